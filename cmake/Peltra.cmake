@@ -1,0 +1,68 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+# peltra_library(<target> SOURCES ... [LINKS ...] [OUTPUT <name>])
+# A shared library in build/lib/lib<output>.so; <output> defaults to the target name.
+function(peltra_library target)
+  cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;LINKS;INCLUDES" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  if(ARG_OUTPUT)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
+  endif()
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
+endfunction()
+
+# peltra_program(<target> SOURCES ... [LINKS ...]) : a program in build/bin/<target>.
+function(peltra_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+endfunction()
+
+# peltra_test(<target> SOURCES ... [LINKS ...]) : a GoogleTest program registered with CTest.
+# Tests run with the fixtures folder and the build folder in their environment.
+function(peltra_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELTRA_TEST_BIN_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "PELTRA_FIXTURES=${CMAKE_SOURCE_DIR}/../shared/fixtures;PELTRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PELTRA_BUILD_DIR=${CMAKE_BINARY_DIR};PELTRA_LIBPATH=${CMAKE_BINARY_DIR}/lib;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# peltra_fuzzer(<name> SOURCE <file> [LINKS ...] [CORPUS <dir>])
+# <file> defines LLVMFuzzerTestOneInput. With PELTRA_FUZZ (clang) it becomes a libFuzzer program;
+# otherwise it is linked with a replay driver and CTest replays every file of the corpus through it,
+# so the corpus of broken files is checked on every test run under the sanitizers.
+function(peltra_fuzzer name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LINKS" ${ARGN})
+  if(NOT ARG_CORPUS)
+    set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
+  endif()
+  if(PELTRA_FUZZ)
+    add_executable(${name} ${ARG_SOURCE})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  else()
+    add_executable(${name}_replay ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/tools/fuzz/replay_main.cpp)
+    set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELTRA_TEST_BIN_DIR})
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LINKS})
+    add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${ARG_CORPUS})
+    set_tests_properties(fuzz_replay.${name} PROPERTIES
+      ENVIRONMENT "PELTRA_LIBPATH=${CMAKE_BINARY_DIR}/lib;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+endfunction()
+
+# peltra_benchmark(<target> SOURCES ... [LINKS ...]) : a Google Benchmark program in build/bench.
+function(peltra_benchmark target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  if(NOT PELTRA_BENCH)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
