@@ -1,0 +1,147 @@
+// LZW reader of the engine: reads the writer's layout with a maximum code width of 9 to 13 taken
+// from the stream's first byte, so that it also reads streams of other writers of the classic Unix
+// LZW layout (without their three-byte file header).
+//
+// Damage (a code beyond the dictionary, a first byte outside 9 to 13) writes nothing for the code,
+// is remembered and reported only at finish. Reading is linear in the input: every code is handled
+// once, and strings are written backwards from their last byte along prefix links that always
+// point to lower codes, so no input can make the reader loop or overrun B.
+#include <algorithm>
+
+#include "lzw_codes.h"
+#include "pressa_engine.h"
+
+namespace pressa {
+
+namespace {
+
+constexpr unsigned kSmallestMaxWidth = 9;
+constexpr unsigned kLargestMaxWidth = 13;
+
+}  // namespace
+
+void PressaEngine::lzwReaderResetDictionary() {
+  nextFree_ = kFirstFreeCode;
+  previous_ = -1;
+}
+
+void PressaEngine::lzwRead(const uint8_t* data, size_t length) {
+  size_t i = 0;
+  if (unsupportedWidth_) return;
+  if (maxWidth_ == 0) {
+    if (length == 0) return;
+    unsigned maxWidth = data[i++];
+    if (maxWidth < kSmallestMaxWidth || maxWidth > kLargestMaxWidth) {
+      unsupportedWidth_ = true;  // the rest of the run is ignored
+      return;
+    }
+    maxWidth_ = maxWidth;
+    codeLimit_ = 1u << maxWidth;
+    width_ = kFirstWidth;
+    largestCode_ = (1u << kFirstWidth) - 1;
+  }
+  for (; i < length; ++i) {
+    if (skipBytes_ > 0) {
+      size_t skipped = std::min(skipBytes_, length - i);
+      skipBytes_ -= skipped;
+      i += skipped - 1;
+      continue;
+    }
+    bitAccumulator_ |= static_cast<uint32_t>(data[i]) << bitCount_;
+    bitCount_ += 8;
+    ++groupBytes_;
+    if (bitCount_ < width_) continue;
+    uint16_t code = static_cast<uint16_t>(bitAccumulator_ & ((1u << width_) - 1));
+    bitAccumulator_ >>= width_;
+    bitCount_ -= width_;
+    if (++groupCodes_ == kGroupCodes) {
+      // A full group ends on a byte boundary: nothing of it is left to skip.
+      groupCodes_ = 0;
+      groupBytes_ = 0;
+      bitAccumulator_ = 0;
+      bitCount_ = 0;
+    }
+    lzwReadCode(code);
+    lzwReaderNextGroupIfDue();
+  }
+}
+
+// Before each code: when the dictionary has outgrown the width, or after a clear code, the rest of
+// the current group is skipped and the width changes (by one, or back to 9 after a clear code).
+void PressaEngine::lzwReaderNextGroupIfDue() {
+  if (nextFree_ <= largestCode_ && !previousWasClear_) return;
+  if (groupCodes_ > 0) skipBytes_ = width_ - groupBytes_;
+  groupCodes_ = 0;
+  groupBytes_ = 0;
+  bitAccumulator_ = 0;
+  bitCount_ = 0;
+  // The width reaching m allows every code below 2 to the m. Starting at 9 bits (also after a
+  // clear code) does not count as reaching it, so with m = 9 the codes grow to 10 bits, as in the
+  // classic layout.
+  if (previousWasClear_) {
+    width_ = kFirstWidth;
+    largestCode_ = (1u << kFirstWidth) - 1;
+  } else {
+    ++width_;
+    largestCode_ = width_ == maxWidth_ ? codeLimit_ : (1u << width_) - 1;
+  }
+  previousWasClear_ = false;
+}
+
+void PressaEngine::lzwReadCode(uint16_t code) {
+  if (code == kClearCode) {
+    lzwReaderResetDictionary();
+    previousWasClear_ = true;
+    return;
+  }
+  bool undefined = code > nextFree_ || (code == nextFree_ && (previous_ < 0 || nextFree_ >= codeLimit_));
+  if (undefined) {
+    damaged_ = true;
+    if (previous_ >= 0 && nextFree_ < codeLimit_) lzwAddCode(static_cast<uint16_t>(previous_), lastWrittenFirst_);
+    previous_ = 0;
+    previousFirst_ = 0;
+    return;
+  }
+  if (code == nextFree_) {
+    // The code being defined: the previous string followed by its own first byte.
+    lzwAddCode(static_cast<uint16_t>(previous_), previousFirst_);
+    lzwEmitString(code);
+  } else {
+    lzwEmitString(code);
+    if (previous_ >= 0 && nextFree_ < codeLimit_) lzwAddCode(static_cast<uint16_t>(previous_), lastWrittenFirst_);
+  }
+  previous_ = code;
+  previousFirst_ = lastWrittenFirst_;
+}
+
+void PressaEngine::lzwAddCode(uint16_t prefix, uint8_t lastByte) {
+  readerLastByte_[nextFree_] = lastByte;
+  readerPrefix_[nextFree_] = prefix;
+  readerLength_[nextFree_] = static_cast<uint16_t>(readerLength_[prefix] + 1);
+  ++nextFree_;
+}
+
+// Writes the string of `code` into B, passing B on first when it lacks room. A string longer than B
+// can hold (possible with the smallest memory plan) is written in B-sized parts, front part first.
+void PressaEngine::lzwEmitString(uint16_t code) {
+  const size_t length = readerLength_[code];
+  if (fillB_ + length + 1 >= capacity_) passOnB();
+  size_t written = 0;
+  while (written < length) {
+    if (fillB_ + 2 >= capacity_) passOnB();
+    size_t part = std::min(length - written, capacity_ - 2 - fillB_);
+    // Walk from the string's last byte back to the end of this part, then write the part backwards.
+    unsigned link = code;
+    for (size_t position = length; position > written + part; --position) link = readerPrefix_[link];
+    uint8_t* target = bufferB_ + fillB_;
+    for (size_t position = part; position > 0; --position) {
+      target[position - 1] = readerLastByte_[link];
+      link = readerPrefix_[link];
+    }
+    if (written == 0) lastWrittenFirst_ = target[0];
+    fillB_ += part;
+    written += part;
+  }
+}
+
+}  // namespace pressa

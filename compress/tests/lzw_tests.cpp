@@ -1,0 +1,151 @@
+// The LZW stage: the writer's exact layout and the reader on streams built by hand.
+#include <gtest/gtest.h>
+
+#include "engine_test_support.h"
+
+namespace pressa::testing {
+namespace {
+
+// Bytes in which no byte repeats its neighbour, no 0x90 occurs and no pair of neighbours occurs
+// twice: the run-length stage leaves them alone and the LZW writer emits every byte as its own code.
+Bytes uniquePairs(size_t size) {
+  // Cycles 0, d, 2d, ... modulo the prime 251 for d = 1, 2, ...: each pair has its own difference
+  // and place in the cycle. Symbols from 144 up move one byte up, so that 0x90 never appears.
+  constexpr unsigned kSymbols = 251;
+  auto toByte = [](unsigned symbol) { return static_cast<uint8_t>(symbol < 0x90 ? symbol : symbol + 1); };
+  Bytes bytes{toByte(0)};
+  for (unsigned step = 1; bytes.size() < size; ++step) {
+    for (unsigned k = 1; k <= kSymbols && bytes.size() < size; ++k) bytes.push_back(toByte(k * step % kSymbols));
+  }
+  return bytes;
+}
+
+// Packs codes least significant bit first, each with its given width, into one bit stream.
+class BitPacker {
+ public:
+  void put(unsigned code, unsigned width) {
+    for (unsigned bit = 0; bit < width; ++bit, ++position_) {
+      if (position_ % 8 == 0) bytes.push_back(0);
+      if (code >> bit & 1) bytes.back() |= static_cast<uint8_t>(1u << (position_ % 8));
+    }
+  }
+  void padTo(size_t byteCount) { bytes.resize(byteCount, 0), position_ = byteCount * 8; }
+  Bytes bytes;
+
+ private:
+  size_t position_ = 0;
+};
+
+TEST(PressaLzw, SmallestStreams) {
+  PlannedEngine planned;
+  EXPECT_EQ(compressRun(planned.engine, {}).output.bytes, Bytes{12});
+  EXPECT_EQ(compressRun(planned.engine, {'X'}).output.bytes, (Bytes{12, 'X', 0x00}));
+  EXPECT_EQ(compressRun(planned.engine, {0xFF}).output.bytes, (Bytes{12, 0xFF, 0x00}));
+  EXPECT_EQ(compressRun(planned.engine, {'A', 'B'}).output.bytes, (Bytes{12, 'A', 0x84, 0x00}));
+
+  RunResult empty = expandRun(planned.engine, {12});
+  EXPECT_EQ(empty.finish, ENGINE_OK);
+  EXPECT_TRUE(empty.output.bytes.empty());
+  EXPECT_TRUE(empty.output.calls.empty());
+}
+
+// Every code is a single byte, so the k-th code is written while the next free code is 257 + k:
+// 256 codes of 9 bits, 512 of 10, 1024 of 11, then 12 bits.
+TEST(PressaLzw, CodeWidthSteps) {
+  const Bytes input = uniquePairs(3000);
+  BitPacker expected;
+  expected.bytes.push_back(12);
+  expected.padTo(1);
+  for (size_t k = 0; k < input.size(); ++k) {
+    unsigned width = k < 256 ? 9 : k < 768 ? 10 : k < 1792 ? 11 : 12;
+    expected.put(input[k], width);
+  }
+  for (const PlanSizes& sizes : {kMinimumPlan, kPressaPlan}) {
+    SCOPED_TRACE(sizes.name);
+    PlannedEngine planned(sizes);
+    RunResult packed = compressRun(planned.engine, input);
+    EXPECT_EQ(packed.output.bytes, expected.bytes);
+    RunResult unpacked = expandRun(planned.engine, packed.output.bytes);
+    EXPECT_EQ(unpacked.finish, ENGINE_OK);
+    EXPECT_EQ(unpacked.output.bytes, input);
+  }
+}
+
+// A clear code ends its group early: the reader skips the group's padding and reads on at 9 bits
+// with a fresh dictionary.
+TEST(PressaLzw, ReaderSkipsPaddingAfterClearCode) {
+  BitPacker stream;
+  stream.bytes.push_back(12);
+  stream.padTo(1);
+  stream.put('A', 9);
+  stream.put('B', 9);
+  stream.put(257, 9);  // "AB"
+  stream.put(256, 9);  // clear
+  stream.padTo(1 + 9);
+  stream.put('C', 9);
+  stream.put('D', 9);
+  stream.put(257, 9);  // "CD" after the reset, no longer "AB"
+  stream.put(259, 9);  // the code being defined: "CD" + "C"
+  PlannedEngine planned;
+  for (size_t piece : {size_t{0}, size_t{1}, size_t{4}}) {
+    RunResult unpacked = expandRun(planned.engine, stream.bytes, 3, "", piece);
+    EXPECT_EQ(unpacked.finish, ENGINE_OK);
+    EXPECT_EQ(std::string(unpacked.output.bytes.begin(), unpacked.output.bytes.end()), "ABABCDCDCDC");
+  }
+}
+
+// Maximum widths 9 to 13 are read: the dictionary stops growing at 2 to the m and a width that has
+// grown to m stays; a width that starts at 9 is not taken as grown, so with m = 9 codes go to 10 bits.
+TEST(PressaLzw, ReaderTakesEveryMaximumWidth) {
+  const Bytes input = uniquePairs(2100);
+  for (unsigned maxWidth = 9; maxWidth <= 13; ++maxWidth) {
+    SCOPED_TRACE(maxWidth);
+    BitPacker stream;
+    stream.bytes.push_back(static_cast<uint8_t>(maxWidth));
+    stream.padTo(1);
+    for (size_t k = 0; k < input.size(); ++k) {
+      unsigned width = k < 256 ? 9 : k < 768 ? 10 : k < 1792 ? 11 : 12;
+      stream.put(input[k], std::min(width, std::max(maxWidth, 10u)));
+    }
+    PlannedEngine planned;
+    RunResult unpacked = expandRun(planned.engine, stream.bytes);
+    EXPECT_EQ(unpacked.finish, ENGINE_OK);
+    EXPECT_EQ(unpacked.output.bytes, input);
+  }
+}
+
+TEST(PressaLzw, DamagedStreamsEndInStreamError) {
+  struct DamageCase {
+    const char* name;
+    Bytes stream;
+    Bytes output;
+  };
+  BitPacker beyond;  // code 300 while the next free code is 258
+  beyond.bytes.push_back(12);
+  beyond.padTo(1);
+  beyond.put('A', 9);
+  beyond.put(300, 9);
+  beyond.put('B', 9);
+  BitPacker definingFirst;  // the code being defined, with no previous code
+  definingFirst.bytes.push_back(12);
+  definingFirst.padTo(1);
+  definingFirst.put(257, 9);
+  definingFirst.put('Z', 9);
+  const DamageCase cases[] = {
+      {"width 8", {8, 'A', 0, 0, 0}, {}},
+      {"width 14", {14, 'A', 0, 0, 0}, {}},
+      {"code beyond the dictionary", beyond.bytes, {'A', 'B'}},
+      {"defined code without a previous one", definingFirst.bytes, {'Z'}},
+  };
+  PlannedEngine planned;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult unpacked = expandRun(planned.engine, c.stream, 3, "", 1);
+    EXPECT_EQ(unpacked.data, ENGINE_OK);
+    EXPECT_EQ(unpacked.finish, ENGINE_STREAM_ERROR);
+    EXPECT_EQ(unpacked.output.bytes, c.output);
+  }
+}
+
+}  // namespace
+}  // namespace pressa::testing
