@@ -78,8 +78,12 @@ TEST_F(LzwOracle, TheirDecodersReadOurBody) {
     ASSERT_EQ(body.at(0), 12);
     Bytes dotZ{0x1F, 0x9D, 0x80 | 12};
     dotZ.insert(dotZ.end(), body.begin() + 1, body.end());
-    if (haveGzip) EXPECT_TRUE(pipe("gzip -dc", dotZ) == runLength) << "gzip";
-    if (haveNcompress) EXPECT_TRUE(pipe("compress -dc", dotZ) == runLength) << "ncompress";
+    if (haveGzip) {
+      EXPECT_TRUE(pipe("gzip -dc", dotZ) == runLength) << "gzip";
+    }
+    if (haveNcompress) {
+      EXPECT_TRUE(pipe("compress -dc", dotZ) == runLength) << "ncompress";
+    }
   }
 }
 
