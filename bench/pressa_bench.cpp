@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,25 +32,59 @@ const Bytes& packedCorpus() {
   return bytes;
 }
 
-void PressaCompress(benchmark::State& state) {
-  pressa::testing::PlannedEngine planned;
-  size_t packed = 0;
-  for (auto _ : state) {
-    auto run = pressa::testing::compressRun(planned.engine, corpus(), 3, "", 32000);
-    packed = run.output.bytes.size();
-    benchmark::DoNotOptimize(packed);
+// Output lands in a buffer allocated once, so that the engine is measured and not vector growth.
+struct Sink {
+  Bytes bytes;
+  size_t fill = 0;
+  static uint16_t receive(void* context, const uint8_t* data, uint16_t length) {
+    auto* sink = static_cast<Sink*>(context);
+    if (sink->fill + length > sink->bytes.size()) sink->bytes.resize(2 * (sink->fill + length));
+    std::memcpy(sink->bytes.data() + sink->fill, data, length);
+    sink->fill += length;
+    return length;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus().size()));
-  state.counters["ratio"] = static_cast<double>(packed) / static_cast<double>(corpus().size());
+};
+
+// One whole run over `input` in pieces of 32000 bytes, as PRESSA reads its source.
+size_t runEngine(pressa::PressaEngine& engine, bool compress, const Bytes& input, Sink& sink) {
+  sink.fill = 0;
+  pressa::EngineParams params{3, ""};
+  if (compress) {
+    engine.CompressInit(params, Sink::receive, &sink);
+  } else {
+    engine.ExpandInit(params, Sink::receive, &sink);
+  }
+  for (size_t offset = 0; offset < input.size(); offset += 32000) {
+    auto length = static_cast<uint16_t>(std::min<size_t>(32000, input.size() - offset));
+    if (compress) {
+      engine.CompressData(input.data() + offset, length);
+    } else {
+      engine.ExpandData(input.data() + offset, length);
+    }
+  }
+  if (compress) {
+    engine.CompressFinish();
+  } else {
+    engine.ExpandFinish();
+  }
+  return sink.fill;
 }
 
-void PressaExpand(benchmark::State& state) {
+void PressaEngineRun(benchmark::State& state) {
+  const bool expand = state.range(0) != 0;
   pressa::testing::PlannedEngine planned;
+  Sink sink;
+  sink.bytes.resize(corpus().size() + 1000);
+  size_t produced = 0;
   for (auto _ : state) {
-    auto run = pressa::testing::expandRun(planned.engine, packedCorpus(), 3, "", 32000);
-    benchmark::DoNotOptimize(run.output.bytes.data());
+    produced = runEngine(planned.engine, !expand, expand ? packedCorpus() : corpus(), sink);
+    benchmark::DoNotOptimize(sink.bytes.data());
+  }
+  if (expand && (produced != corpus().size() || std::memcmp(sink.bytes.data(), corpus().data(), produced) != 0)) {
+    state.SkipWithError("expanded bytes differ from the corpus");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus().size()));
+  if (!expand) state.counters["ratio"] = static_cast<double>(produced) / static_cast<double>(corpus().size());
 }
 
 // The corpus written once to a temporary file, for the outside tools.
@@ -87,8 +123,7 @@ void Gzip1(benchmark::State& state) { OutsideTool(state, "gzip", "gzip -1 -c", "
 
 }  // namespace
 
-BENCHMARK(PressaCompress)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PressaExpand)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Argument 0 packs the corpus, 1 unpacks it.
+BENCHMARK(PressaEngineRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NcompressCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Gzip1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
