@@ -114,6 +114,24 @@ TEST(PressaLzw, ReaderTakesEveryMaximumWidth) {
   }
 }
 
+// Each code after the first is the code being defined, so the strings grow by one byte per code,
+// up to 3840 bytes: far more than buffer B holds with the smallest plan (C = 2047).
+TEST(PressaLzw, StringsLongerThanTheSmallestBuffer) {
+  BitPacker stream;
+  stream.bytes.push_back(12);
+  stream.padTo(1);
+  stream.put('A', 9);
+  size_t expected = 1;
+  for (unsigned k = 1; 256 + k < 4096; ++k) {
+    stream.put(256 + k, k < 256 ? 9 : k < 768 ? 10 : k < 1792 ? 11 : 12);
+    expected += k + 1;
+  }
+  PlannedEngine planned(kMinimumPlan);
+  RunResult unpacked = expandRun(planned.engine, stream.bytes, 3, "", 100);
+  EXPECT_EQ(unpacked.finish, ENGINE_OK);
+  EXPECT_TRUE(unpacked.output.bytes == Bytes(expected, 'A'));
+}
+
 TEST(PressaLzw, DamagedStreamsEndInStreamError) {
   struct DamageCase {
     const char* name;
