@@ -35,14 +35,12 @@ int PressaEngine::PlanMemory(EngineMemoryPlan& plan) {
   for (int i = 0; i < kEngineBlockCount; ++i) {
     if (plan.blocks[i].address == nullptr || plan.blocks[i].size < kBlockMinimum[i]) return ENGINE_MEMORY;
   }
-  // A block larger than its maximum is used up to the maximum only.
-  size_t workSize = std::min(plan.blocks[0].size, kBlockMaximum[0]);
-  capacity_ = workSize / 3 - 1;
+  capacity_ = plan.blocks[0].size / 3u - 1;
   bufferA_ = plan.blocks[0].address;
   bufferB_ = bufferA_ + capacity_;
   bufferW_ = bufferB_ + capacity_;
   outputBlock_ = plan.blocks[1].address;
-  outputCapacity_ = std::min(plan.blocks[1].size, kBlockMaximum[1]) - 2;
+  outputCapacity_ = plan.blocks[1].size - 2u;
   uint8_t* tableBlock = plan.blocks[2].address;
   size_t misalignment = reinterpret_cast<uintptr_t>(tableBlock) % kTableAlignment;
   tables_ = tableBlock + (misalignment ? kTableAlignment - misalignment : 0);
