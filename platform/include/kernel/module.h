@@ -51,23 +51,9 @@ PLT_API int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
 // The running program's own instance: the hInstance its WinMain gets. Cannot fail.
 PLT_API HINSTANCE PltProgramInstance();
 
-// Show commands of WinExec and ShowWindow.
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-
 // Starts the program named by the first word of `cmdLine` ("PRESSA.EXE IN.DAT OUT.CPR /C") with
 // the following words as its arguments (split on blanks, as DOS does; no quoting, no shell).
-// `cmdShow` is passed on in the environment variable PELTRA_CMDSHOW. Returns the program's
+// `cmdShow` (an SW_ value of ShowWindow) is passed on in the environment variable PELTRA_CMDSHOW. Returns the program's
 // instance handle (>= 32, valid until PltWaitForProgram has answered its end), or 2 (file not
 // found), 11 (not an executable), 8 (out of memory or processes), 20 (empty command line).
 PLT_API HINSTANCE WinExec(LPCSTR cmdLine, UINT cmdShow);

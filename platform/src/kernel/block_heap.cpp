@@ -1,0 +1,216 @@
+// The block store behind global and local memory (see block_heap.h).
+#include "block_heap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace plt {
+
+namespace {
+constexpr UINT kMaxLocks = 255;  // the lock count is one byte, as on Windows
+}
+
+BlockHeap::BlockHeap(HANDLE first, HANDLE step, unsigned capacity, DWORD pieceSize, DWORD maxSize)
+    : table_(first, step, capacity), pieceSize_(pieceSize), step_(step), maxSize_(maxSize) {}
+
+unsigned BlockHeap::piecesFor(DWORD bytes) const {
+  return bytes == 0 ? 1u : unsigned((uint64_t(bytes) + pieceSize_ - 1) / pieceSize_);
+}
+
+// A block may get a new host address when nothing holds its old one: it is moveable and unlocked,
+// or the caller allows the move with GMEM_MOVEABLE.
+bool BlockHeap::canMove(const Block& block, UINT flags) const {
+  return (flags & GMEM_MOVEABLE) || ((block.flags & GMEM_MOVEABLE) && block.lockCount == 0);
+}
+
+// Zeroed storage of `bytes` bytes, or null when memory runs out.
+std::unique_ptr<BYTE[]> BlockHeap::newStorage(DWORD bytes) {
+  return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[bytes]());
+}
+
+// Makes the block `bytes` long: in `fresh` storage when given (the contents copied over), else in
+// its own storage, which is large enough. Added bytes are zero.
+void BlockHeap::setSize(Block& block, DWORD bytes, std::unique_ptr<BYTE[]> fresh) {
+  if (fresh) {
+    if (block.data) std::memcpy(fresh.get(), block.data.get(), std::min(block.size, bytes));
+    block.data = std::move(fresh);
+    block.capacity = bytes;
+  } else if (bytes > block.size) {
+    std::memset(block.data.get() + block.size, 0, bytes - block.size);
+  }
+  block.size = bytes;
+}
+
+void BlockHeap::forgetAddress(const Block& block) {
+  if (block.data) byAddress_.erase(block.data.get());
+}
+
+void BlockHeap::rememberAddress(HANDLE handle, const Block& block) {
+  if (block.data) byAddress_[block.data.get()] = handle;
+}
+
+HANDLE BlockHeap::allocate(UINT flags, DWORD bytes) {
+  HTASK owner = GetCurrentTask();
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (bytes > maxSize_ || (bytes == 0 && !(flags & GMEM_MOVEABLE))) return 0;
+  Block block;
+  block.flags = flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_SHARE | GMEM_NODISCARD);
+  block.owner = owner;
+  if (bytes > 0) {
+    std::unique_ptr<BYTE[]> storage = newStorage(bytes);
+    if (!storage) return 0;
+    setSize(block, bytes, std::move(storage));
+  }
+  HANDLE handle = table_.issue(std::move(block), piecesFor(bytes));
+  if (handle) rememberAddress(handle, *table_.find(handle));
+  return handle;
+}
+
+// Moves the block to a new run of `pieces` handles (its own run cannot grow): answers the new
+// first handle, or 0 with nothing changed when no run is free.
+HANDLE BlockHeap::moveToNewRun(HANDLE handle, unsigned pieces) {
+  Block* block = table_.find(handle);
+  HANDLE moved = table_.issue(Block(), pieces);
+  if (!moved) return 0;
+  Block* target = table_.find(moved);
+  forgetAddress(*block);
+  *target = std::move(*block);
+  table_.release(handle);
+  rememberAddress(moved, *target);
+  return moved;
+}
+
+HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  Block* block = table_.find(handle);
+  if (!block) return 0;
+  if (flags & GMEM_MODIFY) {
+    block->flags = (block->flags & ~UINT(GMEM_DISCARDABLE)) | (flags & GMEM_DISCARDABLE);
+    if (flags & GMEM_MOVEABLE) block->flags |= GMEM_MOVEABLE;
+    return handle;
+  }
+  if (bytes == 0) {
+    // Discarding: only an unlocked moveable block, when the caller asks with GMEM_MOVEABLE.
+    if (!(flags & GMEM_MOVEABLE) || !(block->flags & GMEM_MOVEABLE) || block->lockCount != 0) return 0;
+    forgetAddress(*block);
+    block->data.reset();
+    block->size = block->capacity = 0;
+    table_.resize(handle, 1);
+    return handle;
+  }
+  if (bytes > maxSize_) return 0;
+  bool growsStorage = !block->data || bytes > block->capacity;
+  if (growsStorage && block->data && !canMove(*block, flags)) return 0;
+
+  std::unique_ptr<BYTE[]> fresh;
+  if (growsStorage && !(fresh = newStorage(bytes))) return 0;
+  unsigned pieces = piecesFor(bytes);
+  HANDLE result = handle;
+  if (!table_.resize(handle, pieces)) {
+    if (!canMove(*block, flags)) return 0;
+    result = moveToNewRun(handle, pieces);
+    if (!result) return 0;
+    block = table_.find(result);
+  }
+  forgetAddress(*block);
+  setSize(*block, bytes, std::move(fresh));
+  rememberAddress(result, *block);
+  return result;
+}
+
+void* BlockHeap::lock(HANDLE handle) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  Block* block = table_.find(handle);
+  if (!block || !block->data) return nullptr;
+  if ((block->flags & GMEM_MOVEABLE) && block->lockCount < kMaxLocks) ++block->lockCount;
+  return block->data.get();
+}
+
+bool BlockHeap::unlock(HANDLE handle) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  Block* block = table_.find(handle);
+  if (!block || block->lockCount == 0) return false;
+  return --block->lockCount != 0;
+}
+
+DWORD BlockHeap::size(HANDLE handle) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  Block* block = table_.find(handle);
+  return block ? block->size : 0;
+}
+
+UINT BlockHeap::flags(HANDLE handle) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  Block* block = table_.find(handle);
+  if (!block) return 0;
+  UINT result = block->lockCount & GMEM_LOCKCOUNT;
+  result |= block->flags & (GMEM_DISCARDABLE | GMEM_SHARE);
+  if ((block->flags & GMEM_MOVEABLE) && !block->data) result |= GMEM_DISCARDED;
+  return result;
+}
+
+bool BlockHeap::free(HANDLE handle) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  Block* block = table_.find(handle);
+  if (!block) return false;
+  forgetAddress(*block);
+  return table_.release(handle);
+}
+
+HANDLE BlockHeap::head(HANDLE handle) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return table_.head(handle);
+}
+
+void* BlockHeap::address(HANDLE handle, DWORD offset, DWORD* available) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  *available = 0;
+  HANDLE first = table_.head(handle);
+  Block* block = first ? table_.find(first) : nullptr;
+  if (!block || !block->data) return nullptr;
+  uint64_t position = uint64_t((handle - first) / step_) * pieceSize_ + offset;
+  if (position >= block->size) return nullptr;
+  *available = DWORD(block->size - position);
+  return block->data.get() + position;
+}
+
+bool BlockHeap::locate(const void* pointer, HANDLE* handle, DWORD* offset) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  const BYTE* byte = static_cast<const BYTE*>(pointer);
+  auto after = byAddress_.upper_bound(byte);
+  if (after == byAddress_.begin()) return false;
+  auto found = std::prev(after);
+  const Block* block = table_.find(found->second);
+  // Compare as integers: the pointer may belong to no block at all.
+  uintptr_t start = reinterpret_cast<uintptr_t>(found->first);
+  uintptr_t position = reinterpret_cast<uintptr_t>(byte) - start;
+  if (!block || position >= block->size) return false;
+  *handle = HANDLE(found->second + (position / pieceSize_) * step_);
+  *offset = DWORD(position % pieceSize_);
+  return true;
+}
+
+std::vector<GLOBALBLOCKINFO> BlockHeap::liveBlocks(HTASK owner) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  std::vector<GLOBALBLOCKINFO> blocks;
+  table_.forEach([&](HANDLE handle, const Block& block) {
+    if (owner == 0 || block.owner == owner)
+      blocks.push_back({handle, block.size, block.flags, block.lockCount, block.owner});
+  });
+  return blocks;
+}
+
+void BlockHeap::freeOwnedBy(HTASK owner) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  std::vector<HANDLE> doomed;
+  table_.forEach([&](HANDLE handle, const Block& block) {
+    if (block.owner == owner && !(block.flags & GMEM_SHARE)) doomed.push_back(handle);
+  });
+  for (HANDLE handle : doomed) {
+    forgetAddress(*table_.find(handle));
+    table_.release(handle);
+  }
+}
+
+}  // namespace plt

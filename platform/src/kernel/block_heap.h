@@ -1,0 +1,72 @@
+// The block store behind global and local memory: movable, lockable, discardable blocks of bytes
+// under 16-bit handles, with the Windows 3.x rules of GlobalAlloc / LocalAlloc and their family.
+//
+// A heap is created with its handle numbering and the size of one handle's piece: a global heap
+// gives each 64 KB of a block a selector of its own; a local heap has one handle per block.
+// All members lock the heap's mutex, so one heap can be used from several threads.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "handle_table.h"
+#include "kernel/memory.h"
+#include "kernel/task.h"
+
+namespace plt {
+
+class BlockHeap {
+ public:
+  BlockHeap(HANDLE first, HANDLE step, unsigned capacity, DWORD pieceSize, DWORD maxSize);
+
+  HANDLE allocate(UINT flags, DWORD bytes);
+  HANDLE reallocate(HANDLE handle, DWORD bytes, UINT flags);
+  void* lock(HANDLE handle);
+  bool unlock(HANDLE handle);
+  DWORD size(HANDLE handle);
+  UINT flags(HANDLE handle);
+  bool free(HANDLE handle);
+
+  // The first handle of the block holding `handle` (any of its handles), 0 when none.
+  HANDLE head(HANDLE handle);
+  // Host address of byte `offset` of the piece `handle` of a block, and the bytes left in the
+  // block from there; null / 0 when no live byte is there.
+  void* address(HANDLE handle, DWORD offset, DWORD* available);
+  // The handle of the piece holding host address `pointer` and the offset within it; false when
+  // no live block holds it.
+  bool locate(const void* pointer, HANDLE* handle, DWORD* offset);
+
+  // Live blocks, those of `owner` only unless it is 0, in handle order.
+  std::vector<GLOBALBLOCKINFO> liveBlocks(HTASK owner);
+  // Frees the blocks of `owner` allocated without GMEM_SHARE.
+  void freeOwnedBy(HTASK owner);
+
+ private:
+  struct Block {
+    std::unique_ptr<BYTE[]> data;  // null when discarded
+    DWORD size = 0;
+    DWORD capacity = 0;
+    UINT flags = 0;
+    UINT lockCount = 0;
+    HTASK owner = 0;
+  };
+
+  unsigned piecesFor(DWORD bytes) const;
+  bool canMove(const Block& block, UINT flags) const;
+  static std::unique_ptr<BYTE[]> newStorage(DWORD bytes);
+  static void setSize(Block& block, DWORD bytes, std::unique_ptr<BYTE[]> fresh);
+  HANDLE moveToNewRun(HANDLE handle, unsigned pieces);
+  void forgetAddress(const Block& block);
+  void rememberAddress(HANDLE handle, const Block& block);
+
+  std::mutex mutex_;
+  HandleTable<Block> table_;
+  std::map<const BYTE*, HANDLE> byAddress_;  // first byte of each block's storage -> handle
+  DWORD pieceSize_;
+  HANDLE step_;
+  DWORD maxSize_;
+};
+
+}  // namespace plt

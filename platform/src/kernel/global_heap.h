@@ -1,0 +1,12 @@
+// The process's global heap, shared by the global memory functions, the far-address translation
+// and the end of a task.
+#pragma once
+
+#include "block_heap.h"
+
+namespace plt {
+
+// Selectors 0x1007, 0x100F, ... (step __AHINCR), one per 64 KB of a block; blocks up to 16 MB.
+BlockHeap& globalHeap();
+
+}  // namespace plt

@@ -1,0 +1,81 @@
+// GlobalAlloc and its family over the process's global heap.
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "global_heap.h"
+#include "kernel.h"
+
+namespace plt {
+
+namespace {
+constexpr HANDLE kFirstSelector = 0x1007;
+constexpr DWORD kSegmentSize = 0x10000;
+constexpr DWORD kMaxGlobalBlock = 0x1000000;  // 16 MB, the most Windows 3.x gave one block
+constexpr unsigned kSelectorCount = (0xFFFF - kFirstSelector) / 8 + 1;
+}  // namespace
+
+BlockHeap& globalHeap() {
+  static BlockHeap heap(kFirstSelector, __AHINCR, kSelectorCount, kSegmentSize, kMaxGlobalBlock);
+  return heap;
+}
+
+}  // namespace plt
+
+PLT_API const WORD __AHINCR = 8;
+PLT_API const WORD __AHSHIFT = 3;
+
+PLT_API HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+  return plt::globalHeap().allocate(flags, bytes);
+}
+
+PLT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
+  return plt::globalHeap().reallocate(mem, bytes, flags);
+}
+
+PLT_API LPVOID GlobalLock(HGLOBAL mem) {
+  return plt::globalHeap().lock(mem);
+}
+
+PLT_API BOOL GlobalUnlock(HGLOBAL mem) {
+  return plt::globalHeap().unlock(mem);
+}
+
+PLT_API DWORD GlobalSize(HGLOBAL mem) {
+  return plt::globalHeap().size(mem);
+}
+
+PLT_API HGLOBAL GlobalFree(HGLOBAL mem) {
+  return plt::globalHeap().free(mem) ? 0 : mem;
+}
+
+PLT_API DWORD GlobalHandle(UINT selector) {
+  HANDLE first = plt::globalHeap().head(HANDLE(selector));
+  return first ? DWORD(MAKELONG(first, first)) : 0;
+}
+
+PLT_API UINT GlobalFlags(HGLOBAL mem) {
+  return plt::globalHeap().flags(mem);
+}
+
+PLT_API DWORD GetFreeSpace(UINT) {
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0) return 0;
+  uint64_t freeBytes = uint64_t(info.freeram) * info.mem_unit;
+  return DWORD(std::min<uint64_t>(freeBytes, 0x80000000u));
+}
+
+PLT_API DWORD GlobalCompact(DWORD) {
+  return GetFreeSpace(0);
+}
+
+PLT_API void hmemcpy(LPVOID dest, LPCVOID source, LONG bytes) {
+  if (bytes > 0) std::memcpy(dest, source, size_t(bytes));
+}
+
+PLT_API UINT GlobalLiveBlocks(HTASK task, GLOBALBLOCKINFO* blocks, UINT max) {
+  std::vector<GLOBALBLOCKINFO> live = plt::globalHeap().liveBlocks(task);
+  if (blocks) std::copy_n(live.begin(), std::min<size_t>(max, live.size()), blocks);
+  return UINT(live.size());
+}

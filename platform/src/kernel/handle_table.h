@@ -1,0 +1,139 @@
+// A table of 16-bit handles for the layer's own objects (global blocks, tasks, modules; GDI and
+// USER may use it for theirs).
+//
+// Handles are first, first + step, first + 2 * step, ... (`capacity` of them, all non-zero and at
+// most 0xFFFF). issue() hands out the next free handle after the last one issued, wrapping round,
+// so a released handle is not reused until the table has gone round once: a stale handle is more
+// likely to be refused than to find a newer object. An object can take a run of `span`
+// consecutive handles (global blocks over 64 KB take one per 64 KB); it is found by its first
+// handle with find(), and by any handle of its run with head().
+//
+// The table itself does no locking: the facility that owns it serialises access. Pointers answered
+// by find() stay valid until that handle is released (slots never move).
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "wintypes.h"
+
+namespace plt {
+
+template <typename T>
+class HandleTable {
+ public:
+  HandleTable(HANDLE first, HANDLE step, unsigned capacity)
+      : first_(first), step_(step), slots_(capacity) {
+    assert(first != 0 && step != 0 && first + (capacity - 1) * unsigned(step) <= 0xFFFF);
+  }
+
+  // Issues a run of `span` handles for `object`. Returns its first handle, or 0 when no run of
+  // that length is free.
+  HANDLE issue(T object, unsigned span = 1) {
+    const unsigned count = unsigned(slots_.size());
+    if (span == 0 || span > count) return 0;
+    for (unsigned tried = 0; tried < count; ++tried) {
+      unsigned start = (cursor_ + tried) % count;
+      if (start + span > count || !runFree(start, span)) continue;
+      claim(start, span);
+      slots_[start].object.emplace(std::move(object));
+      cursor_ = (start + span) % count;
+      ++live_;
+      return handleOf(start);
+    }
+    return 0;
+  }
+
+  // The object whose first handle is `handle`, or null.
+  T* find(HANDLE handle) {
+    unsigned index;
+    if (!indexOf(handle, index) || !slots_[index].object) return nullptr;
+    return &*slots_[index].object;
+  }
+
+  // The first handle of the run that holds `handle`, or 0 when no live object holds it.
+  HANDLE head(HANDLE handle) const {
+    unsigned index;
+    if (!indexOf(handle, index) || slots_[index].headPlusOne == 0) return 0;
+    return handleOf(slots_[index].headPlusOne - 1);
+  }
+
+  // Number of handles in the run that starts at `handle` (0 when it is no first handle).
+  unsigned span(HANDLE handle) const {
+    unsigned index;
+    if (!indexOf(handle, index) || !slots_[index].object) return 0;
+    unsigned end = index + 1;
+    while (end < slots_.size() && slots_[end].headPlusOne == index + 1 && !slots_[end].object) ++end;
+    return end - index;
+  }
+
+  // Makes the run that starts at `handle` `span` handles long. Shrinking always works; growing
+  // only when the handles after the run are free. Returns false (nothing changed) otherwise.
+  bool resize(HANDLE handle, unsigned newSpan) {
+    unsigned oldSpan = span(handle);
+    unsigned index;
+    if (oldSpan == 0 || newSpan == 0 || !indexOf(handle, index)) return false;
+    if (newSpan > oldSpan) {
+      if (index + newSpan > slots_.size() || !runFree(index + oldSpan, newSpan - oldSpan)) return false;
+      for (unsigned i = index + oldSpan; i < index + newSpan; ++i) slots_[i].headPlusOne = index + 1;
+    }
+    for (unsigned i = index + newSpan; i < index + oldSpan; ++i) slots_[i].headPlusOne = 0;
+    return true;
+  }
+
+  // Releases the run that starts at `handle` and destroys its object. False for no first handle.
+  bool release(HANDLE handle) {
+    unsigned length = span(handle);
+    unsigned index;
+    if (length == 0 || !indexOf(handle, index)) return false;
+    slots_[index].object.reset();
+    for (unsigned i = index; i < index + length; ++i) slots_[i].headPlusOne = 0;
+    --live_;
+    return true;
+  }
+
+  // Number of live objects.
+  unsigned live() const { return live_; }
+
+  // Calls visit(handle, object) for every live object in handle order. `visit` must not issue or
+  // release handles.
+  template <typename Visit>
+  void forEach(Visit visit) {
+    for (unsigned i = 0; i < slots_.size(); ++i)
+      if (slots_[i].object) visit(handleOf(i), *slots_[i].object);
+  }
+
+ private:
+  struct Slot {
+    unsigned headPlusOne = 0;  // index of the run's first slot + 1; 0 when free
+    std::optional<T> object;   // only in a run's first slot
+  };
+
+  HANDLE handleOf(unsigned index) const { return HANDLE(first_ + index * unsigned(step_)); }
+
+  bool indexOf(HANDLE handle, unsigned& index) const {
+    if (handle < first_ || (handle - first_) % step_ != 0) return false;
+    index = unsigned(handle - first_) / step_;
+    return index < slots_.size();
+  }
+
+  bool runFree(unsigned start, unsigned length) const {
+    for (unsigned i = start; i < start + length; ++i)
+      if (slots_[i].headPlusOne != 0) return false;
+    return true;
+  }
+
+  void claim(unsigned start, unsigned length) {
+    for (unsigned i = start; i < start + length; ++i) slots_[i].headPlusOne = start + 1;
+  }
+
+  HANDLE first_;
+  HANDLE step_;
+  std::vector<Slot> slots_;
+  unsigned cursor_ = 0;
+  unsigned live_ = 0;
+};
+
+}  // namespace plt
