@@ -54,9 +54,10 @@ PLT_API void AnsiToOemBuff(LPCSTR source, LPSTR dest, UINT length);
 PLT_API void OemToAnsiBuff(LPCSTR source, LPSTR dest, UINT length);
 
 // UTF-8 for text that leaves the system (the layer's own addition). Convert `length` bytes of
-// `source` (-1: up to its NUL) into `dest` of `size` bytes, always NUL-terminated when size > 0.
-// Return the length of the whole conversion without the NUL (more than size - 1 means it was cut,
-// as snprintf). Utf8ToAnsi reads malformed UTF-8 and characters outside code page 1252 as '?'.
+// `source` (-1: up to its NUL) into `dest` of `size` bytes (NULL when size is 0), NUL-terminated
+// when size > 0; only whole characters are written. Return the length of the whole conversion
+// without the NUL: more than size - 1 means it was cut, as with snprintf. Utf8ToAnsi reads each
+// byte of malformed UTF-8, and each character outside code page 1252, as one '?'.
 PLT_API int PltAnsiToUtf8(LPCSTR source, int length, LPSTR dest, int size);
 PLT_API int PltUtf8ToAnsi(LPCSTR source, int length, LPSTR dest, int size);
 // One character: the Unicode code point of a code page 1252 byte (the five unassigned bytes map
