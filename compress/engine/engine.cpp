@@ -182,13 +182,11 @@ void PressaEngine::compressPortion(const uint8_t* data, size_t length) {
 void PressaEngine::expandPortion(const uint8_t* data, size_t length) {
   if (method_ < 1 || method_ > 3) return;
   scramble(data, bufferW_, length);
-  fillW_ = length;
   switch (method_) {
     case 1: writeToOutput(bufferW_, length, false); break;
     case 2: runLengthRead(bufferW_, length); break;
     case 3: lzwRead(bufferW_, length); break;
   }
-  fillW_ = 0;
 }
 
 void PressaEngine::passOnB() {
