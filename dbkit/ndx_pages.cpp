@@ -1,0 +1,375 @@
+// NDX index files: the header page, creating, opening, flushing and closing, the path of page
+// buffers (one per tree level), the optional memory image, and the key order.
+//
+// Header page (page 0): root page (4), next free page (4), reserved (4), key length (2), keys per
+// page (2), key type (2: 0 character, 1 double), entry length (2), reserved (4), key expression
+// from byte 24. Node pages: key count (4), then entries of child page (4), record number (4) and
+// key; an interior node has one unkeyed entry more than its count.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "dbkit_internal.h"
+
+namespace dbkit {
+namespace {
+
+constexpr size_t kExpressionAt = 24;
+constexpr size_t kMaxExpressionCreate = 449;
+constexpr BYTE kImageUnchanged = 1;
+constexpr BYTE kImageChanged = 30;
+
+// Checks the header values read from a file: key and entry lengths that fit a page, a page that
+// holds at least two entries, a root inside the pages in use.
+bool headerIsSound(const NdxHandleRecord& h) {
+  if (h.keyType == 1 && h.keyLength != 8) return false;
+  if (h.keyLength < 1 || h.keyLength > 100) return false;
+  if (h.entryLength < h.keyLength + 8) return false;
+  if (h.keysPerPage < 2 || 4 + DWORD{h.keysPerPage} * h.entryLength > kPageSize) return false;
+  return h.root >= 1 && h.root < h.nextFree && uint64_t{h.nextFree} * kPageSize <= kMaxOffset;
+}
+
+bool rootIsSound(DWORD root, DWORD nextFree) {
+  return root >= 1 && root < nextFree && uint64_t{nextFree} * kPageSize <= kMaxOffset;
+}
+
+}  // namespace
+
+bool pageIsLeaf(const BYTE* page) { return getLE32(page + 4) == 0; }
+
+DWORD pageEntries(const BYTE* page) {
+  DWORD n = pageCount(page);
+  return pageIsLeaf(page) ? n : n + 1;
+}
+
+double keyToDouble(const BYTE* key) {
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | key[i];
+  double value;
+  memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void doubleToKey(double value, BYTE* key) {
+  uint64_t bits;
+  memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 8; ++i) key[i] = static_cast<BYTE>(bits >> (8 * i));
+}
+
+int compareKeys(const NdxHandleRecord& h, const BYTE* a, const BYTE* b) {
+  if (h.keyType == 0) return memcmp(a, b, h.keyLength);
+  double x = keyToDouble(a), y = keyToDouble(b);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+int compareEntry(const NdxHandleRecord& h, const BYTE* key, DWORD recno, const BYTE* entryKeyBytes,
+                 DWORD entryRecno) {
+  int c = compareKeys(h, key, entryKeyBytes);
+  if (c != 0) return c;
+  uint64_t a = recno == 0 ? UINT64_MAX : recno;
+  uint64_t b = entryRecno == 0 ? UINT64_MAX : entryRecno;
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+BYTE* pageData(NdxHandleRecord& h, int level) {
+  NdxPathEntry& e = h.path[level];
+  if (h.imageMode()) return h.imageData + e.imageOffset;
+  return e.buffer ? e.buffer->data() : nullptr;
+}
+
+void markChanged(NdxHandleRecord& h, int level) {
+  if (h.imageMode()) h.imageState = kImageChanged;
+  else h.path[level].flags |= kPageChanged;
+}
+
+static UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
+  NdxPathEntry& e = h.path[level];
+  if (!seekTo(h.file, uint64_t{e.page} * kPageSize)) return fail(seekDetail, DBKIT_FAILED);
+  if (!writeAll(h.file, e.buffer->data(), kPageSize)) return fail(writeDetail, DBKIT_WRITE);
+  e.flags = kPageLoaded;
+  return DBKIT_OK;
+}
+
+UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
+  if (level < 1 || level > kMaxLevels) return fail(2707, DBKIT_FAILED);
+  // Page numbers come from the file: only pages in use can be loaded.
+  if (page < 1 || page >= h.nextFree) return fail(2706, DBKIT_FAILED);
+  NdxPathEntry& e = h.path[level];
+  if (h.imageMode()) {
+    if (e.page != page) {
+      if (uint64_t{page + 1} * kPageSize > h.imageBytes) return fail(2706, DBKIT_FAILED);
+      e.page = page;
+      e.imageOffset = page * kPageSize;
+      e.position = 1;
+    }
+  } else if (e.page != page || h.shared() || !(e.flags & kPageLoaded)) {
+    if (e.flags & kPageChanged) {
+      UINT r = writePage(h, level, 2701, 2702);
+      if (r != DBKIT_OK) return r;
+    }
+    if (!e.buffer) {
+      e.buffer.reset(new (std::nothrow) std::array<BYTE, kPageSize>());
+      if (!e.buffer) return fail(2703, DBKIT_MEMORY);
+    }
+    e.page = 0;
+    e.flags = 0;
+    if (!seekTo(h.file, uint64_t{page} * kPageSize)) return fail(2704, DBKIT_FAILED);
+    if (!readExact(h.file, e.buffer->data(), kPageSize)) return fail(2705, DBKIT_FAILED);
+    e.page = page;
+    e.position = 1;
+    e.flags = kPageLoaded;
+  }
+  const BYTE* data = pageData(h, level);
+  DWORD entries = pageEntries(data);
+  if (entries > h.keysPerPage) {
+    e.page = 0;
+    e.flags = 0;
+    return fail(2706, DBKIT_FAILED);
+  }
+  if (level > h.deepest) h.deepest = level;
+  return DBKIT_OK;
+}
+
+UINT flushIndex(NdxHandleRecord& h) {
+  if (h.imageMode()) {
+    if (h.imageState != kImageChanged) return DBKIT_OK;
+    putLE32(h.imageData, h.root);
+    putLE32(h.imageData + 4, h.nextFree);
+    h.rootOnDisk = h.root;
+    h.nextFreeOnDisk = h.nextFree;
+    DWORD bytes = std::min<uint64_t>(uint64_t{h.nextFree} * kPageSize, h.imageBytes);
+    if (!seekTo(h.file, 0)) return fail(2804, DBKIT_FAILED);
+    if (!writeAll(h.file, h.imageData, bytes)) return fail(2805, DBKIT_WRITE);
+    h.imageState = kImageUnchanged;
+    return DBKIT_OK;
+  }
+  for (int level = h.deepest; level >= 1; --level) {
+    if (h.path[level].flags & kPageChanged) {
+      UINT r = writePage(h, level, 2801, 2802);
+      if (r != DBKIT_OK) return r;
+    }
+  }
+  if (h.root != h.rootOnDisk || h.nextFree != h.nextFreeOnDisk) {
+    BYTE bytes[8];
+    putLE32(bytes, h.root);
+    putLE32(bytes + 4, h.nextFree);
+    if (!seekTo(h.file, 0) || !writeAll(h.file, bytes, 8)) return fail(2803, DBKIT_WRITE);
+    h.rootOnDisk = h.root;
+    h.nextFreeOnDisk = h.nextFree;
+  }
+  return DBKIT_OK;
+}
+
+void dropPath(NdxHandleRecord& h) {
+  for (int level = kMaxLevels; level >= 1; --level) {
+    NdxPathEntry& e = h.path[level];
+    e.page = 0;
+    e.position = 0;
+    e.flags = 0;
+    e.imageOffset = 0;
+    e.buffer.reset();
+  }
+  h.deepest = 0;
+  h.cursorLevel = 0;
+  h.cursor = Cursor::BeforeFirst;
+}
+
+UINT freshenIndex(NdxHandleRecord& h) {
+  if (!h.shared()) return DBKIT_OK;
+  if ((h.lockBits & kIndexLocked) && !(h.lockBits & kIndexRootStale)) return DBKIT_OK;
+  BYTE bytes[8];
+  bool read = seekTo(h.file, 0) && readExact(h.file, bytes, 8) &&
+              rootIsSound(getLE32(bytes), getLE32(bytes + 4));
+  if (!read) {
+    if (h.lockBits & kIndexLocked) {
+      if (lockRegion(h.file, 0, kWholeFileLength, DB_UNLOCK, 8092) != DBKIT_OK) {
+        h.lockBits = kIndexUnlockedBits;
+        return fail(8093, DBKIT_FAILED);
+      }
+      h.lockBits = kIndexUnlockedBits;
+      return fail(8094, DBKIT_FAILED);
+    }
+    return fail(8091, DBKIT_FAILED);
+  }
+  h.root = h.rootOnDisk = getLE32(bytes);
+  h.nextFree = h.nextFreeOnDisk = getLE32(bytes + 4);
+  if (h.lockBits & kIndexLocked) h.lockBits &= static_cast<BYTE>(~kIndexRootStale);
+  return DBKIT_OK;
+}
+
+UINT beginKeyOperation(WORD handle, NdxHandleRecord** out, bool* locked) {
+  *locked = false;
+  NdxHandleRecord* h = findNdx(handle);
+  if (!h) return fail(1590, DBKIT_FAILED);
+  *out = h;
+  if (h->automatic()) {
+    UINT r = lockIndex(*h, lockModeSetting());
+    if (r != DBKIT_OK) return r;
+    *locked = true;
+  }
+  UINT r = freshenIndex(*h);
+  // A failed freshen of a locked index has unlocked it already.
+  if (r != DBKIT_OK && !(h->lockBits & kIndexLocked)) *locked = false;
+  return r;
+}
+
+UINT endKeyOperation(NdxHandleRecord& h, UINT result, bool locked, bool flushShared) {
+  if ((result == DBKIT_FAILED || result == DBKIT_WRITE) && !h.imageMode()) dropPath(h);
+  if (result == DBKIT_OK && flushShared && h.shared()) {
+    result = flushIndex(h);
+    if (result != DBKIT_OK && !h.imageMode()) dropPath(h);
+  }
+  if (locked) {
+    UINT saved = lastDetail();
+    UINT r = lockIndex(h, DB_UNLOCK);
+    if (result == DBKIT_OK || result == DBKIT_NEXT_GREATER) {
+      if (r != DBKIT_OK) result = r;
+    } else {
+      setDetail(saved);
+    }
+  }
+  return result;
+}
+
+}  // namespace dbkit
+
+using namespace dbkit;
+
+PLT_API UINT DBICREAT(LPCSTR name, LPCSTR expression, UINT keyLength, UINT type) {
+  char letter = static_cast<char>(type & 0xDF);
+  if (letter != 'C' && letter != 'D' && letter != 'N') return fail(1301, DBKIT_FAILED);
+  if (letter != 'C') keyLength = 8;
+  if (keyLength == 0 || keyLength > 100) return fail(1302, DBKIT_FAILED);
+  size_t size = expression ? strnlen(expression, kMaxExpressionCreate + 1) : 0;
+  if (size == 0 || size > kMaxExpressionCreate) return fail(1304, DBKIT_BAD_EXPRESSION);
+  std::array<BYTE, 2 * kPageSize> bytes{};
+  putLE32(&bytes[0], 1);
+  putLE32(&bytes[4], 2);
+  putLE16(&bytes[12], static_cast<WORD>(keyLength));
+  putLE16(&bytes[14], static_cast<WORD>(504 / (keyLength + 8)));
+  putLE16(&bytes[16], letter == 'C' ? 0 : 1);
+  putLE16(&bytes[18], static_cast<WORD>(keyLength + 8));
+  memcpy(&bytes[kExpressionAt], expression, size);
+  HFILE file = name ? _lcreat(name, 0) : HFILE_ERROR;
+  if (file == HFILE_ERROR) return fail(1305, DBKIT_FAILED);
+  bool written = writeAll(file, bytes.data(), bytes.size());
+  _lclose(file);
+  return written ? DBKIT_OK : fail(1306, DBKIT_WRITE);
+}
+
+PLT_API UINT DBIOPEN(LPCSTR name, UINT mode, LPWORD handleOut) {
+  if (handleOut) *handleOut = 0;
+  WORD handle = 0;
+  NdxHandleRecord* h = newNdx(&handle);
+  if (!h) return fail(1402, DBKIT_FAILED);
+  h->mode = 1;
+  const bool shared = (mode & DBKIT_OPEN_SHARED) != 0;
+  bool locked = false;
+  auto abandon = [&](UINT detail, UINT result) {
+    UINT saved = detail ? detail : lastDetail();
+    if (locked) lockRegion(h->file, 0, kWholeFileLength, DB_UNLOCK, 0);
+    if (h->file != HFILE_ERROR) _lclose(h->file);
+    freeNdx(handle);
+    return fail(saved, result);
+  };
+  h->file = name ? openShared(name, mode, &h->identity) : HFILE_ERROR;
+  if (h->file == HFILE_ERROR) return abandon(1403, DBKIT_FAILED);
+  if (shared) {
+    UINT r = lockRegion(h->file, 0, kWholeFileLength, lockModeSetting(), 0);
+    if (r != DBKIT_OK) return abandon(0, r);
+    locked = true;
+  }
+  std::array<BYTE, kPageSize> header;
+  if (!seekTo(h->file, 0) || !readExact(h->file, header.data(), kPageSize)) return abandon(1404, DBKIT_FAILED);
+  h->mode = static_cast<BYTE>(1 | (shared ? kModeShared : 0));
+  h->root = h->rootOnDisk = getLE32(&header[0]);
+  h->nextFree = h->nextFreeOnDisk = getLE32(&header[4]);
+  h->keyLength = header[12];
+  h->keysPerPage = header[14];
+  h->keyType = header[16];
+  h->entryLength = header[18];
+  if (h->keyType > 1) return abandon(1405, DBKIT_BAD_INDEX);
+  if (!headerIsSound(*h)) return abandon(1407, DBKIT_BAD_INDEX);
+  h->lockBits = kIndexUnlockedBits;
+  dropPath(*h);
+  try {
+    h->currentKey.assign(h->keyLength + 1u, 0);
+  } catch (...) {
+    return abandon(1406, DBKIT_MEMORY);
+  }
+  if (shared) {
+    locked = false;
+    lockRegion(h->file, 0, kWholeFileLength, DB_UNLOCK, 0);
+    h->mode |= kModeAuto;
+  }
+  if (handleOut) *handleOut = handle;
+  return DBKIT_OK;
+}
+
+PLT_API UINT DBICLOSE(WORD handle) {
+  NdxHandleRecord* h = findNdx(handle);
+  if (!h) return fail(1590, DBKIT_FAILED);
+  UINT result = DBKIT_OK, detail = 0;
+  if (!h->automatic() && flushIndex(*h) != DBKIT_OK) {
+    result = DBKIT_WRITE;
+    detail = lastDetail();
+  }
+  dropPath(*h);
+  if (h->lockBits & kIndexLocked) {
+    UINT r = lockRegion(h->file, 0, kWholeFileLength, DB_UNLOCK, 0);
+    if (result == DBKIT_OK && r != DBKIT_OK) {
+      result = r;
+      detail = lastDetail();
+    }
+  }
+  if (_lclose(h->file) != 0 && result == DBKIT_OK) {
+    result = DBKIT_FAILED;
+    detail = 1501;
+  }
+  h->mode = 0;
+  freeNdx(handle);
+  if (result != DBKIT_OK) setDetail(detail);
+  return result;
+}
+
+PLT_API UINT DBIFLSH(WORD handle) {
+  NdxHandleRecord* h = findNdx(handle);
+  if (!h) return fail(1590, DBKIT_FAILED);
+  UINT r = flushIndex(*h);
+  return r == DBKIT_OK ? r : DBKIT_WRITE;
+}
+
+PLT_API UINT DBNDXSIZ(WORD handle, LPDWORD bytes) {
+  NdxHandleRecord* h = findNdx(handle);
+  if (!h) return fail(1590, DBKIT_FAILED);
+  if (bytes) *bytes = h->nextFree * kPageSize;
+  return DBKIT_OK;
+}
+
+PLT_API UINT DBNDXBUF(WORD handle, DWORD size, HGLOBAL block) {
+  NdxHandleRecord* h = findNdx(handle);
+  if (!h) return fail(1590, DBKIT_FAILED);
+  if (h->automatic()) return fail(911, DBKIT_FAILED);
+  DWORD rounded = size / kPageSize * kPageSize;
+  if (size != 0 && uint64_t{rounded} < uint64_t{h->nextFree} * kPageSize) return fail(912, DBKIT_FAILED);
+  BYTE* data = nullptr;
+  if (size != 0) {
+    // The block must really hold the size given.
+    data = GlobalSize(block) >= size ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+    if (!data) return fail(912, DBKIT_FAILED);
+    GlobalUnlock(block);
+  }
+  dropPath(*h);
+  h->image = 0;
+  h->imageData = nullptr;
+  h->imageBytes = 0;
+  if (size == 0) return DBKIT_OK;
+  DWORD bytes = h->nextFree * kPageSize;
+  if (!seekTo(h->file, 0)) return fail(913, DBKIT_FAILED);
+  if (!readExact(h->file, data, bytes)) return fail(914, DBKIT_FAILED);
+  h->image = block;
+  h->imageData = data;
+  h->imageBytes = rounded;
+  h->imageState = kImageUnchanged;
+  return DBKIT_OK;
+}
