@@ -15,6 +15,8 @@ struct ReadCase {
   SHORT year, month, day;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.text << "\" style " << c.style; }
+
 class DateRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(DateRead, ReadsFieldsAndCodes) {
@@ -61,6 +63,8 @@ struct WriteCase {
   SHORT style;
   const char* text;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day << " style " << c.style; }
 
 class DateWrite : public testing::TestWithParam<WriteCase> {};
 

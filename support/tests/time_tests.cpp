@@ -15,6 +15,8 @@ struct TimeReadCase {
   SHORT hour, minute, second;
 };
 
+void PrintTo(const TimeReadCase& c, std::ostream* os) { *os << '"' << c.text << "\" style " << c.style; }
+
 class TimeRead : public testing::TestWithParam<TimeReadCase> {};
 
 TEST_P(TimeRead, ReadsFieldsAndCodes) {
@@ -45,6 +47,10 @@ struct TimeWriteCase {
   SHORT code;
   const char* text;
 };
+
+void PrintTo(const TimeWriteCase& c, std::ostream* os) {
+  *os << c.hour << ":" << c.minute << ":" << c.second << " style " << c.style;
+}
 
 class TimeWrite : public testing::TestWithParam<TimeWriteCase> {};
 
