@@ -53,10 +53,20 @@ PLT_API HINSTANCE PltProgramInstance();
 
 // Starts the program named by the first word of `cmdLine` ("PRESSA.EXE IN.DAT OUT.CPR /C") with
 // the following words as its arguments (split on blanks, as DOS does; no quoting, no shell).
-// `cmdShow` (an SW_ value of ShowWindow) is passed on in the environment variable PELTRA_CMDSHOW. Returns the program's
-// instance handle (>= 32, valid until PltWaitForProgram has answered its end), or 2 (file not
-// found), 11 (not an executable), 8 (out of memory or processes), 20 (empty command line).
+// `cmdShow` (an SW_ value of ShowWindow) is passed on in the environment variable PELTRA_CMDSHOW.
+// As on Windows 3.x the call returns once the started program has had its first turn: when it
+// first yields (its first GetMessage, PeekMessage or Yield) or ends, so a program without a
+// message loop (PRESSA) has finished when WinExec returns. Limits: a program of this system that
+// does not yield within 30 s, and a program without the layer (a script) after 2 s or at once
+// when it is no ELF executable. Returns the program's instance handle (>= 32, valid until
+// PltWaitForProgram has answered its end), or 2 (file not found), 11 (not an executable),
+// 8 (out of memory or processes), 20 (empty command line).
 PLT_API HINSTANCE WinExec(LPCSTR cmdLine, UINT cmdShow);
+
+// Tells the program that started this one with WinExec that this one has had its first turn, so
+// its WinExec returns. USER's GetMessage, PeekMessage and WaitMessage and KERNEL's Yield call it;
+// later calls do nothing. Cannot fail.
+PLT_API void PltProgramReady();
 
 // Waits up to `timeoutMs` (0xFFFFFFFF: no limit) of real time for a program started by WinExec to
 // end. Returns its exit status (0..255; 128 + n when signal n ended it) and releases its handle;

@@ -16,7 +16,8 @@ PLT_API HTASK GetCurrentTask();
 PLT_API BOOL IsTask(HTASK task);
 // Number of live tasks (1 unless a test created more).
 PLT_API UINT GetNumTasks();
-// Lets other tasks run. The tasks of one process share one thread, so this returns at once.
+// Lets other tasks run. The tasks of one process share one thread, so this returns at once; the
+// first call lets a WinExec that started this program return (PltProgramReady).
 PLT_API void Yield();
 
 // Test API (the layer's own addition).

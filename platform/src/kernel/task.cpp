@@ -52,7 +52,9 @@ PLT_API UINT GetNumTasks() {
   return UINT(reg.tasks.live());
 }
 
-PLT_API void Yield() {}
+PLT_API void Yield() {
+  PltProgramReady();
+}
 
 PLT_API HTASK PltCreateTask() {
   TaskRegistry& reg = registry();
