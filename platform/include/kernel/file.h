@@ -134,14 +134,15 @@ PLT_API HFILE DosCreateFile(LPCSTR path, UINT attribute, BOOL failIfExists);
 // that handle belongs to this program, another program on this machine, or another task. Closing
 // another handle on the same file does not release it; closing this handle does. Locks are
 // host open-file-description locks, so they work between processes on one host and on network file
-// systems that forward such locks. Locked regions may lie beyond the end of the file (the dBase
-// engine locks far offsets); regions of length 0 are refused. Reads and writes are not checked
-// against other handles' locks: every cooperating program locks before it touches a region.
+// systems that forward such locks. Locked regions may lie beyond the end of the file; regions of
+// length 0 are refused. As in DOS, a region locked by one handle cannot be read or written through
+// any other: _lread, _lwrite, _hread and _hwrite over any locked byte fail with error 33 (this
+// layer's programs see it; other host programs are not stopped).
 //
 // Locks through the same handle must not overlap (DOS refuses them: 33); an unlock must name exactly
 // a region this handle locked. Nothing waits: a conflict fails at once and the caller retries.
 // Returns 0, 6 (bad handle), 33 (conflict, overlap with a lock of the same handle, or unlock of a
-// region not locked), 87 (zero length or a range beyond 2^32).
+// region not locked), 87 (zero length).
 PLT_API UINT DosLockRegion(HFILE file, DWORD offset, DWORD length);
 PLT_API UINT DosUnlockRegion(HFILE file, DWORD offset, DWORD length);
 

@@ -10,15 +10,19 @@
 // new file is created with the name as written. Relative paths resolve against the current drive and
 // that drive's current directory; "." and ".." are folded and ".." never climbs above a drive's root.
 //
-// Short names: every name the layer shows (find-first results, HostToDosPath, OpenFile's
-// szPathName) is a DOS 8.3 name in upper case, because the system keeps names in 13-byte records and
-// paths in 64- and 128-byte buffers. A host name that is not a valid 8.3 name (too long, several
-// dots, lower/upper clashes, characters DOS refuses, bytes outside code page 1252) is shown as an
-// alias in the style of later Windows versions: up to six characters of the name, "~" and a number,
-// and up to three characters of the extension ("LONGFI~1.TXT"). The numbers are given in byte order
-// of the host names within the directory, so an alias is stable while the directory's set of long
-// names with the same stem is unchanged. Aliases are accepted on input wherever a name is resolved,
-// as are the long names themselves.
+// Names: find-first results show every entry by an 8.3 name in upper case, because the system
+// keeps names in 13-byte records. A host name that is not a valid 8.3 name (too long, several dots,
+// characters DOS refuses, no code page 1252 form, or the same upper case as another entry's) is
+// shown as an alias in the style of later Windows versions: up to six characters of the name, "~"
+// and a number, and up to three characters of the extension ("LONGFI~1.TXT"). The numbers are
+// given in byte order of the host names within the directory, so an alias can change when names
+// of the same stem come or go: it is meant to be used soon after the search that showed it.
+// DOS paths the layer answers (HostToDosPath, OpenFile's szPathName, current directories,
+// GetWindowsDirectory) show each component as it is, upper-cased ("Z:\HOME\ANN\MY DATA\A.DBF"),
+// so they stay valid while other files come and go; the alias stands in for a name without a code
+// page 1252 form or with another entry's upper case, and for every long name when the whole path
+// would not fit the caller's buffer (or DOS's 63 characters of a current directory).
+// Long names, aliases and any mix of case are all accepted on input.
 //
 // Drive numbers follow the DOS services: where a function says "0 = current, 1 = A" it means that;
 // otherwise 0 = A. Results are DOS error codes (file.h) with 0 for success unless stated otherwise.
@@ -44,9 +48,10 @@ PLT_API UINT DosToHostPath(LPCSTR dosPath, LPSTR hostPath, UINT size);
 
 // Turns the host path `hostPath` (absolute, or relative to the host's working directory) into the
 // DOS path of the mapped drive whose directory contains it most closely (Z: for anything else),
-// components as 8.3 names in upper case ("Z:\USR\LIB\LIBPLT.SO"). Missing components are kept
-// upper-cased. Writes into `dosPath` (`size` bytes). Returns 0, 111 (buffer too small), or 15 when no
-// drive contains the path (Z: unmapped). GetModuleFileName and the file dialogs answer through it.
+// components upper-cased as described above ("Z:\USR\LIB\LIBPLT.SO"), with 8.3 aliases when the
+// names do not fit `size`. Missing components are kept upper-cased. Writes into `dosPath`
+// (`size` bytes). Returns 0, 111 (buffer too small even with aliases), or 15 when no drive contains
+// the path (Z: unmapped). GetModuleFileName and the file dialogs answer through it.
 PLT_API UINT HostToDosPath(LPCSTR hostPath, LPSTR dosPath, UINT size);
 
 // Fully qualifies `dosPath` against the current drive and directory without touching the disk:
