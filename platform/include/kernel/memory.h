@@ -53,8 +53,10 @@ PLT_API HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 // moveable block is discarded (its contents dropped, handle kept). Growing keeps the contents and,
 // with GMEM_ZEROINIT, zeroes the added bytes. A block that is locked or fixed can only be given a
 // new host address (which growing needs) when `flags` has GMEM_MOVEABLE; otherwise growing fails.
-// A discarded block is brought back with a new size. Returns the handle (the same one), or 0 on
-// failure with the block unchanged.
+// A discarded block is brought back with a new size. Returns the block's handle, or 0 on failure
+// with the block unchanged. The handle stays the same except when the block grows into another
+// 64 KB piece and the selector after its own is taken: then, if the block may move, it takes a
+// new run of selectors and the new handle is returned (the old one is gone): always use the result.
 PLT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
 
 // Discards a block: GlobalReAlloc(mem, 0, GMEM_MOVEABLE).
