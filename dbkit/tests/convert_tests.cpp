@@ -7,7 +7,7 @@ using namespace dbkit_test;
 
 namespace {
 
-TEST(FieldText, CopiesIntoFixedAreas) {
+TEST(DbkitFieldText, CopiesIntoFixedAreas) {
   struct Case {
     const char* text;
     char mode;
@@ -31,7 +31,7 @@ TEST(FieldText, CopiesIntoFixedAreas) {
   EXPECT_EQ(DBGETERRCODE(), 851u);
 }
 
-TEST(NumericField, FormatsTypedNumbers) {
+TEST(DbkitNumericField, FormatsTypedNumbers) {
   struct Case {
     const char* text;
     SHORT width, decimals;
@@ -50,7 +50,7 @@ TEST(NumericField, FormatsTypedNumbers) {
   }
 }
 
-TEST(NumericField, RefusesBadText) {
+TEST(DbkitNumericField, RefusesBadText) {
   struct Case {
     const char* text;
     SHORT width, decimals;
@@ -73,7 +73,7 @@ TEST(NumericField, RefusesBadText) {
   EXPECT_EQ(DBGETERRCODE(), 805u);
 }
 
-TEST(Dates, StepForwardAndBack) {
+TEST(DbkitDates, StepForwardAndBack) {
   struct Case {
     const char* date;
     const char* next;
@@ -112,7 +112,7 @@ std::string keyText(double value, BYTE decimals, char kind) {
   return text;
 }
 
-TEST(IndexKeys, DatesAreJulianDayNumbers) {
+TEST(DbkitIndexKeys, DatesAreJulianDayNumbers) {
   EXPECT_EQ(key("19930301", 'D'), 2449048.0);
   EXPECT_EQ(key("00010101", 'd'), 1721426.0);
   EXPECT_EQ(key("99991231", 'D'), 5373484.0);
@@ -134,7 +134,7 @@ TEST(IndexKeys, DatesAreJulianDayNumbers) {
   }
 }
 
-TEST(IndexKeys, NumbersToAndFromText) {
+TEST(DbkitIndexKeys, NumbersToAndFromText) {
   EXPECT_EQ(key(" -12.50abc", 'N'), -12.5);
   EXPECT_EQ(key("\t+007", 'N'), 7.0);
   EXPECT_EQ(key("x", 'N'), 0.0);

@@ -8,7 +8,7 @@ using namespace dbkit_test;
 
 namespace {
 
-class DbfFileTest : public DbkitTest {
+class DbkitDbfFileTest : public DbkitTest {
  protected:
   void SetUp() override {
     DbkitTest::SetUp();
@@ -21,7 +21,7 @@ class DbfFileTest : public DbkitTest {
   }
 };
 
-TEST_F(DbfFileTest, CreatesTheHeaderByteForByte) {
+TEST_F(DbkitDbfFileTest, CreatesTheHeaderByteForByte) {
   DbfFieldDef f[] = {field("NAME", 'C', 10)};
   ASSERT_EQ(DBFCREAT(dos("ONE.DBF").c_str(), 1, f), 0u);
   auto b = bytes("ONE.DBF");
@@ -41,7 +41,7 @@ TEST_F(DbfFileTest, CreatesTheHeaderByteForByte) {
   EXPECT_EQ(b, expected);
 }
 
-TEST_F(DbfFileTest, FixedLengthsMemoVersionAndLowerCaseTypes) {
+TEST_F(DbkitDbfFileTest, FixedLengthsMemoVersionAndLowerCaseTypes) {
   DbfFieldDef f[] = {field("M", 'm', 99), field("D", 'd', 3), field("L", 'l', 7), field("N", 'N', 7, 2),
                      field("C", 'C', 5, 3)};
   ASSERT_EQ(DBFCREAT(dos("T.DBF").c_str(), 5, f), 0u);
@@ -58,7 +58,7 @@ TEST_F(DbfFileTest, FixedLengthsMemoVersionAndLowerCaseTypes) {
   EXPECT_EQ(le16(b, 10), 1 + 10 + 8 + 1 + 7 + 5);
 }
 
-TEST_F(DbfFileTest, RefusesBadDefinitions) {
+TEST_F(DbkitDbfFileTest, RefusesBadDefinitions) {
   std::vector<DbfFieldDef> many(129, field("F", 'C', 1));
   std::vector<DbfFieldDef> wide(16, field("W", 'C', 250));
   wide.push_back(field("X", 'C', 1));  // 16 * 250 = 4000, then one more byte
@@ -90,7 +90,7 @@ TEST_F(DbfFileTest, RefusesBadDefinitions) {
   EXPECT_EQ(DBGETERRCODE(), 107u);
 }
 
-TEST_F(DbfFileTest, StructureQueries) {
+TEST_F(DbkitDbfFileTest, StructureQueries) {
   DbfFieldDef f[] = {field("NAME", 'C', 20), field("AGE", 'N', 3), field("BORN", 'D', 8)};
   ASSERT_EQ(DBFCREAT(dos("P.DBF").c_str(), 3, f), 0u);
   WORD h = 0;
@@ -126,7 +126,7 @@ TEST_F(DbfFileTest, StructureQueries) {
   EXPECT_EQ(DBGETERRCODE(), 390u);
 }
 
-TEST_F(DbfFileTest, OpenRefusesFilesThatAreNotDbf) {
+TEST_F(DbkitDbfFileTest, OpenRefusesFilesThatAreNotDbf) {
   DbfFieldDef f[] = {field("A", 'C', 48)};
   ASSERT_EQ(DBFCREAT(dos("GOOD.DBF").c_str(), 1, f), 0u);
   auto good = bytes("GOOD.DBF");
@@ -160,7 +160,7 @@ TEST_F(DbfFileTest, OpenRefusesFilesThatAreNotDbf) {
   EXPECT_EQ(DBGETERRCODE(), 203u);
 }
 
-TEST_F(DbfFileTest, ForeignHeaderLengthIsTakenFromTheFile) {
+TEST_F(DbkitDbfFileTest, ForeignHeaderLengthIsTakenFromTheFile) {
   // Header of 33 + 32 bytes (no 0x00 after the terminator) and one record.
   std::vector<uint8_t> b(65, 0);
   b[0] = 0x03;
@@ -189,7 +189,7 @@ TEST_F(DbfFileTest, ForeignHeaderLengthIsTakenFromTheFile) {
   EXPECT_EQ(le32(after, 4), 3u);
 }
 
-TEST_F(DbfFileTest, CloseWritesDateAndCountOnlyAfterChanges) {
+TEST_F(DbkitDbfFileTest, CloseWritesDateAndCountOnlyAfterChanges) {
   DbfFieldDef f[] = {field("A", 'C', 4)};
   ASSERT_EQ(DBFCREAT(dos("D.DBF").c_str(), 1, f), 0u);
   PLTDATETIME later = {1996, 7, 4, 0, 12, 0, 0, 0};
@@ -213,7 +213,7 @@ TEST_F(DbfFileTest, CloseWritesDateAndCountOnlyAfterChanges) {
   EXPECT_EQ(changed.size(), 34u + 32u + 5u + 1u);
 }
 
-TEST_F(DbfFileTest, TablesGrowBeyondTenHandles) {
+TEST_F(DbkitDbfFileTest, TablesGrowBeyondTenHandles) {
   DbfFieldDef f[] = {field("A", 'C', 1)};
   std::vector<WORD> handles;
   for (int i = 0; i < 12; ++i) {
@@ -227,7 +227,7 @@ TEST_F(DbfFileTest, TablesGrowBeyondTenHandles) {
   for (WORD h : handles) EXPECT_EQ(DBFCLOSE(h), 0u);
 }
 
-TEST_F(DbfFileTest, SettingsAndExitEntry) {
+TEST_F(DbkitDbfFileTest, SettingsAndExitEntry) {
   EXPECT_EQ(DBGETLOCKMODE(), 2u);
   EXPECT_EQ(DBSETMEMOWIDTH(40), 0u);
   EXPECT_EQ(DBGETMEMOWIDTH(), 40u);
@@ -238,7 +238,7 @@ TEST_F(DbfFileTest, SettingsAndExitEntry) {
 }
 
 // Files written by other dBase programs read as they were written.
-TEST_F(DbfFileTest, ReadsTheSharedFixtures) {
+TEST_F(DbkitDbfFileTest, ReadsTheSharedFixtures) {
   std::string dir = fixturesDir();
   if (dir.empty() || !std::filesystem::exists(dir)) GTEST_SKIP() << "no fixtures";
   ASSERT_EQ(DosMapDrive('F', dir.c_str()), 0u);

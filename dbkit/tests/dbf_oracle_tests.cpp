@@ -14,7 +14,7 @@ bool havePythonModule(const char* module) {
   return ok;
 }
 
-class DbfOracleTest : public DbkitTest {
+class DbkitDbfOracleTest : public DbkitTest {
  protected:
   // PEOPLE.DBF with a memo file: three records, the second tagged for deletion.
   void writePeople() {
@@ -47,7 +47,7 @@ class DbfOracleTest : public DbkitTest {
   }
 };
 
-TEST_F(DbfOracleTest, DbfreadReadsOurFilesWithMemos) {
+TEST_F(DbkitDbfOracleTest, DbfreadReadsOurFilesWithMemos) {
   if (!havePythonModule("dbfread")) GTEST_SKIP() << "python3-dbfread is not installed";
   writePeople();
   std::string script =
@@ -66,7 +66,7 @@ TEST_F(DbfOracleTest, DbfreadReadsOurFilesWithMemos) {
             "['NAMEC12', 'AGEN5', 'BORND8', 'OKL1', 'NOTEM10']\n");
 }
 
-TEST_F(DbfOracleTest, DbfDumpReadsOurFiles) {
+TEST_F(DbkitDbfOracleTest, DbfDumpReadsOurFiles) {
   if (!haveCommand("dbf_dump")) GTEST_SKIP() << "libdbd-xbase-perl is not installed";
   writePeople();
   bool ok = false;
@@ -79,7 +79,7 @@ TEST_F(DbfOracleTest, DbfDumpReadsOurFiles) {
   EXPECT_NE(cyd, std::string::npos) << out;
 }
 
-TEST_F(DbfOracleTest, ReadsFilesWrittenByPythonDbf) {
+TEST_F(DbkitDbfOracleTest, ReadsFilesWrittenByPythonDbf) {
   if (!havePythonModule("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
   std::string script =
       "import dbf, datetime\n"

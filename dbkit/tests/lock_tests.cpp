@@ -12,7 +12,7 @@ using namespace dbkit_test;
 
 namespace {
 
-class LockTest : public DbkitTest {
+class DbkitLockTest : public DbkitTest {
  protected:
   void SetUp() override {
     DbkitTest::SetUp();
@@ -30,7 +30,7 @@ class LockTest : public DbkitTest {
   }
 };
 
-TEST_F(LockTest, AnotherProgramHoldsRecords) {
+TEST_F(DbkitLockTest, AnotherProgramHoldsRecords) {
   int ready[2], done[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(done), 0);
@@ -92,7 +92,7 @@ TEST_F(LockTest, AnotherProgramHoldsRecords) {
   for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
-TEST_F(LockTest, HandleOwnLockState) {
+TEST_F(DbkitLockTest, HandleOwnLockState) {
   WORD h = openShared();
   ASSERT_EQ(DBLKMTD(0, h, DB_MANLK), 0u);
   struct Step {
@@ -135,7 +135,7 @@ TEST_F(LockTest, HandleOwnLockState) {
   EXPECT_EQ(DBFCLOSE(h), 0u);
 }
 
-TEST_F(LockTest, ExclusiveHandlesRefuseLockCalls) {
+TEST_F(DbkitLockTest, ExclusiveHandlesRefuseLockCalls) {
   WORD h = 0;
   ASSERT_EQ(DBFOPEN(dos("S.DBF").c_str(), 0, &h), 0u);
   struct Case {
@@ -153,7 +153,7 @@ TEST_F(LockTest, ExclusiveHandlesRefuseLockCalls) {
   EXPECT_EQ(DBFCLOSE(h), 0u);
 }
 
-TEST_F(LockTest, RecordHeldForUpdate) {
+TEST_F(DbkitLockTest, RecordHeldForUpdate) {
   WORD h = openShared();
   WORD other = openShared();
   char rec[10];

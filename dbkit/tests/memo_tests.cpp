@@ -8,7 +8,7 @@ using namespace dbkit_test;
 
 namespace {
 
-class MemoTest : public DbkitTest {
+class DbkitMemoTest : public DbkitTest {
  protected:
   WORD openMemo(UINT mode = 0) {
     EXPECT_EQ(DBMCREAT(dos("M.DBT").c_str()), 0u);
@@ -23,7 +23,7 @@ class MemoTest : public DbkitTest {
   }
 };
 
-TEST_F(MemoTest, NewFileAndTwoLetters) {
+TEST_F(DbkitMemoTest, NewFileAndTwoLetters) {
   WORD h = openMemo();
   auto fresh = bytes("M.DBT");
   ASSERT_EQ(fresh.size(), 513u);
@@ -38,7 +38,7 @@ TEST_F(MemoTest, NewFileAndTwoLetters) {
   EXPECT_EQ(std::string(b.begin() + 512, b.begin() + 516), "AB\x1A\x1A");
 }
 
-TEST_F(MemoTest, LineBreaksAndWrapping) {
+TEST_F(DbkitMemoTest, LineBreaksAndWrapping) {
   WORD h = openMemo();
   struct Case {
     const char* what;
@@ -67,7 +67,7 @@ TEST_F(MemoTest, LineBreaksAndWrapping) {
   EXPECT_EQ(le32(bytes("M.DBT"), 0), block);
 }
 
-TEST_F(MemoTest, BufferLimitsAndEmptyText) {
+TEST_F(DbkitMemoTest, BufferLimitsAndEmptyText) {
   WORD h = openMemo();
   DBSETMEMOWIDTH(0);  // no wrapping
   char field[10];
@@ -86,7 +86,7 @@ TEST_F(MemoTest, BufferLimitsAndEmptyText) {
   ASSERT_EQ(DBMCLOSE(h), 0u);
 }
 
-TEST_F(MemoTest, ReadNeverPassesTheCallersBlock) {
+TEST_F(DbkitMemoTest, ReadNeverPassesTheCallersBlock) {
   WORD h = openMemo();
   DBSETMEMOWIDTH(0);
   char field[10];
@@ -103,7 +103,7 @@ TEST_F(MemoTest, ReadNeverPassesTheCallersBlock) {
   ASSERT_EQ(DBMCLOSE(h), 0u);
 }
 
-TEST_F(MemoTest, SharedHandleWritesTheNextFreeBlockAtOnce) {
+TEST_F(DbkitMemoTest, SharedHandleWritesTheNextFreeBlockAtOnce) {
   WORD h = openMemo(DBKIT_OPEN_SHARED);
   char field[10];
   ASSERT_EQ(DBPUTM(h, "shared", field), 0u);
@@ -121,7 +121,7 @@ TEST_F(MemoTest, SharedHandleWritesTheNextFreeBlockAtOnce) {
   EXPECT_EQ(DBGETERRCODE(), 4290u);
 }
 
-TEST_F(MemoTest, ReadsTheFixtureMemos) {
+TEST_F(DbkitMemoTest, ReadsTheFixtureMemos) {
   std::string dir = fixturesDir();
   if (dir.empty() || !std::filesystem::exists(dir)) GTEST_SKIP() << "no fixtures";
   ASSERT_EQ(DosMapDrive('F', dir.c_str()), 0u);

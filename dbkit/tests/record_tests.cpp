@@ -9,7 +9,7 @@ using namespace dbkit_test;
 
 namespace {
 
-class RecordTest : public DbkitTest {
+class DbkitRecordTest : public DbkitTest {
  protected:
   // A file whose records are 100 bytes of text (record length 101).
   WORD create(const std::string& name, UINT mode = 0) {
@@ -34,7 +34,7 @@ class RecordTest : public DbkitTest {
   }
 };
 
-TEST_F(RecordTest, AppendsCollectInTheBufferUntilItIsFull) {
+TEST_F(DbkitRecordTest, AppendsCollectInTheBufferUntilItIsFull) {
   WORD h = create("A.DBF");
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 512);  // five records of 101 bytes and the mark
   ASSERT_EQ(DBDBFBUF(h, 512, block), 0u);
@@ -52,7 +52,7 @@ TEST_F(RecordTest, AppendsCollectInTheBufferUntilItIsFull) {
   GlobalFree(block);
 }
 
-TEST_F(RecordTest, InsertRemoveAndBatches) {
+TEST_F(DbkitRecordTest, InsertRemoveAndBatches) {
   WORD h = create("I.DBF");
   for (int i = 1; i <= 3; ++i) ASSERT_EQ(DBPUTR(h, DBKIT_APPEND, text("R" + std::to_string(i)).c_str()), 0u);
   LONG appended = 0;
@@ -77,7 +77,7 @@ TEST_F(RecordTest, InsertRemoveAndBatches) {
   EXPECT_EQ(DBFCLOSE(h), 0u);
 }
 
-TEST_F(RecordTest, ChangesTagsAndRecalls) {
+TEST_F(DbkitRecordTest, ChangesTagsAndRecalls) {
   WORD h = create("C.DBF");
   for (int i = 1; i <= 3; ++i) ASSERT_EQ(DBPUTR(h, i, text("R" + std::to_string(i)).c_str()), 0u);
   // A change inside the pending append batch stays an append.
@@ -107,7 +107,7 @@ TEST_F(RecordTest, ChangesTagsAndRecalls) {
   EXPECT_EQ(DBFCLOSE(h), 0u);
 }
 
-TEST_F(RecordTest, RefusedOperations) {
+TEST_F(DbkitRecordTest, RefusedOperations) {
   WORD h = create("R.DBF");
   ASSERT_EQ(DBPUTR(h, 1, text("X").c_str()), 0u);
   char rec[100] = {};
@@ -137,7 +137,7 @@ TEST_F(RecordTest, RefusedOperations) {
   EXPECT_EQ(DBFCLOSE(h), 0u);
 }
 
-TEST_F(RecordTest, CallersBufferBoundsTheBatch) {
+TEST_F(DbkitRecordTest, CallersBufferBoundsTheBatch) {
   WORD h = create("B.DBF");
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 300);  // two records per buffer
   ASSERT_EQ(DBDBFBUF(h, 300, block), 0u);
@@ -154,7 +154,7 @@ TEST_F(RecordTest, CallersBufferBoundsTheBatch) {
   GlobalFree(block);
 }
 
-TEST_F(RecordTest, ShortFileGivesReadFailureNotGarbage) {
+TEST_F(DbkitRecordTest, ShortFileGivesReadFailureNotGarbage) {
   WORD h = create("S.DBF");
   for (int i = 1; i <= 3; ++i) ASSERT_EQ(DBPUTR(h, i, text("R").c_str()), 0u);
   ASSERT_EQ(DBFCLOSE(h), 0u);
@@ -180,9 +180,9 @@ struct ModelConfig {
   DWORD callerBuffer;  // 0 = the handle's own buffer
 };
 
-class RecordModelTest : public RecordTest, public ::testing::WithParamInterface<ModelConfig> {};
+class DbkitRecordModelTest : public DbkitRecordTest, public ::testing::WithParamInterface<ModelConfig> {};
 
-TEST_P(RecordModelTest, RandomOperationsMatchTheModel) {
+TEST_P(DbkitRecordModelTest, RandomOperationsMatchTheModel) {
   const ModelConfig config = GetParam();
   DbfFieldDef f[] = {field("NAME", 'C', 7), field("NUM", 'N', 5)};
   ASSERT_EQ(DBFCREAT(dos("M.DBF").c_str(), 2, f), 0u);
@@ -266,7 +266,7 @@ TEST_P(RecordModelTest, RandomOperationsMatchTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Configurations, RecordModelTest,
+    Configurations, DbkitRecordModelTest,
     ::testing::Values(ModelConfig{"ExclusiveBuffered", 0, false, 0},
                       ModelConfig{"ExclusiveUnbuffered", DBKIT_OPEN_UNBUFFERED, false, 0},
                       ModelConfig{"ExclusiveThreeRecords", 0, false, 40},
