@@ -139,6 +139,9 @@ PLT_API HFILE DosCreateFile(LPCSTR path, UINT attribute, BOOL failIfExists);
 // any other: _lread, _lwrite, _hread and _hwrite over any locked byte fail with error 33 (this
 // layer's programs see it; other host programs are not stopped).
 //
+// A handle on a file that the host lets this program only read holds shared host locks: it still
+// excludes every writable handle, but two such read-only handles do not exclude each other.
+//
 // Locks through the same handle must not overlap (DOS refuses them: 33); an unlock must name exactly
 // a region this handle locked. Nothing waits: a conflict fails at once and the caller retries.
 // Returns 0, 6 (bad handle), 33 (conflict, overlap with a lock of the same handle, or unlock of a

@@ -64,11 +64,9 @@ void followOnHost(CurrentDirectories& current) {
   std::string text = std::string(1, char('A' + current.drive)) + ":\\" +
                      joinDir(current.dirs[current.drive]);
   ResolvedPath resolved;
-  if (resolveDosPath(text.c_str(), resolved) == 0 && resolved.exists) {
-    if (chdir(resolved.host.c_str()) != 0) {
-      // The DOS view stays valid without the host's; nothing else to do.
-    }
-  }
+  if (resolveDosPath(text.c_str(), resolved) != 0 || !resolved.exists) return;
+  // When the host refuses, the DOS view stays valid on its own.
+  if (chdir(resolved.host.c_str()) != 0) return;
 }
 
 }  // namespace

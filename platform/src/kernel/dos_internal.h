@@ -115,24 +115,20 @@ UINT storeAttributes(const std::string& hostPath, const std::string& name, BYTE 
 // ---- open files (file_handles.cpp) ----------------------------------------------------------
 struct OpenFileEntry {
   int fd = -1;
-  int access = 0;  // READ, WRITE, READ_WRITE
-  int share = 0;   // OF_SHARE_* bits
+  int access = 0;                // READ, WRITE, READ_WRITE
   bool canLockExclusive = true;  // the host descriptor is writable
   std::vector<std::pair<uint64_t, uint64_t>> regions;  // locked [offset, offset + length)
-  std::string host;
 };
 // Opens `path` with DOS access and share bits; `create` creates (or truncates with `truncate`),
-// `exclusiveCreate` fails with 80 on an existing file. Returns the handle or HFILE_ERROR with the
-// last error set. `resolved` (optional) receives the resolved path.
+// `exclusiveCreate` fails with 80 on an existing file; `attribute` applies to a created file.
+// Returns the handle or HFILE_ERROR with the last error set.
 HFILE openHandle(const char* path, int mode, bool create, bool truncate, bool exclusiveCreate,
-                 UINT attribute, ResolvedPath* resolved);
+                 UINT attribute);
+// The same for a path resolved already.
 HFILE openResolved(const ResolvedPath& resolved, int mode, bool create, bool truncate,
                    bool exclusiveCreate, UINT attribute);
 // Runs `fn` on the entry of `file` under the table's lock; returns 6 for a bad handle, else fn's.
-template <typename Fn>
-UINT withFile(HFILE file, Fn fn);
 UINT withFileEntry(HFILE file, UINT (*fn)(OpenFileEntry&, void*), void* context);
-
 template <typename Fn>
 UINT withFile(HFILE file, Fn fn) {
   return withFileEntry(

@@ -168,17 +168,14 @@ HFILE openResolved(const ResolvedPath& resolved, int mode, bool create, bool tru
   auto entry = std::make_unique<OpenFileEntry>();
   entry->fd = fd;
   entry->access = access;
-  entry->share = share;
   entry->canLockExclusive = writable;
-  entry->host = resolved.host;
   return registerEntry(std::move(entry));
 }
 
 HFILE openHandle(const char* path, int mode, bool create, bool truncate, bool exclusiveCreate,
-                 UINT attribute, ResolvedPath* resolvedOut) {
+                 UINT attribute) {
   ResolvedPath resolved;
   if (resolveDosPath(path, resolved) != 0) return HFILE_ERROR;
-  if (resolvedOut) *resolvedOut = resolved;
   return openResolved(resolved, mode, create, truncate, exclusiveCreate, attribute);
 }
 
@@ -195,15 +192,15 @@ PLT_API void DosSetLastError(UINT error) {
 }
 
 PLT_API HFILE _lopen(LPCSTR path, int mode) {
-  return openHandle(path, mode, false, false, false, 0, nullptr);
+  return openHandle(path, mode, false, false, false, 0);
 }
 
 PLT_API HFILE _lcreat(LPCSTR path, int attribute) {
-  return openHandle(path, READ_WRITE, true, true, false, UINT(attribute), nullptr);
+  return openHandle(path, READ_WRITE, true, true, false, UINT(attribute));
 }
 
 PLT_API HFILE DosCreateFile(LPCSTR path, UINT attribute, BOOL failIfExists) {
-  return openHandle(path, READ_WRITE, true, !failIfExists, failIfExists, attribute, nullptr);
+  return openHandle(path, READ_WRITE, true, !failIfExists, failIfExists, attribute);
 }
 
 PLT_API UINT _lread(HFILE file, LPVOID buffer, UINT count) {

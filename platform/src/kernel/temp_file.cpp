@@ -55,7 +55,10 @@ PLT_API UINT GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR
   std::string dir;
   if (driveLetter & TF_FORCEDRIVE) {
     char letter = upper(char(driveLetter & 0x7F));
-    if (letter < 'A' || letter > 'Z' || driveRoot(letter - 'A').empty()) return fail(ERROR_INVALID_DRIVE), 0;
+    if (letter < 'A' || letter > 'Z' || driveRoot(letter - 'A').empty()) {
+      fail(ERROR_INVALID_DRIVE);
+      return 0;
+    }
     dir = std::string(1, letter) + ":\\";
   } else {
     dir = tempDirectory();
@@ -71,7 +74,10 @@ PLT_API UINT GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR
     UINT number = UINT(start + step);
     if (number == 0) continue;
     std::string name = tempName(dir, shortPrefix, number);
-    if (name.size() + 1 > kTempNameSize) return fail(ERROR_PATH_NOT_FOUND), 0;
+    if (name.size() + 1 > kTempNameSize) {
+      fail(ERROR_PATH_NOT_FOUND);
+      return 0;
+    }
     HFILE file = DosCreateFile(name.c_str(), DOS_ATTR_NORMAL, TRUE);
     if (file != HFILE_ERROR) {
       _lclose(file);
