@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,12 @@ RunResult expandRun(PressaEngine& engine, const Bytes& input, int16_t method = 3
 Bytes textSample(size_t size);
 Bytes randomSample(size_t size, uint32_t seed);
 Bytes mixedSample(size_t size, uint32_t seed);  // text, runs, zeros, 0x90 and random stretches
+
+// Creates a fresh folder under the system's temporary folder, named from `prefix`; empty on failure.
+std::filesystem::path makeTemporaryFolder(const char* prefix);
+
+// The whole content of a file (empty when it cannot be read), and a file written with `bytes`.
+Bytes readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const Bytes& bytes);
 
 }  // namespace pressa::testing

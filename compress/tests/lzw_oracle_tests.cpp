@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine_test_support.h"
 
@@ -27,26 +24,19 @@ bool toolPresent(const char* name) {
 class LzwOracle : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pressa-oracle-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = makeTemporaryFolder("pressa-oracle");
+    ASSERT_FALSE(folder_.empty());
   }
   void TearDown() override { fs::remove_all(folder_); }
 
   // Runs `command` with the file "in" holding `input` as its standard input; returns "out".
   // compress ends with status 2 when its output is larger than its input, which is no failure here.
   Bytes pipe(const std::string& command, const Bytes& input) {
-    write(folder_ / "in", input);
+    writeFile(folder_ / "in", input);
     std::string line = command + " < '" + (folder_ / "in").string() + "' > '" + (folder_ / "out").string() + "'";
     int status = std::system(line.c_str());
     EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2)) << line;
-    std::ifstream in(folder_ / "out", std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  static void write(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return readFile(folder_ / "out");
   }
 
   fs::path folder_;
