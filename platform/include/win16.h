@@ -3,3 +3,5 @@
 
 #include "wintypes.h"
 #include "kernel.h"
+#include "gdi.h"
+#include "user.h"

@@ -1,0 +1,516 @@
+// Device-dependent bitmaps and device-independent bitmaps (DIBs).
+#include <algorithm>
+#include <cstring>
+
+#include "gdi_internal.h"
+
+namespace gdi {
+
+HBITMAP NewBitmap(int width, int height, int planes, int bitsPixel) {
+  if (width < 0 || height < 0 || width > 32767 || height > 32767) return 0;
+  auto b = std::make_unique<BitmapObject>();
+  b->width = width;
+  b->height = height;
+  b->planes = planes;
+  b->bitsPixel = bitsPixel;
+  b->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height));
+  if (cairo_surface_status(b->surface) != CAIRO_STATUS_SUCCESS) return 0;
+  cairo_surface_flush(b->surface);
+  // New bitmaps are black, as on Windows (monochrome: all 0 bits).
+  std::memset(cairo_image_surface_get_data(b->surface), 0,
+              static_cast<size_t>(cairo_image_surface_get_stride(b->surface)) * std::max(1, height));
+  cairo_surface_mark_dirty(b->surface);
+  return AddObject(std::move(b));
+}
+
+BitmapObject* FindBitmap(HBITMAP h) { return Find<BitmapObject>(h, Kind::Bitmap); }
+
+namespace {
+
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+int DdbRowBytes(const BitmapObject& b) { return ((b.width * b.bitsPixel * b.planes + 15) / 16) * 2; }
+
+}  // namespace
+
+bool ParseDibHeader(const uint8_t* bytes, size_t size, UINT usage, DcObject* dc, DibInfo& info) {
+  info = DibInfo{};
+  if (!bytes || size < 12) return false;
+  uint32_t headerSize = Le32(bytes);
+  int planes;
+  uint32_t compression = 0, used = 0;
+  if (headerSize == 12) {
+    info.core = true;
+    info.width = Le16(bytes + 4);
+    info.height = Le16(bytes + 6);
+    planes = Le16(bytes + 8);
+    info.bitCount = Le16(bytes + 10);
+  } else if (headerSize >= 40 && headerSize <= size) {
+    int32_t w = static_cast<int32_t>(Le32(bytes + 4)), h = static_cast<int32_t>(Le32(bytes + 8));
+    planes = Le16(bytes + 12);
+    info.bitCount = Le16(bytes + 14);
+    compression = Le32(bytes + 16);
+    used = Le32(bytes + 32);
+    if (w < 0 || w > 32767 || h < -32767 || h > 32767) return false;
+    info.width = w;
+    info.topDown = h < 0;
+    info.height = h < 0 ? -h : h;
+  } else {
+    return false;
+  }
+  if (planes != 1 || compression != BI_RGB) return false;
+  if (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 24) return false;
+  if (info.width > 32767 || info.height > 32767) return false;
+  info.headerSize = headerSize;
+  int maxColors = info.bitCount == 24 ? 0 : 1 << info.bitCount;
+  info.colorCount = maxColors;
+  if (!info.core && used && maxColors) info.colorCount = static_cast<int>(std::min<uint32_t>(used, maxColors));
+  if (!info.core && used && !maxColors) info.colorCount = 0;
+  size_t entry = usage == DIB_PAL_COLORS ? 2 : (info.core ? 3 : 4);
+  info.tableBytes = entry * info.colorCount;
+  if (info.headerSize + info.tableBytes > size) return false;
+  info.rowBytes = ((static_cast<size_t>(info.width) * info.bitCount + 31) / 32) * 4;
+  const uint8_t* table = bytes + info.headerSize;
+  auto* pal = dc ? Find<PaletteObject>(dc->s.palette, Kind::Palette) : nullptr;
+  info.colors.resize(info.colorCount);
+  for (int i = 0; i < info.colorCount; ++i) {
+    if (usage == DIB_PAL_COLORS) {
+      uint16_t index = Le16(table + 2 * i);
+      if (pal && index < pal->entries.size()) {
+        const PALETTEENTRY& e = pal->entries[index];
+        info.colors[i] = (static_cast<uint32_t>(e.peRed) << 16) | (e.peGreen << 8) | e.peBlue;
+      } else {
+        info.colors[i] = 0;
+      }
+    } else {
+      const uint8_t* q = table + entry * i;
+      info.colors[i] = (static_cast<uint32_t>(q[2]) << 16) | (q[1] << 8) | q[0];
+    }
+  }
+  return true;
+}
+
+size_t DibHeaderBytes(const BITMAPINFO* info, UINT usage) {
+  if (!info) return 0;
+  DWORD headerSize = info->bmiHeader.biSize;
+  if (headerSize != 12 && (headerSize < 40 || headerSize > 1024)) return 0;
+  int bitCount = headerSize == 12 ? reinterpret_cast<const BITMAPCOREHEADER*>(info)->bcBitCount
+                                  : info->bmiHeader.biBitCount;
+  int colors = bitCount == 24 ? 0 : (bitCount <= 8 ? 1 << bitCount : 0);
+  if (headerSize >= 40 && info->bmiHeader.biClrUsed && colors)
+    colors = static_cast<int>(std::min<DWORD>(info->bmiHeader.biClrUsed, colors));
+  size_t entry = usage == DIB_PAL_COLORS ? 2 : (headerSize == 12 ? 3 : 4);
+  return headerSize + entry * colors;
+}
+
+void DibToPixels(const DibInfo& info, const uint8_t* bits, int firstRow, int rows,
+                 std::vector<uint32_t>& out) {
+  out.assign(static_cast<size_t>(info.width) * rows, 0);
+  for (int r = 0; r < rows; ++r) {
+    const uint8_t* row = bits + static_cast<size_t>(r) * info.rowBytes;
+    // Row r of the data is scan line firstRow + r counted from the bottom (top for top-down DIBs);
+    // out holds rows top to bottom.
+    int scan = firstRow + r;
+    int y = info.topDown ? scan : info.height - 1 - scan;
+    int outRow = y - (info.topDown ? firstRow : info.height - firstRow - rows);
+    if (outRow < 0 || outRow >= rows) continue;
+    uint32_t* dst = &out[static_cast<size_t>(outRow) * info.width];
+    for (int x = 0; x < info.width; ++x) {
+      uint32_t c;
+      if (info.bitCount == 24) {
+        const uint8_t* p = row + 3 * x;
+        c = (static_cast<uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
+      } else {
+        int bit = x * info.bitCount;
+        int index = (row[bit / 8] >> (8 - info.bitCount - bit % 8)) & ((1 << info.bitCount) - 1);
+        c = index < info.colorCount ? info.colors[index] : 0;
+      }
+      dst[x] = c;
+    }
+  }
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+namespace {
+
+// Colours of a bitmap for a DIB colour table of `count` entries: the bitmap's own colours when they
+// fit, else a uniform table (3-3-2 bits for 256, the default palette order for 16).
+std::vector<uint32_t> TableFor(const BitmapObject& b, int bitCount) {
+  int count = 1 << bitCount;
+  if (b.Mono()) return {0x000000, 0xFFFFFF};
+  std::vector<uint32_t> seen;
+  const uint32_t* px = b.Pixels();
+  for (int y = 0; y < b.height && static_cast<int>(seen.size()) <= count; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      uint32_t c = px[static_cast<size_t>(y) * b.Stride() + x] & 0xFFFFFF;
+      if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
+        seen.push_back(c);
+        if (static_cast<int>(seen.size()) > count) break;
+      }
+    }
+  if (static_cast<int>(seen.size()) <= count) {
+    std::sort(seen.begin(), seen.end());
+    seen.resize(count, 0);
+    return seen;
+  }
+  std::vector<uint32_t> table(count);
+  if (count == 256) {
+    for (int i = 0; i < 256; ++i)
+      table[i] = (((i >> 5) & 7) * 255 / 7) << 16 | (((i >> 2) & 7) * 255 / 7) << 8 | ((i & 3) * 255 / 3);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      int v = i * 255 / (count - 1);
+      table[i] = (v << 16) | (v << 8) | v;
+    }
+  }
+  return table;
+}
+
+int Nearest(const std::vector<uint32_t>& table, uint32_t c) {
+  int best = 0;
+  long bestD = -1;
+  for (size_t i = 0; i < table.size(); ++i) {
+    long dr = static_cast<long>((table[i] >> 16) & 0xFF) - ((c >> 16) & 0xFF);
+    long dg = static_cast<long>((table[i] >> 8) & 0xFF) - ((c >> 8) & 0xFF);
+    long db = static_cast<long>(table[i] & 0xFF) - (c & 0xFF);
+    long d = dr * dr + dg * dg + db * db;
+    if (bestD < 0 || d < bestD) {
+      bestD = d;
+      best = static_cast<int>(i);
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+// The colour table the caller passed in, when every colour of the bitmap is in it exactly: then a
+// DIB written with that table reads back unchanged. Empty otherwise.
+std::vector<uint32_t> CallerTable(const BitmapObject& b, const BITMAPINFO* info, bool core, int bitCount,
+                                  UINT usage) {
+  if (usage != DIB_RGB_COLORS) return {};
+  int count = 1 << bitCount;
+  std::vector<uint32_t> table(count);
+  const uint8_t* t = reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize;
+  size_t entry = core ? 3 : 4;
+  for (int i = 0; i < count; ++i) table[i] = (static_cast<uint32_t>(t[entry * i + 2]) << 16) | (t[entry * i + 1] << 8) | t[entry * i];
+  const uint32_t* px = b.Pixels();
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x)
+      if (std::find(table.begin(), table.end(), px[static_cast<size_t>(y) * b.Stride() + x] & 0xFFFFFF) == table.end())
+        return {};
+  return table;
+}
+
+// Writes DIB pixels into a bitmap (monochrome bitmaps keep black and white by intensity).
+void StorePixels(BitmapObject& b, const std::vector<uint32_t>& px, int topRow, int rows, int width) {
+  cairo_surface_flush(b.surface);
+  uint32_t* dst = b.Pixels();
+  for (int r = 0; r < rows; ++r) {
+    int y = topRow + r;
+    if (y < 0 || y >= b.height) continue;
+    for (int x = 0; x < std::min(width, b.width); ++x) {
+      uint32_t c = px[static_cast<size_t>(r) * width + x];
+      if (b.Mono()) {
+        int lum = (((c >> 16) & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + (c & 0xFF) * 11) / 100;
+        c = lum >= 128 ? 0xFFFFFF : 0;
+      }
+      dst[static_cast<size_t>(y) * b.Stride() + x] = c;
+    }
+  }
+  cairo_surface_mark_dirty(b.surface);
+}
+
+// The in-memory BITMAPINFO as bytes of its own header and table (the API trusts the caller's block).
+bool ParseInfo(const BITMAPINFO* info, UINT usage, DcObject* dc, DibInfo& out) {
+  size_t bytes = DibHeaderBytes(info, usage);
+  return bytes && ParseDibHeader(reinterpret_cast<const uint8_t*>(info), bytes, usage, dc, out);
+}
+
+}  // namespace
+
+PLT_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+  if (width < 0 || height < 0) return 0;
+  bool mono = planes * bitsPerPixel == 1;
+  HBITMAP h = NewBitmap(width, height, mono ? 1 : 1, mono ? 1 : 24);
+  if (!h) return 0;
+  BitmapObject* b = FindBitmap(h);
+  if (!mono && bitsPerPixel != 24) {
+    // Other colour formats are kept as true colour; their bits are read as 24-bit rows.
+    b->bitsPixel = 24;
+  }
+  if (bits) SetBitmapBits(h, static_cast<DWORD>(DdbRowBytes(*b)) * height, bits);
+  return h;
+}
+
+PLT_API HBITMAP CreateBitmapIndirect(const BITMAP* bitmap) {
+  if (!bitmap) return 0;
+  return CreateBitmap(bitmap->bmWidth, bitmap->bmHeight, bitmap->bmPlanes, bitmap->bmBitsPixel,
+                      bitmap->bmBits);
+}
+
+PLT_API HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return 0;
+  if (width == 0 || height == 0) return NewBitmap(1, 1, 1, 1);  // Windows answers a 1x1 mono bitmap
+  return IsMonoTarget(*dc) ? NewBitmap(width, height, 1, 1) : NewBitmap(width, height, 1, 24);
+}
+
+PLT_API HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height) {
+  return CreateCompatibleBitmap(hdc, width, height);
+}
+
+PLT_API LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
+  BitmapObject* b = FindBitmap(bitmap);
+  if (!b || !bits || count <= 0) return 0;
+  cairo_surface_flush(b->surface);
+  int rowBytes = DdbRowBytes(*b);
+  LONG total = std::min<LONG>(count, static_cast<LONG>(rowBytes) * b->height);
+  auto* out = static_cast<uint8_t*>(bits);
+  std::memset(out, 0, total);
+  const uint32_t* px = b->Pixels();
+  for (LONG i = 0; i < total; ++i) {
+    int y = static_cast<int>(i / rowBytes), offset = static_cast<int>(i % rowBytes);
+    const uint32_t* row = px + static_cast<size_t>(y) * b->Stride();
+    if (b->Mono()) {
+      uint8_t v = 0;
+      for (int k = 0; k < 8; ++k) {
+        int x = offset * 8 + k;
+        if (x < b->width && (row[x] & 0xFFFFFF)) v |= 0x80 >> k;
+      }
+      out[i] = v;
+    } else {
+      int x = offset / 3;
+      if (x >= b->width) continue;
+      uint32_t c = row[x];
+      out[i] = static_cast<uint8_t>(offset % 3 == 0 ? c : offset % 3 == 1 ? c >> 8 : c >> 16);
+    }
+  }
+  return total;
+}
+
+PLT_API LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
+  BitmapObject* b = FindBitmap(bitmap);
+  if (!b || !bits) return 0;
+  cairo_surface_flush(b->surface);
+  int rowBytes = DdbRowBytes(*b);
+  LONG total = static_cast<LONG>(std::min<DWORD>(count, static_cast<DWORD>(rowBytes) * b->height));
+  const auto* in = static_cast<const uint8_t*>(bits);
+  uint32_t* px = b->Pixels();
+  for (int y = 0; y < b->height; ++y) {
+    uint32_t* row = px + static_cast<size_t>(y) * b->Stride();
+    for (int x = 0; x < b->width; ++x) {
+      if (b->Mono()) {
+        LONG i = static_cast<LONG>(y) * rowBytes + x / 8;
+        if (i >= total) break;
+        row[x] = (in[i] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
+      } else {
+        LONG i = static_cast<LONG>(y) * rowBytes + 3 * x;
+        if (i + 2 >= total) break;
+        row[x] = (static_cast<uint32_t>(in[i + 2]) << 16) | (in[i + 1] << 8) | in[i];
+      }
+    }
+  }
+  cairo_surface_mark_dirty(b->surface);
+  return total;
+}
+
+PLT_API DWORD SetBitmapDimension(HBITMAP bitmap, int x, int y) {
+  BitmapObject* b = FindBitmap(bitmap);
+  if (!b) return 0;
+  DWORD old = b->dimension;
+  b->dimension = MAKELONG(x, y);
+  return old;
+}
+
+PLT_API DWORD GetBitmapDimension(HBITMAP bitmap) {
+  BitmapObject* b = FindBitmap(bitmap);
+  return b ? b->dimension : 0;
+}
+
+PLT_API int SetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* bits,
+                      const BITMAPINFO* info, UINT usage) {
+  DcObject* dc = FindDc(hdc);
+  BitmapObject* b = FindBitmap(bitmap);
+  DibInfo di;
+  if (!b || !bits || !ParseInfo(info, usage, dc, di)) return 0;
+  if (startScan >= static_cast<UINT>(di.height)) return 0;
+  int rows = static_cast<int>(std::min<UINT>(scanLines, di.height - startScan));
+  std::vector<uint32_t> px;
+  DibToPixels(di, static_cast<const uint8_t*>(bits), static_cast<int>(startScan), rows, px);
+  int topRow = di.topDown ? static_cast<int>(startScan) : di.height - static_cast<int>(startScan) - rows;
+  StorePixels(*b, px, topRow, rows, di.width);
+  return rows;
+}
+
+PLT_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits,
+                      BITMAPINFO* info, UINT usage) {
+  BitmapObject* b = FindBitmap(bitmap);
+  if (!FindDc(hdc) || !b || !info) return 0;
+  BITMAPINFOHEADER& h = info->bmiHeader;
+  bool core = h.biSize == 12;
+  if (!core && h.biSize < 40) return 0;
+  auto* ch = reinterpret_cast<BITMAPCOREHEADER*>(info);
+  int bitCount = core ? ch->bcBitCount : h.biBitCount;
+  if (bitCount == 0) bitCount = b->Mono() ? 1 : 24;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) return 0;
+  if (core) {
+    ch->bcWidth = static_cast<WORD>(b->width);
+    ch->bcHeight = static_cast<WORD>(b->height);
+    ch->bcPlanes = 1;
+    ch->bcBitCount = static_cast<WORD>(bitCount);
+  } else {
+    if (h.biCompression != BI_RGB) return 0;
+    h.biWidth = b->width;
+    h.biHeight = b->height;
+    h.biPlanes = 1;
+    h.biBitCount = static_cast<WORD>(bitCount);
+    h.biCompression = BI_RGB;
+    h.biSizeImage = static_cast<DWORD>(((b->width * bitCount + 31) / 32) * 4 * b->height);
+    h.biClrUsed = 0;
+    h.biClrImportant = 0;
+  }
+  cairo_surface_flush(b->surface);
+  std::vector<uint32_t> table;
+  if (bitCount <= 8) {
+    table = CallerTable(*b, info, core, bitCount, usage);
+    if (table.empty()) table = TableFor(*b, bitCount);
+    for (size_t i = 0; i < table.size(); ++i) {
+      uint32_t c = table[i];
+      if (usage == DIB_PAL_COLORS) {
+        reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(info) + h.biSize)[i] = static_cast<uint16_t>(i);
+      } else if (core) {
+        auto* t = reinterpret_cast<RGBTRIPLE*>(reinterpret_cast<uint8_t*>(info) + 12);
+        t[i] = RGBTRIPLE{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16)};
+      } else {
+        info->bmiColors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
+      }
+    }
+  }
+  if (!bits) return b->height;
+  if (startScan >= static_cast<UINT>(b->height)) return 0;
+  int rows = static_cast<int>(std::min<UINT>(scanLines, b->height - startScan));
+  size_t rowBytes = ((static_cast<size_t>(b->width) * bitCount + 31) / 32) * 4;
+  auto* out = static_cast<uint8_t*>(bits);
+  const uint32_t* px = b->Pixels();
+  for (int r = 0; r < rows; ++r) {
+    int y = b->height - 1 - (static_cast<int>(startScan) + r);
+    uint8_t* row = out + rowBytes * r;
+    std::memset(row, 0, rowBytes);
+    const uint32_t* src = px + static_cast<size_t>(y) * b->Stride();
+    for (int x = 0; x < b->width; ++x) {
+      uint32_t c = src[x] & 0xFFFFFF;
+      if (bitCount == 24) {
+        row[3 * x] = static_cast<uint8_t>(c);
+        row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+        row[3 * x + 2] = static_cast<uint8_t>(c >> 16);
+      } else {
+        int index = Nearest(table, c);
+        int bit = x * bitCount;
+        row[bit / 8] |= static_cast<uint8_t>(index << (8 - bitCount - bit % 8));
+      }
+    }
+  }
+  return rows;
+}
+
+PLT_API HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                               const BITMAPINFO* info, UINT usage) {
+  DcObject* dc = FindDc(hdc);
+  if (!header) return 0;
+  int width, height, bitCount;
+  if (header->biSize == 12) {
+    auto* ch = reinterpret_cast<const BITMAPCOREHEADER*>(header);
+    width = ch->bcWidth;
+    height = ch->bcHeight;
+    bitCount = ch->bcBitCount;
+  } else if (header->biSize >= 40) {
+    width = header->biWidth;
+    height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+    bitCount = header->biBitCount;
+  } else {
+    return 0;
+  }
+  bool mono = false;
+  if (bitCount == 1 && info) {
+    DibInfo di;
+    if (ParseInfo(info, usage, dc, di) && di.colorCount == 2)
+      mono = (di.colors[0] == 0 && di.colors[1] == 0xFFFFFF);
+  }
+  HBITMAP h = NewBitmap(width, height, 1, mono ? 1 : 24);
+  if (!h) return 0;
+  if ((init & CBM_INIT) && bits && info) {
+    if (!SetDIBits(hdc ? hdc : 0, h, 0, static_cast<UINT>(height), bits, info, usage) && height > 0) {
+      RemoveObject(h);
+      return 0;
+    }
+  }
+  return h;
+}
+
+PLT_API int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY,
+                          int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
+                          UINT usage, DWORD rop) {
+  DcObject* dc = FindDc(hdc);
+  DibInfo di;
+  if (!dc || !bits || !ParseInfo(info, usage, dc, di)) return 0;
+  if (IsRecording(hdc)) {
+    size_t header = DibHeaderBytes(info, usage);
+    size_t total = header + di.rowBytes * di.height;
+    std::vector<uint16_t> words{LOWORD(rop), HIWORD(rop), static_cast<uint16_t>(usage),
+                                static_cast<uint16_t>(srcHeight), static_cast<uint16_t>(srcWidth),
+                                static_cast<uint16_t>(srcY), static_cast<uint16_t>(srcX),
+                                static_cast<uint16_t>(height), static_cast<uint16_t>(width),
+                                static_cast<uint16_t>(y), static_cast<uint16_t>(x)};
+    std::vector<uint8_t> blob(total + (total & 1), 0);
+    std::memcpy(blob.data(), info, header);
+    std::memcpy(blob.data() + header, bits, di.rowBytes * di.height);
+    for (size_t i = 0; i < blob.size(); i += 2) words.push_back(static_cast<uint16_t>(blob[i] | (blob[i + 1] << 8)));
+    RecordWords(hdc, META_STRETCHDIB, words);
+    return srcHeight;
+  }
+  std::vector<uint32_t> px;
+  DibToPixels(di, static_cast<const uint8_t*>(bits), 0, di.height, px);
+  Image img{px.data(), di.width, di.height, di.width, false};
+  // Source y counts from the bottom of the DIB for bottom-up DIBs.
+  int top = di.topDown ? srcY : di.height - srcY - srcHeight;
+  int x1, y1, x2, y2;
+  ToDevice(dc->s, x, y, x1, y1);
+  ToDevice(dc->s, x + width, y + height, x2, y2);
+  bool mirrorX = (x2 < x1) != (srcWidth < 0), mirrorY = (y2 < y1) != (srcHeight < 0);
+  IRect src = Normalized(srcX, top, srcX + srcWidth, top + srcHeight);
+  BlitImage(*dc, Normalized(x1, y1, x2, y2), mirrorX, mirrorY, &img, src, rop);
+  return std::abs(srcHeight);
+}
+
+PLT_API int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int srcX, int srcY,
+                              UINT startScan, UINT scanLines, const void* bits,
+                              const BITMAPINFO* info, UINT usage) {
+  DcObject* dc = FindDc(hdc);
+  DibInfo di;
+  if (!dc || !bits || !ParseInfo(info, usage, dc, di)) return 0;
+  if (startScan >= static_cast<UINT>(di.height)) return 0;
+  int rows = static_cast<int>(std::min<UINT>(scanLines, di.height - startScan));
+  std::vector<uint32_t> px;
+  DibToPixels(di, static_cast<const uint8_t*>(bits), static_cast<int>(startScan), rows, px);
+  // The band holds scan lines startScan..startScan+rows-1 (from the bottom); srcY is from the bottom.
+  int bandTop = di.topDown ? static_cast<int>(startScan) : di.height - static_cast<int>(startScan) - rows;
+  int top = (di.topDown ? srcY : di.height - srcY - height) - bandTop;
+  Image img{px.data(), di.width, rows, di.width, false};
+  int dx, dy;
+  ToDevice(dc->s, x, y, dx, dy);
+  IRect src{srcX, top, srcX + width, top + height};
+  IRect clipped = Intersect(src, IRect{0, 0, di.width, rows});
+  if (clipped.Empty()) return rows;
+  IRect dest{dx + clipped.left - src.left, dy + clipped.top - src.top, 0, 0};
+  dest.right = dest.left + clipped.Width();
+  dest.bottom = dest.top + clipped.Height();
+  BlitImage(*dc, dest, false, false, &img, clipped, SRCCOPY);
+  return rows;
+}

@@ -1,0 +1,196 @@
+// Metafile handles: playback of whole metafiles, files, global blocks and copies.
+#include <cstdio>
+#include <cstring>
+
+#include "kernel.h"
+#include "metafile_internal.h"
+
+namespace gdi {
+
+HMETAFILE NewMetafile(std::vector<uint8_t> bytes) {
+  auto m = std::make_unique<MetafileObject>();
+  m->bytes = std::move(bytes);
+  return AddObject(std::move(m));
+}
+
+MetafileObject* FindMetafile(HMETAFILE h) { return Find<MetafileObject>(h, Kind::Metafile); }
+
+bool MetafileBytes(const uint8_t* bytes, size_t size, std::vector<uint8_t>& out) {
+  if (!bytes) return false;
+  if (size >= 22 && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A) {
+    bytes += 22;
+    size -= 22;
+  }
+  if (!MetafileHeaderBytes(bytes, size)) return false;
+  out.assign(bytes, bytes + size);
+  return true;
+}
+
+namespace {
+
+std::string HostPath(const char* path) {
+  char host[1024];
+  if (DosToHostPath(path, host, sizeof(host)) == 0) return host;
+  return path;
+}
+
+}  // namespace
+
+bool WriteFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
+  std::string host = path[0] == '/' ? std::string(path) : HostPath(path);
+  FILE* f = std::fopen(host.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes) {
+  std::string host = path[0] == '/' ? std::string(path) : HostPath(path);
+  FILE* f = std::fopen(host.c_str(), "rb");
+  if (!f) return false;
+  bytes.clear();
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + n);
+    if (bytes.size() > (64u << 20)) break;  // no metafile is that large
+  }
+  std::fclose(f);
+  return true;
+}
+
+namespace {
+
+// Plays every record; calls visit (when given) instead of playing directly.
+bool PlayAll(HDC hdc, const std::vector<uint8_t>& bytes, MFENUMPROC visit, LPARAM data) {
+  size_t header = MetafileHeaderBytes(bytes.data(), bytes.size());
+  if (!header) return false;
+  uint16_t objects = static_cast<uint16_t>(bytes[10] | (bytes[11] << 8));
+  std::vector<HGDIOBJ> table(objects, 0);
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return false;
+  HGDIOBJ pen = dc->s.pen, brush = dc->s.brush, font = dc->s.font;
+  HPALETTE palette = dc->s.palette;
+  bool ok = true;
+  size_t pos = header;
+  while (pos + 6 <= bytes.size()) {
+    const uint8_t* rec = bytes.data() + pos;
+    uint32_t words = static_cast<uint32_t>(rec[0] | (rec[1] << 8) | (rec[2] << 16) | (static_cast<uint32_t>(rec[3]) << 24));
+    WORD function = static_cast<WORD>(rec[4] | (rec[5] << 8));
+    if (words < 3 || words > (bytes.size() - pos) / 2) {
+      ok = false;
+      break;
+    }
+    if (function == 0) break;
+    if (visit) {
+      std::vector<uint8_t> copy(rec, rec + 2 * static_cast<size_t>(words));
+      std::vector<HGDIOBJ> handles = table;
+      if (handles.empty()) handles.push_back(0);
+      int go = visit(hdc, reinterpret_cast<HANDLETABLE*>(handles.data()), reinterpret_cast<METARECORD*>(copy.data()),
+                     static_cast<int>(table.size()), data);
+      std::copy(handles.begin(), handles.begin() + table.size(), table.begin());
+      if (!go) break;
+    } else if (!PlayRecord(hdc, table, rec, 2 * static_cast<size_t>(words))) {
+      ok = false;
+      break;
+    }
+    pos += 2 * static_cast<size_t>(words);
+  }
+  // The DC gets its own objects back; the metafile's objects are deleted.
+  if (FindDc(hdc)) {
+    if (FindObject(pen)) SelectObject(hdc, pen);
+    if (FindObject(brush)) SelectObject(hdc, brush);
+    if (FindObject(font)) SelectObject(hdc, font);
+    if (FindObject(palette)) SelectPalette(hdc, palette, FALSE);
+  }
+  for (HGDIOBJ o : table)
+    if (o) DeleteObject(o);
+  return ok;
+}
+
+}  // namespace
+}  // namespace gdi
+
+using namespace gdi;
+
+PLT_API BOOL PlayMetaFile(HDC hdc, HMETAFILE metafile) {
+  MetafileObject* m = FindMetafile(metafile);
+  if (!m || !FindDc(hdc)) return FALSE;
+  std::vector<uint8_t> bytes = m->bytes;  // the metafile may be deleted while playing
+  return PlayAll(hdc, bytes, nullptr, 0);
+}
+
+PLT_API BOOL EnumMetaFile(HDC hdc, HMETAFILE metafile, MFENUMPROC callback, LPARAM data) {
+  MetafileObject* m = FindMetafile(metafile);
+  if (!m || !FindDc(hdc) || !callback) return FALSE;
+  std::vector<uint8_t> bytes = m->bytes;
+  return PlayAll(hdc, bytes, callback, data);
+}
+
+PLT_API void PlayMetaFileRecord(HDC hdc, HANDLETABLE* handles, METARECORD* record, UINT handleCount) {
+  if (!record || !FindDc(hdc)) return;
+  std::vector<HGDIOBJ> table(handles ? handles->objectHandle : nullptr,
+                             handles ? handles->objectHandle + handleCount : nullptr);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(record);
+  DWORD words = record->rdSize;
+  if (words < 3 || words > 0x7FFFFFF) return;
+  PlayRecord(hdc, table, bytes, 2 * static_cast<size_t>(words));
+  for (UINT i = 0; handles && i < handleCount && i < table.size(); ++i) handles->objectHandle[i] = table[i];
+}
+
+PLT_API BOOL DeleteMetaFile(HMETAFILE metafile) {
+  if (!FindMetafile(metafile)) return FALSE;
+  RemoveObject(metafile);
+  return TRUE;
+}
+
+PLT_API HMETAFILE PltMetaFileFromBytes(const void* bytes, DWORD size) {
+  std::vector<uint8_t> out;
+  if (!MetafileBytes(static_cast<const uint8_t*>(bytes), size, out)) return 0;
+  return NewMetafile(std::move(out));
+}
+
+PLT_API HMETAFILE GetMetaFile(LPCSTR file) {
+  std::vector<uint8_t> bytes;
+  if (!file || !ReadFileBytes(file, bytes)) return 0;
+  return PltMetaFileFromBytes(bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+PLT_API HMETAFILE CopyMetaFile(HMETAFILE metafile, LPCSTR file) {
+  MetafileObject* m = FindMetafile(metafile);
+  if (!m) return 0;
+  std::vector<uint8_t> bytes = m->bytes;
+  if (bytes.size() >= 2) bytes[0] = file ? 2 : 1;
+  if (file && !WriteFileBytes(file, bytes)) return 0;
+  return NewMetafile(std::move(bytes));
+}
+
+PLT_API HGLOBAL GetMetaFileBits(HMETAFILE metafile) {
+  MetafileObject* m = FindMetafile(metafile);
+  if (!m) return 0;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(m->bytes.size()));
+  if (!block) return 0;
+  void* p = GlobalLock(block);
+  if (!p) {
+    GlobalFree(block);
+    return 0;
+  }
+  std::memcpy(p, m->bytes.data(), m->bytes.size());
+  GlobalUnlock(block);
+  RemoveObject(metafile);
+  return block;
+}
+
+PLT_API HMETAFILE SetMetaFileBitsBetter(HGLOBAL bits) {
+  const void* p = GlobalLock(bits);
+  if (!p) return 0;
+  HMETAFILE h = PltMetaFileFromBytes(p, GlobalSize(bits));
+  GlobalUnlock(bits);
+  return h;
+}
+
+PLT_API HMETAFILE SetMetaFileBits(HGLOBAL bits) {
+  HMETAFILE h = SetMetaFileBitsBetter(bits);
+  if (h) GlobalFree(bits);
+  return h;
+}

@@ -1,0 +1,416 @@
+// The raster core: pixels of a DC, fills, raster operations and the mask painter that every
+// drawing call goes through. Printers take the same calls and draw with cairo on the PDF page.
+#include <algorithm>
+#include <cmath>
+
+#include "gdi_internal.h"
+#include "screen.h"
+
+namespace gdi {
+
+cairo_surface_t* DcSurface(DcObject& dc, int& ox, int& oy) {
+  ox = oy = 0;
+  if (dc.type == DcType::Display) {
+    ox = dc.originX;
+    oy = dc.originY;
+    return GdiScreenSurface();
+  }
+  if (dc.type == DcType::Memory) {
+    BitmapObject* bm = FindBitmap(dc.s.bitmap);
+    return bm ? bm->surface : nullptr;
+  }
+  return nullptr;
+}
+
+bool AcquireTarget(DcObject& dc, Target& t) {
+  int ox, oy;
+  cairo_surface_t* s = DcSurface(dc, ox, oy);
+  if (!s) return false;
+  cairo_surface_flush(s);
+  t.surface = s;
+  t.px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+  t.width = cairo_image_surface_get_width(s);
+  t.height = cairo_image_surface_get_height(s);
+  t.stride = cairo_image_surface_get_stride(s) / 4;
+  t.mono = IsMonoTarget(dc);
+  t.ox = ox;
+  t.oy = oy;
+  t.clip = DeviceClip(dc);
+  t.clip.Offset(ox, oy);
+  t.clip = CombineRegions(t.clip, Rgn::FromRect(IRect{0, 0, t.width, t.height}), RGN_AND);
+  t.screen = dc.type == DcType::Display;
+  t.changed = IRect{};
+  return t.px != nullptr;
+}
+
+void ReleaseTarget(Target& t) {
+  if (!t.surface) return;
+  cairo_surface_mark_dirty(t.surface);
+  if (t.screen) ScreenChangedDevice(t.changed);
+  t.surface = nullptr;
+}
+
+Fill SolidFill(uint32_t color) {
+  Fill f;
+  f.none = false;
+  f.color = color;
+  return f;
+}
+
+namespace {
+
+bool HatchBit(int hatch, int x, int y) {
+  switch (hatch) {
+    case HS_HORIZONTAL: return y == 7;
+    case HS_VERTICAL: return x == 7;
+    case HS_FDIAGONAL: return x == y;
+    case HS_BDIAGONAL: return x == 7 - y;
+    case HS_CROSS: return x == 7 || y == 7;
+    case HS_DIAGCROSS: return x == y || x == 7 - y;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+Fill BrushFill(DcObject& dc, HBRUSH brush) {
+  Fill f;
+  auto* b = Find<BrushObject>(brush, Kind::Brush);
+  if (!b || b->log.lbStyle == BS_NULL) return f;
+  f.none = false;
+  f.orgX = dc.s.brushOrgX;
+  f.orgY = dc.s.brushOrgY;
+  switch (b->log.lbStyle) {
+    case BS_SOLID:
+      f.color = ResolveColor(dc, b->log.lbColor);
+      break;
+    case BS_HATCHED: {
+      f.pattern = true;
+      uint32_t fore = ResolveColor(dc, b->log.lbColor);
+      uint32_t back = dc.s.bkMode == OPAQUE ? ResolveColor(dc, dc.s.bkColor) : kTransparent;
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) f.cells[y * 8 + x] = HatchBit(b->log.lbHatch, x, y) ? fore : back;
+      break;
+    }
+    default: {  // BS_PATTERN, BS_DIBPATTERN
+      f.pattern = true;
+      uint32_t zero = ResolveColor(dc, dc.s.textColor), one = ResolveColor(dc, dc.s.bkColor);
+      bool mono = IsMonoTarget(dc);
+      for (int i = 0; i < 64; ++i) {
+        uint32_t c = b->pattern[i];
+        if (b->monoPattern) c = mono ? (c ? 0xFFFFFF : 0) : (c ? one : zero);
+        else if (mono) c = ResolveColor(dc, ToColorRef(c));
+        f.cells[i] = c;
+      }
+      break;
+    }
+  }
+  return f;
+}
+
+Fill PenFill(DcObject& dc) {
+  auto* p = Find<PenObject>(dc.s.pen, Kind::Pen);
+  if (!p || p->log.lopnStyle == PS_NULL) return Fill{};
+  return SolidFill(ResolveColor(dc, p->log.lopnColor));
+}
+
+uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dst) {
+  int t = rop2 - 1;
+  uint32_t r = 0;
+  if (t & 1) r |= ~pen & ~dst;
+  if (t & 2) r |= ~pen & dst;
+  if (t & 4) r |= pen & ~dst;
+  if (t & 8) r |= pen & dst;
+  return r & 0xFFFFFF;
+}
+
+uint32_t ApplyRop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
+  switch (rop) {  // the common ones directly
+    case SRCCOPY: return s & 0xFFFFFF;
+    case PATCOPY: return p & 0xFFFFFF;
+    case BLACKNESS: return 0;
+    case WHITENESS: return 0xFFFFFF;
+    default: break;
+  }
+  unsigned code = (rop >> 16) & 0xFF;
+  uint32_t r = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (!(code & (1u << i))) continue;
+    uint32_t term = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    r |= term;
+  }
+  return r & 0xFFFFFF;
+}
+
+bool RopUsesSource(DWORD rop) {
+  unsigned c = (rop >> 16) & 0xFF;
+  return ((c >> 2) & 0x33) != (c & 0x33);
+}
+
+bool RopUsesPattern(DWORD rop) {
+  unsigned c = (rop >> 16) & 0xFF;
+  return ((c >> 4) & 0x0F) != (c & 0x0F);
+}
+
+namespace {
+
+void SetSourceFromFill(cairo_t* cr, const Fill& fill) {
+  if (!fill.pattern) {
+    cairo_set_source_rgb(cr, ((fill.color >> 16) & 0xFF) / 255.0, ((fill.color >> 8) & 0xFF) / 255.0,
+                         (fill.color & 0xFF) / 255.0);
+    return;
+  }
+  cairo_surface_t* cell = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_surface_flush(cell);
+  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(cell));
+  int stride = cairo_image_surface_get_stride(cell) / 4;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint32_t c = fill.cells[y * 8 + x];
+      px[y * stride + x] = (c & kTransparent) ? 0 : (0xFF000000u | (c & 0xFFFFFF));
+    }
+  cairo_surface_mark_dirty(cell);
+  cairo_pattern_t* pat = cairo_pattern_create_for_surface(cell);
+  cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(pat, CAIRO_FILTER_NEAREST);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, -fill.orgX, -fill.orgY);
+  cairo_pattern_set_matrix(pat, &m);
+  cairo_set_source(cr, pat);
+  cairo_pattern_destroy(pat);
+  cairo_surface_destroy(cell);
+}
+
+// Writes fill colours to the covered pixels of one clip rectangle.
+void ApplyCells(Target& t, const Mask& mask, const IRect& part, const Fill& primary,
+                const Fill& secondary, int rop2) {
+  for (int sy = part.top; sy < part.bottom; ++sy) {
+    int my = sy - t.oy - mask.box.top;
+    const uint8_t* row = &mask.cells[static_cast<size_t>(my) * mask.box.Width()];
+    uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
+    for (int sx = part.left; sx < part.right; ++sx) {
+      uint8_t v = row[sx - t.ox - mask.box.left];
+      if (!v) continue;
+      const Fill& f = v == 1 ? primary : secondary;
+      if (f.none) continue;
+      uint32_t c = f.At(sx, sy);
+      if (c & kTransparent) continue;
+      out[sx] = ApplyRop2(rop2, c, out[sx] & 0xFFFFFF);
+    }
+  }
+}
+
+}  // namespace
+
+void PaintMask(DcObject& dc, const Mask& mask, const Fill& primary, const Fill& secondary, int rop2) {
+  if (mask.box.Empty() || (primary.none && secondary.none)) return;
+  if (cairo_t* cr = PrinterContext(dc)) {
+    for (int pass = 1; pass <= 2; ++pass) {
+      const Fill& f = pass == 1 ? primary : secondary;
+      if (f.none) continue;
+      cairo_save(cr);
+      ApplyPrinterClip(dc, cr);
+      for (int y = 0; y < mask.box.Height(); ++y)
+        for (int x = 0; x < mask.box.Width();) {
+          if (mask.cells[static_cast<size_t>(y) * mask.box.Width() + x] != pass) {
+            ++x;
+            continue;
+          }
+          int start = x;
+          while (x < mask.box.Width() && mask.cells[static_cast<size_t>(y) * mask.box.Width() + x] == pass) ++x;
+          cairo_rectangle(cr, mask.box.left + start, mask.box.top + y, x - start, 1);
+        }
+      SetSourceFromFill(cr, f);
+      cairo_fill(cr);
+      cairo_restore(cr);
+    }
+    return;
+  }
+  Target t;
+  if (!AcquireTarget(dc, t)) return;
+  IRect sbox{mask.box.left + t.ox, mask.box.top + t.oy, mask.box.right + t.ox, mask.box.bottom + t.oy};
+  for (const IRect& clip : t.clip.rects) {
+    IRect part = Intersect(clip, sbox);
+    if (part.Empty()) continue;
+    ApplyCells(t, mask, part, primary, secondary, rop2);
+    t.changed = Union(t.changed, part);
+  }
+  ReleaseTarget(t);
+}
+
+void PaintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
+  if (r.Empty() || fill.none) return;
+  if (cairo_t* cr = PrinterContext(dc)) {
+    cairo_save(cr);
+    ApplyPrinterClip(dc, cr);
+    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    SetSourceFromFill(cr, fill);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return;
+  }
+  Target t;
+  if (!AcquireTarget(dc, t)) return;
+  IRect sbox{r.left + t.ox, r.top + t.oy, r.right + t.ox, r.bottom + t.oy};
+  for (const IRect& clip : t.clip.rects) {
+    IRect part = Intersect(clip, sbox);
+    if (part.Empty()) continue;
+    for (int sy = part.top; sy < part.bottom; ++sy) {
+      uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
+      for (int sx = part.left; sx < part.right; ++sx) {
+        uint32_t c = fill.At(sx, sy);
+        if (c & kTransparent) continue;
+        out[sx] = ApplyRop2(rop2, c, out[sx] & 0xFFFFFF);
+      }
+    }
+    t.changed = Union(t.changed, part);
+  }
+  ReleaseTarget(t);
+}
+
+namespace {
+
+// Ends a path: stroked with round ends and joins when strokeWidth > 0, else filled.
+void StrokeOrFill(cairo_t* cr, bool evenOdd, double strokeWidth) {
+  if (strokeWidth > 0) {
+    cairo_set_line_width(cr, strokeWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  } else {
+    cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+  }
+}
+
+}  // namespace
+
+void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd, double strokeWidth,
+               const Fill& fill, int rop2) {
+  if (fill.none) return;
+  if (cairo_t* cr = PrinterContext(dc)) {
+    cairo_save(cr);
+    ApplyPrinterClip(dc, cr);
+    cairo_new_path(cr);
+    path(cr);
+    SetSourceFromFill(cr, fill);
+    StrokeOrFill(cr, evenOdd, strokeWidth);
+    cairo_restore(cr);
+    return;
+  }
+  int ox, oy;
+  cairo_surface_t* surface = DcSurface(dc, ox, oy);
+  if (!surface) return;
+  // Only the part of the box that can be seen is rendered.
+  Rgn clip = DeviceClip(dc);
+  IRect visible = Intersect(box, clip.Box());
+  IRect onSurface{-ox, -oy, cairo_image_surface_get_width(surface) - ox,
+                  cairo_image_surface_get_height(surface) - oy};
+  visible = Intersect(visible, onSurface);
+  if (visible.Empty()) return;
+  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, visible.Width(), visible.Height());
+  cairo_t* cr = cairo_create(a8);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -visible.left, -visible.top);
+  path(cr);
+  StrokeOrFill(cr, evenOdd, strokeWidth);
+  cairo_destroy(cr);
+  cairo_surface_flush(a8);
+  Mask mask;
+  mask.Reset(visible);
+  const uint8_t* data = cairo_image_surface_get_data(a8);
+  int stride = cairo_image_surface_get_stride(a8);
+  for (int y = 0; y < visible.Height(); ++y)
+    for (int x = 0; x < visible.Width(); ++x)
+      if (data[y * stride + x] >= 128) mask.cells[static_cast<size_t>(y) * visible.Width() + x] = 1;
+  cairo_surface_destroy(a8);
+  PaintMask(dc, mask, fill, Fill{}, rop2);
+}
+
+namespace {
+
+// On and off lengths of the styled pens, in pixels.
+std::vector<int> DashPattern(UINT style) {
+  switch (style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void PaintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& points, bool excludeLast) {
+  auto* pen = Find<PenObject>(dc.s.pen, Kind::Pen);
+  if (!pen || pen->log.lopnStyle == PS_NULL || points.size() < 2) return;
+  Fill primary = PenFill(dc);
+  std::vector<int> dash = DashPattern(pen->log.lopnStyle);
+  Fill secondary = (!dash.empty() && dc.s.bkMode == OPAQUE) ? SolidFill(ResolveColor(dc, dc.s.bkColor)) : Fill{};
+  if (cairo_t* cr = PrinterContext(dc)) {
+    auto stroke = [&](const Fill& f, bool gaps) {
+      cairo_save(cr);
+      ApplyPrinterClip(dc, cr);
+      cairo_move_to(cr, points[0][0] + 0.5, points[0][1] + 0.5);
+      for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i][0] + 0.5, points[i][1] + 0.5);
+      if (!dash.empty()) {
+        std::vector<double> d(dash.begin(), dash.end());
+        cairo_set_dash(cr, d.data(), static_cast<int>(d.size()), gaps ? d[0] : 0);
+      }
+      cairo_set_line_width(cr, 1);
+      SetSourceFromFill(cr, f);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    };
+    if (!secondary.none) stroke(secondary, true);
+    stroke(primary, false);
+    return;
+  }
+  IRect box{points[0][0], points[0][1], points[0][0] + 1, points[0][1] + 1};
+  for (auto& p : points) box = Union(box, IRect{p[0], p[1], p[0] + 1, p[1] + 1});
+  Mask mask;
+  mask.Reset(box);
+  int period = 0;
+  for (int d : dash) period += d;
+  int counter = 0;
+  auto plot = [&](int x, int y) {
+    uint8_t v = 1;
+    if (period) {
+      int pos = counter % period, acc = 0;
+      for (size_t i = 0; i < dash.size(); ++i) {
+        acc += dash[i];
+        if (pos < acc) {
+          v = (i % 2 == 0) ? 1 : 2;
+          break;
+        }
+      }
+    }
+    ++counter;
+    mask.Set(x, y, v);
+  };
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    int x0 = points[i][0], y0 = points[i][1], x1 = points[i + 1][0], y1 = points[i + 1][1];
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+      bool last = x0 == x1 && y0 == y1;
+      if (last && excludeLast) break;
+      plot(x0, y0);
+      if (last) break;
+      int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    }
+  }
+  PaintMask(dc, mask, primary, secondary, dc.s.rop2);
+}
+
+}  // namespace gdi

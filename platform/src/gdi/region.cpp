@@ -1,0 +1,348 @@
+// Regions: sets of disjoint rectangles, their boolean combinations and the region calls.
+#include <algorithm>
+#include <cmath>
+
+#include "gdi_internal.h"
+
+namespace gdi {
+
+IRect Intersect(const IRect& a, const IRect& b) {
+  IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+  if (r.Empty()) r = IRect{};
+  return r;
+}
+
+IRect Union(const IRect& a, const IRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return IRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+}
+
+IRect Normalized(int x1, int y1, int x2, int y2) {
+  return IRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+Rgn Rgn::FromRect(const IRect& r) {
+  Rgn g;
+  if (!r.Empty()) g.rects.push_back(r);
+  return g;
+}
+
+IRect Rgn::Box() const {
+  IRect box;
+  for (const IRect& r : rects) box = Union(box, r);
+  return box;
+}
+
+int Rgn::Complexity() const {
+  if (rects.empty()) return NULLREGION;
+  return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+bool Rgn::Contains(int x, int y) const {
+  for (const IRect& r : rects)
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+  return false;
+}
+
+void Rgn::Offset(int dx, int dy) {
+  for (IRect& r : rects) {
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+  }
+}
+
+namespace {
+
+// Horizontal spans of a region that cross the band [y0, y1), merged and sorted.
+std::vector<std::pair<int, int>> SpansInBand(const Rgn& g, int y0, int y1) {
+  std::vector<std::pair<int, int>> spans;
+  for (const IRect& r : g.rects)
+    if (r.top <= y0 && r.bottom >= y1) spans.emplace_back(r.left, r.right);
+  std::sort(spans.begin(), spans.end());
+  std::vector<std::pair<int, int>> merged;
+  for (auto& s : spans) {
+    if (!merged.empty() && s.first <= merged.back().second)
+      merged.back().second = std::max(merged.back().second, s.second);
+    else
+      merged.push_back(s);
+  }
+  return merged;
+}
+
+bool Inside(const std::vector<std::pair<int, int>>& spans, int x) {
+  for (auto& s : spans)
+    if (x >= s.first && x < s.second) return true;
+  return false;
+}
+
+bool Keep(int mode, bool a, bool b) {
+  switch (mode) {
+    case RGN_AND: return a && b;
+    case RGN_OR: return a || b;
+    case RGN_XOR: return a != b;
+    case RGN_DIFF: return a && !b;
+    default: return a;
+  }
+}
+
+// Appends the band's spans, growing the rectangles of the band above when they match exactly.
+void AddBand(Rgn& out, size_t& prevBandStart, int y0, int y1,
+             const std::vector<std::pair<int, int>>& spans) {
+  size_t prevCount = out.rects.size() - prevBandStart;
+  bool extend = prevCount == spans.size() && prevCount > 0 &&
+                out.rects[prevBandStart].bottom == y0;
+  for (size_t i = 0; extend && i < spans.size(); ++i) {
+    const IRect& r = out.rects[prevBandStart + i];
+    extend = r.left == spans[i].first && r.right == spans[i].second;
+  }
+  if (extend) {
+    for (size_t i = 0; i < spans.size(); ++i) out.rects[prevBandStart + i].bottom = y1;
+    return;
+  }
+  if (spans.empty()) return;
+  prevBandStart = out.rects.size();
+  for (auto& s : spans) out.rects.push_back(IRect{s.first, y0, s.second, y1});
+}
+
+}  // namespace
+
+Rgn CombineRegions(const Rgn& a, const Rgn& b, int mode) {
+  if (mode == RGN_COPY) return a;
+  std::vector<int> ys;
+  for (const Rgn* g : {&a, &b})
+    for (const IRect& r : g->rects) {
+      ys.push_back(r.top);
+      ys.push_back(r.bottom);
+    }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  Rgn out;
+  size_t prevBandStart = 0;
+  for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    int y0 = ys[i], y1 = ys[i + 1];
+    auto sa = SpansInBand(a, y0, y1), sb = SpansInBand(b, y0, y1);
+    std::vector<int> xs;
+    for (auto& s : sa) xs.insert(xs.end(), {s.first, s.second});
+    for (auto& s : sb) xs.insert(xs.end(), {s.first, s.second});
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::vector<std::pair<int, int>> spans;
+    for (size_t j = 0; j + 1 < xs.size(); ++j) {
+      if (!Keep(mode, Inside(sa, xs[j]), Inside(sb, xs[j]))) continue;
+      if (!spans.empty() && spans.back().second == xs[j])
+        spans.back().second = xs[j + 1];
+      else
+        spans.emplace_back(xs[j], xs[j + 1]);
+    }
+    if (spans.empty()) {
+      prevBandStart = out.rects.size();
+      continue;
+    }
+    AddBand(out, prevBandStart, y0, y1, spans);
+  }
+  return out;
+}
+
+Rgn RegionFromMask(const std::vector<uint8_t>& mask, const IRect& box) {
+  Rgn out;
+  size_t prevBandStart = 0;
+  int w = box.Width();
+  for (int y = 0; y < box.Height(); ++y) {
+    std::vector<std::pair<int, int>> spans;
+    for (int x = 0; x < w;) {
+      if (!mask[static_cast<size_t>(y) * w + x]) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < w && mask[static_cast<size_t>(y) * w + x]) ++x;
+      spans.emplace_back(box.left + start, box.left + x);
+    }
+    if (spans.empty()) {
+      prevBandStart = out.rects.size();
+      continue;
+    }
+    AddBand(out, prevBandStart, box.top + y, box.top + y + 1, spans);
+  }
+  return out;
+}
+
+namespace {
+
+RegionObject* FindRegion(HRGN h) { return Find<RegionObject>(h, Kind::Region); }
+
+HRGN NewRegion(Rgn g) {
+  auto r = std::make_unique<RegionObject>();
+  r->rgn = std::move(g);
+  return AddObject(std::move(r));
+}
+
+// A region from a cairo path, by the pixel centres the path covers.
+Rgn RegionFromPath(const IRect& box, const PathFn& path, bool evenOdd) {
+  if (box.Empty()) return Rgn{};
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, box.Width(), box.Height());
+  cairo_t* cr = cairo_create(s);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -box.left, -box.top);
+  path(cr);
+  cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  std::vector<uint8_t> mask(static_cast<size_t>(box.Width()) * box.Height());
+  const uint8_t* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < box.Height(); ++y)
+    for (int x = 0; x < box.Width(); ++x)
+      mask[static_cast<size_t>(y) * box.Width() + x] = data[y * stride + x] ? 1 : 0;
+  cairo_surface_destroy(s);
+  return RegionFromMask(mask, box);
+}
+
+void EllipsePath(cairo_t* cr, double l, double t, double r, double b) {
+  double rx = (r - l) / 2, ry = (b - t) / 2;
+  if (rx <= 0 || ry <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, l + rx, t + ry);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+}  // namespace gdi
+
+using namespace gdi;
+
+PLT_API HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+  return NewRegion(Rgn::FromRect(Normalized(left, top, right, bottom)));
+}
+
+PLT_API HRGN CreateRectRgnIndirect(LPCRECT rect) {
+  return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : 0;
+}
+
+PLT_API HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+  IRect box = Normalized(left, top, right, bottom);
+  return NewRegion(RegionFromPath(
+      box, [&](cairo_t* cr) { EllipsePath(cr, box.left, box.top, box.right, box.bottom); }, false));
+}
+
+PLT_API HRGN CreateEllipticRgnIndirect(LPCRECT rect) {
+  return rect ? CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom) : 0;
+}
+
+PLT_API HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
+  IRect box = Normalized(left, top, right, bottom);
+  double rx = std::min(std::abs(ellipseW), box.Width()) / 2.0;
+  double ry = std::min(std::abs(ellipseH), box.Height()) / 2.0;
+  return NewRegion(RegionFromPath(
+      box,
+      [&](cairo_t* cr) {
+        if (rx <= 0 || ry <= 0) {
+          cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+          return;
+        }
+        double l = box.left, t = box.top, r = box.right, b = box.bottom;
+        cairo_new_sub_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, r - rx, t + ry);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, -M_PI / 2, 0);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, r - rx, b - ry);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, 0, M_PI / 2);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, l + rx, b - ry);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, M_PI / 2, M_PI);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, l + rx, t + ry);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, M_PI, 3 * M_PI / 2);
+        cairo_restore(cr);
+        cairo_close_path(cr);
+      },
+      false));
+}
+
+PLT_API HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+  if (!points || count < 2) return NewRegion(Rgn{});
+  IRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (int i = 0; i < count; ++i) {
+    box.left = std::min<int>(box.left, points[i].x);
+    box.top = std::min<int>(box.top, points[i].y);
+    box.right = std::max<int>(box.right, points[i].x);
+    box.bottom = std::max<int>(box.bottom, points[i].y);
+  }
+  return NewRegion(RegionFromPath(
+      box,
+      [&](cairo_t* cr) {
+        cairo_move_to(cr, points[0].x, points[0].y);
+        for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x, points[i].y);
+        cairo_close_path(cr);
+      },
+      fillMode != WINDING));
+}
+
+PLT_API void SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
+  if (RegionObject* r = FindRegion(region)) r->rgn = Rgn::FromRect(Normalized(left, top, right, bottom));
+}
+
+PLT_API int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
+  RegionObject* d = FindRegion(dest);
+  RegionObject* a = FindRegion(src1);
+  if (!d || !a || mode < RGN_AND || mode > RGN_COPY) return ERROR;
+  RegionObject* b = FindRegion(src2);
+  if (!b && mode != RGN_COPY) return ERROR;
+  Rgn result = CombineRegions(a->rgn, b ? b->rgn : Rgn{}, mode);
+  d->rgn = std::move(result);
+  return d->rgn.Complexity();
+}
+
+PLT_API int OffsetRgn(HRGN region, int dx, int dy) {
+  RegionObject* r = FindRegion(region);
+  if (!r) return ERROR;
+  r->rgn.Offset(dx, dy);
+  return r->rgn.Complexity();
+}
+
+PLT_API int GetRgnBox(HRGN region, LPRECT rect) {
+  RegionObject* r = FindRegion(region);
+  if (!r || !rect) return ERROR;
+  IRect b = r->rgn.Box();
+  *rect = RECT{static_cast<int16_t>(b.left), static_cast<int16_t>(b.top),
+               static_cast<int16_t>(b.right), static_cast<int16_t>(b.bottom)};
+  return r->rgn.Complexity();
+}
+
+PLT_API BOOL EqualRgn(HRGN a, HRGN b) {
+  RegionObject* ra = FindRegion(a);
+  RegionObject* rb = FindRegion(b);
+  if (!ra || !rb) return FALSE;
+  return CombineRegions(ra->rgn, rb->rgn, RGN_XOR).rects.empty();
+}
+
+PLT_API BOOL PtInRegion(HRGN region, int x, int y) {
+  RegionObject* r = FindRegion(region);
+  return r && r->rgn.Contains(x, y);
+}
+
+PLT_API BOOL RectInRegion(HRGN region, LPCRECT rect) {
+  RegionObject* r = FindRegion(region);
+  if (!r || !rect) return FALSE;
+  IRect q = Normalized(rect->left, rect->top, rect->right, rect->bottom);
+  for (const IRect& part : r->rgn.rects)
+    if (!Intersect(part, q).Empty()) return TRUE;
+  return FALSE;
+}

@@ -1,0 +1,36 @@
+// SelectObject: pens, brushes, fonts, bitmaps and clip regions into DCs.
+#include "gdi_internal.h"
+
+using namespace gdi;
+
+PLT_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+  DcObject* dc = FindDc(hdc);
+  Object* o = FindObject(object);
+  if (!dc || !o) return 0;
+  if (o->kind == Kind::Region) return static_cast<HGDIOBJ>(SelectClipRgn(hdc, object));
+  if (IsRecording(hdc)) {
+    if (o->kind == Kind::Bitmap) return 0;
+    return RecordSelect(hdc, object);
+  }
+  HANDLE* slot = nullptr;
+  switch (o->kind) {
+    case Kind::Pen: slot = &dc->s.pen; break;
+    case Kind::Brush: slot = &dc->s.brush; break;
+    case Kind::Font: slot = &dc->s.font; break;
+    case Kind::Bitmap: {
+      auto* bm = static_cast<BitmapObject*>(o);
+      if (dc->type != DcType::Memory) return 0;
+      if (bm->selectedInto && bm->selectedInto != hdc) return 0;
+      if (BitmapObject* old = FindBitmap(dc->s.bitmap)) old->selectedInto = 0;
+      bm->selectedInto = hdc;
+      slot = &dc->s.bitmap;
+      break;
+    }
+    default:
+      return 0;
+  }
+  HGDIOBJ old = *slot;
+  if (old == object) return old;
+  SwapSelection(*slot, object);
+  return old;
+}

@@ -1,0 +1,590 @@
+// Lines, closed figures, rectangle fills, region fills, flood fill and single pixels.
+//
+// A closed figure over the device box [l, r) x [t, b) is painted as two masks: the pen's outline,
+// the figure minus the figure shrunk by the pen width (centred on the border, or inside it for
+// PS_INSIDEFRAME), and the brush's interior, the shrunk figure. Without a pen the interior is the
+// box less one pixel on the right and bottom, as Windows fills it.
+#include <algorithm>
+#include <cmath>
+
+#include "gdi_internal.h"
+
+namespace gdi {
+namespace {
+
+using Point = std::array<int, 2>;
+
+// Which figure a box describes.
+enum class Figure { Rect, RoundRect, Ellipse, Pie, Chord, Arc };
+
+struct FigureSpec {
+  Figure figure = Figure::Rect;
+  double cornerW = 0, cornerH = 0;  // RoundRect, device units
+  double startAngle = 0, endAngle = 0;  // Pie, Chord, Arc (cairo radians, drawn decreasing)
+};
+
+void EllipseArcPath(cairo_t* cr, double cx, double cy, double rx, double ry, double a1, double a2,
+                    bool full) {
+  if (rx <= 0 || ry <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  if (full) cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  else cairo_arc_negative(cr, 0, 0, 1, a1, a2);
+  cairo_restore(cr);
+}
+
+void FigurePath(cairo_t* cr, const IRect& b, const FigureSpec& spec) {
+  if (b.Empty()) return;
+  double l = b.left, t = b.top, r = b.right, bt = b.bottom;
+  double cx = (l + r) / 2, cy = (t + bt) / 2, rx = (r - l) / 2, ry = (bt - t) / 2;
+  switch (spec.figure) {
+    case Figure::Rect:
+      cairo_rectangle(cr, l, t, r - l, bt - t);
+      break;
+    case Figure::Ellipse:
+      cairo_new_sub_path(cr);
+      EllipseArcPath(cr, cx, cy, rx, ry, 0, 0, true);
+      cairo_close_path(cr);
+      break;
+    case Figure::RoundRect: {
+      double ex = std::min(spec.cornerW, r - l) / 2, ey = std::min(spec.cornerH, bt - t) / 2;
+      if (ex <= 0 || ey <= 0) {
+        cairo_rectangle(cr, l, t, r - l, bt - t);
+        break;
+      }
+      cairo_new_sub_path(cr);
+      auto corner = [&](double x, double y, double a) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, ex, ey);
+        cairo_arc(cr, 0, 0, 1, a, a + M_PI / 2);
+        cairo_restore(cr);
+      };
+      corner(r - ex, t + ey, -M_PI / 2);
+      corner(r - ex, bt - ey, 0);
+      corner(l + ex, bt - ey, M_PI / 2);
+      corner(l + ex, t + ey, M_PI);
+      cairo_close_path(cr);
+      break;
+    }
+    case Figure::Pie:
+    case Figure::Arc:
+      cairo_move_to(cr, cx, cy);
+      EllipseArcPath(cr, cx, cy, rx, ry, spec.startAngle, spec.endAngle, false);
+      cairo_close_path(cr);
+      break;
+    case Figure::Chord:
+      cairo_new_sub_path(cr);
+      EllipseArcPath(cr, cx, cy, rx, ry, spec.startAngle, spec.endAngle, false);
+      cairo_close_path(cr);
+      break;
+  }
+}
+
+// Pixels whose centres a path covers, over box.
+void Cover(Mask& mask, const PathFn& path, uint8_t value, bool subtract) {
+  if (mask.box.Empty()) return;
+  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, mask.box.Width(), mask.box.Height());
+  cairo_t* cr = cairo_create(a8);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -mask.box.left, -mask.box.top);
+  path(cr);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(a8);
+  const uint8_t* data = cairo_image_surface_get_data(a8);
+  int stride = cairo_image_surface_get_stride(a8);
+  for (int y = 0; y < mask.box.Height(); ++y)
+    for (int x = 0; x < mask.box.Width(); ++x) {
+      if (data[y * stride + x] < 128) continue;
+      uint8_t& cell = mask.cells[static_cast<size_t>(y) * mask.box.Width() + x];
+      if (subtract) {
+        if (cell == value) cell = 0;
+      } else {
+        cell = value;
+      }
+    }
+  cairo_surface_destroy(a8);
+}
+
+IRect Inset(const IRect& r, int d) { return IRect{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
+
+int PenWidth(DcObject& dc, const PenObject* pen) {
+  if (!pen || pen->log.lopnStyle == PS_NULL) return 0;
+  return std::max(1, LengthToDevice(dc.s, pen->log.lopnWidth.x));
+}
+
+void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec) {
+  auto* pen = Find<PenObject>(dc.s.pen, Kind::Pen);
+  int w = PenWidth(dc, pen);
+  bool arcOnly = spec.figure == Figure::Arc;
+  Fill brush = arcOnly ? Fill{} : BrushFill(dc, dc.s.brush);
+  Fill penFill = PenFill(dc);
+  if (w == 0) {
+    if (brush.none) return;
+    IRect inner{box.left, box.top, box.right - 1, box.bottom - 1};
+    Mask mask;
+    mask.Reset(inner);
+    FigureSpec s = spec;
+    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, inner, s); }, 2, false);
+    PaintMask(dc, mask, Fill{}, brush, dc.s.rop2);
+    return;
+  }
+  IRect outer = box;
+  if (pen->log.lopnStyle != PS_INSIDEFRAME && w > 1) outer = IRect{box.left - w / 2, box.top - w / 2,
+                                                                     box.right + (w - 1) / 2, box.bottom + (w - 1) / 2};
+  IRect inner = Inset(outer, w);
+  Mask mask;
+  mask.Reset(outer);
+  if (arcOnly) {
+    // The ring of the ellipse within the wedge of the arc.
+    FigureSpec wedge = spec;
+    wedge.figure = Figure::Pie;
+    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, outer, wedge); }, 1, false);
+    FigureSpec whole;
+    whole.figure = Figure::Ellipse;
+    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, inner, whole); }, 1, true);
+  } else {
+    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, outer, spec); }, 1, false);
+    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, inner, spec); }, 2, false);
+  }
+  PaintMask(dc, mask, penFill, brush, dc.s.rop2);
+  (void)hdc;
+}
+
+// Angle on the ellipse of a radial point (the ray from the centre through it).
+double RayAngle(const IRect& box, int x, int y) {
+  double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+  double rx = std::max(1.0, box.Width() / 2.0), ry = std::max(1.0, box.Height() / 2.0);
+  return std::atan2((y - cy) / ry, (x - cx) / rx);
+}
+
+BOOL ArcFigure(HDC hdc, Figure figure, WORD function, int l, int t, int r, int b, int x3, int y3, int x4,
+               int y4) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (IsRecording(hdc)) {
+    Record(hdc, function, {y4, x4, y3, x3, b, r, t, l});
+    return TRUE;
+  }
+  IRect box = RectToDevice(dc->s, l, t, r, b);
+  int dx3, dy3, dx4, dy4;
+  ToDevice(dc->s, x3, y3, dx3, dy3);
+  ToDevice(dc->s, x4, y4, dx4, dy4);
+  FigureSpec spec;
+  spec.figure = figure;
+  spec.startAngle = RayAngle(box, dx3, dy3);
+  spec.endAngle = RayAngle(box, dx4, dy4);
+  if (spec.endAngle >= spec.startAngle) spec.endAngle -= 2 * M_PI;
+  // In a y-up mapping the screen direction of "counter-clockwise" flips.
+  if (ScaleX(dc->s) * ScaleY(dc->s) < 0) {
+    std::swap(spec.startAngle, spec.endAngle);
+    if (spec.endAngle >= spec.startAngle) spec.endAngle -= 2 * M_PI;
+  }
+  PaintFigure(hdc, *dc, box, spec);
+  return TRUE;
+}
+
+void StrokeWide(DcObject& dc, const std::vector<Point>& pts, int w, bool closed) {
+  IRect box{pts[0][0], pts[0][1], pts[0][0] + 1, pts[0][1] + 1};
+  for (auto& p : pts) box = Union(box, IRect{p[0] - w, p[1] - w, p[0] + w + 1, p[1] + w + 1});
+  PaintPath(
+      dc, box,
+      [&](cairo_t* cr) {
+        cairo_move_to(cr, pts[0][0] + 0.5, pts[0][1] + 0.5);
+        for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i][0] + 0.5, pts[i][1] + 0.5);
+        if (closed) cairo_close_path(cr);
+      },
+      false, w, PenFill(dc), dc.s.rop2);
+}
+
+void StrokePolyline(DcObject& dc, std::vector<Point> pts, bool closed) {
+  if (pts.size() < 2) return;
+  auto* pen = Find<PenObject>(dc.s.pen, Kind::Pen);
+  int w = PenWidth(dc, pen);
+  if (w == 0) return;
+  if (w == 1) {
+    if (closed) pts.push_back(pts.front());
+    PaintThinPolyline(dc, pts, true);
+  } else {
+    StrokeWide(dc, pts, w, closed);
+  }
+}
+
+std::vector<Point> ToDevicePoints(DcObject& dc, const POINT* points, int count) {
+  std::vector<Point> out(static_cast<size_t>(std::max(0, count)));
+  for (int i = 0; i < count; ++i) ToDevice(dc.s, points[i].x, points[i].y, out[i][0], out[i][1]);
+  return out;
+}
+
+void RecordPoints(HDC hdc, WORD function, const POINT* points, int count) {
+  std::vector<uint16_t> words;
+  words.push_back(static_cast<uint16_t>(count));
+  for (int i = 0; i < count; ++i) {
+    words.push_back(static_cast<uint16_t>(points[i].x));
+    words.push_back(static_cast<uint16_t>(points[i].y));
+  }
+  RecordWords(hdc, function, words);
+}
+
+void FillPolygons(DcObject& dc, const std::vector<std::vector<Point>>& polys) {
+  Fill brush = BrushFill(dc, dc.s.brush);
+  if (!brush.none) {
+    IRect box;
+    for (auto& poly : polys)
+      for (auto& p : poly) box = Union(box, IRect{p[0], p[1], p[0] + 1, p[1] + 1});
+    PaintPath(
+        dc, box,
+        [&](cairo_t* cr) {
+          for (auto& poly : polys) {
+            if (poly.empty()) continue;
+            cairo_move_to(cr, poly[0][0], poly[0][1]);
+            for (size_t i = 1; i < poly.size(); ++i) cairo_line_to(cr, poly[i][0], poly[i][1]);
+            cairo_close_path(cr);
+          }
+        },
+        dc.s.polyFillMode == ALTERNATE, 0, brush, dc.s.rop2);
+  }
+  for (auto& poly : polys) StrokePolyline(dc, poly, true);
+}
+
+// A frame of `thick` device pixels inside r, painted with a fill.
+void FrameDevice(DcObject& dc, const IRect& r, int thickX, int thickY, const Fill& fill, int rop2) {
+  if (r.Empty()) return;
+  thickX = std::min(thickX, r.Width());
+  thickY = std::min(thickY, r.Height());
+  PaintRect(dc, IRect{r.left, r.top, r.right, r.top + thickY}, fill, rop2);
+  PaintRect(dc, IRect{r.left, r.bottom - thickY, r.right, r.bottom}, fill, rop2);
+  PaintRect(dc, IRect{r.left, r.top + thickY, r.left + thickX, r.bottom - thickY}, fill, rop2);
+  PaintRect(dc, IRect{r.right - thickX, r.top + thickY, r.right, r.bottom - thickY}, fill, rop2);
+}
+
+IRect LogicalRect(DcObject& dc, LPCRECT rect) {
+  return RectToDevice(dc.s, rect->left, rect->top, rect->right, rect->bottom);
+}
+
+// Records FillRect-like calls as a PatBlt with the brush selected for the occasion.
+void RecordBrushBlt(HDC hdc, HBRUSH brush, LPCRECT rc, DWORD rop) {
+  DcObject* dc = FindDc(hdc);
+  HBRUSH old = dc ? dc->s.brush : 0;
+  if (brush) RecordSelect(hdc, brush);
+  Record(hdc, META_PATBLT, {LOWORD(rop), HIWORD(rop), rc->bottom - rc->top, rc->right - rc->left, rc->top,
+                            rc->left});
+  if (brush && old) RecordSelect(hdc, old);
+}
+
+Rgn RegionToDevice(DcObject& dc, const Rgn& g) {
+  if (dc.s.mapMode == MM_TEXT && dc.s.windowOrgX == dc.s.viewportOrgX && dc.s.windowOrgY == dc.s.viewportOrgY &&
+      dc.s.windowOrgX == 0 && dc.s.windowOrgY == 0)
+    return g;
+  Rgn out;
+  for (const IRect& r : g.rects) out = CombineRegions(out, Rgn::FromRect(RectToDevice(dc.s, r.left, r.top, r.right, r.bottom)), RGN_OR);
+  return out;
+}
+
+}  // namespace
+}  // namespace gdi
+
+using namespace gdi;
+
+PLT_API BOOL LineTo(HDC hdc, int x, int y) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (IsRecording(hdc)) {
+    Record(hdc, META_LINETO, {y, x});
+    dc->s.curX = x;
+    dc->s.curY = y;
+    return TRUE;
+  }
+  std::vector<Point> pts(2);
+  ToDevice(dc->s, dc->s.curX, dc->s.curY, pts[0][0], pts[0][1]);
+  ToDevice(dc->s, x, y, pts[1][0], pts[1][1]);
+  dc->s.curX = static_cast<int16_t>(x);
+  dc->s.curY = static_cast<int16_t>(y);
+  StrokePolyline(*dc, pts, false);
+  return TRUE;
+}
+
+PLT_API BOOL Polyline(HDC hdc, const POINT* points, int count) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !points || count < 2) return FALSE;
+  if (IsRecording(hdc)) {
+    RecordPoints(hdc, META_POLYLINE, points, count);
+    return TRUE;
+  }
+  StrokePolyline(*dc, ToDevicePoints(*dc, points, count), false);
+  return TRUE;
+}
+
+PLT_API BOOL Polygon(HDC hdc, const POINT* points, int count) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !points || count < 2) return FALSE;
+  if (IsRecording(hdc)) {
+    RecordPoints(hdc, META_POLYGON, points, count);
+    return TRUE;
+  }
+  FillPolygons(*dc, {ToDevicePoints(*dc, points, count)});
+  return TRUE;
+}
+
+PLT_API BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !points || !counts || polygons < 1) return FALSE;
+  if (IsRecording(hdc)) {
+    std::vector<uint16_t> words{static_cast<uint16_t>(polygons)};
+    int total = 0;
+    for (int i = 0; i < polygons; ++i) {
+      words.push_back(static_cast<uint16_t>(counts[i]));
+      total += counts[i];
+    }
+    for (int i = 0; i < total; ++i) {
+      words.push_back(static_cast<uint16_t>(points[i].x));
+      words.push_back(static_cast<uint16_t>(points[i].y));
+    }
+    RecordWords(hdc, META_POLYPOLYGON, words);
+    return TRUE;
+  }
+  std::vector<std::vector<Point>> polys;
+  const POINT* p = points;
+  for (int i = 0; i < polygons; ++i) {
+    if (counts[i] < 0) return FALSE;
+    polys.push_back(ToDevicePoints(*dc, p, counts[i]));
+    p += counts[i];
+  }
+  FillPolygons(*dc, polys);
+  return TRUE;
+}
+
+PLT_API BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (IsRecording(hdc)) {
+    Record(hdc, META_RECTANGLE, {bottom, right, top, left});
+    return TRUE;
+  }
+  PaintFigure(hdc, *dc, RectToDevice(dc->s, left, top, right, bottom), FigureSpec{});
+  return TRUE;
+}
+
+PLT_API BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (IsRecording(hdc)) {
+    Record(hdc, META_ROUNDRECT, {ellipseH, ellipseW, bottom, right, top, left});
+    return TRUE;
+  }
+  FigureSpec spec;
+  spec.figure = Figure::RoundRect;
+  spec.cornerW = std::fabs(ellipseW * ScaleX(dc->s));
+  spec.cornerH = std::fabs(ellipseH * ScaleY(dc->s));
+  PaintFigure(hdc, *dc, RectToDevice(dc->s, left, top, right, bottom), spec);
+  return TRUE;
+}
+
+PLT_API BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (IsRecording(hdc)) {
+    Record(hdc, META_ELLIPSE, {bottom, right, top, left});
+    return TRUE;
+  }
+  FigureSpec spec;
+  spec.figure = Figure::Ellipse;
+  PaintFigure(hdc, *dc, RectToDevice(dc->s, left, top, right, bottom), spec);
+  return TRUE;
+}
+
+PLT_API BOOL Arc(HDC hdc, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
+  return ArcFigure(hdc, Figure::Arc, META_ARC, l, t, r, b, x3, y3, x4, y4);
+}
+PLT_API BOOL Pie(HDC hdc, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
+  return ArcFigure(hdc, Figure::Pie, META_PIE, l, t, r, b, x3, y3, x4, y4);
+}
+PLT_API BOOL Chord(HDC hdc, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
+  return ArcFigure(hdc, Figure::Chord, META_CHORD, l, t, r, b, x3, y3, x4, y4);
+}
+
+PLT_API int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !rect) return FALSE;
+  if (IsRecording(hdc)) {
+    RecordBrushBlt(hdc, brush, rect, PATCOPY);
+    return TRUE;
+  }
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return TRUE;
+  PaintRect(*dc, LogicalRect(*dc, rect), BrushFill(*dc, brush), R2_COPYPEN);
+  return TRUE;
+}
+
+PLT_API int FrameRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !rect) return FALSE;
+  if (IsRecording(hdc)) {
+    RECT r = *rect;
+    RECT sides[4] = {{r.left, r.top, r.right, static_cast<int16_t>(r.top + 1)},
+                     {r.left, static_cast<int16_t>(r.bottom - 1), r.right, r.bottom},
+                     {r.left, r.top, static_cast<int16_t>(r.left + 1), r.bottom},
+                     {static_cast<int16_t>(r.right - 1), r.top, r.right, r.bottom}};
+    for (const RECT& s : sides) RecordBrushBlt(hdc, brush, &s, PATCOPY);
+    return TRUE;
+  }
+  FrameDevice(*dc, LogicalRect(*dc, rect), 1, 1, BrushFill(*dc, brush), R2_COPYPEN);
+  return TRUE;
+}
+
+PLT_API void InvertRect(HDC hdc, LPCRECT rect) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !rect) return;
+  if (IsRecording(hdc)) {
+    RecordBrushBlt(hdc, 0, rect, DSTINVERT);
+    return;
+  }
+  PaintRect(*dc, LogicalRect(*dc, rect), SolidFill(0), R2_NOT);
+}
+
+PLT_API void DrawFocusRect(HDC hdc, LPCRECT rect) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !rect || IsRecording(hdc)) return;
+  IRect r = LogicalRect(*dc, rect);
+  if (r.Empty()) return;
+  Mask mask;
+  mask.Reset(r);
+  for (int x = r.left; x < r.right; ++x) {
+    if (((x + r.top) & 1) == 0) mask.Set(x, r.top, 1);
+    if (((x + r.bottom - 1) & 1) == 0) mask.Set(x, r.bottom - 1, 1);
+  }
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    if (((r.left + y) & 1) == 0) mask.Set(r.left, y, 1);
+    if (((r.right - 1 + y) & 1) == 0) mask.Set(r.right - 1, y, 1);
+  }
+  PaintMask(*dc, mask, SolidFill(0xFFFFFF), Fill{}, R2_XORPEN);
+}
+
+namespace {
+
+BOOL PaintRegion(HDC hdc, HRGN region, const Fill* fill, int rop2, bool usesBrush) {
+  DcObject* dc = FindDc(hdc);
+  auto* r = Find<RegionObject>(region, Kind::Region);
+  if (!dc || !r || IsRecording(hdc)) return FALSE;
+  Fill f = usesBrush ? BrushFill(*dc, dc->s.brush) : *fill;
+  for (const IRect& part : RegionToDevice(*dc, r->rgn).rects) PaintRect(*dc, part, f, rop2);
+  return TRUE;
+}
+
+}  // namespace
+
+PLT_API BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  Fill f = BrushFill(*dc, brush);
+  return PaintRegion(hdc, region, &f, R2_COPYPEN, false);
+}
+
+PLT_API BOOL PaintRgn(HDC hdc, HRGN region) { return PaintRegion(hdc, region, nullptr, R2_COPYPEN, true); }
+
+PLT_API BOOL InvertRgn(HDC hdc, HRGN region) {
+  Fill f = SolidFill(0);
+  return PaintRegion(hdc, region, &f, R2_NOT, false);
+}
+
+PLT_API BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) {
+  DcObject* dc = FindDc(hdc);
+  auto* r = Find<RegionObject>(region, Kind::Region);
+  if (!dc || !r || IsRecording(hdc)) return FALSE;
+  Rgn g = RegionToDevice(*dc, r->rgn);
+  // The frame: the region minus the region shrunk by width and height (every side).
+  Rgn shrunk = g;
+  for (int dx : {-width, width}) {
+    Rgn moved = g;
+    moved.Offset(dx, 0);
+    shrunk = CombineRegions(shrunk, moved, RGN_AND);
+  }
+  for (int dy : {-height, height}) {
+    Rgn moved = g;
+    moved.Offset(0, dy);
+    shrunk = CombineRegions(shrunk, moved, RGN_AND);
+  }
+  Fill f = BrushFill(*dc, brush);
+  for (const IRect& part : CombineRegions(g, shrunk, RGN_DIFF).rects) PaintRect(*dc, part, f, R2_COPYPEN);
+  return TRUE;
+}
+
+PLT_API COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return CLR_INVALID;
+  if (IsRecording(hdc)) {
+    Record(hdc, META_SETPIXEL, {LOWORD(color), HIWORD(color), y, x});
+    return color;
+  }
+  int dx, dy;
+  ToDevice(dc->s, x, y, dx, dy);
+  if (!DeviceClip(*dc).Contains(dx, dy)) return CLR_INVALID;
+  uint32_t px = ResolveColor(*dc, color);
+  PaintRect(*dc, IRect{dx, dy, dx + 1, dy + 1}, SolidFill(px), R2_COPYPEN);
+  return ToColorRef(px);
+}
+
+PLT_API COLORREF GetPixel(HDC hdc, int x, int y) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return CLR_INVALID;
+  int dx, dy;
+  ToDevice(dc->s, x, y, dx, dy);
+  Target t;
+  if (!AcquireTarget(*dc, t)) return CLR_INVALID;
+  int sx = dx + t.ox, sy = dy + t.oy;
+  COLORREF c = CLR_INVALID;
+  if (t.clip.Contains(sx, sy)) c = ToColorRef(t.px[static_cast<size_t>(sy) * t.stride + sx] & 0xFFFFFF);
+  t.surface = nullptr;  // read only
+  return c;
+}
+
+PLT_API BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (IsRecording(hdc)) {
+    Record(hdc, META_EXTFLOODFILL, {static_cast<int>(type), LOWORD(color), HIWORD(color), y, x});
+    return TRUE;
+  }
+  int dx, dy;
+  ToDevice(dc->s, x, y, dx, dy);
+  Target t;
+  if (!AcquireTarget(*dc, t)) return FALSE;
+  int sx = dx + t.ox, sy = dy + t.oy;
+  t.surface = nullptr;
+  if (!t.clip.Contains(sx, sy)) return FALSE;
+  uint32_t target = ResolveColor(*dc, color);
+  IRect box = t.clip.Box();
+  auto inside = [&](int px, int py) {
+    uint32_t c = t.px[static_cast<size_t>(py) * t.stride + px] & 0xFFFFFF;
+    return type == FLOODFILLSURFACE ? c == target : c != target;
+  };
+  if (!inside(sx, sy)) return FALSE;
+  Mask mask;
+  mask.Reset(IRect{box.left - t.ox, box.top - t.oy, box.right - t.ox, box.bottom - t.oy});
+  std::vector<std::array<int, 2>> stack{{sx, sy}};
+  std::vector<uint8_t> seen(static_cast<size_t>(box.Width()) * box.Height(), 0);
+  while (!stack.empty()) {
+    auto [px, py] = stack.back();
+    stack.pop_back();
+    if (!t.clip.Contains(px, py)) continue;
+    size_t i = static_cast<size_t>(py - box.top) * box.Width() + (px - box.left);
+    if (seen[i] || !inside(px, py)) continue;
+    seen[i] = 1;
+    mask.Set(px - t.ox, py - t.oy, 1);
+    stack.push_back({px + 1, py});
+    stack.push_back({px - 1, py});
+    stack.push_back({px, py + 1});
+    stack.push_back({px, py - 1});
+  }
+  PaintMask(*dc, mask, BrushFill(*dc, dc->s.brush), Fill{}, R2_COPYPEN);
+  return TRUE;
+}
+
+PLT_API BOOL FloodFill(HDC hdc, int x, int y, COLORREF color) {
+  if (IsRecording(hdc)) {
+    Record(hdc, META_FLOODFILL, {LOWORD(color), HIWORD(color), y, x});
+    return TRUE;
+  }
+  return ExtFloodFill(hdc, x, y, color, FLOODFILLBORDER);
+}

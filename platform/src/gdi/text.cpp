@@ -1,0 +1,404 @@
+// Text output and measurement: TextOut, ExtTextOut, extents, metrics, tabbed text, GrayString and
+// EnumFonts. Drawn glyphs sit at the same integer advances that the measuring calls answer.
+#include "text.h"
+
+#include <cairo-ft.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace gdi {
+
+int XToLogical(const DcState& s, int d) {
+  double sx = std::fabs(ScaleX(s));
+  return static_cast<int>(std::lround(d / (sx ? sx : 1)));
+}
+
+int YToLogical(const DcState& s, int d) {
+  double sy = std::fabs(ScaleY(s));
+  return static_cast<int>(std::lround(d / (sy ? sy : 1)));
+}
+
+std::vector<int> RunAdvances(DcObject& dc, const RealFont& rf, const uint8_t* text, int count,
+                             const int16_t* dx) {
+  std::vector<int> adv(static_cast<size_t>(std::max(0, count)));
+  int extra = LengthToDevice(dc.s, dc.s.charExtra) * (dc.s.charExtra < 0 ? -1 : 1);
+  int breaks = dc.s.justifyBreaks, justify = LengthToDevice(dc.s, dc.s.justifyExtra);
+  int seen = 0;
+  for (int i = 0; i < count; ++i) {
+    if (dx) {
+      adv[i] = LengthToDevice(dc.s, dx[i]);
+      continue;
+    }
+    adv[i] = rf.widths[text[i]] + extra;
+    if (breaks > 0 && text[i] == rf.tm.tmBreakChar) {
+      adv[i] += justify / breaks + (seen < justify % breaks ? 1 : 0);
+      ++seen;
+    }
+  }
+  return adv;
+}
+
+void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* text, int count,
+             const std::vector<int>& advances, const IRect* clip, bool fillCell) {
+  int width = 0;
+  for (int a : advances) width += a;
+  IRect cell{x, top, x + width, top + rf.tm.tmHeight};
+  if (fillCell && dc.s.bkMode == OPAQUE) {
+    IRect bg = clip ? Intersect(cell, *clip) : cell;
+    PaintRect(dc, bg, SolidFill(ResolveColor(dc, dc.s.bkColor)), R2_COPYPEN);
+  }
+  if (count <= 0) return;
+  int baseline = top + rf.tm.tmAscent;
+  std::vector<cairo_glyph_t> glyphs(count);
+  int pen = x;
+  for (int i = 0; i < count; ++i) {
+    glyphs[i] = cairo_glyph_t{rf.glyphs[text[i]], static_cast<double>(pen), static_cast<double>(baseline)};
+    pen += advances[i];
+  }
+  Fill color = SolidFill(ResolveColor(dc, dc.s.textColor));
+  auto lines = [&](cairo_t* cr) {
+    if (rf.underline)
+      cairo_rectangle(cr, x, baseline + rf.underlineOffset, width, rf.lineThickness);
+    if (rf.strikeOut)
+      cairo_rectangle(cr, x, baseline - rf.strikeOffset, width, rf.lineThickness);
+  };
+  if (cairo_t* cr = PrinterContext(dc)) {
+    std::string utf8;
+    std::vector<cairo_text_cluster_t> clusters(count);
+    for (int i = 0; i < count; ++i) {
+      size_t before = utf8.size();
+      AppendUtf8(utf8, text[i]);
+      clusters[i] = cairo_text_cluster_t{static_cast<int>(utf8.size() - before), 1};
+    }
+    cairo_save(cr);
+    ApplyPrinterClip(dc, cr);
+    if (clip) {
+      cairo_rectangle(cr, clip->left, clip->top, clip->Width(), clip->Height());
+      cairo_clip(cr);
+    }
+    uint32_t c = color.color;
+    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    cairo_set_font_face(cr, rf.face);
+    cairo_set_font_matrix(cr, &rf.matrix);
+    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), count, clusters.data(),
+                           count, static_cast<cairo_text_cluster_flags_t>(0));
+    cairo_new_path(cr);
+    lines(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return;
+  }
+  // Glyphs may reach outside their cell (italics, overhangs): render with a margin.
+  int margin = rf.tm.tmHeight;
+  IRect box{cell.left - margin, cell.top, cell.right + margin, cell.bottom};
+  if (clip) box = Intersect(box, *clip);
+  Rgn visible = DeviceClip(dc);
+  box = Intersect(box, visible.Box());
+  if (box.Empty()) return;
+  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, box.Width(), box.Height());
+  cairo_t* cr = cairo_create(a8);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -box.left, -box.top);
+  cairo_set_scaled_font(cr, rf.scaled);
+  cairo_show_glyphs(cr, glyphs.data(), count);
+  lines(cr);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(a8);
+  Mask mask;
+  mask.Reset(box);
+  const uint8_t* data = cairo_image_surface_get_data(a8);
+  int stride = cairo_image_surface_get_stride(a8);
+  for (int yy = 0; yy < box.Height(); ++yy)
+    for (int xx = 0; xx < box.Width(); ++xx)
+      if (data[yy * stride + xx] >= 128) mask.cells[static_cast<size_t>(yy) * box.Width() + xx] = 1;
+  cairo_surface_destroy(a8);
+  PaintMask(dc, mask, color, Fill{}, R2_COPYPEN);
+}
+
+namespace {
+
+int Length(LPCSTR text, int count) { return count < 0 ? (text ? static_cast<int>(std::strlen(text)) : 0) : count; }
+
+void RecordText(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int count, const int16_t* dx,
+                bool extended) {
+  std::vector<uint16_t> words;
+  auto putString = [&] {
+    for (int i = 0; i < count; i += 2)
+      words.push_back(static_cast<uint16_t>(static_cast<uint8_t>(text[i]) |
+                                            (i + 1 < count ? static_cast<uint8_t>(text[i + 1]) << 8 : 0)));
+  };
+  if (!extended) {
+    words.push_back(static_cast<uint16_t>(count));
+    putString();
+    words.push_back(static_cast<uint16_t>(y));
+    words.push_back(static_cast<uint16_t>(x));
+    RecordWords(hdc, META_TEXTOUT, words);
+    return;
+  }
+  words = {static_cast<uint16_t>(y), static_cast<uint16_t>(x), static_cast<uint16_t>(count),
+           static_cast<uint16_t>(options)};
+  if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED)))
+    words.insert(words.end(), {static_cast<uint16_t>(rect->left), static_cast<uint16_t>(rect->top),
+                               static_cast<uint16_t>(rect->right), static_cast<uint16_t>(rect->bottom)});
+  putString();
+  if (dx)
+    for (int i = 0; i < count; ++i) words.push_back(static_cast<uint16_t>(dx[i]));
+  RecordWords(hdc, META_EXTTEXTOUT, words);
+}
+
+BOOL TextRun(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int count, const int16_t* dx) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || count < 0 || (!text && count > 0)) return FALSE;
+  const RealFont& rf = RealizeFont(*dc);
+  auto* bytes = reinterpret_cast<const uint8_t*>(text);
+  std::vector<int> adv = RunAdvances(*dc, rf, bytes, count, dx);
+  int width = 0;
+  for (int a : adv) width += a;
+  UINT align = dc->s.textAlign;
+  int rx = x, ry = y;
+  if (align & TA_UPDATECP) {
+    rx = dc->s.curX;
+    ry = dc->s.curY;
+  }
+  int dxp, dyp;
+  ToDevice(dc->s, rx, ry, dxp, dyp);
+  int left = dxp;
+  if ((align & TA_CENTER) == TA_CENTER) left = dxp - width / 2;
+  else if (align & TA_RIGHT) left = dxp - width;
+  int top = dyp;
+  if ((align & TA_BASELINE) == TA_BASELINE) top = dyp - rf.tm.tmAscent;
+  else if (align & TA_BOTTOM) top = dyp - rf.tm.tmHeight;
+  IRect clipRect;
+  bool clipped = false;
+  if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
+    clipRect = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
+    if (options & ETO_OPAQUE) PaintRect(*dc, clipRect, SolidFill(ResolveColor(*dc, dc->s.bkColor)), R2_COPYPEN);
+    clipped = (options & ETO_CLIPPED) != 0;
+  }
+  DrawRun(*dc, rf, left, top, bytes, count, adv, clipped ? &clipRect : nullptr, true);
+  if (align & TA_UPDATECP) {
+    int logicalWidth = XToLogical(dc->s, width) * (ScaleX(dc->s) < 0 ? -1 : 1);
+    if ((align & TA_CENTER) == TA_CENTER) {
+    } else if (align & TA_RIGHT) {
+      dc->s.curX = static_cast<int16_t>(rx - logicalWidth);
+    } else {
+      dc->s.curX = static_cast<int16_t>(rx + logicalWidth);
+    }
+  }
+  return TRUE;
+}
+
+SIZE ExtentOf(DcObject& dc, LPCSTR text, int count) {
+  const RealFont& rf = RealizeFont(dc);
+  std::vector<int> adv = RunAdvances(dc, rf, reinterpret_cast<const uint8_t*>(text), count, nullptr);
+  int w = 0;
+  for (int a : adv) w += a;
+  return SIZE{static_cast<int16_t>(XToLogical(dc.s, w)), static_cast<int16_t>(YToLogical(dc.s, rf.tm.tmHeight))};
+}
+
+// Positions of tab stops after `pos` (device, relative to the origin).
+int NextTabStop(int pos, int tabCount, const int16_t* tabs, int defaultStep, const DcState& s) {
+  if (tabCount <= 0 || !tabs) return (pos / defaultStep + 1) * defaultStep;
+  if (tabCount == 1) {
+    int step = std::max(1, LengthToDevice(s, tabs[0]));
+    return (pos / step + 1) * step;
+  }
+  for (int i = 0; i < tabCount; ++i) {
+    int stop = LengthToDevice(s, tabs[i]);
+    if (stop > pos) return stop;
+  }
+  return (pos / defaultStep + 1) * defaultStep;
+}
+
+// Lays out tabbed text; draws when draw is set. Answers the width in device pixels.
+int TabbedRun(DcObject& dc, int x, int y, LPCSTR text, int count, int tabCount, const int16_t* tabs,
+              int tabOrigin, bool draw) {
+  const RealFont& rf = RealizeFont(dc);
+  auto* bytes = reinterpret_cast<const uint8_t*>(text);
+  int originX, originY, startX, startY;
+  ToDevice(dc.s, tabOrigin, y, originX, originY);
+  ToDevice(dc.s, x, y, startX, startY);
+  int step = std::max(1, 8 * rf.tm.tmAveCharWidth);
+  int pen = startX;
+  int i = 0;
+  while (i <= count) {
+    int j = i;
+    while (j < count && bytes[j] != '\t') ++j;
+    std::vector<int> adv = RunAdvances(dc, rf, bytes + i, j - i, nullptr);
+    int w = 0;
+    for (int a : adv) w += a;
+    if (draw) DrawRun(dc, rf, pen, startY, bytes + i, j - i, adv, nullptr, true);
+    pen += w;
+    if (j >= count) break;
+    int next = originX + NextTabStop(pen - originX, tabCount, tabs, step, dc.s);
+    if (draw && dc.s.bkMode == OPAQUE)
+      PaintRect(dc, IRect{pen, startY, next, startY + rf.tm.tmHeight}, SolidFill(ResolveColor(dc, dc.s.bkColor)),
+                R2_COPYPEN);
+    pen = next;
+    i = j + 1;
+  }
+  return pen - startX;
+}
+
+}  // namespace
+}  // namespace gdi
+
+using namespace gdi;
+
+PLT_API BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
+  if (IsRecording(hdc)) {
+    RecordText(hdc, x, y, 0, nullptr, text, std::max(0, count), nullptr, false);
+    return TRUE;
+  }
+  return TextRun(hdc, x, y, 0, nullptr, text, count, nullptr);
+}
+
+PLT_API BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count,
+                        const int16_t* dx) {
+  if (IsRecording(hdc)) {
+    RecordText(hdc, x, y, options, rect, text, count, dx, true);
+    return TRUE;
+  }
+  return TextRun(hdc, x, y, options, rect, text, count, dx);
+}
+
+PLT_API DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
+  SIZE s{0, 0};
+  if (!GetTextExtentPoint(hdc, text, count, &s)) return 0;
+  return MAKELONG(s.cx, s.cy);
+}
+
+PLT_API BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, LPSIZE size) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !size || count < 0 || (!text && count > 0)) return FALSE;
+  *size = ExtentOf(*dc, text, count);
+  return TRUE;
+}
+
+PLT_API BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !metrics) return FALSE;
+  TEXTMETRIC tm = RealizeFont(*dc).tm;
+  const DcState& s = dc->s;
+  // TEXTMETRIC is byte-packed: its fields are converted one by one, never through pointers.
+  tm.tmHeight = static_cast<int16_t>(YToLogical(s, tm.tmHeight));
+  tm.tmAscent = static_cast<int16_t>(YToLogical(s, tm.tmAscent));
+  tm.tmDescent = static_cast<int16_t>(YToLogical(s, tm.tmDescent));
+  tm.tmInternalLeading = static_cast<int16_t>(YToLogical(s, tm.tmInternalLeading));
+  tm.tmExternalLeading = static_cast<int16_t>(YToLogical(s, tm.tmExternalLeading));
+  tm.tmAveCharWidth = static_cast<int16_t>(XToLogical(s, tm.tmAveCharWidth));
+  tm.tmMaxCharWidth = static_cast<int16_t>(XToLogical(s, tm.tmMaxCharWidth));
+  int16_t overhang = tm.tmOverhang;
+  tm.tmOverhang = static_cast<int16_t>(XToLogical(s, overhang));
+  *metrics = tm;
+  return TRUE;
+}
+
+PLT_API BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int16_t* widths) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !widths || first > last || last > 255) return FALSE;
+  const RealFont& rf = RealizeFont(*dc);
+  for (UINT c = first; c <= last; ++c) widths[c - first] = static_cast<int16_t>(XToLogical(dc->s, rf.widths[c]));
+  return TRUE;
+}
+
+PLT_API int GetTextFace(HDC hdc, int size, LPSTR face) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return 0;
+  const RealFont& rf = RealizeFont(*dc);
+  if (!face || size <= 0) return static_cast<int>(rf.faceName.size());
+  size_t n = std::min<size_t>(rf.faceName.size(), static_cast<size_t>(size - 1));
+  std::memcpy(face, rf.faceName.data(), n);
+  face[n] = 0;
+  return static_cast<int>(n);
+}
+
+PLT_API int SetTextJustification(HDC hdc, int extra, int breaks) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return 0;
+  if (IsRecording(hdc)) Record(hdc, META_SETTEXTJUSTIFICATION, {breaks, extra});
+  dc->s.justifyExtra = breaks > 0 ? extra : 0;
+  dc->s.justifyBreaks = std::max(0, breaks);
+  return 1;
+}
+
+PLT_API LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount,
+                           const int16_t* tabs, int tabOrigin) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || count < 0 || (!text && count > 0) || IsRecording(hdc)) return 0;
+  int w = TabbedRun(*dc, x, y, text, count, tabCount, tabs, tabOrigin, true);
+  return MAKELONG(XToLogical(dc->s, w), YToLogical(dc->s, RealizeFont(*dc).tm.tmHeight));
+}
+
+PLT_API DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tabCount, const int16_t* tabs) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || count < 0 || (!text && count > 0)) return 0;
+  int w = TabbedRun(*dc, 0, 0, text, count, tabCount, tabs, 0, false);
+  return MAKELONG(XToLogical(dc->s, w), YToLogical(dc->s, RealizeFont(*dc).tm.tmHeight));
+}
+
+PLT_API BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int count, int x, int y,
+                        int width, int height) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  LPCSTR text = reinterpret_cast<LPCSTR>(data);
+  if (!output) count = Length(text, count == 0 ? -1 : count);
+  if (width == 0 || height == 0) {
+    if (output) return FALSE;
+    SIZE s = ExtentOf(*dc, text, count);
+    if (width == 0) width = s.cx;
+    if (height == 0) height = s.cy;
+  }
+  HDC mem = CreateCompatibleDC(hdc);
+  HBITMAP bm = CreateBitmap(width, height, 1, 24, nullptr);
+  HGDIOBJ oldBitmap = SelectObject(mem, bm);
+  RECT all{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
+  FillRect(mem, &all, StockHandle(WHITE_BRUSH));
+  SelectObject(mem, dc->s.font);
+  SetTextColor(mem, RGB(0, 0, 0));
+  SetBkMode(mem, TRANSPARENT);
+  BOOL ok = output ? output(mem, data, count) : TextOut(mem, 0, 0, text, count);
+  // Every other pixel of the output is painted with the brush (gray when none is given).
+  BitmapObject* b = FindBitmap(bm);
+  int dx, dy;
+  ToDevice(dc->s, x, y, dx, dy);
+  Mask mask;
+  mask.Reset(IRect{dx, dy, dx + width, dy + height});
+  cairo_surface_flush(b->surface);
+  for (int yy = 0; yy < height; ++yy)
+    for (int xx = 0; xx < width; ++xx)
+      if ((b->Pixels()[static_cast<size_t>(yy) * b->Stride() + xx] & 0xFFFFFF) != 0xFFFFFF && ((xx + yy) & 1) == 0)
+        mask.Set(dx + xx, dy + yy, 1);
+  Fill f = brush ? BrushFill(*dc, brush) : SolidFill(0x808080);
+  if (f.none) f = SolidFill(0x808080);
+  PaintMask(*dc, mask, f, Fill{}, R2_COPYPEN);
+  SelectObject(mem, oldBitmap);
+  DeleteDC(mem);
+  DeleteObject(bm);
+  return ok;
+}
+
+PLT_API int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC callback, LPARAM data) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !callback) return 0;
+  int result = 1;
+  for (const MappedFace& m : MappedFaces()) {
+    if (face && strcasecmp(face, m.name) != 0) continue;
+    std::vector<int> heights = m.raster && !face ? std::vector<int>{13} : m.raster ? std::vector<int>{13, 16, 20}
+                                                                                   : std::vector<int>{0};
+    for (int h : heights) {
+      LOGFONT lf{};
+      lf.lfHeight = static_cast<int16_t>(h ? h : 16);
+      lf.lfWeight = std::strcmp(m.name, "System") == 0 ? FW_BOLD : FW_NORMAL;
+      lf.lfPitchAndFamily = m.pitchAndFamily;
+      std::strncpy(lf.lfFaceName, m.name, LF_FACESIZE - 1);
+      TEXTMETRIC tm = RealizeLogFont(lf, lf.lfHeight, 0, false).tm;
+      result = callback(&lf, &tm, m.raster ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE, data);
+      if (!result) return 0;
+    }
+  }
+  return result;
+}

@@ -1,0 +1,134 @@
+// Bitmaps: device bits, DIB round trips through SetDIBits / GetDIBits, core headers.
+#include <cstring>
+#include <random>
+
+#include "gdi_fixture.h"
+
+namespace {
+
+struct Dib {
+  std::vector<uint8_t> info;  // BITMAPINFO with its colour table
+  std::vector<uint8_t> bits;
+  const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
+  BITMAPINFO* Info() { return reinterpret_cast<BITMAPINFO*>(info.data()); }
+};
+
+Dib RandomDib(int width, int height, int bitCount, unsigned seed) {
+  std::mt19937 rng(seed);
+  int colors = bitCount <= 8 ? 1 << bitCount : 0;
+  Dib d;
+  d.info.assign(40 + 4 * colors, 0);
+  BITMAPINFOHEADER h{};
+  h.biSize = 40;
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<WORD>(bitCount);
+  std::memcpy(d.info.data(), &h, 40);
+  for (int i = 0; i < colors; ++i) {  // distinct colours
+    d.info[40 + 4 * i] = static_cast<uint8_t>(i);
+    d.info[40 + 4 * i + 1] = static_cast<uint8_t>(255 - i);
+    d.info[40 + 4 * i + 2] = static_cast<uint8_t>(i * 7);
+  }
+  size_t row = ((width * bitCount + 31) / 32) * 4;
+  d.bits.assign(row * height, 0);
+  for (int y = 0; y < height; ++y)
+    for (size_t x = 0; x < (static_cast<size_t>(width) * bitCount + 7) / 8; ++x) d.bits[y * row + x] = static_cast<uint8_t>(rng());
+  // Bits past the width in the last byte stay 0 (they are padding).
+  int tail = (width * bitCount) % 8;
+  if (tail)
+    for (int y = 0; y < height; ++y) d.bits[y * row + (width * bitCount) / 8] &= static_cast<uint8_t>(0xFF << (8 - tail));
+  return d;
+}
+
+class GdiDibRoundTrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(GdiDibRoundTrip, SetThenGetGivesTheSameBits) {
+  int bitCount = GetParam();
+  Dib in = RandomDib(13, 7, bitCount, 42u + bitCount);
+  HDC screen = CreateCompatibleDC(0);
+  HBITMAP bm = CreateBitmap(13, 7, 1, 24, nullptr);
+  ASSERT_EQ(SetDIBits(screen, bm, 0, 7, in.bits.data(), in.Info(), DIB_RGB_COLORS), 7);
+  Dib out = in;
+  std::fill(out.bits.begin(), out.bits.end(), 0xEE);
+  ASSERT_EQ(GetDIBits(screen, bm, 0, 7, out.bits.data(), out.Info(), DIB_RGB_COLORS), 7);
+  EXPECT_EQ(out.bits, in.bits);
+  EXPECT_EQ(std::vector<uint8_t>(out.info.begin() + 40, out.info.end()), std::vector<uint8_t>(in.info.begin() + 40, in.info.end()));
+  EXPECT_EQ(out.Info()->bmiHeader.biSizeImage, in.bits.size());
+  // CreateDIBitmap with CBM_INIT holds the same picture.
+  HBITMAP made = CreateDIBitmap(screen, &in.Info()->bmiHeader, CBM_INIT, in.bits.data(), in.Info(), DIB_RGB_COLORS);
+  Dib again = in;
+  GetDIBits(screen, made, 0, 7, again.bits.data(), again.Info(), DIB_RGB_COLORS);
+  EXPECT_EQ(again.bits, in.bits);
+  DeleteObject(made);
+  DeleteObject(bm);
+  DeleteDC(screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, GdiDibRoundTrip, ::testing::Values(1, 4, 8, 24));
+
+TEST(GdiBitmap, CoreHeaderDibDrawsItsColours) {
+  // A 2x2 four-bit DIB with a 12-byte header and RGB triples; bottom row first.
+  uint8_t info[12 + 16 * 3] = {};
+  BITMAPCOREHEADER h{12, 2, 2, 1, 4};
+  std::memcpy(info, &h, 12);
+  info[12 + 3 * 1 + 2] = 0xFF;  // entry 1 red
+  info[12 + 3 * 2 + 0] = 0xFF;  // entry 2 blue
+  uint8_t bits[8] = {0x12, 0, 0, 0, 0x21, 0, 0, 0};
+  Canvas c(4, 4);
+  EXPECT_EQ(SetDIBitsToDevice(c.dc(), 1, 1, 2, 2, 0, 0, 0, 2, bits, reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(c.At(1, 2), kRed);   // bottom row, first pixel: index 1
+  EXPECT_EQ(c.At(2, 2), kBlue);
+  EXPECT_EQ(c.At(1, 1), kBlue);  // top row: 2, 1
+  EXPECT_EQ(c.At(0, 0), kWhite);
+
+  c.Clear(kWhite);
+  StretchDIBits(c.dc(), 0, 0, 4, 4, 0, 0, 2, 2, bits, reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(c.At(0, 3), kRed);
+  EXPECT_EQ(c.At(3, 0), kRed);
+  EXPECT_EQ(c.At(0, 0), kBlue);
+}
+
+TEST(GdiBitmap, DeviceBitsRoundTripWithWordRows) {
+  uint8_t mono[4] = {0xA5, 0x80, 0x5A, 0x40};  // 10 pixels wide: rows of 2 bytes
+  HBITMAP m = CreateBitmap(10, 2, 1, 1, mono);
+  BITMAP info;
+  GetObject(m, sizeof info, &info);
+  EXPECT_EQ(info.bmWidthBytes, 2);
+  EXPECT_EQ(info.bmBitsPixel, 1);
+  uint8_t back[4] = {};
+  EXPECT_EQ(GetBitmapBits(m, sizeof back, back), 4);
+  EXPECT_EQ(std::vector<uint8_t>(back, back + 4), std::vector<uint8_t>(mono, mono + 4));
+  DeleteObject(m);
+
+  uint8_t colour[12] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10};  // 2x2... rows padded to even
+  HBITMAP c = CreateBitmap(2, 2, 1, 24, nullptr);
+  EXPECT_EQ(SetBitmapBits(c, 12, colour), 12);
+  uint8_t out[12] = {};
+  GetBitmapBits(c, 12, out);
+  EXPECT_EQ(out[3], 4);
+  EXPECT_EQ(out[5], 6);
+  EXPECT_EQ(out[0], 1);
+  DeleteObject(c);
+}
+
+TEST(GdiBitmap, SelectionRules) {
+  HDC a = CreateCompatibleDC(0), b = CreateCompatibleDC(0);
+  HBITMAP bm = CreateBitmap(4, 4, 1, 24, nullptr);
+  HGDIOBJ old = SelectObject(a, bm);
+  EXPECT_NE(old, 0);
+  EXPECT_EQ(SelectObject(b, bm), 0);  // already selected elsewhere
+  EXPECT_FALSE(DeleteObject(bm));     // selected objects stay
+  SelectObject(a, old);
+  EXPECT_TRUE(DeleteObject(bm));
+  // A DC holding a monochrome bitmap makes monochrome compatible bitmaps.
+  HBITMAP mono = CreateCompatibleBitmap(a, 4, 4);
+  BITMAP info;
+  GetObject(mono, sizeof info, &info);
+  EXPECT_EQ(info.bmBitsPixel, 1);
+  DeleteObject(mono);
+  DeleteDC(a);
+  DeleteDC(b);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Text: metrics and extents agree with what is drawn; alignment; DrawText layout.
+#include <cstring>
+
+#include "gdi_fixture.h"
+
+namespace {
+
+// Leftmost and rightmost columns holding a non-white pixel, -1 when none.
+std::pair<int, int> InkColumns(const Canvas& c) {
+  int lo = -1, hi = -1;
+  for (int x = 0; x < c.width(); ++x)
+    for (int y = 0; y < c.height(); ++y)
+      if (c.At(x, y) != kWhite) {
+        if (lo < 0) lo = x;
+        hi = x;
+        break;
+      }
+  return {lo, hi};
+}
+
+class GdiText : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GdiText, ExtentsMatchTheDrawnText) {
+  Canvas whole(200, 40), pieces(200, 40);
+  HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, GetParam());
+  for (const Canvas* c : {&whole, &pieces}) {
+    SelectObject(c->dc(), font);
+    SetBkMode(c->dc(), TRANSPARENT);
+  }
+  const char* text = "Wide Text, ok";
+  TextOut(whole.dc(), 5, 5, text, static_cast<int>(std::strlen(text)));
+  // Piece by piece, each at the measured extent of what came before.
+  for (size_t i = 0; i < std::strlen(text); ++i)
+    TextOut(pieces.dc(), 5 + LOWORD(GetTextExtent(pieces.dc(), text, static_cast<int>(i))), 5, text + i, 1);
+  EXPECT_EQ(whole.Pixels(), pieces.Pixels());
+
+  int16_t widths[256];
+  ASSERT_TRUE(GetCharWidth(whole.dc(), 0, 255, widths));
+  int sum = 0;
+  for (const char* p = text; *p; ++p) sum += widths[static_cast<uint8_t>(*p)];
+  EXPECT_EQ(LOWORD(GetTextExtent(whole.dc(), text, static_cast<int>(std::strlen(text)))), sum);
+  auto [lo, hi] = InkColumns(whole);
+  EXPECT_GE(lo, 5);
+  EXPECT_LE(hi, 5 + sum);
+  EXPECT_GT(hi, 5 + sum - widths[static_cast<uint8_t>('k')] - 2);
+
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(whole.dc(), &tm));
+  EXPECT_EQ(HIWORD(GetTextExtent(whole.dc(), "x", 1)), tm.tmHeight);
+  EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 13);
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+  for (const Canvas* c : {&whole, &pieces}) SelectObject(c->dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, GdiText, ::testing::Values("MS Sans Serif", "Arial", "Times New Roman", "Courier New"));
+
+TEST(GdiTextLayout, OpaqueCellAndAlignment) {
+  Canvas c(120, 60);
+  SetBkColor(c.dc(), kRed);
+  TextOut(c.dc(), 10, 10, "Ag", 2);
+  DWORD ext = GetTextExtent(c.dc(), "Ag", 2);
+  int w = LOWORD(ext), h = HIWORD(ext);
+  EXPECT_NE(c.At(10, 10), kWhite);
+  EXPECT_NE(c.At(10 + w - 1, 10 + h - 1), kWhite);
+  EXPECT_EQ(c.At(10 + w, 10), kWhite);
+  EXPECT_EQ(c.At(10, 10 + h), kWhite);
+  EXPECT_EQ(c.At(9, 10), kWhite);
+
+  // TA_BASELINE puts the cell's ascent above y; TA_RIGHT ends the text at x.
+  c.Clear(kWhite);
+  TEXTMETRIC tm;
+  GetTextMetrics(c.dc(), &tm);
+  SetTextAlign(c.dc(), TA_BASELINE | TA_RIGHT);
+  TextOut(c.dc(), 100, 40, "Ag", 2);
+  EXPECT_NE(c.At(99, 40 - tm.tmAscent), kWhite);
+  EXPECT_EQ(c.At(99, 40 - tm.tmAscent - 1), kWhite);
+  EXPECT_EQ(c.At(100, 40), kWhite);
+  EXPECT_NE(c.At(100 - w, 40), kWhite);
+  EXPECT_EQ(c.At(99 - w, 40), kWhite);
+}
+
+TEST(GdiTextLayout, ExtTextOutClipsAndFills) {
+  Canvas c(100, 40);
+  SetBkMode(c.dc(), TRANSPARENT);
+  SetBkColor(c.dc(), kBlue);
+  RECT r{20, 5, 40, 30};
+  ExtTextOut(c.dc(), 10, 5, ETO_OPAQUE | ETO_CLIPPED, &r, "MMMMMMMM", 8, nullptr);
+  EXPECT_EQ(c.At(20, 29), kBlue);
+  EXPECT_EQ(c.At(39, 5), c.At(39, 5) == kBlue ? kBlue : kBlack);
+  for (int y = 0; y < 40; ++y) {
+    EXPECT_EQ(c.At(19, y), kWhite);
+    EXPECT_EQ(c.At(40, y), kWhite);
+  }
+}
+
+TEST(GdiTextLayout, DrawTextFormats) {
+  Canvas c(200, 100);
+  HDC dc = c.dc();
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  const char* words = "one two three four five six";
+  RECT calc{0, 0, 60, 0};
+  int height = DrawText(dc, words, -1, &calc, DT_CALCRECT | DT_WORDBREAK);
+  EXPECT_GT(height, tm.tmHeight);  // wrapped onto several lines
+  EXPECT_EQ(height % tm.tmHeight, 0);
+  EXPECT_EQ(calc.bottom, height);
+  EXPECT_LE(calc.right, 60);
+  EXPECT_EQ(c.CountNot(kWhite), 0);  // nothing drawn
+
+  RECT single{0, 0, 0, 0};
+  DrawText(dc, "&File", -1, &single, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(single.right, LOWORD(GetTextExtent(dc, "File", 4)));
+  RECT noPrefix{0, 0, 0, 0};
+  DrawText(dc, "&File", -1, &noPrefix, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_EQ(noPrefix.right, LOWORD(GetTextExtent(dc, "&File", 5)));
+
+  // Centred both ways in a single line: ink lies around the rectangle's middle.
+  SetBkColor(dc, kRed);
+  RECT box{0, 0, 200, 100};
+  DrawText(dc, "Mid", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  int w = LOWORD(GetTextExtent(dc, "Mid", 3));
+  EXPECT_NE(c.At((200 - w) / 2, (100 - tm.tmHeight) / 2), kWhite);  // opaque cell
+  EXPECT_EQ(c.At((200 - w) / 2 - 1, 50), kWhite);
+  EXPECT_EQ(c.At(100, (100 - tm.tmHeight) / 2 - 1), kWhite);
+
+  // The prefixed character is underlined just below the baseline.
+  c.Clear(kWhite);
+  SetBkMode(dc, TRANSPARENT);
+  RECT at{0, 0, 200, 100};
+  DrawText(dc, "&_", -1, &at, DT_SINGLELINE);
+  EXPECT_NE(c.At(1, tm.tmAscent + 1), kWhite);
+
+  // Tabs expand to multiples of eight average characters.
+  DWORD tabbed = GetTabbedTextExtent(dc, "a\tb", 3, 0, nullptr);
+  EXPECT_EQ(LOWORD(tabbed), 8 * tm.tmAveCharWidth + LOWORD(GetTextExtent(dc, "b", 1)));
+  int16_t stops[1] = {50};
+  EXPECT_EQ(LOWORD(GetTabbedTextExtent(dc, "a\tb", 3, 1, stops)), 50 + LOWORD(GetTextExtent(dc, "b", 1)));
+}
+
+TEST(GdiTextLayout, BitmapFaceMetricsAndFaceName) {
+  Canvas c(10, 10);
+  HFONT f = CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+  SelectObject(c.dc(), f);
+  TEXTMETRIC tm;
+  GetTextMetrics(c.dc(), &tm);
+  EXPECT_EQ(tm.tmHeight, 13);
+  char face[LF_FACESIZE];
+  EXPECT_EQ(GetTextFace(c.dc(), sizeof face, face), 13);
+  EXPECT_STREQ(face, "MS Sans Serif");
+  SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+  int faces = 0;
+  EnumFonts(c.dc(), nullptr, [](const LOGFONT*, const TEXTMETRIC*, int, LPARAM data) {
+    ++*reinterpret_cast<int*>(data);
+    return 1;
+  }, reinterpret_cast<LPARAM>(&faces));
+  EXPECT_GE(faces, 5);
+}
+
+}  // namespace
