@@ -94,13 +94,13 @@ class PressaEngine {
   void passOnB();  // the run-length writer's or the LZW reader's output, to the next stage
   void passOnW();  // the LZW writer's output, through the password stage
   void passOnA();  // the run-length reader's output, to the output block
+  void scramble(const uint8_t* source, uint8_t* target, size_t length);  // the password stage
   void writeToOutput(const uint8_t* data, size_t length, bool throughPassword);
   void deliverOutput();
 
   // Run-length writer helpers.
   void runLengthOpen(uint8_t byte);
   void runLengthClose();
-  void scramble(const uint8_t* source, uint8_t* target, size_t length);
   // LZW writer helpers.
   void lzwWriterResetDictionary();
   void lzwPutCode(uint16_t code);
