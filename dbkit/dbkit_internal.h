@@ -182,6 +182,8 @@ UINT readRecord(DbfHandleRecord& h, LONG recno, LPSTR dest, LPBYTE deleted, bool
 
 // ---- Index pages (ndx_pages.cpp) ----
 UINT loadPage(NdxHandleRecord& h, int level, DWORD page);
+// Writes the page buffer of `level` back to its page and marks it as on disk.
+UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail);
 BYTE* pageData(NdxHandleRecord& h, int level);
 void markChanged(NdxHandleRecord& h, int level);
 UINT flushIndex(NdxHandleRecord& h);

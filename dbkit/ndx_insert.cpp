@@ -413,22 +413,23 @@ UINT KeyRemover::removeEntry(int level, DWORD i, RemoveReport& out) {
   return DBKIT_OK;
 }
 
-// Makes `page` the root held by level 1. The pages below level 1 and the old root were abandoned
-// by this removal: they are dropped without being written.
+// Makes `page` the root held by level 1. The levels below level 1 are given up; pages changed
+// there are written first (the abandoned ones are never read again, so writing them is harmless).
 UINT KeyRemover::takeRoot(DWORD page) {
-  for (int level = 1; level <= kMaxLevels; ++level) {
+  for (int level = 2; level <= kMaxLevels; ++level) {
     NdxPathEntry& e = h_.path[level];
-    if (level > 1) {
-      e.page = 0;
-      e.position = 0;
-      e.imageOffset = 0;
-      e.buffer.reset();
+    if (!h_.imageMode() && (e.flags & kPageChanged)) {
+      UINT r = writePage(h_, level, 2801, 2802);
+      if (r != DBKIT_OK) return r;
     }
-    e.flags &= static_cast<BYTE>(~kPageChanged);
+    e.page = 0;
+    e.position = 0;
+    e.flags = 0;
+    e.imageOffset = 0;
+    e.buffer.reset();
   }
   h_.deepest = 1;
   h_.root = page;
-  h_.path[1].page = h_.path[1].page == page ? page : 0;
   return loadPage(h_, 1, page);
 }
 

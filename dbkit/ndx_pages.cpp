@@ -82,7 +82,7 @@ void markChanged(NdxHandleRecord& h, int level) {
   else h.path[level].flags |= kPageChanged;
 }
 
-static UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
+UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
   NdxPathEntry& e = h.path[level];
   if (!seekTo(h.file, uint64_t{e.page} * kPageSize)) return fail(seekDetail, DBKIT_FAILED);
   if (!writeAll(h.file, e.buffer->data(), kPageSize)) return fail(writeDetail, DBKIT_WRITE);
@@ -106,6 +106,18 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
     if (e.flags & kPageChanged) {
       UINT r = writePage(h, level, 2701, 2702);
       if (r != DBKIT_OK) return r;
+    }
+    // Removals can lift a subtree by a level, so another level may still hold this page from an
+    // earlier operation: its changes are written first and its copy is given up.
+    for (int other = 1; other <= kMaxLevels; ++other) {
+      NdxPathEntry& o = h.path[other];
+      if (other == level || o.page != page) continue;
+      if (o.flags & kPageChanged) {
+        UINT r = writePage(h, other, 2701, 2702);
+        if (r != DBKIT_OK) return r;
+      }
+      o.page = 0;
+      o.flags = 0;
     }
     if (!e.buffer) {
       e.buffer.reset(new (std::nothrow) std::array<BYTE, kPageSize>());
