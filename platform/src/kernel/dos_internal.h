@@ -29,7 +29,8 @@ std::string upperString(const std::string& text);
 bool equalNoCase(const std::string& a, const std::string& b);
 // True when `name` (code page 1252, upper-cased already or not) is a valid DOS 8.3 name.
 bool isShortName(const std::string& name);
-// Host name bytes (UTF-8) as code page 1252; false when some character has no 1252 form.
+// Host name bytes (UTF-8) as code page 1252; false when some character has no 1252 form (it is
+// then '?' in `ansi`).
 bool hostToAnsi(const std::string& host, std::string& ansi);
 // Code page 1252 as host bytes (UTF-8).
 std::string ansiToHost(const std::string& ansi);
@@ -37,7 +38,7 @@ std::string ansiToHost(const std::string& ansi);
 // One entry of a host directory with the DOS names it is shown under.
 struct DirEntry {
   std::string host;       // the host name
-  std::string ansi;       // the host name in code page 1252 (the host bytes when not convertible)
+  std::string ansi;       // the host name in code page 1252 ('?' where it has no such form)
   std::string shortName;  // the 8.3 name (an alias when needed), upper case: find results
   std::string pathName;   // the name in DOS paths: the upper-cased name itself, or the 8.3 alias
                           // when no code page 1252 form exists or the upper case clashes

@@ -132,7 +132,9 @@ static bool readDirectory(const std::string& hostDir, std::vector<DirEntry>& ent
     if (host == "." || host == "..") continue;
     DirEntry entry;
     entry.host = host;
-    if (!hostToAnsi(host, entry.ansi)) entry.ansi = host;
+    // A name without a code page 1252 form keeps its lossy form ('?' for what is missing), which
+    // no DOS name can equal and which gives an alias of DOS characters only.
+    hostToAnsi(host, entry.ansi);
     entries.push_back(std::move(entry));
   }
   closedir(dir);

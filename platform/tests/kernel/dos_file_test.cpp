@@ -109,6 +109,9 @@ TEST_F(DosFileTest, OpenFileCreatesReopensAndVerifies) {
   EXPECT_EQ(OpenFile(nullptr, &ofs, OF_REOPEN | OF_VERIFY | OF_READ), HFILE_ERROR);
   EXPECT_EQ(ofs.nErrCode, ERROR_INVALID_DATA);
 
+  EXPECT_EQ(OpenFile("C:\\NODIR\\NEW.DAT", &ofs, OF_CREATE), HFILE_ERROR);
+  EXPECT_EQ(ofs.nErrCode, ERROR_PATH_NOT_FOUND);
+
   // OF_CREATE on an existing file truncates it.
   file = OpenFile("c:\\new.dat", &ofs, OF_CREATE | OF_WRITE);
   ASSERT_NE(file, HFILE_ERROR);

@@ -50,6 +50,20 @@ TEST_F(DosPathTest, ResolvesEveryComponentWithoutRegardToCase) {
   EXPECT_EQ(error, UINT(ERROR_PATH_NOT_FOUND));
 }
 
+TEST_F(DosPathTest, AccentedNamesMatchAcrossCodePages) {
+  // The host name is UTF-8, the DOS name code page 1252: "Übersicht.txt" and "ÜBERSICHT.TXT".
+  writeHost(onC("\xC3\x9C" "bersicht.txt"), "x");
+  EXPECT_EQ(toHost("C:\\\xDC" "BERSICHT.TXT"), onC("\xC3\x9C" "bersicht.txt"));
+  EXPECT_EQ(toHost("C:\\\xFC" "bersicht.TXT"), onC("\xC3\x9C" "bersicht.txt"));
+  EXPECT_EQ(toDos(onC("\xC3\x9C" "bersicht.txt")), "C:\\\xDC" "BERSICHT.TXT");
+  // A new name is created in UTF-8.
+  EXPECT_EQ(toHost("C:\\Caf\xE9.dbf"), onC("Caf\xC3\xA9.dbf"));
+  // A host name without a code page 1252 form is reached by its alias.
+  writeHost(onC("\xE6\x97\xA5\xE6\x9C\xAC.txt"), "");
+  EXPECT_EQ(toDos(onC("\xE6\x97\xA5\xE6\x9C\xAC.txt")), "C:\\__~1.TXT");
+  EXPECT_EQ(toHost("C:\\__~1.TXT"), onC("\xE6\x97\xA5\xE6\x9C\xAC.txt"));
+}
+
 TEST_F(DosPathTest, QualifiesAgainstTheCurrentDirectoryOfEachDrive) {
   writeHost(onC("work/deep/f.txt"), "");
   writeHost(root_ + "/d/other/g.txt", "");
