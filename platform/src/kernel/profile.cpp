@@ -1,7 +1,9 @@
 // Profiles: reading and writing WIN.INI and private .INI files with Windows semantics.
 // The file is read whole on every call, so changes by other programs are seen at once; a write
-// rewrites the file through a temporary file beside it, keeping every line it does not change.
+// rewrites the file through a temporary file beside it, keeping every line it does not change,
+// while it holds a lock on the directory that other writers wait for.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,9 +294,29 @@ UINT getInt(const char* fileName, bool winIni, LPCSTR section, LPCSTR key, int d
   return number;
 }
 
+// Holds an exclusive lock on the directory of a profile while it is read, changed and replaced,
+// so that writers in several programs do not lose each other's changes.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& host) {
+    std::string dir = host.substr(0, host.rfind('/'));
+    fd_ = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~DirectoryLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 BOOL writeString(const char* fileName, LPCSTR section, LPCSTR key, LPCSTR value) {
   std::string host;
   if (!section || !profileHost(fileName, host)) return FALSE;
+  DirectoryLock lock(host);
   Profile profile(readWhole(host));
   std::string text = profile.text;
   long header = profile.sectionAt(section);

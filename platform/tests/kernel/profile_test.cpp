@@ -1,4 +1,6 @@
 // Profiles: reads, lists, writes that keep the file, WIN.INI and its [intl] defaults.
+#include <sys/wait.h>
+
 #include <cstring>
 
 #include "dos_fixture.h"
@@ -152,6 +154,28 @@ TEST_F(ProfileTest, AnIndependentReaderSeesWhatWasWritten) {
   ASSERT_NE(fgets(line, sizeof line, pipe), nullptr);
   pclose(pipe);
   EXPECT_STREQ(line, "QE C:\\DATA\n");
+}
+
+TEST_F(ProfileTest, WritersInTwoProcessesLoseNothing) {
+  constexpr int kKeys = 40;
+  pid_t child = fork();
+  if (child == 0) {
+    for (int i = 0; i < kKeys; ++i) {
+      WritePrivateProfileString("Child", ("k" + std::to_string(i)).c_str(), "c", "TEST.INI");
+    }
+    _exit(0);
+  }
+  for (int i = 0; i < kKeys; ++i) {
+    WritePrivateProfileString("Parent", ("k" + std::to_string(i)).c_str(), "p", "TEST.INI");
+  }
+  waitpid(child, nullptr, 0);
+  for (const char* section : {"Child", "Parent"}) {
+    char keys[1024];
+    int length = GetPrivateProfileString(section, nullptr, "", keys, sizeof keys, "TEST.INI");
+    int count = 0;
+    for (int i = 0; i < length; ++i) count += keys[i] == '\0';
+    EXPECT_EQ(count, kKeys) << section;
+  }
 }
 
 using WinIniTest = DosDisk;
