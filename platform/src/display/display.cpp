@@ -1,0 +1,118 @@
+// Choice of the display back-end and the settings PELTRA_DISPLAY, PELTRA_SCREENSHOT and
+// PELTRA_EXIT_AFTER.
+#include "display/display.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "gdi/screen.h"
+#include "kernel.h"
+#include "user.h"
+#include "user/user_internal.h"
+
+namespace display {
+
+namespace {
+
+struct DisplayState {
+  std::unique_ptr<Backend> backend;
+  bool headless = true;
+  bool deadlineSet = false;
+  bool deadlineFired = false;
+  DWORD deadline = 0;
+  std::string screenshot;
+  bool screenshotWritten = false;
+  int beeps = 0;
+} g;
+
+bool WantSdl() {
+  const char* choice = std::getenv("PELTRA_DISPLAY");
+  if (choice && std::strcmp(choice, "headless") == 0) return false;
+  if (choice && std::strcmp(choice, "sdl") == 0) return true;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+void WriteScreenshot() {
+  if (g.screenshot.empty() || g.screenshotWritten) return;
+  g.screenshotWritten = true;
+  // Windows that are still waiting for WM_PAINT are painted first, so the picture is complete.
+  for (int round = 0; round < 4; ++round) {
+    std::vector<HWND> tops = user::Desktop()->children;
+    for (HWND h : tops) UpdateWindow(h);
+  }
+  PltWriteScreenPNG(g.screenshot.c_str());
+}
+
+}  // namespace
+
+void Init() {
+  if (WantSdl()) g.backend = MakeSdl();
+  g.headless = !g.backend;
+  if (!g.backend) g.backend = MakeHeadless();
+  if (const char* shot = std::getenv("PELTRA_SCREENSHOT")) g.screenshot = shot;
+  if (const char* after = std::getenv("PELTRA_EXIT_AFTER")) {
+    char* end = nullptr;
+    unsigned long ms = std::strtoul(after, &end, 10);
+    if (end && end != after && *end == '\0') {
+      g.deadlineSet = true;
+      g.deadline = GetTickCount() + static_cast<DWORD>(ms);
+    }
+  }
+}
+
+bool IsHeadless() { return g.headless; }
+
+int ScreenWidth() { return GdiScreenWidth(); }
+
+int ScreenHeight() { return GdiScreenHeight(); }
+
+void Poll() {
+  if (g.backend) g.backend->poll();
+  if (g.deadlineSet && !g.deadlineFired && static_cast<int32_t>(GetTickCount() - g.deadline) >= 0) {
+    g.deadlineFired = true;
+    WriteScreenshot();
+    for (auto& entry : user::S().queues) {
+      entry.second.quit = true;
+      entry.second.exitCode = 0;
+    }
+    user::QueueOf(GetCurrentTask()).quit = true;
+  }
+}
+
+void Wait(int ms) {
+  if (!g.backend) return;
+  if (g.headless && PltClockIsFixed()) {
+    // Nothing but the clock can bring work: let the test clock run to it.
+    if (ms >= 0) PltSleep(static_cast<DWORD>(ms));
+    return;
+  }
+  g.backend->wait(ms);
+}
+
+void Present() {
+  if (g.backend) g.backend->present();
+}
+
+long MillisecondsToDeadline() {
+  if (!g.deadlineSet || g.deadlineFired) return -1;
+  long left = static_cast<int32_t>(g.deadline - GetTickCount());
+  return left < 0 ? 0 : left;
+}
+
+void QuitRetrieved() { WriteScreenshot(); }
+
+void Beep() { g.beeps++; }
+
+int BeepCount() { return g.beeps; }
+
+void SetCursorShape(int standardId) {
+  if (g.backend) g.backend->setCursorShape(standardId);
+}
+
+}  // namespace display
+
+PLT_API LPCSTR PltDisplayName() {
+  user::EnsureInitialised();
+  return display::g.backend ? display::g.backend->name() : "headless";
+}

@@ -1,0 +1,40 @@
+// The display back-end: presents the screen image (GDI's) and turns a real window's input into the
+// layer's raw input. Chosen once at start-up (see user/testapi.h for the settings).
+#pragma once
+
+#include <memory>
+
+#include "wintypes.h"
+
+namespace display {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* name() const = 0;
+  // Shows what changed on the screen image since the last call.
+  virtual void present() = 0;
+  // Moves real input into the layer's raw input queue.
+  virtual void poll() = 0;
+  // Sleeps until input may be waiting or ms milliseconds passed (ms < 0: no limit).
+  virtual void wait(int ms) = 0;
+  virtual void setCursorShape(int standardId) = 0;
+};
+
+std::unique_ptr<Backend> MakeHeadless();
+std::unique_ptr<Backend> MakeSdl();  // nullptr when SDL2 cannot open a window
+
+void Init();
+bool IsHeadless();
+int ScreenWidth();
+int ScreenHeight();
+void Poll();       // back-end input and the PELTRA_EXIT_AFTER deadline
+void Wait(int ms);
+void Present();
+long MillisecondsToDeadline();  // -1 when there is no deadline
+void QuitRetrieved();           // a task retrieved WM_QUIT: PELTRA_SCREENSHOT is written
+void Beep();
+int BeepCount();
+void SetCursorShape(int standardId);  // IDC_ ordinal, 0 for none (hidden)
+
+}  // namespace display

@@ -1,0 +1,219 @@
+// Mouse input: hit testing (WM_NCHITTEST, HTTRANSPARENT), activation by click (WM_MOUSEACTIVATE),
+// WM_SETCURSOR, capture, client and non-client button messages and double clicks.
+#include <algorithm>
+#include <cstdlib>
+
+#include "display/display.h"
+#include "kernel.h"
+#include "user/user_internal.h"
+
+namespace user {
+
+namespace {
+
+struct LastClick {
+  bool valid = false;
+  UINT message = 0;
+  HWND hwnd = 0;
+  int x = 0, y = 0;
+  DWORD time = 0;
+};
+
+struct MouseData {
+  POINT pos{0, 0};
+  bool clipped = false;
+  Box clip;
+  LastClick last;
+  UINT doubleClickTime = 500;
+  bool swapped = false;
+} g;
+
+struct Hit {
+  HWND hwnd = 0;
+  int code = HTNOWHERE;
+};
+
+// The topmost window of list under the screen point whose hit test is not HTTRANSPARENT. Disabled
+// child windows let the mouse through to their parent; a disabled top-level window answers HTERROR.
+Hit FindUnder(const std::vector<HWND>& list, POINT pt) {
+  for (HWND h : list) {
+    Window* w = W(h);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    if (!ScreenWindowBox(h).contains(pt.x, pt.y)) continue;
+    if (w->style & WS_DISABLED) {
+      if (IsTopLevel(w)) return Hit{h, HTERROR};
+      continue;
+    }
+    if (ScreenClientBox(h).contains(pt.x, pt.y) && !(w->style & WS_MINIMIZE)) {
+      std::vector<HWND> children = w->children;
+      Hit inner = FindUnder(children, pt);
+      if (inner.hwnd) return inner;
+    }
+    if (!W(h)) continue;
+    int code = static_cast<int16_t>(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
+    if (code != HTTRANSPARENT) return Hit{h, code};
+  }
+  return Hit{};
+}
+
+Hit HitAt(POINT pt) {
+  std::vector<HWND> tops = Desktop()->children;
+  Hit hit = FindUnder(tops, pt);
+  if (!hit.hwnd) hit = Hit{S().desktop, HTCLIENT};
+  return hit;
+}
+
+bool IsButtonDown(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN; }
+
+void SetButtonState(UINT m) {
+  int vk = 0;
+  bool down = false;
+  switch (m) {
+    case WM_LBUTTONDOWN: vk = VK_LBUTTON; down = true; break;
+    case WM_LBUTTONUP: vk = VK_LBUTTON; break;
+    case WM_RBUTTONDOWN: vk = VK_RBUTTON; down = true; break;
+    case WM_RBUTTONUP: vk = VK_RBUTTON; break;
+    case WM_MBUTTONDOWN: vk = VK_MBUTTON; down = true; break;
+    case WM_MBUTTONUP: vk = VK_MBUTTON; break;
+    default: return;
+  }
+  SetAsyncKey(vk, down);
+}
+
+}  // namespace
+
+void MouseState(WPARAM* keys) {
+  WPARAM k = 0;
+  if (AsyncDown(VK_LBUTTON)) k |= MK_LBUTTON;
+  if (AsyncDown(VK_RBUTTON)) k |= MK_RBUTTON;
+  if (AsyncDown(VK_MBUTTON)) k |= MK_MBUTTON;
+  if (AsyncDown(VK_SHIFT)) k |= MK_SHIFT;
+  if (AsyncDown(VK_CONTROL)) k |= MK_CONTROL;
+  *keys = k;
+}
+
+POINT CursorPos() { return g.pos; }
+
+void SetCursorPosInternal(int x, int y) {
+  if (g.clipped) {
+    x = std::max(g.clip.left, std::min(x, g.clip.right - 1));
+    y = std::max(g.clip.top, std::min(y, g.clip.bottom - 1));
+  }
+  x = std::max(0, std::min(x, display::ScreenWidth() - 1));
+  y = std::max(0, std::min(y, display::ScreenHeight() - 1));
+  g.pos = POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
+// Turns one raw mouse event into a message in the queue of the window's task.
+bool CookMouse(const RawInput& in) {
+  SetCursorPosInternal(in.x, in.y);
+  POINT pt = g.pos;
+  UINT message = in.message;
+  SetButtonState(message);
+  State& s = S();
+  Hit hit;
+  if (W(s.capture)) hit = Hit{s.capture, HTCLIENT};
+  else hit = HitAt(pt);
+  if (!W(hit.hwnd)) return true;
+  if (!W(s.capture)) {
+    bool eat = false;
+    if (IsButtonDown(message) && hit.code != HTERROR) {
+      HWND top = TopLevelOf(hit.hwnd);
+      if (top && top != s.active) {
+        LRESULT r = SendMessage(hit.hwnd, WM_MOUSEACTIVATE, top, MAKELPARAM(hit.code, message));
+        if (r == 0 || r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) Activate(top, true);
+        eat = r == MA_ACTIVATEANDEAT || r == 4;  // 4: no activation, message eaten
+      }
+    }
+    if (!W(hit.hwnd)) return true;
+    SendMessage(hit.hwnd, WM_SETCURSOR, hit.hwnd, MAKELPARAM(hit.code, message));
+    if (hit.code == HTERROR) {
+      if (IsButtonDown(message)) MessageBeep(0);
+      return true;
+    }
+    if (eat || !W(hit.hwnd)) return true;
+  }
+  Window* w = W(hit.hwnd);
+  MSG m{hit.hwnd, message, 0, 0, in.time, pt};
+  if (hit.code == HTCLIENT) {
+    POINT c = pt;
+    ScreenToClient(hit.hwnd, &c);
+    MouseState(&m.wParam);
+    m.lParam = MAKELPARAM(c.x, c.y);
+  } else {
+    m.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    m.wParam = static_cast<WPARAM>(static_cast<UINT>(hit.code));
+    m.lParam = MAKELPARAM(pt.x, pt.y);
+  }
+  if (IsButtonDown(message)) {
+    LastClick& last = g.last;
+    int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    bool again = last.valid && last.message == m.message && last.hwnd == hit.hwnd &&
+                 in.time - last.time <= g.doubleClickTime && std::abs(pt.x - last.x) <= cx &&
+                 std::abs(pt.y - last.y) <= cy;
+    bool allowed = hit.code != HTCLIENT || (w->cls->style & CS_DBLCLKS);
+    if (again && allowed) {
+      last.valid = false;
+      m.message += 2;  // ...BUTTONDOWN -> ...BUTTONDBLCLK
+    } else {
+      last = LastClick{true, m.message, hit.hwnd, pt.x, pt.y, in.time};
+    }
+  }
+  QueueOf(w->task).input.push_back(m);
+  return true;
+}
+
+}  // namespace user
+
+using namespace user;
+
+PLT_API HWND WindowFromPoint(POINT point) {
+  EnsureInitialised();
+  return HitAt(point).hwnd;
+}
+
+PLT_API HWND ChildWindowFromPoint(HWND parent, POINT point) {
+  Window* p = W(parent);
+  if (!p) return 0;
+  RECT r;
+  GetClientRect(parent, &r);
+  if (point.x < r.left || point.y < r.top || point.x >= r.right || point.y >= r.bottom) return 0;
+  POINT screen = point;
+  ClientToScreen(parent, &screen);
+  for (HWND h : p->children)
+    if (ScreenWindowBox(h).contains(screen.x, screen.y)) return h;
+  return parent;
+}
+
+PLT_API UINT GetDoubleClickTime() { return static_cast<UINT>(g.doubleClickTime); }
+
+PLT_API void SetDoubleClickTime(UINT ms) { g.doubleClickTime = ms ? ms : 500; }
+
+PLT_API BOOL SwapMouseButton(BOOL swap) {
+  BOOL old = g.swapped;
+  g.swapped = swap != 0;
+  return old;
+}
+
+PLT_API void GetCursorPos(LPPOINT point) {
+  if (point) *point = g.pos;
+}
+
+PLT_API void SetCursorPos(int x, int y) {
+  PushMouse(WM_MOUSEMOVE, x, y);
+  SetCursorPosInternal(x, y);
+}
+
+PLT_API void ClipCursor(LPCRECT rect) {
+  g.clipped = rect != nullptr;
+  if (rect) {
+    g.clip = Box::fromRect(*rect);
+    SetCursorPosInternal(g.pos.x, g.pos.y);
+  }
+}
+
+PLT_API void GetClipCursor(LPRECT rect) {
+  if (!rect) return;
+  *rect = g.clipped ? g.clip.toRect()
+                    : RECT{0, 0, static_cast<int16_t>(display::ScreenWidth()), static_cast<int16_t>(display::ScreenHeight())};
+}

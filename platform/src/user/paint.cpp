@@ -1,0 +1,397 @@
+// Update regions, WM_PAINT and WM_NCPAINT scheduling, display DCs of windows, scrolling.
+#include <algorithm>
+#include <map>
+
+#include "display/display.h"
+#include "gdi.h"
+#include "gdi/display_dc.h"
+#include "user/user_internal.h"
+
+namespace user {
+
+namespace {
+
+struct DCUse {
+  HWND hwnd = 0;
+  bool kept = false;  // a CS_OWNDC or CS_CLASSDC DC, which ReleaseDC does not destroy
+};
+std::map<HDC, DCUse> g_dcs;
+
+std::vector<RECT> Rects(const BoxList& list) { return list.toRects(); }
+
+// Marks every part of hwnd and its descendants that lies under box (screen coordinates) invalid.
+void InvalidateArea(HWND hwnd, const Box& box, bool erase) {
+  Window* w = W(hwnd);
+  if (!w || !(w->style & WS_VISIBLE)) return;
+  Box wb = ScreenWindowBox(hwnd).intersect(box);
+  if (wb.empty()) return;
+  Box cb = ScreenClientBox(hwnd);
+  Box inClient = cb.intersect(box);
+  if (wb.left < cb.left || wb.top < cb.top || wb.right > cb.right || wb.bottom > cb.bottom) w->framePending = true;
+  if (inClient.empty()) return;
+  w->update.add(inClient.offset(-cb.left, -cb.top));
+  if (erase) w->erasePending = true;
+  std::vector<HWND> children = w->children;
+  for (HWND c : children) InvalidateArea(c, inClient, erase);
+}
+
+// The DC origin and visible area of a window's client area or whole window.
+HDC MakeDC(HWND hwnd, bool client, const BoxList& visible) {
+  Window* w = W(hwnd);
+  POINT origin = client ? ClientOrigin(hwnd) : WindowOrigin(hwnd);
+  std::vector<RECT> rects = Rects(visible);
+  HDC* kept = nullptr;
+  if (w && client && (w->cls->style & CS_OWNDC)) kept = &w->ownDC;
+  else if (w && client && (w->cls->style & CS_CLASSDC)) kept = &w->cls->classDC;
+  if (kept) {
+    if (!*kept) *kept = GdiCreateDisplayDC(origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
+    else GdiSetDisplayDCArea(*kept, origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
+    if (*kept) g_dcs[*kept] = DCUse{hwnd, true};
+    return *kept;
+  }
+  HDC dc = GdiCreateDisplayDC(origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
+  if (dc) g_dcs[dc] = DCUse{hwnd, false};
+  return dc;
+}
+
+void SubtractSiblingsAbove(BoxList& region, HWND hwnd) {
+  Window* w = W(hwnd);
+  Window* p = w ? W(w->parent) : nullptr;
+  if (!p) return;
+  bool clip = IsTopLevel(w) || (w->style & WS_CLIPSIBLINGS);
+  if (!clip) return;
+  for (HWND s : p->children) {
+    if (s == hwnd) break;
+    Window* o = W(s);
+    if (o && (o->style & WS_VISIBLE)) region.subtract(ScreenWindowBox(s));
+  }
+}
+
+// The visible part of the window's update region, in screen coordinates.
+BoxList VisibleUpdate(HWND hwnd, const BoxList& update) {
+  BoxList screen = update;
+  POINT o = ClientOrigin(hwnd);
+  screen.offset(o.x, o.y);
+  BoxList visible = VisibleRegion(hwnd, true);
+  BoxList area;
+  for (const Box& b : screen.boxes())
+    for (const Box& v : visible.boxes()) area.add(b.intersect(v));
+  return area;
+}
+
+// Sends WM_NCPAINT for a pending frame; false when the window went away meanwhile.
+bool PaintPendingFrame(HWND hwnd) {
+  Window* w = W(hwnd);
+  if (!w) return false;
+  if (w->framePending) {
+    w->framePending = false;
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+  }
+  return W(hwnd) != nullptr;
+}
+
+}  // namespace
+
+BoxList VisibleRegion(HWND hwnd, bool client) {
+  BoxList region;
+  Window* w = W(hwnd);
+  if (!w || !IsReallyVisible(hwnd)) return region;
+  region.add(client ? ScreenClientBox(hwnd) : ScreenWindowBox(hwnd));
+  if (w->style & WS_CLIPCHILDREN || hwnd == S().desktop)
+    for (HWND c : w->children)
+      if (W(c) && (W(c)->style & WS_VISIBLE)) region.subtract(ScreenWindowBox(c));
+  for (HWND cur = hwnd; cur && cur != S().desktop; cur = W(cur)->parent) {
+    SubtractSiblingsAbove(region, cur);
+    Window* c = W(cur);
+    if (W(c->parent)) region.intersect(ScreenClientBox(c->parent));
+  }
+  return region;
+}
+
+void InvalidateScreen(const Box& screenBox) {
+  InvalidateArea(Desktop()->hwnd, screenBox, true);
+}
+
+void InvalidateWholeWindow(HWND hwnd) {
+  Window* w = W(hwnd);
+  if (!w) return;
+  w->framePending = true;
+  InvalidateArea(hwnd, ScreenWindowBox(hwnd), true);
+}
+
+void EraseNow(HWND hwnd) {
+  if (!W(hwnd) || !IsReallyVisible(hwnd) || !PaintPendingFrame(hwnd)) return;
+  Window* w = W(hwnd);
+  if (w->erasePending && !w->update.empty()) {
+    w->erasePending = false;
+    HDC dc = MakeDC(hwnd, true, VisibleUpdate(hwnd, w->update));
+    if (dc) {
+      bool iconic = (w->style & WS_MINIMIZE) != 0;
+      if (!SendMessage(hwnd, iconic ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0))
+        if (Window* again = W(hwnd)) again->erasePending = true;
+      ReleaseDC(hwnd, dc);
+    }
+  }
+  if (!(w = W(hwnd))) return;
+  std::vector<HWND> children = w->children;
+  for (HWND c : children) EraseNow(c);
+}
+
+HWND FindPaintWindow(HTASK task, HWND filter) {
+  // The desktop belongs to no task: whoever looks for work paints it.
+  Window* desk = Desktop();
+  if (!desk->update.empty() || desk->framePending) {
+    desk->framePending = false;
+    SendMessage(desk->hwnd, WM_PAINT, 0, 0);
+  }
+  std::vector<HWND> stack(Desktop()->children.rbegin(), Desktop()->children.rend());
+  while (!stack.empty()) {
+    HWND h = stack.back();
+    stack.pop_back();
+    Window* w = W(h);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    bool mine = w->task == task && (!filter || h == filter || IsChild(filter, h));
+    if (mine && w->update.empty() && !w->internalPaint && !PaintPendingFrame(h)) continue;
+    if (!(w = W(h))) continue;
+    if (mine && (!w->update.empty() || w->internalPaint)) return h;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) stack.push_back(*it);
+  }
+  return 0;
+}
+
+void DropPaintState(HWND hwnd) {
+  for (auto it = g_dcs.begin(); it != g_dcs.end();) {
+    if (it->second.hwnd == hwnd && !it->second.kept) {
+      GdiReleaseDisplayDC(it->first);
+      it = g_dcs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void ReleaseWindowDCs(Window* w) {
+  if (w->ownDC) {
+    g_dcs.erase(w->ownDC);
+    GdiReleaseDisplayDC(w->ownDC);
+    w->ownDC = 0;
+  }
+}
+
+}  // namespace user
+
+using namespace user;
+
+PLT_API void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
+  EnsureInitialised();
+  if (!hwnd) {
+    InvalidateScreen(Desktop()->window);
+    return;
+  }
+  Window* w = W(hwnd);
+  if (!w) return;
+  Box cb = ScreenClientBox(hwnd);
+  Box area = rect ? Box::fromRect(*rect).offset(cb.left, cb.top).intersect(cb) : cb;
+  if (area.empty()) return;
+  w->update.add(area.offset(-cb.left, -cb.top));
+  if (erase) w->erasePending = true;
+  if (!(w->style & WS_CLIPCHILDREN)) {
+    std::vector<HWND> children = w->children;
+    for (HWND c : children) InvalidateArea(c, area, erase != 0);
+  }
+}
+
+PLT_API void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+  if (!region) {
+    InvalidateRect(hwnd, nullptr, erase);
+    return;
+  }
+  RECT box;
+  if (GetRgnBox(region, &box) > 1) InvalidateRect(hwnd, &box, erase);
+}
+
+PLT_API void ValidateRect(HWND hwnd, LPCRECT rect) {
+  Window* w = W(hwnd);
+  if (!w) return;
+  if (!rect) {
+    w->update.clear();
+    w->erasePending = false;
+    w->internalPaint = false;
+    return;
+  }
+  w->update.subtract(Box::fromRect(*rect));
+}
+
+PLT_API void ValidateRgn(HWND hwnd, HRGN region) {
+  if (!region) {
+    ValidateRect(hwnd, nullptr);
+    return;
+  }
+  RECT box;
+  if (GetRgnBox(region, &box) > 1) ValidateRect(hwnd, &box);
+}
+
+PLT_API BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
+  Window* w = W(hwnd);
+  if (!w) return FALSE;
+  if (rect) *rect = w->update.bounds().toRect();
+  if (erase && !w->update.empty()) EraseNow(hwnd);
+  return W(hwnd) && !W(hwnd)->update.empty();
+}
+
+PLT_API void UpdateWindow(HWND hwnd) {
+  Window* w = W(hwnd);
+  if (!w || !IsReallyVisible(hwnd)) return;
+  if (w->update.empty() && !PaintPendingFrame(hwnd)) return;
+  if (!(w = W(hwnd))) return;
+  if (!w->update.empty() || w->internalPaint) {
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+    if (!(w = W(hwnd))) return;
+  }
+  std::vector<HWND> children = w->children;
+  for (HWND c : children) UpdateWindow(c);
+}
+
+PLT_API BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags) {
+  Window* w = W(hwnd);
+  if (!w) return FALSE;
+  if (flags & RDW_INVALIDATE) {
+    if (region) InvalidateRgn(hwnd, region, (flags & RDW_ERASE) != 0);
+    else InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
+    if (flags & RDW_FRAME) W(hwnd)->framePending = true;
+  }
+  if (flags & RDW_INTERNALPAINT) W(hwnd)->internalPaint = true;
+  if (flags & RDW_VALIDATE) {
+    if (region) ValidateRgn(hwnd, region);
+    else ValidateRect(hwnd, rect);
+  }
+  if (flags & RDW_ERASENOW) EraseNow(hwnd);
+  if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
+  return TRUE;
+}
+
+PLT_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
+  Window* w = W(hwnd);
+  if (!w || !ps) return 0;
+  CaretHideForPaint(hwnd);
+  if (!PaintPendingFrame(hwnd)) return 0;
+  w = W(hwnd);
+  Box bounds = w->update.bounds();
+  BoxList clip = VisibleUpdate(hwnd, w->update);
+  bool erase = w->erasePending;
+  w->update.clear();
+  w->erasePending = false;
+  w->internalPaint = false;
+  HDC dc = MakeDC(hwnd, true, clip);
+  *ps = PAINTSTRUCT{};
+  ps->hdc = dc;
+  ps->rcPaint = bounds.toRect();
+  ps->fErase = TRUE;
+  if (erase && dc) {
+    bool iconic = (w->style & WS_MINIMIZE) != 0;
+    ps->fErase = SendMessage(hwnd, iconic ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
+  } else {
+    ps->fErase = FALSE;
+  }
+  return dc;
+}
+
+PLT_API void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+  if (ps && ps->hdc) ReleaseDC(hwnd, ps->hdc);
+  CaretShowAfterPaint(hwnd);
+}
+
+PLT_API HDC GetDC(HWND hwnd) {
+  EnsureInitialised();
+  if (!hwnd) {
+    BoxList all;
+    all.add(Desktop()->window);
+    return MakeDC(0, true, all);
+  }
+  Window* w = W(hwnd);
+  if (!w) return 0;
+  HWND area = (w->cls->style & CS_PARENTDC) && (w->style & WS_CHILD) ? w->parent : hwnd;
+  BoxList visible = VisibleRegion(area, true);
+  if (area != hwnd) visible.intersect(ScreenClientBox(area));
+  return MakeDC(hwnd, true, visible);
+}
+
+PLT_API HDC GetWindowDC(HWND hwnd) {
+  EnsureInitialised();
+  if (!hwnd) return GetDC(0);
+  if (!W(hwnd)) return 0;
+  return MakeDC(hwnd, false, VisibleRegion(hwnd, false));
+}
+
+PLT_API int ReleaseDC(HWND hwnd, HDC hdc) {
+  auto it = g_dcs.find(hdc);
+  if (it == g_dcs.end()) return 0;
+  if (it->second.kept) return 1;
+  g_dcs.erase(it);
+  GdiReleaseDisplayDC(hdc);
+  return 1;
+}
+
+PLT_API HWND WindowFromDC(HDC hdc) {
+  auto it = g_dcs.find(hdc);
+  return it == g_dcs.end() ? 0 : it->second.hwnd;
+}
+
+PLT_API BOOL ScrollDC(HDC hdc, int dx, int dy, LPCRECT rect, LPCRECT clip, HRGN updateRegion, LPRECT update) {
+  RECT box;
+  if (rect) box = *rect;
+  else GetClipBox(hdc, &box);
+  Box area = Box::fromRect(box);
+  if (clip) area = area.intersect(Box::fromRect(*clip));
+  if (area.empty()) return FALSE;
+  Box src = area.offset(-dx, -dy).intersect(area);
+  if (!src.empty())
+    BitBlt(hdc, src.left + dx, src.top + dy, src.right - src.left, src.bottom - src.top, hdc, src.left, src.top, SRCCOPY);
+  BoxList uncovered;
+  uncovered.add(area);
+  uncovered.subtract(src.offset(dx, dy));
+  Box bounds = uncovered.bounds();
+  if (update) *update = bounds.toRect();
+  if (updateRegion) SetRectRgn(updateRegion, bounds.left, bounds.top, bounds.right, bounds.bottom);
+  return TRUE;
+}
+
+PLT_API void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT clip) {
+  Window* w = W(hwnd);
+  if (!w) return;
+  HideCaret(0);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  Box area = rect ? Box::fromRect(*rect).intersect(Box::fromRect(client)) : Box::fromRect(client);
+  if (clip) area = area.intersect(Box::fromRect(*clip));
+  if (IsReallyVisible(hwnd) && !area.empty()) {
+    HDC dc = GetDC(hwnd);
+    RECT a = area.toRect();
+    RECT uncovered;
+    ScrollDC(dc, dx, dy, &a, nullptr, 0, &uncovered);
+    ReleaseDC(hwnd, dc);
+    // Pending invalid parts move with the pixels; the uncovered strip becomes invalid.
+    if ((w = W(hwnd))) {
+      BoxList moved;
+      for (const Box& b : w->update.boxes()) {
+        if (b.intersect(area).empty()) moved.add(b);
+        else moved.add(b.offset(dx, dy).intersect(area));
+      }
+      w->update = moved;
+      BoxList strip;
+      strip.add(area);
+      strip.subtract(area.offset(dx, dy));
+      for (const Box& b : strip.boxes()) {
+        RECT r = b.toRect();
+        InvalidateRect(hwnd, &r, TRUE);
+      }
+    }
+  }
+  if (!rect && !clip && (w = W(hwnd))) {
+    std::vector<HWND> children = w->children;
+    for (HWND c : children)
+      if (Window* cw = W(c))
+        SetWindowPos(c, 0, cw->window.left + dx, cw->window.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowCaret(0);
+}

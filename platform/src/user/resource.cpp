@@ -1,0 +1,216 @@
+// Resources of modules: the registry of compiled tables, FindResource / LoadResource, strings,
+// accelerators, bitmaps and menus.
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "gdi.h"
+#include "kernel.h"
+#include "user/resource_table.h"
+#include "user/user_internal.h"
+
+namespace user {
+
+namespace {
+
+struct Module {
+  std::string name;  // upper case
+  const uint8_t* table = nullptr;
+  size_t size = 0;
+  bool isProgram = false;
+  std::vector<ResourceEntry> entries;
+};
+
+struct Found {
+  const Module* module = nullptr;
+  size_t entry = 0;
+};
+
+// Never destroyed: modules unregister from static destructors that may run after ours would.
+std::vector<Module>& Modules() {
+  static auto* modules = new std::vector<Module>;
+  return *modules;
+}
+
+std::map<HRSRC, Found>& FoundTable() {
+  static auto* found = new std::map<HRSRC, Found>;
+  return *found;
+}
+
+PLTLOADMENUHOOK g_menuHook = nullptr;
+
+const Module* ModuleOf(HINSTANCE hInstance) {
+  for (const Module& m : Modules()) {
+    if (m.isProgram && (hInstance == 0 || hInstance == PltProgramInstance())) return &m;
+    if (hInstance && GetModuleHandle(m.name.c_str()) == hInstance) return &m;
+  }
+  return nullptr;
+}
+
+const ResourceEntry* Entry(const Found& f) {
+  return f.module && f.entry < f.module->entries.size() ? &f.module->entries[f.entry] : nullptr;
+}
+
+// The bytes of a resource of the module, or null.
+const uint8_t* Bytes(HINSTANCE hInstance, LPCSTR name, LPCSTR type, size_t* size) {
+  HRSRC h = FindResource(hInstance, name, type);
+  if (!h) return nullptr;
+  const Found& f = FoundTable()[h];
+  const ResourceEntry* e = Entry(f);
+  *size = e->size;
+  return f.module->table + e->offset;
+}
+
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Dword(const uint8_t* p) { return Word(p) | (static_cast<uint32_t>(Word(p + 2)) << 16); }
+
+}  // namespace
+
+// A DIB in memory (header, colour table, bits) as a device-dependent bitmap; 0 when malformed.
+HBITMAP BitmapFromDib(const uint8_t* dib, size_t size) {
+  if (size < 40 || Dword(dib) < 40 || Dword(dib) > size) return 0;
+  BITMAPINFOHEADER h{};
+  h.biSize = 40;
+  h.biWidth = static_cast<LONG>(Dword(dib + 4));
+  h.biHeight = static_cast<LONG>(Dword(dib + 8));
+  h.biPlanes = Word(dib + 12);
+  h.biBitCount = Word(dib + 14);
+  h.biCompression = Dword(dib + 16);
+  h.biSizeImage = Dword(dib + 20);
+  h.biClrUsed = Dword(dib + 32);
+  if (h.biWidth <= 0 || h.biWidth > 0x7FFF || h.biHeight == 0 || h.biHeight > 0x7FFF || h.biHeight < -0x7FFF) return 0;
+  if (h.biCompression != BI_RGB) return 0;
+  if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24) return 0;
+  size_t colors = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
+  if (colors > 256) return 0;
+  size_t headerBytes = Dword(dib);
+  size_t stride = ((static_cast<size_t>(h.biWidth) * h.biBitCount + 31) / 32) * 4;
+  size_t rows = static_cast<size_t>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
+  size_t bitsOffset = headerBytes + colors * 4;
+  if (bitsOffset > size || stride * rows > size - bitsOffset) return 0;
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[256];
+  } info{};
+  info.header = h;
+  const uint8_t* table = dib + headerBytes;
+  for (size_t i = 0; i < colors; ++i)
+    info.colors[i] = RGBQUAD{table[i * 4], table[i * 4 + 1], table[i * 4 + 2], 0};
+  HDC screen = GetDC(0);
+  HBITMAP bmp = CreateDIBitmap(screen, &h, CBM_INIT, dib + bitsOffset,
+                               reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  ReleaseDC(0, screen);
+  return bmp;
+}
+
+const uint8_t* ResourceBytes(HINSTANCE hInstance, LPCSTR name, LPCSTR type, size_t* size) {
+  return Bytes(hInstance, name, type, size);
+}
+
+}  // namespace user
+
+using namespace user;
+
+PLT_API BOOL PltRegisterResources(LPCSTR moduleName, const uint8_t* table, size_t size, BOOL isProgram) {
+  if (!moduleName || !table) return FALSE;
+  Module m;
+  if (!ParseResourceTable(table, size, &m.entries)) return FALSE;
+  m.name = KeyOf(moduleName).name;
+  m.table = table;
+  m.size = size;
+  m.isProgram = isProgram != 0;
+  Modules().push_back(std::move(m));
+  return TRUE;
+}
+
+PLT_API void PltUnregisterResources(const uint8_t* table) {
+  auto& modules = Modules();
+  for (auto it = modules.begin(); it != modules.end(); ++it) {
+    if (it->table != table) continue;
+    for (auto f = FoundTable().begin(); f != FoundTable().end();)
+      f = f->second.module == &*it ? FoundTable().erase(f) : std::next(f);
+    modules.erase(it);
+    return;
+  }
+}
+
+PLT_API HRSRC FindResource(HINSTANCE hInstance, LPCSTR name, LPCSTR type) {
+  if (!name || !type) return 0;
+  const Module* m = ModuleOf(hInstance);
+  if (!m) return 0;
+  ResourceKey n = KeyOf(name), t = KeyOf(type);
+  for (size_t i = 0; i < m->entries.size(); ++i) {
+    if (!KeyMatches(m->entries[i].type, t) || !KeyMatches(m->entries[i].name, n)) continue;
+    auto& found = FoundTable();
+    for (auto& [h, f] : found)
+      if (f.module == m && f.entry == i) return h;
+    HRSRC h = static_cast<HRSRC>(0x4000 + found.size() * 2);
+    while (found.count(h)) h = static_cast<HRSRC>(h + 2);
+    found[h] = Found{m, i};
+    return h;
+  }
+  return 0;
+}
+
+PLT_API DWORD SizeofResource(HINSTANCE hInstance, HRSRC hResInfo) {
+  auto it = FoundTable().find(hResInfo);
+  if (it == FoundTable().end()) return 0;
+  return Entry(it->second)->size;
+}
+
+PLT_API HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo) {
+  auto it = FoundTable().find(hResInfo);
+  if (it == FoundTable().end()) return 0;
+  const ResourceEntry* e = Entry(it->second);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, e->size ? e->size : 1);
+  if (!block) return 0;
+  void* p = GlobalLock(block);
+  if (p && e->size) std::memcpy(p, it->second.module->table + e->offset, e->size);
+  GlobalUnlock(block);
+  return block;
+}
+
+PLT_API LPVOID LockResource(HGLOBAL hResData) { return hResData ? GlobalLock(hResData) : nullptr; }
+
+PLT_API BOOL FreeResource(HGLOBAL hResData) { return hResData && GlobalFree(hResData) == 0 ? FALSE : TRUE; }
+
+PLT_API int LoadString(HINSTANCE hInstance, UINT id, LPSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = '\0';
+  size_t bytes = 0;
+  const uint8_t* block = Bytes(hInstance, MAKEINTRESOURCE(id / 16 + 1), RT_STRING, &bytes);
+  if (!block) return 0;
+  size_t pos = 0;
+  for (UINT i = 0; i < id % 16; ++i) {
+    if (pos >= bytes) return 0;
+    pos += 1 + block[pos];
+  }
+  if (pos >= bytes) return 0;
+  size_t len = block[pos];
+  if (len > bytes - pos - 1) return 0;
+  size_t n = std::min(len, static_cast<size_t>(size - 1));
+  std::memcpy(buffer, block + pos + 1, n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+PLT_API HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR name) {
+  HRSRC h = FindResource(hInstance, name, RT_ACCELERATOR);
+  return h ? LoadResource(hInstance, h) : 0;
+}
+
+PLT_API HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR name) {
+  if (!hInstance && !ModuleOf(0)) return 0;
+  size_t size = 0;
+  const uint8_t* dib = Bytes(hInstance, name, RT_BITMAP, &size);
+  return dib ? BitmapFromDib(dib, size) : 0;
+}
+
+PLT_API void PltSetLoadMenuHook(PLTLOADMENUHOOK hook) { g_menuHook = hook; }
+
+PLT_API HMENU LoadMenu(HINSTANCE hInstance, LPCSTR name) {
+  if (!g_menuHook || !name) return 0;
+  size_t size = 0;
+  const uint8_t* menu = Bytes(hInstance, name, RT_MENU, &size);
+  return menu ? g_menuHook(menu, static_cast<DWORD>(size)) : 0;
+}

@@ -1,0 +1,212 @@
+// Shared state of the window manager. Everything here runs on the one thread of the process; tasks
+// are the kernel's simulated tasks, each with a queue of its own.
+//
+// Rule for the code of the layer: a Window* is valid only until the next call of a window procedure
+// (a procedure may destroy any window). Keep the HWND across sends and look the window up again.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "user.h"
+#include "user/rectlist.h"
+
+namespace user {
+
+struct WndClass {
+  ATOM atom = 0;
+  std::string name;
+  UINT style = 0;
+  LONG procToken = 0;
+  int16_t cbClsExtra = 0;
+  int16_t cbWndExtra = 0;
+  HINSTANCE hInstance = 0;
+  HICON hIcon = 0;
+  HCURSOR hCursor = 0;
+  HBRUSH hbrBackground = 0;
+  std::string menuName;  // "#id" for an ordinal
+  std::vector<uint8_t> extra;
+  int windowCount = 0;
+  bool system = false;
+  HDC classDC = 0;
+};
+
+struct Property {
+  std::string name;  // "#atom" for an atom
+  HANDLE data = 0;
+};
+
+struct Window {
+  HWND hwnd = 0;
+  WndClass* cls = nullptr;
+  LONG procToken = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HINSTANCE hInstance = 0;
+  HWND parent = 0;  // the desktop for top-level windows
+  HWND owner = 0;
+  WORD id = 0;      // child windows: the control id
+  HMENU menu = 0;   // top-level windows: the menu bar
+  HTASK task = 0;
+  std::string text;
+  Box window;  // in client coordinates of the parent (screen for top-level windows)
+  Box client;  // likewise
+  std::vector<HWND> children;  // z-order, topmost first
+  std::vector<uint8_t> extra;
+  std::vector<Property> props;
+  BoxList update;  // client coordinates
+  bool erasePending = false;
+  bool framePending = false;
+  bool internalPaint = false;
+  bool destroying = false;
+  bool createdSizeSent = false;
+  Box normal;  // restored rectangle, kept while minimised or maximised
+  POINT iconPos{-1, -1};
+  HDC ownDC = 0;
+  BOOL active = FALSE;  // caption drawn active
+  // Window scroll bars (SB_HORZ, SB_VERT)
+  int scrollMin[2] = {0, 0};
+  int scrollMax[2] = {100, 100};
+  int scrollPos[2] = {0, 0};
+};
+
+struct Timer {
+  HWND hwnd = 0;
+  UINT id = 0;
+  UINT interval = 1;
+  TIMERPROC proc = nullptr;
+  DWORD due = 0;
+  HTASK task = 0;
+};
+
+// Raw input in arrival order, turned into messages when a task retrieves it.
+struct RawInput {
+  enum Kind { Mouse, Key } kind = Mouse;
+  UINT message = 0;  // WM_MOUSEMOVE, WM_LBUTTONDOWN, ... or WM_KEYDOWN / WM_KEYUP
+  int x = 0, y = 0;
+  int virtKey = 0;
+  DWORD time = 0;
+};
+
+struct Queue {
+  HTASK task = 0;
+  std::deque<MSG> posted;
+  std::deque<MSG> input;  // cooked input for windows of this task
+  size_t capacity = 120;
+  bool quit = false;
+  int exitCode = 0;
+  DWORD lastTime = 0;
+  POINT lastPos{0, 0};
+};
+
+struct State {
+  bool initialised = false;
+  std::map<HWND, std::unique_ptr<Window>> windows;
+  std::vector<std::unique_ptr<WndClass>> classes;
+  HWND desktop = 0;
+  HWND nextHandle = 0x0100;
+  ATOM nextAtom = 0xC000;
+  std::vector<WNDPROC> procs;  // token index -> procedure
+  std::map<HTASK, Queue> queues;
+  std::vector<Timer> timers;
+  UINT nextTaskTimerId = 1;
+  std::deque<RawInput> raw;
+  HWND focus = 0;
+  HWND active = 0;
+  HTASK activeTask = 0;
+  HWND capture = 0;
+  int sendDepthOtherTask = 0;
+  int defaultPosCount = 0;
+  std::vector<PLTCLASSINIT> classInits;
+  PLTMESSAGEFILTER filter = nullptr;
+};
+
+State& S();
+void EnsureInitialised();
+
+Window* W(HWND hwnd);  // nullptr for 0, unknown or destroyed handles
+Window* Desktop();
+HTASK CurrentTask();
+Queue& QueueOf(HTASK task);
+bool IsTopLevel(const Window* w);  // a child of the desktop
+HWND TopLevelOf(HWND hwnd);
+WndClass* FindClass(LPCSTR name, HINSTANCE hInstance);
+
+// Procedures and tokens
+LONG TokenOf(WNDPROC proc);
+WNDPROC ProcOf(LONG token);
+LRESULT CallProc(LONG token, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Geometry: offsets that turn coordinates of a window's client area or window rectangle into screen ones
+POINT ClientOrigin(HWND hwnd);
+POINT WindowOrigin(HWND hwnd);
+Box ScreenWindowBox(HWND hwnd);
+Box ScreenClientBox(HWND hwnd);
+bool IsReallyVisible(HWND hwnd);  // it and all its ancestors have WS_VISIBLE
+
+// Painting
+void InvalidateScreen(const Box& screenBox);  // every window under the box becomes invalid
+void InvalidateWholeWindow(HWND hwnd);        // frame, client and children, with erase
+void EraseNow(HWND hwnd);                     // sends pending WM_NCPAINT and WM_ERASEBKGND
+BoxList VisibleRegion(HWND hwnd, bool client);  // screen coordinates
+HWND FindPaintWindow(HTASK task, HWND filter);
+void DropPaintState(HWND hwnd);
+void ReleaseWindowDCs(Window* w);
+
+// Non-client area
+Box ComputeClient(const Window* w, const Box& windowBox);  // both in parent coordinates
+void PaintFrame(HWND hwnd);                                  // draws the non-client area now
+LRESULT NonClientHitTest(HWND hwnd, POINT screen);
+void GetMinMaxInfo(HWND hwnd, MINMAXINFO* info);
+int ScrollBarPart(HWND hwnd, bool vertical, POINT screen);  // an SB_ code, -1 for none
+void FrameWidths(DWORD style, DWORD exStyle, int* cx, int* cy);
+
+// Focus and activation
+void Activate(HWND hwnd, bool byMouse);
+void WindowGoing(HWND hwnd);  // focus, activation, capture and caret leave a window being destroyed
+void ActivateAnother(HWND leaving);
+
+// Input, timers and the caret
+bool CookRawInput();
+void PushMouse(UINT message, int x, int y);
+bool CookMouse(const RawInput& in);
+bool CookKey(const RawInput& in);
+void SetAsyncKey(int vk, bool down);
+bool AsyncDown(int vk);  // turns the oldest raw event into a message; false when none is waiting
+void ApplyKeyMessage(const MSG& msg);  // updates the task key state as the message is retrieved
+bool NextTimerMessage(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out);
+DWORD NextTimerDue(DWORD now, bool* any);
+void KillWindowTimers(HWND hwnd);
+void CaretTick();
+void CaretWindowGoing(HWND hwnd);
+void CaretHideForPaint(HWND hwnd);
+void CaretShowAfterPaint(HWND hwnd);
+DWORD NextCaretDue(bool* any);
+void MouseState(WPARAM* keys);
+POINT CursorPos();
+void SetCursorPosInternal(int x, int y);
+HCURSOR CurrentCursor();
+
+// System commands handled by the default procedure (moving, sizing, minimising, ...)
+LRESULT SysCommand(HWND hwnd, WPARAM command, LPARAM lParam);
+void MinimizeWindow(HWND hwnd, bool activate);
+void MaximizeWindow(HWND hwnd, bool activate);
+void RestoreWindow(HWND hwnd, bool activate);
+
+// Extra bytes of classes and windows are little-endian byte arrays.
+inline WORD ReadWord(const std::vector<uint8_t>& bytes, int offset) {
+  return static_cast<WORD>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+inline void WriteWord(std::vector<uint8_t>& bytes, int offset, WORD value) {
+  bytes[offset] = static_cast<uint8_t>(value & 0xFF);
+  bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+// Check a string argument that may be an ordinal (MAKEINTRESOURCE) or a name.
+std::string NameKey(LPCSTR nameOrId);
+bool SameText(const std::string& a, const std::string& b);
+
+}  // namespace user

@@ -1,0 +1,328 @@
+// Window positions: coordinates, SetWindowPos and its messages, ShowWindow, minimise and maximise.
+#include <algorithm>
+
+#include "user/user_internal.h"
+
+namespace user {
+
+namespace {
+
+constexpr UINT kStateChanged = 0x8000;  // internal: minimised / maximised / restored, WM_SIZE is due
+
+void PlaceInZOrder(Window* w, HWND after) {
+  Window* p = W(w->parent);
+  if (!p) return;
+  auto& c = p->children;
+  c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
+  if (after == HWND_BOTTOM) {
+    c.push_back(w->hwnd);
+    return;
+  }
+  auto it = after == HWND_TOP ? c.end() : std::find(c.begin(), c.end(), after);
+  if (it == c.end()) {
+    // On top, but below the topmost windows when this one is not topmost.
+    auto pos = c.begin();
+    if (!(w->exStyle & WS_EX_TOPMOST))
+      while (pos != c.end() && W(*pos) && (W(*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
+    c.insert(pos, w->hwnd);
+  } else {
+    c.insert(it + 1, w->hwnd);
+  }
+}
+
+// Focus leaves a window that is hidden; activation moves to another top-level window.
+void HiddenWindowLeaves(HWND hwnd) {
+  HWND focus = S().focus;
+  if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
+    Window* w = W(hwnd);
+    HWND parent = w && (w->style & WS_CHILD) ? w->parent : 0;
+    SetFocus(parent);
+  }
+  if (S().active == hwnd) ActivateAnother(hwnd);
+}
+
+void NextIconPosition(Window* w, int* x, int* y) {
+  Window* p = W(w->parent);
+  int spacing = GetSystemMetrics(SM_CXICONSPACING);
+  int height = p->client.bottom - p->client.top;
+  int slot = 0;
+  for (;;) {
+    int cx = slot * spacing + (spacing - GetSystemMetrics(SM_CXICON)) / 2;
+    int cy = height - GetSystemMetrics(SM_CYICONSPACING) + 4;
+    bool taken = false;
+    for (HWND s : p->children) {
+      Window* o = W(s);
+      if (o && o != w && (o->style & WS_MINIMIZE) && o->window.left == cx && o->window.top == cy) taken = true;
+    }
+    if (!taken) {
+      *x = cx;
+      *y = cy;
+      return;
+    }
+    ++slot;
+  }
+}
+
+}  // namespace
+
+POINT ClientOrigin(HWND hwnd) {
+  POINT pt{0, 0};
+  for (Window* w = W(hwnd); w && w->hwnd != S().desktop; w = W(w->parent)) {
+    pt.x = static_cast<int16_t>(pt.x + w->client.left);
+    pt.y = static_cast<int16_t>(pt.y + w->client.top);
+  }
+  return pt;
+}
+
+POINT WindowOrigin(HWND hwnd) {
+  Window* w = W(hwnd);
+  if (!w) return POINT{0, 0};
+  POINT parent = ClientOrigin(w->parent);
+  return POINT{static_cast<int16_t>(parent.x + w->window.left), static_cast<int16_t>(parent.y + w->window.top)};
+}
+
+Box ScreenWindowBox(HWND hwnd) {
+  Window* w = W(hwnd);
+  if (!w) return {};
+  POINT o = ClientOrigin(w->parent);
+  return w->window.offset(o.x, o.y);
+}
+
+Box ScreenClientBox(HWND hwnd) {
+  Window* w = W(hwnd);
+  if (!w) return {};
+  POINT o = ClientOrigin(w->parent);
+  return w->client.offset(o.x, o.y);
+}
+
+bool IsReallyVisible(HWND hwnd) {
+  for (Window* w = W(hwnd); w; w = W(w->parent)) {
+    if (!(w->style & WS_VISIBLE)) return false;
+    if (w->hwnd == S().desktop) return true;
+  }
+  return false;
+}
+
+void MinimizeWindow(HWND hwnd, bool activate) {
+  Window* w = W(hwnd);
+  if (!w || (w->style & WS_MINIMIZE)) return;
+  if (!(w->style & WS_MAXIMIZE)) w->normal = w->window;
+  int x = 0, y = 0;
+  NextIconPosition(w, &x, &y);
+  w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+  bool wasVisible = (w->style & WS_VISIBLE) != 0;
+  if (!wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+  if (!W(hwnd)) return;
+  UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
+  SetWindowPos(hwnd, HWND_TOP, x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), flags);
+  if (!activate && S().active == hwnd) ActivateAnother(hwnd);
+  if (S().focus && (S().focus == hwnd || IsChild(hwnd, S().focus))) SetFocus(0);
+}
+
+void MaximizeWindow(HWND hwnd, bool activate) {
+  Window* w = W(hwnd);
+  if (!w) return;
+  if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = w->window;
+  MINMAXINFO mmi;
+  GetMinMaxInfo(hwnd, &mmi);
+  if (!(w = W(hwnd))) return;
+  w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+  if (!(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+  if (!W(hwnd)) return;
+  UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
+  SetWindowPos(hwnd, HWND_TOP, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y, flags);
+}
+
+void RestoreWindow(HWND hwnd, bool activate) {
+  Window* w = W(hwnd);
+  if (!w) return;
+  Box n = w->normal;
+  w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  if (!(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+  if (!W(hwnd)) return;
+  UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
+  SetWindowPos(hwnd, HWND_TOP, n.left, n.top, n.right - n.left, n.bottom - n.top, flags);
+}
+
+}  // namespace user
+
+using namespace user;
+
+PLT_API void GetWindowRect(HWND hwnd, LPRECT rect) {
+  if (rect) *rect = W(hwnd) ? ScreenWindowBox(hwnd).toRect() : RECT{0, 0, 0, 0};
+}
+
+PLT_API void GetClientRect(HWND hwnd, LPRECT rect) {
+  if (!rect) return;
+  Window* w = W(hwnd);
+  *rect = w ? RECT{0, 0, static_cast<int16_t>(w->client.right - w->client.left),
+                   static_cast<int16_t>(w->client.bottom - w->client.top)}
+            : RECT{0, 0, 0, 0};
+}
+
+PLT_API void ClientToScreen(HWND hwnd, LPPOINT point) {
+  if (!point || !W(hwnd)) return;
+  POINT o = ClientOrigin(hwnd);
+  point->x = static_cast<int16_t>(point->x + o.x);
+  point->y = static_cast<int16_t>(point->y + o.y);
+}
+
+PLT_API void ScreenToClient(HWND hwnd, LPPOINT point) {
+  if (!point || !W(hwnd)) return;
+  POINT o = ClientOrigin(hwnd);
+  point->x = static_cast<int16_t>(point->x - o.x);
+  point->y = static_cast<int16_t>(point->y - o.y);
+}
+
+PLT_API void MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+  if (!points) return;
+  POINT a = from ? ClientOrigin(from) : POINT{0, 0};
+  POINT b = to ? ClientOrigin(to) : POINT{0, 0};
+  for (UINT i = 0; i < count; ++i) {
+    points[i].x = static_cast<int16_t>(points[i].x + a.x - b.x);
+    points[i].y = static_cast<int16_t>(points[i].y + a.y - b.y);
+  }
+}
+
+PLT_API void AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
+  if (!rect) return;
+  if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CAPTION;
+  int cx = 0, cy = 0;
+  FrameWidths(style, exStyle, &cx, &cy);
+  rect->left = static_cast<int16_t>(rect->left - cx);
+  rect->right = static_cast<int16_t>(rect->right + cx);
+  rect->top = static_cast<int16_t>(rect->top - cy);
+  rect->bottom = static_cast<int16_t>(rect->bottom + cy);
+  if ((style & WS_CAPTION) == WS_CAPTION) rect->top = static_cast<int16_t>(rect->top - (GetSystemMetrics(SM_CYCAPTION) - 1));
+  if (menu) rect->top = static_cast<int16_t>(rect->top - GetSystemMetrics(SM_CYMENU));
+}
+
+PLT_API void AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { AdjustWindowRectEx(rect, style, menu, 0); }
+
+PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  Window* w = W(hwnd);
+  if (!w || hwnd == S().desktop) return FALSE;
+  bool visible = (w->style & WS_VISIBLE) != 0;
+  if (visible) flags &= ~SWP_SHOWWINDOW;
+  else flags &= ~SWP_HIDEWINDOW;
+  if (w->style & WS_CHILD) flags |= SWP_NOACTIVATE;
+  WINDOWPOS wp{hwnd, insertAfter, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(cx),
+               static_cast<int16_t>(cy), static_cast<UINT>(flags & 0x7FFF)};
+  if (flags & SWP_NOMOVE) {
+    wp.x = static_cast<int16_t>(w->window.left);
+    wp.y = static_cast<int16_t>(w->window.top);
+  }
+  if (flags & SWP_NOSIZE) {
+    wp.cx = static_cast<int16_t>(w->window.right - w->window.left);
+    wp.cy = static_cast<int16_t>(w->window.bottom - w->window.top);
+  }
+  SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+  if (!(w = W(hwnd))) return FALSE;
+  Box oldScreen = ScreenWindowBox(hwnd);
+  Box oldWindow = w->window, oldClient = w->client;
+  Box newWindow{wp.x, wp.y, wp.x + std::max<int>(0, wp.cx), wp.y + std::max<int>(0, wp.cy)};
+  bool moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
+  bool sized = (newWindow.right - newWindow.left) != (oldWindow.right - oldWindow.left) ||
+               (newWindow.bottom - newWindow.top) != (oldWindow.bottom - oldWindow.top);
+  if (sized || (flags & SWP_FRAMECHANGED)) {
+    NCCALCSIZE_PARAMS nc{};
+    nc.rgrc[0] = newWindow.toRect();
+    nc.rgrc[1] = oldWindow.toRect();
+    nc.rgrc[2] = oldClient.toRect();
+    nc.lppos = &wp;
+    SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&nc));
+    if (!(w = W(hwnd))) return FALSE;
+    w->window = newWindow;
+    w->client = Box::fromRect(nc.rgrc[0]);
+  } else if (moved) {
+    w->window = newWindow;
+    w->client = oldClient.offset(newWindow.left - oldWindow.left, newWindow.top - oldWindow.top);
+  }
+  bool zChanged = false;
+  if (!(flags & SWP_NOZORDER)) {
+    Window* p = W(w->parent);
+    std::vector<HWND> before = p ? p->children : std::vector<HWND>();
+    PlaceInZOrder(w, wp.hwndInsertAfter);
+    zChanged = p && before != p->children;
+  }
+  if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+  if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  bool clientMoved = w->client.left != oldClient.left || w->client.top != oldClient.top;
+  bool clientSized = (w->client.right - w->client.left) != (oldClient.right - oldClient.left) ||
+                     (w->client.bottom - w->client.top) != (oldClient.bottom - oldClient.top);
+
+  if (flags & SWP_HIDEWINDOW) HiddenWindowLeaves(hwnd);
+  if (!(flags & SWP_NOACTIVATE) && IsTopLevel(W(hwnd)) && IsReallyVisible(hwnd) && S().active != hwnd)
+    Activate(hwnd, false);
+  if (!(w = W(hwnd))) return TRUE;
+
+  bool changed = moved || sized || zChanged || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+  if (changed && !(flags & SWP_NOREDRAW)) {
+    if (visible) InvalidateScreen(oldScreen);
+    if (IsReallyVisible(hwnd)) {
+      InvalidateWholeWindow(hwnd);
+      EraseNow(hwnd);
+    }
+  } else if (flags & SWP_FRAMECHANGED) {
+    w->framePending = true;
+  }
+  if (!W(hwnd)) return TRUE;
+  UINT done = wp.flags & ~(SWP_NOMOVE | SWP_NOSIZE);
+  if (!clientMoved) done |= SWP_NOMOVE;
+  if (!clientSized && !(flags & kStateChanged)) done |= SWP_NOSIZE;
+  WINDOWPOS after{hwnd, wp.hwndInsertAfter, static_cast<int16_t>(W(hwnd)->window.left),
+                  static_cast<int16_t>(W(hwnd)->window.top),
+                  static_cast<int16_t>(W(hwnd)->window.right - W(hwnd)->window.left),
+                  static_cast<int16_t>(W(hwnd)->window.bottom - W(hwnd)->window.top), done};
+  SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&after));
+  return TRUE;
+}
+
+PLT_API BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(hwnd, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+PLT_API BOOL BringWindowToTop(HWND hwnd) {
+  return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+PLT_API BOOL ShowWindow(HWND hwnd, int command) {
+  Window* w = W(hwnd);
+  if (!w) return FALSE;
+  BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
+  bool child = (w->style & WS_CHILD) != 0;
+  switch (command) {
+    case SW_HIDE:
+      if (!wasVisible) return FALSE;
+      SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
+      SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return wasVisible;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      MinimizeWindow(hwnd, command == SW_SHOWMINIMIZED && !child);
+      if (command == SW_MINIMIZE && S().active == hwnd) ActivateAnother(hwnd);
+      return wasVisible;
+    case SW_SHOWMAXIMIZED:
+      MaximizeWindow(hwnd, !child);
+      return wasVisible;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        RestoreWindow(hwnd, !child);
+        return wasVisible;
+      }
+      break;
+    default:
+      break;
+  }
+  bool activate = !child && (command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_RESTORE);
+  if (!wasVisible) {
+    SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+    if (!W(hwnd)) return FALSE;
+  }
+  UINT flags = SWP_NOMOVE | SWP_NOSIZE | (wasVisible ? 0 : SWP_SHOWWINDOW) | (activate ? 0 : SWP_NOACTIVATE);
+  if (wasVisible && !activate) flags |= SWP_NOZORDER;
+  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, flags);
+  return wasVisible;
+}

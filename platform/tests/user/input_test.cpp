@@ -1,0 +1,193 @@
+// Focus and activation order, mouse routing, double clicks, capture and the keyboard.
+#include "user_test_util.h"
+
+using namespace usertest;
+
+namespace {
+
+class InputTest : public UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    RegisterRecordingClass("In");
+    RegisterRecordingClass("InDbl", CS_DBLCLKS);
+  }
+};
+
+TEST_F(InputTest, SetFocusSendsKillFocusBeforeSetFocus) {
+  HWND top = Create("top", "In", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND a = Create("a", "In", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
+  HWND b = Create("b", "In", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, top);
+  SetFocus(a);
+  Log().clear();
+  EXPECT_EQ(SetFocus(b), a);
+  std::vector<std::string> expected = {"a:WM_KILLFOCUS", "b:WM_SETFOCUS"};
+  EXPECT_EQ(Log(), expected);
+  Log().clear();
+  EXPECT_EQ(SetFocus(b), b);  // no messages when nothing changes
+  EXPECT_TRUE(Log().empty());
+  ShowWindow(b, SW_HIDE);  // the focus goes back to the parent
+  EXPECT_EQ(GetFocus(), top);
+}
+
+TEST_F(InputTest, ActivationSequence) {
+  HWND first = Create("first", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND second = Create("second", "In", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100);
+  EXPECT_EQ(GetActiveWindow(), first);
+  Log().clear();
+  ShowWindow(second, SW_SHOWNORMAL);
+  std::vector<std::string> seq;
+  for (const std::string& e : Log())
+    if (e.find("ACTIVATE") != std::string::npos || e.find("FOCUS") != std::string::npos) seq.push_back(e);
+  std::vector<std::string> expected = {"first:WM_NCACTIVATE", "first:WM_ACTIVATE", "second:WM_NCACTIVATE",
+                                       "second:WM_ACTIVATE", "first:WM_KILLFOCUS", "second:WM_SETFOCUS"};
+  EXPECT_EQ(seq, expected);
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetFocus(), second);
+  EXPECT_EQ(GetTopWindow(0), second);
+  DestroyWindow(second);  // activation returns to the other window
+  EXPECT_EQ(GetActiveWindow(), first);
+}
+
+TEST_F(InputTest, ClickActivatesThenDelivers) {
+  HWND back = Create("back", "In", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND front = Create("front", "In", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+  (void)front;
+  PltPumpUntilIdle();
+  Log().clear();
+  PltTestClick(10, 10);
+  PltPumpUntilIdle();
+  std::vector<std::string> seq = Of("back");
+  std::vector<std::string> filtered;
+  for (const std::string& e : seq)
+    if (e == "WM_MOUSEACTIVATE" || e == "WM_ACTIVATE" || e == "WM_LBUTTONDOWN" || e == "WM_LBUTTONUP") filtered.push_back(e);
+  std::vector<std::string> expected = {"WM_MOUSEACTIVATE", "WM_ACTIVATE", "WM_LBUTTONDOWN", "WM_LBUTTONUP"};
+  EXPECT_EQ(filtered, expected);
+  EXPECT_EQ(GetActiveWindow(), back);
+}
+
+TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
+  struct Case {
+    const char* cls;
+    int secondX;
+    DWORD gap;
+    bool dbl;
+  } cases[] = {
+      {"InDbl", 10, 100, true},   // same place, in time
+      {"In", 10, 100, false},     // class without CS_DBLCLKS
+      {"InDbl", 10, 600, false},  // too late
+      {"InDbl", 13, 100, false},  // too far (more than 2 pixels)
+  };
+  for (const Case& c : cases) {
+    HWND w = Create("w", c.cls, WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    PltPumpUntilIdle();
+    Log().clear();
+    PltTestClick(10, 10);
+    PltClockAdvance(c.gap);
+    PltTestClick(c.secondX, 10);
+    PltPumpUntilIdle();
+    int dbl = 0, down = 0;
+    for (const std::string& e : Of("w")) {
+      dbl += e == "WM_LBUTTONDBLCLK";
+      down += e == "WM_LBUTTONDOWN";
+    }
+    EXPECT_EQ(dbl, c.dbl ? 1 : 0) << c.cls << " " << c.secondX << " " << c.gap;
+    EXPECT_EQ(down, c.dbl ? 1 : 2);
+    DestroyWindow(w);
+    PltClockAdvance(1000);
+  }
+}
+
+TEST_F(InputTest, NonClientDoubleClickOnTheCaptionMaximises) {
+  HWND w = Create("w", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+  PltPumpUntilIdle();
+  PltTestClick(200, 110);
+  PltTestClick(200, 110);
+  PltPumpUntilIdle();
+  EXPECT_TRUE(IsZoomed(w));
+}
+
+TEST_F(InputTest, HitTestingSkipsTransparentWindowsAndCaptureTakesEverything) {
+  HWND top = Create("top", "In", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND glass = Create("glass", "In", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+  Handlers()[glass] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_NCHITTEST) return false;
+    *r = HTTRANSPARENT;
+    return true;
+  };
+  PltPumpUntilIdle();
+  Log().clear();
+  PltTestClick(10, 10);
+  PltPumpUntilIdle();
+  EXPECT_TRUE(Of("glass").empty());
+  EXPECT_EQ(Of("top").back(), "WM_LBUTTONUP");
+  SetCapture(glass);
+  Log().clear();
+  PltTestMouse(PLT_MOUSE_MOVE, 300, 300);
+  g_recordNoise = true;
+  PltPumpUntilIdle();
+  EXPECT_EQ(Of("glass"), std::vector<std::string>{"WM_MOUSEMOVE"});
+  ReleaseCapture();
+  EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(InputTest, KeysBecomeCharactersOfTheUsLayout) {
+  HWND w = Create("k", "In", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  SetFocus(w);
+  std::string typed;
+  Handlers()[w] = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+    if (m == WM_CHAR) typed += static_cast<char>(wp);
+    return false;
+  };
+  PltTestType("Hi! a_Z;");
+  PltPumpUntilIdle();
+  EXPECT_EQ(typed, "Hi! a_Z;");
+  typed.clear();
+  PltTestKey(VK_CONTROL, TRUE);
+  PltTestKey('C', TRUE);
+  PltTestKey('C', FALSE);
+  PltTestKey(VK_CONTROL, FALSE);
+  PltTestKey(VK_F5, TRUE);  // no character
+  PltTestKey(VK_F5, FALSE);
+  PltPumpUntilIdle();
+  EXPECT_EQ(typed, "\x03");
+}
+
+TEST_F(InputTest, AltMakesSystemKeysAndKeyStateFollowsRetrievedMessages) {
+  HWND w = Create("k", "In", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  SetFocus(w);
+  int16_t stateDuring = 0;
+  Handlers()[w] = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+    if (m == WM_SYSKEYDOWN && wp == 'X') stateDuring = GetKeyState(VK_MENU);
+    return false;
+  };
+  PltTestKey(VK_MENU, TRUE);
+  PltTestKey('X', TRUE);
+  PltTestKey('X', FALSE);
+  PltTestKey(VK_MENU, FALSE);
+  EXPECT_EQ(GetKeyState(VK_MENU), 0);  // nothing retrieved yet
+  PltPumpUntilIdle();
+  EXPECT_LT(stateDuring, 0);
+  std::vector<std::string> keys;
+  for (const std::string& e : Of("k"))
+    if (e.find("KEY") != std::string::npos || e.find("CHAR") != std::string::npos) keys.push_back(e);
+  std::vector<std::string> expected = {"WM_SYSKEYDOWN", "WM_SYSKEYDOWN", "WM_SYSCHAR", "WM_SYSKEYUP", "WM_SYSKEYUP"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
+}
+
+TEST_F(InputTest, CaptionDragMovesTheWindowOnRelease) {
+  HWND w = Create("d", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+  PltPumpUntilIdle();
+  PltTestMouse(PLT_MOUSE_LDOWN, 200, 110);
+  PltTestMouse(PLT_MOUSE_MOVE, 230, 150);
+  PltTestMouse(PLT_MOUSE_LUP, 250, 160);
+  PltPumpUntilIdle();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 150);  // where the button was released
+  EXPECT_EQ(r.top, 150);
+  EXPECT_EQ(r.right - r.left, 200);
+}
+
+}  // namespace

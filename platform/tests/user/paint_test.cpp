@@ -1,0 +1,148 @@
+// Update regions, erasing with the class brush, the non-client area and the caret on the screen.
+#include <unistd.h>
+
+#include "user_test_util.h"
+
+using namespace usertest;
+
+namespace {
+
+class PaintTest : public UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    RegisterRecordingClass("PWin");
+  }
+};
+
+TEST_F(PaintTest, BeginPaintErasesWithTheClassBrushAndEmptiesTheUpdateRegion) {
+  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40);
+  PltPumpUntilIdle();
+  EXPECT_EQ(PltScreenPixel(20, 20), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(PltScreenPixel(5, 5), GetSysColor(COLOR_BACKGROUND));  // the desktop around it
+  RECT r{0, 0, 10, 10};
+  InvalidateRect(w, &r, TRUE);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_EQ(update.right, 10);
+  Log().clear();
+  PltPumpUntilIdle();
+  EXPECT_EQ(Of("w"), (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND"}));
+  EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+  ValidateRect(w, nullptr);
+}
+
+TEST_F(PaintTest, PaintDrawsOnlyInsideTheUpdateRegionAndSkipsClippedChildren) {
+  HWND parent = Create("parent", "PWin", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100);
+  HWND child = Create("child", "PWin", WS_CHILD | WS_VISIBLE, 50, 50, 20, 20, parent);
+  PltPumpUntilIdle();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  Handlers()[parent] = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT all{0, 0, 100, 100};
+    FillRect(dc, &all, red);  // clipped to the update region and around the child
+    EndPaint(h, &ps);
+    return true;
+  };
+  RECT part{40, 40, 80, 80};
+  InvalidateRect(parent, &part, FALSE);
+  Log().clear();
+  PltPumpUntilIdle();
+  EXPECT_EQ(PltScreenPixel(45, 45), RGB(255, 0, 0));
+  EXPECT_EQ(PltScreenPixel(20, 20), GetSysColor(COLOR_WINDOW));  // outside the update region
+  EXPECT_EQ(PltScreenPixel(55, 55), GetSysColor(COLOR_WINDOW));  // the child's area
+  EXPECT_TRUE(Of("child").empty());  // WS_CLIPCHILDREN: the child was not invalidated
+  Handlers().clear();
+  (void)child;
+  DeleteObject(red);
+}
+
+TEST_F(PaintTest, CaptionShowsActivationAndTheFrameIsDrawn) {
+  HWND a = Create("a", "PWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  PltPumpUntilIdle();
+  int fy = GetSystemMetrics(SM_CYFRAME);
+  POINT caption{60, static_cast<int16_t>(fy + 5)};
+  EXPECT_EQ(PltScreenPixel(caption.x, caption.y), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(PltScreenPixel(0, 50), GetSysColor(COLOR_WINDOWFRAME));    // outer frame line
+  EXPECT_EQ(PltScreenPixel(2, 50), GetSysColor(COLOR_ACTIVEBORDER));   // sizing border
+  HWND b = Create("b", "PWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 100, 100);
+  PltPumpUntilIdle();
+  EXPECT_EQ(PltScreenPixel(caption.x, caption.y), GetSysColor(COLOR_INACTIVECAPTION));
+  (void)a;
+  (void)b;
+  char path[] = "/tmp/peltra_user_window_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_TRUE(PltWriteWindowPNG(a, path));
+  unlink(path);
+  EXPECT_FALSE(PltWriteWindowPNG(0x7FF0, path));
+}
+
+TEST_F(PaintTest, CaretBlinksOnTheTestClock) {
+  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  PltPumpUntilIdle();
+  ASSERT_TRUE(CreateCaret(w, 0, 2, 10));
+  SetCaretPos(5, 5);
+  COLORREF paper = GetSysColor(COLOR_WINDOW);
+  EXPECT_EQ(PltScreenPixel(5, 5), paper);  // a new caret is hidden
+  ShowCaret(w);
+  COLORREF inverted = PltScreenPixel(5, 5);
+  EXPECT_NE(inverted, paper);
+  UINT blink = GetCaretBlinkTime();
+  PltTestAdvance(blink);
+  EXPECT_EQ(PltScreenPixel(5, 5), paper);
+  PltTestAdvance(blink);
+  EXPECT_EQ(PltScreenPixel(5, 5), inverted);
+  HideCaret(w);
+  EXPECT_EQ(PltScreenPixel(5, 5), paper);
+  PltTestAdvance(blink * 3);
+  EXPECT_EQ(PltScreenPixel(5, 5), paper);  // hidden carets do not blink
+  ShowCaret(w);
+  POINT p;
+  EXPECT_TRUE(GetCaretPos(&p));
+  EXPECT_EQ(p.x, 5);
+  EXPECT_TRUE(DestroyCaret());
+  EXPECT_EQ(PltScreenPixel(5, 5), paper);
+}
+
+TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
+  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40);
+  PltPumpUntilIdle();
+  HDC dc = GetDC(w);
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT spot{0, 0, 5, 5};
+  FillRect(dc, &spot, blue);
+  ReleaseDC(w, dc);
+  ScrollWindow(w, 10, 0, nullptr, nullptr);
+  EXPECT_EQ(PltScreenPixel(12, 2), RGB(0, 0, 255));
+  RECT update;
+  ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_EQ(update.left, 0);
+  EXPECT_EQ(update.right, 10);
+  DeleteObject(blue);
+}
+
+TEST_F(PaintTest, SystemMetricsAndColoursOfWindows31) {
+  struct Case {
+    int index;
+    int value;
+  } cases[] = {{SM_CYCAPTION, 20}, {SM_CXVSCROLL, 17}, {SM_CXICON, 32}, {SM_CYMENU, 18},
+               {SM_CXFRAME, 4},    {SM_CXBORDER, 1},   {SM_CXSIZE, 18}, {SM_CXDOUBLECLK, 4}};
+  for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), RGB(0, 0, 128));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
+  int index = COLOR_WINDOW;
+  COLORREF yellow = RGB(255, 255, 0), white = GetSysColor(COLOR_WINDOW);
+  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20);
+  SetSysColors(1, &index, &yellow);
+  PltPumpUntilIdle();
+  EXPECT_EQ(PltScreenPixel(10, 10), yellow);
+  SetSysColors(1, &index, &white);
+  (void)w;
+}
+
+}  // namespace
