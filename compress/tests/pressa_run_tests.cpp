@@ -39,11 +39,15 @@ class PressaFiles : public ::testing::Test {
   Bytes get(const char* name) { return testing::readFile(folder_ / name); }
   bool exists(const char* name) { return fs::exists(folder_ / name); }
 
-  // Parses and runs one command line in-process; -100 for a line that runs nothing.
+  // Parses and runs one command line in-process; -100 for a line that runs nothing. Every run,
+  // failed or not, gives back all the global memory it took.
   static int run(const std::string& line) {
     PressaCommandLine parsed;
     if (!ParsePressaCommandLine(line.c_str(), parsed)) return -100;
-    return RunPressa(parsed.source, parsed.destination, parsed.password, parsed.expand);
+    UINT blocksBefore = GlobalLiveBlocks(0, nullptr, 0);
+    int result = RunPressa(parsed.source, parsed.destination, parsed.password, parsed.expand);
+    EXPECT_EQ(GlobalLiveBlocks(0, nullptr, 0), blocksBefore) << line;
+    return result;
   }
 
   // Starts the program with `arguments` as WinExec does (words as arguments), with drive P: mapped;
