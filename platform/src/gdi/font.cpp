@@ -124,8 +124,11 @@ void MeasureGlyphs(RealFont& rf) {
   for (int c = 0; c < 256; ++c) {
     uint32_t u = Cp1252ToUnicode(static_cast<uint8_t>(c));
     FT_Face ft = cairo_ft_scaled_font_lock_face(rf.scaled);
-    unsigned long g = ft ? FT_Get_Char_Index(ft, u) : 0;
-    if (!g && ft && c >= 0x20) g = FT_Get_Char_Index(ft, c);
+    // Bitmap faces carry one charmap of their own code page (no Unicode): raw bytes index it.
+    if (ft && !ft->charmap && ft->num_charmaps > 0) FT_Set_Charmap(ft, ft->charmaps[0]);
+    bool raw = ft && ft->charmap && ft->charmap->encoding == FT_ENCODING_NONE;
+    unsigned long g = ft ? FT_Get_Char_Index(ft, raw ? c : u) : 0;
+    if (!g && ft && c >= 0x20 && !raw) g = FT_Get_Char_Index(ft, c);
     cairo_ft_scaled_font_unlock_face(rf.scaled);
     rf.glyphs[c] = g;
     cairo_glyph_t glyph{g, 0, 0};

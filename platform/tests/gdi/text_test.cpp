@@ -49,11 +49,21 @@ TEST_P(GdiText, ExtentsMatchTheDrawnText) {
   EXPECT_EQ(HIWORD(GetTextExtent(whole.dc(), "x", 1)), tm.tmHeight);
   EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 13);
   EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
-  for (const Canvas* c : {&whole, &pieces}) SelectObject(c->dc(), GetStockObject(SYSTEM_FONT));
+  // Each character gets its own glyph: a narrow and a wide letter leave different ink.
+  Canvas narrow(40, 40), wide(40, 40);
+  SelectObject(narrow.dc(), font);
+  SelectObject(wide.dc(), font);
+  TextOut(narrow.dc(), 5, 5, "l", 1);
+  TextOut(wide.dc(), 5, 5, "W", 1);
+  auto [nl, nh] = InkColumns(narrow);
+  auto [wl, wh] = InkColumns(wide);
+  EXPECT_LT(nh - nl, wh - wl);
+  EXPECT_LT(narrow.CountNot(kWhite), wide.CountNot(kWhite));
+  for (const Canvas* c : {&whole, &pieces, &narrow, &wide}) SelectObject(c->dc(), GetStockObject(SYSTEM_FONT));
   DeleteObject(font);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, GdiText, ::testing::Values("MS Sans Serif", "Arial", "Times New Roman", "Courier New"));
+INSTANTIATE_TEST_SUITE_P(Faces, GdiText, ::testing::Values("MS Sans Serif", "System", "Arial", "Times New Roman", "Courier New"));
 
 TEST(GdiTextLayout, OpaqueCellAndAlignment) {
   Canvas c(120, 60);
