@@ -192,14 +192,19 @@ TEST(PressaEngine, LongStringsAtTheSmallestPlan) {
 }
 
 TEST(PressaEngine, TenMegabyteRoundTrip) {
-  PlannedEngine planned;
   const Bytes input = mixedSample(10 << 20, 10);
-  RunResult packed = compressRun(planned.engine, input, 3, "TEN", 32000);
-  ASSERT_EQ(packed.finish, ENGINE_OK);
-  EXPECT_LT(packed.output.bytes.size(), input.size());
-  RunResult unpacked = expandRun(planned.engine, packed.output.bytes, 3, "TEN", 32000);
-  EXPECT_EQ(unpacked.finish, ENGINE_OK);
-  EXPECT_TRUE(unpacked.output.bytes == input);
+  for (const PlanSizes& sizes : {kMinimumPlan, kPressaPlan, kMaximumPlan}) {
+    PlannedEngine planned(sizes);
+    for (const char* password : {"", "TEN"}) {
+      SCOPED_TRACE(::testing::Message() << sizes.name << " password '" << password << "'");
+      RunResult packed = compressRun(planned.engine, input, 3, password, 32000);
+      ASSERT_EQ(packed.finish, ENGINE_OK);
+      EXPECT_LT(packed.output.bytes.size(), input.size() / 2);
+      RunResult unpacked = expandRun(planned.engine, packed.output.bytes, 3, password, 32000);
+      EXPECT_EQ(unpacked.finish, ENGINE_OK);
+      EXPECT_TRUE(unpacked.output.bytes == input);
+    }
+  }
 }
 
 }  // namespace
