@@ -129,7 +129,8 @@ PLT_API UINT GlobalLiveBlocks(HTASK task, GLOBALBLOCKINFO* blocks, UINT max);
 #define NONZEROLHND LMEM_MOVEABLE
 #define NONZEROLPTR LMEM_FIXED
 
-// As their Global counterparts; sizes are at most 65535 bytes, as a local heap's were.
+// As their Global counterparts; sizes are at most 65535 bytes, as a local heap's were. They work
+// in the current local heap: the process's own, or the heap of a segment chosen with PltSetLocalHeap.
 PLT_API HLOCAL LocalAlloc(UINT flags, UINT bytes);
 PLT_API HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags);
 PLT_API LPVOID LocalLock(HLOCAL mem);
@@ -137,5 +138,19 @@ PLT_API BOOL LocalUnlock(HLOCAL mem);
 PLT_API UINT LocalSize(HLOCAL mem);
 PLT_API UINT LocalFlags(HLOCAL mem);
 PLT_API HLOCAL LocalFree(HLOCAL mem);
-// Number of live local blocks (for tests).
+// Number of live blocks of the current local heap (for tests).
 PLT_API UINT LocalLiveBlocks();
+
+// Local heaps inside global segments, as Windows libraries kept them in their data segments.
+// LocalInit makes bytes start..end (inclusive) of the global block `segment` a local heap (start 0:
+// from byte 16; end 0: to the end of the block's first 64 KB). Its blocks are ranges of the
+// segment's own bytes: LocalLock answers a host pointer into the segment, whose far address
+// (PointerToFar) has the segment as selector and the block's offset. Blocks move only when they
+// grow (by the GlobalReAlloc rules); the heap does not grow with its segment. A new LocalInit of
+// the same segment starts an empty heap; freeing the segment drops its heap.
+// Returns FALSE for an unknown or discarded block, or a range outside it.
+PLT_API BOOL LocalInit(UINT segment, UINT start, UINT end);
+// There is no DS register here: this makes the heap of `segment` (0: the process's own heap) the
+// one LocalAlloc and its family work in, and answers the previous choice. A segment without a
+// heap leaves the choice unchanged. Callers restore the previous heap when done.
+PLT_API UINT PltSetLocalHeap(UINT segment);

@@ -1,27 +1,19 @@
 // The block store behind global and local memory (see block_heap.h).
 #include "block_heap.h"
 
+#include "block_rules.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 namespace plt {
 
-namespace {
-constexpr UINT kMaxLocks = 255;  // the lock count is one byte, as on Windows
-}
-
 BlockHeap::BlockHeap(HANDLE first, HANDLE step, unsigned capacity, DWORD pieceSize, DWORD maxSize)
     : table_(first, step, capacity), pieceSize_(pieceSize), step_(step), maxSize_(maxSize) {}
 
 unsigned BlockHeap::piecesFor(DWORD bytes) const {
   return bytes == 0 ? 1u : unsigned((uint64_t(bytes) + pieceSize_ - 1) / pieceSize_);
-}
-
-// A block may get a new host address when nothing holds its old one: it is moveable and unlocked,
-// or the caller allows the move with GMEM_MOVEABLE.
-bool BlockHeap::canMove(const Block& block, UINT flags) const {
-  return (flags & GMEM_MOVEABLE) || ((block.flags & GMEM_MOVEABLE) && block.lockCount == 0);
 }
 
 // Zeroed storage of `bytes` bytes, or null when memory runs out.
@@ -86,13 +78,11 @@ HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   Block* block = table_.find(handle);
   if (!block) return 0;
   if (flags & GMEM_MODIFY) {
-    block->flags = (block->flags & ~UINT(GMEM_DISCARDABLE)) | (flags & GMEM_DISCARDABLE);
-    if (flags & GMEM_MOVEABLE) block->flags |= GMEM_MOVEABLE;
+    blocks::modifyFlags(block->flags, flags);
     return handle;
   }
   if (bytes == 0) {
-    // Discarding: only an unlocked moveable block, when the caller asks with GMEM_MOVEABLE.
-    if (!(flags & GMEM_MOVEABLE) || !(block->flags & GMEM_MOVEABLE) || block->lockCount != 0) return 0;
+    if (!blocks::mayDiscard(block->flags, block->lockCount, flags)) return 0;
     forgetAddress(*block);
     block->data.reset();
     block->size = block->capacity = 0;
@@ -101,14 +91,14 @@ HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   }
   if (bytes > maxSize_) return 0;
   bool growsStorage = !block->data || bytes > block->capacity;
-  if (growsStorage && block->data && !canMove(*block, flags)) return 0;
+  if (growsStorage && block->data && !blocks::mayMove(block->flags, block->lockCount, flags)) return 0;
 
   std::unique_ptr<BYTE[]> fresh;
   if (growsStorage && !(fresh = newStorage(bytes))) return 0;
   unsigned pieces = piecesFor(bytes);
   HANDLE result = handle;
   if (!table_.resize(handle, pieces)) {
-    if (!canMove(*block, flags)) return 0;
+    if (!blocks::mayMove(block->flags, block->lockCount, flags)) return 0;
     result = moveToNewRun(handle, pieces);
     if (!result) return 0;
     block = table_.find(result);
@@ -123,15 +113,14 @@ void* BlockHeap::lock(HANDLE handle) {
   std::lock_guard<std::mutex> guard(mutex_);
   Block* block = table_.find(handle);
   if (!block || !block->data) return nullptr;
-  if ((block->flags & GMEM_MOVEABLE) && block->lockCount < kMaxLocks) ++block->lockCount;
+  blocks::countLock(block->flags, block->lockCount);
   return block->data.get();
 }
 
 bool BlockHeap::unlock(HANDLE handle) {
   std::lock_guard<std::mutex> guard(mutex_);
   Block* block = table_.find(handle);
-  if (!block || block->lockCount == 0) return false;
-  return --block->lockCount != 0;
+  return block && blocks::releaseLock(block->lockCount);
 }
 
 DWORD BlockHeap::size(HANDLE handle) {
@@ -143,11 +132,7 @@ DWORD BlockHeap::size(HANDLE handle) {
 UINT BlockHeap::flags(HANDLE handle) {
   std::lock_guard<std::mutex> guard(mutex_);
   Block* block = table_.find(handle);
-  if (!block) return 0;
-  UINT result = block->lockCount & GMEM_LOCKCOUNT;
-  result |= block->flags & (GMEM_DISCARDABLE | GMEM_SHARE);
-  if ((block->flags & GMEM_MOVEABLE) && !block->data) result |= GMEM_DISCARDED;
-  return result;
+  return block ? blocks::reportedFlags(block->flags, block->lockCount, block->data != nullptr) : 0;
 }
 
 bool BlockHeap::free(HANDLE handle) {
@@ -201,7 +186,7 @@ std::vector<GLOBALBLOCKINFO> BlockHeap::liveBlocks(HTASK owner) {
   return blocks;
 }
 
-void BlockHeap::freeOwnedBy(HTASK owner) {
+std::vector<HANDLE> BlockHeap::freeOwnedBy(HTASK owner) {
   std::lock_guard<std::mutex> guard(mutex_);
   std::vector<HANDLE> doomed;
   table_.forEach([&](HANDLE handle, const Block& block) {
@@ -211,6 +196,7 @@ void BlockHeap::freeOwnedBy(HTASK owner) {
     forgetAddress(*table_.find(handle));
     table_.release(handle);
   }
+  return doomed;
 }
 
 }  // namespace plt

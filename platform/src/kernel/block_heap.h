@@ -40,8 +40,9 @@ class BlockHeap {
 
   // Live blocks, those of `owner` only unless it is 0, in handle order.
   std::vector<GLOBALBLOCKINFO> liveBlocks(HTASK owner);
-  // Frees the blocks of `owner` allocated without GMEM_SHARE.
-  void freeOwnedBy(HTASK owner);
+  unsigned liveBlocks() { return unsigned(liveBlocks(0).size()); }
+  // Frees the blocks of `owner` allocated without GMEM_SHARE and answers their handles.
+  std::vector<HANDLE> freeOwnedBy(HTASK owner);
 
  private:
   struct Block {
@@ -54,7 +55,6 @@ class BlockHeap {
   };
 
   unsigned piecesFor(DWORD bytes) const;
-  bool canMove(const Block& block, UINT flags) const;
   static std::unique_ptr<BYTE[]> newStorage(DWORD bytes);
   static void setSize(Block& block, DWORD bytes, std::unique_ptr<BYTE[]> fresh);
   HANDLE moveToNewRun(HANDLE handle, unsigned pieces);

@@ -6,6 +6,7 @@
 
 #include "global_heap.h"
 #include "kernel.h"
+#include "segment_heap.h"
 
 namespace plt {
 
@@ -19,6 +20,10 @@ constexpr unsigned kSelectorCount = (0xFFFF - kFirstSelector) / 8 + 1;
 BlockHeap& globalHeap() {
   static BlockHeap heap(kFirstSelector, __AHINCR, kSelectorCount, kSegmentSize, kMaxGlobalBlock);
   return heap;
+}
+
+void freeTaskBlocks(HTASK task) {
+  for (HANDLE freed : globalHeap().freeOwnedBy(task)) forgetSegmentHeap(freed);
 }
 
 }  // namespace plt
@@ -47,7 +52,9 @@ PLT_API DWORD GlobalSize(HGLOBAL mem) {
 }
 
 PLT_API HGLOBAL GlobalFree(HGLOBAL mem) {
-  return plt::globalHeap().free(mem) ? 0 : mem;
+  if (!plt::globalHeap().free(mem)) return mem;
+  plt::forgetSegmentHeap(mem);
+  return 0;
 }
 
 PLT_API DWORD GlobalHandle(UINT selector) {

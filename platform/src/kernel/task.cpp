@@ -85,7 +85,7 @@ PLT_API BOOL PltEndTask(HTASK task) {
   }
   // Hooks run unlocked and newest first: they may call any task function.
   for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) hook->first(task, hook->second);
-  plt::globalHeap().freeOwnedBy(task);
+  plt::freeTaskBlocks(task);
 
   std::lock_guard<std::mutex> guard(reg.mutex);
   reg.tasks.release(task);

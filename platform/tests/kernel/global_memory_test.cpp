@@ -228,3 +228,47 @@ TEST(LocalMemory, AllocLockResizeFree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LocalMemory, HeapInsideAGlobalSegment) {
+  HGLOBAL segment = GlobalAlloc(GHND, 4096);
+  ASSERT_TRUE(LocalInit(segment, 0, 1023));  // bytes 16..1023
+  EXPECT_FALSE(LocalInit(segment, 0, 4096));  // past the block
+  EXPECT_FALSE(LocalInit(0x7777, 0, 0));
+  UINT previous = PltSetLocalHeap(segment);
+  EXPECT_EQ(previous, 0u);
+
+  HLOCAL first = LocalAlloc(LHND, 100);
+  ASSERT_NE(first, 0);
+  char* text = static_cast<char*>(LocalLock(first));
+  ASSERT_NE(text, nullptr);
+  DWORD far = PointerToFar(text);
+  EXPECT_EQ(HIWORD(far), segment);  // the block lies in the segment's own bytes
+  EXPECT_GE(LOWORD(far), 16);
+  std::strcpy(text, "inside");
+  EXPECT_STREQ(static_cast<char*>(GlobalLock(segment)) + LOWORD(far), "inside");
+  GlobalUnlock(segment);
+  LocalUnlock(first);
+
+  EXPECT_EQ(LocalAlloc(LMEM_FIXED, 1000), 0);  // 1008 bytes, 100 of them taken
+  HLOCAL second = LocalAlloc(LMEM_FIXED, 800);
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(LocalLiveBlocks(), 2u);
+  EXPECT_EQ(LocalReAlloc(first, 300, LMEM_MOVEABLE | LMEM_ZEROINIT), 0);  // no room anywhere
+  EXPECT_EQ(LocalFree(second), 0);
+  ASSERT_EQ(LocalReAlloc(first, 300, LMEM_MOVEABLE | LMEM_ZEROINIT), first);
+  text = static_cast<char*>(LocalLock(first));
+  EXPECT_STREQ(text, "inside");
+  EXPECT_EQ(text[299], 0);
+  EXPECT_EQ(LocalSize(first), 300u);
+  LocalUnlock(first);
+
+  EXPECT_EQ(PltSetLocalHeap(previous), segment);
+  EXPECT_EQ(LocalSize(first), 0u);  // not a block of the process's heap
+  GlobalFree(segment);
+  EXPECT_EQ(PltSetLocalHeap(segment), 0u);  // its heap went with it
+  EXPECT_EQ(PltSetLocalHeap(0), 0u);
+}
+
+}  // namespace
