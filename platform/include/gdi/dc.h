@@ -38,7 +38,9 @@ PLT_API UINT SetTextAlign(HDC hdc, UINT flags);
 PLT_API UINT GetTextAlign(HDC hdc);
 PLT_API int SetTextCharacterExtra(HDC hdc, int extra);
 PLT_API int GetTextCharacterExtra(HDC hdc);
-// Answers the previous brush origin packed as MAKELONG(x, y). Device units.
+// Answers the previous brush origin packed as MAKELONG(x, y). As on Windows 3.x the origin is in
+// the coordinates of the device's surface: screen pixels for display DCs (so patterns line up
+// across windows), bitmap pixels for memory DCs, page units for printers.
 PLT_API DWORD SetBrushOrg(HDC hdc, int x, int y);
 PLT_API DWORD GetBrushOrg(HDC hdc);
 // The nearest colour the device can show: the colour itself on the true-colour screen and on

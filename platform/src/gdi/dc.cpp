@@ -131,13 +131,10 @@ Rgn RectsToRgn(const RECT* rects, int count) {
 }
 
 void ResetState(DcObject& dc) {
-  HANDLE bitmap = dc.s.bitmap;
   ReleaseSelections(dc);
   dc.s = DcState{};
   dc.saved.clear();
   SelectDefaults(dc);
-  dc.s.bitmap = 0;
-  (void)bitmap;
 }
 
 }  // namespace

@@ -1,15 +1,23 @@
 // Pixels covered by the drawing calls: inclusive and exclusive edges, pens, brushes, raster
 // operations, clipping and mapping modes.
-#include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "gdi_fixture.h"
 
+// One directory per test program, removed when the program ends.
 std::string TempDir() {
-  std::string t = std::filesystem::temp_directory_path() / ("gdi-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(t);
-  return t;
+  struct Dir {
+    std::string path = std::filesystem::temp_directory_path() / ("gdi-test-" + std::to_string(getpid()));
+    Dir() { std::filesystem::create_directories(path); }
+    ~Dir() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static Dir dir;
+  return dir.path;
 }
 
 namespace {
