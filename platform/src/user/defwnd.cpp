@@ -127,10 +127,11 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       FillRect(static_cast<HDC>(wParam), &r, PltSysColorBrush(COLOR_BACKGROUND));
       return 1;
     }
-    case WM_PAINT: {
+    case WM_PAINT:
+    case WM_PAINTICON: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      if ((w = W(hwnd)) && (w->style & WS_MINIMIZE) && w->cls->hIcon) DrawIcon(dc, 0, 0, w->cls->hIcon);
+      if ((w = W(hwnd)) && ShowsClassIcon(w)) DrawIcon(dc, 0, 0, w->cls->hIcon);
       EndPaint(hwnd, &ps);
       return 0;
     }

@@ -92,6 +92,8 @@ bool PaintPendingFrame(HWND hwnd) {
 
 }  // namespace
 
+bool ShowsClassIcon(const Window* w) { return (w->style & WS_MINIMIZE) && w->cls->hIcon; }
+
 BoxList VisibleRegion(HWND hwnd, bool client) {
   BoxList region;
   Window* w = W(hwnd);
@@ -126,8 +128,7 @@ void EraseNow(HWND hwnd) {
     w->erasePending = false;
     HDC dc = MakeDC(hwnd, true, VisibleUpdate(hwnd, w->update));
     if (dc) {
-      bool iconic = (w->style & WS_MINIMIZE) != 0;
-      if (!SendMessage(hwnd, iconic ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0))
+      if (!SendMessage(hwnd, ShowsClassIcon(w) ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0))
         if (Window* again = W(hwnd)) again->erasePending = true;
       ReleaseDC(hwnd, dc);
     }
@@ -245,7 +246,7 @@ PLT_API void UpdateWindow(HWND hwnd) {
   if (w->update.empty() && !PaintPendingFrame(hwnd)) return;
   if (!(w = W(hwnd))) return;
   if (!w->update.empty() || w->internalPaint) {
-    SendMessage(hwnd, WM_PAINT, 0, 0);
+    SendMessage(hwnd, ShowsClassIcon(w) ? WM_PAINTICON : WM_PAINT, 0, 0);
     if (!(w = W(hwnd))) return;
   }
   std::vector<HWND> children = w->children;
@@ -288,8 +289,7 @@ PLT_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   ps->rcPaint = bounds.toRect();
   ps->fErase = TRUE;
   if (erase && dc) {
-    bool iconic = (w->style & WS_MINIMIZE) != 0;
-    ps->fErase = SendMessage(hwnd, iconic ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
+    ps->fErase = SendMessage(hwnd, ShowsClassIcon(w) ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
   } else {
     ps->fErase = FALSE;
   }

@@ -56,7 +56,8 @@ bool PeekInternal(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   if (InRange(WM_PAINT, first, last)) {
     HWND h = FindPaintWindow(task, filter);
     if (h) {
-      *out = MSG{h, WM_PAINT, 0, 0, GetTickCount(), CursorPos()};
+      *out = MSG{h, ShowsClassIcon(W(h)) ? static_cast<UINT>(WM_PAINTICON) : static_cast<UINT>(WM_PAINT), 0, 0,
+                 GetTickCount(), CursorPos()};
       Retrieved(QueueOf(task), *out);
       return true;
     }

@@ -153,6 +153,9 @@ void InvalidateWholeWindow(HWND hwnd);        // frame, client and children, wit
 void EraseNow(HWND hwnd);                     // sends pending WM_NCPAINT and WM_ERASEBKGND
 BoxList VisibleRegion(HWND hwnd, bool client);  // screen coordinates
 HWND FindPaintWindow(HTASK task, HWND filter);
+// A minimised window whose class has an icon gets WM_PAINTICON and WM_ICONERASEBKGND instead of
+// WM_PAINT and WM_ERASEBKGND, as in Windows 3.x.
+bool ShowsClassIcon(const Window* w);
 void DropPaintState(HWND hwnd);
 void ReleaseWindowDCs(Window* w);
 

@@ -103,6 +103,17 @@ void FreeWindow(HWND hwnd) {
   S().windows.erase(hwnd);
 }
 
+// A task that ends takes its windows, its queue and its timers with it.
+void TaskEnded(HTASK task, void*) {
+  std::vector<HWND> tops;
+  for (HWND h : Desktop()->children)
+    if (W(h) && W(h)->task == task) tops.push_back(h);
+  for (HWND h : tops) DestroyWindow(h);
+  auto& timers = S().timers;
+  timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.task == task; }), timers.end());
+  S().queues.erase(task);
+}
+
 }  // namespace
 
 State& S() {
@@ -132,6 +143,7 @@ void EnsureInitialised() {
   s.desktop = desk->hwnd;
   s.windows[desk->hwnd] = std::move(desk);
   InvalidateWholeWindow(s.desktop);
+  PltAddTaskEndHook(TaskEnded, nullptr);
   std::vector<PLTCLASSINIT> inits = s.classInits;
   for (PLTCLASSINIT init : inits) init();
 }

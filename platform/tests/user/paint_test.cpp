@@ -125,6 +125,27 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
   DeleteObject(blue);
 }
 
+TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = RecordingProc;
+  wc.hIcon = LoadIcon(0, IDI_APPLICATION);
+  wc.hbrBackground = COLOR_WINDOW + 1;
+  wc.lpszClassName = "IconicWin";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = Create("w", "IconicWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 100);
+  ShowWindow(w, SW_SHOWMINIMIZED);
+  PltPumpUntilIdle();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXICON));
+  EXPECT_GT(r.top, GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICONSPACING));
+  // The standard application icon: a window whose caption bar is drawn in the caption colour.
+  EXPECT_EQ(PltScreenPixel(r.left + 10, r.top + 7), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(PltScreenPixel(150, 150), GetSysColor(COLOR_BACKGROUND));  // where the window was
+  DestroyWindow(w);
+  UnregisterClass("IconicWin", 0);
+}
+
 TEST_F(PaintTest, SystemMetricsAndColoursOfWindows31) {
   struct Case {
     int index;

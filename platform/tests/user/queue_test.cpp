@@ -128,9 +128,12 @@ TEST_F(QueueTest, QueuesArePerTask) {
   EXPECT_FALSE(PeekMessage(&m, 0, WM_USER, WM_USER, PM_REMOVE));  // not in this task's queue
   PltSetCurrentTask(second);
   EXPECT_TRUE(PeekMessage(&m, 0, WM_USER, WM_USER, PM_REMOVE));
-  DestroyWindow(theirs);
+  SetTimer(theirs, 1, 10, nullptr);
   PltSetCurrentTask(first);
-  PltEndTask(second);
+  // Ending the task takes its windows and timers with it.
+  EXPECT_TRUE(PltEndTask(second));
+  EXPECT_FALSE(IsWindow(theirs));
+  EXPECT_FALSE(KillTimer(theirs, 1));
 }
 
 }  // namespace
