@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@ namespace {
 const std::string& scratchDir() {
   static const std::string dir = [] {
     char pattern[] = "/tmp/peltra-profile-fuzz-XXXXXX";
-    std::string made = mkdtemp(pattern) ? pattern : "/tmp";
+    static std::string made = mkdtemp(pattern) ? pattern : "";
+    atexit([] {
+      std::error_code error;
+      if (!made.empty()) std::filesystem::remove_all(made, error);
+    });
     setenv("PELTRA_WINDIR", made.c_str(), 1);
     return made;
   }();
@@ -33,6 +38,7 @@ std::vector<std::string> names(const std::vector<char>& list, int length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (scratchDir().empty()) return 0;
   std::string path = scratchDir() + "/FUZZ.INI";
   FILE* file = fopen(path.c_str(), "wb");
   if (!file) return 0;

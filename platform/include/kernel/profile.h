@@ -26,7 +26,8 @@
 // keys. A new key goes after the last non-blank line of its section; a new section goes at the end
 // after a blank line. A null value deletes the key; a null key deletes the whole section with its
 // lines. The file is written whole to a temporary file beside it and renamed over it, so a crash
-// never leaves half a profile. A missing file is created (not its directory).
+// never leaves half a profile; writers in several programs take turns (a lock on the file's
+// directory), so none loses another's change. A missing file is created (not its directory).
 #pragma once
 #include "../wintypes.h"
 
