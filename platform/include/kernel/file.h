@@ -104,8 +104,9 @@ PLT_API void ReadOfstruct(const BYTE* in, LPOFSTRUCT ofs);
 // Opens an existing file; HFILE_ERROR when missing, refused or in conflict with another open's
 // share mode (DOS error 32).
 PLT_API HFILE _lopen(LPCSTR path, int mode);
-// Creates or truncates a file for reading and writing; `attribute` is 0 normal, 1 read-only (takes
-// effect after the close, as DOS), 2 hidden, 4 system.
+// Creates or truncates a file for reading and writing; `attribute` is 0 normal, 1 read-only (other
+// opens for writing are refused at once, while this handle stays writable, as in DOS), 2 hidden,
+// 4 system. An existing read-only file is refused (5).
 PLT_API HFILE _lcreat(LPCSTR path, int attribute);
 // Reads at most `count` bytes; returns the number read (0 at the end), or HFILE_ERROR (0xFFFF).
 PLT_API UINT _lread(HFILE file, LPVOID buffer, UINT count);
