@@ -35,6 +35,51 @@ uint32_t Le32(const uint8_t* p) {
 
 int DdbRowBytes(const BitmapObject& b) { return ((b.width * b.bitsPixel * b.planes + 15) / 16) * 2; }
 
+// Colours of the indexes of 4- and 8-bit device bitmaps (bitmaps made on palette displays and kept
+// in files): the 16 VGA colours, and for 256 the 20 static colours at both ends around a 6x6x6 cube
+// and a gray ramp.
+const std::vector<uint32_t>& DdbColors(int bitsPixel) {
+  static const std::vector<uint32_t> vga = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                            0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                            0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  static const std::vector<uint32_t> full = [] {
+    std::vector<uint32_t> t(256);
+    PALETTEENTRY statics[20];
+    GetPaletteEntries(StockHandle(DEFAULT_PALETTE), 0, 20, statics);
+    auto px = [](const PALETTEENTRY& e) { return (static_cast<uint32_t>(e.peRed) << 16) | (e.peGreen << 8) | e.peBlue; };
+    for (int i = 0; i < 10; ++i) {
+      t[i] = px(statics[i]);
+      t[246 + i] = px(statics[10 + i]);
+    }
+    for (int i = 0; i < 216; ++i)
+      t[10 + i] = static_cast<uint32_t>((i / 36) * 51) << 16 | static_cast<uint32_t>(((i / 6) % 6) * 51) << 8 | (i % 6) * 51;
+    for (int i = 0; i < 20; ++i) {
+      uint32_t v = static_cast<uint32_t>(12 + i * 12);
+      t[226 + i] = v << 16 | v << 8 | v;
+    }
+    return t;
+  }();
+  return bitsPixel == 4 ? vga : full;
+}
+
+int Nearest(const std::vector<uint32_t>& table, uint32_t c) {
+  int best = 0;
+  long bestD = -1;
+  for (size_t i = 0; i < table.size(); ++i) {
+    long dr = static_cast<long>((table[i] >> 16) & 0xFF) - ((c >> 16) & 0xFF);
+    long dg = static_cast<long>((table[i] >> 8) & 0xFF) - ((c >> 8) & 0xFF);
+    long db = static_cast<long>(table[i] & 0xFF) - (c & 0xFF);
+    long d = dr * dr + dg * dg + db * db;
+    if (bestD < 0 || d < bestD) {
+      bestD = d;
+      best = static_cast<int>(i);
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+
 }  // namespace
 
 bool ParseDibHeader(const uint8_t* bytes, size_t size, UINT usage, DcObject* dc, DibInfo& info) {
@@ -173,22 +218,6 @@ std::vector<uint32_t> TableFor(const BitmapObject& b, int bitCount) {
   return table;
 }
 
-int Nearest(const std::vector<uint32_t>& table, uint32_t c) {
-  int best = 0;
-  long bestD = -1;
-  for (size_t i = 0; i < table.size(); ++i) {
-    long dr = static_cast<long>((table[i] >> 16) & 0xFF) - ((c >> 16) & 0xFF);
-    long dg = static_cast<long>((table[i] >> 8) & 0xFF) - ((c >> 8) & 0xFF);
-    long db = static_cast<long>(table[i] & 0xFF) - (c & 0xFF);
-    long d = dr * dr + dg * dg + db * db;
-    if (bestD < 0 || d < bestD) {
-      bestD = d;
-      best = static_cast<int>(i);
-      if (d == 0) break;
-    }
-  }
-  return best;
-}
 
 // The colour table the caller passed in, when every colour of the bitmap is in it exactly: then a
 // DIB written with that table reads back unchanged. Empty otherwise.
@@ -233,18 +262,25 @@ bool ParseInfo(const BITMAPINFO* info, UINT usage, DcObject* dc, DibInfo& out) {
   return bytes && ParseDibHeader(reinterpret_cast<const uint8_t*>(info), bytes, usage, dc, out);
 }
 
+// The index of a colour in a device bitmap's table; the static colours at both ends win over equal
+// colours of the cube.
+int DdbIndex(const std::vector<uint32_t>& table, uint32_t c) {
+  if (table.size() == 256)
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255})
+      if (table[i] == c) return i;
+  return Nearest(table, c);
+}
+
 }  // namespace
 
 PLT_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   if (width < 0 || height < 0) return 0;
   bool mono = planes * bitsPerPixel == 1;
-  HBITMAP h = NewBitmap(width, height, mono ? 1 : 1, mono ? 1 : 24);
+  // 4- and 8-bit bitmaps keep their index format for their bits; other formats are 24-bit rows.
+  int depth = mono ? 1 : (planes == 1 && (bitsPerPixel == 4 || bitsPerPixel == 8)) ? bitsPerPixel : 24;
+  HBITMAP h = NewBitmap(width, height, 1, depth);
   if (!h) return 0;
   BitmapObject* b = FindBitmap(h);
-  if (!mono && bitsPerPixel != 24) {
-    // Other colour formats are kept as true colour; their bits are read as 24-bit rows.
-    b->bitsPixel = 24;
-  }
   if (bits) SetBitmapBits(h, static_cast<DWORD>(DdbRowBytes(*b)) * height, bits);
   return h;
 }
@@ -285,11 +321,21 @@ PLT_API LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
         if (x < b->width && (row[x] & 0xFFFFFF)) v |= 0x80 >> k;
       }
       out[i] = v;
-    } else {
+    } else if (b->bitsPixel == 24) {
       int x = offset / 3;
       if (x >= b->width) continue;
       uint32_t c = row[x];
       out[i] = static_cast<uint8_t>(offset % 3 == 0 ? c : offset % 3 == 1 ? c >> 8 : c >> 16);
+    } else {
+      const std::vector<uint32_t>& table = DdbColors(b->bitsPixel);
+      int perByte = 8 / b->bitsPixel;
+      uint8_t v = 0;
+      for (int k = 0; k < perByte; ++k) {
+        int x = offset * perByte + k;
+        if (x < b->width)
+          v |= static_cast<uint8_t>(DdbIndex(table, row[x] & 0xFFFFFF) << (8 - b->bitsPixel * (k + 1)));
+      }
+      out[i] = v;
     }
   }
   return total;
@@ -310,10 +356,16 @@ PLT_API LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
         LONG i = static_cast<LONG>(y) * rowBytes + x / 8;
         if (i >= total) break;
         row[x] = (in[i] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
-      } else {
+      } else if (b->bitsPixel == 24) {
         LONG i = static_cast<LONG>(y) * rowBytes + 3 * x;
         if (i + 2 >= total) break;
         row[x] = (static_cast<uint32_t>(in[i + 2]) << 16) | (in[i + 1] << 8) | in[i];
+      } else {
+        int bit = x * b->bitsPixel;
+        LONG i = static_cast<LONG>(y) * rowBytes + bit / 8;
+        if (i >= total) break;
+        int index = (in[i] >> (8 - b->bitsPixel - bit % 8)) & ((1 << b->bitsPixel) - 1);
+        row[x] = DdbColors(b->bitsPixel)[index];
       }
     }
   }

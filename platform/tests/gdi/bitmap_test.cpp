@@ -112,6 +112,33 @@ TEST(GdiBitmap, DeviceBitsRoundTripWithWordRows) {
   DeleteObject(c);
 }
 
+TEST(GdiBitmap, IndexedDeviceBitmapsKeepTheirIndexes) {
+  // 8-bit rows of 3 pixels padded to 4 bytes: black, white and a cube colour; 4-bit VGA red (9).
+  uint8_t eight[8] = {0, 255, 100, 0, 255, 0, 100, 0};
+  HBITMAP b8 = CreateBitmap(3, 2, 1, 8, eight);
+  BITMAP info;
+  GetObject(b8, sizeof info, &info);
+  EXPECT_EQ(info.bmBitsPixel, 8);
+  EXPECT_EQ(info.bmWidthBytes, 4);
+  uint8_t back[8] = {};
+  GetBitmapBits(b8, sizeof back, back);
+  EXPECT_EQ(std::vector<uint8_t>(back, back + 3), std::vector<uint8_t>(eight, eight + 3));
+  HDC dc = CreateCompatibleDC(0);
+  HGDIOBJ old = SelectObject(dc, b8);
+  EXPECT_EQ(GetPixel(dc, 1, 0), kWhite);
+  EXPECT_EQ(GetPixel(dc, 0, 0), kBlack);
+  SelectObject(dc, old);
+  uint8_t four[2] = {0x9F, 0x00};
+  HBITMAP b4 = CreateBitmap(2, 1, 1, 4, four);
+  old = SelectObject(dc, b4);
+  EXPECT_EQ(GetPixel(dc, 0, 0), kRed);
+  EXPECT_EQ(GetPixel(dc, 1, 0), kWhite);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(b8);
+  DeleteObject(b4);
+}
+
 TEST(GdiBitmap, SelectionRules) {
   HDC a = CreateCompatibleDC(0), b = CreateCompatibleDC(0);
   HBITMAP bm = CreateBitmap(4, 4, 1, 24, nullptr);
