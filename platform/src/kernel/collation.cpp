@@ -2,7 +2,8 @@
 //
 // Strings are compared level by level: the base characters of both, then their accents, then
 // (lstrcmp only) their case, then the ignorable hyphens and apostrophes with their positions.
-#include <vector>
+// Each level is one pass over both strings, without copying them.
+#include <initializer_list>
 
 #include "charset.h"
 #include "kernel.h"
@@ -11,57 +12,88 @@ namespace {
 
 using plt::ansi::CollationElement;
 
-struct SortKey {
-  std::vector<CollationElement> elements;  // the characters that take part in the first levels
-  std::vector<uint32_t> ignorables;        // (position << 8 | kind) of each hyphen or apostrophe
+// Steps through the collation elements of a string, leaving out the ignorable characters.
+class Elements {
+ public:
+  explicit Elements(LPCSTR text) : p_(text ? text : "") {}
+
+  // The next element, or false at the end of the string.
+  bool next(CollationElement& element) {
+    while (index_ == count_) {
+      if (*p_ == '\0') return false;
+      count_ = plt::ansi::collationElements(BYTE(*p_++), pending_);
+      index_ = 0;
+      if (pending_[0].primary == 0) count_ = 0;  // ignorable
+    }
+    element = pending_[index_++];
+    return true;
+  }
+
+ private:
+  const char* p_;
+  CollationElement pending_[2] = {};
+  int count_ = 0;
+  int index_ = 0;
 };
 
-SortKey sortKeyOf(LPCSTR text) {
-  SortKey key;
-  if (!text) return key;
-  for (const char* p = text; *p; ++p) {
-    CollationElement elements[2];
-    int count = plt::ansi::collationElements(BYTE(*p), elements);
-    if (elements[0].primary == 0) {
-      key.ignorables.push_back(uint32_t(p - text) << 8 | elements[0].secondary);
-      continue;
+// Steps through the ignorable characters of a string: (position << 8 | kind) of each.
+class Ignorables {
+ public:
+  explicit Ignorables(LPCSTR text) : start_(text ? text : ""), p_(start_) {}
+
+  bool next(uint32_t& key) {
+    for (; *p_; ++p_) {
+      CollationElement elements[2];
+      plt::ansi::collationElements(BYTE(*p_), elements);
+      if (elements[0].primary != 0) continue;
+      key = uint32_t(p_ - start_) << 8 | elements[0].secondary;
+      ++p_;
+      return true;
     }
-    key.elements.insert(key.elements.end(), elements, elements + count);
+    return false;
   }
-  return key;
+
+ private:
+  const char* start_;
+  const char* p_;
+};
+
+enum Level { kPrimary, kSecondary, kTertiary };
+
+unsigned weight(const CollationElement& element, Level level) {
+  return level == kPrimary ? element.primary : level == kSecondary ? element.secondary : element.tertiary;
 }
 
-int sign(int value) {
-  return value < 0 ? -1 : value > 0 ? 1 : 0;
-}
-
-// Compares one level over the element sequences; the shorter sequence first when one is a prefix.
-template <typename Level>
-int compareLevel(const std::vector<CollationElement>& a, const std::vector<CollationElement>& b, Level level) {
-  size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < common; ++i) {
-    int difference = int(level(a[i])) - int(level(b[i]));
-    if (difference != 0) return sign(difference);
+// Compares one level; a string that runs out first is the smaller.
+int compareLevel(LPCSTR a, LPCSTR b, Level level) {
+  Elements left(a), right(b);
+  for (;;) {
+    CollationElement x, y;
+    bool hasLeft = left.next(x), hasRight = right.next(y);
+    if (!hasLeft || !hasRight) return hasLeft ? 1 : hasRight ? -1 : 0;
+    unsigned wx = weight(x, level), wy = weight(y, level);
+    if (wx != wy) return wx < wy ? -1 : 1;
   }
-  return sign(int(a.size()) - int(b.size()));
 }
 
-int compareIgnorables(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return 0;
+// The string with fewer ignorables first; else the first difference in position or kind.
+int compareIgnorables(LPCSTR a, LPCSTR b) {
+  Ignorables left(a), right(b);
+  int firstDifference = 0;
+  for (;;) {
+    uint32_t x, y;
+    bool hasLeft = left.next(x), hasRight = right.next(y);
+    if (!hasLeft || !hasRight) return hasLeft ? 1 : hasRight ? -1 : firstDifference;
+    if (firstDifference == 0 && x != y) firstDifference = x < y ? -1 : 1;
+  }
 }
 
 int compare(LPCSTR a, LPCSTR b, bool withCase) {
-  SortKey left = sortKeyOf(a), right = sortKeyOf(b);
-  int result = compareLevel(left.elements, right.elements, [](const CollationElement& e) { return e.primary; });
-  if (result == 0)
-    result = compareLevel(left.elements, right.elements, [](const CollationElement& e) { return e.secondary; });
-  if (result == 0 && withCase)
-    result = compareLevel(left.elements, right.elements, [](const CollationElement& e) { return e.tertiary; });
-  if (result == 0) result = compareIgnorables(left.ignorables, right.ignorables);
-  return result;
+  for (Level level : {kPrimary, kSecondary, kTertiary}) {
+    if (level == kTertiary && !withCase) break;
+    if (int result = compareLevel(a, b, level)) return result;
+  }
+  return compareIgnorables(a, b);
 }
 
 }  // namespace
