@@ -150,8 +150,6 @@ BOOL Destroy(HANDLE h, bool cursor) {
 
 }  // namespace
 
-HCURSOR CurrentCursor() { return g.current; }
-
 }  // namespace user
 
 using namespace user;

@@ -62,9 +62,7 @@ struct Window {
   bool framePending = false;
   bool internalPaint = false;
   bool destroying = false;
-  bool createdSizeSent = false;
   Box normal;  // restored rectangle, kept while minimised or maximised
-  POINT iconPos{-1, -1};
   HDC ownDC = 0;
   BOOL active = FALSE;  // caption drawn active
   // Window scroll bars (SB_HORZ, SB_VERT)
@@ -191,7 +189,6 @@ DWORD NextCaretDue(bool* any);
 void MouseState(WPARAM* keys);
 POINT CursorPos();
 void SetCursorPosInternal(int x, int y);
-HCURSOR CurrentCursor();
 
 // System commands handled by the default procedure (moving, sizing, minimising, ...)
 LRESULT SysCommand(HWND hwnd, WPARAM command, LPARAM lParam);

@@ -226,7 +226,6 @@ PLT_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     w->id = menu;
   else
     w->menu = menu ? menu : (!cls->menuName.empty() ? LoadMenu(hInstance, cls->menuName.c_str()) : 0);
-  w->text = windowName ? windowName : "";
   w->extra.assign(static_cast<size_t>(cls->cbWndExtra), 0);
   w->window = {x, y, x + width, y + height};
   w->normal = w->window;

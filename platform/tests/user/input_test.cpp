@@ -190,4 +190,27 @@ TEST_F(InputTest, CaptionDragMovesTheWindowOnRelease) {
   EXPECT_EQ(r.right - r.left, 200);
 }
 
+TEST_F(InputTest, WindowScrollBarClicksSendScrollCodes) {
+  HWND w = Create("s", "In", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_VISIBLE, 0, 0, 100, 200);
+  SetScrollRange(w, SB_VERT, 0, 10, FALSE);
+  EXPECT_EQ(SetScrollPos(w, SB_VERT, 50, TRUE), 0);
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 10);  // kept within the range
+  SetScrollPos(w, SB_VERT, 5, TRUE);
+  PltPumpUntilIdle();
+  std::vector<WPARAM> codes;
+  Handlers()[w] = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+    if (m == WM_VSCROLL) codes.push_back(wp);
+    return false;
+  };
+  int x = 100 - 1 - GetSystemMetrics(SM_CXVSCROLL) / 2;
+  PltTestClick(x, 190);  // the down arrow
+  PltTestClick(x, 5);    // the up arrow
+  PltTestClick(x, 160);  // below the thumb
+  PltPumpUntilIdle();
+  std::vector<WPARAM> expected = {SB_LINEDOWN, SB_ENDSCROLL, SB_LINEUP, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL};
+  EXPECT_EQ(codes, expected);
+  SetScrollRange(w, SB_VERT, 0, 0, TRUE);  // an empty range removes the bar
+  EXPECT_EQ(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
 }  // namespace
