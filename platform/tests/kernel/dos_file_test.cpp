@@ -60,6 +60,15 @@ TEST_F(DosFileTest, AccessModesAreEnforced) {
   EXPECT_EQ(_lopen("C:\\", READ), HFILE_ERROR);
   EXPECT_EQ(_lopen("C:\\R.TXT", 3), HFILE_ERROR);
   EXPECT_EQ(DosGetLastError(), UINT(ERROR_INVALID_ACCESS));
+  // A file created read-only stays writable through its creating handle only.
+  HFILE creator = _lcreat("C:\\RO.DAT", DOS_ATTR_READONLY);
+  ASSERT_NE(creator, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(creator, "ab", 2), 2u);
+  EXPECT_EQ(_lopen("C:\\RO.DAT", WRITE), HFILE_ERROR);
+  EXPECT_EQ(DosGetLastError(), UINT(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(_lcreat("C:\\RO.DAT", 0), HFILE_ERROR);
+  _lclose(creator);
+  EXPECT_EQ(readHost(onC("RO.DAT")), "ab");
 }
 
 TEST_F(DosFileTest, OpenFileExistDeleteAndParse) {
