@@ -20,15 +20,20 @@ function(peltra_program target)
 endfunction()
 
 # peltra_test(<target> SOURCES ... [LINKS ...]) : a GoogleTest program registered with CTest.
-# Tests run with the fixtures folder and the build folder in their environment.
+# Its main (tools/testing/test_main.cpp) sets PELTRA_FIXTURES, PELTRA_SOURCE_DIR, PELTRA_BUILD_DIR
+# and PELTRA_LIBPATH when the caller has not, and the sanitizers' defaults.
 function(peltra_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  if(NOT TARGET peltra_test_main)
+    add_library(peltra_test_main STATIC ${CMAKE_SOURCE_DIR}/tools/testing/test_main.cpp)
+    target_link_libraries(peltra_test_main PUBLIC GTest::gtest)
+    target_compile_definitions(peltra_test_main PRIVATE
+      PELTRA_SOURCE_DIR_VALUE="${CMAKE_SOURCE_DIR}" PELTRA_BUILD_DIR_VALUE="${CMAKE_BINARY_DIR}")
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELTRA_TEST_BIN_DIR})
-  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "PELTRA_FIXTURES=${CMAKE_SOURCE_DIR}/../shared/fixtures;PELTRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PELTRA_BUILD_DIR=${CMAKE_BINARY_DIR};PELTRA_LIBPATH=${CMAKE_BINARY_DIR}/lib;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} peltra_test_main GTest::gtest)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # peltra_fuzzer(<name> SOURCE <file> [LINKS ...] [CORPUS <dir>])
