@@ -177,6 +177,12 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (wParam == HTSYSMENU) return SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
     case WM_SYSKEYDOWN: return SysKeyDown(hwnd, wParam, lParam);
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+      // Alt pressed and released alone, or F10, gives the keyboard to the menu bar.
+      if ((wParam == VK_MENU && MenuKeyReleasedAlone()) || wParam == VK_F10)
+        if (HWND top = TopLevelOf(hwnd)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
     case WM_SYSCHAR:
       if (wParam != VK_SPACE && !(lParam & (1L << 29))) MessageBeep(0);
       else if (HWND top = TopLevelOf(hwnd)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));

@@ -11,6 +11,7 @@ namespace {
 
 BYTE g_async[256];    // bit 7 down, bit 0 pressed since GetAsyncKeyState last asked
 BYTE g_sync[256];     // bit 7 down, bit 0 toggled: as of the last key message retrieved
+bool g_altAlone = false;  // Alt went down and no other key since: its release opens the menu bar
 
 // Characters of the US layout: unshifted and shifted, for the keys that give one.
 struct KeyChar {
@@ -58,6 +59,8 @@ int CharOf(int vk, const BYTE* state) {
 int ScanCode(int vk) { return vk & 0x7F; }
 
 }  // namespace
+
+bool MenuKeyReleasedAlone() { return g_altAlone; }
 
 void SetAsyncKey(int vk, bool down) {
   vk &= 0xFF;
@@ -107,6 +110,7 @@ void ApplyKeyMessage(const MSG& msg) {
     default: return;
   }
   int vk = static_cast<int>(msg.wParam & 0xFF);
+  if (down) g_altAlone = vk == VK_MENU && (!(g_sync[VK_MENU] & 0x80) || g_altAlone);
   if (down) {
     if (!(g_sync[vk] & 0x80)) g_sync[vk] ^= 0x01;
     g_sync[vk] |= 0x80;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "display/display.h"
+#include "gdi.h"
 #include "user/user_internal.h"
 
 namespace user {
@@ -34,6 +35,21 @@ POINT TrackMouse(HWND hwnd, F onMove) {
   return last;
 }
 
+// The tracking outline of a move or a size, inverted on the screen so that drawing it twice erases it.
+void InvertOutline(HWND hwnd, const Box& box) {
+  Window* w = W(hwnd);
+  if (!w || box.empty()) return;
+  POINT o = ClientOrigin(w->parent);
+  Box b = box.offset(o.x, o.y);
+  int t = GetSystemMetrics(SM_CXFRAME);
+  HDC dc = GetDC(0);
+  PatBlt(dc, b.left, b.top, b.right - b.left, t, DSTINVERT);
+  PatBlt(dc, b.left, b.bottom - t, b.right - b.left, t, DSTINVERT);
+  PatBlt(dc, b.left, b.top + t, t, b.bottom - b.top - 2 * t, DSTINVERT);
+  PatBlt(dc, b.right - t, b.top + t, t, b.bottom - b.top - 2 * t, DSTINVERT);
+  ReleaseDC(0, dc);
+}
+
 void MoveOrSize(HWND hwnd, WPARAM command, LPARAM lParam) {
   Window* w = W(hwnd);
   if (!w || (w->style & WS_MAXIMIZE)) return;
@@ -45,11 +61,14 @@ void MoveOrSize(HWND hwnd, WPARAM command, LPARAM lParam) {
   bool sizing = (command & 0xFFF0) == SC_SIZE;
   int edge = static_cast<int>(command & 0x000F);  // 1 left 2 right 3 top 4 top-left 5 top-right 6 bottom 7 bottom-left 8 bottom-right
   Box target = from;
-  POINT end = TrackMouse(hwnd, [&](POINT p) {
+  InvertOutline(hwnd, target);
+  TrackMouse(hwnd, [&](POINT p) {
     int dx = p.x - start.x, dy = p.y - start.y;
+    InvertOutline(hwnd, target);
     target = from;
     if (!sizing) {
       target = from.offset(dx, dy);
+      InvertOutline(hwnd, target);
       return;
     }
     if (edge == 1 || edge == 4 || edge == 7) target.left += dx;
@@ -62,8 +81,9 @@ void MoveOrSize(HWND hwnd, WPARAM command, LPARAM lParam) {
     else target.right = target.left + width;
     if (edge == 3 || edge == 4 || edge == 5) target.top = target.bottom - height;
     else target.bottom = target.top + height;
+    InvertOutline(hwnd, target);
   });
-  (void)end;
+  InvertOutline(hwnd, target);
   if (!W(hwnd)) return;
   if (target.left == from.left && target.top == from.top && target.right == from.right && target.bottom == from.bottom) return;
   SetWindowPos(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,

@@ -177,7 +177,8 @@ bool CookMouse(const RawInput& in);
 bool CookKey(const RawInput& in);
 void SetAsyncKey(int vk, bool down);
 bool AsyncDown(int vk);  // turns the oldest raw event into a message; false when none is waiting
-void ApplyKeyMessage(const MSG& msg);  // updates the task key state as the message is retrieved
+void ApplyKeyMessage(const MSG& msg);
+bool MenuKeyReleasedAlone();  // Alt went down and up with no other key between  // updates the task key state as the message is retrieved
 bool NextTimerMessage(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out);
 DWORD NextTimerDue(DWORD now, bool* any);
 void KillWindowTimers(HWND hwnd);

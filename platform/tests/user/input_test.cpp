@@ -176,6 +176,28 @@ TEST_F(InputTest, AltMakesSystemKeysAndKeyStateFollowsRetrievedMessages) {
   EXPECT_GE(GetKeyState(VK_MENU), 0);
 }
 
+TEST_F(InputTest, AltAloneAndF10AskTheMenuBarForTheKeyboardAndAltF4Closes) {
+  HWND w = Create("k", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  SetFocus(w);
+  std::vector<WPARAM> commands;
+  Handlers()[w] = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+    if (m == WM_SYSCOMMAND) commands.push_back(wp & 0xFFF0);
+    return false;
+  };
+  struct Step {
+    int vk;
+    BOOL down;
+  } steps[] = {{VK_MENU, TRUE}, {VK_MENU, FALSE},                     // Alt alone: SC_KEYMENU
+               {VK_MENU, TRUE}, {'X', TRUE}, {'X', FALSE}, {VK_MENU, FALSE},  // Alt+X: SC_KEYMENU for X only
+               {VK_F10, TRUE}, {VK_F10, FALSE},                       // F10: SC_KEYMENU
+               {VK_MENU, TRUE}, {VK_F4, TRUE}, {VK_F4, FALSE}, {VK_MENU, FALSE}};  // Alt+F4: SC_CLOSE
+  for (const Step& s : steps) PltTestKey(s.vk, s.down);
+  PltPumpUntilIdle();
+  std::vector<WPARAM> expected = {SC_KEYMENU, SC_KEYMENU, SC_KEYMENU, SC_CLOSE};
+  EXPECT_EQ(commands, expected);
+  EXPECT_FALSE(IsWindow(w));
+}
+
 TEST_F(InputTest, CaptionDragMovesTheWindowOnRelease) {
   HWND w = Create("d", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
   PltPumpUntilIdle();
@@ -188,6 +210,8 @@ TEST_F(InputTest, CaptionDragMovesTheWindowOnRelease) {
   EXPECT_EQ(r.left, 150);  // where the button was released
   EXPECT_EQ(r.top, 150);
   EXPECT_EQ(r.right - r.left, 200);
+  // The inverted outline drawn while moving is gone: the desktop shows where it was.
+  EXPECT_EQ(PltScreenPixel(131, 200), GetSysColor(COLOR_BACKGROUND));
 }
 
 TEST_F(InputTest, WindowScrollBarClicksSendScrollCodes) {
