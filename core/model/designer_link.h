@@ -1,0 +1,17 @@
+// What the form model needs of the designer before the designer exists: the style choices for new
+// objects and the redraw of the selection marks. The designer keeps its current choices in the
+// task's DesignerStyle; these answer its defaults until its commands change them.
+#pragma once
+
+#include "gdi/types.h"
+#include "wintypes.h"
+
+// The font for new objects (height in twips): the designer's current default font, which starts
+// as the default object font.
+void NEWOBJECTFONT(LOGFONT* font);
+// The frame style of new objects (0: no frame).
+DWORD DEFAULTBORDERSTYLE();
+// The text alignment of new objects (0).
+WORD DEFAULTTEXTALIGN();
+// Redraws the selection marks of the window's current object (window word 2).
+void REDRAWSELECTION(HWND formWindow);

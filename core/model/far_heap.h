@@ -1,0 +1,63 @@
+// The task's far heap: object names and the other short strings of the core library.
+//
+// Records that live in global blocks (object slots, data field records) keep 32-bit far
+// addresses, as they did on the 16-bit system. Each far-heap block is a small global block of the
+// task, so its address is the platform's far address MAKELONG(0, selector), which FarToPointer
+// also understands. The heap's bookkeeping lives in the calling task's state: a block must be
+// freed by the task that allocated it, and every block still allocated goes with the state.
+#pragma once
+
+#include <unordered_set>
+
+#include "wintypes.h"
+
+namespace plt {
+
+class FarHeap {
+ public:
+  FarHeap() = default;
+  FarHeap(const FarHeap&) = delete;
+  FarHeap& operator=(const FarHeap&) = delete;
+  ~FarHeap();
+
+  // A new zero-filled block of `size` bytes; 0 when memory is short.
+  DWORD allocate(WORD size);
+  // The block resized (its address stays); 0 and the block unchanged when memory is short.
+  // A null address allocates.
+  DWORD reallocate(DWORD address, WORD size);
+  // Frees the block; an unknown or null address is ignored.
+  void release(DWORD address);
+  // The host pointer of a far address (its offset counted into the block), or nullptr for a null,
+  // unknown or out-of-range address.
+  void* resolve(DWORD address) const;
+  // Bytes of the block, 0 for an unknown address.
+  WORD blockSize(DWORD address) const;
+  size_t liveBlocks() const { return blocks_.size(); }
+  // Forgets every block without freeing it: at the library's unload the blocks go with the process.
+  void abandon() { blocks_.clear(); }
+
+ private:
+  bool owns(DWORD address) const;
+  std::unordered_set<HGLOBAL> blocks_;
+};
+
+}  // namespace plt
+
+// The far-heap routines of the core library; they work on the current task's heap (internal:
+// the caller has already selected the task's state).
+DWORD FARALLOC(WORD size);
+DWORD FARREALLOC(DWORD address, WORD size);
+WORD FARFREE(DWORD address);
+// The same routines under the second names that other parts of the library call.
+inline DWORD FARALLOC2(WORD size) { return FARALLOC(size); }
+inline DWORD FARREALLOC2(DWORD address, WORD size) { return FARREALLOC(address, size); }
+inline WORD FARFREE2(DWORD address) { return FARFREE(address); }
+// Host pointer of a far-heap address of the current task (nullptr for 0 or an unknown address).
+void* FARPTR(DWORD address);
+// The text at a far-heap address, "" for a null or unknown address.
+const char* FARTEXT(DWORD address);
+
+// Export. A far-heap copy of the NUL-terminated text: the old block (when not null) is resized
+// to the text's length + 1, else a new block is made. Null when memory is short (the old block
+// is then left as it was). Used for every object name.
+PLT_API DWORD _OPTILSTRCPY(DWORD oldAddress, LPCSTR text);

@@ -1,0 +1,264 @@
+// FormRecord: making and freeing records, finding objects, table order, predicates, twips.
+#include "model/form_record.h"
+
+#include <cstring>
+
+#include "model/debug_log.h"
+#include "model/object_data.h"
+#include "model/property_blocks.h"
+#include "model/task_state.h"
+#include "win16.h"
+
+namespace plt {
+
+FormView::FormView(HGLOBAL record)
+    : ByteFields(record != 0 ? static_cast<uint8_t*>(GlobalLock(record)) : nullptr), handle_(record) {
+  // A block too small for its own header and slots is not a form record.
+  if (p_ != nullptr) {
+    DWORD size = GlobalSize(record);
+    if (size < kFormHeaderSize || size < formRecordBytes(getU16(p_, header::kCapacity)) ||
+        getU16(p_, header::kCount) > getU16(p_, header::kCapacity)) {
+      GlobalUnlock(record);
+      p_ = nullptr;
+    }
+  }
+}
+
+FormView::~FormView() {
+  if (p_ != nullptr) GlobalUnlock(handle_);
+}
+
+HGLOBAL formOfWindow(HWND formWindow) {
+  return formWindow != 0 ? GetWindowWord(formWindow, kFormWindowWordRecord) : 0;
+}
+
+bool removeSlot(HGLOBAL record, int index, uint8_t* removed) {
+  FormView form(record);
+  if (!form.valid() || !form.inUse(index)) return false;
+  std::memcpy(removed, form.object(index).bytes(), kObjectRecordSize);
+  WORD count = form.count();
+  std::memmove(form.object(index).bytes(), form.object(index + 1).bytes(),
+               (count - index - 1) * kObjectRecordSize);
+  std::memset(form.object(count - 1).bytes(), 0, kObjectRecordSize);
+  form.setU16(header::kCount, count - 1);
+  return true;
+}
+
+void freeSlotContents(HWND formWindow, const uint8_t* removed) {
+  ObjectSlot object(const_cast<uint8_t*>(removed));
+  WORD kind = object.kind();
+  bool picture = kind == kKindPicture || kind == kKindButton;
+  if (picture) {
+    FREEOBJECTDATA(object.data(), object.palette(), object.dataFormat() & kDataFormatMask);
+  } else {
+    if (object.data() != 0) GlobalFree(object.data());
+  }
+  if (object.window() != 0) DestroyWindow(object.window());
+  if (!picture && object.palette() != 0) DeleteObject(object.palette());
+  if (object.props() != 0) {
+    if (kind == kKindDataField) freeDataFieldTexts(object.props());
+    GlobalFree(object.props());
+  }
+  if (object.actionBlock() != 0) GlobalFree(object.actionBlock());
+  FARFREE(object.name());
+}
+
+}  // namespace plt
+
+using namespace plt;
+
+PLT_API HGLOBAL PLINITPLTSTRUCT() {
+  PLT_ENTRY(0);
+  HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, formRecordBytes(kSlotGrowth));
+  if (record == 0) return 0;
+  FormView form(record);
+  if (!form.valid()) {
+    GlobalFree(record);
+    return 0;
+  }
+  form.setU16(header::kCapacity, kSlotGrowth);
+  form.setI16(header::kWidth, static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN)));
+  form.setI16(header::kHeight, static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN)));
+  form.setI16(header::kClientWidth,
+              static_cast<int16_t>(GetSystemMetrics(SM_CXFULLSCREEN) - 2 * GetSystemMetrics(SM_CXFRAME)));
+  form.setI16(header::kClientHeight,
+              static_cast<int16_t>(GetSystemMetrics(SM_CYFULLSCREEN) - 2 * GetSystemMetrics(SM_CYFRAME)));
+  form.setU16(header::kVersion, kFormVersion);
+  form.setU16(header::kMarker, kFormMarker);
+  form.setU32(header::kBackColor, kSystemColor);
+  form.setU32(header::kStyle, kDefaultFormStyle);
+  return record;
+}
+
+PLT_API void PLRELEASEPLTSTRUCT(HGLOBAL record) {
+  PLT_ENTRY_VOID();
+  if (record == 0) return;
+  {
+    FormView form(record);
+    if (form.valid()) {
+      for (size_t block : {header::kBlockAHandle, header::kMenuHandle, header::kMaskHandle, header::kChecksHandle}) {
+        if (form.u16(block) != 0) GlobalFree(form.u16(block));
+      }
+      if (form.u16(header::kIconHandle) != 0) DestroyIcon(form.u16(header::kIconHandle));
+      for (int i = 0; i < form.count(); ++i) freeSlotContents(0, form.object(i).bytes());
+    }
+  }
+  GlobalFree(record);
+}
+
+PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat) {
+  PLT_ENTRY(-1);
+  if (kind != nullptr) *kind = 0;
+  if (dataFormat != nullptr) *dataFormat = 0;
+  FormView form(formOfWindow(formWindow));
+  if (!form.valid()) return -1;
+  bool byId = isObjectIdPointer(nameOrId);
+  for (int i = 0; i < form.count(); ++i) {
+    ObjectSlot object = form.object(i);
+    bool match = byId ? object.id() == objectIdOf(nameOrId) : lstrcmpi(FARTEXT(object.name()), nameOrId) == 0;
+    if (match) {
+      if (kind != nullptr) *kind = object.kind();
+      if (dataFormat != nullptr) *dataFormat = object.dataFormat();
+      return static_cast<int16_t>(i);
+    }
+  }
+  if (!byId && task().settings.debug != 0) {
+    size_t length = strlen(nameOrId);
+    if (length > 0 && length <= kMaxObjectName) LOGUNKNOWNOBJECT(formWindow, kLogUnknownObject, nameOrId);
+  }
+  return -1;
+}
+
+int16_t OBJECTINDEXFROMID(HGLOBAL record, WORD id) {
+  FormView form(record);
+  if (!form.valid()) return -1;
+  for (int i = 0; i < form.count(); ++i) {
+    if (form.object(i).id() == id) return static_cast<int16_t>(i);
+  }
+  return -1;
+}
+
+int32_t OBJECTIDATINDEX(HGLOBAL record, int index) {
+  FormView form(record);
+  if (!form.valid() || !form.inUse(index)) return -1;
+  return form.object(index).id();
+}
+
+void DELETEOBJECTBYID(HWND formWindow, WORD id) {
+  HGLOBAL record = formOfWindow(formWindow);
+  uint8_t removed[kObjectRecordSize];
+  if (!removeSlot(record, OBJECTINDEXFROMID(record, id), removed)) return;
+  freeSlotContents(formWindow, removed);
+}
+
+PLT_API int16_t _BRINGTOTOP1(HGLOBAL record, int16_t index) {
+  PLT_ENTRY(index);
+  FormView form(record);
+  if (!form.valid() || !form.inUse(index)) return index;
+  int target = index;
+  while (target > 0) {
+    WORD before = form.object(target - 1).kind();
+    if (!ISCONTROLKIND(before) && before != kKindDataField) break;
+    --target;
+  }
+  if (target == index) return index;
+  uint8_t moving[kObjectRecordSize];
+  std::memcpy(moving, form.object(index).bytes(), kObjectRecordSize);
+  std::memmove(form.object(target + 1).bytes(), form.object(target).bytes(), (index - target) * kObjectRecordSize);
+  std::memcpy(form.object(target).bytes(), moving, kObjectRecordSize);
+  return static_cast<int16_t>(target);
+}
+
+BOOL ISCONTROLKIND(WORD kind) {
+  switch (kind) {
+    case kKindEditBox:
+    case kKindTable:
+    case kKindInputBox:
+    case kKindButton:
+    case kKindListBox:
+    case kKindComboBox:
+    case kKindScrollBar:
+    case kKindSpreadsheet:
+    case kKindOptionList:
+    case kKindCustomControl:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL HASFONTWINDOW(WORD kind) { return ISCONTROLKIND(kind) && kind != kKindTable && kind != kKindScrollBar; }
+
+namespace {
+
+// The kind of an object in use, 0 for a negative or unused index.
+WORD kindAt(HGLOBAL record, int index) {
+  FormView form(record);
+  return form.valid() && form.inUse(index) ? form.object(index).kind() : 0;
+}
+
+WORD flagsAt(HWND formWindow, int index) {
+  FormView form(formOfWindow(formWindow));
+  return form.valid() && form.inUse(index) ? form.object(index).flags() : 0;
+}
+
+}  // namespace
+
+BOOL ISGROUPSELECT(HGLOBAL record, int index) { return kindAt(record, index) == kKindGroupSelect; }
+
+BOOL ISANYGROUP(HGLOBAL record, int index) {
+  WORD kind = kindAt(record, index);
+  return kind == kKindGroupSelect || kind == kKindGroup;
+}
+
+BOOL ISOBJECTFLAG2(HWND formWindow, int index) { return (flagsAt(formWindow, index) & kObjectHandCursor) != 0; }
+
+BOOL ISOBJECTFLAG8(HWND formWindow, int index) { return (flagsAt(formWindow, index) & kObjectCellEdit) != 0; }
+
+BOOL ISOBJECTFLAG4(HWND formWindow, int index) {
+  FormView form(formOfWindow(formWindow));
+  if (!form.valid() || !form.inUse(index)) return FALSE;
+  ObjectSlot object = form.object(index);
+  if ((object.flags() & kObjectDraggable) == 0) return FALSE;
+  if (object.kind() != kKindListBox && object.kind() != kKindComboBox) return TRUE;
+  // A list is draggable only while it holds data.
+  const char* text = object.data() != 0 ? static_cast<const char*>(GlobalLock(object.data())) : nullptr;
+  BOOL holdsData = text != nullptr && text[0] != '\0';
+  if (text != nullptr) GlobalUnlock(object.data());
+  return holdsData;
+}
+
+BOOL ISOBJECTFLAG8OR16(HWND formWindow, int index) {
+  FormView form(formOfWindow(formWindow));
+  if (!form.valid() || !form.inUse(index)) return FALSE;
+  ObjectSlot object = form.object(index);
+  if ((object.flags() & (kObjectCellEdit | kObjectTakesFocus)) == 0) return FALSE;
+  return TABLEHASDATA(object.props());
+}
+
+void RESETFORMDISPLAY(HWND formWindow) {
+  FormView form(formOfWindow(formWindow));
+  if (!form.valid()) return;
+  for (size_t field : {header::kVScrollRange, header::kHScrollRange, header::kVScrollPos, header::kHScrollPos,
+                       header::kViewWidth, header::kViewHeight}) {
+    form.setU16(field, 0);
+  }
+  HDC dc = GetDC(formWindow);
+  form.setU16(header::kHUnit, static_cast<WORD>(GetDeviceCaps(dc, LOGPIXELSX)));
+  form.setU16(header::kVUnit, static_cast<WORD>(GetDeviceCaps(dc, LOGPIXELSY)));
+  ReleaseDC(formWindow, dc);
+}
+
+int16_t DEVICEFROMTWIPS(int value, int dpi) { return static_cast<int16_t>(MulDiv(value, dpi, 1440)); }
+
+int16_t TWIPSFROMDEVICE(int value, int dpi) { return static_cast<int16_t>(MulDiv(value, 1440, dpi)); }
+
+void TWIPSFROMDEVICEPOINT(POINT* point, int dpiX, int dpiY) {
+  point->x = TWIPSFROMDEVICE(point->x, dpiX);
+  point->y = TWIPSFROMDEVICE(point->y, dpiY);
+}
+
+void DEVICEPOINTFROMTWIPS(POINT* point, int dpiX, int dpiY) {
+  point->x = DEVICEFROMTWIPS(point->x, dpiX);
+  point->y = DEVICEFROMTWIPS(point->y, dpiY);
+}

@@ -1,0 +1,136 @@
+// The font and brush cache (see gdi_cache.h).
+#include "model/gdi_cache.h"
+
+#include "model/le_bytes.h"
+#include "model/task_state.h"
+#include "win16.h"
+
+namespace {
+
+constexpr WORD kCacheGrowth = 10;
+constexpr size_t kEntrySize = 6;
+
+size_t entryAt(WORD index) { return 2 + index * kEntrySize; }
+
+bool sameObject(HGDIOBJ cached, const void* description, WORD kind) {
+  if (kind == kCacheBrush) {
+    LOGBRUSH have{};
+    const LOGBRUSH* want = static_cast<const LOGBRUSH*>(description);
+    if (GetObject(cached, sizeof have, &have) == 0) return false;
+    return have.lbStyle == want->lbStyle && have.lbColor == want->lbColor && have.lbHatch == want->lbHatch;
+  }
+  LOGFONT have{};
+  const LOGFONT* want = static_cast<const LOGFONT*>(description);
+  if (GetObject(cached, sizeof have, &have) == 0) return false;
+  return have.lfHeight == want->lfHeight && have.lfWeight == want->lfWeight && have.lfItalic == want->lfItalic &&
+         have.lfUnderline == want->lfUnderline && have.lfStrikeOut == want->lfStrikeOut &&
+         have.lfPitchAndFamily == want->lfPitchAndFamily && lstrcmpi(have.lfFaceName, want->lfFaceName) == 0;
+}
+
+// Entry 0's object with one more reference, or 0.
+HGDIOBJ fallback(uint8_t* p) {
+  if (plt::getU16(p, entryAt(0) + 4) == 0) return 0;
+  plt::putU32(p, entryAt(0), plt::getU32(p, entryAt(0)) + 1);
+  return plt::getU16(p, entryAt(0) + 4);
+}
+
+}  // namespace
+
+HGDIOBJ GETCACHEDGDIOBJECT(const void* description, WORD kind) {
+  if (description == nullptr || kind > kCacheBrush) return 0;
+  HGLOBAL& block = plt::task().gdiCache[kind];
+  if (block == 0) {
+    block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, entryAt(kCacheGrowth));
+    if (block == 0) return 0;
+    uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+    plt::putU16(p, 0, kCacheGrowth);
+    GlobalUnlock(block);
+  }
+  // Fonts are asked for in twips and made in screen pixels.
+  LOGFONT font{};
+  if (kind == kCacheFont) {
+    font = *static_cast<const LOGFONT*>(description);
+    HDC screen = GetDC(0);
+    font.lfHeight = static_cast<int16_t>(MulDiv(font.lfHeight, GetDeviceCaps(screen, LOGPIXELSY), 1440));
+    ReleaseDC(0, screen);
+    font.lfWidth = 0;
+    description = &font;
+  }
+  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+  WORD capacity = plt::getU16(p, 0);
+  for (WORD i = 0; i < capacity; ++i) {
+    HGDIOBJ cached = plt::getU16(p, entryAt(i) + 4);
+    if (cached != 0 && sameObject(cached, description, kind)) {
+      plt::putU32(p, entryAt(i), plt::getU32(p, entryAt(i)) + 1);
+      GlobalUnlock(block);
+      return cached;
+    }
+  }
+  WORD free = capacity;
+  for (WORD i = 0; i < capacity && free == capacity; ++i) {
+    if (plt::getU32(p, entryAt(i)) == 0) free = i;
+  }
+  if (free == capacity) {
+    GlobalUnlock(block);
+    HGLOBAL grown = GlobalReAlloc(block, entryAt(capacity + kCacheGrowth), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (grown == 0) {
+      p = static_cast<uint8_t*>(GlobalLock(block));
+      HGDIOBJ shared = fallback(p);
+      GlobalUnlock(block);
+      return shared;
+    }
+    block = grown;
+    p = static_cast<uint8_t*>(GlobalLock(block));
+    plt::putU16(p, 0, capacity + kCacheGrowth);
+  }
+  HGDIOBJ made = kind == kCacheFont ? CreateFontIndirect(&font)
+                                    : CreateBrushIndirect(static_cast<const LOGBRUSH*>(description));
+  HGDIOBJ result;
+  if (made == 0) {
+    result = fallback(p);
+  } else {
+    plt::putU32(p, entryAt(free), 1);
+    plt::putU16(p, entryAt(free) + 4, made);
+    result = made;
+  }
+  GlobalUnlock(block);
+  return result;
+}
+
+WORD RELEASECACHEDGDIOBJECT(HGDIOBJ object, WORD kind) {
+  if (kind > kCacheBrush || object == 0) return 0;
+  HGLOBAL block = plt::task().gdiCache[kind];
+  if (block == 0) return 0;
+  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+  WORD capacity = plt::getU16(p, 0);
+  WORD found = 0;
+  for (WORD i = 0; i < capacity && !found; ++i) {
+    if (plt::getU16(p, entryAt(i) + 4) != object) continue;
+    found = 1;
+    DWORD count = plt::getU32(p, entryAt(i));
+    if (count > 0) --count;
+    plt::putU32(p, entryAt(i), count);
+    if (count == 0) {
+      DeleteObject(object);
+      plt::putU16(p, entryAt(i) + 4, 0);
+    }
+  }
+  GlobalUnlock(block);
+  return found;
+}
+
+namespace plt {
+void releaseGdiCaches() {
+  for (HGLOBAL& block : task().gdiCache) {
+    if (block == 0) continue;
+    uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+    WORD capacity = getU16(p, 0);
+    for (WORD i = 0; i < capacity; ++i) {
+      if (getU16(p, entryAt(i) + 4) != 0) DeleteObject(getU16(p, entryAt(i) + 4));
+    }
+    GlobalUnlock(block);
+    GlobalFree(block);
+    block = 0;
+  }
+}
+}  // namespace plt

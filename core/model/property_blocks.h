@@ -1,0 +1,153 @@
+// Object property blocks: the 88-byte `StyleRecord` at the head of every object's block, the
+// per-kind `ControlStruct`s and their builders. All are byte images stored unchanged in form
+// files, reached through the offsets below.
+//
+//   kind                                   block                      size
+//   55, 551, 555, 556, 557, 560, 570       common ControlStruct        105
+//   550 input box                          InputBoxProps               406
+//   56 table                               TableProps                  722 (grows with columns)
+//   558 data field                         DataFieldRecord             242 (+ far-heap texts)
+//   599 custom control                     CustomControlProps          393
+//   51-54, 57 drawn shapes and pictures    StyleRecord alone           88
+//   58, 500, 559, 580                      no block
+#pragma once
+
+#include <cstdint>
+
+#include "gdi/types.h"
+#include "model/le_bytes.h"
+#include "wintypes.h"
+
+namespace plt {
+
+// StyleRecord, 88 bytes.
+namespace style {
+constexpr size_t kSize = 88;
+constexpr size_t kFrameStyle = 0;       // u32: border and frame bits of a drawn object; 0 for controls
+constexpr size_t kFont = 4;             // 50 bytes: LOGFONT, height in twips
+constexpr size_t kBackMode = 54;        // i16: 1 transparent, 2 opaque
+constexpr size_t kTextBackColor = 56;   // u32
+constexpr size_t kTextColor = 60;       // u32; 0xFF000000 the system window-text colour
+constexpr size_t kAlignment = 64;       // u16: text drawing flags
+constexpr size_t kPenStyle = 66;        // i16: 0 solid, 5 none
+constexpr size_t kPenWidth = 68;        // i16, pixels
+constexpr size_t kPenWidthY = 70;       // i16: second word of the pen's width point, 0
+constexpr size_t kPenColor = 72;        // u32
+constexpr size_t kReserved76 = 76;      // u16
+constexpr size_t kPatternBackColor = 78;  // u32: second colour of a patterned fill
+constexpr size_t kFillColor = 82;       // u32; 0xFF000000 the system colours
+constexpr size_t kFillPattern = 86;     // u16: ')' no fill, '*' solid, 'A'-'H' pattern bitmaps
+}  // namespace style
+
+constexpr size_t kLogFontSize = 50;
+
+// The common ControlStruct after its StyleRecord (105 bytes in all).
+namespace control {
+constexpr size_t kSize = 105;
+constexpr size_t kOptionByte = 90;     // u8: button type (0 push, 1 check, 2 radio, 3 radio no auto, 4 owner-drawn)
+constexpr size_t kBorder = 91;         // u16
+constexpr size_t kVScroll = 93;        // u16
+constexpr size_t kHScroll = 95;        // u32 (low word)
+constexpr size_t kSort = 99;           // u16
+constexpr size_t kWindowStyle = 101;   // u32: style handed to CreateWindow
+}  // namespace control
+
+// InputBoxProps (406 bytes), the input box's block.
+namespace input_box {
+constexpr size_t kSize = 406;
+constexpr size_t kOldMaxLength = 99;   // u16: 255
+constexpr size_t kInputFlags = 105;    // u32: InputFlags
+constexpr size_t kMaxLength = 109;     // u16: 1-255 (0 reads as 255)
+constexpr size_t kDecimals = 111;      // u16
+constexpr size_t kTemplate = 113;      // 31 bytes: template text
+constexpr size_t kTemplateWidth = 31;
+constexpr size_t kCheckMode = 144;     // u16
+constexpr size_t kCheckArgument = 146; // 131 bytes
+constexpr size_t kHelpText = 277;      // 129 bytes
+}  // namespace input_box
+
+// DataFieldRecord (242 bytes); the texts are far-heap addresses owned by the record.
+namespace data_field {
+constexpr size_t kSize = 242;
+constexpr size_t kCaptionStyle = 0;    // StyleRecord
+constexpr size_t kValueStyle = 88;     // StyleRecord
+constexpr size_t kPlacement = 176;     // u16: 16 bottom, 32 top, 64 caption left, 128 value left, 4096 centred
+constexpr size_t kValueType = 178;     // u16: 0 text, 1 long, 2 double, 3 masked text, 4 date, 5 time
+constexpr size_t kOptionFlags = 180;   // u32
+constexpr size_t kMaxLength = 184;     // u16
+constexpr size_t kFormat1 = 186;       // u16
+constexpr size_t kFormat2 = 188;       // u16
+constexpr size_t kFormat3 = 190;       // u16
+constexpr size_t kValue = 202;         // 8 bytes: far text, long, double, DMY or HMS
+constexpr size_t kShownText = 210;     // u32 far text
+constexpr size_t kCheckArgument = 218; // u32 far text
+constexpr size_t kSecondText = 222;    // u32 far text
+constexpr size_t kCheckWord = 226;     // u16
+constexpr size_t kHelpText = 228;      // u32 far text
+}  // namespace data_field
+
+// Value types of a data field.
+enum FieldValueType : WORD {
+  kFieldText = 0,
+  kFieldLong = 1,
+  kFieldDouble = 2,
+  kFieldMasked = 3,
+  kFieldDate = 4,
+  kFieldTime = 5,
+};
+
+// TableProps: fields the model reads (the table's own Parts own the rest).
+namespace table {
+constexpr size_t kSize = 722;
+constexpr size_t kRows = 323;          // u16
+constexpr size_t kColumns = 325;       // u16
+constexpr size_t kColumnArray = 337;   // 35-byte TableColumn entries, entry 0 for the row numbers
+constexpr size_t kColumnSize = 35;
+}  // namespace table
+
+// CustomControlProps (393 bytes).
+namespace custom_control {
+constexpr size_t kSize = 393;
+constexpr size_t kClassName = 105;     // 32 bytes, NUL-terminated
+constexpr size_t kClassNameWidth = 32;
+constexpr size_t kControlData = 137;   // 256 bytes
+}  // namespace custom_control
+
+// LOGFONT <-> its 50-byte image at `p`.
+void readLogFont(const uint8_t* p, LOGFONT* font);
+void writeLogFont(uint8_t* p, const LOGFONT& font);
+
+// A new moveable, shareable, zero-filled block of `size` bytes, 0 when memory is short.
+HGLOBAL allocBlock(DWORD size);
+// A new block holding a copy of `source`'s bytes, at least `minimum` bytes long; 0 on failure.
+HGLOBAL copyBlock(HGLOBAL source, DWORD minimum = 0);
+
+// Frees the far-heap texts a DataFieldRecord owns (value text of types 0 and 3, shown text,
+// checking argument, second text, help text) and clears their addresses.
+void freeDataFieldTexts(HGLOBAL record);
+// Gives each far-heap text of the record its own copy (after the record's bytes were copied from
+// another record); a copy that cannot be made leaves that text null.
+void duplicateDataFieldTexts(HGLOBAL record);
+// Stores the empty value of the record's value type and drops the shown text.
+void setEmptyFieldValue(HGLOBAL record);
+
+}  // namespace plt
+
+// Export. Builds the kind's property block for the object at `index` and stores its handle in the
+// object's slot (a failed allocation leaves it 0). Returns 0 for 55, 56, 550, 551, 555, 556, 557,
+// 570 and 599; for 560 the builder's result (1 built, 0 not); for any other kind the kind itself
+// (no block). A negative index does nothing (result as for the kind).
+PLT_API WORD _CREATECONTROLSTRUCT(HGLOBAL record, WORD kind, int16_t index);
+// Gives the destination object a copy of the source's block: a table's as the table does, an
+// input box's 406 bytes, others one block of the source's size but at least 105 bytes. Nothing for
+// a negative destination or a source without a block.
+void COPYCONTROLSTRUCT(HGLOBAL record, WORD kind, int source, int destination);
+// The TableProps of a new table (722 bytes, ten columns of 80 pixels titled A to J). 1, or 0
+// when memory is short.
+WORD TABLEPROPSCREATE(HGLOBAL record, int index);
+// Non-zero when a table's row and column counts are both above 0; 0 for a null handle.
+BOOL TABLEHASDATA(HGLOBAL tableProps);
+// The spreadsheet object's 105-byte block (window style 0x40B10080). 1, or 0 when memory is short.
+WORD SPREADSHEETPROPSCREATE(HGLOBAL record, int index);
+// The font height of a LOGFONT converted from device units to twips.
+void TWIPSFROMDEVICEFONTHEIGHT(LOGFONT* font, int dpiY);
