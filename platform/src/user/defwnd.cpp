@@ -143,6 +143,15 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(hwnd)) PaintFrame(hwnd);
       return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SHOWWINDOW:
+      if (lParam == SW_PARENTCLOSING && !wParam && (w->style & WS_VISIBLE)) {
+        w->hiddenWithOwner = true;
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      } else if (lParam == SW_PARENTOPENING && wParam && w->hiddenWithOwner) {
+        w->hiddenWithOwner = false;
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
     case WM_WINDOWPOSCHANGED: {

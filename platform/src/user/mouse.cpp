@@ -80,6 +80,21 @@ void SetButtonState(UINT m) {
   SetAsyncKey(vk, down);
 }
 
+// A button pressed on a child window is told to its ancestors (nearest first) with the point in
+// each one's client coordinates, unless a window on the way has WS_EX_NOPARENTNOTIFY.
+void NotifyParentsOfClick(HWND hwnd, UINT message, POINT screen) {
+  for (HWND cur = hwnd;;) {
+    Window* c = W(cur);
+    if (!c || !(c->style & WS_CHILD) || (c->exStyle & WS_EX_NOPARENTNOTIFY)) return;
+    HWND parent = c->parent;
+    if (!W(parent) || parent == S().desktop) return;
+    POINT p = screen;
+    ScreenToClient(parent, &p);
+    SendMessage(parent, WM_PARENTNOTIFY, message, MAKELPARAM(p.x, p.y));
+    cur = parent;
+  }
+}
+
 }  // namespace
 
 void MouseState(WPARAM* keys) {
@@ -158,6 +173,10 @@ bool CookMouse(const RawInput& in) {
     } else {
       last = LastClick{true, m.message, hit.hwnd, pt.x, pt.y, in.time};
     }
+  }
+  if (IsButtonDown(message) && hit.code == HTCLIENT) {
+    NotifyParentsOfClick(hit.hwnd, message, pt);
+    if (!(w = W(hit.hwnd))) return true;
   }
   QueueOf(w->task).input.push_back(m);
   return true;

@@ -65,6 +65,7 @@ struct Window {
   Box normal;  // restored rectangle, kept while minimised or maximised
   HDC ownDC = 0;
   BOOL active = FALSE;  // caption drawn active
+  bool hiddenWithOwner = false;  // hidden by SW_PARENTCLOSING, shown again by SW_PARENTOPENING
   // Window scroll bars (SB_HORZ, SB_VERT)
   int scrollMin[2] = {0, 0};
   int scrollMax[2] = {100, 100};

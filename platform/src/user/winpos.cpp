@@ -63,6 +63,17 @@ void NextIconPosition(Window* w, int* x, int* y) {
   }
 }
 
+// Owned popups are hidden while their owner is minimised and come back when it is restored; each
+// is asked with WM_SHOWWINDOW (SW_PARENTCLOSING / SW_PARENTOPENING), whose default processing acts.
+void TellOwnedPopups(HWND owner, bool opening) {
+  std::vector<HWND> owned;
+  for (HWND h : Desktop()->children) {
+    Window* o = W(h);
+    if (o && o->owner == owner && (o->style & WS_POPUP) && ((o->style & WS_VISIBLE) != 0) != opening) owned.push_back(h);
+  }
+  for (HWND h : owned) SendMessage(h, WM_SHOWWINDOW, opening, opening ? SW_PARENTOPENING : SW_PARENTCLOSING);
+}
+
 }  // namespace
 
 POINT ClientOrigin(HWND hwnd) {
@@ -117,6 +128,7 @@ void MinimizeWindow(HWND hwnd, bool activate) {
   SetWindowPos(hwnd, HWND_TOP, x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), flags);
   if (!activate && S().active == hwnd) ActivateAnother(hwnd);
   if (S().focus && (S().focus == hwnd || IsChild(hwnd, S().focus))) SetFocus(0);
+  TellOwnedPopups(hwnd, false);
 }
 
 void MaximizeWindow(HWND hwnd, bool activate) {
@@ -136,12 +148,14 @@ void MaximizeWindow(HWND hwnd, bool activate) {
 void RestoreWindow(HWND hwnd, bool activate) {
   Window* w = W(hwnd);
   if (!w) return;
+  bool wasIconic = (w->style & WS_MINIMIZE) != 0;
   Box n = w->normal;
   w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   if (!(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
   if (!W(hwnd)) return;
   UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
   SetWindowPos(hwnd, HWND_TOP, n.left, n.top, n.right - n.left, n.bottom - n.top, flags);
+  if (wasIconic && W(hwnd)) TellOwnedPopups(hwnd, true);
 }
 
 }  // namespace user
@@ -205,6 +219,7 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   bool visible = (w->style & WS_VISIBLE) != 0;
   if (visible) flags &= ~SWP_SHOWWINDOW;
   else flags &= ~SWP_HIDEWINDOW;
+  bool childActivates = (w->style & WS_CHILD) && !(flags & SWP_NOACTIVATE);
   if (w->style & WS_CHILD) flags |= SWP_NOACTIVATE;
   WINDOWPOS wp{hwnd, insertAfter, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(cx),
                static_cast<int16_t>(cy), static_cast<UINT>(flags & 0x7FFF)};
@@ -275,6 +290,7 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
                   static_cast<int16_t>(W(hwnd)->window.right - W(hwnd)->window.left),
                   static_cast<int16_t>(W(hwnd)->window.bottom - W(hwnd)->window.top), done};
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&after));
+  if (childActivates && W(hwnd)) SendMessage(hwnd, WM_CHILDACTIVATE, 0, 0);
   return TRUE;
 }
 

@@ -1,4 +1,6 @@
 // Classes, creation and destruction, window words and subclassing, the window tree.
+#include <algorithm>
+
 #include "user_test_util.h"
 
 using namespace usertest;
@@ -255,6 +257,43 @@ TEST_F(WindowTest, MoveWindowSendsPositionMessagesInOrder) {
   for (const std::string& e : Of("m"))
     if (e == "WM_MOVE" || e == "WM_SIZE") moveOnly.push_back(e);
   EXPECT_EQ(moveOnly, std::vector<std::string>{"WM_MOVE"});
+}
+
+TEST_F(WindowTest, OwnedPopupsHideWhileTheirOwnerIsMinimised) {
+  HWND owner = Create("owner", "RecWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND popup = Create("popup", "RecWin", WS_POPUP | WS_VISIBLE, 50, 50, 50, 50, owner);
+  HWND hidden = Create("hidden", "RecWin", WS_POPUP, 50, 50, 50, 50, owner);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
+  ShowWindow(owner, SW_MINIMIZE);
+  EXPECT_FALSE(IsWindowVisible(popup));
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_FALSE(IsWindowVisible(hidden));  // it was hidden before: it stays so
+  // Owned windows go before their owner.
+  Log().clear();
+  DestroyWindow(owner);
+  EXPECT_FALSE(IsWindow(popup));
+  auto popupGone = std::find(Log().begin(), Log().end(), "popup:WM_NCDESTROY");
+  auto ownerDestroy = std::find(Log().begin(), Log().end(), "owner:WM_DESTROY");
+  EXPECT_LT(popupGone - Log().begin(), ownerDestroy - Log().begin());
+}
+
+TEST_F(WindowTest, ClicksOnChildrenAreToldToTheParents) {
+  HWND top = Create("top", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND mid = Create("mid", "RecWin", WS_CHILD | WS_VISIBLE, 10, 10, 80, 80, top);
+  Create("leaf", "RecWin", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, mid);
+  std::vector<LPARAM> points;
+  Handlers()[top] = [&](HWND, UINT m, WPARAM wp, LPARAM lp, LRESULT*) {
+    if (m == WM_PARENTNOTIFY && wp == WM_LBUTTONDOWN) points.push_back(lp);
+    return false;
+  };
+  PltPumpUntilIdle();
+  Log().clear();
+  PltTestClick(25, 25);
+  PltPumpUntilIdle();
+  EXPECT_EQ(Of("mid"), (std::vector<std::string>{"WM_PARENTNOTIFY"}));
+  EXPECT_EQ(points, std::vector<LPARAM>{MAKELPARAM(25, 25)});
+  EXPECT_EQ(Of("leaf").back(), "WM_LBUTTONUP");
 }
 
 TEST_F(WindowTest, EnableWindowSendsWmEnableAndTakesTheFocusAway) {
