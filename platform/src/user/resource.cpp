@@ -145,7 +145,7 @@ PLT_API HRSRC FindResource(HINSTANCE hInstance, LPCSTR name, LPCSTR type) {
     for (auto& [h, f] : found)
       if (f.module == m && f.entry == i) return h;
     HRSRC h = static_cast<HRSRC>(0x4000 + found.size() * 2);
-    while (found.count(h)) h = static_cast<HRSRC>(h + 2);
+    while (!h || found.count(h)) h = static_cast<HRSRC>(h + 2);
     found[h] = Found{m, i};
     return h;
   }

@@ -114,11 +114,19 @@ TEST(Demo, SdlWindowUnderXvfbShowsCaptionAndClientArea) {
   std::string xvfb = FindTool("Xvfb"), xwd = FindTool("xwd"), hello = HelloPath();
   if (xvfb.empty() || xwd.empty()) GTEST_SKIP() << "Xvfb or xwd (Debian xvfb, x11-apps) not installed";
   if (hello.empty() || access(hello.c_str(), X_OK) != 0) GTEST_SKIP() << "hello not built";
-  std::string display = ":" + std::to_string(70 + getpid() % 200);
+  // A display number that no X server holds yet.
+  int number = 70 + getpid() % 200;
+  while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
+  std::string display = ":" + std::to_string(number);
   pid_t server = Spawn({xvfb, display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
   ASSERT_GT(server, 0);
-  std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+  std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
   for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (access(socket.c_str(), F_OK) != 0) {
+    kill(server, SIGTERM);
+    WaitFor(server, 5000);
+    GTEST_SKIP() << "Xvfb did not start on " << display;
+  }
   pid_t app = Spawn({hello}, {"DISPLAY=" + display, "PELTRA_DISPLAY=sdl", "PELTRA_EXIT_AFTER=4000", "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(app, 0);
   std::string dump = "/tmp/peltra_xwd_" + std::to_string(getpid()) + ".xwd";
