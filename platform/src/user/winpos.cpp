@@ -1,6 +1,7 @@
 // Window positions: coordinates, SetWindowPos and its messages, ShowWindow, minimise and maximise.
 #include <algorithm>
 
+#include "gdi.h"
 #include "user/user_internal.h"
 
 namespace user {
@@ -72,6 +73,55 @@ void TellOwnedPopups(HWND owner, bool opening) {
     if (o && o->owner == owner && (o->style & WS_POPUP) && ((o->style & WS_VISIBLE) != 0) != opening) owned.push_back(h);
   }
   for (HWND h : owned) SendMessage(h, WM_SHOWWINDOW, opening, opening ? SW_PARENTOPENING : SW_PARENTCLOSING);
+}
+
+long Area(const BoxList& list) {
+  long a = 0;
+  for (const Box& b : list.boxes()) a += long(b.right - b.left) * (b.bottom - b.top);
+  return a;
+}
+
+// What Windows keeps on the screen when a window only moves or only changes size: a moved window's
+// pixels are copied to the new place and only what was hidden before is repainted; a window sized
+// with its client area staying in place (and without CS_HREDRAW / CS_VREDRAW for the changed
+// direction) repaints its frame and the newly exposed part of the client. Answers false when the
+// whole window must be repainted instead.
+bool KeepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const BoxList& oldVisible, bool moved,
+              bool sized) {
+  Window* w = W(hwnd);
+  Box newScreen = ScreenWindowBox(hwnd);
+  Box newClientScreen = ScreenClientBox(hwnd);
+  if (moved && !sized) {
+    if (Area(oldVisible) != long(oldScreen.right - oldScreen.left) * (oldScreen.bottom - oldScreen.top)) return false;
+    int dx = newScreen.left - oldScreen.left, dy = newScreen.top - oldScreen.top;
+    HDC dc = GetWindowDC(hwnd);  // clipped to where the window is visible now
+    BitBlt(dc, 0, 0, newScreen.right - newScreen.left, newScreen.bottom - newScreen.top, dc, -dx, -dy, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+    BoxList exposed;
+    exposed.add(oldScreen);
+    exposed.subtract(newScreen);
+    for (const Box& b : exposed.boxes()) InvalidateScreen(b);
+    return true;
+  }
+  if (!sized || moved) return false;
+  if (newClientScreen.left != oldClientScreen.left || newClientScreen.top != oldClientScreen.top) return false;
+  bool wider = (newClientScreen.right - newClientScreen.left) != (oldClientScreen.right - oldClientScreen.left);
+  bool taller = (newClientScreen.bottom - newClientScreen.top) != (oldClientScreen.bottom - oldClientScreen.top);
+  if ((wider && (w->cls->style & CS_HREDRAW)) || (taller && (w->cls->style & CS_VREDRAW))) return false;
+  BoxList exposed;
+  exposed.add(oldScreen);
+  exposed.subtract(newScreen);
+  for (const Box& b : exposed.boxes()) InvalidateScreen(b);
+  if (!(w = W(hwnd))) return true;
+  w->framePending = true;
+  BoxList fresh;
+  fresh.add(newClientScreen);
+  fresh.subtract(oldClientScreen);
+  for (const Box& b : fresh.boxes()) {
+    RECT r = b.offset(-newClientScreen.left, -newClientScreen.top).toRect();
+    InvalidateRect(hwnd, &r, TRUE);
+  }
+  return true;
 }
 
 }  // namespace
@@ -234,6 +284,8 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
   if (!(w = W(hwnd))) return FALSE;
   Box oldScreen = ScreenWindowBox(hwnd);
+  Box oldClientScreen = ScreenClientBox(hwnd);
+  BoxList oldVisible = VisibleRegion(hwnd, false);
   Box oldWindow = w->window, oldClient = w->client;
   Box newWindow{wp.x, wp.y, wp.x + std::max<int>(0, wp.cx), wp.y + std::max<int>(0, wp.cy)};
   bool moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
@@ -272,12 +324,14 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   if (!(w = W(hwnd))) return TRUE;
 
   bool changed = moved || sized || zChanged || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+  bool plain = visible && !zChanged && IsReallyVisible(hwnd) &&
+               !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_NOCOPYBITS | kStateChanged));
   if (changed && !(flags & SWP_NOREDRAW)) {
-    if (visible) InvalidateScreen(oldScreen);
-    if (IsReallyVisible(hwnd)) {
-      InvalidateWholeWindow(hwnd);
-      EraseNow(hwnd);
+    if (!(plain && KeepBits(hwnd, oldScreen, oldClientScreen, oldVisible, moved, sized))) {
+      if (visible) InvalidateScreen(oldScreen);
+      if (IsReallyVisible(hwnd)) InvalidateWholeWindow(hwnd);
     }
+    if (IsReallyVisible(hwnd)) EraseNow(hwnd);
   } else if (flags & SWP_FRAMECHANGED) {
     w->framePending = true;
   }

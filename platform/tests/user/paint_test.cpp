@@ -146,6 +146,48 @@ TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
   UnregisterClass("IconicWin", 0);
 }
 
+TEST_F(PaintTest, AMovedWindowKeepsItsPixelsAndASizedOneRepaintsWhatIsNew) {
+  RegisterRecordingClass("PWinRedraw", CS_HREDRAW | CS_VREDRAW);
+  struct Case {
+    const char* cls;
+    int dx, grow;
+    bool painted;
+    int paintLeft;  // left of rcPaint when painted
+  } cases[] = {
+      {"PWin", 30, 0, false, 0},       // moved only: bits copied, nothing to paint
+      {"PWin", 0, 20, true, 60},       // grown: only the new strip
+      {"PWinRedraw", 0, 20, true, 0},  // CS_HREDRAW: all of it
+  };
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  for (const Case& c : cases) {
+    HWND w = Create("w", c.cls, WS_POPUP | WS_VISIBLE, 100, 100, 60, 40);
+    PltPumpUntilIdle();
+    HDC dc = GetDC(w);
+    RECT all{0, 0, 60, 40};
+    FillRect(dc, &all, green);
+    ReleaseDC(w, dc);
+    std::vector<int> paintLefts;
+    Handlers()[w] = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+      if (m != WM_PAINT) return false;
+      PAINTSTRUCT ps;
+      BeginPaint(h, &ps);
+      paintLefts.push_back(ps.rcPaint.left);
+      EndPaint(h, &ps);
+      return true;
+    };
+    MoveWindow(w, 100 + c.dx, 100, 60 + c.grow, 40, TRUE);
+    PltPumpUntilIdle();
+    EXPECT_EQ(paintLefts.empty(), !c.painted) << c.cls << c.dx;
+    if (c.painted && !paintLefts.empty()) EXPECT_EQ(paintLefts.front(), c.paintLeft) << c.cls;
+    EXPECT_EQ(PltScreenPixel(100 + c.dx + 5, 105) == RGB(0, 255, 0), c.paintLeft == 60 || !c.painted) << c.cls;
+    if (c.dx) EXPECT_EQ(PltScreenPixel(105, 105), GetSysColor(COLOR_BACKGROUND));
+    Handlers().clear();
+    DestroyWindow(w);
+  }
+  DeleteObject(green);
+  UnregisterClass("PWinRedraw", 0);
+}
+
 TEST_F(PaintTest, SystemMetricsAndColoursOfWindows31) {
   struct Case {
     int index;
