@@ -154,7 +154,8 @@ size_t DibHeaderBytes(const BITMAPINFO* info, UINT usage) {
 
 void DibToPixels(const DibInfo& info, const uint8_t* bits, int firstRow, int rows,
                  std::vector<uint32_t>& out) {
-  out.assign(static_cast<size_t>(info.width) * rows, 0);
+  out.assign(static_cast<size_t>(info.width) * std::max(0, rows), 0);
+  if (info.width <= 0) return;
   for (int r = 0; r < rows; ++r) {
     const uint8_t* row = bits + static_cast<size_t>(r) * info.rowBytes;
     // Row r of the data is scan line firstRow + r counted from the bottom (top for top-down DIBs);

@@ -72,39 +72,39 @@ void BlitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, cons
   Fill pattern = RopUsesPattern(rop) ? BrushFill(dc, dc.s.brush) : Fill{};
   if (pattern.none) pattern = SolidFill(0);
   uint32_t textPx = ResolveColor(dc, dc.s.textColor), bkPx = ResolveColor(dc, dc.s.bkColor);
-  // Source pixels for each destination column and row, nearest pixel.
-  std::vector<int> mapX(dest.Width()), mapY(dest.Height());
-  if (src) {
-    for (int i = 0; i < dest.Width(); ++i) {
-      int u = static_cast<int>((static_cast<long long>(i) * srcRect.Width()) / dest.Width());
-      mapX[i] = srcRect.left + (mirrorX ? srcRect.Width() - 1 - u : u);
-    }
-    for (int i = 0; i < dest.Height(); ++i) {
-      int v = static_cast<int>((static_cast<long long>(i) * srcRect.Height()) / dest.Height());
-      mapY[i] = srcRect.top + (mirrorY ? srcRect.Height() - 1 - v : v);
-    }
+  IRect sbox{dest.left + t.ox, dest.top + t.oy, dest.right + t.ox, dest.bottom + t.oy};
+  IRect visible = Intersect(sbox, t.clip.Box());
+  if (visible.Empty()) {
+    ReleaseTarget(t);
+    return;
   }
-  // Copy the source first: it may be the destination surface itself.
+  // Source pixels, nearest, for the visible columns and rows only; copied first because the
+  // source may be the destination surface itself.
   std::vector<uint32_t> copy;
   if (src) {
-    copy.resize(static_cast<size_t>(dest.Width()) * dest.Height(), 0);
-    for (int j = 0; j < dest.Height(); ++j)
-      for (int i = 0; i < dest.Width(); ++i) {
-        int x = mapX[i], y = mapY[j];
+    auto sourceIndex = [](int i, int destLength, const int srcStart, int srcLength, bool mirror) {
+      int u = static_cast<int>((static_cast<long long>(i) * srcLength) / destLength);
+      return srcStart + (mirror ? srcLength - 1 - u : u);
+    };
+    copy.resize(static_cast<size_t>(visible.Width()) * visible.Height(), 0);
+    for (int j = 0; j < visible.Height(); ++j) {
+      int y = sourceIndex(visible.top - sbox.top + j, dest.Height(), srcRect.top, srcRect.Height(), mirrorY);
+      for (int i = 0; i < visible.Width(); ++i) {
+        int x = sourceIndex(visible.left - sbox.left + i, dest.Width(), srcRect.left, srcRect.Width(), mirrorX);
         uint32_t c = (x >= 0 && y >= 0 && x < src->width && y < src->height)
                          ? src->px[static_cast<size_t>(y) * src->stride + x]
                          : 0;
-        copy[static_cast<size_t>(j) * dest.Width() + i] = ConvertSource(c, src->mono, t.mono, textPx, bkPx);
+        copy[static_cast<size_t>(j) * visible.Width() + i] = ConvertSource(c, src->mono, t.mono, textPx, bkPx);
       }
+    }
   }
-  IRect sbox{dest.left + t.ox, dest.top + t.oy, dest.right + t.ox, dest.bottom + t.oy};
   for (const IRect& clip : t.clip.rects) {
-    IRect part = Intersect(clip, sbox);
+    IRect part = Intersect(clip, visible);
     if (part.Empty()) continue;
     for (int sy = part.top; sy < part.bottom; ++sy) {
       uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
       for (int sx = part.left; sx < part.right; ++sx) {
-        uint32_t s = src ? copy[static_cast<size_t>(sy - sbox.top) * dest.Width() + (sx - sbox.left)] : 0;
+        uint32_t s = src ? copy[static_cast<size_t>(sy - visible.top) * visible.Width() + (sx - visible.left)] : 0;
         uint32_t p = pattern.At(sx, sy);
         if (p & kTransparent) p = bkPx;
         out[sx] = ApplyRop3(rop, p, s, out[sx] & 0xFFFFFF);

@@ -286,7 +286,8 @@ PLT_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
       DibInfo info;
       bool ok = ParseDibHeader(bytes, GlobalSize(dib), static_cast<UINT>(brush->lbColor), nullptr, info);
       size_t need = info.headerSize + info.tableBytes + info.rowBytes * info.height;
-      if (ok && need <= GlobalSize(dib)) {
+      bool usable = ok && need <= GlobalSize(dib) && info.width > 0 && info.height > 0;
+      if (usable) {
         std::vector<uint32_t> px;
         DibToPixels(info, bytes + info.headerSize + info.tableBytes, 0, info.height, px);
         for (int y = 0; y < 8; ++y)
@@ -294,7 +295,7 @@ PLT_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
             b->pattern[y * 8 + x] = px[(y % info.height) * info.width + (x % info.width)];
       }
       GlobalUnlock(dib);
-      if (!ok || need > GlobalSize(dib) || info.width == 0 || info.height == 0) return 0;
+      if (!usable) return 0;
       break;
     }
     default:

@@ -370,7 +370,8 @@ void PaintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& poin
   IRect box{points[0][0], points[0][1], points[0][0] + 1, points[0][1] + 1};
   for (auto& p : points) box = Union(box, IRect{p[0], p[1], p[0] + 1, p[1] + 1});
   Mask mask;
-  mask.Reset(box);
+  mask.Reset(Intersect(box, DeviceClip(dc).Box()));
+  if (mask.box.Empty()) return;
   int period = 0;
   for (int d : dash) period += d;
   int counter = 0;
@@ -392,6 +393,12 @@ void PaintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& poin
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     int x0 = points[i][0], y0 = points[i][1], x1 = points[i + 1][0], y1 = points[i + 1][1];
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    // A segment that misses the visible box is only counted, for the dash pattern.
+    IRect extent{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1};
+    if (Intersect(extent, mask.box).Empty()) {
+      counter += std::max(dx, -dy) + (excludeLast ? 0 : 1);
+      continue;
+    }
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (;;) {

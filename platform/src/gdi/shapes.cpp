@@ -121,11 +121,13 @@ void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
   bool arcOnly = spec.figure == Figure::Arc;
   Fill brush = arcOnly ? Fill{} : BrushFill(dc, dc.s.brush);
   Fill penFill = PenFill(dc);
+  // Masks cover only what can be seen: a figure far larger than the device costs nothing more.
+  IRect visible = DeviceClip(dc).Box();
   if (w == 0) {
     if (brush.none) return;
     IRect inner{box.left, box.top, box.right - 1, box.bottom - 1};
     Mask mask;
-    mask.Reset(inner);
+    mask.Reset(Intersect(inner, visible));
     FigureSpec s = spec;
     Cover(mask, [&](cairo_t* cr) { FigurePath(cr, inner, s); }, 2, false);
     PaintMask(dc, mask, Fill{}, brush, dc.s.rop2);
@@ -136,7 +138,7 @@ void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
                                                                      box.right + (w - 1) / 2, box.bottom + (w - 1) / 2};
   IRect inner = Inset(outer, w);
   Mask mask;
-  mask.Reset(outer);
+  mask.Reset(Intersect(outer, visible));
   if (arcOnly) {
     // The ring of the ellipse within the wedge of the arc.
     FigureSpec wedge = spec;
