@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/duplicate_objects.h"
+#include "model/host_interface.h"
 #include "model/mask_templates.h"
 #include "model/object_data.h"
 #include "model/object_list.h"
@@ -154,9 +155,9 @@ TEST_F(FormTest, ObjectListWritesOneLinePerObject) {
     FormView form(record());
     form.object(index(button)).setU16(slot::kAction, newAction("SCRIPT", "first", "second"));
   }
+  _SETINSTANCE(PltProgramInstance());  // kind names are the host's strings
   ASSERT_EQ(OBJECTLISTTEXT(window_, "list", ""), 1);
-  // Kind names come from the host's strings, which this test host does not have.
-  EXPECT_EQ(dataText(record(), index(list)), "List\t\t\r\nGo\t\tSCRIPT\tfirst\tsecond\r\n");
+  EXPECT_EQ(dataText(record(), index(list)), "List\tList Box\t\r\nGo\tButton\tSCRIPT\tfirst\tsecond\r\n");
   EXPECT_EQ(OBJECTLISTTEXT(window_, "none", ""), 0);
   EXPECT_EQ(OBJECTLISTTEXT(window_, "list", "MISSING.PLT"), 0);
 }
