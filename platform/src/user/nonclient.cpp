@@ -324,27 +324,58 @@ void GetMinMaxInfo(HWND hwnd, MINMAXINFO* info) {
   SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(info));
 }
 
-// The scroll-bar parts of a window, for the system command that handles a click on them.
-int ScrollBarPart(HWND hwnd, bool vertical, POINT screen) {
+namespace {
+
+// The track of a window scroll bar along its direction, in window coordinates.
+struct Track {
+  int start = 0, end = 0, arrow = 0, pos = 0, bar = 0;
+  bool ok = false;
+};
+
+Track TrackOf(HWND hwnd, bool vertical, POINT screen) {
+  Track t;
   Window* w = W(hwnd);
-  if (!w) return -1;
+  if (!w) return t;
   Layout l = LayoutOf(w);
   Box area = vertical ? l.vscroll : l.hscroll;
   Box box = ScreenWindowBox(hwnd);
-  int pos = vertical ? screen.y - box.top : screen.x - box.left;
-  int start = vertical ? area.top : area.left, end = vertical ? area.bottom : area.right;
-  int arrow = vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL);
-  arrow = std::min(arrow, (end - start) / 2);
-  if (pos < start + arrow) return SB_LINEUP;
-  if (pos >= end - arrow) return SB_LINEDOWN;
-  int bar = vertical ? 1 : 0;
-  int range = w->scrollMax[bar] - w->scrollMin[bar];
-  int track = (end - start) - 2 * arrow;
-  if (range <= 0 || track <= arrow) return -1;
-  int thumb = start + arrow + (w->scrollPos[bar] - w->scrollMin[bar]) * (track - arrow) / range;
-  if (pos < thumb) return SB_PAGEUP;
-  if (pos >= thumb + arrow) return SB_PAGEDOWN;
+  t.pos = vertical ? screen.y - box.top : screen.x - box.left;
+  t.start = vertical ? area.top : area.left;
+  t.end = vertical ? area.bottom : area.right;
+  t.arrow = std::min(vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL), (t.end - t.start) / 2);
+  t.bar = vertical ? 1 : 0;
+  t.ok = !area.empty();
+  return t;
+}
+
+}  // namespace
+
+// The part of a window scroll bar under a screen point, for the system command of a click there.
+int ScrollBarPart(HWND hwnd, bool vertical, POINT screen) {
+  Track t = TrackOf(hwnd, vertical, screen);
+  if (!t.ok) return -1;
+  if (t.pos < t.start + t.arrow) return SB_LINEUP;
+  if (t.pos >= t.end - t.arrow) return SB_LINEDOWN;
+  Window* w = W(hwnd);
+  int range = w->scrollMax[t.bar] - w->scrollMin[t.bar];
+  int track = (t.end - t.start) - 2 * t.arrow;
+  if (range <= 0 || track <= t.arrow) return -1;
+  int thumb = t.start + t.arrow + (w->scrollPos[t.bar] - w->scrollMin[t.bar]) * (track - t.arrow) / range;
+  if (t.pos < thumb) return SB_PAGEUP;
+  if (t.pos >= thumb + t.arrow) return SB_PAGEDOWN;
   return SB_THUMBPOSITION;
+}
+
+// The scroll position that the thumb of a window scroll bar takes with its centre at a screen point.
+int ScrollPosAt(HWND hwnd, bool vertical, POINT screen) {
+  Track t = TrackOf(hwnd, vertical, screen);
+  Window* w = W(hwnd);
+  if (!t.ok || !w) return 0;
+  int lo = w->scrollMin[t.bar], hi = w->scrollMax[t.bar];
+  int room = (t.end - t.start) - 3 * t.arrow;  // where the thumb's top can go
+  if (room <= 0 || hi <= lo) return lo;
+  int offset = t.pos - (t.start + t.arrow + t.arrow / 2);
+  return std::clamp(lo + (offset * (hi - lo) + room / 2) / room, lo, hi);
 }
 
 }  // namespace user

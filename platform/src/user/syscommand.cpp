@@ -93,12 +93,25 @@ void MoveOrSize(HWND hwnd, WPARAM command, LPARAM lParam) {
 void ScrollClick(HWND hwnd, bool vertical, LPARAM lParam) {
   POINT pt{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
   int part = ScrollBarPart(hwnd, vertical, pt);
-  if (part < 0 || part == SB_THUMBPOSITION) return;
+  if (part < 0) return;
   UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
-  Window* w = W(hwnd);
-  int bar = vertical ? 1 : 0;
-  SendMessage(hwnd, message, static_cast<WPARAM>(part), MAKELPARAM(w->scrollPos[bar], 0));
-  TrackMouse(hwnd, [](POINT) {});
+  if (part == SB_THUMBPOSITION) {
+    // Dragging the thumb: SB_THUMBTRACK while it moves, SB_THUMBPOSITION where it is released.
+    int bar = vertical ? 1 : 0;
+    int pos = W(hwnd)->scrollPos[bar];
+    TrackMouse(hwnd, [&](POINT p) {
+      int now = ScrollPosAt(hwnd, vertical, p);
+      if (now == pos || !W(hwnd)) return;
+      pos = now;
+      SendMessage(hwnd, message, SB_THUMBTRACK, MAKELPARAM(pos, 0));
+    });
+    if (W(hwnd)) SendMessage(hwnd, message, SB_THUMBPOSITION, MAKELPARAM(pos, 0));
+  } else {
+    Window* w = W(hwnd);
+    int bar = vertical ? 1 : 0;
+    SendMessage(hwnd, message, static_cast<WPARAM>(part), MAKELPARAM(w->scrollPos[bar], 0));
+    TrackMouse(hwnd, [](POINT) {});
+  }
   if (W(hwnd)) SendMessage(hwnd, message, SB_ENDSCROLL, 0);
 }
 

@@ -164,6 +164,7 @@ void PaintFrame(HWND hwnd);                                  // draws the non-cl
 LRESULT NonClientHitTest(HWND hwnd, POINT screen);
 void GetMinMaxInfo(HWND hwnd, MINMAXINFO* info);
 int ScrollBarPart(HWND hwnd, bool vertical, POINT screen);  // an SB_ code, -1 for none
+int ScrollPosAt(HWND hwnd, bool vertical, POINT screen);
 void FrameWidths(DWORD style, DWORD exStyle, int* cx, int* cy);
 
 // Focus and activation

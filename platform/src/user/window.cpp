@@ -197,6 +197,11 @@ PLT_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   if (!cls) return 0;
   State& s = S();
   HWND parentHwnd = s.desktop, owner = 0;
+  // An overlapped window placed by default and created visible is shown with y as the show command.
+  int showCommand = (!(style & (WS_CHILD | WS_POPUP)) && x == CW_USEDEFAULT && y != CW_USEDEFAULT && y >= SW_HIDE &&
+                     y <= SW_RESTORE)
+                        ? y
+                        : SW_SHOW;
   if (style & WS_CHILD) {
     if (!W(parent)) return 0;
     parentHwnd = parent;
@@ -280,7 +285,7 @@ PLT_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     else MaximizeWindow(hwnd, visible);
     if (!W(hwnd)) return 0;
   }
-  if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+  if (style & WS_VISIBLE) ShowWindow(hwnd, showCommand);
   return W(hwnd) ? hwnd : 0;
 }
 

@@ -233,6 +233,29 @@ TEST_F(InputTest, WindowScrollBarClicksSendScrollCodes) {
   PltPumpUntilIdle();
   std::vector<WPARAM> expected = {SB_LINEDOWN, SB_ENDSCROLL, SB_LINEUP, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL};
   EXPECT_EQ(codes, expected);
+  // Dragging the thumb from the middle to the bottom end.
+  codes.clear();
+  std::vector<int> positions;
+  Handlers()[w] = [&](HWND, UINT m, WPARAM wp, LPARAM lp, LRESULT*) {
+    if (m == WM_VSCROLL) {
+      codes.push_back(wp);
+      positions.push_back(LOWORD(lp));
+    }
+    return false;
+  };
+  RECT wr;
+  GetWindowRect(w, &wr);
+  int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  int trackTop = wr.top + 1 + arrow, room = (wr.bottom - wr.top - 2) - 3 * arrow;
+  int thumbCentre = trackTop + 5 * room / 10 + arrow / 2;
+  PltTestMouse(PLT_MOUSE_LDOWN, x, thumbCentre);
+  PltTestMouse(PLT_MOUSE_MOVE, x, thumbCentre + room / 10);
+  PltTestMouse(PLT_MOUSE_MOVE, x, 400);
+  PltTestMouse(PLT_MOUSE_LUP, x, 400);
+  PltPumpUntilIdle();
+  std::vector<WPARAM> drag = {SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL};
+  EXPECT_EQ(codes, drag);
+  EXPECT_EQ(positions, (std::vector<int>{6, 10, 10, 0}));
   SetScrollRange(w, SB_VERT, 0, 0, TRUE);  // an empty range removes the bar
   EXPECT_EQ(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL, 0);
 }

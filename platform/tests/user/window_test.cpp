@@ -55,6 +55,17 @@ TEST_F(WindowTest, CreateSendsTheClassicSequence) {
   EXPECT_STREQ(text, "top");
 }
 
+TEST_F(WindowTest, DefaultPlacementTakesTheShowCommandFromY) {
+  HWND w = Create("d", "RecWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, SW_SHOWMAXIMIZED, CW_USEDEFAULT, 0);
+  EXPECT_TRUE(IsZoomed(w));
+  HWND v = Create("v", "RecWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
+  EXPECT_TRUE(IsWindowVisible(v));
+  EXPECT_FALSE(IsZoomed(v));
+  RECT r;
+  GetWindowRect(v, &r);
+  EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
+}
+
 TEST_F(WindowTest, ChildCreationNotifiesTheParentAndUsesParentCoordinates) {
   HWND parent = Create("parent", "RecWin", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200);
   Log().clear();
