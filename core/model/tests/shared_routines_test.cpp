@@ -76,6 +76,27 @@ TEST(FileNames, ExtensionsAndDirectories) {
   EXPECT_EQ(full.substr(full.size() - 7), "\\~pl001");
 }
 
+TEST(PatternBrush, PaintsClearPixelsInTheFirstColourAndSetOnesInTheSecond) {
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+  HBRUSH brush = PATTERNBRUSHFROMBITMAP(PltProgramInstance(), "TestPattern", red, blue);
+  ASSERT_NE(brush, 0);
+  HDC screen = GetDC(0);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 8, 8);
+  HGDIOBJ old = SelectObject(dc, canvas);
+  RECT all{0, 0, 8, 8};
+  FillRect(dc, &all, brush);
+  EXPECT_EQ(GetPixel(dc, 1, 0), blue);  // top row: set bits
+  EXPECT_EQ(GetPixel(dc, 1, 4), red);   // left half: clear bits
+  EXPECT_EQ(GetPixel(dc, 6, 4), blue);  // right half: set bits
+  SelectObject(dc, old);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  ReleaseDC(0, screen);
+  DeleteObject(brush);
+  EXPECT_EQ(PATTERNBRUSHFROMBITMAP(PltProgramInstance(), "NoSuchBitmap", red, blue), 0);
+}
+
 class GdiCacheTest : public ::testing::Test {
  protected:
   void TearDown() override { plt::releaseGdiCaches(); }
