@@ -76,6 +76,7 @@ std::vector<uint8_t> smallPicture() {
 
 TEST_F(PcxFiles, BmpFileHoldsTheFileHeaderAndTheDib) {
   write("a.pcx", smallPicture());
+  write("a.bmp", std::vector<uint8_t>(5000, 0xEE));  // an existing file is truncated
   ASSERT_EQ(PCX2DIB(0, dos("a.pcx").c_str(), dos("a.bmp").c_str()), 0);
   const std::vector<uint8_t> bmp = read("a.bmp");
   pcxtest::MemoryInput in(smallPicture());
