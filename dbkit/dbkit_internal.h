@@ -215,7 +215,9 @@ void doubleToKey(double value, BYTE* key);
 
 // ---- Key search (ndx_search.cpp) ----
 UINT searchKey(NdxHandleRecord& h, const BYTE* key, LONG* recno);
-UINT nextKey(NdxHandleRecord& h, BYTE* key, LONG* recno);
+// Whether the pair (key, recno) is in the index: equal keys may lie in several subtrees. On
+// `found` the cursor stands on the pair.
+UINT findPair(NdxHandleRecord& h, const BYTE* key, DWORD recno, bool* found);
 
 // ---- Conversions (convert.cpp) ----
 long julianDay(int year, int month, int day);

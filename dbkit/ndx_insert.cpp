@@ -33,6 +33,13 @@ void writeEntry(const NdxHandleRecord& h, BYTE* e, const EntryValue& v) {
   memcpy(e + 8, v.key.data(), h.keyLength);
 }
 
+// Entries of interior nodes carry record number 0, as dBase writes them: a separator stands for
+// every entry of its key in the subtree (record 0 counts as greater than any record).
+void writeSeparator(const NdxHandleRecord& h, BYTE* e, EntryValue v) {
+  v.recno = 0;
+  writeEntry(h, e, v);
+}
+
 void setCount(BYTE* page, DWORD count) { putLE32(page, count); }
 
 // ---- Adding ----
@@ -50,8 +57,17 @@ class KeyAdder {
     memcpy(key_.data(), key, h.keyLength);
   }
   UINT run() {
+    // Equal keys may lie in several subtrees, so a pair present already is looked for first.
+    bool present = false;
+    UINT r = findPair(h_, key_.data(), recno_, &present);
+    if (r != DBKIT_OK) return r;
+    if (present) {
+      memcpy(h_.currentKey.data(), key_.data(), h_.keyLength);
+      h_.currentRecord = static_cast<LONG>(recno_);
+      return DBKIT_OK;
+    }
     AddReport report;
-    UINT r = add(1, h_.root, report);
+    r = add(1, h_.root, report);
     if (r != DBKIT_OK) return r;
     h_.cursorLevel = leafLevel_;
     h_.cursor = Cursor::OnKey;
@@ -95,10 +111,6 @@ UINT KeyAdder::add(int level, DWORD page, AddReport& out) {
   h_.path[level].position = static_cast<BYTE>(p);
   if (leaf) {
     leafLevel_ = level;
-    if (p <= keyed) {
-      const BYTE* e = entryAt(h_, data, p);
-      if (compareEntry(h_, key_.data(), recno_, entryKey(e), entryRecord(e)) == 0) return DBKIT_OK;
-    }
     EntryValue x;
     x.recno = recno_;
     x.key = key_;
@@ -113,11 +125,11 @@ UINT KeyAdder::add(int level, DWORD page, AddReport& out) {
     case AddReport::Nothing:
       return DBKIT_OK;
     case AddReport::Greatest:
-      writeEntry(h_, entryAt(h_, data, p), child.greatest);
+      writeSeparator(h_, entryAt(h_, data, p), child.greatest);
       markChanged(h_, level);
       return DBKIT_OK;
     case AddReport::Split:
-      writeEntry(h_, entryAt(h_, data, p), child.left);
+      writeSeparator(h_, entryAt(h_, data, p), child.left);
       markChanged(h_, level);
       return insertAt(level, p + 1, child.right, keyed, false, child.targetInNew ? p + 1 : p, out);
   }
@@ -178,13 +190,14 @@ UINT KeyAdder::insertAt(int level, DWORD q, const EntryValue& x, DWORD keyed, bo
   UINT r = greatestOf(fresh.data(), &right);
   if (r != DBKIT_OK) return r;
   right.child = newPage;
+  right.recno = 0;
   const bool targetInNew = target > leftSize;
   const DWORD position = targetInNew ? target - leftSize : target;
   if (isRoot) {
     BYTE* root = fresh.data() + kPageSize;
     setCount(root, 1);
-    writeEntry(h_, entryAt(h_, root, 1), left);
-    writeEntry(h_, entryAt(h_, root, 2), right);
+    writeSeparator(h_, entryAt(h_, root, 1), left);
+    writeSeparator(h_, entryAt(h_, root, 2), right);
   }
   const DWORD freshBytes = isRoot ? 2 * kPageSize : kPageSize;
   NdxPathEntry& e = h_.path[level];
@@ -363,7 +376,7 @@ UINT KeyRemover::remove(int level, DWORD page, RemoveReport& out) {
           out.entry = child.entry;
           out.entry.child = h_.path[level].page;
         } else {
-          writeEntry(h_, mine, child.entry);
+          writeSeparator(h_, mine, child.entry);
         }
         markChanged(h_, level);
         return DBKIT_OK;

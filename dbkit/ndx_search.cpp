@@ -101,9 +101,10 @@ UINT move(WORD handle, bool forward, LPVOID keyOut, LPLONG recnoOut) {
 
 }  // namespace
 
-UINT searchKey(NdxHandleRecord& h, const BYTE* key, LONG* recnoOut) {
-  std::vector<BYTE> before(h.currentKey.begin(), h.currentKey.begin() + h.keyLength);
-  const LONG beforeRecord = h.currentRecord;
+// Goes down from the root to the first entry whose key is greater than or equal to `key` (keys
+// only) and puts the cursor on it. 0 with the cursor on that entry; 7 for an empty index; 9
+// (cursor after the last key) when every key is smaller.
+static UINT descendToKey(NdxHandleRecord& h, const BYTE* key) {
   h.cursor = Cursor::OnKey;
   DWORD page = h.root;
   for (int level = 1;; ++level) {
@@ -133,30 +134,66 @@ UINT searchKey(NdxHandleRecord& h, const BYTE* key, LONG* recnoOut) {
       h.cursor = Cursor::AfterLast;
       return fail(2603, DBKIT_END);
     }
-    const BYTE* e = entryAt(h, data, i);
-    const DWORD found = entryRecord(e);
-    *recnoOut = static_cast<LONG>(found);
-    if (compareKeys(h, entryKey(e), key) > 0) {
-      setCurrent(h, entryKey(e), found);
-      return fail(2602, DBKIT_NEXT_GREATER);
-    }
-    if (memcmp(before.data(), key, h.keyLength) != 0) {
-      setCurrent(h, entryKey(e), found);
+    return DBKIT_OK;
+  }
+}
+
+// The entry the cursor stands on.
+static const BYTE* cursorEntry(NdxHandleRecord& h) {
+  return entryAt(h, pageData(h, h.cursorLevel), h.path[h.cursorLevel].position);
+}
+
+UINT searchKey(NdxHandleRecord& h, const BYTE* key, LONG* recnoOut) {
+  std::vector<BYTE> before(h.currentKey.begin(), h.currentKey.begin() + h.keyLength);
+  const LONG beforeRecord = h.currentRecord;
+  UINT r = descendToKey(h, key);
+  if (r != DBKIT_OK) return r;
+  const BYTE* e = cursorEntry(h);
+  const DWORD found = entryRecord(e);
+  *recnoOut = static_cast<LONG>(found);
+  if (compareKeys(h, entryKey(e), key) > 0) {
+    setCurrent(h, entryKey(e), found);
+    return fail(2602, DBKIT_NEXT_GREATER);
+  }
+  if (memcmp(before.data(), key, h.keyLength) != 0) {
+    setCurrent(h, entryKey(e), found);
+    return DBKIT_OK;
+  }
+  // The same key as the current one: keep to the current record among equal keys.
+  if (static_cast<LONG>(found) == beforeRecord) return DBKIT_OK;
+  std::vector<BYTE> next(h.keyLength);
+  DWORD recno = 0;
+  for (;;) {
+    UINT moved = step(h, true, next.data(), &recno);
+    if (moved != DBKIT_OK) return moved == DBKIT_END ? fail(2602, DBKIT_NEXT_GREATER) : moved;
+    if (compareKeys(h, next.data(), key) != 0) return fail(2602, DBKIT_NEXT_GREATER);
+    if (static_cast<LONG>(recno) == beforeRecord) return DBKIT_OK;
+  }
+}
+
+UINT findPair(NdxHandleRecord& h, const BYTE* key, DWORD recno, bool* found) {
+  *found = false;
+  const UINT saved = lastDetail();
+  UINT r = descendToKey(h, key);
+  if (r == DBKIT_NOT_FOUND || r == DBKIT_END) {
+    setDetail(saved);
+    return DBKIT_OK;
+  }
+  if (r != DBKIT_OK) return r;
+  const BYTE* e = cursorEntry(h);
+  std::vector<BYTE> next(entryKey(e), entryKey(e) + h.keyLength);
+  DWORD at = entryRecord(e);
+  while (compareKeys(h, next.data(), key) == 0) {
+    if (at == recno) {
+      *found = true;
       return DBKIT_OK;
     }
-    // The same key as the current one: keep to the current record among equal keys.
-    if (static_cast<LONG>(found) == beforeRecord) return DBKIT_OK;
-    std::vector<BYTE> next(h.keyLength);
-    DWORD recno = 0;
-    for (;;) {
-      UINT moved = step(h, true, next.data(), &recno);
-      if (moved != DBKIT_OK) {
-        return moved == DBKIT_END ? fail(2602, DBKIT_NEXT_GREATER) : moved;
-      }
-      if (compareKeys(h, next.data(), key) != 0) return fail(2602, DBKIT_NEXT_GREATER);
-      if (static_cast<LONG>(recno) == beforeRecord) return DBKIT_OK;
-    }
+    r = step(h, true, next.data(), &at);
+    if (r == DBKIT_END) break;
+    if (r != DBKIT_OK) return r;
   }
+  setDetail(saved);
+  return DBKIT_OK;
 }
 
 }  // namespace dbkit

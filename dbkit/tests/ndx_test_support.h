@@ -57,8 +57,10 @@ class NdxChecker {
     entries_.clear();
     std::string problem = visit(root_, 1, nullptr);
     if (!problem.empty()) return problem;
+    // Keys never go down; equal keys need not be ordered by record across pages (as in dBase).
     for (size_t i = 1; i < entries_.size(); ++i) {
-      if (compareNdx(entries_[i - 1], entries_[i], numeric_) >= 0) return "leaf entries out of order at " + std::to_string(i);
+      NdxEntry a{entries_[i - 1].key, 0}, b{entries_[i].key, 0};
+      if (compareNdx(a, b, numeric_) > 0) return "keys out of order at " + std::to_string(i);
     }
     if (entries) *entries = entries_;
     return "";
@@ -87,7 +89,12 @@ class NdxChecker {
     if (n > keysPerPage_) return "page " + std::to_string(p) + " holds more than a page can";
     if (leaf) {
       if (n == 0) return p == root_ ? "" : "empty leaf " + std::to_string(p);
-      for (uint32_t i = 1; i <= n; ++i) entries_.push_back(entry(p, i));
+      for (uint32_t i = 1; i <= n; ++i) {
+        if (i > 1 && compareNdx(entry(p, i - 1), entry(p, i), numeric_) >= 0) {
+          return "entries of leaf " + std::to_string(p) + " out of order";
+        }
+        entries_.push_back(entry(p, i));
+      }
       if (greatest) *greatest = entry(p, n);
       return "";
     }
@@ -97,7 +104,7 @@ class NdxChecker {
       if (!problem.empty()) return problem;
       if (i < n) {
         NdxEntry sep = entry(p, i);
-        if (sep.key != g.key || sep.recno != g.recno) {
+        if (sep.key != g.key || sep.recno != 0) {
           return "separator " + std::to_string(i) + " of page " + std::to_string(p) + " is not its subtree's greatest";
         }
       }
