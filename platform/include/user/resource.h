@@ -53,7 +53,8 @@ PLT_API DWORD SizeofResource(HINSTANCE hInstance, HRSRC hResInfo);
 PLT_API int LoadString(HINSTANCE hInstance, UINT id, LPSTR buffer, int size);
 // The accelerator table as a global block in the RT_ACCELERATOR layout; 0 when there is none.
 PLT_API HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR name);
-// The module's bitmap as a device-dependent bitmap; hInstance 0 and OBM_ ordinals are not offered.
+// The module's bitmap as a device-dependent bitmap (the caller deletes it); hInstance 0 (the
+// system's OBM_ bitmaps) answers 0.
 PLT_API HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR name);
 // A module icon, or hInstance 0 with IDI_ for a standard one. Icons are 32 x 32 pixels.
 PLT_API HICON LoadIcon(HINSTANCE hInstance, LPCSTR name);

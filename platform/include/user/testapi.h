@@ -16,7 +16,10 @@
 #include "messages.h"
 
 // Input as the user would give it: the cursor moves to x, y (screen pixels) and the buttons and keys
-// go through hit testing, capture, activation and double-click detection like real input.
+// go through hit testing, capture, activation and double-click detection like real input. Input is
+// queued: the message loop (PltPumpUntilIdle) delivers it. Give a whole gesture (button down, moves,
+// up) before pumping: moving and sizing track the mouse in a modal loop, which ends where the
+// headless input runs out.
 #define PLT_MOUSE_MOVE 0
 #define PLT_MOUSE_LDOWN 1
 #define PLT_MOUSE_LUP 2

@@ -152,11 +152,12 @@ typedef void (*PLTCLASSINIT)(void);
 PLT_API void PltAddSystemClassInit(PLTCLASSINIT init);
 
 // Windows. CreateWindowEx sends, in this order: WM_GETMINMAXINFO (overlapped and thick-framed
-// windows), WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, then WM_SIZE and WM_MOVE (when the procedure did
-// not answer WM_WINDOWPOSCHANGED differently), WM_PARENTNOTIFY to the parents of a child without
-// WS_EX_NOPARENTNOTIFY, and, for WS_VISIBLE, ShowWindow's messages. A FALSE answer to WM_NCCREATE or
-// -1 to WM_CREATE destroys the window and answers 0. x of CW_USEDEFAULT for an overlapped window
-// takes the next default position and y the show command; cx of CW_USEDEFAULT a default size.
+// windows), WM_NCCREATE (whose default processing sets the window text), WM_NCCALCSIZE, WM_CREATE,
+// WM_SIZE, WM_MOVE, WM_PARENTNOTIFY to the parents of a child without WS_EX_NOPARENTNOTIFY, and,
+// for WS_VISIBLE, ShowWindow's messages. A FALSE answer to WM_NCCREATE or -1 to WM_CREATE destroys
+// the window and answers 0. x of CW_USEDEFAULT for an overlapped window takes the next default
+// position, and y (unless CW_USEDEFAULT) is the show command of a WS_VISIBLE window; cx of
+// CW_USEDEFAULT a default size (three quarters of the screen).
 PLT_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE hInstance, LPVOID param);
 PLT_API HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -200,8 +201,12 @@ PLT_API WNDPROC LongToWndProc(LONG token);  // the procedure of a token, or null
 PLT_API LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Showing and placing. ShowWindow answers whether the window was visible before. Messages, in order:
-// WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_NCCALCSIZE (size changes), WM_WINDOWPOSCHANGED (whose
-// default processing sends WM_MOVE and WM_SIZE), and activation for the SW_ codes that activate.
+// WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_NCCALCSIZE (size changes), activation (for the SW_ codes
+// and SWP_ flags that activate), WM_NCPAINT and WM_ERASEBKGND of what must be redrawn, then
+// WM_WINDOWPOSCHANGED, whose default processing sends WM_MOVE and WM_SIZE. A window that only moves
+// keeps its pixels; one that grows with its client area in place repaints only the new part, unless
+// its class has CS_HREDRAW / CS_VREDRAW. Minimising hides the owned popups (WM_SHOWWINDOW with
+// SW_PARENTCLOSING) and restoring shows them again (SW_PARENTOPENING).
 PLT_API BOOL ShowWindow(HWND hwnd, int command);
 PLT_API BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
@@ -238,7 +243,9 @@ PLT_API HANDLE RemoveProp(HWND hwnd, LPCSTR name);
 
 // The default procedure: non-client painting and hit testing, activation, the system commands
 // (moving and sizing with the mouse, minimise, maximise, restore, close), WM_CLOSE (destroys),
-// WM_ERASEBKGND with the class brush, WM_SETCURSOR with the class cursor, WM_CTLCOLOR colours.
+// WM_ERASEBKGND with the class brush, WM_SETCURSOR with the class cursor, WM_CTLCOLOR colours,
+// WM_SETREDRAW (FALSE clears WS_VISIBLE without hiding, so nothing is drawn; TRUE sets it again),
+// Alt+F4 (SC_CLOSE), Alt alone and F10 (SC_KEYMENU for the menu code).
 PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The menu code paints the items of a window's menu bar (rect in window coordinates, the bar already

@@ -9,7 +9,9 @@
 PLT_API BOOL PltWriteScreenPNG(LPCSTR path) {
   if (!path) return FALSE;
   user::EnsureInitialised();
-  return PltWriteScreenToPNG(path);
+  cairo_surface_t* screen = GdiScreenSurface();
+  cairo_surface_flush(screen);
+  return cairo_surface_write_to_png(screen, path) == CAIRO_STATUS_SUCCESS;
 }
 
 PLT_API BOOL PltWriteWindowPNG(HWND hwnd, LPCSTR path) {

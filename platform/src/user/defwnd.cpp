@@ -196,6 +196,10 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (wParam != VK_SPACE && !(lParam & (1L << 29))) MessageBeep(0);
       else if (HWND top = TopLevelOf(hwnd)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
+    case WM_SETREDRAW:
+      if (wParam) w->style |= WS_VISIBLE;
+      else w->style &= ~WS_VISIBLE;
+      return 0;
     case WM_CANCELMODE:
       if (S().capture == hwnd) ReleaseCapture();
       return 0;

@@ -200,7 +200,7 @@ PLT_API HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR name) {
 }
 
 PLT_API HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR name) {
-  if (!hInstance && !ModuleOf(0)) return 0;
+  if (!hInstance) return 0;  // the system's OBM_ bitmaps are not offered
   size_t size = 0;
   const uint8_t* dib = Bytes(hInstance, name, RT_BITMAP, &size);
   return dib ? BitmapFromDib(dib, size) : 0;

@@ -59,6 +59,19 @@ TEST_F(PaintTest, PaintDrawsOnlyInsideTheUpdateRegionAndSkipsClippedChildren) {
   DeleteObject(red);
 }
 
+TEST_F(PaintTest, SetRedrawFalseStopsPaintingUntilTurnedOnAgain) {
+  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20);
+  PltPumpUntilIdle();
+  SendMessage(w, WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(w, nullptr, TRUE);
+  Log().clear();
+  PltPumpUntilIdle();
+  EXPECT_TRUE(Of("w").empty());
+  SendMessage(w, WM_SETREDRAW, TRUE, 0);
+  PltPumpUntilIdle();
+  EXPECT_EQ(Of("w"), (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND"}));
+}
+
 TEST_F(PaintTest, CaptionShowsActivationAndTheFrameIsDrawn) {
   HWND a = Create("a", "PWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
   PltPumpUntilIdle();
