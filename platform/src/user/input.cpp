@@ -19,7 +19,13 @@ bool CookRawInput() {
 
 void PushMouse(UINT message, int x, int y) {
   EnsureInitialised();
-  S().raw.push_back(RawInput{RawInput::Mouse, message, x, y, 0, GetTickCount()});
+  RawInput in{RawInput::Mouse, message, x, y, 0, GetTickCount()};
+  auto& raw = S().raw;
+  // As in Windows, a move replaces a move still waiting at the end of the input.
+  if (message == WM_MOUSEMOVE && !raw.empty() && raw.back().kind == RawInput::Mouse && raw.back().message == WM_MOUSEMOVE)
+    raw.back() = in;
+  else
+    raw.push_back(in);
 }
 
 namespace {

@@ -123,10 +123,17 @@ TEST_F(InputTest, HitTestingSkipsTransparentWindowsAndCaptureTakesEverything) {
   EXPECT_EQ(Of("top").back(), "WM_LBUTTONUP");
   SetCapture(glass);
   Log().clear();
-  PltTestMouse(PLT_MOUSE_MOVE, 300, 300);
+  LPARAM where = 0;
+  Handlers()[glass] = [&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+    if (m == WM_MOUSEMOVE) where = lp;
+    return false;
+  };
+  PltTestMouse(PLT_MOUSE_MOVE, 200, 200);
+  PltTestMouse(PLT_MOUSE_MOVE, 300, 300);  // replaces the waiting move
   g_recordNoise = true;
   PltPumpUntilIdle();
   EXPECT_EQ(Of("glass"), std::vector<std::string>{"WM_MOUSEMOVE"});
+  EXPECT_EQ(where, MAKELPARAM(300, 300));
   ReleaseCapture();
   EXPECT_EQ(GetCapture(), 0);
 }
@@ -233,14 +240,15 @@ TEST_F(InputTest, WindowScrollBarClicksSendScrollCodes) {
   PltPumpUntilIdle();
   std::vector<WPARAM> expected = {SB_LINEDOWN, SB_ENDSCROLL, SB_LINEUP, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL};
   EXPECT_EQ(codes, expected);
-  // Dragging the thumb from the middle to the bottom end.
+  // Dragging the thumb: one step down, then on to the bottom end. Each gesture is given whole, and
+  // the program sets the position it is told, as programs do.
   codes.clear();
   std::vector<int> positions;
-  Handlers()[w] = [&](HWND, UINT m, WPARAM wp, LPARAM lp, LRESULT*) {
-    if (m == WM_VSCROLL) {
-      codes.push_back(wp);
-      positions.push_back(LOWORD(lp));
-    }
+  Handlers()[w] = [&](HWND h, UINT m, WPARAM wp, LPARAM lp, LRESULT*) {
+    if (m != WM_VSCROLL) return false;
+    codes.push_back(wp);
+    positions.push_back(LOWORD(lp));
+    if (wp == SB_THUMBPOSITION) SetScrollPos(h, SB_VERT, LOWORD(lp), TRUE);
     return false;
   };
   RECT wr;
@@ -250,12 +258,15 @@ TEST_F(InputTest, WindowScrollBarClicksSendScrollCodes) {
   int thumbCentre = trackTop + 5 * room / 10 + arrow / 2;
   PltTestMouse(PLT_MOUSE_LDOWN, x, thumbCentre);
   PltTestMouse(PLT_MOUSE_MOVE, x, thumbCentre + room / 10);
+  PltTestMouse(PLT_MOUSE_LUP, x, thumbCentre + room / 10);
+  PltPumpUntilIdle();
+  PltTestMouse(PLT_MOUSE_LDOWN, x, thumbCentre + room / 10);
   PltTestMouse(PLT_MOUSE_MOVE, x, 400);
   PltTestMouse(PLT_MOUSE_LUP, x, 400);
   PltPumpUntilIdle();
-  std::vector<WPARAM> drag = {SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL};
+  std::vector<WPARAM> drag = {SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL, SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL};
   EXPECT_EQ(codes, drag);
-  EXPECT_EQ(positions, (std::vector<int>{6, 10, 10, 0}));
+  EXPECT_EQ(positions, (std::vector<int>{6, 6, 0, 10, 10, 0}));
   SetScrollRange(w, SB_VERT, 0, 0, TRUE);  // an empty range removes the bar
   EXPECT_EQ(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL, 0);
 }
