@@ -74,6 +74,96 @@ TEST(GdiMetafile, PlaybackMatchesDirectDrawing) {
   DeleteMetaFile(mf);
 }
 
+// Little-endian words of a metafile built from the public record layout.
+struct WmfBuilder {
+  std::vector<uint8_t> bytes;
+  void Word(int w) {
+    bytes.push_back(static_cast<uint8_t>(w));
+    bytes.push_back(static_cast<uint8_t>(w >> 8));
+  }
+  void Record(int function, std::initializer_list<int> params) {
+    uint32_t size = static_cast<uint32_t>(3 + params.size());
+    Word(size & 0xFFFF);
+    Word(size >> 16);
+    Word(function);
+    for (int p : params) Word(p);
+  }
+};
+
+TEST(GdiMetafile, ByteBuiltFileWithPlaceableHeaderDrawsExactly) {
+  WmfBuilder w;
+  // Placeable header: key, handle, bounds 0,0-100,100, 1440 units per inch, reserved, checksum.
+  for (int v : {0xCDD7, 0x9AC6, 0, 0, 0, 100, 100, 1440, 0, 0, 0}) w.Word(v);
+  size_t header = w.bytes.size();
+  for (int v : {1, 9, 0x300, 0, 0, 1, 0, 0, 0}) w.Word(v);  // sizes patched below
+  w.Record(META_SETWINDOWORG, {0, 0});
+  w.Record(META_SETWINDOWEXT, {100, 100});                  // y, x
+  w.Record(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0});  // red
+  w.Record(META_SELECTOBJECT, {0});
+  w.Record(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0});
+  w.Record(META_SELECTOBJECT, {1});
+  w.Record(META_RECTANGLE, {60, 50, 20, 10});                // bottom, right, top, left
+  w.Record(META_DELETEOBJECT, {0});
+  w.Record(0, {});
+  uint32_t words = static_cast<uint32_t>((w.bytes.size() - header) / 2);
+  w.bytes[header + 6] = static_cast<uint8_t>(words);
+  w.bytes[header + 7] = static_cast<uint8_t>(words >> 8);
+  w.bytes[header + 10] = 2;  // two objects
+  HMETAFILE mf = PltMetaFileFromBytes(w.bytes.data(), static_cast<DWORD>(w.bytes.size()));
+  ASSERT_NE(mf, 0);
+  Canvas c(50, 50);
+  SetMapMode(c.dc(), MM_ANISOTROPIC);
+  SetViewportExt(c.dc(), 50, 50);  // half size: the metafile sets the window extent
+  EXPECT_TRUE(PlayMetaFile(c.dc(), mf));
+  // Device (5,10)-(25,30); without a pen one pixel less on the right and bottom.
+  EXPECT_EQ(c.At(5, 10), kRed);
+  EXPECT_EQ(c.At(23, 28), kRed);
+  EXPECT_EQ(c.At(4, 10), kWhite);
+  EXPECT_EQ(c.At(5, 9), kWhite);
+  EXPECT_EQ(c.At(24, 28), kWhite);
+  EXPECT_EQ(c.At(23, 29), kWhite);
+  EXPECT_EQ(c.CountNot(kWhite), 19 * 19);
+  DeleteMetaFile(mf);
+}
+
+TEST(GdiMetafile, RecordedBytesFollowTheRecordLayout) {
+  HDC rec = CreateMetaFile(nullptr);
+  Rectangle(rec, 1, 2, 3, 4);
+  SelectObject(rec, GetStockObject(BLACK_BRUSH));
+  HMETAFILE mf = CloseMetaFile(rec);
+  HGLOBAL bits = GetMetaFileBits(mf);
+  ASSERT_NE(bits, 0);
+  const uint8_t* b = static_cast<const uint8_t*>(GlobalLock(bits));
+  std::vector<uint8_t> got(b, b + GlobalSize(bits));
+  GlobalUnlock(bits);
+  GlobalFree(bits);
+  const std::vector<uint8_t> expected = {
+      1, 0, 9, 0, 0, 3, 30, 0, 0, 0, 1, 0, 7, 0, 0, 0, 0, 0,  // header: 30 words, 1 object, max record 7
+      7, 0, 0, 0, 0x1B, 0x04, 4, 0, 3, 0, 2, 0, 1, 0,        // RECTANGLE bottom, right, top, left
+      7, 0, 0, 0, 0xFC, 0x02, 0, 0, 0, 0, 0, 0, 0, 0,        // CREATEBRUSHINDIRECT solid black
+      4, 0, 0, 0, 0x2D, 0x01, 0, 0,                          // SELECTOBJECT 0
+      3, 0, 0, 0, 0, 0};                                     // end
+  EXPECT_EQ(got, expected);
+}
+
+TEST(GdiMetafile, EnumMetaFileSeesEveryRecord) {
+  HDC rec = CreateMetaFile(nullptr);
+  MoveTo(rec, 0, 0);
+  LineTo(rec, 5, 5);
+  Ellipse(rec, 0, 0, 4, 4);
+  HMETAFILE mf = CloseMetaFile(rec);
+  Canvas c(8, 8);
+  std::vector<WORD> functions;
+  EXPECT_TRUE(EnumMetaFile(c.dc(), mf, [](HDC dc, HANDLETABLE* table, METARECORD* r, int n, LPARAM data) {
+    reinterpret_cast<std::vector<WORD>*>(data)->push_back(r->rdFunction);
+    PlayMetaFileRecord(dc, table, r, static_cast<UINT>(n));
+    return 1;
+  }, reinterpret_cast<LPARAM>(&functions)));
+  EXPECT_EQ(functions, (std::vector<WORD>{META_MOVETO, META_LINETO, META_ELLIPSE}));
+  EXPECT_EQ(c.At(4, 4), kBlack);  // the line, drawn through PlayMetaFileRecord
+  DeleteMetaFile(mf);
+}
+
 TEST(GdiMetafile, BrokenBytesAreRefused) {
   const uint8_t header[18] = {1, 0, 9, 0, 0, 3, 20, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0};
   EXPECT_EQ(PltMetaFileFromBytes(header, 10), 0);

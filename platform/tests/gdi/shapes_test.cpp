@@ -221,6 +221,23 @@ TEST(GdiShapes, AnisotropicMappingScalesBothAxes) {
   EXPECT_EQ(q.y, 96);
 }
 
+TEST(GdiShapes, FloodFillStopsAtTheBorder) {
+  Canvas c(20, 20);
+  Rectangle(c.dc(), 2, 2, 12, 12);  // black border, white inside
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  SelectObject(c.dc(), blue);
+  EXPECT_TRUE(FloodFill(c.dc(), 5, 5, kBlack));
+  EXPECT_EQ(c.At(3, 3), kBlue);
+  EXPECT_EQ(c.At(10, 10), kBlue);
+  EXPECT_EQ(c.At(2, 2), kBlack);
+  EXPECT_EQ(c.At(15, 15), kWhite);
+  EXPECT_TRUE(ExtFloodFill(c.dc(), 15, 15, kWhite, FLOODFILLSURFACE));
+  EXPECT_EQ(c.At(0, 0), kBlue);
+  EXPECT_EQ(c.At(2, 2), kBlack);
+  SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
+  DeleteObject(blue);
+}
+
 struct RopCase {
   DWORD rop;
   COLORREF src, dst, brush, expected;
