@@ -165,6 +165,23 @@ UINT lockRegion(HFILE file, uint64_t offset, uint64_t length, UINT mode, UINT se
 uint64_t recordOffset(const DbfHandleRecord& h, LONG recno);
 // Releases whatever locks a DBF handle holds (close and method switch); answers the first failure.
 UINT releaseDbfLocks(DbfHandleRecord& h, bool countRegionToo);
+// A region an operation holds in automatic locking: taken with the lock mode setting, released
+// on every way out (a failure's detail code is kept when the release runs in the destructor).
+class HeldRegion {
+ public:
+  HeldRegion(HFILE file, uint64_t offset, uint64_t length) : file_(file), offset_(offset), length_(length) {}
+  HeldRegion(const HeldRegion&) = delete;
+  HeldRegion& operator=(const HeldRegion&) = delete;
+  UINT acquire();
+  // Releases the region; the release's result (0 when nothing was held).
+  UINT release();
+  ~HeldRegion();
+
+ private:
+  HFILE file_;
+  uint64_t offset_, length_;
+  bool held_ = false;
+};
 // Whole-index lock of automatic locking and of DBLOCKI: sets or clears the lock bits.
 UINT lockIndex(NdxHandleRecord& h, UINT mode);
 
@@ -175,6 +192,9 @@ void freeBuffer(DbfHandleRecord& h);
 // The record count every operation checks against; reads it again when stale.
 UINT effectiveCount(DbfHandleRecord& h, DWORD* count);
 UINT flushBuffer(DbfHandleRecord& h);
+// Loads the buffer with the run of records from `first` on, which must reach record `needed`.
+enum class RunLoad { Loaded, SeekFailed, ReadFailed };
+RunLoad loadRun(DbfHandleRecord& h, DWORD first, DWORD needed);
 // Reads `recno` into the buffer and copies it out (forward or backward runs); with `hold` the
 // record stays locked in automatic locking.
 UINT readRecord(DbfHandleRecord& h, LONG recno, LPSTR dest, LPBYTE deleted, bool backward,

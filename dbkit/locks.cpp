@@ -41,6 +41,25 @@ UINT lockRegion(HFILE file, uint64_t offset, uint64_t length, UINT mode, UINT se
   }
 }
 
+UINT HeldRegion::acquire() {
+  UINT r = lockRegion(file_, offset_, length_, lockModeSetting(), 0);
+  held_ = r == DBKIT_OK;
+  return r;
+}
+
+UINT HeldRegion::release() {
+  if (!held_) return DBKIT_OK;
+  held_ = false;
+  return lockRegion(file_, offset_, length_, DB_UNLOCK, 0);
+}
+
+HeldRegion::~HeldRegion() {
+  if (!held_) return;
+  UINT saved = lastDetail();
+  release();
+  setDetail(saved);
+}
+
 UINT releaseDbfLocks(DbfHandleRecord& h, bool countRegionToo) {
   UINT result = DBKIT_OK;
   auto keep = [&](UINT r) {

@@ -18,32 +18,16 @@ constexpr size_t kFieldWidth = 10;
 
 bool isLineBreak(const BYTE* p) { return (p[0] & 0x7F) == 0x0D && (p[1] & 0x7F) == kLineFeed; }
 
-// Holds the whole memo file locked in automatic locking for one operation.
+// The whole memo file, held for one operation in automatic locking.
 class MemoLock {
  public:
-  explicit MemoLock(DbtHandleRecord& h) : h_(h) {}
-  UINT acquire() {
-    if (!h_.automatic()) return DBKIT_OK;
-    UINT r = lockRegion(h_.file, 0, kWholeFileLength, lockModeSetting(), 0);
-    held_ = r == DBKIT_OK;
-    return r;
-  }
-  UINT release() {
-    if (!held_) return DBKIT_OK;
-    held_ = false;
-    return lockRegion(h_.file, 0, kWholeFileLength, DB_UNLOCK, 0);
-  }
-  ~MemoLock() {
-    if (held_) {
-      UINT saved = lastDetail();
-      release();
-      setDetail(saved);
-    }
-  }
+  explicit MemoLock(DbtHandleRecord& h) : automatic_(h.automatic()), region_(h.file, 0, kWholeFileLength) {}
+  UINT acquire() { return automatic_ ? region_.acquire() : DBKIT_OK; }
+  UINT release() { return region_.release(); }
 
  private:
-  DbtHandleRecord& h_;
-  bool held_ = false;
+  bool automatic_;
+  HeldRegion region_;
 };
 
 UINT readNextFree(DbtHandleRecord& h, UINT seekDetail, UINT readDetail) {

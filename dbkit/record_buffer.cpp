@@ -152,6 +152,17 @@ UINT flushBuffer(DbfHandleRecord& h) {
   return r;
 }
 
+RunLoad loadRun(DbfHandleRecord& h, DWORD first, DWORD needed) {
+  h.emptyBuffer();
+  if (!seekTo(h.file, h.headerLength + uint64_t{first - 1} * h.recordLength)) return RunLoad::SeekFailed;
+  LONG got = readSome(h.file, h.bufferData, h.recordsPerBuffer * h.recordLength);
+  // A file shorter than its count says cannot give the record: a read failure.
+  if (got < 0 || static_cast<DWORD>(got) / h.recordLength <= needed - first) return RunLoad::ReadFailed;
+  h.recordsInBuffer = static_cast<DWORD>(got) / h.recordLength;
+  h.firstInBuffer = first;
+  return RunLoad::Loaded;
+}
+
 UINT readRecord(DbfHandleRecord& h, LONG recno, LPSTR dest, LPBYTE deleted, bool backward,
                 bool hold) {
   const bool automatic = h.automatic();
@@ -197,19 +208,12 @@ UINT readRecord(DbfHandleRecord& h, LONG recno, LPSTR dest, LPBYTE deleted, bool
     auto releaseLock = [&]() {
       if (automatic) lockRegion(h.file, lockAt, h.recordLength, DB_UNLOCK, 0);
     };
-    if (!seekTo(h.file, h.headerLength + uint64_t{first - 1} * h.recordLength)) {
+    RunLoad loaded = loadRun(h, first, rec);
+    if (loaded != RunLoad::Loaded) {
       releaseLock();
-      return fail(402, DBKIT_FAILED);
-    }
-    LONG got = readSome(h.file, h.bufferData, h.recordsPerBuffer * h.recordLength);
-    // A file shorter than its count says cannot give the record: a read failure.
-    if (got < 0 || static_cast<DWORD>(got) / h.recordLength <= rec - first) {
-      releaseLock();
-      return fail(403, DBKIT_FAILED);
+      return fail(loaded == RunLoad::SeekFailed ? 402 : 403, DBKIT_FAILED);
     }
     if (automatic && !hold) releaseLock();
-    h.recordsInBuffer = static_cast<DWORD>(got) / h.recordLength;
-    h.firstInBuffer = first;
   }
   const BYTE* record = h.bufferData + uint64_t{rec - h.firstInBuffer} * h.recordLength;
   if (deleted) *deleted = record[0] != ' ' ? 1 : 0;

@@ -7,47 +7,8 @@
 namespace dbkit {
 namespace {
 
-// Holds the record count region in automatic locking for the life of an operation.
-class CountRegionLock {
- public:
-  explicit CountRegionLock(DbfHandleRecord& h) : h_(h) {}
-  UINT acquire() {
-    UINT r = lockRegion(h_.file, kCountOffset, kCountLength, lockModeSetting(), 0);
-    held_ = r == DBKIT_OK;
-    return r;
-  }
-  // Releases the region; answers the release's result (0 when nothing was held).
-  UINT release() {
-    if (!held_) return DBKIT_OK;
-    held_ = false;
-    return lockRegion(h_.file, kCountOffset, kCountLength, DB_UNLOCK, 0);
-  }
-  ~CountRegionLock() {
-    if (held_) {
-      UINT saved = lastDetail();
-      release();
-      setDetail(saved);
-    }
-  }
-
- private:
-  DbfHandleRecord& h_;
-  bool held_ = false;
-};
-
 bool holds(const DbfHandleRecord& h, DWORD rec) {
   return h.recordsInBuffer && rec >= h.firstInBuffer && rec < h.firstInBuffer + h.recordsInBuffer;
-}
-
-// Loads the buffer forward from `rec` without locking (the caller locked what it needs).
-bool loadForward(DbfHandleRecord& h, DWORD rec) {
-  h.emptyBuffer();
-  if (!seekTo(h.file, h.headerLength + uint64_t{rec - 1} * h.recordLength)) return false;
-  LONG got = readSome(h.file, h.bufferData, h.recordsPerBuffer * h.recordLength);
-  if (got < static_cast<LONG>(h.recordLength)) return false;
-  h.recordsInBuffer = static_cast<DWORD>(got) / h.recordLength;
-  h.firstInBuffer = rec;
-  return true;
 }
 
 enum class Change { Rewrite, Delete, Recall };
@@ -61,7 +22,7 @@ UINT changeRecord(WORD handle, LONG recno, Change change, LPCSTR source) {
   if (held) {
     if (recno != h->recordLock) return fail(701, DBKIT_RANGE);
   } else if (automatic) {
-    CountRegionLock countLock(*h);
+    HeldRegion countLock(h->file, kCountOffset, kCountLength);
     UINT r = countLock.acquire();
     if (r != DBKIT_OK) return r;
     r = effectiveCount(*h, &count);
@@ -103,11 +64,11 @@ UINT changeRecord(WORD handle, LONG recno, Change change, LPCSTR source) {
       if ((h->mode & kModePending) && h->recordsInBuffer && flushBuffer(*h) != DBKIT_OK) {
         return failChange(0, DBKIT_WRITE);
       }
-      if (!loadForward(*h, rec)) return failChange(703, DBKIT_FAILED);
+      if (loadRun(*h, rec, rec) != RunLoad::Loaded) return failChange(703, DBKIT_FAILED);
       break;
     case kModeRemove:
       if (h->recordsInBuffer && flushBuffer(*h) != DBKIT_OK) return failChange(0, DBKIT_WRITE);
-      if (!loadForward(*h, rec)) return failChange(704, DBKIT_FAILED);
+      if (loadRun(*h, rec, rec) != RunLoad::Loaded) return failChange(704, DBKIT_FAILED);
       break;
     default:
       return failChange(705, DBKIT_FAILED);
@@ -159,7 +120,7 @@ PLT_API UINT DBPUTR(WORD handle, LONG recno, LPCSTR source) {
   DbfHandleRecord* h = findDbf(handle);
   if (!h) return fail(390, DBKIT_FAILED);
   const bool automatic = h->automatic();
-  CountRegionLock countLock(*h);
+  HeldRegion countLock(h->file, kCountOffset, kCountLength);
   if (automatic) {
     UINT r = countLock.acquire();
     if (r != DBKIT_OK) return r;
