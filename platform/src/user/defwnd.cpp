@@ -101,6 +101,7 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_NCACTIVATE:
       w->active = wParam != 0;
       if (IsReallyVisible(hwnd)) PaintFrame(hwnd);
+      InvalidateIconTitle(hwnd);
       return TRUE;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
@@ -141,6 +142,7 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETTEXT:
       w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(hwnd)) PaintFrame(hwnd);
+      InvalidateIconTitle(hwnd);
       return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SHOWWINDOW:

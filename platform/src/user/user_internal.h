@@ -196,6 +196,10 @@ void SetCursorPosInternal(int x, int y);
 // System commands handled by the default procedure (moving, sizing, minimising, ...)
 LRESULT SysCommand(HWND hwnd, WPARAM command, LPARAM lParam);
 void MinimizeWindow(HWND hwnd, bool activate);
+// Where the desktop shows the title of a minimised top-level window (screen); empty for others.
+Box IconTitleBox(HWND hwnd);
+void InvalidateIconTitle(HWND hwnd);
+void PaintIconTitles(HDC desktopDC);
 void MaximizeWindow(HWND hwnd, bool activate);
 void RestoreWindow(HWND hwnd, bool activate);
 

@@ -16,6 +16,7 @@ LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     RECT r;
     GetClientRect(hwnd, &r);
     FillRect(static_cast<HDC>(wParam), &r, PltSysColorBrush(COLOR_BACKGROUND));
+    PaintIconTitles(static_cast<HDC>(wParam));
     return 1;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);

@@ -126,6 +126,36 @@ bool KeepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const
 
 }  // namespace
 
+Box IconTitleBox(HWND hwnd) {
+  Window* w = W(hwnd);
+  if (!w || !IsTopLevel(w) || !(w->style & WS_MINIMIZE) || !(w->style & WS_VISIBLE)) return {};
+  int margin = (GetSystemMetrics(SM_CXICONSPACING) - GetSystemMetrics(SM_CXICON)) / 2;
+  return {w->window.left - margin, w->window.bottom + 1, w->window.right + margin, w->window.bottom + 17};
+}
+
+void InvalidateIconTitle(HWND hwnd) {
+  Box b = IconTitleBox(hwnd);
+  if (b.empty()) return;
+  RECT r = b.toRect();
+  InvalidateRect(S().desktop, &r, TRUE);
+}
+
+// The titles under minimised windows, drawn on the desktop (which clips its children away).
+void PaintIconTitles(HDC dc) {
+  for (HWND h : Desktop()->children) {
+    Box b = IconTitleBox(h);
+    if (b.empty()) continue;
+    Window* w = W(h);
+    RECT r = b.toRect();
+    if (w->active) FillRect(dc, &r, PltSysColorBrush(COLOR_ACTIVECAPTION));
+    int mode = SetBkMode(dc, TRANSPARENT);
+    COLORREF old = SetTextColor(dc, GetSysColor(w->active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
+    DrawText(dc, w->text.c_str(), -1, &r, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, old);
+    SetBkMode(dc, mode);
+  }
+}
+
 POINT ClientOrigin(HWND hwnd) {
   POINT pt{0, 0};
   for (Window* w = W(hwnd); w && w->hwnd != S().desktop; w = W(w->parent)) {
@@ -188,6 +218,7 @@ void MaximizeWindow(HWND hwnd, bool activate) {
   MINMAXINFO mmi;
   GetMinMaxInfo(hwnd, &mmi);
   if (!(w = W(hwnd))) return;
+  InvalidateIconTitle(hwnd);
   w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
   if (!(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
   if (!W(hwnd)) return;
@@ -200,6 +231,7 @@ void RestoreWindow(HWND hwnd, bool activate) {
   if (!w) return;
   bool wasIconic = (w->style & WS_MINIMIZE) != 0;
   Box n = w->normal;
+  InvalidateIconTitle(hwnd);
   w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   if (!(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
   if (!W(hwnd)) return;
@@ -285,6 +317,7 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   if (!(w = W(hwnd))) return FALSE;
   Box oldScreen = ScreenWindowBox(hwnd);
   Box oldClientScreen = ScreenClientBox(hwnd);
+  InvalidateIconTitle(hwnd);  // the title under an icon goes where the icon goes
   BoxList oldVisible = VisibleRegion(hwnd, false);
   Box oldWindow = w->window, oldClient = w->client;
   Box newWindow{wp.x, wp.y, wp.x + std::max<int>(0, wp.cx), wp.y + std::max<int>(0, wp.cy)};
@@ -336,6 +369,7 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
     w->framePending = true;
   }
   if (!W(hwnd)) return TRUE;
+  InvalidateIconTitle(hwnd);
   UINT done = wp.flags & ~(SWP_NOMOVE | SWP_NOSIZE);
   if (!clientMoved) done |= SWP_NOMOVE;
   if (!clientSized && !(flags & kStateChanged)) done |= SWP_NOSIZE;

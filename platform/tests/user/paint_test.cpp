@@ -155,6 +155,17 @@ TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
   // The standard application icon: a window whose caption bar is drawn in the caption colour.
   EXPECT_EQ(PltScreenPixel(r.left + 10, r.top + 7), GetSysColor(COLOR_ACTIVECAPTION));
   EXPECT_EQ(PltScreenPixel(150, 150), GetSysColor(COLOR_BACKGROUND));  // where the window was
+  // The title under the icon, on the active caption colour while the window is active.
+  auto titleInk = [&](const RECT& icon) {
+    int ink = 0;
+    for (int y = icon.bottom + 1; y < icon.bottom + 17; ++y)
+      for (int x = icon.left - 16; x < icon.right + 16; ++x) ink += PltScreenPixel(x, y) != GetSysColor(COLOR_BACKGROUND);
+    return ink;
+  };
+  EXPECT_GT(titleInk(r), 100);
+  ShowWindow(w, SW_RESTORE);
+  PltPumpUntilIdle();
+  EXPECT_EQ(titleInk(r), 0);
   DestroyWindow(w);
   UnregisterClass("IconicWin", 0);
 }
