@@ -40,6 +40,10 @@ constexpr DWORD kCountLength = 4;
 constexpr uint64_t kMaxOffset = 0x7FFFFFFF;
 
 struct DbfHandleRecord {
+  DbfHandleRecord() = default;
+  DbfHandleRecord(const DbfHandleRecord&) = delete;
+  DbfHandleRecord& operator=(const DbfHandleRecord&) = delete;
+  ~DbfHandleRecord();  // frees the record buffer unless it is the caller's
   HFILE file = HFILE_ERROR;
   BYTE mode = 0;
   DWORD recordCount = 0;

@@ -70,6 +70,8 @@ UINT allocateBuffer(DbfHandleRecord& h, DWORD bytes) {
   return DBKIT_OK;
 }
 
+DbfHandleRecord::~DbfHandleRecord() { freeBuffer(*this); }
+
 void freeBuffer(DbfHandleRecord& h) {
   if (h.buffer && !h.callerOwnedBuffer) {
     GlobalUnlock(h.buffer);

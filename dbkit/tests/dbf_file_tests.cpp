@@ -227,6 +227,20 @@ TEST_F(DbkitDbfFileTest, TablesGrowBeyondTenHandles) {
   for (WORD h : handles) EXPECT_EQ(DBFCLOSE(h), 0u);
 }
 
+TEST_F(DbkitDbfFileTest, ReleaseFreesHandleRecordsAndBuffers) {
+  DbfFieldDef f[] = {field("A", 'C', 10)};
+  ASSERT_EQ(DBFCREAT(dos("R.DBF").c_str(), 1, f), 0u);
+  const UINT before = GlobalLiveBlocks(0, nullptr, 0);
+  WORD h = 0;
+  ASSERT_EQ(DBFOPEN(dos("R.DBF").c_str(), 0, &h), 0u);
+  EXPECT_GT(GlobalLiveBlocks(0, nullptr, 0), before);
+  EXPECT_EQ(DBRELEASE(), 0u);
+  EXPECT_EQ(GlobalLiveBlocks(0, nullptr, 0), before);
+  WORD length, count;
+  EXPECT_EQ(DBGETFI(h, &length, &count), 1u);
+  EXPECT_EQ(DBFINIT(), 0u);
+}
+
 TEST_F(DbkitDbfFileTest, SettingsAndExitEntry) {
   EXPECT_EQ(DBGETLOCKMODE(), 2u);
   EXPECT_EQ(DBSETMEMOWIDTH(40), 0u);
