@@ -153,6 +153,30 @@ TEST_F(DbkitLockTest, ExclusiveHandlesRefuseLockCalls) {
   EXPECT_EQ(DBFCLOSE(h), 0u);
 }
 
+TEST_F(DbkitLockTest, TwoHandlesAppendingGetDifferentRecords) {
+  WORD a = openShared();
+  WORD b = openShared();
+  for (int i = 0; i < 20; ++i) {
+    WORD h = i % 2 ? b : a;
+    ASSERT_EQ(DBPUTR(h, DBKIT_APPEND, padded("N" + std::to_string(i), 10).c_str()), 0u);
+    LONG appended = 0;
+    DBGETAPPENDED(&appended);
+    EXPECT_EQ(appended, 11 + i);
+  }
+  char rec[10];
+  BYTE deleted;
+  ASSERT_EQ(DBGETR(a, 30, rec, &deleted), 0u);  // written through the other handle
+  EXPECT_EQ(std::string(rec, 10), padded("N19", 10));
+  DWORD count = 0;
+  ASSERT_EQ(DBSIZE(b, &count), 0u);
+  EXPECT_EQ(count, 30u);
+  EXPECT_EQ(DBFCLOSE(a), 0u);
+  EXPECT_EQ(DBFCLOSE(b), 0u);
+  auto file = bytes("S.DBF");
+  EXPECT_EQ(le32(file, 4), 30u);
+  EXPECT_EQ(file.size(), 66u + 30 * 11 + 1);
+}
+
 TEST_F(DbkitLockTest, RecordHeldForUpdate) {
   WORD h = openShared();
   WORD other = openShared();
