@@ -180,6 +180,20 @@ void DibToPixels(const DibInfo& info, const uint8_t* bits, int firstRow, int row
   }
 }
 
+void DrawDib(DcObject& dc, const DibInfo& info, const uint8_t* bits, int x, int y, int width, int height,
+             int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop) {
+  std::vector<uint32_t> px;
+  DibToPixels(info, bits, 0, info.height, px);
+  Image img{px.data(), info.width, info.height, info.width, false};
+  int top = info.topDown ? srcY : info.height - srcY - srcHeight;
+  int x1, y1, x2, y2;
+  ToDevice(dc.s, x, y, x1, y1);
+  ToDevice(dc.s, x + width, y + height, x2, y2);
+  bool mirrorX = (x2 < x1) != (srcWidth < 0), mirrorY = (y2 < y1) != (srcHeight < 0);
+  BlitImage(dc, Normalized(x1, y1, x2, y2), mirrorX, mirrorY, &img,
+            Normalized(srcX, top, srcX + srcWidth, top + srcHeight), rop);
+}
+
 }  // namespace gdi
 
 using namespace gdi;
@@ -528,17 +542,7 @@ PLT_API int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX
     RecordWords(hdc, META_STRETCHDIB, words);
     return srcHeight;
   }
-  std::vector<uint32_t> px;
-  DibToPixels(di, static_cast<const uint8_t*>(bits), 0, di.height, px);
-  Image img{px.data(), di.width, di.height, di.width, false};
-  // Source y counts from the bottom of the DIB for bottom-up DIBs.
-  int top = di.topDown ? srcY : di.height - srcY - srcHeight;
-  int x1, y1, x2, y2;
-  ToDevice(dc->s, x, y, x1, y1);
-  ToDevice(dc->s, x + width, y + height, x2, y2);
-  bool mirrorX = (x2 < x1) != (srcWidth < 0), mirrorY = (y2 < y1) != (srcHeight < 0);
-  IRect src = Normalized(srcX, top, srcX + srcWidth, top + srcHeight);
-  BlitImage(*dc, Normalized(x1, y1, x2, y2), mirrorX, mirrorY, &img, src, rop);
+  DrawDib(*dc, di, static_cast<const uint8_t*>(bits), x, y, width, height, srcX, srcY, srcWidth, srcHeight, rop);
   return std::abs(srcHeight);
 }
 

@@ -240,6 +240,9 @@ struct Mask {
 // Path painting in device units: raster DCs render path into a mask (no antialiasing) and combine
 // with rop2; printers draw the path with cairo. strokeWidth 0 fills.
 using PathFn = std::function<void(cairo_t*)>;
+// Pixels (box-relative, row by row, 1 = covered) whose centres what `draw` fills or strokes covers;
+// draw gets a context in device units without antialiasing and must fill or stroke itself.
+std::vector<uint8_t> Coverage(const IRect& box, const PathFn& draw);
 void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd, double strokeWidth,
                const Fill& fill, int rop2);
 // Applies a mask to a raster DC (primary, secondary fills), or draws its cells on a printer.
@@ -291,6 +294,11 @@ size_t DibHeaderBytes(const BITMAPINFO* info, UINT usage);
 // Converts DIB rows to pixels (width x rows); bits must hold rows * rowBytes bytes.
 void DibToPixels(const DibInfo& info, const uint8_t* bits, int firstRow, int rows,
                  std::vector<uint32_t>& out);
+
+// Draws DIB pixels stretched from the source rectangle (DIB coordinates, y from the bottom for
+// bottom-up DIBs) into the logical destination rectangle; negative sizes mirror.
+void DrawDib(DcObject& dc, const DibInfo& info, const uint8_t* bits, int x, int y, int width, int height,
+             int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop);
 
 // Metafile recording (metafile DCs record instead of drawing)
 bool IsRecording(HDC hdc);

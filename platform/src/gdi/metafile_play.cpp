@@ -44,20 +44,11 @@ bool RecordDib(const Params& prm, size_t word, UINT usage, HDC hdc, DibInfo& inf
   return true;
 }
 
+// DIBs of records draw on raster and printer DCs; a recording DC keeps no copy of them.
 void DrawRecordDib(HDC hdc, const DibInfo& info, const uint8_t* bits, int x, int y, int w, int h, int sx, int sy,
                    int sw, int sh, DWORD rop) {
   DcObject* dc = FindDc(hdc);
-  if (!dc) return;
-  if (IsRecording(hdc)) return;
-  std::vector<uint32_t> px;
-  DibToPixels(info, bits, 0, info.height, px);
-  Image img{px.data(), info.width, info.height, info.width, false};
-  int top = info.topDown ? sy : info.height - sy - sh;
-  int x1, y1, x2, y2;
-  ToDevice(dc->s, x, y, x1, y1);
-  ToDevice(dc->s, x + w, y + h, x2, y2);
-  bool mirrorX = (x2 < x1) != (sw < 0), mirrorY = (y2 < y1) != (sh < 0);
-  BlitImage(*dc, Normalized(x1, y1, x2, y2), mirrorX, mirrorY, &img, Normalized(sx, top, sx + sw, top + sh), rop);
+  if (dc && !IsRecording(hdc)) DrawDib(*dc, info, bits, x, y, w, h, sx, sy, sw, sh, rop);
 }
 
 // The device-dependent bitmap of the old BITBLT / STRETCHBLT records (monochrome or 24-bit).
@@ -177,7 +168,7 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
       UINT options = p.U(3);
       size_t at = 4;
       RECT rc{};
-      bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) && p.count >= 8 + (n + 1) / 2;
+      bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) && p.count >= 8 + static_cast<size_t>(std::max(0, n) + 1) / 2;
       if (hasRect) {
         rc = RECT{p[4], p[5], p[6], p[7]};
         at = 8;

@@ -268,6 +268,25 @@ void PaintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
   ReleaseTarget(t);
 }
 
+std::vector<uint8_t> Coverage(const IRect& box, const PathFn& draw) {
+  std::vector<uint8_t> cells(static_cast<size_t>(std::max(0, box.Width())) * std::max(0, box.Height()), 0);
+  if (box.Empty()) return cells;
+  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, box.Width(), box.Height());
+  cairo_t* cr = cairo_create(a8);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -box.left, -box.top);
+  draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(a8);
+  const uint8_t* data = cairo_image_surface_get_data(a8);
+  int stride = cairo_image_surface_get_stride(a8);
+  for (int y = 0; y < box.Height(); ++y)
+    for (int x = 0; x < box.Width(); ++x)
+      if (data[y * stride + x] >= 128) cells[static_cast<size_t>(y) * box.Width() + x] = 1;
+  cairo_surface_destroy(a8);
+  return cells;
+}
+
 namespace {
 
 // Ends a path: stroked with round ends and joins when strokeWidth > 0, else filled.
@@ -308,22 +327,12 @@ void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd,
                   cairo_image_surface_get_height(surface) - oy};
   visible = Intersect(visible, onSurface);
   if (visible.Empty()) return;
-  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, visible.Width(), visible.Height());
-  cairo_t* cr = cairo_create(a8);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(cr, -visible.left, -visible.top);
-  path(cr);
-  StrokeOrFill(cr, evenOdd, strokeWidth);
-  cairo_destroy(cr);
-  cairo_surface_flush(a8);
   Mask mask;
-  mask.Reset(visible);
-  const uint8_t* data = cairo_image_surface_get_data(a8);
-  int stride = cairo_image_surface_get_stride(a8);
-  for (int y = 0; y < visible.Height(); ++y)
-    for (int x = 0; x < visible.Width(); ++x)
-      if (data[y * stride + x] >= 128) mask.cells[static_cast<size_t>(y) * visible.Width() + x] = 1;
-  cairo_surface_destroy(a8);
+  mask.box = visible;
+  mask.cells = Coverage(visible, [&](cairo_t* cr) {
+    path(cr);
+    StrokeOrFill(cr, evenOdd, strokeWidth);
+  });
   PaintMask(dc, mask, fill, Fill{}, rop2);
 }
 

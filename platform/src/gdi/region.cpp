@@ -190,22 +190,11 @@ Rgn RegionFromPath(const IRect& box, const PathFn& path, bool evenOdd) {
   constexpr int kBand = 256;
   for (int top = box.top; top < box.bottom; top += kBand) {
     IRect band{box.left, top, box.right, std::min(box.bottom, top + kBand)};
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, band.Width(), band.Height());
-    cairo_t* cr = cairo_create(s);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_translate(cr, -band.left, -band.top);
-    path(cr);
-    cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    std::vector<uint8_t> mask(static_cast<size_t>(band.Width()) * band.Height());
-    const uint8_t* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < band.Height(); ++y)
-      for (int x = 0; x < band.Width(); ++x)
-        mask[static_cast<size_t>(y) * band.Width() + x] = data[y * stride + x] ? 1 : 0;
-    cairo_surface_destroy(s);
+    std::vector<uint8_t> mask = Coverage(band, [&](cairo_t* cr) {
+      path(cr);
+      cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+      cairo_fill(cr);
+    });
     out = CombineRegions(out, RegionFromMask(mask, band), RGN_OR);
   }
   return out;

@@ -84,28 +84,15 @@ void FigurePath(cairo_t* cr, const IRect& b, const FigureSpec& spec) {
 
 // Pixels whose centres a path covers, over box.
 void Cover(Mask& mask, const PathFn& path, uint8_t value, bool subtract) {
-  if (mask.box.Empty()) return;
-  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, mask.box.Width(), mask.box.Height());
-  cairo_t* cr = cairo_create(a8);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(cr, -mask.box.left, -mask.box.top);
-  path(cr);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(a8);
-  const uint8_t* data = cairo_image_surface_get_data(a8);
-  int stride = cairo_image_surface_get_stride(a8);
-  for (int y = 0; y < mask.box.Height(); ++y)
-    for (int x = 0; x < mask.box.Width(); ++x) {
-      if (data[y * stride + x] < 128) continue;
-      uint8_t& cell = mask.cells[static_cast<size_t>(y) * mask.box.Width() + x];
-      if (subtract) {
-        if (cell == value) cell = 0;
-      } else {
-        cell = value;
-      }
-    }
-  cairo_surface_destroy(a8);
+  std::vector<uint8_t> covered = Coverage(mask.box, [&](cairo_t* cr) {
+    path(cr);
+    cairo_fill(cr);
+  });
+  for (size_t i = 0; i < covered.size(); ++i) {
+    if (!covered[i]) continue;
+    if (!subtract) mask.cells[i] = value;
+    else if (mask.cells[i] == value) mask.cells[i] = 0;
+  }
 }
 
 IRect Inset(const IRect& r, int d) { return IRect{r.left + d, r.top + d, r.right - d, r.bottom - d}; }

@@ -97,24 +97,14 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
   Rgn visible = DeviceClip(dc);
   box = Intersect(box, visible.Box());
   if (box.Empty()) return;
-  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, box.Width(), box.Height());
-  cairo_t* cr = cairo_create(a8);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(cr, -box.left, -box.top);
-  cairo_set_scaled_font(cr, rf.scaled);
-  cairo_show_glyphs(cr, glyphs.data(), count);
-  lines(cr);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(a8);
   Mask mask;
-  mask.Reset(box);
-  const uint8_t* data = cairo_image_surface_get_data(a8);
-  int stride = cairo_image_surface_get_stride(a8);
-  for (int yy = 0; yy < box.Height(); ++yy)
-    for (int xx = 0; xx < box.Width(); ++xx)
-      if (data[yy * stride + xx] >= 128) mask.cells[static_cast<size_t>(yy) * box.Width() + xx] = 1;
-  cairo_surface_destroy(a8);
+  mask.box = box;
+  mask.cells = Coverage(box, [&](cairo_t* cr) {
+    cairo_set_scaled_font(cr, rf.scaled);
+    cairo_show_glyphs(cr, glyphs.data(), count);
+    lines(cr);
+    cairo_fill(cr);
+  });
   PaintMask(dc, mask, color, Fill{}, R2_COPYPEN);
 }
 
