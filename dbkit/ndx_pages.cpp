@@ -371,6 +371,8 @@ PLT_API UINT DBNDXBUF(WORD handle, DWORD size, HGLOBAL block) {
     if (!data) return fail(912, DBKIT_FAILED);
     GlobalUnlock(block);
   }
+  // Pages changed in page mode reach the file before the image is read from it.
+  if (size != 0 && !h->imageMode() && flushIndex(*h) != DBKIT_OK) return DBKIT_WRITE;
   dropPath(*h);
   h->image = 0;
   h->imageData = nullptr;

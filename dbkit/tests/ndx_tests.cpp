@@ -261,16 +261,19 @@ TEST_F(DbkitNdxTest, MemoryImage) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 1500);
   EXPECT_EQ(DBNDXBUF(h, 1000, block), 1u);
   EXPECT_EQ(DBGETERRCODE(), 912u);
-  ASSERT_EQ(DBNDXBUF(h, 1500, block), 0u);  // counts as 1024
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(DBAKEY(h, key(std::string(1, char('A' + i)), 100).data(), i + 1), 0u);
-  EXPECT_EQ(le32(bytes("I.NDX"), 512), 0u);  // nothing written before the flush
+  ASSERT_EQ(DBAKEY(h, key("0", 100).data(), 9), 0u);  // changed in page mode, not yet written
+  ASSERT_EQ(DBNDXBUF(h, 1500, block), 0u);             // counts as 1024
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(DBAKEY(h, key(std::string(1, char('A' + i)), 100).data(), i + 1), 0u);
+  EXPECT_EQ(le32(bytes("I.NDX"), 512), 1u);  // the image is not written before a flush
   // The fifth key needs new pages the image has no room for: written back and given up.
-  EXPECT_EQ(DBAKEY(h, key("E", 100).data(), 5), 13u);
+  EXPECT_EQ(DBAKEY(h, key("D", 100).data(), 4), 13u);
   EXPECT_EQ(DBGETERRCODE(), 1602u);
+  ASSERT_EQ(DBAKEY(h, key("E", 100).data(), 5), 0u);  // page mode again
   ASSERT_EQ(DBICLOSE(h), 0u);
   auto entries = walk("I.NDX");
-  ASSERT_EQ(entries.size(), 5u);
-  EXPECT_EQ(entries[4].key[0], 'E');
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_EQ(entries[0].key[0], '0');
+  EXPECT_EQ(entries[5].key[0], 'E');
   GlobalFree(block);
   h = 0;
   ASSERT_EQ(DBIOPEN(dos("I.NDX").c_str(), DBKIT_OPEN_SHARED, &h), 0u);
