@@ -158,7 +158,9 @@ bool TryBitmapFace(RealFont& rf, const char* file, const LOGFONT& lf, int height
     int cell = h.pixel_height, em = h.pixel_height - h.internal_leading;
     bool sizeOk = height > 0 ? cell == height : (height < 0 ? em == -height : cell == 13 || cell == 16);
     int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-    if (!sizeOk || std::abs(weight - h.weight) >= 200 || lf.lfItalic) continue;
+    // A bold request of a normal face is met as Windows does: the glyphs are emboldened.
+    bool embolden = weight >= FW_SEMIBOLD && h.weight < FW_SEMIBOLD;
+    if (!sizeOk || (!embolden && std::abs(weight - h.weight) >= 200) || lf.lfItalic) continue;
     rf.face = f.cairo;
     double ppem = f.ft->available_sizes[0].y_ppem / 64.0;
     cairo_matrix_init_scale(&rf.matrix, ppem, ppem);
@@ -173,7 +175,14 @@ bool TryBitmapFace(RealFont& rf, const char* file, const LOGFONT& lf, int height
     tm.tmExternalLeading = static_cast<int16_t>(h.external_leading);
     tm.tmAveCharWidth = static_cast<int16_t>(h.avg_width);
     tm.tmMaxCharWidth = static_cast<int16_t>(h.max_width);
-    tm.tmWeight = static_cast<int16_t>(h.weight);
+    tm.tmWeight = static_cast<int16_t>(embolden ? FW_BOLD : h.weight);
+    if (embolden) {
+      // Each emboldened character is one pixel wider.
+      rf.emboldened = true;
+      for (int16_t& w : rf.widths) w = static_cast<int16_t>(w + 1);
+      tm.tmAveCharWidth = static_cast<int16_t>(tm.tmAveCharWidth + 1);
+      tm.tmMaxCharWidth = static_cast<int16_t>(tm.tmMaxCharWidth + 1);
+    }
     tm.tmPitchAndFamily = h.pitch_and_family;
     tm.tmFirstChar = h.first_char;
     tm.tmLastChar = h.last_char;

@@ -19,6 +19,7 @@ struct RealFont {
   unsigned long glyphs[256] = {};
   std::string faceName;          // the face name GetTextFace answers
   bool bitmap = false;
+  bool emboldened = false;       // a bitmap face made bold: glyphs drawn twice, one pixel apart
   bool underline = false, strikeOut = false;
   int lineThickness = 1;
   int underlineOffset = 1;       // below the baseline

@@ -102,6 +102,11 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
   mask.cells = Coverage(box, [&](cairo_t* cr) {
     cairo_set_scaled_font(cr, rf.scaled);
     cairo_show_glyphs(cr, glyphs.data(), count);
+    if (rf.emboldened) {
+      cairo_translate(cr, 1, 0);
+      cairo_show_glyphs(cr, glyphs.data(), count);
+      cairo_translate(cr, -1, 0);
+    }
     lines(cr);
     cairo_fill(cr);
   });

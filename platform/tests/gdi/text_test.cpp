@@ -18,11 +18,16 @@ std::pair<int, int> InkColumns(const Canvas& c) {
   return {lo, hi};
 }
 
-class GdiText : public ::testing::TestWithParam<const char*> {};
+struct FaceCase {
+  const char* face;
+  int weight;
+};
+
+class GdiText : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(GdiText, ExtentsMatchTheDrawnText) {
   Canvas whole(200, 40), pieces(200, 40);
-  HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, GetParam());
+  HFONT font = CreateFont(-13, 0, 0, 0, GetParam().weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, GetParam().face);
   for (const Canvas* c : {&whole, &pieces}) {
     SelectObject(c->dc(), font);
     SetBkMode(c->dc(), TRANSPARENT);
@@ -63,7 +68,11 @@ TEST_P(GdiText, ExtentsMatchTheDrawnText) {
   DeleteObject(font);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, GdiText, ::testing::Values("MS Sans Serif", "System", "Arial", "Times New Roman", "Courier New"));
+// Bitmap faces (MS Sans Serif at 13 pixels, emboldened when bold) and scalable ones.
+INSTANTIATE_TEST_SUITE_P(Faces, GdiText,
+                         ::testing::Values(FaceCase{"MS Sans Serif", FW_NORMAL}, FaceCase{"MS Sans Serif", FW_BOLD},
+                                           FaceCase{"System", FW_BOLD}, FaceCase{"Arial", FW_NORMAL},
+                                           FaceCase{"Times New Roman", FW_BOLD}, FaceCase{"Courier New", FW_NORMAL}));
 
 TEST(GdiTextLayout, OpaqueCellAndAlignment) {
   Canvas c(120, 60);
