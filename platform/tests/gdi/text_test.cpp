@@ -157,6 +157,30 @@ TEST(GdiTextLayout, DrawTextFormats) {
   EXPECT_EQ(LOWORD(GetTabbedTextExtent(dc, "a\tb", 3, 1, stops)), 50 + LOWORD(GetTextExtent(dc, "b", 1)));
 }
 
+TEST(GdiTextLayout, JustificationAndGrayString) {
+  Canvas c(100, 30);
+  DWORD plain = GetTextExtent(c.dc(), "a b c", 5);
+  SetTextJustification(c.dc(), 11, 2);  // two blanks share 11 pixels: 6 and 5
+  EXPECT_EQ(LOWORD(GetTextExtent(c.dc(), "a b c", 5)), LOWORD(plain) + 11);
+  SetTextJustification(c.dc(), 0, 0);
+  EXPECT_EQ(GetTextExtent(c.dc(), "a b c", 5), plain);
+
+  // Grayed text keeps only every other pixel of the text, in the brush's colour.
+  HBRUSH red = CreateSolidBrush(kRed);
+  EXPECT_TRUE(GrayString(c.dc(), red, nullptr, reinterpret_cast<LPARAM>("Gray"), 4, 2, 2, 0, 0));
+  int lit = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 100; ++x) {
+      COLORREF p = c.At(x, y);
+      if (p == kWhite) continue;
+      EXPECT_EQ(p, kRed);
+      EXPECT_EQ((x - 2 + y - 2) & 1, 0) << x << "," << y;
+      ++lit;
+    }
+  EXPECT_GT(lit, 10);
+  DeleteObject(red);
+}
+
 TEST(GdiTextLayout, BitmapFaceMetricsAndFaceName) {
   Canvas c(10, 10);
   HFONT f = CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
