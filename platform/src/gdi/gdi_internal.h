@@ -304,6 +304,9 @@ void DrawDib(DcObject& dc, const DibInfo& info, const uint8_t* bits, int x, int 
 bool IsRecording(HDC hdc);
 void Record(HDC hdc, WORD function, std::initializer_list<int> params);
 void RecordWords(HDC hdc, WORD function, const std::vector<uint16_t>& params);
+// The slot of an object in a metafile DC's table, creating its record the first time; SIZE_MAX for
+// objects that cannot be recorded.
+size_t RecordObject(HDC hdc, HGDIOBJ object);
 // Records the selection of an object into a metafile DC (creating its record the first time).
 HGDIOBJ RecordSelect(HDC hdc, HGDIOBJ object);
 void ForgetRecordedObject(HGDIOBJ object);  // DeleteObject of an object a recorder knows

@@ -210,8 +210,9 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
     case META_SELECTCLIPREGION: {
       HGDIOBJ o = TableEntry(table, p.U(0));
       if (function == META_SELECTPALETTE) SelectPalette(hdc, o, FALSE);
+      // Index 0 both names slot 0 and means "no clip region": only a region entry clips.
+      else if (function == META_SELECTCLIPREGION) SelectClipRgn(hdc, GetObjectType(o) == OBJ_REGION ? o : 0);
       else if (o) SelectObject(hdc, o);
-      else if (function == META_SELECTCLIPREGION) SelectClipRgn(hdc, 0);
       break;
     }
     case META_REALIZEPALETTE: RealizePalette(hdc); break;

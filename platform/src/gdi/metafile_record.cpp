@@ -99,6 +99,36 @@ bool CreateRecord(MetaRecorder& r, HGDIOBJ object) {
       Append(r, META_CREATEFONTINDIRECT, w);
       return true;
     }
+    case Kind::Region: {
+      // Scans of the banded rectangles: count of x values, top, bottom, the x pairs, count again.
+      const Rgn& g = static_cast<RegionObject*>(o)->rgn;
+      std::vector<uint16_t> scans;
+      int scanCount = 0, maxScan = 0;
+      for (size_t i = 0; i < g.rects.size();) {
+        size_t j = i;
+        while (j < g.rects.size() && g.rects[j].top == g.rects[i].top && g.rects[j].bottom == g.rects[i].bottom) ++j;
+        int count = static_cast<int>(2 * (j - i));
+        scans.push_back(static_cast<uint16_t>(count));
+        scans.push_back(static_cast<uint16_t>(g.rects[i].top));
+        scans.push_back(static_cast<uint16_t>(g.rects[i].bottom));
+        for (size_t k = i; k < j; ++k) {
+          scans.push_back(static_cast<uint16_t>(g.rects[k].left));
+          scans.push_back(static_cast<uint16_t>(g.rects[k].right));
+        }
+        scans.push_back(static_cast<uint16_t>(count));
+        ++scanCount;
+        maxScan = std::max(maxScan, count);
+        i = j;
+      }
+      IRect box = g.Box();
+      int bytes = static_cast<int>(2 * (11 + scans.size()));
+      w = {0, 6, 0, 0, static_cast<uint16_t>(bytes), static_cast<uint16_t>(scanCount), static_cast<uint16_t>(maxScan),
+           static_cast<uint16_t>(box.left), static_cast<uint16_t>(box.top), static_cast<uint16_t>(box.right),
+           static_cast<uint16_t>(box.bottom)};
+      w.insert(w.end(), scans.begin(), scans.end());
+      Append(r, META_CREATEREGION, w);
+      return true;
+    }
     case Kind::Palette: {
       auto* p = static_cast<PaletteObject*>(o);
       w = {0x300, static_cast<uint16_t>(p->entries.size())};
@@ -128,27 +158,32 @@ void RecordWords(HDC hdc, WORD function, const std::vector<uint16_t>& params) {
   if (MetaRecorder* r = RecorderOf(hdc)) Append(*r, function, params);
 }
 
+size_t RecordObject(HDC hdc, HGDIOBJ object) {
+  MetaRecorder* r = RecorderOf(hdc);
+  if (!r || !FindObject(object)) return SIZE_MAX;
+  size_t slot = 0;
+  while (slot < r->slots.size() && r->slots[slot] != object) ++slot;
+  if (slot < r->slots.size()) return slot;
+  slot = 0;
+  while (slot < r->slots.size() && r->slots[slot]) ++slot;
+  if (!CreateRecord(*r, object)) return SIZE_MAX;
+  if (slot == r->slots.size()) r->slots.push_back(object);
+  else r->slots[slot] = object;
+  r->objectsUsed = std::max(r->objectsUsed, r->slots.size());
+  return slot;
+}
+
 HGDIOBJ RecordSelect(HDC hdc, HGDIOBJ object) {
   DcObject* dc = FindDc(hdc);
   MetaRecorder* r = RecorderOf(hdc);
   Object* o = FindObject(object);
   if (!dc || !r || !o) return 0;
+  size_t slot = RecordObject(hdc, object);
+  if (slot == SIZE_MAX) return 0;
   if (o->kind == Kind::Region) {
-    // Clip regions are recorded by their bounding box.
-    IRect b = static_cast<RegionObject*>(o)->rgn.Box();
-    Append(*r, META_INTERSECTCLIPRECT, {static_cast<uint16_t>(b.bottom), static_cast<uint16_t>(b.right),
-                                        static_cast<uint16_t>(b.top), static_cast<uint16_t>(b.left)});
+    // The region is selected as the clip region; the DC's own state follows SelectClipRgn.
+    Append(*r, META_SELECTCLIPREGION, {static_cast<uint16_t>(slot)});
     return 0;
-  }
-  size_t slot = 0;
-  while (slot < r->slots.size() && r->slots[slot] != object) ++slot;
-  if (slot == r->slots.size()) {
-    slot = 0;
-    while (slot < r->slots.size() && r->slots[slot]) ++slot;
-    if (!CreateRecord(*r, object)) return 0;
-    if (slot == r->slots.size()) r->slots.push_back(object);
-    else r->slots[slot] = object;
-    r->objectsUsed = std::max(r->objectsUsed, r->slots.size());
   }
   Append(*r, o->kind == Kind::Palette ? META_SELECTPALETTE : META_SELECTOBJECT, {static_cast<uint16_t>(slot)});
   HANDLE* field = o->kind == Kind::Pen ? &dc->s.pen

@@ -455,7 +455,7 @@ namespace {
 BOOL PaintRegion(HDC hdc, HRGN region, const Fill* fill, int rop2, bool usesBrush) {
   DcObject* dc = FindDc(hdc);
   auto* r = Find<RegionObject>(region, Kind::Region);
-  if (!dc || !r || IsRecording(hdc)) return FALSE;
+  if (!dc || !r) return FALSE;
   Fill f = usesBrush ? BrushFill(*dc, dc->s.brush) : *fill;
   for (const IRect& part : RegionToDevice(*dc, r->rgn).rects) PaintRect(*dc, part, f, rop2);
   return TRUE;
@@ -466,13 +466,35 @@ BOOL PaintRegion(HDC hdc, HRGN region, const Fill* fill, int rop2, bool usesBrus
 PLT_API BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
   DcObject* dc = FindDc(hdc);
   if (!dc) return FALSE;
+  if (IsRecording(hdc)) {
+    size_t r = RecordObject(hdc, region), b = RecordObject(hdc, brush);
+    if (r == SIZE_MAX || b == SIZE_MAX) return FALSE;
+    Record(hdc, META_FILLREGION, {static_cast<int>(r), static_cast<int>(b)});
+    return TRUE;
+  }
   Fill f = BrushFill(*dc, brush);
   return PaintRegion(hdc, region, &f, R2_COPYPEN, false);
 }
 
-PLT_API BOOL PaintRgn(HDC hdc, HRGN region) { return PaintRegion(hdc, region, nullptr, R2_COPYPEN, true); }
+namespace {
+
+// Records a region call that names only the region; false when the region cannot be recorded.
+BOOL RecordRegionCall(HDC hdc, HRGN region, WORD function) {
+  size_t r = RecordObject(hdc, region);
+  if (r == SIZE_MAX) return FALSE;
+  Record(hdc, function, {static_cast<int>(r)});
+  return TRUE;
+}
+
+}  // namespace
+
+PLT_API BOOL PaintRgn(HDC hdc, HRGN region) {
+  if (IsRecording(hdc)) return RecordRegionCall(hdc, region, META_PAINTREGION);
+  return PaintRegion(hdc, region, nullptr, R2_COPYPEN, true);
+}
 
 PLT_API BOOL InvertRgn(HDC hdc, HRGN region) {
+  if (IsRecording(hdc)) return RecordRegionCall(hdc, region, META_INVERTREGION);
   Fill f = SolidFill(0);
   return PaintRegion(hdc, region, &f, R2_NOT, false);
 }
@@ -480,7 +502,13 @@ PLT_API BOOL InvertRgn(HDC hdc, HRGN region) {
 PLT_API BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) {
   DcObject* dc = FindDc(hdc);
   auto* r = Find<RegionObject>(region, Kind::Region);
-  if (!dc || !r || IsRecording(hdc)) return FALSE;
+  if (!dc || !r) return FALSE;
+  if (IsRecording(hdc)) {
+    size_t rs = RecordObject(hdc, region), bs = RecordObject(hdc, brush);
+    if (rs == SIZE_MAX || bs == SIZE_MAX) return FALSE;
+    Record(hdc, META_FRAMEREGION, {static_cast<int>(rs), static_cast<int>(bs), height, width});
+    return TRUE;
+  }
   Rgn g = RegionToDevice(*dc, r->rgn);
   // The frame: the region minus the region shrunk by width and height (every side).
   Rgn shrunk = g;

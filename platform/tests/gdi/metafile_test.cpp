@@ -21,6 +21,16 @@ void Draw(HDC dc) {
   Polygon(dc, tri, 3);
   SetTextColor(dc, RGB(0, 128, 0));
   TextOut(dc, 8, 42, "Meta", 4);
+  // A ring-shaped region: filled, framed, then used as the clip region of an ellipse.
+  HRGN ring = CreateRectRgn(60, 60, 95, 95), hole = CreateRectRgn(70, 70, 85, 85);
+  CombineRgn(ring, ring, hole, RGN_DIFF);
+  FillRgn(dc, ring, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+  FrameRgn(dc, ring, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 2, 1);
+  SelectClipRgn(dc, ring);
+  Ellipse(dc, 50, 50, 99, 99);
+  SelectClipRgn(dc, 0);
+  DeleteObject(ring);
+  DeleteObject(hole);
   SetMapMode(dc, MM_ANISOTROPIC);
   SetWindowExt(dc, 10, 10);
   SetViewportExt(dc, 20, 20);
