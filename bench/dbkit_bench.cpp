@@ -1,5 +1,5 @@
 // DBKIT speed: appending, sequential and random reading of 100,000 records, and building and
-// searching an index over them. Each benchmark reports records (or keys) per second.
+// searching an index over their keys. Each benchmark reports records (or keys) per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -88,29 +88,45 @@ void BM_ReadRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRandom)->Unit(benchmark::kMillisecond);
 
-// Builds an index over the key field of every record, then seeks random keys.
-void BM_IndexBuildAndSeek(benchmark::State& state) {
-  WORD dbf = filledFile();
+std::vector<std::string> recordKeys() {
   std::vector<std::string> keys;
   keys.reserve(kRecords);
   for (LONG i = 1; i <= kRecords; ++i) keys.push_back(recordText(i).substr(0, 30));
+  return keys;
+}
+
+// Builds T:\BENCH.NDX over the key field of every record and answers it open.
+WORD builtIndex(const std::vector<std::string>& keys) {
+  DBICREAT("T:\\BENCH.NDX", "KEY", 30, 'C');
+  WORD ndx = 0;
+  DBIOPEN("T:\\BENCH.NDX", 0, &ndx);
+  for (LONG i = 0; i < kRecords; ++i) DBAKEY(ndx, keys[static_cast<size_t>(i)].data(), i + 1);
+  DBIFLSH(ndx);
+  return ndx;
+}
+
+void BM_IndexBuild(benchmark::State& state) {
+  benchDir();
+  const std::vector<std::string> keys = recordKeys();
+  for (auto _ : state) DBICLOSE(builtIndex(keys));
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
+
+void BM_IndexSeek(benchmark::State& state) {
+  benchDir();
+  const std::vector<std::string> keys = recordKeys();
+  WORD ndx = builtIndex(keys);
   std::mt19937 rng(11);
   std::vector<LONG> probes(kRecords);
   for (LONG& p : probes) p = static_cast<LONG>(rng() % kRecords);
+  LONG recno = 0;
   for (auto _ : state) {
-    DBICREAT("T:\\BENCH.NDX", "KEY", 30, 'C');
-    WORD ndx = 0;
-    DBIOPEN("T:\\BENCH.NDX", 0, &ndx);
-    for (LONG i = 0; i < kRecords; ++i) DBAKEY(ndx, keys[static_cast<size_t>(i)].data(), i + 1);
-    DBIFLSH(ndx);
-    LONG recno = 0;
     for (LONG p : probes) DBTKEY(ndx, keys[static_cast<size_t>(p)].data(), &recno);
-    DBICLOSE(ndx);
   }
-  state.SetItemsProcessed(state.iterations() * kRecords * 2);
-  state.counters["keys"] = benchmark::Counter(static_cast<double>(kRecords));
-  DBFCLOSE(dbf);
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  DBICLOSE(ndx);
 }
-BENCHMARK(BM_IndexBuildAndSeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexSeek)->Unit(benchmark::kMillisecond);
 
 }  // namespace
