@@ -20,9 +20,10 @@ PLT_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     case Kind::Bitmap: {
       auto* bm = static_cast<BitmapObject*>(o);
       if (dc->type != DcType::Memory) return 0;
-      if (bm->selectedInto && bm->selectedInto != hdc) return 0;
-      if (BitmapObject* old = FindBitmap(dc->s.bitmap)) old->selectedInto = 0;
-      bm->selectedInto = hdc;
+      // A bitmap belongs to one DC at a time; the stock 1x1 bitmap of memory DCs to all of them.
+      if (!bm->stock && bm->selectedInto && bm->selectedInto != hdc) return 0;
+      if (BitmapObject* old = FindBitmap(dc->s.bitmap); old && !old->stock) old->selectedInto = 0;
+      if (!bm->stock) bm->selectedInto = hdc;
       slot = &dc->s.bitmap;
       break;
     }

@@ -148,6 +148,15 @@ TEST(GdiBitmap, SelectionRules) {
   EXPECT_FALSE(DeleteObject(bm));     // selected objects stay
   SelectObject(a, old);
   EXPECT_TRUE(DeleteObject(bm));
+  // Every memory DC can take its original 1x1 bitmap back, whatever the others hold.
+  HBITMAP other = CreateBitmap(2, 2, 1, 24, nullptr);
+  HBITMAP third = CreateBitmap(2, 2, 1, 24, nullptr);
+  HGDIOBJ firstDefault = SelectObject(a, other);
+  HGDIOBJ secondDefault = SelectObject(b, third);
+  EXPECT_EQ(SelectObject(a, firstDefault), other);
+  EXPECT_EQ(SelectObject(b, secondDefault), third);
+  EXPECT_TRUE(DeleteObject(other));
+  EXPECT_TRUE(DeleteObject(third));
   // A DC holding a monochrome bitmap makes monochrome compatible bitmaps.
   HBITMAP mono = CreateCompatibleBitmap(a, 4, 4);
   BITMAP info;
