@@ -15,7 +15,7 @@
 //                   LISTBOX, SCROLLBAR, COMBOBOX), text (string or 0xFF + ordinal), extra count byte
 //   RT_ACCELERATOR  5-byte entries: flags byte (0x80 on the last entry), key word, command word
 //   RT_BITMAP       a BMP file without its 14-byte file header
-//   RT_ICON/RT_CURSOR  a whole .ICO or .CUR file (the first image is used)
+//   RT_ICON/RT_CURSOR  a whole .ICO or .CUR file (its 32 x 32 image is used, else the first)
 //   RT_RCDATA and named types: the bytes of the file or of the inline data as given
 #pragma once
 

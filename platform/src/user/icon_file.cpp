@@ -33,8 +33,15 @@ std::vector<uint8_t> Header(int width, int height, int bits, uint32_t colors) {
 
 bool ParseIconFile(const uint8_t* data, size_t size, bool cursor, IconImage* out) {
   if (!data || !out || size < 6 + 16) return false;
-  if (Word(data) != 0 || Word(data + 2) != (cursor ? 2 : 1) || Word(data + 4) == 0) return false;
+  uint16_t count = Word(data + 4);
+  if (Word(data) != 0 || Word(data + 2) != (cursor ? 2 : 1) || count == 0) return false;
+  // The 32 x 32 image when the file has one (the size of the display's icons), else the first.
   const uint8_t* entry = data + 6;
+  for (uint16_t i = 0; i < count && 6 + (i + 1) * 16u <= size; ++i)
+    if (data[6 + i * 16] == 32 && data[6 + i * 16 + 1] == 32) {
+      entry = data + 6 + i * 16;
+      break;
+    }
   uint32_t bytes = Dword(entry + 8), offset = Dword(entry + 12);
   if (offset > size || bytes > size - offset || bytes < 40) return false;
   const uint8_t* img = data + offset;

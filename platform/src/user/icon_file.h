@@ -1,4 +1,5 @@
-// Reading .ICO and .CUR files (the first image): a DIB colour image and its 1-bit AND mask.
+// Reading .ICO and .CUR files (the 32 x 32 image, else the first): a DIB colour image and its
+// 1-bit AND mask.
 #pragma once
 
 #include <cstddef>

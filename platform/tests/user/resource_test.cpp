@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "script.h"
+#include "user/icon_file.h"
 #include "user_test_util.h"
 
 using namespace usertest;
@@ -128,6 +129,53 @@ TEST_F(ResourceTest, AcceleratorsIconsAndTypesOfTheModulesOwn) {
   EXPECT_TRUE(LoadIcon(0, IDI_APPLICATION));
   EXPECT_TRUE(LoadCursor(0, IDC_IBEAM));
   EXPECT_FALSE(LoadIcon(module_, "NOSUCH"));
+}
+
+// An .ICO file of 4-bit images of the given sizes, in that order.
+std::vector<uint8_t> IconFile(const std::vector<int>& sizes) {
+  auto put = [](std::vector<uint8_t>& v, uint32_t x, int bytes) {
+    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+  };
+  std::vector<std::vector<uint8_t>> images;
+  for (int n : sizes) {
+    std::vector<uint8_t> img;
+    put(img, 40, 4), put(img, n, 4), put(img, 2 * n, 4), put(img, 1, 2), put(img, 4, 2);
+    for (int i = 0; i < 6; ++i) put(img, 0, 4);
+    for (int i = 0; i < 16; ++i) put(img, 0, 4);           // colour table
+    img.resize(img.size() + (n * 4 + 31) / 32 * 4 * n, 0);  // colour bits
+    img.resize(img.size() + (n + 31) / 32 * 4 * n, 0);      // mask
+    images.push_back(img);
+  }
+  std::vector<uint8_t> file;
+  put(file, 0, 2), put(file, 1, 2), put(file, static_cast<uint32_t>(sizes.size()), 2);
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    file.push_back(static_cast<uint8_t>(sizes[i])), file.push_back(static_cast<uint8_t>(sizes[i]));
+    put(file, 16, 1), put(file, 0, 1), put(file, 1, 2), put(file, 4, 2);
+    put(file, static_cast<uint32_t>(images[i].size()), 4), put(file, offset, 4);
+    offset += static_cast<uint32_t>(images[i].size());
+  }
+  for (const auto& img : images) file.insert(file.end(), img.begin(), img.end());
+  return file;
+}
+
+TEST(IconFile, TheThirtyTwoPixelImageIsChosenAndBrokenFilesRefused) {
+  struct Case {
+    std::vector<int> sizes;
+    int width;
+  } cases[] = {{{32}, 32}, {{16, 32}, 32}, {{16}, 16}, {{48, 16}, 48}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> f = IconFile(c.sizes);
+    user::IconImage image;
+    ASSERT_TRUE(user::ParseIconFile(f.data(), f.size(), false, &image));
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_FALSE(user::ParseIconFile(f.data(), f.size(), true, &image));  // not a cursor file
+  }
+  std::vector<uint8_t> one = IconFile({32});
+  user::IconImage image;
+  EXPECT_FALSE(user::ParseIconFile(one.data(), one.size() - 1, false, &image));  // mask cut short
+  one[6 + 8] = 0xFF;  // the image claims more bytes than the file has
+  EXPECT_FALSE(user::ParseIconFile(one.data(), one.size(), false, &image));
 }
 
 TEST(ResourceCompiler, ErrorsNameTheLine) {
