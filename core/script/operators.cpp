@@ -1,0 +1,131 @@
+// The value stack's operators (see operators.h). Longs wrap at 32 bits; a long paired with a
+// double is widened; texts join and compare with the Windows collation (lstrcmp).
+#include "script/operators.h"
+
+#include <cmath>
+
+#include "win16.h"
+
+namespace plt::script {
+
+namespace {
+
+int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
+
+bool isComparison(WORD code) { return code >= kOperEqual && code <= kOperNotEqual; }
+
+int32_t compareResult(WORD code, int sign) {
+  switch (code) {
+    case kOperEqual: return sign == 0;
+    case kOperGreaterEqual: return sign >= 0;
+    case kOperGreater: return sign > 0;
+    case kOperLessEqual: return sign <= 0;
+    case kOperLess: return sign < 0;
+    default: return sign != 0;
+  }
+}
+
+template <typename T>
+int signOf(T left, T right) {
+  return left < right ? -1 : (left > right ? 1 : 0);
+}
+
+// Both operands longs.
+void longOperator(ValueStack& stack, WORD code, int32_t l, int32_t r) {
+  uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
+  int32_t result = 0;
+  switch (code) {
+    case kOperAdd:
+    case kOperJoin: result = wrap(ul + ur); break;
+    case kOperSubtract: result = wrap(ul - ur); break;
+    case kOperMultiply: result = wrap(ul * ur); break;
+    case kOperDivide:
+    case kOperIntDivide:
+      // INT32_MIN / -1 does not fit: it wraps to INT32_MIN, as the 32-bit negation does.
+      result = r == 0 ? 0 : (r == -1 ? wrap(0u - ul) : l / r);
+      break;
+    case kOperModulo: result = (r == 0 || r == -1) ? 0 : l % r; break;
+    case kOperPower: result = (l == 0 && r == 0) ? 0 : truncateToLong(std::pow(static_cast<double>(l), r)); break;
+    case kOperAnd: result = l & r; break;
+    case kOperOr: result = l | r; break;
+    case kOperXor: result = l ^ r; break;
+    default: result = compareResult(code, signOf(l, r)); break;
+  }
+  stack.pushLong(result);
+}
+
+// At least one operand a double (or a stray text, read as 0.0).
+void realOperator(ValueStack& stack, WORD code, double l, double r) {
+  double result = 0.0;
+  switch (code) {
+    case kOperAdd:
+    case kOperJoin: result = l + r; break;
+    case kOperSubtract: result = l - r; break;
+    case kOperMultiply: result = l * r; break;
+    case kOperDivide: result = r == 0.0 ? 0.0 : l / r; break;
+    case kOperIntDivide: result = r == 0.0 ? 0.0 : std::trunc(l / r); break;
+    case kOperModulo: result = std::fmod(l, r); break;
+    case kOperPower: result = (l == 0.0 && r == 0.0) ? 0.0 : std::pow(l, r); break;
+    case kOperAnd: result = truncateToLong(l) & truncateToLong(r); break;
+    case kOperOr: result = truncateToLong(l) | truncateToLong(r); break;
+    case kOperXor: result = truncateToLong(l) ^ truncateToLong(r); break;
+    default: stack.pushLong(compareResult(code, signOf(l, r))); return;
+  }
+  stack.pushDouble(result);
+}
+
+// Joins two texts; the right one is cut so that the result has at most 255 characters.
+void joinTexts(ValueStack& stack, const StackValue& l, const StackValue& r) {
+  char joined[kTextSlot];
+  size_t ln = l.isText() ? strnlen(l.text, kMaxText) : 0;
+  std::memcpy(joined, l.isText() ? l.text : "", ln);
+  size_t rn = r.isText() ? strnlen(r.text, kMaxText) : 0;
+  if (rn > kMaxText - ln) rn = kMaxText - ln;
+  std::memcpy(joined + ln, r.isText() ? r.text : "", rn);
+  stack.pushText(joined, ln + rn);
+}
+
+void compareTexts(ValueStack& stack, WORD code, const StackValue& l, const StackValue& r) {
+  char left[kTextSlot], right[kTextSlot];
+  lstrcpyn(left, l.text, kTextSlot);
+  lstrcpyn(right, r.isText() ? r.text : "", kTextSlot);
+  int c = lstrcmp(left, right);
+  stack.pushLong(compareResult(code, c < 0 ? -1 : (c > 0 ? 1 : 0)));
+}
+
+}  // namespace
+
+void APPLYOPERATOR(ValueStack& stack, WORD code) {
+  if (code < kFirstOperator || code > kLastOperator || code == kOperNone316) return;
+  if (code == kOperNot) {
+    stack.pushLong(stack.popNumber() == 0 ? 1 : 0);
+    return;
+  }
+  if (code == kOperNegate) {
+    StackValue v;
+    if (!stack.pop(&v)) return;
+    if (v.isLong()) {
+      stack.pushLong(wrap(0u - static_cast<uint32_t>(v.number)));
+    } else {
+      stack.pushDouble(-v.asDouble());
+    }
+    return;
+  }
+  StackValue r, l;
+  if (!stack.pop(&r) || !stack.pop(&l)) return;
+  if (code == kOperNone304 || code == kOperNone314 || code == kOperNone320) {
+    stack.pushLong(0);
+    return;
+  }
+  if (l.isLong() && r.isLong()) {
+    longOperator(stack, code, l.number, r.number);
+  } else if ((code == kOperAdd || code == kOperJoin) && (l.isText() || r.isText())) {
+    joinTexts(stack, l, r);
+  } else if (isComparison(code) && l.isText()) {
+    compareTexts(stack, code, l, r);
+  } else {
+    realOperator(stack, code, l.isText() ? 0.0 : l.asDouble(), r.isText() ? 0.0 : r.asDouble());
+  }
+}
+
+}  // namespace plt::script

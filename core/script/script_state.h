@@ -1,0 +1,72 @@
+// The script engine's share of a task's state (TaskState::part<ScriptState>()): the shared
+// library table, the per-form library caches, the record-reference stack and last-push markers,
+// the shared named values and the small flags of the built-ins. Everything here lives until the
+// task's last running form closes (RELEASESCRIPTRESOURCES) or the task's state is freed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "model/task_state.h"
+#include "script/plx_format.h"
+#include "wintypes.h"
+
+namespace plt::script {
+
+// The blocks a running form keeps of its own library and of its validation code, with the form
+// file name the own library is found by. The running form window keeps these in its record; until
+// that window exists the engine keeps them per form window here.
+struct FormLibraryCache {
+  char formFile[128] = {};
+  PlxBlocks own;
+  PlxBlocks checks;
+};
+
+struct RecordReference {
+  WORD offset;
+  WORD size;
+};
+
+constexpr int kRecordStackDepth = 16;
+constexpr size_t kLibraryNameWidth = 128;
+
+struct ScriptState {
+  // Shared libraries (148-byte LibraryTableEntry each, one global block).
+  HGLOBAL libraryTable = 0;
+  int16_t lastLibrary = -1;
+  WORD libraryCapacity = 0;
+  // The name of the library in use, as the debugger reads it.
+  char currentLibraryName[kLibraryNameWidth] = {};
+  // The shared library named by the last action that named one.
+  char sharedLibraryName[kLibraryNameWidth] = {};
+
+  std::map<HWND, FormLibraryCache> formCaches;
+
+  RecordReference recordStack[kRecordStackDepth] = {};
+  int recordTop = -1;
+  WORD lastPushKind = 0;
+  bool immediateLong = false;
+
+  // Shared named values (284-byte SharedValueEntry each, one global block).
+  HGLOBAL sharedValues = 0;
+  int16_t lastSharedValue = -1;
+  WORD sharedValueCapacity = 0;
+
+  // Flags of the dispatcher's own built-ins.
+  bool zoomEffect = false;
+  bool sqlTitles = false;
+  bool messageBoxOpen = false;
+  // Depth of nested runs.
+  int runDepth = 0;
+
+  ScriptState() = default;
+  ScriptState(const ScriptState&) = delete;
+  ScriptState& operator=(const ScriptState&) = delete;
+  // Frees every block still held (libraries, caches, shared values).
+  ~ScriptState();
+};
+
+// The calling task's script state (inside an entry of the library).
+inline ScriptState& scriptState() { return task().part<ScriptState>(); }
+
+}  // namespace plt::script

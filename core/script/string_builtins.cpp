@@ -1,0 +1,182 @@
+// Text, number and numeric built-ins (see string_builtins.h).
+#include "script/string_builtins.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "script/value_stack.h"
+
+namespace plt::script {
+
+namespace {
+
+size_t textLength(const char* text) { return strnlen(text, kMaxText); }
+
+void copyText(const char* from, size_t length, char* out) {
+  std::memmove(out, from, length);
+  out[length] = '\0';
+}
+
+// The pseudo-random generator's state belongs to the library, not to a task.
+uint32_t gRandomState = 1;
+
+}  // namespace
+
+int32_t scriptAsc(const char* text) { return static_cast<signed char>(text[0]); }
+
+void scriptChr(int32_t code, char* out) {
+  if (code > 255) code %= 255;
+  out[0] = static_cast<char>(code & 0xFF);
+  out[1] = '\0';
+}
+
+void scriptStrLong(int32_t value, char* out) { std::snprintf(out, kTextSlot, "%ld", static_cast<long>(value)); }
+
+void scriptStrReal(double value, char* out) { std::snprintf(out, kTextSlot, "%.15lg", value); }
+
+double scriptVal(const char* text) {
+  // The C conversion's grammar only: blanks, a sign, digits with "." and an exponent.
+  char buffer[258];
+  size_t n = textLength(text);
+  std::memcpy(buffer, text, n);
+  buffer[n] = '\0';
+  const char* p = buffer;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  bool digits = false;
+  while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
+  if (*p == '.') {
+    ++p;
+    while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
+  }
+  if (!digits) return 0.0;
+  if (*p == 'e' || *p == 'E') {
+    const char* e = p + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (std::isdigit(static_cast<unsigned char>(*e))) {
+      while (std::isdigit(static_cast<unsigned char>(*e))) ++e;
+      p = e;
+    }
+  }
+  char number[258];
+  copyText(start, static_cast<size_t>(p - start), number);
+  // Locale-independent: the number holds only digits, a sign, "." and an exponent.
+  return std::strtod(number, nullptr);
+}
+
+void scriptSpace(int16_t count, char* out) { scriptString(count, ' ', out); }
+
+int stringCharacterOfLong(int32_t value) { return (value > 255 || (value >> 16) != 0) ? 0 : (value & 0xFF); }
+
+int stringCharacterOfReal(double value) { return value > 255.0 ? 0 : (truncateToLong(value) & 0xFF); }
+
+int stringCharacterOfText(const char* text) { return static_cast<unsigned char>(text[0]); }
+
+void scriptString(int16_t count, int character, char* out) {
+  if (count <= 0 || character == 0) {
+    out[0] = '\0';
+    return;
+  }
+  size_t n = count > static_cast<int16_t>(kMaxText) ? kMaxText : static_cast<size_t>(count);
+  std::memset(out, character, n);
+  out[n] = '\0';
+}
+
+void scriptLeft(const char* text, int16_t count, char* out) {
+  size_t length = textLength(text);
+  size_t n = count <= 0 ? 0 : (static_cast<size_t>(count) > length ? length : static_cast<size_t>(count));
+  copyText(text, n, out);
+}
+
+void scriptRight(const char* text, int16_t count, char* out) {
+  size_t length = textLength(text);
+  size_t n = count <= 0 ? 0 : (static_cast<size_t>(count) > length ? length : static_cast<size_t>(count));
+  copyText(text + length - n, n, out);
+}
+
+void scriptMid(const char* text, int16_t start, int16_t length, char* out) {
+  size_t size = textLength(text);
+  if (start <= 0 || static_cast<size_t>(start) > size || length == 0) {
+    out[0] = '\0';
+    return;
+  }
+  size_t rest = size - static_cast<size_t>(start - 1);
+  size_t n = (length < 0 || static_cast<size_t>(length) > rest) ? rest : static_cast<size_t>(length);
+  copyText(text + start - 1, n, out);
+}
+
+int16_t scriptInstr(int16_t start, const char* text, const char* searched) {
+  size_t size = strnlen(text, kTextSlot);
+  size_t wanted = strnlen(searched, kTextSlot);
+  if (start <= 0 || static_cast<size_t>(start) > size) return 0;
+  if (size == 0) return 0;
+  if (wanted == 0) return start;
+  if (size > kMaxText || wanted > kMaxText) return 0;
+  char haystack[kTextSlot], needle[kTextSlot];
+  copyText(text, size, haystack);
+  copyText(searched, wanted, needle);
+  const char* found = std::strstr(haystack + start - 1, needle);
+  return found == nullptr ? 0 : static_cast<int16_t>(found - haystack + 1);
+}
+
+void scriptLtrim(const char* text, char* out) {
+  size_t length = textLength(text), from = 0;
+  while (from < length && text[from] == ' ') ++from;
+  copyText(text + from, length - from, out);
+}
+
+void scriptRtrim(const char* text, char* out) {
+  size_t length = textLength(text);
+  while (length > 0 && text[length - 1] == ' ') --length;
+  copyText(text, length, out);
+}
+
+void scriptReplace(const char* text, int16_t start, const char* replacement, int16_t count, char* out) {
+  size_t size = textLength(text);
+  copyText(text, size, out);
+  size_t available = textLength(replacement);
+  if (start <= 0 || static_cast<size_t>(start) > size || count == 0 || available == 0) return;
+  size_t n = (count < 0 || static_cast<size_t>(count) > available) ? available : static_cast<size_t>(count);
+  size_t room = size - static_cast<size_t>(start - 1);
+  if (n > room) n = room;
+  std::memcpy(out + start - 1, replacement, n);
+}
+
+double numericBuiltin(WORD code, double x) {
+  switch (code) {
+    case 1145: return std::fabs(x);
+    case 1146: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+    case 1147: return x > 0 ? std::sqrt(x) : 0.0;
+    case 1148: return std::cos(x);
+    case 1149: return std::sin(x);
+    case 1150: return std::tan(x);
+    case 1151: return std::atan(x);
+    case 1152: return std::exp(x);
+    case 1153: return x > 0 ? std::log(x) : 0.0;
+    case 1154: return std::trunc(x);
+    case 1155: return std::floor(x);
+    case 1157: scriptRandomize(static_cast<WORD>(truncateToLong(x))); return 1.0;
+    default: return 0.0;
+  }
+}
+
+int scriptRandom() {
+  gRandomState = gRandomState * 1103515245u + 12345u;
+  return static_cast<int>((gRandomState / 65536u) % 32768u);
+}
+
+void scriptRandomize(WORD seed) { gRandomState = seed; }
+
+}  // namespace plt::script
+
+PLT_API int16_t _PLTRIM(LPCSTR text, LPSTR result) {
+  char left[plt::script::kTextSlot];
+  plt::script::scriptLtrim(text ? text : "", left);
+  plt::script::scriptRtrim(left, result);
+  size_t n = std::strlen(result);
+  return n == 0 ? 0 : static_cast<signed char>(result[n - 1]);
+}

@@ -1,0 +1,44 @@
+// The script's text and number functions that need no object (ASC to TIME$, REPLACESTR$) and
+// the numeric functions ABS to RANDOMIZE. Texts are at most 255 characters; every result is
+// written into a 256-byte slot. Counts and positions are the low 16 bits of the popped number,
+// as signed values; positions count from 1; a blank is the space character only.
+#pragma once
+
+#include <cstdint>
+
+#include "wintypes.h"
+
+namespace plt::script {
+
+int32_t scriptAsc(const char* text);                     // first character as a signed byte, 0 when empty
+void scriptChr(int32_t code, char* out);                 // above 255: modulo 255; else the low byte
+void scriptStrLong(int32_t value, char* out);            // "%ld"
+void scriptStrReal(double value, char* out);             // "%.15lg"
+double scriptVal(const char* text);                      // leading decimal number, 0.0 when none
+void scriptSpace(int16_t count, char* out);              // at most 255 blanks
+// STRING$: the character argument reduced to its byte by kind (a long above 255 or with a high
+// word gives 0; a double above 255.0 gives 0; a text its first character).
+int stringCharacterOfLong(int32_t value);
+int stringCharacterOfReal(double value);
+int stringCharacterOfText(const char* text);
+void scriptString(int16_t count, int character, char* out);
+void scriptLeft(const char* text, int16_t count, char* out);
+void scriptRight(const char* text, int16_t count, char* out);
+void scriptMid(const char* text, int16_t start, int16_t length, char* out);
+int16_t scriptInstr(int16_t start, const char* text, const char* searched);
+void scriptLtrim(const char* text, char* out);
+void scriptRtrim(const char* text, char* out);
+void scriptReplace(const char* text, int16_t start, const char* replacement, int16_t count, char* out);
+
+// ABS to INT and RANDOMIZE (codes 1145 to 1155, 1157) on a double.
+double numericBuiltin(WORD code, double x);
+// RND: the next value (0 to 32767) of the generator of the C standard's example rand():
+// next = next * 1103515245 + 12345, result (next / 65536) mod 32768; seeded with 1 at load.
+int scriptRandom();
+void scriptRandomize(WORD seed);
+
+}  // namespace plt::script
+
+// Removes leading and trailing blanks of `text` into `result` (256 bytes); returns the last
+// character of the result as a signed byte, 0 when the result is empty.
+PLT_API int16_t _PLTRIM(LPCSTR text, LPSTR result);
