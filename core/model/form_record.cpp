@@ -96,10 +96,11 @@ PLT_API void PLRELEASEPLTSTRUCT(HGLOBAL record) {
   {
     FormView form(record);
     if (form.valid()) {
-      for (size_t block : {header::kBlockAHandle, header::kMenuHandle, header::kMaskHandle, header::kChecksHandle}) {
+      // The icon is the block the form file reader read it into.
+      for (size_t block : {header::kBlockAHandle, header::kMenuHandle, header::kMaskHandle, header::kChecksHandle,
+                           header::kIconHandle}) {
         if (form.u16(block) != 0) GlobalFree(form.u16(block));
       }
-      if (form.u16(header::kIconHandle) != 0) DestroyIcon(form.u16(header::kIconHandle));
       for (int i = 0; i < form.count(); ++i) freeSlotContents(0, form.object(i).bytes());
     }
   }

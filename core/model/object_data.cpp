@@ -1,9 +1,11 @@
-// Object data: free, copy, text and store (see object_data.h).
+// Object data: free, copy and take out as text (see object_data.h); the store is in
+// object_data_store.cpp, the list conversions in list_text.cpp.
 #include "model/object_data.h"
 
 #include <cstring>
 #include <vector>
 
+#include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -103,70 +105,217 @@ HGLOBAL NEWTEXTHANDLE(const char* text) {
   return block;
 }
 
-HGLOBAL GETOBJECTDATATEXT(HGLOBAL record, int index, char replacement) {
+HGLOBAL NEWDATAHANDLEFROMBYTES(const void* bytes, DWORD count) {
+  HGLOBAL block = GlobalAlloc(kTextFlags, count + 1);
+  if (block == 0) return 0;
+  if (count > 0) std::memcpy(GlobalLock(block), bytes, count);
+  GlobalUnlock(block);
+  return block;
+}
+
+namespace {
+
+// A new text block holding `text`.
+HGLOBAL textBlock(const std::string& text) { return NEWDATAHANDLEFROMBYTES(text.data(), static_cast<DWORD>(text.size())); }
+
+// The stored text of a data block, read no further than the block: a new block of its size + 1.
+HGLOBAL storedText(HGLOBAL data) {
+  DWORD size = data != 0 ? GlobalSize(data) : 0;
+  HGLOBAL text = GlobalAlloc(kTextFlags, size + 1);
+  if (text == 0 || size == 0) return text;
+  std::memcpy(GlobalLock(text), GlobalLock(data), size);
+  GlobalUnlock(data);
+  GlobalUnlock(text);
+  return text;
+}
+
+// The value of a data field as text: its text for the text types, else empty (the typed values
+// are shown by the data field itself).
+HGLOBAL dataFieldText(HGLOBAL props) {
+  std::string value;
+  const uint8_t* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
+  if (p != nullptr && GlobalSize(props) >= data_field::kSize) {
+    WORD type = getU16(p, data_field::kValueType);
+    if (type == kFieldText || type == kFieldMasked) value = FARTEXT(getU32(p, data_field::kValue));
+  }
+  if (p != nullptr) GlobalUnlock(props);
+  return textBlock(value);
+}
+
+bool isPictureKind(WORD kind) { return kind == kKindPicture || kind == kKindButton; }
+
+// The object's data as text before any separator replacement.
+HGLOBAL objectText(HGLOBAL record, int index) {
+  FormView form(record);
+  if (!form.valid() || !form.inUse(index)) return 0;
+  ObjectSlot object = form.object(index);
+  WORD kind = object.kind();
+  HWND window = object.window();
+  if ((kind == kKindEditBox || kind == kKindInputBox || kind == kKindCustomControl) && window != 0) {
+    int length = GetWindowTextLength(window);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowText(window, text.data(), length + 1);
+    return textBlock(text.c_str());
+  }
+  if (kind == kKindScrollBar && window != 0) {
+    char position[10];
+    std::snprintf(position, sizeof position, "%d", GetScrollPos(window, SB_CTL));
+    return textBlock(position);
+  }
+  if (kind == kKindDataField) return dataFieldText(object.props());
+  if (kind == kKindOptionList) {
+    return window != 0 ? static_cast<HGLOBAL>(SendMessage(window, WM_USER + 75, 0, 0)) : 0;
+  }
+  if ((kind == kKindListBox || kind == kKindComboBox) && window != 0) {
+    HGLOBAL data = object.data();
+    if (kind == kKindListBox) {
+      LISTBOXTOTEXT(&data, window);
+    } else {
+      COMBOBOXTOTEXT(&data, window);
+    }
+    object.setU16(slot::kData, data);
+  }
+  WORD format = object.dataFormat() & kDataFormatMask;
+  if (kind == kKindButton && (format == kDataBitmap || format == kDataMetafile)) return 0;
+  return storedText(object.data());
+}
+
+void replaceSeparator(HGLOBAL text, char separator, char replacement) {
+  if (text == 0 || replacement == 0 || separator == 0) return;
+  char* p = static_cast<char*>(GlobalLock(text));
+  for (DWORD i = 0, size = GlobalSize(text); i < size && p[i] != '\0'; ++i) {
+    if (p[i] == separator) p[i] = replacement;
+  }
+  GlobalUnlock(text);
+}
+
+// The text GETOBJECTDATATEXTINTO and GETOBJECTDATATEXTLENGTH work on.
+std::string textForCaller(HWND formWindow, int index) {
+  HGLOBAL record = formOfWindow(formWindow);
+  WORD kind = 0, format = 0;
+  HGLOBAL data = 0;
+  {
+    FormView form(record);
+    if (!form.valid() || !form.inUse(index)) return "";
+    kind = form.object(index).kind();
+    format = form.object(index).dataFormat() & kDataFormatMask;
+    data = form.object(index).data();
+  }
   HGLOBAL text = 0;
+  switch (kind) {
+    case kKindEditBox:
+    case kKindInputBox:
+    case kKindListBox:
+    case kKindComboBox:
+    case kKindDataField:
+    case kKindSpreadsheet:
+    case kKindOptionList:
+    case kKindCustomControl:
+      text = GETOBJECTDATATEXT(record, index, 0);
+      break;
+    case kKindPicture:
+    case kKindButton:
+      if (format <= kDataText && data != 0) text = storedText(data);
+      break;
+    case kKindGroupSelect:
+    case kKindMenuItem:
+    case kKindGroup:
+      break;
+    default:
+      if (data != 0) text = storedText(data);
+      break;
+  }
+  if (text == 0) return "";
+  std::string result(static_cast<const char*>(GlobalLock(text)));
+  GlobalUnlock(text);
+  GlobalFree(text);
+  return result;
+}
+
+}  // namespace
+
+HGLOBAL GETOBJECTDATATEXTSEP(HGLOBAL record, int index, char replacement, char separator) {
+  HGLOBAL text = objectText(record, index);
+  replaceSeparator(text, separator, replacement);
+  return text;
+}
+
+HGLOBAL GETOBJECTDATATEXT(HGLOBAL record, int index, char replacement) {
+  return GETOBJECTDATATEXTSEP(record, index, replacement, task().fieldSeparator);
+}
+
+DWORD GETOBJECTDATACOPY(HWND formWindow, int index, WORD* format, char replacement) {
+  *format = kDataText;
+  HGLOBAL record = formOfWindow(formWindow);
+  WORD kind, dataFormat;
+  HGLOBAL data;
+  HANDLE palette;
   {
     FormView form(record);
     if (!form.valid() || !form.inUse(index)) return 0;
     ObjectSlot object = form.object(index);
-    WORD kind = object.kind();
-    bool textWindow = kind == kKindEditBox || kind == kKindInputBox || kind == kKindCustomControl;
-    if (textWindow && object.window() != 0) {
-      int length = GetWindowTextLength(object.window());
-      text = GlobalAlloc(kTextFlags, length + 1);
-      if (text == 0) return 0;
-      GetWindowText(object.window(), static_cast<LPSTR>(GlobalLock(text)), length + 1);
-      GlobalUnlock(text);
-    } else if (kind == kKindButton && ((object.dataFormat() & kDataFormatMask) == kDataBitmap ||
-                                       (object.dataFormat() & kDataFormatMask) == kDataMetafile)) {
+    kind = object.kind();
+    dataFormat = object.dataFormat() & kDataFormatMask;
+    data = object.data();
+    palette = object.palette();
+  }
+  switch (kind) {
+    case kKindEditBox:
+    case kKindTable:
+    case kKindInputBox:
+    case kKindListBox:
+    case kKindComboBox:
+    case kKindSpreadsheet:
+    case kKindOptionList:
+    case kKindCustomControl:
+    case kKindDataField:
+      return GETOBJECTDATATEXT(record, index, replacement);
+    case kKindPicture:
+    case kKindButton:
+      if (data == 0 || dataFormat > kDataMetafile) return 0;
+      *format = dataFormat;
+      return COPYOBJECTDATAWITHPALETTE(dataFormat, data, palette);
+    case kKindGroupSelect:
+    case kKindMenuItem:
+    case kKindScrollBar:
+    case kKindGroup:
       return 0;
-    } else {
-      HGLOBAL data = object.data();
-      DWORD size = data != 0 ? GlobalSize(data) : 0;
-      text = GlobalAlloc(kTextFlags, size + 1);
-      if (text == 0) return 0;
-      if (size > 0) {
-        std::memcpy(GlobalLock(text), GlobalLock(data), size);
-        GlobalUnlock(data);
-        GlobalUnlock(text);
-      }
-    }
+    default:
+      return data != 0 ? storedText(data) : 0;
   }
-  char separator = task().fieldSeparator;
-  if (replacement != 0 && separator != 0) {
-    char* p = static_cast<char*>(GlobalLock(text));
-    for (; *p != '\0'; ++p) {
-      if (*p == separator) *p = replacement;
-    }
-    GlobalUnlock(text);
-  }
-  return text;
 }
 
-PLT_API void _SETDATA(HWND formWindow, int16_t index, HANDLE data, WORD format, WORD postEvent) {
-  PLT_ENTRY_VOID();
-  FormView form(formOfWindow(formWindow));
-  if (!form.valid() || !form.inUse(index)) {
-    FREEOBJECTDATA(data, 0, format);
-    return;
+WORD GETOBJECTDATATEXTLENGTH(HWND formWindow, int index) {
+  if (formWindow == 0) return 0;
+  std::string text = textForCaller(formWindow, index);
+  return text.empty() ? 0 : static_cast<WORD>(std::min<size_t>(text.size() + 1, 0xFFFF));
+}
+
+WORD GETOBJECTDATATEXTINTO(HWND formWindow, int index, LPSTR buffer, WORD size) {
+  if (buffer == nullptr || size == 0) return 0;
+  buffer[0] = '\0';
+  if (formWindow == 0) return 0;
+  std::string text = textForCaller(formWindow, index);
+  if (text.empty()) return 0;
+  size_t length = std::min<size_t>(text.size(), size - 1u);
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+  return static_cast<WORD>(length + 1);
+}
+
+WORD COPYDATABETWEENOBJECTS(HWND windowA, LPCSTR nameA, HWND windowB, LPCSTR nameB) {
+  if (windowA == 0 || windowB == 0) return 0;
+  WORD kindA = 0, kindB = 0, formatWord = 0;
+  int a = _FINDOBJECT(windowA, nameA, &kindA, &formatWord);
+  int b = _FINDOBJECT(windowB, nameB, &kindB, &formatWord);
+  if (a < 0 || b < 0) return 0;
+  WORD format = kDataText;
+  DWORD copy = GETOBJECTDATACOPY(windowA, a, &format, 0);
+  if (copy == 0) return 0;
+  if (format != kDataText && !isPictureKind(kindB)) {
+    FREEOBJECTDATA(LOWORD(copy), HIWORD(copy), format);
+    return 0;
   }
-  ObjectSlot object = form.object(index);
-  WORD kind = object.kind();
-  if (kind == kKindGroup || kind == kKindGroupSelect) return;  // the member list stays
-  if (kind == kKindPicture || kind == kKindButton) {
-    FREEOBJECTDATA(object.data(), object.palette(), object.dataFormat() & kDataFormatMask);
-    WORD kept = object.dataFormat() & kDataChecked;
-    bool usable = format >= kDataText && format <= kDataMetafile && !(format == kDataText && data == 0);
-    object.setU16(slot::kDataFormat, usable ? (kept | format) : kept);
-    object.setU16(slot::kData, data);
-    object.setU16(slot::kPalette, 0);
-  } else if (format != kDataText) {
-    FREEOBJECTDATA(data, 0, format);
-    return;
-  } else {
-    if (object.data() != 0) GlobalFree(object.data());
-    object.setU16(slot::kData, data);
-    object.setU16(slot::kPalette, 0);
-  }
-  if (postEvent != 0 && (object.eventMask() & 64) != 0) PostMessage(formWindow, WM_USER + 10, index, 64);
+  SETOBJECTDATA(windowB, b, copy, format, 0);
+  return 1;
 }

@@ -1,0 +1,40 @@
+// The form file writer: a FormRecord written as a version 7 `FormFile` (layout in
+// form_file_reader.h), an object's data appended to a file, and the field-id header (`FidFile`).
+//
+// Layout written: the header and every slot of the record block (coordinates in twips, handle
+// fields 0), then for each object in table order its property block, action block and data, then
+// the menu text, block A, the mask list, the name table and, on a full save, the compiled checks;
+// finally the header and slots again with every offset. The icon is not written.
+//
+// FidFile: beside the form, named like it with ".FID"; one line per object whose name does not
+// begin with "@", in table order: "#define %-64s %d \r\n" with the name in upper case, blanks and
+// dots replaced by "_", and the object's id. Written in edit mode when the "FidGen" setting is on
+// and the full-save flag is set.
+#pragma once
+
+#include "wintypes.h"
+
+namespace plt {
+// Full-save flag (1 in a new task): a save also writes the compiled checks and the FidFile. The
+// designer's own saves of clipboard and undo copies clear it around their write.
+void setFullSave(bool on);
+bool fullSave();
+// Count-this-save flag (0 in a new task): a save increments the header's save count.
+void setCountSave(bool on);
+}  // namespace plt
+
+// Export. Writes the form to the file named in `fileName` (buffer of at least 128 bytes, which
+// receives the full path in ANSI). 1 when the file was created and written; 0 when it could not
+// be created or the handle is 0. Failed writes inside the open file are not reported.
+PLT_API WORD PLSAVEPLT(HGLOBAL record, LPSTR fileName);
+// Export. PLSAVEPLT of the window's form; 0 when the window has no form.
+PLT_API WORD PLSAVEPLTFILE(HWND formWindow, LPSTR fileName);
+// Appends the object's data (the 82 bytes of its slot) at the end of the open file and returns 1.
+// With `recordPositions` the slot's data offset and size are set (counted from the file's start).
+// An edit box, input box or custom control with a window writes its window text; a spreadsheet
+// or option list with a window writes its current contents, which are then dropped again (the
+// control keeps them); windowless objects keep their data.
+WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* slot, WORD recordPositions);
+// The designer's own save: the window's current object is kept as the saved selection, and the
+// form is written without its checks or FidFile. 1 when saved.
+WORD SAVEFORMFROMDESIGNER(HWND formWindow, LPSTR fileName);
