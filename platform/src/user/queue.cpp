@@ -138,7 +138,9 @@ PLT_API void PostQuitMessage(int exitCode) {
   q.exitCode = exitCode;
 }
 
+// A program's first look at its queue is its first yield: a WinExec waiting on it may return.
 PLT_API BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) {
+  PltProgramReady();
   MSG local;
   if (!PeekInternal(msg ? msg : &local, hwnd, first, last, (removeFlags & PM_REMOVE) != 0)) {
     display::Present();
@@ -148,6 +150,7 @@ PLT_API BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remov
 }
 
 PLT_API BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
+  PltProgramReady();
   MSG local;
   LPMSG out = msg ? msg : &local;
   while (!PeekInternal(out, hwnd, first, last, true)) {
@@ -159,6 +162,7 @@ PLT_API BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
 }
 
 PLT_API void WaitMessage() {
+  PltProgramReady();
   MSG m;
   while (!PeekInternal(&m, 0, 0, 0, false)) {
     display::Present();
