@@ -5,3 +5,7 @@
 #include "kernel.h"
 #include "gdi.h"
 #include "user.h"
+#include "user/controls.h"
+#include "user/clipboard.h"
+#include "user/dialog.h"
+#include "user/menu.h"

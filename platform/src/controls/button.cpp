@@ -1,0 +1,351 @@
+// BUTTON: push buttons, check boxes, radio buttons, 3-state boxes, group boxes and owner-drawn
+// buttons, drawn as Windows 3.1 drew them.
+#include <map>
+
+#include "controls/control_util.h"
+
+namespace controls {
+
+namespace {
+
+constexpr WORD kHighlighted = 0x0004;
+constexpr WORD kFocused = 0x0008;
+
+struct ButtonState {
+  WORD check = 0;  // 0, 1 or 2 (indeterminate)
+  bool highlighted = false;
+  bool focused = false;
+  bool tracking = false;  // the left button went down on it and is still down
+  bool spaceDown = false;
+};
+
+std::map<HWND, ButtonState>& States() {
+  static std::map<HWND, ButtonState> states;
+  return states;
+}
+
+int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 0x0F); }
+
+bool IsCheckKind(int k) {
+  return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE;
+}
+bool IsRadioKind(int k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
+bool IsPushKind(int k) { return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON; }
+
+void Redraw(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
+}
+
+void PaintOwnerDraw(HWND hwnd, HDC hdc, UINT action) {
+  const ButtonState& s = States()[hwnd];
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_BUTTON;
+  dis.CtlID = ControlId(hwnd);
+  dis.itemAction = action;
+  dis.itemState = (s.highlighted ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) |
+                  (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+  dis.hwndItem = hwnd;
+  dis.hDC = hdc;
+  GetClientRect(hwnd, &dis.rcItem);
+  SendMessage(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+void PaintPush(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const std::string& text) {
+  bool isDefault = Kind(hwnd) == BS_DEFPUSHBUTTON;
+  // The black outline with its corners cut, one pixel wider for the default button.
+  HBRUSH frame = PltSysColorBrush(COLOR_WINDOWFRAME);
+  ControlBrush(hwnd, hdc, CTLCOLOR_BTN);
+  HBRUSH back = PltSysColorBrush(COLOR_WINDOW);
+  FillRect(hdc, &rc, back);
+  int b = isDefault ? 2 : 1;
+  HGDIOBJ old = SelectObject(hdc, frame);
+  int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  PatBlt(hdc, rc.left + 1, rc.top, w - 2, b, PATCOPY);
+  PatBlt(hdc, rc.left + 1, rc.bottom - b, w - 2, b, PATCOPY);
+  PatBlt(hdc, rc.left, rc.top + 1, b, h - 2, PATCOPY);
+  PatBlt(hdc, rc.right - b, rc.top + 1, b, h - 2, PATCOPY);
+  SelectObject(hdc, old);
+  RECT face = MakeRect(rc.left + b, rc.top + b, rc.right - b, rc.bottom - b);
+  FillSys(hdc, face, COLOR_BTNFACE);
+  DrawRaised(hdc, face, s.highlighted);
+  RECT textRect = face;
+  if (s.highlighted) {
+    textRect.left += 2;
+    textRect.top += 2;
+  }
+  SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+  DrawLabel(hdc, text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled(hwnd));
+  if (s.focused) {
+    RECT f = MakeRect(face.left + 3, face.top + 3, face.right - 3, face.bottom - 3);
+    DrawFocusRect(hdc, &f);
+  }
+}
+
+// Check boxes, radio buttons: the 13-pixel mark and the text beside it.
+void PaintMark(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const std::string& text, bool radio) {
+  HBRUSH back = ControlBrush(hwnd, hdc, CTLCOLOR_BTN);
+  FillRect(hdc, &rc, back);
+  int size = 13;
+  bool leftText = Style(hwnd) & BS_LEFTTEXT;
+  int top = rc.top + (rc.bottom - rc.top - size) / 2;
+  int left = leftText ? rc.right - size : rc.left;
+  RECT box = MakeRect(left, top, left + size, top + size);
+  HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
+  HGDIOBJ oldBrush = SelectObject(hdc, s.highlighted ? PltSysColorBrush(COLOR_BTNSHADOW) : GetStockObject(WHITE_BRUSH));
+  if (radio) {
+    Ellipse(hdc, box.left, box.top, box.right - 1, box.bottom - 1);
+    if (s.check) {
+      SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+      Ellipse(hdc, box.left + 3, box.top + 3, box.right - 4, box.bottom - 4);
+    }
+  } else {
+    Rectangle(hdc, box.left, box.top, box.right, box.bottom);
+    if (s.check == 2) {
+      RECT in = MakeRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
+      FillSys(hdc, in, COLOR_BTNSHADOW);
+    } else if (s.check == 1) {
+      MoveTo(hdc, box.left, box.top);
+      LineTo(hdc, box.right, box.bottom);
+      MoveTo(hdc, box.right - 1, box.top);
+      LineTo(hdc, box.left - 1, box.bottom);
+    }
+  }
+  SelectObject(hdc, oldBrush);
+  SelectObject(hdc, oldPen);
+  RECT t = leftText ? MakeRect(rc.left, rc.top, box.left - 4, rc.bottom) : MakeRect(box.right + 4, rc.top, rc.right, rc.bottom);
+  DrawLabel(hdc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled(hwnd));
+  if (s.focused && !text.empty()) {
+    RECT calc = t;
+    DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &calc, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+    int h = calc.bottom - calc.top;
+    RECT f = MakeRect(calc.left - 1, t.top + (t.bottom - t.top - h) / 2 - 1, calc.right + 1, t.top + (t.bottom - t.top + h) / 2 + 1);
+    DrawFocusRect(hdc, &f);
+  }
+}
+
+void PaintGroup(HWND hwnd, HDC hdc, const RECT& rc, const std::string& text) {
+  ControlBrush(hwnd, hdc, CTLCOLOR_BTN);
+  TEXTMETRIC tm{};
+  GetTextMetrics(hdc, &tm);
+  int mid = rc.top + tm.tmHeight / 2;
+  RECT frame = MakeRect(rc.left, mid, rc.right, rc.bottom);
+  FrameSys(hdc, frame, COLOR_WINDOWFRAME);
+  if (text.empty()) return;
+  RECT calc = MakeRect(rc.left + 8, rc.top, rc.right - 8, rc.top + tm.tmHeight);
+  DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &calc, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+  RECT gap = MakeRect(calc.left - 2, rc.top, calc.right + 2, rc.top + tm.tmHeight);
+  FillRect(hdc, &gap, ControlBrush(hwnd, hdc, CTLCOLOR_BTN));
+  DrawLabel(hdc, text, calc, DT_LEFT | DT_SINGLELINE, IsWindowEnabled(hwnd));
+}
+
+void Paint(HWND hwnd, HDC hdc) {
+  const ButtonState& s = States()[hwnd];
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  HGDIOBJ oldFont = SelectFont(hwnd, hdc);
+  std::string text = WindowText(hwnd);
+  int k = Kind(hwnd);
+  if (k == BS_OWNERDRAW) PaintOwnerDraw(hwnd, hdc, ODA_DRAWENTIRE);
+  else if (k == BS_GROUPBOX) PaintGroup(hwnd, hdc, rc, text);
+  else if (IsCheckKind(k)) PaintMark(hwnd, hdc, rc, s, text, false);
+  else if (IsRadioKind(k)) PaintMark(hwnd, hdc, rc, s, text, true);
+  else PaintPush(hwnd, hdc, rc, s, text);
+  SelectObject(hdc, oldFont);
+}
+
+void SetHighlight(HWND hwnd, bool on) {
+  ButtonState& s = States()[hwnd];
+  if (s.highlighted == on) return;
+  s.highlighted = on;
+  if (Kind(hwnd) == BS_USERBUTTON) Notify(hwnd, on ? BN_HILITE : BN_UNHILITE);
+  Redraw(hwnd);
+}
+
+void SetCheck(HWND hwnd, WORD check) {
+  int k = Kind(hwnd);
+  if (!IsCheckKind(k) && !IsRadioKind(k)) return;
+  if (k != BS_3STATE && k != BS_AUTO3STATE && check > 1) check = 1;
+  ButtonState& s = States()[hwnd];
+  if (s.check == check) return;
+  s.check = check;
+  Redraw(hwnd);
+}
+
+// An auto radio button unchecks the other auto radio buttons of its group.
+void CheckInGroup(HWND hwnd) {
+  HWND parent = GetParent(hwnd);
+  HWND first = hwnd;
+  while (!(Style(first) & WS_GROUP)) {
+    HWND prev = GetWindow(first, GW_HWNDPREV);
+    if (!prev) break;
+    first = prev;
+  }
+  for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h != first && (Style(h) & WS_GROUP)) break;
+    if (h != hwnd && GetParent(h) == parent && (Style(h) & 0x0F) == BS_AUTORADIOBUTTON) SendMessage(h, BM_SETCHECK, 0, 0);
+  }
+  SendMessage(hwnd, BM_SETCHECK, 1, 0);
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT fontResult;
+  if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
+  int k = Kind(hwnd);
+  switch (message) {
+    case WM_CREATE:
+      States()[hwnd] = ButtonState{};
+      return 0;
+    case WM_NCDESTROY:
+      States().erase(hwnd);
+      ForgetWindow(hwnd);
+      break;
+    case WM_NCHITTEST:
+      if (k == BS_GROUPBOX) return HTTRANSPARENT;
+      break;
+    case WM_GETDLGCODE:
+      switch (k) {
+        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_PUSHBUTTON: case BS_OWNERDRAW: case BS_USERBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX: return DLGC_STATIC;
+        default: return DLGC_BUTTON;
+      }
+    case WM_PAINT:
+      return PaintWith(hwnd, Paint);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETTEXT:
+    case WM_ENABLE: {
+      LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+      Redraw(hwnd);
+      return r;
+    }
+    case WM_SETFOCUS:
+      States()[hwnd].focused = true;
+      Redraw(hwnd);
+      return 0;
+    case WM_KILLFOCUS: {
+      ButtonState& s = States()[hwnd];
+      s.focused = false;
+      s.spaceDown = false;
+      if (s.highlighted && !s.tracking) SetHighlight(hwnd, false);
+      Redraw(hwnd);
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+      if (k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON || k == BS_OWNERDRAW || k == BS_USERBUTTON) {
+        Notify(hwnd, BN_DOUBLECLICKED);
+        return 0;
+      }
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
+      if (k == BS_GROUPBOX) return 0;
+      SetCapture(hwnd);
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (!IsWindow(hwnd)) return 0;
+      States()[hwnd].tracking = true;
+      SetHighlight(hwnd, true);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (States()[hwnd].tracking) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        SetHighlight(hwnd, PtIn(rc, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))));
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      ButtonState& s = States()[hwnd];
+      if (!s.tracking) return 0;
+      s.tracking = false;
+      bool click = s.highlighted;
+      ReleaseCapture();
+      SetHighlight(hwnd, false);
+      if (click) ClickButton(hwnd);
+      return 0;
+    }
+    case WM_CANCELMODE:
+      if (States()[hwnd].tracking) {
+        States()[hwnd].tracking = false;
+        ReleaseCapture();
+        SetHighlight(hwnd, false);
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && k != BS_GROUPBOX) {
+        States()[hwnd].spaceDown = true;
+        SetHighlight(hwnd, true);
+        return 0;
+      }
+      break;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && States()[hwnd].spaceDown) {
+        States()[hwnd].spaceDown = false;
+        SetHighlight(hwnd, false);
+        ClickButton(hwnd);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      // Plus and minus check and uncheck a check box, as in Windows 3.1.
+      if ((wParam == '+' || wParam == '=') && (k == BS_AUTOCHECKBOX || k == BS_AUTO3STATE)) {
+        if (States()[hwnd].check != 1) {
+          SetCheck(hwnd, 1);
+          Notify(hwnd, BN_CLICKED);
+        }
+        return 0;
+      }
+      if (wParam == '-' && (k == BS_AUTOCHECKBOX || k == BS_AUTO3STATE)) {
+        if (States()[hwnd].check != 0) {
+          SetCheck(hwnd, 0);
+          Notify(hwnd, BN_CLICKED);
+        }
+        return 0;
+      }
+      break;
+    case BM_GETCHECK:
+      return (IsCheckKind(k) || IsRadioKind(k)) ? States()[hwnd].check : 0;
+    case BM_SETCHECK:
+      SetCheck(hwnd, static_cast<WORD>(wParam));
+      return 0;
+    case BM_GETSTATE: {
+      const ButtonState& s = States()[hwnd];
+      return s.check | (s.highlighted ? kHighlighted : 0) | (s.focused ? kFocused : 0);
+    }
+    case BM_SETSTATE:
+      SetHighlight(hwnd, wParam != 0);
+      return 0;
+    case BM_SETSTYLE: {
+      DWORD style = (Style(hwnd) & ~0x0FUL) | (wParam & 0x0F);
+      SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style));
+      if (LOWORD(lParam)) Redraw(hwnd);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ClickButton(HWND hwnd) {
+  switch (Kind(hwnd)) {
+    case BS_AUTOCHECKBOX:
+      SetCheck(hwnd, States()[hwnd].check ? 0 : 1);
+      break;
+    case BS_AUTO3STATE:
+      SetCheck(hwnd, static_cast<WORD>((States()[hwnd].check + 1) % 3));
+      break;
+    case BS_AUTORADIOBUTTON:
+      CheckInGroup(hwnd);
+      break;
+    default:
+      break;
+  }
+  if (IsWindow(hwnd)) Notify(hwnd, BN_CLICKED);
+}
+
+void RegisterButton() { RegisterControlClass("BUTTON", ButtonProc, IDC_ARROW); }
+
+}  // namespace controls

@@ -1,0 +1,747 @@
+// EDIT: single- and multi-line edit controls. The text is kept as Windows keeps it (lines of a
+// multi-line control end in CR LF); lines wrap at the control's width unless ES_AUTOHSCROLL is set.
+// Undo swaps the text with the one before the last change, so a second undo redoes it.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "controls/control_util.h"
+
+namespace controls {
+
+namespace {
+
+constexpr size_t kDefaultLimit = 30000;
+constexpr size_t kMaxLimit = 0xFFFE;
+
+struct Line {
+  size_t start = 0;
+  size_t length = 0;  // without the line break
+};
+
+struct EditState {
+  std::string text;
+  size_t anchor = 0, caret = 0;
+  size_t limit = kDefaultLimit;
+  bool modified = false;
+  char passwordChar = 0;
+  bool canUndo = false;
+  std::string undoText;
+  size_t undoAnchor = 0, undoCaret = 0;
+  int firstLine = 0;
+  int xOffset = 0;
+  bool focused = false;
+  bool tracking = false;
+  bool customRect = false;
+  RECT format{};
+  std::vector<Line> lines;
+};
+
+std::map<HWND, EditState>& States() {
+  static std::map<HWND, EditState> states;
+  return states;
+}
+
+bool Multi(HWND hwnd) { return Style(hwnd) & ES_MULTILINE; }
+size_t SelStart(const EditState& s) { return std::min(s.anchor, s.caret); }
+size_t SelEnd(const EditState& s) { return std::max(s.anchor, s.caret); }
+
+// The text as shown: the password character stands for every character.
+std::string Shown(const EditState& s, const Line& l) {
+  if (s.passwordChar) return std::string(l.length, s.passwordChar);
+  return s.text.substr(l.start, l.length);
+}
+
+RECT FormatRect(HWND hwnd, const EditState& s) {
+  if (s.customRect) return s.format;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  int margin = Multi(hwnd) ? 1 : 2;
+  return MakeRect(rc.left + margin, rc.top + (Multi(hwnd) ? 0 : 1), rc.right - margin, rc.bottom);
+}
+
+// Splits the text into display lines: at CR LF, and at the width when the lines wrap.
+void Relayout(HWND hwnd, EditState& s) {
+  s.lines.clear();
+  if (!Multi(hwnd)) {
+    s.lines.push_back({0, s.text.size()});
+    return;
+  }
+  bool wrap = !(Style(hwnd) & ES_AUTOHSCROLL);
+  RECT fr = FormatRect(hwnd, s);
+  int width = std::max(1, fr.right - fr.left);
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectFont(hwnd, dc);
+  size_t pos = 0;
+  for (;;) {
+    size_t eol = s.text.find("\r\n", pos);
+    size_t end = eol == std::string::npos ? s.text.size() : eol;
+    size_t start = pos;
+    while (wrap && end > start && TextWidth(dc, s.text, start, end - start) > width) {
+      // Break after the last blank that still fits, or inside a word too long for a line.
+      size_t fit = start + 1;
+      while (fit < end && TextWidth(dc, s.text, start, fit + 1 - start) <= width) ++fit;
+      size_t brk = fit;
+      for (size_t i = fit; i > start; --i)
+        if (s.text[i - 1] == ' ') {
+          brk = i;
+          break;
+        }
+      s.lines.push_back({start, brk - start});
+      start = brk;
+    }
+    s.lines.push_back({start, end - start});
+    if (eol == std::string::npos) break;
+    pos = eol + 2;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+}
+
+int LineOf(const EditState& s, size_t index) {
+  for (size_t i = s.lines.size(); i-- > 0;)
+    if (index >= s.lines[i].start) return static_cast<int>(i);
+  return 0;
+}
+
+int VisibleLines(HWND hwnd, const EditState& s) {
+  RECT fr = FormatRect(hwnd, s);
+  return std::max(1, (fr.bottom - fr.top) / LineHeight(hwnd));
+}
+
+int LineX(HWND hwnd, HDC dc, const EditState& s, int line) {
+  RECT fr = FormatRect(hwnd, s);
+  DWORD align = Style(hwnd) & 3;
+  if (align == ES_LEFT) return fr.left - s.xOffset;
+  int w = TextWidth(dc, Shown(s, s.lines[line]), 0, s.lines[line].length);
+  int room = fr.right - fr.left - w;
+  return fr.left - s.xOffset + (align == ES_CENTER ? room / 2 : room);
+}
+
+POINT CharPos(HWND hwnd, const EditState& s, size_t index) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectFont(hwnd, dc);
+  int line = LineOf(s, index);
+  const Line& l = s.lines[line];
+  int x = LineX(hwnd, dc, s, line) + TextWidth(dc, Shown(s, l), 0, std::min(index - l.start, l.length));
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  RECT fr = FormatRect(hwnd, s);
+  return POINT{static_cast<int16_t>(x), static_cast<int16_t>(fr.top + (line - s.firstLine) * LineHeight(hwnd))};
+}
+
+size_t CharAt(HWND hwnd, const EditState& s, int x, int y) {
+  RECT fr = FormatRect(hwnd, s);
+  int h = LineHeight(hwnd);
+  int line = s.firstLine + (y < fr.top ? -1 : (y - fr.top) / h);
+  line = std::clamp(line, 0, static_cast<int>(s.lines.size()) - 1);
+  const Line& l = s.lines[line];
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectFont(hwnd, dc);
+  int left = LineX(hwnd, dc, s, line);
+  std::string shown = Shown(s, l);
+  size_t best = 0;
+  int prev = 0;
+  for (size_t i = 1; i <= l.length; ++i) {
+    int w = TextWidth(dc, shown, 0, i);
+    if (x - left >= (prev + w) / 2) best = i;
+    prev = w;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return l.start + best;
+}
+
+void UpdateScrollBars(HWND hwnd, const EditState& s) {
+  if (Style(hwnd) & WS_VSCROLL) {
+    SetScrollRange(hwnd, SB_VERT, 0, std::max(0, static_cast<int>(s.lines.size()) - 1), FALSE);
+    SetScrollPos(hwnd, SB_VERT, s.firstLine, TRUE);
+  }
+}
+
+void PlaceCaret(HWND hwnd, const EditState& s) {
+  if (!s.focused) return;
+  POINT p = CharPos(hwnd, s, s.caret);
+  SetCaretPos(p.x, p.y);
+}
+
+// Scrolls so that the caret is visible; answers the scroll notifications to send.
+void ShowCaretPosition(HWND hwnd, EditState& s) {
+  int line = LineOf(s, s.caret);
+  int visible = VisibleLines(hwnd, s);
+  if (line < s.firstLine) s.firstLine = line;
+  else if (line >= s.firstLine + visible) s.firstLine = line - visible + 1;
+  RECT fr = FormatRect(hwnd, s);
+  POINT p = CharPos(hwnd, s, s.caret);
+  int width = fr.right - fr.left;
+  if (p.x >= fr.right) s.xOffset += p.x - fr.right + 1 + width / 4;
+  else if (p.x < fr.left) s.xOffset = std::max(0, s.xOffset - (fr.left - p.x) - width / 4);
+  UpdateScrollBars(hwnd, s);
+}
+
+void Refresh(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, TRUE);
+  EditState& s = States()[hwnd];
+  ShowCaretPosition(hwnd, s);
+  PlaceCaret(hwnd, s);
+}
+
+// Whether the text fits a control that does not scroll in that direction.
+bool Fits(HWND hwnd, EditState& s) {
+  DWORD style = Style(hwnd);
+  if (!Multi(hwnd)) {
+    if (style & ES_AUTOHSCROLL) return true;
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectFont(hwnd, dc);
+    int w = TextWidth(dc, Shown(s, s.lines[0]), 0, s.text.size());
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    RECT fr = FormatRect(hwnd, s);
+    return w <= fr.right - fr.left;
+  }
+  if (style & (ES_AUTOVSCROLL | WS_VSCROLL)) return true;
+  return static_cast<int>(s.lines.size()) <= VisibleLines(hwnd, s);
+}
+
+void SaveUndo(EditState& s) {
+  s.undoText = s.text;
+  s.undoAnchor = s.anchor;
+  s.undoCaret = s.caret;
+  s.canUndo = true;
+}
+
+void Changed(HWND hwnd) {
+  Notify(hwnd, EN_UPDATE);
+  if (!IsWindow(hwnd)) return;
+  Refresh(hwnd);
+  UpdateWindow(hwnd);
+  Notify(hwnd, EN_CHANGE);
+}
+
+// Replaces the selection with text (case-converted, cut at a line break in a single-line control,
+// cut at the limit); EN_MAXTEXT when something did not fit. Answers whether the text changed.
+bool ReplaceSelection(HWND hwnd, std::string insert) {
+  EditState& s = States()[hwnd];
+  DWORD style = Style(hwnd);
+  if (!Multi(hwnd)) {
+    size_t brk = insert.find_first_of("\r\n");
+    if (brk != std::string::npos) insert.resize(brk);
+  }
+  if (style & ES_UPPERCASE) AnsiUpperBuff(insert.data(), static_cast<UINT>(insert.size()));
+  if (style & ES_LOWERCASE) AnsiLowerBuff(insert.data(), static_cast<UINT>(insert.size()));
+  size_t start = SelStart(s), end = SelEnd(s);
+  size_t room = s.limit > s.text.size() - (end - start) ? s.limit - (s.text.size() - (end - start)) : 0;
+  bool truncated = insert.size() > room;
+  if (truncated) {
+    insert.resize(room);
+    if (insert.size() >= 1 && insert.back() == '\r') insert.pop_back();  // never half a line break
+  }
+  if (insert.empty() && start == end) {
+    if (truncated) Notify(hwnd, EN_MAXTEXT);
+    return false;
+  }
+  EditState before = s;
+  SaveUndo(s);
+  s.text.replace(start, end - start, insert);
+  s.anchor = s.caret = start + insert.size();
+  Relayout(hwnd, s);
+  if (!Fits(hwnd, s)) {
+    s = before;
+    Notify(hwnd, EN_MAXTEXT);
+    return false;
+  }
+  s.modified = true;
+  if (truncated) Notify(hwnd, EN_MAXTEXT);
+  if (IsWindow(hwnd)) Changed(hwnd);
+  return true;
+}
+
+bool ReadOnly(HWND hwnd) { return Style(hwnd) & ES_READONLY; }
+
+void SetSelection(HWND hwnd, size_t anchor, size_t caret) {
+  EditState& s = States()[hwnd];
+  s.anchor = std::min(anchor, s.text.size());
+  s.caret = std::min(caret, s.text.size());
+  // Never inside a line break.
+  for (size_t* p : {&s.anchor, &s.caret})
+    if (*p > 0 && *p < s.text.size() && s.text[*p - 1] == '\r' && s.text[*p] == '\n') --*p;
+  Refresh(hwnd);
+}
+
+std::string SelectedText(const EditState& s) { return s.text.substr(SelStart(s), SelEnd(s) - SelStart(s)); }
+
+void CopyToClipboard(HWND hwnd) {
+  EditState& s = States()[hwnd];
+  if (s.passwordChar || SelStart(s) == SelEnd(s)) return;
+  std::string text = SelectedText(s);
+  if (!OpenClipboard(hwnd)) return;
+  EmptyClipboard();
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
+  if (char* p = static_cast<char*>(GlobalLock(h))) {
+    std::copy(text.begin(), text.end(), p);
+    p[text.size()] = '\0';
+    GlobalUnlock(h);
+    SetClipboardData(CF_TEXT, h);
+  }
+  CloseClipboard();
+}
+
+void Paste(HWND hwnd) {
+  if (ReadOnly(hwnd) || !OpenClipboard(hwnd)) return;
+  std::string text;
+  if (HGLOBAL h = GetClipboardData(CF_TEXT)) {
+    const char* p = static_cast<const char*>(GlobalLock(h));
+    if (p) text.assign(p, strnlen(p, GlobalSize(h)));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  ReplaceSelection(hwnd, text);
+}
+
+void Undo(HWND hwnd) {
+  EditState& s = States()[hwnd];
+  if (!s.canUndo) return;
+  std::swap(s.text, s.undoText);
+  std::swap(s.anchor, s.undoAnchor);
+  std::swap(s.caret, s.undoCaret);
+  s.modified = true;
+  Relayout(hwnd, s);
+  Changed(hwnd);
+}
+
+size_t PrevChar(const EditState& s, size_t i) {
+  if (i == 0) return 0;
+  if (i >= 2 && s.text[i - 2] == '\r' && s.text[i - 1] == '\n') return i - 2;
+  return i - 1;
+}
+size_t NextChar(const EditState& s, size_t i) {
+  if (i >= s.text.size()) return s.text.size();
+  if (s.text[i] == '\r' && i + 1 < s.text.size() && s.text[i + 1] == '\n') return i + 2;
+  return i + 1;
+}
+bool WordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
+size_t PrevWord(const EditState& s, size_t i) {
+  while (i > 0 && !WordChar(s.text[i - 1])) --i;
+  while (i > 0 && WordChar(s.text[i - 1])) --i;
+  return i;
+}
+size_t NextWord(const EditState& s, size_t i) {
+  while (i < s.text.size() && WordChar(s.text[i])) ++i;
+  while (i < s.text.size() && !WordChar(s.text[i])) ++i;
+  return i;
+}
+
+void DeleteChar(HWND hwnd, bool forward) {
+  EditState& s = States()[hwnd];
+  if (SelStart(s) == SelEnd(s)) {
+    size_t other = forward ? NextChar(s, s.caret) : PrevChar(s, s.caret);
+    if (other == s.caret) return;
+    s.anchor = other;
+  }
+  ReplaceSelection(hwnd, "");
+}
+
+// Arrow, Home, End, Page keys: the new caret position, or npos when the key is not a movement.
+size_t Movement(HWND hwnd, EditState& s, WPARAM key, bool ctrl) {
+  int line = LineOf(s, s.caret);
+  const Line& l = s.lines[line];
+  auto lineMove = [&](int delta) {
+    int target = std::clamp(line + delta, 0, static_cast<int>(s.lines.size()) - 1);
+    POINT p = CharPos(hwnd, s, s.caret);
+    RECT fr = FormatRect(hwnd, s);
+    return CharAt(hwnd, s, p.x, fr.top + (target - s.firstLine) * LineHeight(hwnd));
+  };
+  switch (key) {
+    case VK_LEFT: return ctrl ? PrevWord(s, s.caret) : PrevChar(s, s.caret);
+    case VK_RIGHT: return ctrl ? NextWord(s, s.caret) : NextChar(s, s.caret);
+    case VK_UP: return Multi(hwnd) ? lineMove(-1) : PrevChar(s, s.caret);
+    case VK_DOWN: return Multi(hwnd) ? lineMove(1) : NextChar(s, s.caret);
+    case VK_PRIOR: return Multi(hwnd) ? lineMove(-VisibleLines(hwnd, s)) : std::string::npos;
+    case VK_NEXT: return Multi(hwnd) ? lineMove(VisibleLines(hwnd, s)) : std::string::npos;
+    case VK_HOME: return ctrl ? 0 : l.start;
+    case VK_END: return ctrl ? s.text.size() : l.start + l.length;
+    default: return std::string::npos;
+  }
+}
+
+void KeyDown(HWND hwnd, WPARAM key) {
+  EditState& s = States()[hwnd];
+  bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+  if (key == VK_DELETE) {
+    if (ReadOnly(hwnd)) return;
+    if (shift) SendMessage(hwnd, WM_CUT, 0, 0);
+    else DeleteChar(hwnd, true);
+    return;
+  }
+  if (key == VK_INSERT) {
+    if (shift) SendMessage(hwnd, WM_PASTE, 0, 0);
+    else if (ctrl) SendMessage(hwnd, WM_COPY, 0, 0);
+    return;
+  }
+  size_t to = Movement(hwnd, s, key, ctrl);
+  if (to == std::string::npos) return;
+  if (!shift && SelStart(s) != SelEnd(s) && (key == VK_LEFT || key == VK_RIGHT) && !ctrl)
+    to = key == VK_LEFT ? SelStart(s) : SelEnd(s);
+  SetSelection(hwnd, shift ? s.anchor : to, to);
+}
+
+void Char(HWND hwnd, WPARAM ch) {
+  switch (ch) {
+    case 0x03: SendMessage(hwnd, WM_COPY, 0, 0); return;
+    case 0x16: SendMessage(hwnd, WM_PASTE, 0, 0); return;
+    case 0x18: SendMessage(hwnd, WM_CUT, 0, 0); return;
+    case 0x1A: SendMessage(hwnd, WM_UNDO, 0, 0); return;
+    default: break;
+  }
+  if (ReadOnly(hwnd)) {
+    MessageBeep(0);
+    return;
+  }
+  if (ch == VK_BACK) {
+    DeleteChar(hwnd, false);
+    return;
+  }
+  if (ch == '\r' || ch == '\n') {
+    if (Multi(hwnd)) ReplaceSelection(hwnd, "\r\n");
+    return;
+  }
+  if (ch == '\t') {
+    if (Multi(hwnd)) ReplaceSelection(hwnd, "\t");
+    return;
+  }
+  if (ch < 0x20) return;
+  ReplaceSelection(hwnd, std::string(1, static_cast<char>(ch)));
+}
+
+void Paint(HWND hwnd, HDC hdc) {
+  EditState& s = States()[hwnd];
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  HBRUSH brush = ControlBrush(hwnd, hdc, CTLCOLOR_EDIT);
+  FillRect(hdc, &rc, brush);
+  HGDIOBJ old = SelectFont(hwnd, hdc);
+  RECT fr = FormatRect(hwnd, s);
+  IntersectClipRect(hdc, fr.left, fr.top, fr.right, fr.bottom);
+  if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+  COLORREF text = GetTextColor(hdc), back = GetBkColor(hdc);
+  bool showSel = s.focused || (Style(hwnd) & ES_NOHIDESEL);
+  size_t ss = SelStart(s), se = SelEnd(s);
+  int h = LineHeight(hwnd);
+  int last = std::min(static_cast<int>(s.lines.size()), s.firstLine + VisibleLines(hwnd, s) + 1);
+  for (int i = std::max(0, s.firstLine); i < last; ++i) {
+    const Line& l = s.lines[i];
+    std::string shown = Shown(s, l);
+    int x = LineX(hwnd, hdc, s, i), y = fr.top + (i - s.firstLine) * h;
+    size_t a = std::clamp(ss, l.start, l.start + l.length) - l.start;
+    size_t b = std::clamp(se, l.start, l.start + l.length) - l.start;
+    if (!showSel) a = b = 0;
+    SetBkMode(hdc, TRANSPARENT);
+    TextOut(hdc, x, y, shown.c_str(), static_cast<int>(shown.size()));
+    if (b > a) {
+      SetBkMode(hdc, OPAQUE);
+      SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
+      SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      TextOut(hdc, x + TextWidth(hdc, shown, 0, a), y, shown.c_str() + a, static_cast<int>(b - a));
+      SetTextColor(hdc, text);
+      SetBkColor(hdc, back);
+    }
+  }
+  SelectObject(hdc, old);
+}
+
+void Scroll(HWND hwnd, WPARAM code, int thumb) {
+  EditState& s = States()[hwnd];
+  int visible = VisibleLines(hwnd, s), count = static_cast<int>(s.lines.size());
+  int first = s.firstLine;
+  switch (code) {
+    case SB_LINEUP: first--; break;
+    case SB_LINEDOWN: first++; break;
+    case SB_PAGEUP: first -= visible; break;
+    case SB_PAGEDOWN: first += visible; break;
+    case SB_TOP: first = 0; break;
+    case SB_BOTTOM: first = count - 1; break;
+    case SB_THUMBPOSITION: case SB_THUMBTRACK: first = thumb; break;
+    default: return;
+  }
+  first = std::clamp(first, 0, std::max(0, count - 1));
+  if (first == s.firstLine) return;
+  s.firstLine = first;
+  UpdateScrollBars(hwnd, s);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  PlaceCaret(hwnd, s);
+  Notify(hwnd, EN_VSCROLL);
+}
+
+int LineLengthAt(const EditState& s, WPARAM wParam) {
+  if (static_cast<int16_t>(wParam) >= 0) return static_cast<int>(s.lines[LineOf(s, std::min<size_t>(wParam, s.text.size()))].length);
+  size_t ss = SelStart(s), se = SelEnd(s);
+  const Line& first = s.lines[LineOf(s, ss)];
+  const Line& last = s.lines[LineOf(s, se)];
+  if (ss == se) return static_cast<int>(first.length);
+  return static_cast<int>((ss - first.start) + (last.start + last.length - se));
+}
+
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT fontResult;
+  if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) {
+    if (message == WM_SETFONT) {
+      Relayout(hwnd, States()[hwnd]);
+      if (States()[hwnd].focused) {
+        CreateCaret(hwnd, 0, 1, LineHeight(hwnd));
+        ShowCaret(hwnd);
+      }
+      Refresh(hwnd);
+    }
+    return fontResult;
+  }
+  switch (message) {
+    case WM_CREATE: {
+      EditState& s = States()[hwnd];
+      s = EditState{};
+      const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      if ((Style(hwnd) & ES_PASSWORD) && !Multi(hwnd)) s.passwordChar = '*';
+      if (cs->lpszName) s.text = cs->lpszName;
+      if (!Multi(hwnd)) {
+        size_t brk = s.text.find_first_of("\r\n");
+        if (brk != std::string::npos) s.text.resize(brk);
+      }
+      Relayout(hwnd, s);
+      UpdateScrollBars(hwnd, s);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      States().erase(hwnd);
+      ForgetWindow(hwnd);
+      break;
+    case WM_SIZE:
+      Relayout(hwnd, States()[hwnd]);
+      Refresh(hwnd);
+      return 0;
+    case WM_GETDLGCODE: {
+      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      const MSG* m = reinterpret_cast<const MSG*>(lParam);
+      if (m && Multi(hwnd) && (Style(hwnd) & ES_WANTRETURN) && m->message == WM_KEYDOWN && m->wParam == VK_RETURN)
+        code |= DLGC_WANTALLKEYS;
+      return code;
+    }
+    case WM_SETTEXT: {
+      EditState& s = States()[hwnd];
+      s.text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+      if (!Multi(hwnd)) {
+        size_t brk = s.text.find_first_of("\r\n");
+        if (brk != std::string::npos) s.text.resize(brk);
+      }
+      if (s.text.size() > s.limit) s.text.resize(s.limit);
+      s.anchor = s.caret = 0;
+      s.firstLine = s.xOffset = 0;
+      s.modified = false;
+      s.canUndo = false;
+      Relayout(hwnd, s);
+      Changed(hwnd);
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      const EditState& s = States()[hwnd];
+      if (!lParam || wParam == 0) return 0;
+      size_t n = std::min(s.text.size(), static_cast<size_t>(wParam) - 1);
+      char* out = reinterpret_cast<char*>(lParam);
+      std::copy_n(s.text.data(), n, out);
+      out[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(States()[hwnd].text.size());
+    case WM_PAINT:
+      return PaintWith(hwnd, Paint);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETFOCUS: {
+      EditState& s = States()[hwnd];
+      s.focused = true;
+      CreateCaret(hwnd, 0, 1, LineHeight(hwnd));
+      PlaceCaret(hwnd, s);
+      ShowCaret(hwnd);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      Notify(hwnd, EN_SETFOCUS);
+      return 0;
+    }
+    case WM_KILLFOCUS: {
+      States()[hwnd].focused = false;
+      DestroyCaret();
+      InvalidateRect(hwnd, nullptr, TRUE);
+      Notify(hwnd, EN_KILLFOCUS);
+      return 0;
+    }
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (!IsWindow(hwnd)) return 0;
+      EditState& s = States()[hwnd];
+      size_t at = CharAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      SetSelection(hwnd, (wParam & MK_SHIFT) ? s.anchor : at, at);
+      s.tracking = true;
+      SetCapture(hwnd);
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      EditState& s = States()[hwnd];
+      if (!s.tracking) return 0;
+      size_t at = CharAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      if (at != s.caret) SetSelection(hwnd, s.anchor, at);
+      return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+      if (States()[hwnd].tracking) {
+        States()[hwnd].tracking = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      EditState& s = States()[hwnd];
+      size_t at = CharAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      size_t from = at, to = at;
+      while (from > 0 && WordChar(s.text[from - 1])) --from;
+      while (to < s.text.size() && WordChar(s.text[to])) ++to;
+      SetSelection(hwnd, from, to);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      KeyDown(hwnd, wParam);
+      return 0;
+    case WM_CHAR:
+      Char(hwnd, wParam);
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_BACK) {  // Alt+Backspace undoes
+        Undo(hwnd);
+        return 0;
+      }
+      break;
+    case WM_VSCROLL:
+      Scroll(hwnd, wParam, static_cast<int16_t>(LOWORD(lParam)));
+      return 0;
+    case WM_CUT:
+      if (ReadOnly(hwnd) || States()[hwnd].passwordChar) return 0;
+      CopyToClipboard(hwnd);
+      ReplaceSelection(hwnd, "");
+      return 0;
+    case WM_COPY:
+      CopyToClipboard(hwnd);
+      return 0;
+    case WM_PASTE:
+      Paste(hwnd);
+      return 0;
+    case WM_CLEAR:
+      if (!ReadOnly(hwnd)) ReplaceSelection(hwnd, "");
+      return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+      Undo(hwnd);
+      return TRUE;
+    case EM_CANUNDO:
+      return States()[hwnd].canUndo;
+    case EM_EMPTYUNDOBUFFER:
+      States()[hwnd].canUndo = false;
+      return 0;
+    case EM_GETSEL: {
+      const EditState& s = States()[hwnd];
+      return MAKELRESULT(SelStart(s), SelEnd(s));
+    }
+    case EM_SETSEL: {
+      const EditState& s = States()[hwnd];
+      WORD start = LOWORD(lParam), end = HIWORD(lParam);
+      if (start == 0xFFFF) SetSelection(hwnd, s.caret, s.caret);  // removes the selection
+      else SetSelection(hwnd, start, end);
+      return TRUE;
+    }
+    case EM_REPLACESEL:
+      ReplaceSelection(hwnd, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
+      return 0;
+    case EM_GETMODIFY:
+      return States()[hwnd].modified;
+    case EM_SETMODIFY:
+      States()[hwnd].modified = wParam != 0;
+      return 0;
+    case EM_LIMITTEXT: {
+      EditState& s = States()[hwnd];
+      s.limit = wParam == 0 ? kMaxLimit : std::min<size_t>(wParam, kMaxLimit);
+      return 0;
+    }
+    case EM_SETREADONLY: {
+      DWORD style = Style(hwnd);
+      SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
+      return TRUE;
+    }
+    case EM_GETLINECOUNT:
+      return static_cast<LRESULT>(States()[hwnd].lines.size());
+    case EM_LINEINDEX: {
+      const EditState& s = States()[hwnd];
+      int line = static_cast<int16_t>(wParam);
+      if (line < 0) line = LineOf(s, s.caret);
+      if (line >= static_cast<int>(s.lines.size())) return -1;
+      return static_cast<LRESULT>(s.lines[line].start);
+    }
+    case EM_LINELENGTH:
+      return LineLengthAt(States()[hwnd], wParam);
+    case EM_LINEFROMCHAR: {
+      const EditState& s = States()[hwnd];
+      int16_t index = static_cast<int16_t>(wParam);
+      return LineOf(s, index < 0 ? SelStart(s) : std::min<size_t>(static_cast<WORD>(index), s.text.size()));
+    }
+    case EM_GETLINE: {
+      const EditState& s = States()[hwnd];
+      char* out = reinterpret_cast<char*>(lParam);
+      if (!out) return 0;
+      size_t room = static_cast<BYTE>(out[0]) | (static_cast<BYTE>(out[1]) << 8);
+      size_t line = Multi(hwnd) ? wParam : 0;
+      if (line >= s.lines.size()) return 0;
+      size_t n = std::min(room, s.lines[line].length);
+      std::copy_n(s.text.data() + s.lines[line].start, n, out);
+      return static_cast<LRESULT>(n);
+    }
+    case EM_GETRECT: {
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, States()[hwnd]);
+      return 0;
+    }
+    case EM_SETRECT:
+    case EM_SETRECTNP: {
+      EditState& s = States()[hwnd];
+      if (!lParam) return 0;
+      s.format = *reinterpret_cast<const RECT*>(lParam);
+      s.customRect = true;
+      Relayout(hwnd, s);
+      if (message == EM_SETRECT) Refresh(hwnd);
+      return 0;
+    }
+    case EM_LINESCROLL: {
+      EditState& s = States()[hwnd];
+      if (!Multi(hwnd)) return FALSE;
+      int lines = static_cast<int16_t>(LOWORD(lParam));
+      Scroll(hwnd, SB_THUMBPOSITION, s.firstLine + lines);
+      return TRUE;
+    }
+    case EM_GETFIRSTVISIBLELINE:
+      return States()[hwnd].firstLine;
+    case EM_SETPASSWORDCHAR:
+      if (!Multi(hwnd)) {
+        States()[hwnd].passwordChar = static_cast<char>(wParam);
+        Refresh(hwnd);
+      }
+      return 0;
+    case EM_GETPASSWORDCHAR:
+      return static_cast<BYTE>(States()[hwnd].passwordChar);
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterEdit() { RegisterControlClass("EDIT", EditProc, IDC_IBEAM); }
+
+}  // namespace controls

@@ -1,0 +1,729 @@
+// LISTBOX: single, multiple and extended selection, sorted lists, owner-drawn items of fixed and
+// variable height, several columns, tab stops and LB_DIR listings of files and drives.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "controls/control_util.h"
+
+namespace controls {
+
+namespace {
+
+struct Item {
+  std::string text;
+  DWORD data = 0;
+  bool selected = false;
+  int height = 0;
+};
+
+struct ListState {
+  std::vector<Item> items;
+  int top = 0;
+  int caret = 0;
+  int anchor = 0;
+  int current = -1;  // the selection of a single-selection list
+  int itemHeight = 16;
+  int columnWidth = 0;
+  int horizontalExtent = 0;
+  std::vector<int16_t> tabStops;
+  bool focused = false;
+  bool tracking = false;
+  bool redraw = true;
+};
+
+std::map<HWND, ListState>& States() {
+  static std::map<HWND, ListState> states;
+  return states;
+}
+
+DWORD LStyle(HWND hwnd) { return Style(hwnd); }
+bool MultiSel(HWND hwnd) { return LStyle(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+bool OwnerDraw(HWND hwnd) { return LStyle(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
+bool HasStrings(HWND hwnd) { return !OwnerDraw(hwnd) || (LStyle(hwnd) & LBS_HASSTRINGS); }
+int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
+bool Valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
+
+void Redraw(HWND hwnd) {
+  if (States()[hwnd].redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+int ItemHeight(HWND hwnd, const ListState& s, int i) {
+  if ((LStyle(hwnd) & LBS_OWNERDRAWVARIABLE) && Valid(s, i)) return s.items[i].height;
+  return s.itemHeight;
+}
+
+int Columns(HWND hwnd, const ListState& s) {
+  if (!(LStyle(hwnd) & LBS_MULTICOLUMN)) return 1;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  return std::max(1, rc.right / std::max(1, s.columnWidth));
+}
+
+int RowsPerColumn(HWND hwnd, const ListState& s) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  return std::max(1, rc.bottom / std::max(1, s.itemHeight));
+}
+
+// The item rectangle in client coordinates; empty when the item is not in view.
+RECT ItemRect(HWND hwnd, const ListState& s, int i) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  if (LStyle(hwnd) & LBS_MULTICOLUMN) {
+    int rows = RowsPerColumn(hwnd, s);
+    int rel = i - s.top;
+    int col = rel >= 0 ? rel / rows : -1 - (-rel - 1) / rows;
+    int row = rel - col * rows;
+    int left = col * s.columnWidth;
+    return MakeRect(left, row * s.itemHeight, left + s.columnWidth, (row + 1) * s.itemHeight);
+  }
+  int y = 0;
+  if (i >= s.top) {
+    for (int k = s.top; k < i; ++k) y += ItemHeight(hwnd, s, k);
+  } else {
+    for (int k = i; k < s.top; ++k) y -= ItemHeight(hwnd, s, k);
+  }
+  return MakeRect(0, y, std::max<int>(rc.right, s.horizontalExtent), y + ItemHeight(hwnd, s, i));
+}
+
+int ItemAt(HWND hwnd, const ListState& s, int x, int y) {
+  for (int i = s.top; i < Count(s); ++i) {
+    RECT r = ItemRect(hwnd, s, i);
+    if (r.top > 32000 || (!(LStyle(hwnd) & LBS_MULTICOLUMN) && r.top > y)) break;
+    if (PtIn(r, x, y)) return i;
+  }
+  return -1;
+}
+
+int VisibleCount(HWND hwnd, const ListState& s) {
+  if (LStyle(hwnd) & LBS_MULTICOLUMN) return RowsPerColumn(hwnd, s) * Columns(hwnd, s);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  int n = 0, y = 0;
+  for (int i = s.top; i < Count(s) && y + ItemHeight(hwnd, s, i) <= rc.bottom; ++i, ++n) y += ItemHeight(hwnd, s, i);
+  return std::max(1, n);
+}
+
+void UpdateScroll(HWND hwnd, ListState& s) {
+  int maxTop = std::max(0, Count(s) - VisibleCount(hwnd, s));
+  s.top = std::clamp(s.top, 0, std::max(0, Count(s) - 1));
+  if (LStyle(hwnd) & WS_VSCROLL) {
+    SetScrollRange(hwnd, SB_VERT, 0, maxTop, FALSE);
+    SetScrollPos(hwnd, SB_VERT, s.top, TRUE);
+  }
+}
+
+void EnsureVisible(HWND hwnd, ListState& s, int i) {
+  if (!Valid(s, i)) return;
+  int visible = VisibleCount(hwnd, s);
+  if (i < s.top) s.top = i;
+  else if (i >= s.top + visible) s.top = i - visible + 1;
+  UpdateScroll(hwnd, s);
+}
+
+void SendDelete(HWND hwnd, const ListState& s, int i) {
+  if (!OwnerDraw(hwnd)) return;
+  DELETEITEMSTRUCT d{ODT_LISTBOX, ControlId(hwnd), static_cast<UINT>(i), hwnd, s.items[i].data};
+  SendMessage(GetParent(hwnd), WM_DELETEITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+}
+
+int Measure(HWND hwnd, int i, DWORD data) {
+  MEASUREITEMSTRUCT m{ODT_LISTBOX, ControlId(hwnd), static_cast<UINT>(i), 0, static_cast<UINT>(States()[hwnd].itemHeight), data};
+  SendMessage(GetParent(hwnd), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
+  return std::max<int>(1, m.itemHeight);
+}
+
+// Where a new item goes in a sorted list: by text, or by WM_COMPAREITEM for owner-drawn items
+// without strings.
+int SortedPosition(HWND hwnd, const ListState& s, const Item& item) {
+  int lo = 0, hi = Count(s);
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    int cmp;
+    if (HasStrings(hwnd)) {
+      cmp = lstrcmpi(s.items[mid].text.c_str(), item.text.c_str());
+    } else {
+      COMPAREITEMSTRUCT c{ODT_LISTBOX, ControlId(hwnd), hwnd, static_cast<UINT>(mid), s.items[mid].data,
+                          static_cast<UINT>(-1), item.data};
+      cmp = static_cast<int>(SendMessage(GetParent(hwnd), WM_COMPAREITEM, c.CtlID, reinterpret_cast<LPARAM>(&c)));
+    }
+    if (cmp <= 0) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+LRESULT Insert(HWND hwnd, int at, LPARAM lParam, bool sorted) {
+  ListState& s = States()[hwnd];
+  Item item;
+  if (HasStrings(hwnd)) item.text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+  else item.data = static_cast<DWORD>(lParam);
+  if (sorted) at = SortedPosition(hwnd, s, item);
+  else if (at < 0 || at > Count(s)) at = Count(s);
+  if (Count(s) >= 32767) {
+    Notify(hwnd, LBN_ERRSPACE);
+    return LB_ERRSPACE;
+  }
+  s.items.insert(s.items.begin() + at, item);
+  if (LStyle(hwnd) & LBS_OWNERDRAWVARIABLE) {
+    int h = Measure(hwnd, at, item.data);
+    States()[hwnd].items[at].height = h;
+  }
+  ListState& st = States()[hwnd];
+  if (st.current >= at) st.current++;
+  if (st.caret >= at && Count(st) > 1) st.caret++;
+  UpdateScroll(hwnd, st);
+  Redraw(hwnd);
+  return at;
+}
+
+LRESULT Delete(HWND hwnd, int i) {
+  ListState& s = States()[hwnd];
+  if (!Valid(s, i)) return LB_ERR;
+  SendDelete(hwnd, s, i);
+  ListState& st = States()[hwnd];
+  st.items.erase(st.items.begin() + i);
+  if (st.current == i) st.current = -1;
+  else if (st.current > i) st.current--;
+  if (st.caret > i || st.caret >= Count(st)) st.caret = std::max(0, st.caret - 1);
+  UpdateScroll(hwnd, st);
+  Redraw(hwnd);
+  return Count(st);
+}
+
+void Reset(HWND hwnd) {
+  ListState& s = States()[hwnd];
+  for (int i = Count(s) - 1; i >= 0; --i) SendDelete(hwnd, States()[hwnd], i);
+  ListState& st = States()[hwnd];
+  st.items.clear();
+  st.top = st.caret = st.anchor = 0;
+  st.current = -1;
+  UpdateScroll(hwnd, st);
+  Redraw(hwnd);
+}
+
+// Finds the first item after start (wrapping) whose text begins with (or equals) text.
+int Find(HWND hwnd, int start, LPCSTR text, bool exact) {
+  const ListState& s = States()[hwnd];
+  int n = Count(s);
+  if (n == 0) return LB_ERR;
+  std::string key = text ? text : "";
+  for (int k = 1; k <= n; ++k) {
+    int i = ((start < 0 ? -1 : start) + k) % n;
+    if (!HasStrings(hwnd)) {
+      if (s.items[i].data == static_cast<DWORD>(reinterpret_cast<uintptr_t>(text))) return i;
+      continue;
+    }
+    const std::string& t = s.items[i].text;
+    if (exact ? lstrcmpi(t.c_str(), key.c_str()) == 0
+              : (t.size() >= key.size() && lstrcmpi(t.substr(0, key.size()).c_str(), key.c_str()) == 0))
+      return i;
+  }
+  return LB_ERR;
+}
+
+void SetCurrent(HWND hwnd, int i) {
+  ListState& s = States()[hwnd];
+  s.current = Valid(s, i) ? i : -1;
+  if (Valid(s, i)) s.caret = i;
+  EnsureVisible(hwnd, s, i);
+  Redraw(hwnd);
+}
+
+void Select(HWND hwnd, int i, bool on) {
+  ListState& s = States()[hwnd];
+  if (Valid(s, i)) s.items[i].selected = on;
+}
+
+void SelectRange(HWND hwnd, int from, int to, bool on) {
+  ListState& s = States()[hwnd];
+  if (from > to) std::swap(from, to);
+  for (int i = std::max(0, from); i <= to && i < Count(s); ++i) s.items[i].selected = on;
+}
+
+void NotifySelChange(HWND hwnd) {
+  if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_SELCHANGE);
+}
+
+// A click or keyboard move onto item i, with the selection rules of each style.
+void Choose(HWND hwnd, int i, bool shift, bool ctrl, bool byMouse) {
+  ListState& s = States()[hwnd];
+  if (!Valid(s, i)) return;
+  DWORD style = LStyle(hwnd);
+  if (style & LBS_EXTENDEDSEL) {
+    if (shift) {
+      for (Item& it : s.items) it.selected = ctrl ? it.selected : false;
+      SelectRange(hwnd, s.anchor, i, true);
+    } else if (ctrl) {
+      if (byMouse) {
+        s.items[i].selected = !s.items[i].selected;
+        s.anchor = i;
+      }
+    } else {
+      for (Item& it : s.items) it.selected = false;
+      s.items[i].selected = true;
+      s.anchor = i;
+    }
+  } else if (style & LBS_MULTIPLESEL) {
+    if (byMouse) s.items[i].selected = !s.items[i].selected;
+  } else {
+    s.current = i;
+  }
+  s.caret = i;
+  EnsureVisible(hwnd, s, i);
+  Redraw(hwnd);
+  UpdateWindow(hwnd);
+  NotifySelChange(hwnd);
+}
+
+void PaintItem(HWND hwnd, HDC hdc, const ListState& s, int i, const RECT& r) {
+  bool selected = MultiSel(hwnd) ? s.items[i].selected : s.current == i;
+  bool focus = s.focused && s.caret == i;
+  if (OwnerDraw(hwnd)) {
+    DRAWITEMSTRUCT d{};
+    d.CtlType = ODT_LISTBOX;
+    d.CtlID = ControlId(hwnd);
+    d.itemID = static_cast<UINT>(i);
+    d.itemAction = ODA_DRAWENTIRE;
+    d.itemState = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+    d.hwndItem = hwnd;
+    d.hDC = hdc;
+    d.rcItem = r;
+    d.itemData = s.items[i].data;
+    SendMessage(GetParent(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+    return;
+  }
+  COLORREF oldText = GetTextColor(hdc), oldBack = GetBkColor(hdc);
+  if (selected) {
+    FillSys(hdc, r, COLOR_HIGHLIGHT);
+    SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  }
+  if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+  int mode = SetBkMode(hdc, TRANSPARENT);
+  const std::string& t = s.items[i].text;
+  if (LStyle(hwnd) & LBS_USETABSTOPS) {
+    std::vector<int16_t> tabs;
+    int baseX = LOWORD(GetDialogBaseUnits());
+    for (int16_t stop : s.tabStops) tabs.push_back(static_cast<int16_t>(stop * baseX / 4));
+    if (tabs.empty()) tabs.push_back(static_cast<int16_t>(2 * baseX));
+    TabbedTextOut(hdc, r.left + 1, r.top, t.c_str(), static_cast<int>(t.size()), static_cast<int>(tabs.size()), tabs.data(), r.left + 1);
+  } else {
+    TextOut(hdc, r.left + 1, r.top, t.c_str(), static_cast<int>(t.size()));
+  }
+  SetBkMode(hdc, mode);
+  SetTextColor(hdc, oldText);
+  SetBkColor(hdc, oldBack);
+  if (focus) DrawFocusRect(hdc, &r);
+}
+
+void Paint(HWND hwnd, HDC hdc) {
+  ListState& s = States()[hwnd];
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  FillRect(hdc, &rc, ControlBrush(hwnd, hdc, CTLCOLOR_LISTBOX));
+  HGDIOBJ old = SelectFont(hwnd, hdc);
+  for (int i = s.top; i < Count(s); ++i) {
+    RECT r = ItemRect(hwnd, s, i);
+    if (r.top >= rc.bottom && !(LStyle(hwnd) & LBS_MULTICOLUMN)) break;
+    if (r.left >= rc.right) break;
+    PaintItem(hwnd, hdc, s, i, r);
+  }
+  SelectObject(hdc, old);
+}
+
+// WM_VKEYTOITEM / WM_CHARTOITEM: -2 handled, -1 default, an index moves the caret there.
+int AskParent(HWND hwnd, UINT message, WPARAM key) {
+  return static_cast<int16_t>(SendMessage(GetParent(hwnd), message, key, MAKELPARAM(hwnd, States()[hwnd].caret)));
+}
+
+void KeyDown(HWND hwnd, WPARAM key) {
+  ListState& s = States()[hwnd];
+  if (LStyle(hwnd) & LBS_WANTKEYBOARDINPUT) {
+    int r = AskParent(hwnd, WM_VKEYTOITEM, key);
+    if (r == -2) return;
+    if (r >= 0) {
+      Choose(hwnd, r, false, false, false);
+      return;
+    }
+  }
+  if (Count(s) == 0) return;
+  int page = std::max(1, VisibleCount(hwnd, s) - 1);
+  int rows = (LStyle(hwnd) & LBS_MULTICOLUMN) ? RowsPerColumn(hwnd, s) : 1;
+  int to = -1;
+  switch (key) {
+    case VK_UP: to = s.caret - 1; break;
+    case VK_DOWN: to = s.caret + 1; break;
+    case VK_LEFT: to = s.caret - rows; break;
+    case VK_RIGHT: to = s.caret + rows; break;
+    case VK_PRIOR: to = s.caret - page; break;
+    case VK_NEXT: to = s.caret + page; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = Count(s) - 1; break;
+    case VK_SPACE:
+      if (LStyle(hwnd) & LBS_MULTIPLESEL) {
+        s.items[s.caret].selected = !s.items[s.caret].selected;
+        Redraw(hwnd);
+        NotifySelChange(hwnd);
+      } else if (LStyle(hwnd) & LBS_EXTENDEDSEL) {
+        Choose(hwnd, s.caret, false, false, true);
+      }
+      return;
+    default:
+      return;
+  }
+  to = std::clamp(to, 0, Count(s) - 1);
+  bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+  if (LStyle(hwnd) & LBS_MULTIPLESEL) {
+    s.caret = to;
+    EnsureVisible(hwnd, s, to);
+    Redraw(hwnd);
+    return;
+  }
+  if ((LStyle(hwnd) & LBS_EXTENDEDSEL) && ctrl && !shift) {
+    s.caret = to;
+    EnsureVisible(hwnd, s, to);
+    Redraw(hwnd);
+    return;
+  }
+  Choose(hwnd, to, shift, false, false);
+}
+
+void CharKey(HWND hwnd, WPARAM ch) {
+  ListState& s = States()[hwnd];
+  int target = -1;
+  if (OwnerDraw(hwnd) && !HasStrings(hwnd)) {
+    int r = AskParent(hwnd, WM_CHARTOITEM, ch);
+    if (r < 0) return;
+    target = r;
+  } else {
+    if (LStyle(hwnd) & LBS_WANTKEYBOARDINPUT) {
+      int r = AskParent(hwnd, WM_CHARTOITEM, ch);
+      if (r == -2) return;
+      if (r >= 0) target = r;
+    }
+    if (target < 0) {
+      char key[2] = {static_cast<char>(ch), 0};
+      target = Find(hwnd, s.caret, key, false);
+    }
+  }
+  if (target >= 0) Choose(hwnd, target, false, false, false);
+}
+
+// LB_DIR: files matching the specification with the DDL_ attributes, directories as [name] and
+// drives as [-x-]. Answers the index of the last item added, LB_ERR when nothing could be listed.
+LRESULT Dir(HWND hwnd, UINT attributes, LPCSTR spec) {
+  LRESULT last = LB_ERR;
+  auto add = [&](const std::string& text) {
+    LRESULT r = SendMessage(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (r >= 0) last = r;
+  };
+  BYTE record[64] = {};
+  UINT findAttr = attributes & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY | DDL_ARCHIVE);
+  if (spec && DosFindFirst(spec, findAttr, record) == 0) {
+    do {
+      DOSFINDDATA f{};
+      DosReadFindRecord(record, &f);
+      std::string name = f.name;
+      bool dir = f.attrib & DOS_ATTR_DIRECTORY;
+      if (name == ".") continue;
+      if (dir) {
+        if (attributes & DDL_DIRECTORY) add("[" + name + "]");
+        continue;
+      }
+      if (attributes & DDL_EXCLUSIVE) {
+        // Only files that carry one of the asked attributes.
+        if (!(f.attrib & findAttr & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE))) continue;
+      } else if ((f.attrib & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM)) & ~findAttr) {
+        continue;
+      }
+      add(name);
+    } while (DosFindNext(record) == 0);
+  }
+  if (attributes & DDL_DRIVES) {
+    DWORD map = DosGetDriveMap();
+    for (int d = 0; d < 26; ++d)
+      if (map & (1UL << d)) add(std::string("[-") + static_cast<char>('a' + d) + "-]");
+  }
+  return last;
+}
+
+LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT fontResult;
+  if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) {
+    if (message == WM_SETFONT && !(LStyle(hwnd) & LBS_OWNERDRAWFIXED)) States()[hwnd].itemHeight = LineHeight(hwnd);
+    return fontResult;
+  }
+  switch (message) {
+    case WM_CREATE: {
+      ListState& s = States()[hwnd];
+      s = ListState{};
+      s.itemHeight = LineHeight(hwnd);
+      s.columnWidth = 15 * LOWORD(GetDialogBaseUnits());
+      if (LStyle(hwnd) & LBS_OWNERDRAWFIXED) s.itemHeight = Measure(hwnd, 0, 0);
+      UpdateScroll(hwnd, States()[hwnd]);
+      return 0;
+    }
+    case WM_DESTROY:
+      Reset(hwnd);
+      break;
+    case WM_NCDESTROY:
+      States().erase(hwnd);
+      ForgetWindow(hwnd);
+      break;
+    case WM_SIZE:
+      UpdateScroll(hwnd, States()[hwnd]);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT:
+      return PaintWith(hwnd, Paint);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETREDRAW:
+      States()[hwnd].redraw = wParam != 0;
+      if (wParam) Redraw(hwnd);
+      return 0;
+    case WM_SETFOCUS:
+      States()[hwnd].focused = true;
+      Redraw(hwnd);
+      if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      States()[hwnd].focused = false;
+      Redraw(hwnd);
+      if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_KILLFOCUS);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      if (GetFocus() != hwnd && !(GetWindowLong(hwnd, GWL_STYLE) & WS_POPUP)) SetFocus(hwnd);
+      if (!IsWindow(hwnd)) return 0;
+      int i = ItemAt(hwnd, States()[hwnd], static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      if (i < 0) return 0;
+      States()[hwnd].tracking = true;
+      SetCapture(hwnd);
+      Choose(hwnd, i, wParam & MK_SHIFT, wParam & MK_CONTROL, true);
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      ListState& s = States()[hwnd];
+      if (!s.tracking || (LStyle(hwnd) & LBS_MULTIPLESEL)) return 0;
+      int i = ItemAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      if (i < 0 || i == s.caret) return 0;
+      if (LStyle(hwnd) & LBS_EXTENDEDSEL) Choose(hwnd, i, true, false, true);
+      else Choose(hwnd, i, false, false, true);
+      return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+      if (States()[hwnd].tracking) {
+        States()[hwnd].tracking = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_DBLCLK);
+      return 0;
+    case WM_KEYDOWN:
+      KeyDown(hwnd, wParam);
+      return 0;
+    case WM_CHAR:
+      CharKey(hwnd, wParam);
+      return 0;
+    case WM_VSCROLL: {
+      ListState& s = States()[hwnd];
+      int page = VisibleCount(hwnd, s);
+      switch (wParam) {
+        case SB_LINEUP: s.top--; break;
+        case SB_LINEDOWN: s.top++; break;
+        case SB_PAGEUP: s.top -= page; break;
+        case SB_PAGEDOWN: s.top += page; break;
+        case SB_TOP: s.top = 0; break;
+        case SB_BOTTOM: s.top = Count(s); break;
+        case SB_THUMBPOSITION: case SB_THUMBTRACK: s.top = static_cast<int16_t>(LOWORD(lParam)); break;
+        default: return 0;
+      }
+      s.top = std::clamp(s.top, 0, std::max(0, Count(s) - page));
+      UpdateScroll(hwnd, s);
+      Redraw(hwnd);
+      return 0;
+    }
+    case LB_ADDSTRING:
+      return Insert(hwnd, -1, lParam, (LStyle(hwnd) & LBS_SORT) != 0);
+    case LB_INSERTSTRING:
+      return Insert(hwnd, static_cast<int16_t>(wParam), lParam, false);
+    case LB_DELETESTRING:
+      return Delete(hwnd, static_cast<int16_t>(wParam));
+    case LB_RESETCONTENT:
+      Reset(hwnd);
+      return 0;
+    case LB_GETCOUNT:
+      return Count(States()[hwnd]);
+    case LB_GETTEXT: {
+      const ListState& s = States()[hwnd];
+      int i = static_cast<int16_t>(wParam);
+      if (!Valid(s, i) || !lParam) return LB_ERR;
+      if (!HasStrings(hwnd)) {
+        DWORD d = s.items[i].data;
+        std::copy_n(reinterpret_cast<const char*>(&d), 4, reinterpret_cast<char*>(lParam));
+        return 4;
+      }
+      const std::string& t = s.items[i].text;
+      std::copy(t.begin(), t.end(), reinterpret_cast<char*>(lParam));
+      reinterpret_cast<char*>(lParam)[t.size()] = '\0';
+      return static_cast<LRESULT>(t.size());
+    }
+    case LB_GETTEXTLEN: {
+      const ListState& s = States()[hwnd];
+      int i = static_cast<int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      return HasStrings(hwnd) ? static_cast<LRESULT>(s.items[i].text.size()) : 4;
+    }
+    case LB_GETITEMDATA: {
+      const ListState& s = States()[hwnd];
+      int i = static_cast<int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      return static_cast<LRESULT>(s.items[i].data);
+    }
+    case LB_SETITEMDATA: {
+      ListState& s = States()[hwnd];
+      int i = static_cast<int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      s.items[i].data = static_cast<DWORD>(lParam);
+      return LB_OKAY;
+    }
+    case LB_SETCURSEL: {
+      if (MultiSel(hwnd)) return LB_ERR;
+      int i = static_cast<int16_t>(wParam);
+      SetCurrent(hwnd, i);
+      return Valid(States()[hwnd], i) ? i : LB_ERR;
+    }
+    case LB_GETCURSEL: {
+      const ListState& s = States()[hwnd];
+      if (MultiSel(hwnd)) return Count(s) ? s.caret : LB_ERR;
+      return s.current;
+    }
+    case LB_SETSEL: {
+      if (!MultiSel(hwnd)) return LB_ERR;
+      ListState& s = States()[hwnd];
+      int i = static_cast<int16_t>(LOWORD(lParam));
+      if (i == -1) SelectRange(hwnd, 0, Count(s) - 1, wParam != 0);
+      else if (!Valid(s, i)) return LB_ERR;
+      else {
+        Select(hwnd, i, wParam != 0);
+        s.caret = i;
+      }
+      Redraw(hwnd);
+      return LB_OKAY;
+    }
+    case LB_GETSEL: {
+      const ListState& s = States()[hwnd];
+      int i = static_cast<int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      return MultiSel(hwnd) ? s.items[i].selected : s.current == i;
+    }
+    case LB_GETSELCOUNT: {
+      if (!MultiSel(hwnd)) return LB_ERR;
+      const ListState& s = States()[hwnd];
+      return std::count_if(s.items.begin(), s.items.end(), [](const Item& it) { return it.selected; });
+    }
+    case LB_GETSELITEMS: {
+      if (!MultiSel(hwnd) || !lParam) return LB_ERR;
+      const ListState& s = States()[hwnd];
+      int16_t* out = reinterpret_cast<int16_t*>(lParam);
+      int n = 0;
+      for (int i = 0; i < Count(s) && n < static_cast<int>(wParam); ++i)
+        if (s.items[i].selected) out[n++] = static_cast<int16_t>(i);
+      return n;
+    }
+    case LB_SELITEMRANGE: {
+      if (!MultiSel(hwnd)) return LB_ERR;
+      SelectRange(hwnd, LOWORD(lParam), HIWORD(lParam), wParam != 0);
+      Redraw(hwnd);
+      return LB_OKAY;
+    }
+    case LB_SETCARETINDEX: {
+      ListState& s = States()[hwnd];
+      int i = static_cast<int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      s.caret = i;
+      EnsureVisible(hwnd, s, i);
+      Redraw(hwnd);
+      return LB_OKAY;
+    }
+    case LB_GETCARETINDEX:
+      return States()[hwnd].caret;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+      return Find(hwnd, static_cast<int16_t>(wParam), reinterpret_cast<LPCSTR>(lParam), message == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+      if (MultiSel(hwnd)) return LB_ERR;
+      int i = Find(hwnd, static_cast<int16_t>(wParam), reinterpret_cast<LPCSTR>(lParam), false);
+      if (i >= 0) SetCurrent(hwnd, i);
+      return i;
+    }
+    case LB_GETTOPINDEX:
+      return States()[hwnd].top;
+    case LB_SETTOPINDEX: {
+      ListState& s = States()[hwnd];
+      int i = static_cast<int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      s.top = i;
+      UpdateScroll(hwnd, s);
+      Redraw(hwnd);
+      return LB_OKAY;
+    }
+    case LB_GETITEMRECT: {
+      const ListState& s = States()[hwnd];
+      int i = static_cast<int16_t>(wParam);
+      if (!Valid(s, i) || !lParam) return LB_ERR;
+      *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, i);
+      return LB_OKAY;
+    }
+    case LB_SETITEMHEIGHT: {
+      ListState& s = States()[hwnd];
+      int h = std::clamp<int>(static_cast<int16_t>(LOWORD(lParam)), 1, 255);
+      if (LStyle(hwnd) & LBS_OWNERDRAWVARIABLE) {
+        int i = static_cast<int16_t>(wParam);
+        if (!Valid(s, i)) return LB_ERR;
+        s.items[i].height = h;
+      } else {
+        s.itemHeight = h;
+      }
+      UpdateScroll(hwnd, s);
+      Redraw(hwnd);
+      return LB_OKAY;
+    }
+    case LB_GETITEMHEIGHT:
+      return ItemHeight(hwnd, States()[hwnd], static_cast<int16_t>(wParam));
+    case LB_SETTABSTOPS: {
+      ListState& s = States()[hwnd];
+      s.tabStops.clear();
+      const int16_t* stops = reinterpret_cast<const int16_t*>(lParam);
+      if (wParam == 1 && stops) s.tabStops.push_back(stops[0]);
+      for (WPARAM i = 0; wParam > 1 && stops && i < wParam; ++i) s.tabStops.push_back(stops[i]);
+      Redraw(hwnd);
+      return TRUE;
+    }
+    case LB_SETHORIZONTALEXTENT:
+      States()[hwnd].horizontalExtent = static_cast<int16_t>(wParam);
+      Redraw(hwnd);
+      return 0;
+    case LB_GETHORIZONTALEXTENT:
+      return States()[hwnd].horizontalExtent;
+    case LB_SETCOLUMNWIDTH:
+      States()[hwnd].columnWidth = std::max<int>(1, static_cast<int16_t>(wParam));
+      Redraw(hwnd);
+      return 0;
+    case LB_DIR:
+      return Dir(hwnd, static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterListBox() { RegisterControlClass("LISTBOX", ListProc, IDC_ARROW); }
+
+}  // namespace controls

@@ -1,0 +1,392 @@
+// The dialog manager: dialogs from templates, DefDlgProc, the modal loop and EndDialog.
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "controls/control_util.h"
+#include "dialog/dialog_internal.h"
+#include "dialog/dialog_template.h"
+#include "display/display.h"
+
+namespace dialog {
+
+namespace {
+
+std::map<HWND, DialogState>& States() {
+  static std::map<HWND, DialogState> states;
+  return states;
+}
+
+// The procedure and parameter of the dialog being created, for its first messages.
+struct Creating {
+  DLGPROC proc = nullptr;
+};
+Creating g_creating;
+
+// Messages whose answer is the dialog procedure's own return value, not DWL_MSGRESULT.
+bool ReturnsDirectly(UINT message) {
+  return message == WM_CTLCOLOR || message == WM_COMPAREITEM || message == WM_VKEYTOITEM ||
+         message == WM_CHARTOITEM || message == WM_QUERYDRAGICON || message == WM_INITDIALOG;
+}
+
+void MeasureFont(HFONT font, int* x, int* y) {
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  // The average width of the alphabet, as Windows measures proportional dialog fonts.
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  int width = LOWORD(GetTextExtent(dc, kAlphabet, 52));
+  *x = std::max(1, (width / 26 + 1) / 2);
+  *y = std::max(1, static_cast<int>(tm.tmHeight));
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+}
+
+int ToPixelsX(const DialogState& s, int units) { return units * s.baseX / 4; }
+int ToPixelsY(const DialogState& s, int units) { return units * s.baseY / 8; }
+
+HWND FirstTabStop(HWND dialog) {
+  for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    if ((GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(h) && IsWindowEnabled(h)) return h;
+  return 0;
+}
+
+void DropDialog(HWND hwnd) {
+  auto it = States().find(hwnd);
+  if (it == States().end()) return;
+  if (it->second.ownFont) DeleteObject(it->second.font);
+  States().erase(it);
+}
+
+LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogState* s = StateOf(hwnd);
+  switch (message) {
+    case WM_CLOSE: {
+      HWND cancel = GetDlgItem(hwnd, IDCANCEL);
+      if (!cancel || IsWindowEnabled(cancel)) PostMessage(hwnd, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel, BN_CLICKED));
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      HDC hdc = static_cast<HDC>(wParam);
+      HBRUSH brush = static_cast<HBRUSH>(SendMessage(hwnd, WM_CTLCOLOR, hdc, MAKELPARAM(hwnd, CTLCOLOR_DLG)));
+      if (!brush) brush = PltSysColorBrush(COLOR_WINDOW);
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      FillRect(hdc, &rc, brush);
+      return 1;
+    }
+    case WM_ACTIVATE:
+      if (s && wParam == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd, focus)) s->focusSaved = focus;
+      } else if (s && wParam != WA_INACTIVE) {
+        HWND target = s->focusSaved && IsWindow(s->focusSaved) ? s->focusSaved : FirstTabStop(hwnd);
+        if (target) SetFocus(target);
+        else DefWindowProc(hwnd, message, wParam, lParam);
+      }
+      return 0;
+    case WM_SETFOCUS: {
+      HWND target = s && s->focusSaved && IsWindow(s->focusSaved) ? s->focusSaved : FirstTabStop(hwnd);
+      if (target) SetDialogFocus(hwnd, target);
+      return 0;
+    }
+    case WM_NEXTDLGCTL: {
+      HWND target;
+      if (LOWORD(lParam)) target = static_cast<HWND>(wParam);
+      else target = GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
+      if (target) SetDialogFocus(hwnd, target);
+      return 0;
+    }
+    case DM_GETDEFID:
+      return s && s->defId ? MAKELRESULT(s->defId, DC_HASDEFID) : 0;
+    case DM_SETDEFID: {
+      if (!s) return FALSE;
+      HWND old = GetDlgItem(hwnd, s->defId);
+      if (old && SendMessage(old, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+      s = StateOf(hwnd);
+      if (!s) return FALSE;
+      s->defId = static_cast<WORD>(wParam);
+      HWND now = GetDlgItem(hwnd, s->defId);
+      if (now && SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON) SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      return TRUE;
+    }
+    case WM_GETFONT:
+      return s ? s->font : 0;
+    case WM_NCDESTROY: {
+      LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+      DropDialog(hwnd);
+      return r;
+    }
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) { return DefDlgProc(hwnd, message, wParam, lParam); }
+
+HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGPROC proc, LPARAM param) {
+  DialogState st;
+  st.proc = proc;
+  if (t.style & DS_SETFONT) {
+    int height = -MulDiv(t.pointSize, 96, 72);
+    st.font = CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, t.face.c_str());
+    st.ownFont = st.font != 0;
+  }
+  if (st.font) MeasureFont(st.font, &st.baseX, &st.baseY);
+  else SystemBaseUnits(&st.baseX, &st.baseY);
+
+  DWORD style = t.style & ~(WS_VISIBLE | DS_SETFONT);
+  if (t.style & DS_MODALFRAME) style |= WS_DLGFRAME;
+  int x = ToPixelsX(st, t.x), y = ToPixelsY(st, t.y);
+  RECT frame = controls::MakeRect(0, 0, ToPixelsX(st, t.cx), ToPixelsY(st, t.cy));
+  HMENU menu = t.menu.empty() ? 0 : LoadMenu(hInstance, t.menu.c_str());
+  AdjustWindowRect(&frame, style, menu != 0);
+  if (!(t.style & DS_ABSALIGN) && owner && !(style & WS_CHILD)) {
+    POINT origin{0, 0};
+    ClientToScreen(owner, &origin);
+    x += origin.x;
+    y += origin.y;
+  }
+  x += frame.left;
+  y += frame.top;
+  // Keep the dialog on the screen.
+  int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - w));
+  y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - h));
+
+  const char* cls = t.className.empty() ? "#32770" : t.className.c_str();
+  g_creating.proc = proc;
+  HWND hwnd = CreateWindowEx(0, cls, t.caption.c_str(), style, x, y, w, h, owner, menu, hInstance, nullptr);
+  g_creating.proc = nullptr;
+  if (!hwnd) {
+    if (st.ownFont) DeleteObject(st.font);
+    if (menu) DestroyMenu(menu);
+    return 0;
+  }
+  DialogState& s = States()[hwnd];
+  DialogState created = st;
+  created.focusSaved = 0;
+  s = created;
+
+  for (const TemplateItem& item : t.items) {
+    std::string text = item.textOrdinal ? "#" + std::to_string(item.textOrdinal) : item.text;
+    const void* extra = item.extra.empty() ? nullptr : item.extra.data();
+    HWND ctl = CreateWindowEx(0, item.className.c_str(), text.c_str(), (item.style | WS_CHILD) & ~WS_POPUP,
+                              ToPixelsX(st, item.x), ToPixelsY(st, item.y), ToPixelsX(st, item.cx), ToPixelsY(st, item.cy),
+                              hwnd, item.id, hInstance, const_cast<void*>(extra));
+    if (!IsWindow(hwnd)) return 0;
+    if (!ctl) continue;
+    // New children go on top; moving each to the bottom keeps the template order from GW_CHILD on.
+    SetWindowPos(ctl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (st.font) SendMessage(ctl, WM_SETFONT, st.font, FALSE);
+    if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && controls::ClassIs(ctl, "BUTTON")) StateOf(hwnd)->defId = item.id;
+  }
+  HWND first = FirstTabStop(hwnd);
+  if (SendMessage(hwnd, WM_INITDIALOG, first, param) && IsWindow(hwnd)) {
+    if (first && IsWindow(first)) SetDialogFocus(hwnd, first);
+  }
+  if (!IsWindow(hwnd)) return 0;
+  if (t.style & WS_VISIBLE) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+  }
+  return hwnd;
+}
+
+// Runs a modal dialog until EndDialog; owner disabled meanwhile.
+int RunModal(HWND hwnd, HWND owner) {
+  DialogState* s = StateOf(hwnd);
+  if (!s) return -1;
+  s->modal = true;
+  bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  UpdateWindow(hwnd);
+  std::string caption = controls::WindowText(hwnd);
+  int answer;
+  if (PltTestTakeAnswer(caption.c_str(), &answer)) {
+    HWND button = GetDlgItem(hwnd, answer);
+    SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), MAKELPARAM(button, BN_CLICKED));
+    if ((s = StateOf(hwnd)) && !s->ended) EndDialog(hwnd, answer);
+  }
+  bool idleAsked = false;
+  while ((s = StateOf(hwnd)) && !s->ended) {
+    MSG m;
+    if (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+      idleAsked = false;
+      if (m.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(m.wParam));
+        EndDialog(hwnd, IDCANCEL);
+        break;
+      }
+      if (!IsDialogMessage(hwnd, &m)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+      }
+      continue;
+    }
+    if (!idleAsked) {
+      idleAsked = true;
+      if (owner && IsWindow(owner)) SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, hwnd);
+      continue;
+    }
+    if (display::IsHeadless()) {
+      EndDialog(hwnd, IDCANCEL);
+      break;
+    }
+    WaitMessage();
+  }
+  s = StateOf(hwnd);
+  int result = s ? s->result : IDCANCEL;
+  if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+  if (IsWindow(hwnd)) DestroyWindow(hwnd);
+  if (owner && IsWindow(owner) && ownerWasEnabled) SetActiveWindow(owner);
+  return result;
+}
+
+bool LoadTemplate(HINSTANCE hInstance, LPCSTR name, Template* t) {
+  HRSRC res = FindResource(hInstance, name, RT_DIALOG);
+  if (!res) return false;
+  HGLOBAL block = LoadResource(hInstance, res);
+  if (!block) return false;
+  const uint8_t* bytes = static_cast<const uint8_t*>(LockResource(block));
+  bool ok = bytes && ParseTemplate(bytes, SizeofResource(hInstance, res), t);
+  GlobalUnlock(block);
+  FreeResource(block);
+  return ok;
+}
+
+bool BlockTemplate(HGLOBAL block, Template* t) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+  bool ok = bytes && ParseTemplate(bytes, GlobalSize(block), t);
+  if (bytes) GlobalUnlock(block);
+  return ok;
+}
+
+// Templates given by address only: Windows trusts the caller; we read at most one segment.
+bool PointerTemplate(const void* templ, Template* t) {
+  return templ && ParseTemplate(static_cast<const uint8_t*>(templ), 0xFFFF, t);
+}
+
+}  // namespace
+
+DialogState* StateOf(HWND hwnd) {
+  auto it = States().find(hwnd);
+  return it == States().end() ? nullptr : &it->second;
+}
+
+void SystemBaseUnits(int* x, int* y) { MeasureFont(0, x, y); }
+
+void RegisterDialogClass() {
+  WNDCLASS wc{};
+  wc.style = CS_GLOBALCLASS | CS_SAVEBITS | CS_DBLCLKS;
+  wc.lpfnWndProc = DialogWndProc;
+  wc.cbWndExtra = DLGWINDOWEXTRA;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.lpszClassName = "#32770";
+  RegisterClass(&wc);
+}
+
+namespace {
+const bool kRegistered = (PltAddSystemClassInit(RegisterDialogClass), true);
+}
+
+}  // namespace dialog
+
+using dialog::DialogState;
+using dialog::StateOf;
+
+PLT_API LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogState* s = StateOf(hwnd);
+  DLGPROC proc = s ? s->proc : dialog::g_creating.proc;
+  if (proc) {
+    SetWindowLong(hwnd, DWL_MSGRESULT, 0);
+    BOOL handled = proc(hwnd, message, wParam, lParam);
+    if (dialog::ReturnsDirectly(message)) {
+      if (handled || message == WM_INITDIALOG) return handled;
+    } else if (handled) {
+      return IsWindow(hwnd) ? GetWindowLong(hwnd, DWL_MSGRESULT) : 0;
+    }
+    if (!IsWindow(hwnd) && message != WM_NCDESTROY) return 0;
+  }
+  if (message == WM_INITDIALOG) return TRUE;
+  return dialog::DefaultDialogMessage(hwnd, message, wParam, lParam);
+}
+
+PLT_API void EndDialog(HWND hwnd, int result) {
+  DialogState* s = StateOf(hwnd);
+  if (!s) return;
+  s->result = result;
+  s->ended = true;
+  if (!s->modal) ShowWindow(hwnd, SW_HIDE);
+}
+
+PLT_API HWND PltCreateDialogFromBytes(HINSTANCE hInstance, const void* templ, DWORD size, HWND owner, DLGPROC proc,
+                                      LPARAM param) {
+  dialog::Template t;
+  if (!dialog::ParseTemplate(static_cast<const uint8_t*>(templ), size, &t)) return 0;
+  return dialog::CreateFromTemplate(hInstance, t, owner, proc, param);
+}
+
+PLT_API HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+  dialog::Template t;
+  if (!dialog::LoadTemplate(hInstance, name, &t)) return 0;
+  return dialog::CreateFromTemplate(hInstance, t, owner, proc, param);
+}
+PLT_API HWND CreateDialog(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc) {
+  return CreateDialogParam(hInstance, name, owner, proc, 0);
+}
+PLT_API HWND CreateDialogIndirectParam(HINSTANCE hInstance, const void* templ, HWND owner, DLGPROC proc, LPARAM param) {
+  dialog::Template t;
+  if (!dialog::PointerTemplate(templ, &t)) return 0;
+  return dialog::CreateFromTemplate(hInstance, t, owner, proc, param);
+}
+PLT_API HWND CreateDialogIndirect(HINSTANCE hInstance, const void* templ, HWND owner, DLGPROC proc) {
+  return CreateDialogIndirectParam(hInstance, templ, owner, proc, 0);
+}
+
+namespace {
+int Modal(HINSTANCE hInstance, const dialog::Template& t, HWND owner, DLGPROC proc, LPARAM param) {
+  dialog::Template modal = t;
+  modal.style &= ~WS_CHILD;
+  modal.style |= WS_POPUP;
+  HWND hwnd = dialog::CreateFromTemplate(hInstance, modal, owner, proc, param);
+  if (!hwnd) return -1;
+  return dialog::RunModal(hwnd, owner);
+}
+}  // namespace
+
+PLT_API int DialogBoxParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+  dialog::Template t;
+  if (!dialog::LoadTemplate(hInstance, name, &t)) return -1;
+  return Modal(hInstance, t, owner, proc, param);
+}
+PLT_API int DialogBox(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc) {
+  return DialogBoxParam(hInstance, name, owner, proc, 0);
+}
+PLT_API int DialogBoxIndirectParam(HINSTANCE hInstance, HGLOBAL templ, HWND owner, DLGPROC proc, LPARAM param) {
+  dialog::Template t;
+  if (!dialog::BlockTemplate(templ, &t)) return -1;
+  return Modal(hInstance, t, owner, proc, param);
+}
+PLT_API int DialogBoxIndirect(HINSTANCE hInstance, HGLOBAL templ, HWND owner, DLGPROC proc) {
+  return DialogBoxIndirectParam(hInstance, templ, owner, proc, 0);
+}
+
+PLT_API DWORD GetDialogBaseUnits() {
+  int x, y;
+  dialog::SystemBaseUnits(&x, &y);
+  return static_cast<DWORD>(MAKELONG(x, y));
+}
+
+PLT_API void MapDialogRect(HWND hwnd, LPRECT rect) {
+  DialogState* s = StateOf(hwnd);
+  if (!s || !rect) return;
+  rect->left = static_cast<int16_t>(rect->left * s->baseX / 4);
+  rect->right = static_cast<int16_t>(rect->right * s->baseX / 4);
+  rect->top = static_cast<int16_t>(rect->top * s->baseY / 8);
+  rect->bottom = static_cast<int16_t>(rect->bottom * s->baseY / 8);
+}
+
+PLT_API BOOL WinHelp(HWND, LPCSTR, UINT, DWORD) { return TRUE; }

@@ -1,0 +1,291 @@
+// Keyboard navigation of dialogs (IsDialogMessage), the tab and group order, and the dialog filter
+// that the layer's message loops offer each message to.
+#include <vector>
+
+#include "controls/control_util.h"
+#include "dialog/dialog_internal.h"
+
+namespace dialog {
+
+namespace {
+
+DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
+bool Usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+UINT Code(HWND h, MSG* msg) { return static_cast<UINT>(SendMessage(h, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg))); }
+
+// The direct child of dialog that contains hwnd (hwnd may be a part of a combo box).
+HWND ItemOf(HWND dialog, HWND hwnd) {
+  while (hwnd && GetParent(hwnd) != dialog) {
+    HWND parent = GetParent(hwnd);
+    if (!parent || !IsChild(dialog, hwnd)) return 0;
+    hwnd = parent;
+  }
+  return hwnd;
+}
+
+HWND Next(HWND dialog, HWND h, bool previous) {
+  HWND n = GetWindow(h, previous ? GW_HWNDPREV : GW_HWNDNEXT);
+  if (n) return n;
+  return GetWindow(GetWindow(dialog, GW_CHILD), previous ? GW_HWNDLAST : GW_HWNDFIRST);
+}
+
+// Moves the default-button look: to the push button that has the focus, or back to the default id.
+void UpdateDefaultLook(HWND dialog, HWND focus) {
+  DialogState* s = StateOf(dialog);
+  if (!s) return;
+  HWND def = GetDlgItem(dialog, s->defId);
+  bool focusIsPush = focus && (Code(focus, nullptr) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON));
+  for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    UINT code = Code(h, nullptr);
+    if (!(code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) || !controls::ClassIs(h, "BUTTON")) continue;
+    bool wantDefault = focusIsPush ? h == focus : h == def;
+    bool isDefault = code & DLGC_DEFPUSHBUTTON;
+    if (wantDefault != isDefault) SendMessage(h, BM_SETSTYLE, wantDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+}
+
+void PressButton(HWND dialog, int id) {
+  HWND button = GetDlgItem(dialog, id);
+  if (button && !IsWindowEnabled(button)) {
+    MessageBeep(0);
+    return;
+  }
+  SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(button, BN_CLICKED));
+}
+
+int DefaultId(HWND dialog, HWND focus) {
+  if (focus && (Code(focus, nullptr) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) && GetParent(focus) == dialog)
+    return GetDlgCtrlID(focus);
+  LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+  return HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+}
+
+// The control whose label has the mnemonic c (a static's mnemonic leads to the next control).
+bool Mnemonic(HWND dialog, HWND focus, char c) {
+  AnsiUpperBuff(&c, 1);
+  HWND start = focus ? ItemOf(dialog, focus) : 0;
+  HWND first = GetWindow(dialog, GW_CHILD);
+  if (!first) return false;
+  HWND h = start ? Next(dialog, start, false) : first;
+  for (HWND stop = h;;) {
+    if (Usable(h) || (Code(h, nullptr) & DLGC_STATIC)) {
+      std::string text = controls::WindowText(h);
+      bool noPrefix = controls::ClassIs(h, "STATIC") && (StyleOf(h) & SS_NOPREFIX);
+      if (!noPrefix && controls::Mnemonic(text) == c) {
+        UINT code = Code(h, nullptr);
+        if (code & DLGC_STATIC) {
+          // A label: the next control that can take the focus.
+          HWND n = h;
+          do n = Next(dialog, n, false);
+          while (n != h && (!Usable(n) || (Code(n, nullptr) & DLGC_STATIC)));
+          if (n != h) SetDialogFocus(dialog, n);
+          return true;
+        }
+        if (!Usable(h)) return false;
+        if (code & DLGC_BUTTON) {
+          SetDialogFocus(dialog, h);
+          controls::ClickButton(h);
+        } else {
+          SetDialogFocus(dialog, h);
+        }
+        return true;
+      }
+    }
+    h = Next(dialog, h, false);
+    if (h == stop) return false;
+  }
+}
+
+std::vector<HWND>& Modeless() {
+  static std::vector<HWND> dialogs;
+  return dialogs;
+}
+
+// Offered each message by the layer's loops: a message for a dialog goes through IsDialogMessage.
+BOOL DialogFilter(MSG* msg) {
+  if (!msg || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
+  HWND top = msg->hwnd;
+  while (top && (StyleOf(top) & WS_CHILD)) top = GetParent(top);
+  for (HWND h = msg->hwnd; h && h != top; h = GetParent(h))
+    if (StateOf(h) && IsDialogMessage(h, msg)) return TRUE;
+  return top && StateOf(top) ? IsDialogMessage(top, msg) : FALSE;
+}
+
+const bool kFilter = (PltSetMessageFilter(DialogFilter), true);
+
+}  // namespace
+
+void SetDialogFocus(HWND dialog, HWND control) {
+  if (!control) return;
+  if (Code(control, nullptr) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  SetFocus(control);
+  UpdateDefaultLook(dialog, GetFocus());
+}
+
+}  // namespace dialog
+
+using dialog::StateOf;
+
+PLT_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  HWND first = GetWindow(dialog, GW_CHILD);
+  if (!first) return 0;
+  HWND start = control ? dialog::ItemOf(dialog, control) : 0;
+  if (!start) start = previous ? first : GetWindow(first, GW_HWNDLAST);
+  HWND h = start;
+  do {
+    h = dialog::Next(dialog, h, previous);
+    if ((dialog::StyleOf(h) & WS_TABSTOP) && dialog::Usable(h)) return h;
+  } while (h != start);
+  return control;
+}
+
+PLT_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  HWND start = dialog::ItemOf(dialog, control);
+  if (!start) return 0;
+  // The group runs from the item with WS_GROUP up to the next item with WS_GROUP.
+  HWND groupStart = start;
+  while (!(dialog::StyleOf(groupStart) & WS_GROUP)) {
+    HWND prev = GetWindow(groupStart, GW_HWNDPREV);
+    if (!prev) break;
+    groupStart = prev;
+  }
+  HWND h = start;
+  for (;;) {
+    if (previous) {
+      if (h == groupStart) {
+        HWND last = groupStart;
+        for (HWND n = GetWindow(groupStart, GW_HWNDNEXT); n && !(dialog::StyleOf(n) & WS_GROUP); n = GetWindow(n, GW_HWNDNEXT))
+          last = n;
+        h = last;
+      } else {
+        h = GetWindow(h, GW_HWNDPREV);
+      }
+    } else {
+      HWND n = GetWindow(h, GW_HWNDNEXT);
+      h = (!n || (dialog::StyleOf(n) & WS_GROUP)) ? groupStart : n;
+    }
+    if (h == start) return start;
+    if (dialog::Usable(h)) return h;
+  }
+}
+
+PLT_API BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
+  if (!msg || !dialog || !IsWindow(dialog)) return FALSE;
+  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  HWND target = msg->hwnd;
+  UINT code = dialog::Code(target, msg);
+  if (code & DLGC_WANTMESSAGE) {
+    TranslateMessage(msg);
+    DispatchMessage(msg);
+    return TRUE;
+  }
+  HWND focus = GetFocus();
+  switch (msg->message) {
+    case WM_KEYDOWN:
+      switch (msg->wParam) {
+        case VK_TAB:
+          if (code & DLGC_WANTTAB) break;
+          if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0)) dialog::SetDialogFocus(dialog, next);
+          return TRUE;
+        case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
+          if (code & DLGC_WANTARROWS) break;
+          HWND item = focus ? dialog::ItemOf(dialog, focus) : 0;
+          if (!item) return TRUE;
+          HWND next = GetNextDlgGroupItem(dialog, item, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+          if (next && next != item) {
+            dialog::SetDialogFocus(dialog, next);
+            UINT nextCode = dialog::Code(next, nullptr);
+            if ((nextCode & DLGC_RADIOBUTTON) && (dialog::StyleOf(next) & 0x0F) == BS_AUTORADIOBUTTON)
+              controls::ClickButton(next);
+          }
+          return TRUE;
+        }
+        case VK_RETURN:
+          dialog::PressButton(dialog, dialog::DefaultId(dialog, focus));
+          return TRUE;
+        case VK_ESCAPE:
+          dialog::PressButton(dialog, IDCANCEL);
+          return TRUE;
+        default:
+          break;
+      }
+      break;
+    case WM_CHAR:
+      if (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 0x1B) {
+        if (!(code & DLGC_WANTCHARS) || msg->wParam != '\t' || (code & DLGC_WANTTAB)) return TRUE;
+      }
+      if (!(code & DLGC_WANTCHARS) && msg->wParam > ' ') {
+        if (!dialog::Mnemonic(dialog, focus, static_cast<char>(msg->wParam))) MessageBeep(0);
+        return TRUE;
+      }
+      break;
+    case WM_SYSCHAR:
+      if (dialog::Mnemonic(dialog, focus, static_cast<char>(msg->wParam))) return TRUE;
+      break;
+    default:
+      break;
+  }
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+  return TRUE;
+}
+
+PLT_API HWND GetDlgItem(HWND dialog, int id) {
+  for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (GetWindowWord(h, GWW_ID) == static_cast<WORD>(id)) return h;
+  return 0;
+}
+
+PLT_API int GetDlgCtrlID(HWND hwnd) { return GetWindowWord(hwnd, GWW_ID); }
+
+PLT_API void SetDlgItemText(HWND dialog, int id, LPCSTR text) { SetWindowText(GetDlgItem(dialog, id), text); }
+
+PLT_API int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
+  return static_cast<int>(SendMessage(GetDlgItem(dialog, id), WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+PLT_API void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+  char text[16];
+  wsprintf(text, isSigned ? "%d" : "%u", isSigned ? static_cast<int>(static_cast<int16_t>(value)) : static_cast<int>(value));
+  SetDlgItemText(dialog, id, text);
+}
+
+PLT_API UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+  if (translated) *translated = FALSE;
+  char text[64] = {};
+  GetDlgItemText(dialog, id, text, sizeof text);
+  const char* p = text;
+  while (*p == ' ') ++p;
+  bool negative = false;
+  if (isSigned && *p == '-') {
+    negative = true;
+    ++p;
+  }
+  if (*p < '0' || *p > '9') return 0;
+  long value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > 65535) return 0;
+  }
+  while (*p == ' ') ++p;
+  if (*p) return 0;
+  if (negative) value = -value;
+  if (isSigned ? (value < -32768 || value > 32767) : value > 65535) return 0;
+  if (translated) *translated = TRUE;
+  return static_cast<UINT>(value);
+}
+
+PLT_API void CheckDlgButton(HWND dialog, int id, UINT check) { SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0); }
+
+PLT_API UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
+}
+
+PLT_API void CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
+  for (int id = firstId; id <= lastId; ++id) CheckDlgButton(dialog, id, id == checkId ? 1 : 0);
+}
+
+PLT_API LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND h = GetDlgItem(dialog, id);
+  return h ? SendMessage(h, message, wParam, lParam) : 0;
+}
