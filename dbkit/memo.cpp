@@ -33,7 +33,8 @@ class MemoLock {
 UINT readNextFree(DbtHandleRecord& h, UINT seekDetail, UINT readDetail) {
   BYTE bytes[4];
   if (!seekTo(h.file, 0)) return fail(seekDetail, DBKIT_FAILED);
-  if (!readExact(h.file, bytes, 4)) return fail(readDetail, DBKIT_FAILED);
+  // Block 0 is the header: a next free block below 1 would have the next memo written over it.
+  if (!readExact(h.file, bytes, 4) || getLE32(bytes) < 1) return fail(readDetail, DBKIT_FAILED);
   h.nextFree = h.nextFreeOnDisk = getLE32(bytes);
   return DBKIT_OK;
 }

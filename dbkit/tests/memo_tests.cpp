@@ -86,6 +86,21 @@ TEST_F(DbkitMemoTest, BufferLimitsAndEmptyText) {
   ASSERT_EQ(DBMCLOSE(h), 0u);
 }
 
+TEST_F(DbkitMemoTest, RefusesFilesWithoutAUsableHeader) {
+  std::vector<uint8_t> zeroNext(513, 0);
+  zeroNext[512] = 0x1A;
+  for (const auto& data : {zeroNext, std::vector<uint8_t>{1, 0}}) {
+    writeBytes("BAD.DBT", data);
+    WORD h = 7;
+    EXPECT_EQ(DBMOPEN(dos("BAD.DBT").c_str(), 0, &h), 1u);
+    EXPECT_EQ(DBGETERRCODE(), 4104u);
+    EXPECT_EQ(h, 0);
+  }
+  WORD h = 0;
+  EXPECT_EQ(DBMOPEN(dos("NONE.DBT").c_str(), 0, &h), 1u);
+  EXPECT_EQ(DBGETERRCODE(), 4103u);
+}
+
 TEST_F(DbkitMemoTest, ReadNeverPassesTheCallersBlock) {
   WORD h = openMemo();
   DBSETMEMOWIDTH(0);
