@@ -89,6 +89,45 @@ TEST(GdiBitmap, CoreHeaderDibDrawsItsColours) {
   EXPECT_EQ(c.At(0, 0), kBlue);
 }
 
+TEST(GdiBitmap, PaletteIndexedAndCoreHeaderDibs) {
+  // DIB_PAL_COLORS: the colour table holds indexes into the DC's selected palette.
+  uint8_t block[4 + 2 * 4];
+  auto* pal = reinterpret_cast<LOGPALETTE*>(block);
+  pal->palVersion = 0x300;
+  pal->palNumEntries = 2;
+  pal->palPalEntry[0] = PALETTEENTRY{0, 0, 255, 0};
+  pal->palPalEntry[1] = PALETTEENTRY{255, 0, 0, 0};
+  HPALETTE palette = CreatePalette(pal);
+  Canvas c(4, 2);
+  HPALETTE old = SelectPalette(c.dc(), palette, FALSE);
+  EXPECT_EQ(RealizePalette(c.dc()), 2u);
+  uint8_t info[40 + 2 * 2] = {};
+  BITMAPINFOHEADER h{40, 2, 1, 1, 1, BI_RGB, 0, 0, 0, 2, 0};
+  std::memcpy(info, &h, 40);
+  info[40] = 1;  // colour 0 -> palette entry 1 (red), colour 1 -> entry 0 (blue)
+  uint8_t bits[4] = {0x40, 0, 0, 0};  // pixel 0 = 0, pixel 1 = 1
+  SetDIBitsToDevice(c.dc(), 0, 0, 2, 1, 0, 0, 0, 1, bits, reinterpret_cast<BITMAPINFO*>(info), DIB_PAL_COLORS);
+  EXPECT_EQ(c.At(0, 0), kRed);
+  EXPECT_EQ(c.At(1, 0), kBlue);
+  SelectPalette(c.dc(), old, FALSE);
+  DeleteObject(palette);
+
+  // A 24-bit DIB with a 12-byte core header reads back through a core header too.
+  BITMAPCOREHEADER core{12, 3, 2, 1, 24};
+  uint8_t coreBits[24] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
+  HBITMAP bm = CreateBitmap(3, 2, 1, 24, nullptr);
+  HDC dc = CreateCompatibleDC(0);
+  ASSERT_EQ(SetDIBits(dc, bm, 0, 2, coreBits, reinterpret_cast<BITMAPINFO*>(&core), DIB_RGB_COLORS), 2);
+  uint8_t back[24] = {};
+  BITMAPCOREHEADER query{12, 0, 0, 1, 24};
+  ASSERT_EQ(GetDIBits(dc, bm, 0, 2, back, reinterpret_cast<BITMAPINFO*>(&query), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(query.bcWidth, 3);
+  EXPECT_EQ(std::vector<uint8_t>(back, back + 9), std::vector<uint8_t>(coreBits, coreBits + 9));
+  EXPECT_EQ(std::vector<uint8_t>(back + 12, back + 21), std::vector<uint8_t>(coreBits + 12, coreBits + 21));
+  DeleteObject(bm);
+  DeleteDC(dc);
+}
+
 TEST(GdiBitmap, DeviceBitsRoundTripWithWordRows) {
   uint8_t mono[4] = {0xA5, 0x80, 0x5A, 0x40};  // 10 pixels wide: rows of 2 bytes
   HBITMAP m = CreateBitmap(10, 2, 1, 1, mono);

@@ -31,6 +31,19 @@ void Draw(HDC dc) {
   SelectClipRgn(dc, 0);
   DeleteObject(ring);
   DeleteObject(hole);
+  // A 2x2 24-bit DIB stretched, and a block copied from a memory DC.
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  const uint8_t pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+  StretchDIBits(dc, 2, 70, 20, 20, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+  HDC mem = CreateCompatibleDC(0);
+  HBITMAP bm = CreateBitmap(6, 6, 1, 24, nullptr);
+  HGDIOBJ oldBitmap = SelectObject(mem, bm);
+  PatBlt(mem, 0, 0, 3, 6, WHITENESS);
+  BitBlt(dc, 25, 75, 6, 6, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, oldBitmap);
+  DeleteObject(bm);
+  DeleteDC(mem);
   SetMapMode(dc, MM_ANISOTROPIC);
   SetWindowExt(dc, 10, 10);
   SetViewportExt(dc, 20, 20);
