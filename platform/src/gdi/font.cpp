@@ -273,10 +273,10 @@ void AppendUtf8(std::string& out, uint8_t c) {
 }
 
 const RealFont& RealizeLogFont(const LOGFONT& lf, int height, int width, bool forVector) {
-  using Key = std::tuple<std::string, int, int, int, int, int, int, bool>;
+  using Key = std::tuple<std::string, int, int, int, int, int, int, int, bool>;
   static std::map<Key, std::unique_ptr<RealFont>> cache;
   std::string face = Lower(lf.lfFaceName);
-  Key key{face, height, width, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, forVector};
+  Key key{face, height, width, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, forVector};
   auto it = cache.find(key);
   if (it != cache.end()) return *it->second;
   // fontconfig keeps caches that only FcFini releases; release them when the process ends.
