@@ -33,10 +33,11 @@ std::map<HWND, ComboState>& States() {
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 3); }
 
-// The combo box that owns a part (the part's parent, or the owner of the popup list).
+// The combo box that a part (its edit field or its list) belongs to.
 HWND ComboOf(HWND part) {
-  HWND p = GetParent(part);
-  return States().count(p) ? p : 0;
+  for (const auto& [combo, s] : States())
+    if (s.edit == part || s.list == part) return combo;
+  return 0;
 }
 
 RECT ButtonRect(HWND hwnd) {
@@ -220,6 +221,7 @@ void Create(HWND hwnd, const CREATESTRUCT* cs) {
   else
     list = CreateWindow("LISTBOX", "", ls | WS_POPUP, 0, 0, width, States()[hwnd].dropHeight, hwnd, 0, inst, nullptr);
   States()[hwnd].list = list;
+  SetNotifyTarget(list, hwnd);
   States()[hwnd].listProc = SetWindowLong(list, GWL_WNDPROC, WndProcToLong(ListSubclass));
   if (Kind(hwnd) != CBS_SIMPLE)
     SetWindowPos(hwnd, 0, 0, 0, width, States()[hwnd].editHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

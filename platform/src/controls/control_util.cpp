@@ -28,8 +28,23 @@ const bool kRegistered = (PltAddSystemClassInit(RegisterAll), true);
 WORD ControlId(HWND hwnd) { return static_cast<WORD>(GetWindowWord(hwnd, GWW_ID)); }
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
+std::map<HWND, HWND>& Targets() {
+  static std::map<HWND, HWND> targets;
+  return targets;
+}
+
+void SetNotifyTarget(HWND hwnd, HWND target) {
+  if (target) Targets()[hwnd] = target;
+  else Targets().erase(hwnd);
+}
+
+HWND NotifyTarget(HWND hwnd) {
+  auto it = Targets().find(hwnd);
+  return it != Targets().end() ? it->second : GetParent(hwnd);
+}
+
 LRESULT Notify(HWND hwnd, int code) {
-  HWND parent = GetParent(hwnd);
+  HWND parent = NotifyTarget(hwnd);
   if (!parent) return 0;
   return SendMessage(parent, WM_COMMAND, ControlId(hwnd), MAKELPARAM(hwnd, static_cast<WORD>(code)));
 }
@@ -46,7 +61,10 @@ HFONT Font(HWND hwnd) {
   auto it = Fonts().find(hwnd);
   return it == Fonts().end() ? 0 : it->second;
 }
-void ForgetWindow(HWND hwnd) { Fonts().erase(hwnd); }
+void ForgetWindow(HWND hwnd) {
+  Fonts().erase(hwnd);
+  Targets().erase(hwnd);
+}
 
 bool HandleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_SETFONT) {

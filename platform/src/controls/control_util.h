@@ -10,6 +10,10 @@ namespace controls {
 
 // WM_COMMAND(id, MAKELONG(hwnd, code)) to the control's parent (the owner of a popup).
 LRESULT Notify(HWND hwnd, int code);
+// The window that gets a control's notifications and owner-draw messages instead of its parent
+// (the combo box of its popup list, whose owner is the top-level window). 0 removes it.
+void SetNotifyTarget(HWND hwnd, HWND target);
+HWND NotifyTarget(HWND hwnd);
 WORD ControlId(HWND hwnd);
 DWORD Style(HWND hwnd);
 

@@ -125,12 +125,12 @@ void EnsureVisible(HWND hwnd, ListState& s, int i) {
 void SendDelete(HWND hwnd, const ListState& s, int i) {
   if (!OwnerDraw(hwnd)) return;
   DELETEITEMSTRUCT d{ODT_LISTBOX, ControlId(hwnd), static_cast<UINT>(i), hwnd, s.items[i].data};
-  SendMessage(GetParent(hwnd), WM_DELETEITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+  SendMessage(NotifyTarget(hwnd), WM_DELETEITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
 }
 
 int Measure(HWND hwnd, int i, DWORD data) {
   MEASUREITEMSTRUCT m{ODT_LISTBOX, ControlId(hwnd), static_cast<UINT>(i), 0, static_cast<UINT>(States()[hwnd].itemHeight), data};
-  SendMessage(GetParent(hwnd), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
+  SendMessage(NotifyTarget(hwnd), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
   return std::max<int>(1, m.itemHeight);
 }
 
@@ -146,7 +146,7 @@ int SortedPosition(HWND hwnd, const ListState& s, const Item& item) {
     } else {
       COMPAREITEMSTRUCT c{ODT_LISTBOX, ControlId(hwnd), hwnd, static_cast<UINT>(mid), s.items[mid].data,
                           static_cast<UINT>(-1), item.data};
-      cmp = static_cast<int>(SendMessage(GetParent(hwnd), WM_COMPAREITEM, c.CtlID, reinterpret_cast<LPARAM>(&c)));
+      cmp = static_cast<int>(SendMessage(NotifyTarget(hwnd), WM_COMPAREITEM, c.CtlID, reinterpret_cast<LPARAM>(&c)));
     }
     if (cmp <= 0) lo = mid + 1;
     else hi = mid;
@@ -291,7 +291,7 @@ void PaintItem(HWND hwnd, HDC hdc, const ListState& s, int i, const RECT& r) {
     d.hDC = hdc;
     d.rcItem = r;
     d.itemData = s.items[i].data;
-    SendMessage(GetParent(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+    SendMessage(NotifyTarget(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
     return;
   }
   COLORREF oldText = GetTextColor(hdc), oldBack = GetBkColor(hdc);
@@ -334,7 +334,7 @@ void Paint(HWND hwnd, HDC hdc) {
 
 // WM_VKEYTOITEM / WM_CHARTOITEM: -2 handled, -1 default, an index moves the caret there.
 int AskParent(HWND hwnd, UINT message, WPARAM key) {
-  return static_cast<int16_t>(SendMessage(GetParent(hwnd), message, key, MAKELPARAM(hwnd, States()[hwnd].caret)));
+  return static_cast<int16_t>(SendMessage(NotifyTarget(hwnd), message, key, MAKELPARAM(hwnd, States()[hwnd].caret)));
 }
 
 void KeyDown(HWND hwnd, WPARAM key) {

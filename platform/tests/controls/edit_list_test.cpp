@@ -1,0 +1,266 @@
+// Edit controls (selection, undo, clipboard, limits, lines), list boxes (selection rules) and combo
+// boxes (keyboard selection), driven by injected input and messages.
+#include "controls_test_util.h"
+
+using namespace ctltest;
+
+namespace {
+
+class EditTest : public ControlsTest {};
+
+TEST_F(EditTest, TypingSelectionUndoAndClipboard) {
+  HWND e = Child("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 24, 11);
+  SetFocus(e);
+  PltTestType("hello world");
+  PltPumpUntilIdle();
+  EXPECT_EQ(Text(e), "hello world");
+  EXPECT_TRUE(Noted(11, EN_CHANGE));
+  EXPECT_TRUE(SendMessage(e, EM_GETMODIFY, 0, 0));
+  // Shift+Home selects back to the start of the line.
+  WithKey(VK_SHIFT, VK_HOME);
+  EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(0, 11));
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(6, 11));
+  SendMessage(e, WM_CUT, 0, 0);
+  EXPECT_EQ(Text(e), "hello ");
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 0));
+  SendMessage(e, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(e), "worldhello ");
+  SendMessage(e, EM_UNDO, 0, 0);  // undoes the paste
+  EXPECT_EQ(Text(e), "hello ");
+  SendMessage(e, EM_UNDO, 0, 0);  // and undoing the undo redoes it
+  EXPECT_EQ(Text(e), "worldhello ");
+  WithKey(VK_MENU, VK_BACK);  // Alt+Backspace undoes too
+  EXPECT_EQ(Text(e), "hello ");
+}
+
+TEST_F(EditTest, StylesShapeTheText) {
+  struct Case {
+    DWORD style;
+    const char* typed;
+    const char* expected;
+    WPARAM limit;
+  } cases[] = {
+      {ES_UPPERCASE | ES_AUTOHSCROLL, "MiXed 1", "MIXED 1", 0},
+      {ES_LOWERCASE | ES_AUTOHSCROLL, "MiXed 1", "mixed 1", 0},
+      {ES_AUTOHSCROLL, "abcdef", "abc", 3},
+      {ES_READONLY | ES_AUTOHSCROLL, "abc", "", 0},
+  };
+  for (const Case& c : cases) {
+    HWND e = Child("EDIT", "", c.style, 10, 10, 200, 24, 12);
+    if (c.limit) SendMessage(e, EM_LIMITTEXT, c.limit, 0);
+    SetFocus(e);
+    Notes().clear();
+    PltTestType(c.typed);
+    PltPumpUntilIdle();
+    EXPECT_EQ(Text(e), c.expected) << c.typed;
+    if (c.limit) EXPECT_TRUE(Noted(12, EN_MAXTEXT));
+    DestroyWindow(e);
+  }
+}
+
+TEST_F(EditTest, PasswordShowsStarsAndRefusesToCopy) {
+  HWND e = Child("EDIT", "secret", ES_PASSWORD | ES_AUTOHSCROLL, 10, 10, 200, 24, 13);
+  EXPECT_EQ(SendMessage(e, EM_GETPASSWORDCHAR, 0, 0), '*');
+  OpenClipboard(0);
+  EmptyClipboard();
+  CloseClipboard();
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  SendMessage(e, WM_COPY, 0, 0);
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(Text(e), "secret");
+}
+
+TEST_F(EditTest, MultilineLinesAndLineMessages) {
+  HWND e = Child("EDIT", "first\r\nsecond line\r\n\r\nlast", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, 10, 10,
+                 300, 100, 14);
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 4);
+  EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 1, 0), 7);
+  EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 9, 0), -1);
+  EXPECT_EQ(SendMessage(e, EM_LINELENGTH, 8, 0), 11);
+  EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, 21, 0), 2);
+  char buf[32] = {};
+  buf[0] = 6;  // room for six characters, no terminating NUL
+  EXPECT_EQ(SendMessage(e, EM_GETLINE, 1, reinterpret_cast<LPARAM>(buf)), 6);
+  EXPECT_EQ(std::string(buf, 6), "second");
+  // Enter inserts a line break; Backspace removes the whole CR LF.
+  SetFocus(e);
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(5, 5));
+  Key(VK_RETURN);
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 5);
+  Key(VK_BACK);
+  EXPECT_EQ(Text(e), "first\r\nsecond line\r\n\r\nlast");
+}
+
+TEST_F(EditTest, WrapsWithoutAutoHScroll) {
+  HWND e = Child("EDIT", "one two three four five six seven eight", ES_MULTILINE, 10, 10, 80, 200, 15);
+  EXPECT_GT(SendMessage(e, EM_GETLINECOUNT, 0, 0), 2);
+  char buf[64];
+  GetWindowText(e, buf, sizeof buf);
+  EXPECT_STREQ(buf, "one two three four five six seven eight");  // soft breaks are not in the text
+}
+
+TEST_F(EditTest, MouseDragSelects) {
+  HWND e = Child("EDIT", "abcdefghij", ES_AUTOHSCROLL, 10, 10, 200, 24, 16);
+  POINT a{2, 10}, b{150, 10};
+  ClientToScreen(e, &a);
+  ClientToScreen(e, &b);
+  PltTestMouse(PLT_MOUSE_LDOWN, a.x, a.y);
+  PltTestMouse(PLT_MOUSE_MOVE, b.x, b.y);
+  PltTestMouse(PLT_MOUSE_LUP, b.x, b.y);
+  PltPumpUntilIdle();
+  EXPECT_EQ(GetFocus(), e);
+  EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(0, 10));
+}
+
+class ListTest : public ControlsTest {
+ protected:
+  HWND MakeList(DWORD style) {
+    HWND l = Child("LISTBOX", "", style | LBS_NOTIFY | WS_BORDER, 10, 10, 150, 200, 20);
+    for (const char* s : {"delta", "alpha", "charlie", "bravo", "echo"}) SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    return l;
+  }
+  void ClickItem(HWND l, int i, int modifier = 0) {
+    RECT r;
+    SendMessage(l, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+    if (modifier) PltTestKey(modifier, TRUE);
+    ClickAt(l, r.left + 5, r.top + 2);
+    if (modifier) {
+      PltTestKey(modifier, FALSE);
+      PltPumpUntilIdle();
+    }
+  }
+  std::vector<int16_t> Selected(HWND l) {
+    int16_t items[16];
+    int n = static_cast<int>(SendMessage(l, LB_GETSELITEMS, 16, reinterpret_cast<LPARAM>(items)));
+    return std::vector<int16_t>(items, items + std::max(0, n));
+  }
+};
+
+TEST_F(ListTest, SortedInsertionAndSearch) {
+  HWND l = MakeList(LBS_SORT);
+  char buf[32];
+  SendMessage(l, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buf));
+  EXPECT_STREQ(buf, "alpha");
+  EXPECT_EQ(SendMessage(l, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("CH")), 2);
+  EXPECT_EQ(SendMessage(l, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ch")), LB_ERR);
+  EXPECT_EQ(SendMessage(l, LB_DELETESTRING, 9, 0), LB_ERR);
+  EXPECT_EQ(SendMessage(l, LB_DELETESTRING, 0, 0), 4);
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST_F(ListTest, SingleSelectionFollowsClicksAndArrows) {
+  HWND l = MakeList(0);
+  ClickItem(l, 2);
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_TRUE(Noted(20, LBN_SELCHANGE));
+  Key(VK_DOWN);
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 3);
+  PltTestType("a");  // first item after the caret that starts with "a"
+  PltPumpUntilIdle();
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 1);
+}
+
+TEST_F(ListTest, MultipleSelectionTogglesEachItem) {
+  HWND l = MakeList(LBS_MULTIPLESEL);
+  ClickItem(l, 0);
+  ClickItem(l, 3);
+  ClickItem(l, 0);
+  EXPECT_EQ(Selected(l), (std::vector<int16_t>{3}));
+  Key(VK_DOWN);  // moves the caret only
+  EXPECT_EQ(Selected(l), (std::vector<int16_t>{3}));
+  Key(VK_SPACE);
+  EXPECT_EQ(Selected(l), (std::vector<int16_t>{1, 3}));
+  EXPECT_EQ(SendMessage(l, LB_GETCARETINDEX, 0, 0), 1);
+  SendMessage(l, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 1));
+  EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(l, LB_SETCURSEL, 1, 0), LB_ERR);  // single-selection message
+}
+
+TEST_F(ListTest, ExtendedSelectionWithShiftAndControl) {
+  HWND l = MakeList(LBS_EXTENDEDSEL);
+  ClickItem(l, 1);
+  ClickItem(l, 3, VK_SHIFT);
+  EXPECT_EQ(Selected(l), (std::vector<int16_t>{1, 2, 3}));
+  ClickItem(l, 2, VK_CONTROL);
+  EXPECT_EQ(Selected(l), (std::vector<int16_t>{1, 3}));
+  ClickItem(l, 4);
+  EXPECT_EQ(Selected(l), (std::vector<int16_t>{4}));
+  WithKey(VK_SHIFT, VK_UP);
+  EXPECT_EQ(Selected(l), (std::vector<int16_t>{3, 4}));
+}
+
+class ComboTest : public ControlsTest {};
+
+TEST_F(ComboTest, DropDownListSelectsByKeyboard) {
+  HWND c = Child("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 150, 120, 30);
+  for (const char* s : {"red", "green", "blue"}) SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SetFocus(c);
+  Key(VK_DOWN);
+  EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 0);
+  Key(VK_DOWN);
+  EXPECT_EQ(Text(c), "green");
+  EXPECT_TRUE(Noted(30, CBN_SELCHANGE));
+  PltTestType("b");
+  PltPumpUntilIdle();
+  EXPECT_EQ(Text(c), "blue");
+  WithKey(VK_MENU, VK_DOWN);  // Alt+Down drops the list
+  EXPECT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(Noted(30, CBN_DROPDOWN));
+  Key(VK_UP);
+  Key(VK_RETURN);
+  EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(Noted(30, CBN_CLOSEUP));
+  EXPECT_EQ(Text(c), "green");
+}
+
+TEST_F(ComboTest, DropDownEditTypesAndPicksFromTheList) {
+  HWND c = Child("COMBOBOX", "", CBS_DROPDOWN | CBS_AUTOHSCROLL, 10, 10, 150, 120, 31);
+  for (const char* s : {"one", "two"}) SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SetFocus(c);
+  PltTestType("typed");
+  PltPumpUntilIdle();
+  EXPECT_EQ(Text(c), "typed");
+  EXPECT_TRUE(Noted(31, CBN_EDITCHANGE));
+  Key(VK_DOWN);
+  EXPECT_EQ(Text(c), "one");
+  EXPECT_EQ(SendMessage(c, CB_GETEDITSEL, 0, 0), MAKELONG(0, 3));
+  EXPECT_EQ(SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0), TRUE);
+  RECT r;
+  SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_GT(r.bottom - r.top, 40);
+}
+
+TEST_F(ComboTest, ClipboardCarriesTextAndBitmap) {
+  HWND owner = parent_;
+  ASSERT_TRUE(OpenClipboard(owner));
+  EXPECT_FALSE(OpenClipboard(owner));  // already open
+  EmptyClipboard();
+  HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 6);
+  lstrcpy(static_cast<char*>(GlobalLock(text)), "hello");
+  GlobalUnlock(text);
+  HBITMAP bmp = CreateBitmap(8, 8, 1, 1, nullptr);
+  SetClipboardData(CF_TEXT, text);
+  SetClipboardData(CF_BITMAP, bmp);
+  UINT custom = RegisterClipboardFormat("Peltra Rows");
+  EXPECT_EQ(custom, RegisterClipboardFormat("Peltra Rows"));
+  CloseClipboard();
+  EXPECT_EQ(CountClipboardFormats(), 2);
+  EXPECT_EQ(EnumClipboardFormats(0), static_cast<UINT>(CF_TEXT));
+  EXPECT_EQ(EnumClipboardFormats(CF_TEXT), static_cast<UINT>(CF_BITMAP));
+  EXPECT_EQ(EnumClipboardFormats(CF_BITMAP), 0u);
+  EXPECT_EQ(GetClipboardData(CF_TEXT), 0);  // not open
+  OpenClipboard(0);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT))), "hello");
+  GlobalUnlock(text);
+  BITMAP info{};
+  GetObject(GetClipboardData(CF_BITMAP), sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 8);
+  char name[32];
+  EXPECT_GT(GetClipboardFormatName(custom, name, sizeof name), 0);
+  EXPECT_STREQ(name, "Peltra Rows");
+  EmptyClipboard();
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  CloseClipboard();
+}
+
+}  // namespace
