@@ -10,4 +10,5 @@
 #include "user/scroll.h"
 #include "user/sysmetrics.h"
 #include "user/resource.h"
+#include "user/rect.h"
 #include "user/testapi.h"
