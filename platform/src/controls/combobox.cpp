@@ -309,6 +309,10 @@ void PartCommand(HWND hwnd, WPARAM, LPARAM lParam) {
 
 LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      // The scroll bar styles belong to the list, not to the combo box's own frame.
+      SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(Style(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
+      break;
     case WM_CREATE:
       Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return 0;
