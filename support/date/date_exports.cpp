@@ -1,4 +1,5 @@
 // The date exports of PLDATE: date texts, day numbers, parts and date arithmetic.
+#include <algorithm>
 #include <cstring>
 
 #include "date/calendar.h"

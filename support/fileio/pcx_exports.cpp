@@ -2,7 +2,6 @@
 #include <cstring>
 #include <string>
 
-#include "fileio/block_transfer.h"
 #include "fileio/pcx_convert.h"
 #include "fileio/plfileio.h"
 #include "kernel.h"
