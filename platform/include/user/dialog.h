@@ -90,15 +90,7 @@ PLT_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 PLT_API void MapDialogRect(HWND dialog, LPRECT rect);
 PLT_API DWORD GetDialogBaseUnits();  // MAKELONG(x, y) of the system font
 
-// Fills the list box (or combo box) idList with the files of path (a DOS specification) and sets
-// the static idStatic to the current directory; path is changed to the file part. DlgDirSelect
-// copies the selected item without brackets (directories end with "\", drives with ":").
-PLT_API int DlgDirList(HWND dialog, LPSTR path, int idList, int idStatic, UINT attributes);
-PLT_API BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int idList);
-PLT_API int DlgDirListComboBox(HWND dialog, LPSTR path, int idCombo, int idStatic, UINT attributes);
-PLT_API BOOL DlgDirSelectComboBox(HWND dialog, LPSTR buffer, int idCombo);
-
-// Message boxes (MB_OK .. MB_ICONASTERISK are in input.h).
+// Message box styles (MB_OK .. MB_ICONASTERISK are in input.h); MessageBox itself is not built yet.
 #define MB_OKCANCEL 0x0001
 #define MB_ABORTRETRYIGNORE 0x0002
 #define MB_YESNOCANCEL 0x0003
@@ -117,9 +109,6 @@ PLT_API BOOL DlgDirSelectComboBox(HWND dialog, LPSTR buffer, int idCombo);
 #define MB_ICONMASK 0x00F0
 #define MB_DEFMASK 0x0F00
 
-// A modal box with the text, the caption ("Error" when null) and the buttons of type; answers the
-// ID of the button chosen (Escape answers IDCANCEL where there is a Cancel button), 0 on failure.
-PLT_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // WinHelp: there is no help engine; the call does nothing and answers TRUE.
 #define HELP_CONTEXT 0x0001
