@@ -8,6 +8,7 @@
 
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/runtime_pack.h"
 #include "script/message_box_link.h"
 #include "win16.h"
 
@@ -142,10 +143,13 @@ using plt::script::PlxBlocks;
 BOOL LOADPLXFILE(LPCSTR name, PlxBlocks* blocks) {
   *blocks = PlxBlocks{};
   if (name == nullptr || name[0] == '\0') return FALSE;
-  HFILE file = _lopen(name, READ | OF_SHARE_DENY_NONE);
+  // The library's entry in the open runtime pack, else the disk file; offsets count from its start.
+  DWORD start = 0;
+  HFILE file = OPENPACKEDLIBRARY(name, &start);
   if (file == HFILE_ERROR) return FALSE;
-  auto source = [file](DWORD offset, uint8_t* out, DWORD count) -> DWORD {
-    if (offset > 0x7FFFFFFFu || _llseek(file, static_cast<LONG>(offset), 0) == HFILE_ERROR) return 0;
+  auto source = [file, start](DWORD offset, uint8_t* out, DWORD count) -> DWORD {
+    DWORD at = start + offset;
+    if (at < start || at > 0x7FFFFFFFu || _llseek(file, static_cast<LONG>(at), 0) == HFILE_ERROR) return 0;
     LONG got = _hread(file, out, static_cast<LONG>(count));
     return got < 0 ? 0 : static_cast<DWORD>(got);
   };

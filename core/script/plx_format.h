@@ -78,7 +78,7 @@ void CONVERTDECLARATIONS(const uint8_t* source, uint8_t* target, size_t count);
 
 }  // namespace plt::script
 
-// Loads the library file `name` (a DOS path) into `blocks`. 1 on success; 0 when the file is
+// Loads the library `name` (its entry in the open runtime pack, else the disk file) into `blocks`. 1 on success; 0 when the file is
 // missing, the header is not a library's, a block is over 64 KB or memory is short, with every
 // handle of `blocks` 0. Blocks are read as far as the file goes. Shows nothing.
 BOOL LOADPLXFILE(LPCSTR name, plt::script::PlxBlocks* blocks);

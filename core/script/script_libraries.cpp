@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/le_bytes.h"
+#include "model/runtime_pack.h"
 #include "model/running_form_link.h"
 #include "script/script_state.h"
 #include "script/shared_values.h"
@@ -72,10 +73,10 @@ void freeFormCaches(ScriptState& state) {
 bool locateLibraryFile(LPCSTR name, char* out) {
   out[0] = '\0';
   if (name == nullptr || name[0] == '\0') return false;
-  OFSTRUCT ofs{};
-  if (OpenFile(name, &ofs, OF_EXIST) == HFILE_ERROR) return false;
-  lstrcpyn(out, ofs.szPathName, kLibraryNameWidth);
-  return true;
+  lstrcpyn(out, name, kLibraryNameWidth);
+  if (LOCATEPACKEDFILE(out)) return true;
+  out[0] = '\0';
+  return false;
 }
 
 void setFormLibraryFile(HWND formWindow, LPCSTR formFile) {

@@ -32,8 +32,8 @@ enum class LibraryChoice { kOwn, kChecks, kShared };
 // when the library cannot be had (the run then does nothing).
 bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, PlxBlocks* blocks);
 
-// Resolves a file name as the runtime pack and the disk know it: the full path of an existing file
-// into `out` (128 bytes). False when there is no such file. (Runtime packs are not looked into yet.)
+// Resolves a file name as the runtime pack and the disk know it: the pack entry's name, or the full
+// path of an existing file, into `out` (128 bytes). False when there is no such file.
 bool locateLibraryFile(LPCSTR name, char* out);
 
 // The form file the form's own library is found by (its extension replaced by ".PLX"). The

@@ -77,11 +77,15 @@ class ScriptTest : public ::testing::Test {
     return dosPath(file);
   }
 
+
+ public:
   static std::vector<uint8_t> assembled(const std::string& source) {
     plxasm::Assembly assembly = plxasm::assemble(source);
     EXPECT_TRUE(assembly.ok) << assembly.error;
     return assembly.bytes;
   }
+
+ protected:
 
   // Assembles the source into a library file; its DOS path.
   std::string library(const std::string& file, const std::string& source) const {

@@ -1,0 +1,87 @@
+// Fuzz target: any bytes as a compiled script library. The loader reads them in both declaration
+// layouts, then every procedure of block D (the first eight) runs from the form's validation-code
+// block, as an event and on a caller's stack, under an instruction limit. Nothing may crash, leak
+// or touch memory outside the blocks.
+#include <cstdint>
+#include <cstring>
+
+#include "model/form_record.h"
+#include "model/task_state.h"
+#include "script/interpreter.h"
+#include "script/plx_format.h"
+#include "script/script_libraries.h"
+#include "script/value_stack.h"
+#include "win16.h"
+
+namespace {
+
+using namespace plt;
+using namespace plt::script;
+
+HWND formWindow() {
+  static HWND window = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.cbWndExtra = 6;
+    wc.lpszClassName = "PlsTst";
+    RegisterClass(&wc);
+    HWND w = CreateWindow("PlsTst", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    SetWindowWord(w, kFormWindowWordRecord, PLINITPLTSTRUCT());
+    return w;
+  }();
+  return window;
+}
+
+void setChecks(HWND window, HGLOBAL checks) {
+  FormView form(formOfWindow(window));
+  form.setU16(header::kChecksHandle, checks);
+}
+
+void runProcedures(HWND window, const PlxBlocks& blocks) {
+  const auto* table = static_cast<const uint8_t*>(GlobalLock(blocks.d));
+  if (table == nullptr) return;
+  DWORD size = GlobalSize(blocks.d) - 1;
+  for (DWORD at = 0, n = 0; at + plx::kProcedureSize <= size && n < 8; at += plx::kProcedureSize, ++n) {
+    char name[plx::kProcedureNameWidth];
+    lstrcpyn(name, reinterpret_cast<const char*>(table + at), sizeof name);
+    RUNSCRIPT(window, 0, 1, "text one", "text two", name, 0, nullptr, 0, nullptr, nullptr);
+    HGLOBAL stack = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kValueStackSize);
+    WORD top = 0, count = 0;
+    {
+      ValueStack s(static_cast<uint8_t*>(GlobalLock(stack)), 0, 0);
+      s.pushLong(-1);
+      s.pushText("argument");
+      top = s.top();
+      count = s.count();
+      GlobalUnlock(stack);
+    }
+    RUNSCRIPT(window, 0, 0, "", "", name, 0, nullptr, stack, &top, &count);
+    GlobalFree(stack);
+  }
+  GlobalUnlock(blocks.d);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TaskScope scope;
+  PlxBlocks converted;
+  if (LOADPLXFROMMEMORY(data, static_cast<DWORD>(size), &converted, true)) FREEPLXBLOCKS(&converted);
+
+  HWND window = formWindow();
+  HGLOBAL checks = GlobalAlloc(GMEM_MOVEABLE, size > 0 ? size : 1);
+  if (checks == 0) return 0;
+  if (size > 0) std::memcpy(GlobalLock(checks), data, size), GlobalUnlock(checks);
+  setChecks(window, checks);
+  PlxBlocks blocks;
+  if (LOADPLXFROMMEMORY(data, static_cast<DWORD>(size), &blocks, false)) {
+    setInstructionLimit(20000);
+    runProcedures(window, blocks);
+    FREEPLXBLOCKS(&blocks);
+  }
+  setChecks(window, 0);
+  GlobalFree(checks);
+  freeFormLibraries(window);
+  RELEASESCRIPTRESOURCES();
+  return 0;
+}
