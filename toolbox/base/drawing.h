@@ -1,0 +1,46 @@
+// PLTDLL drawing and notification routines shared by the library's controls. Only KXFOCUSRECT
+// and DLGBOXCENTER are exported; the rest are the library's own.
+#pragma once
+
+#include "wintypes.h"
+
+struct BITMAPINFO;
+
+// The dotted focus frame (drawn with XOR: drawing it twice removes it); 1.
+PLT_API SHORT KXFOCUSRECT(HDC dc, LPCRECT rect);
+// Centres the window's rectangle on the screen without changing its size or order.
+PLT_API void DLGBOXCENTER(HWND window);
+
+namespace pltdll {
+
+void drawFocusFrame(HDC dc, LPCRECT rect);
+BOOL postToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Sends to the window and then to its parent; the parent's answer.
+LRESULT sendToSelfAndParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// n one-pixel lines along each edge inside the rectangle; raised: colour1 at left and top.
+// With both flags only the left and top edges are drawn.
+void draw3dFrame(HDC dc, LPCRECT rect, int thickness, COLORREF colour1, COLORREF colour2, bool raised,
+                 bool topLeftOnly);
+void shrinkRect(LPRECT rect, int dx, int dy);
+void drawIconCentered(HDC dc, LPCRECT rect, COLORREF background, int x, int y, HICON icon);
+void drawBitmapCentered(HDC dc, HBITMAP bitmap, LPCRECT rect, int x, int y);
+// New bitmaps the caller deletes; 0 on failure.
+HBITMAP drawIconStretched(HDC dc, LPCRECT rect, COLORREF background, HICON icon);
+HBITMAP drawBitmapStretched(HDC dc, HBITMAP bitmap, LPCRECT rect);
+// Draw a packed DIB (header, colours, rows), then unlock and free its handle, also on failure.
+int drawDibClipped(HDC dc, HGLOBAL dib, LPCRECT rect, int x, int y);
+int drawDibStretched(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int srcX, int srcY, int srcWidth,
+                     int srcHeight, DWORD rop);
+// A device context for WIN.INI's [windows] device= printer, or 0.
+HDC defaultPrinterDc();
+
+// The parts of a packed DIB that the drawing needs, checked against the block's size.
+struct PackedDib {
+  const BITMAPINFO* info = nullptr;
+  const uint8_t* bits = nullptr;
+  int width = 0;
+  int height = 0;  // rows, whatever the direction
+};
+bool readPackedDib(const uint8_t* block, size_t size, PackedDib& dib);
+
+}  // namespace pltdll

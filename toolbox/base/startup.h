@@ -1,0 +1,51 @@
+// PLTDLL start-up: the library entry and exit, the registration of its window classes, the
+// library-wide key codes of the typed edits and the version.
+//
+// The library starts itself: when it is loaded it asks the window manager to run its entry point
+// the first time windows are used, so every class below exists before any caller can create a
+// window (and loading the library alone starts no display). Its classes are global classes of
+// the library's instance. The window procedures and registration routines of the controls come
+// with those controls; the entry point registers each one that the library holds:
+//   GAUGEWNDPROC, BRENNICKLISTWNDPROC, EDITGENERALWNDPROC, EDITDATEWNDPROC, EDITTIMEWNDPROC,
+//   EDITINTEGERWNDPROC, EDITFLOATWNDPROC, EDITPICWNDPROC, CALENDARWNDPROC, KXSPINBTNWNDFN and
+//   PLAYWNDPROC (LRESULT (HWND, UINT, WPARAM, LPARAM));
+//   REGISTERDIRFILELISTCLASS, REGISTERDIRLISTCLASS, REGISTERDRIVELISTCLASS, REGISTERFILELISTCLASS,
+//   REGISTERIMPRINTCLASS, REGISTERIMPRINTEDITCLASS, REGISTERPROGRESSCLASS, REGISTERRADIOCLASS,
+//   REGISTERSTATUSBARCLASS, REGISTERSUPERBTNCLASS, REGISTERTOOLBOXCLASS (BOOL (HINSTANCE));
+//   REGISTERCHECKBOXCLASS, REGISTERVIEWTEXTCLASS, REGISTERVIEWPICTCLASS (BOOL (HINSTANCE, LPCSTR));
+//   SHEETREGISTERCLASSES (BOOL (HINSTANCE, LPCSTR, SHORT class-name set));
+//   ITEMSIZEALLOC (LPVOID (WORD, WORD, WORD)), SHEETFREE (BOOL (LPVOID)),
+//   COLORPOOLFREE and FONTPOOLFREE (void ()), and pltdll::buildScreenPatternColours().
+#pragma once
+
+#include "wintypes.h"
+
+// Key types of SETTOOLBOXGLOBAL / GETTOOLBOXGLOBAL.
+constexpr SHORT kKeyToday = 1;     // default VK_F3
+constexpr SHORT kKeyCalendar = 2;  // default VK_F4
+constexpr SHORT kKeyClear = 3;     // default VK_F2
+
+// The entry point: stores the instance and registers the classes on its first run; 1.
+PLT_API SHORT LIBMAIN(HINSTANCE instance, WORD dataSegment, WORD heapSize, LPSTR commandLine);
+// The exit point: frees the sheet's pools and record-size blocks and unregisters kxGauge and
+// KXListBox; 1.
+PLT_API SHORT WEP(SHORT exitCode);
+// Registers the classes when the entry point has not; 1.
+PLT_API SHORT INITTOOLBOX(HINSTANCE instance);
+// 0x0200.
+PLT_API WORD GETTOOLBOXVERSION();
+// 1 when the type is 1, 2 or 3 (its key code becomes the low word of value), else 0.
+PLT_API SHORT SETTOOLBOXGLOBAL(SHORT type, LONG value);
+// 1 with the key code sign-extended into *value for types 1 to 3; else 0 and nothing stored.
+PLT_API SHORT GETTOOLBOXGLOBAL(SHORT type, LPLONG value);
+// Ends the program at once with code 0.
+PLT_API void EXITNOW();
+
+namespace pltdll {
+// The library's instance (0 before the entry point ran).
+HINSTANCE libraryInstance();
+// The key code of a type (1 to 3), 0 for another type.
+WORD globalKeyCode(SHORT type);
+// Runs a modal dialog of the template over owner; the dialog's result.
+int runModalDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, BOOL (*proc)(HWND, UINT, WPARAM, LPARAM));
+}  // namespace pltdll
