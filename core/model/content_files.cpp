@@ -20,11 +20,8 @@ namespace {
 
 constexpr UINT kShareFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
 
-bool readExact(HFILE file, void* buffer, DWORD count) {
-  return count == 0 || _hread(file, buffer, static_cast<LONG>(count)) == static_cast<LONG>(count);
-}
-
-// A device bitmap from a raw record: u16 type and u16 width at 2 are not used... (see header).
+// A device bitmap from a raw record: a 16-byte description (width at 4, height at 6, bytes per row
+// at 8, planes at 10, bits per pixel at 11), then the rows of every plane.
 HBITMAP readRawBitmap(HFILE file, DWORD size) {
   uint8_t head[kRawBitmapHeaderSize];
   if (size < kRawBitmapHeaderSize || !readExact(file, head, sizeof head)) return 0;
@@ -71,6 +68,10 @@ bool endsWithNoCase(const std::string& name, const char* suffix) {
 }
 
 }  // namespace
+
+bool readExact(HFILE file, void* buffer, DWORD count) {
+  return count == 0 || _hread(file, buffer, static_cast<LONG>(count)) == static_cast<LONG>(count);
+}
 
 HGLOBAL newMetafilePict(int16_t mapMode, int16_t xExt, int16_t yExt, HMETAFILE metafile) {
   HGLOBAL block = GlobalAlloc(kShareFlags, kMetafilePictSize);

@@ -13,6 +13,9 @@ constexpr size_t kRawBitmapHeaderSize = 16;
 constexpr size_t kMetafilePictSize = 8;
 constexpr WORD kMetafileMapMode = 8;  // MM_ANISOTROPIC
 
+// Reads exactly `count` bytes at the file's position; false on a short or failed read.
+bool readExact(HFILE file, void* buffer, DWORD count);
+
 // A new 8-byte METAFILEPICT block (mapping mode, extents, metafile), 0 when memory is short.
 HGLOBAL newMetafilePict(int16_t mapMode, int16_t xExt, int16_t yExt, HMETAFILE metafile);
 }  // namespace plt

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileio/plfileio.h"
+#include "model/content_files.h"
 #include "model/le_bytes.h"
 #include "win16.h"
 
@@ -14,10 +15,6 @@ namespace {
 constexpr UINT kDibFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
 constexpr WORD kPaletteVersion = 0x300;
 constexpr LONG kMaxDimension = 0x7FFF;  // device coordinates are 16-bit
-
-bool readExact(HFILE file, void* buffer, DWORD count) {
-  return count == 0 || _hread(file, buffer, static_cast<LONG>(count)) == static_cast<LONG>(count);
-}
 
 bool knownDepth(WORD bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24; }
 
@@ -141,11 +138,10 @@ HGLOBAL readHeadersWithin(HFILE file, DWORD limit, DWORD* imageSize) {
   return block;
 }
 
-LONG remainingBytes(HFILE file) {
+DWORD remainingBytes(HFILE file) {
   LONG here = _llseek(file, 0, 1);
-  LONG end = _llseek(file, 0, 2);
-  _llseek(file, here, 0);
-  return here < 0 || end < here ? 0 : end - here;
+  DWORD end = __LFILELENGTH(file);
+  return here < 0 || end < static_cast<DWORD>(here) ? 0 : end - static_cast<DWORD>(here);
 }
 
 }  // namespace
@@ -212,13 +208,13 @@ DWORD DIBCOLORTABLESIZE(const BYTE* header) { return static_cast<DWORD>(DIBCOLOR
 
 HGLOBAL READDIBHEADERS(HFILE file) {
   DWORD imageSize = 0;
-  return readHeadersWithin(file, static_cast<DWORD>(remainingBytes(file)), &imageSize);
+  return readHeadersWithin(file, remainingBytes(file), &imageSize);
 }
 
 HBITMAP READDIBFROMFILE(HFILE file, HPALETTE* palette) {
   *palette = 0;
   if (file == HFILE_ERROR) return 0;
-  return readDibBitmap(file, static_cast<DWORD>(remainingBytes(file)), palette);
+  return readDibBitmap(file, remainingBytes(file), palette);
 }
 
 HBITMAP DIBTODEVICEBITMAP(HGLOBAL packedDib, HPALETTE palette) {

@@ -70,7 +70,7 @@ void showUnreadable() {
   if (LoadString(task().host.instance, kStringVersionNotSupported, text, sizeof text) == 0) {
     lstrcpyn(text, kVersionNotSupportedText, sizeof text);
   }
-  messageBoxOk(0, text, nullptr);
+  messageBox(0, text, nullptr, MB_OK | MB_TASKMODAL);
 }
 
 // The header blocks read into new blocks: (offset field, size field, handle field).

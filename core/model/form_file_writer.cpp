@@ -61,7 +61,14 @@ std::string dataFieldImage(HGLOBAL props) {
     return image;
   }
   image.assign(reinterpret_cast<const char*>(p), data_field::kSize);
+  // The texts follow the record; their far addresses mean nothing on disk and are written as 0.
+  uint8_t* fields = reinterpret_cast<uint8_t*>(image.data());
   WORD type = getU16(p, data_field::kValueType);
+  if (type == kFieldText || type == kFieldMasked) std::memset(fields + data_field::kValue, 0, 8);
+  for (size_t field : {data_field::kShownText, data_field::kShownText + 4, data_field::kCheckArgument,
+                       data_field::kSecondText, data_field::kHelpText}) {
+    putU32(fields, field, 0);
+  }
   if (type == kFieldText || type == kFieldMasked) appendText(&image, FARTEXT(getU32(p, data_field::kValue)));
   for (size_t field : {data_field::kCheckArgument, data_field::kSecondText, data_field::kHelpText}) {
     appendText(&image, FARTEXT(getU32(p, field)));
@@ -284,7 +291,13 @@ WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* bytes, WORD recordPositions) {
       offset = appendPosition(file);
       const uint8_t* pict = static_cast<const uint8_t*>(GlobalLock(data));
       HMETAFILE metafile = pict != nullptr && GlobalSize(data) >= kMetafilePictSize ? getU16(pict, 6) : 0;
-      if (recordPositions && pict != nullptr) appendBytes(file, pict, kMetafilePictSize);
+      if (recordPositions && pict != nullptr) {
+        // The picture header as the file holds it: the handle means nothing on disk.
+        uint8_t header[kMetafilePictSize];
+        std::memcpy(header, pict, sizeof header);
+        putU16(header, 6, 0);
+        appendBytes(file, header, sizeof header);
+      }
       GlobalUnlock(data);
       // The object keeps its metafile: the bits are taken from a copy.
       HGLOBAL bits = metafile != 0 ? GetMetaFileBits(CopyMetaFile(metafile, nullptr)) : 0;

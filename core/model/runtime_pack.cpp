@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/content_files.h"
 #include "model/le_bytes.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -88,13 +89,6 @@ HFILE openOnDisk(LPCSTR fileName, LPSTR fullPath) {
   HFILE file = OpenFile(fileName, &ofs, OF_READ);
   if (file != HFILE_ERROR && fullPath != nullptr) OemToAnsi(ofs.szPathName, fullPath);
   return file;
-}
-
-LONG fileLength(HFILE file) {
-  LONG here = _llseek(file, 0, 1);
-  LONG end = _llseek(file, 0, 2);
-  _llseek(file, here, 0);
-  return end;
 }
 
 bool packOpen() { return !task().host.editMode && packState().directory != 0; }
@@ -220,7 +214,7 @@ HFILE OPENPACKEDFILE(LPCSTR fileName, DWORD* offset, DWORD* length) {
     }
   }
   HFILE file = openOnDisk(fileName, nullptr);
-  if (file != HFILE_ERROR) *length = static_cast<DWORD>(fileLength(file));
+  if (file != HFILE_ERROR) *length = __LFILELENGTH(file);
   return file;
 }
 

@@ -11,8 +11,10 @@ extern "C" int ReleaseDC(HWND window, HDC dc);
 
 namespace plt {
 
-int messageBoxOk(HWND owner, LPCSTR text, LPCSTR caption) {
-  return MessageBox != nullptr ? MessageBox(owner, text, caption, 0 /* MB_OK */) : 0;
+int messageBoxOk(HWND owner, LPCSTR text, LPCSTR caption) { return messageBox(owner, text, caption, 0 /* MB_OK */); }
+
+int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  return MessageBox != nullptr ? MessageBox(owner, text, caption, type) : 0;
 }
 
 DWORD dialogBaseUnits() {

@@ -7,6 +7,8 @@
 namespace plt {
 // MessageBox with an OK button; nothing is shown (result 0) while the layer has no message box.
 int messageBoxOk(HWND owner, LPCSTR text, LPCSTR caption);
+// MessageBox of any type (MB_ values); 0 while the layer has no message box.
+int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // GetDialogBaseUnits: MAKELONG(average character width, character height) of the system font.
 DWORD dialogBaseUnits();
 }  // namespace plt
