@@ -9,3 +9,5 @@
 #include "user/clipboard.h"
 #include "user/dialog.h"
 #include "user/menu.h"
+#include "dde.h"
+#include "user/mdi.h"

@@ -90,7 +90,17 @@ PLT_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 PLT_API void MapDialogRect(HWND dialog, LPRECT rect);
 PLT_API DWORD GetDialogBaseUnits();  // MAKELONG(x, y) of the system font
 
-// Message box styles (MB_OK .. MB_ICONASTERISK are in input.h); MessageBox itself is not built yet.
+// Fills the list box (or combo box) idList with LB_DIR of the file part of path (a DOS specification,
+// "*.*" when empty) after making its drive and directory the current ones, sets the static idStatic
+// (if not 0) to the current directory, and leaves the file part in path (at least 13 bytes).
+// FALSE when the directory does not exist. DlgDirSelect copies the selected item: a directory
+// "[name]" as "name" and a drive "[-x-]" as "x:" (answering TRUE), a file as its name (FALSE).
+PLT_API int DlgDirList(HWND dialog, LPSTR path, int idList, int idStatic, UINT attributes);
+PLT_API BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int idList);
+PLT_API int DlgDirListComboBox(HWND dialog, LPSTR path, int idCombo, int idStatic, UINT attributes);
+PLT_API BOOL DlgDirSelectComboBox(HWND dialog, LPSTR buffer, int idCombo);
+
+// Message boxes (MB_OK .. MB_ICONASTERISK are in input.h).
 #define MB_OKCANCEL 0x0001
 #define MB_ABORTRETRYIGNORE 0x0002
 #define MB_YESNOCANCEL 0x0003
@@ -108,6 +118,12 @@ PLT_API DWORD GetDialogBaseUnits();  // MAKELONG(x, y) of the system font
 #define MB_TYPEMASK 0x000F
 #define MB_ICONMASK 0x00F0
 #define MB_DEFMASK 0x0F00
+
+// A modal box with the text, the caption ("Error" when null) and the buttons of type; answers the
+// ID of the button chosen, 0 when it could not be shown. Escape answers IDCANCEL where there is a
+// Cancel button, IDOK in a box with only OK, and does nothing otherwise. Its icon is an SS_ICON
+// static with id 0xFFFF, its text a static with id 0xFFFE.
+PLT_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 
 // WinHelp: there is no help engine; the call does nothing and answers TRUE.

@@ -194,7 +194,8 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGP
   return hwnd;
 }
 
-// Runs a modal dialog until EndDialog; owner disabled meanwhile.
+}  // namespace
+
 int RunModal(HWND hwnd, HWND owner) {
   DialogState* s = StateOf(hwnd);
   if (!s) return -1;
@@ -244,6 +245,8 @@ int RunModal(HWND hwnd, HWND owner) {
   if (owner && IsWindow(owner) && ownerWasEnabled) SetActiveWindow(owner);
   return result;
 }
+
+namespace {
 
 bool LoadTemplate(HINSTANCE hInstance, LPCSTR name, Template* t) {
   HRSRC res = FindResource(hInstance, name, RT_DIALOG);
