@@ -193,8 +193,7 @@ LRESULT Delete(HWND hwnd, int i) {
 }
 
 void Reset(HWND hwnd) {
-  ListState& s = States()[hwnd];
-  for (int i = Count(s) - 1; i >= 0; --i) SendDelete(hwnd, States()[hwnd], i);
+  for (int i = 0; IsWindow(hwnd) && i < Count(States()[hwnd]); ++i) SendDelete(hwnd, States()[hwnd], i);
   ListState& st = States()[hwnd];
   st.items.clear();
   st.top = st.caret = st.anchor = 0;
