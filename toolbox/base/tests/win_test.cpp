@@ -73,6 +73,26 @@ TEST(Tiling, SevenChildrenInThreeColumns) {
   DestroyWindow(parent);
 }
 
+TEST(MessageLine, PaintsTheMenuColourAlongTheClientBottom) {
+  HWND parent = makeParent();
+  UpdateWindow(parent);
+  RECT client{};
+  GetClientRect(parent, &client);
+  HDC dc = GetDC(parent);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  MSGLINEPAINT(parent, dc);
+  COLORREF menu = GetSysColor(COLOR_MENU);
+  EXPECT_EQ(GetPixel(dc, 20, client.bottom - 3), menu);
+  int top = client.bottom + metrics.tmExternalLeading - metrics.tmHeight - 1;
+  EXPECT_EQ(GetPixel(dc, 20, top), RGB(0, 0, 0));  // the outline drawn with the context's pen
+  EXPECT_EQ(GetPixel(dc, 20, top - 1), GetSysColor(COLOR_WINDOW));
+  ReleaseDC(parent, dc);
+  MSGLINEMENUHELP(parent, 300);  // a string of the program's resources
+  MSGLINEMENUHELP(parent, 301);  // none: an empty line
+  DestroyWindow(parent);
+}
+
 // A memory context over a white 64 by 64 bitmap.
 struct Canvas {
   HDC dc = CreateCompatibleDC(0);
