@@ -6,6 +6,7 @@
 
 #include "controls/control_util.h"
 #include "dialog/dialog_internal.h"
+#include "dialog/template_writer.h"
 
 namespace dialog {
 
@@ -36,31 +37,6 @@ LPCSTR IconOf(UINT type) {
     default: return nullptr;
   }
 }
-
-// Writes a template field by field.
-class Writer {
- public:
-  void Word(int v) {
-    b.push_back(static_cast<uint8_t>(v & 0xFF));
-    b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-  }
-  void Dword(DWORD v) {
-    Word(static_cast<int>(v & 0xFFFF));
-    Word(static_cast<int>(v >> 16));
-  }
-  void Str(const std::string& s) {
-    b.insert(b.end(), s.begin(), s.end());
-    b.push_back(0);
-  }
-  void Item(BYTE cls, const std::string& text, int id, DWORD style, int x, int y, int cx, int cy) {
-    Word(x), Word(y), Word(cx), Word(cy), Word(id);
-    Dword(style | WS_CHILD | WS_VISIBLE);
-    b.push_back(cls);
-    Str(text);
-    b.push_back(0);
-  }
-  std::vector<uint8_t> b;
-};
 
 struct BoxInfo {
   UINT type;
@@ -116,33 +92,20 @@ PLT_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int bodyH = std::max(textH, iconH);
   int height = 8 + bodyH + 8 + buttonH + 6;
 
-  dialog::Writer w;
-  w.Dword(WS_POPUP | WS_CAPTION | DS_MODALFRAME | ((type & MB_SYSTEMMODAL) ? DS_SYSMODAL : 0));
-  size_t countAt = w.b.size();
-  w.b.push_back(0);
   int screenW = GetSystemMetrics(SM_CXSCREEN) * 4 / baseX, screenH = GetSystemMetrics(SM_CYSCREEN) * 8 / baseY;
-  w.Word((screenW - width2) / 2), w.Word((screenH - height) / 3), w.Word(width2), w.Word(height);
-  w.b.push_back(0);
-  w.b.push_back(0);
-  w.Str(title);
-  BYTE count = 0;
-  if (icon) {
-    w.Item(0x82, "", 0xFFFF, SS_ICON, 8, 8, iconW - 8, iconH);
-    count++;
-  }
-  w.Item(0x82, message, 0xFFFE, SS_LEFT | SS_NOPREFIX, 8 + iconW, 8 + (bodyH - textH) / 2, textW, textH);
-  count++;
+  dialog::TemplateWriter w(WS_POPUP | WS_CAPTION | DS_MODALFRAME | ((type & MB_SYSTEMMODAL) ? DS_SYSMODAL : 0),
+                           (screenW - width2) / 2, (screenH - height) / 3, width2, height, title);
+  if (icon) w.Item(dialog::kStaticClass, "", 0xFFFF, SS_ICON, 8, 8, iconW - 8, iconH);
+  w.Item(dialog::kStaticClass, message, 0xFFFE, SS_LEFT | SS_NOPREFIX, 8 + iconW, 8 + (bodyH - textH) / 2, textW, textH);
   int defIndex = std::min<int>(((type & MB_DEFMASK) >> 8), static_cast<int>(buttons.size()) - 1);
   int x = (width2 - rowW) / 2;
   for (size_t i = 0; i < buttons.size(); ++i) {
     DWORD style = (static_cast<int>(i) == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
-    w.Item(0x80, buttons[i].text, buttons[i].id, style, x, 8 + bodyH + 8, buttonW, buttonH);
+    w.Item(dialog::kButtonClass, buttons[i].text, buttons[i].id, style, x, 8 + bodyH + 8, buttonW, buttonH);
     x += buttonW + gap;
-    count++;
   }
-  w.b[countAt] = count;
   dialog::BoxInfo info{type, icon};
-  HWND box = PltCreateDialogFromBytes(0, w.b.data(), static_cast<DWORD>(w.b.size()), owner, dialog::MessageBoxProc,
+  HWND box = PltCreateDialogFromBytes(0, w.Bytes().data(), static_cast<DWORD>(w.Bytes().size()), owner, dialog::MessageBoxProc,
                                       reinterpret_cast<LPARAM>(&info));
   if (!box) return 0;
   if (HWND def = GetDlgItem(box, buttons[static_cast<size_t>(defIndex)].id)) {

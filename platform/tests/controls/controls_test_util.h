@@ -1,5 +1,5 @@
 // Helpers of the control tests: a headless display, a parent window that records WM_COMMAND
-// notifications, and a builder of RT_DIALOG templates.
+// notifications, and the layer's writer of RT_DIALOG templates.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/template_writer.h"
 #include "win16.h"
 
 namespace ctltest {
@@ -38,49 +39,7 @@ inline bool Noted(WORD id, int code) {
   return false;
 }
 
-// Builds a 16-bit dialog template, field by field.
-class TemplateBuilder {
- public:
-  TemplateBuilder(DWORD style, int x, int y, int cx, int cy, const char* caption, int pointSize = 0, const char* face = nullptr) {
-    Dword(style | (pointSize ? DS_SETFONT : 0));
-    countAt_ = bytes_.size();
-    bytes_.push_back(0);
-    Word(x), Word(y), Word(cx), Word(cy);
-    bytes_.push_back(0);  // no menu
-    bytes_.push_back(0);  // default class
-    Str(caption);
-    if (pointSize) {
-      Word(pointSize);
-      Str(face);
-    }
-  }
-  TemplateBuilder& Item(BYTE classCode, const char* text, WORD id, DWORD style, int x, int y, int cx, int cy) {
-    Word(x), Word(y), Word(cx), Word(cy), Word(id);
-    Dword(style | WS_CHILD | WS_VISIBLE);
-    bytes_.push_back(classCode);
-    Str(text);
-    bytes_.push_back(0);
-    bytes_[countAt_]++;
-    return *this;
-  }
-  const std::vector<uint8_t>& Bytes() const { return bytes_; }
-
- private:
-  void Word(int v) {
-    bytes_.push_back(static_cast<uint8_t>(v & 0xFF));
-    bytes_.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-  }
-  void Dword(DWORD v) {
-    Word(static_cast<int>(v & 0xFFFF));
-    Word(static_cast<int>(v >> 16));
-  }
-  void Str(const char* s) {
-    for (; s && *s; ++s) bytes_.push_back(static_cast<uint8_t>(*s));
-    bytes_.push_back(0);
-  }
-  std::vector<uint8_t> bytes_;
-  size_t countAt_ = 0;
-};
+using TemplateBuilder = dialog::TemplateWriter;
 
 constexpr BYTE kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kScrollBar = 0x84, kComboBox = 0x85;
 
