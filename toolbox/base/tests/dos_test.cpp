@@ -68,6 +68,14 @@ TEST_F(DosServices, TransferAreaFollowsFindFirst) {
   EXPECT_NE(SYSGETDTA(), nullptr);
 }
 
+TEST(ProgramStart, MissingProgramAnswersTheDosError) {
+  EXPECT_EQ(WINEXECPROG("NOSUCHPROGRAM.EXE", "a b", 1), 2);
+  const BYTE tail[] = {3, 'a', ' ', 'b', '\r'};
+  const WORD show[2] = {2, 1};
+  ProgramStartBlock block{0, tail, show, nullptr};
+  EXPECT_EQ(SYSEXECPGM("NOSUCHPROGRAM.EXE", &block), 2);
+}
+
 TEST(DosClock, SetDateAndTimeMoveOnlyThisProgramsClock) {
   PLTDATETIME when = {1994, 3, 15, 0, 9, 30, 0, 0};
   ASSERT_TRUE(PltClockFix(&when, 1000));

@@ -220,6 +220,7 @@ TEST_F(FileLayer, DirectoriesAndDiskSpace) {
 }
 
 TEST_F(FileLayer, TemporaryFiles) {
+  UINT drive = DosGetDrive();
   ASSERT_EQ(DosSetDrive(kLetter - 'A'), 26u);
   write("1", "taken");
   char name[16];
@@ -244,6 +245,7 @@ TEST_F(FileLayer, TemporaryFiles) {
   EXPECT_STREQ(plain, "X:\\T\\abcdefgh");
   write("T/abcdefgh", "");
   EXPECT_EQ(TEMPNAM("X:\\T", "abcdefgh"), nullptr);
+  DosSetDrive(drive);
 }
 
 TEST_F(FileLayer, CreateNewFileRefusesAnExistingOne) {
