@@ -9,16 +9,7 @@
 #include "user.h"
 #include "user/dialog.h"
 
-// MessageBox is being added to the platform; until every build has it, a missing one answers 0
-// (the failure answer of MessageBox) instead of stopping the library from loading.
-extern "C" __attribute__((weak)) int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-
 namespace {
-
-// MessageBox when the platform has it, else the failure answer 0.
-int showBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  return MessageBox != nullptr ? MessageBox(owner, text, caption, type) : 0;
-}
 
 WORD hourglassCount = 0;  // library-wide nesting count
 HWND hourglassWindow = 0;  // the focus window when the count went from 0 to 1
@@ -27,7 +18,7 @@ constexpr int kLoadedTextSize = 200;
 constexpr int kFormattedTextSize = 300;
 constexpr int kDebugTextSize = 204;
 
-void loadFailure(LPCSTR text) { showBox(0, text, "LoadMsg", MB_SYSTEMMODAL | MB_ICONSTOP | MB_OK); }
+void loadFailure(LPCSTR text) { MessageBox(0, text, "LoadMsg", MB_SYSTEMMODAL | MB_ICONSTOP | MB_OK); }
 
 // MSGLOAD with a limit on the text copied (size bytes with the terminator).
 LPSTR loadMessage(HINSTANCE instance, WORD number, LPSTR text, size_t size, LPSTR caption, LPWORD type,
@@ -66,13 +57,13 @@ LPSTR loadMessage(HINSTANCE instance, WORD number, LPSTR text, size_t size, LPST
   return present ? text : nullptr;
 }
 
-void hourglassLimit(LPCSTR text) { showBox(GetFocus(), text, nullptr, MB_ICONEXCLAMATION | MB_OK); }
+void hourglassLimit(LPCSTR text) { MessageBox(GetFocus(), text, nullptr, MB_ICONEXCLAMATION | MB_OK); }
 
 }  // namespace
 
 namespace pltdll {
 SHORT showDebugBox(LPCSTR text) {
-  return static_cast<SHORT>(showBox(0, text, "Debug", MB_SYSTEMMODAL | MB_ICONEXCLAMATION | MB_OK));
+  return static_cast<SHORT>(MessageBox(0, text, "Debug", MB_SYSTEMMODAL | MB_ICONEXCLAMATION | MB_OK));
 }
 }  // namespace pltdll
 
@@ -101,7 +92,7 @@ PLT_API SHORT _MSGDISP(HINSTANCE instance, WORD number, ...) {
 PLT_API SHORT MSGBOX(LPCSTR text, LPCSTR caption, WORD type) {
   WORD levels = hourglassCount;
   for (WORD i = 0; i < levels; ++i) HOURGLASSOFF();
-  int answer = showBox(GetFocus(), text, caption, type);
+  int answer = MessageBox(GetFocus(), text, caption, type);
   for (WORD i = 0; i < levels; ++i) HOURGLASSON();
   return static_cast<SHORT>(answer);
 }

@@ -1,5 +1,4 @@
 // Key files: key=value lines read and written through a temporary copy.
-#include <dlfcn.h>
 
 #include "base/files.h"
 #include "drive_fixture.h"
@@ -42,7 +41,6 @@ TEST_F(KeyFiles, WritesThroughATemporaryCopy) {
 }
 
 TEST_F(KeyFiles, AFileThatCannotBeCreatedChangesNothing) {
-  if (dlsym(RTLD_DEFAULT, "MessageBox") == nullptr) GTEST_SKIP() << "the platform has no MessageBox yet";
   PltTestAnswerMessageBox("File Error", IDOK);
   EXPECT_FALSE(WRITEFILESTRING("k", "v", "X:\\NODIR\\SET.INI"));
   int id = 0;

@@ -1,5 +1,4 @@
 // Message resources, message boxes and the hourglass.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,10 +14,6 @@ constexpr int IDRETRY_ANSWER = 4;
 
 class Messages : public testing::Test {
  protected:
-  void SetUp() override {
-    if (dlsym(RTLD_DEFAULT, "MessageBox") == nullptr) GTEST_SKIP() << "the platform has no MessageBox yet";
-  }
-
   // True when an answer queued for `caption` was not used by any box.
   static bool answerStillWaiting(LPCSTR caption) {
     int id = 0;
