@@ -44,6 +44,7 @@ bool readDeclarations(const ByteSource& source, DWORD offset, DWORD size, bool c
   if (!convert) return readBlock(source, offset, size, out);
   *out = allocateBlock(size);
   if (*out == 0) return false;
+  if (size == 0) return true;
   std::vector<uint8_t> stored(size);
   source(offset, stored.data(), size);
   auto* p = static_cast<uint8_t*>(GlobalLock(*out));
@@ -162,7 +163,7 @@ BOOL LOADPLXFROMMEMORY(const uint8_t* bytes, DWORD size, PlxBlocks* blocks, bool
   *blocks = PlxBlocks{};
   if (bytes == nullptr) return FALSE;
   auto source = [bytes, size](DWORD offset, uint8_t* out, DWORD count) -> DWORD {
-    if (offset >= size) return 0;
+    if (offset >= size || count == 0) return 0;
     DWORD n = count < size - offset ? count : size - offset;
     std::memcpy(out, bytes + offset, n);
     return n;

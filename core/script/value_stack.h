@@ -25,7 +25,7 @@ constexpr size_t kTextSlot = kMaxText + 1;
 
 // Double to long as the C conversion truncates toward zero; NaN and values outside the 32-bit
 // range give 0x80000000, what the 80x87 stores for them.
-int32_t truncateToLong(double value);
+inline int32_t truncateToLong(double value);
 
 // One popped entry, decoded. `text` points into the stack block and stays valid only until the
 // next push; copy it first.
@@ -112,5 +112,89 @@ class VariableBlock {
   uint8_t* p_ = nullptr;
   DWORD size_ = 0;
 };
+
+// The frequent operations are inline: the interpreter runs them for nearly every instruction.
+inline WORD stackEntryLength(const uint8_t* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+
+inline int32_t truncateToLong(double value) {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+inline int32_t StackValue::asLong() const { return type == kTypeLong ? number : truncateToLong(real); }
+
+inline bool ValueStack::push(uint8_t type, const void* bytes, WORD length) {
+  if (failed_ || static_cast<size_t>(top_) + kEntryHeader + length > kValueStackSize) {
+    failed_ = true;
+    return false;
+  }
+  uint8_t* p = base_ + top_;
+  p[0] = static_cast<uint8_t>(length & 0xFF);
+  p[1] = static_cast<uint8_t>(length >> 8);
+  p[2] = type;
+  std::memmove(p + kEntryHeader, bytes, length);
+  top_ = static_cast<WORD>(top_ + kEntryHeader + length);
+  ++count_;
+  return true;
+}
+
+inline int ValueStack::lastEntry() const {
+  if (count_ == 0 || top_ > kValueStackSize) return -1;
+  size_t offset = 0;
+  for (WORD i = 1; i < count_; ++i) {
+    if (offset + kEntryHeader > top_) return -1;
+    offset += kEntryHeader + stackEntryLength(base_ + offset);
+  }
+  if (offset + kEntryHeader > top_ || offset + kEntryHeader + stackEntryLength(base_ + offset) != top_) return -1;
+  return static_cast<int>(offset);
+}
+
+inline bool ValueStack::pop(StackValue* out) {
+  int offset = failed_ ? -1 : lastEntry();
+  if (offset < 0) {
+    failed_ = true;
+    *out = StackValue{};
+    return false;
+  }
+  const uint8_t* p = base_ + offset;
+  StackValue v;
+  v.length = stackEntryLength(p);
+  v.type = p[2];
+  v.bytes = p + kEntryHeader;
+  if (v.type == kTypeLong) {
+    uint8_t b[4] = {};
+    std::memcpy(b, v.bytes, v.length < 4 ? v.length : 4);
+    v.number = static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+  } else if (v.type == kTypeText) {
+    // A text entry always ends in a NUL inside its bytes; one that does not reads as empty.
+    v.text = (v.length > 0 && memchr(v.bytes, 0, v.length) != nullptr) ? reinterpret_cast<const char*>(v.bytes) : "";
+  } else {
+    // Any other entry is read as a double from its first 8 bytes (what there is of them).
+    uint8_t b[8] = {};
+    std::memcpy(b, v.bytes, v.length < 8 ? v.length : 8);
+    std::memcpy(&v.real, b, 8);
+  }
+  top_ = static_cast<WORD>(offset);
+  --count_;
+  *out = v;
+  return true;
+}
+
+inline int32_t ValueStack::popNumber() {
+  StackValue v;
+  return pop(&v) ? v.asLong() : 0;
+}
+
+inline bool VariableBlock::readLong(DWORD offset, int32_t* out) const {
+  if (!holds(offset, 4)) return false;
+  std::memcpy(out, p_ + offset, 4);
+  return true;
+}
+
+inline bool VariableBlock::writeLong(DWORD offset, int32_t value) const {
+  if (!holds(offset, 4)) return false;
+  std::memcpy(p_ + offset, &value, 4);
+  return true;
+}
 
 }  // namespace plt::script

@@ -1,5 +1,5 @@
 // Fuzz target: any bytes as a compiled script library. The loader reads them in both declaration
-// layouts, then every procedure of block D (the first eight) runs from the form's validation-code
+// layouts and the disassembler lists them, then every procedure of block D (the first eight) runs from the form's validation-code
 // block, as an event and on a caller's stack, under an instruction limit. Nothing may crash, leak
 // or touch memory outside the blocks.
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "model/form_record.h"
 #include "model/task_state.h"
+#include "plx_assembler.h"
 #include "script/interpreter.h"
 #include "script/plx_format.h"
 #include "script/script_libraries.h"
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TaskScope scope;
   PlxBlocks converted;
   if (LOADPLXFROMMEMORY(data, static_cast<DWORD>(size), &converted, true)) FREEPLXBLOCKS(&converted);
+  plxasm::disassemble(data, size);
 
   HWND window = formWindow();
   HGLOBAL checks = GlobalAlloc(GMEM_MOVEABLE, size > 0 ? size : 1);
