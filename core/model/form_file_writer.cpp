@@ -196,8 +196,7 @@ void setCountSave(bool on) { writerFlags().countSave = on; }
 
 using namespace plt;
 
-PLT_API WORD PLSAVEPLT(HGLOBAL record, LPSTR fileName) {
-  PLT_ENTRY(0);
+WORD plt::writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds) {
   if (record == 0) return 0;
   OFSTRUCT ofs{};
   HFILE file = OpenFile(fileName, &ofs, OF_CREATE | OF_READWRITE);
@@ -205,7 +204,8 @@ PLT_API WORD PLSAVEPLT(HGLOBAL record, LPSTR fileName) {
   OemToAnsi(ofs.szPathName, fileName);
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   const WriterFlags& flags = writerFlags();
-  HFILE fid = task().host.editMode && task().settings.fidGen && flags.fullSave ? createFidFile(fileName) : HFILE_ERROR;
+  HFILE fid = fieldIds && task().host.editMode && task().settings.fidGen && flags.fullSave ? createFidFile(fileName)
+                                                                                     : HFILE_ERROR;
   DWORD size = GlobalSize(record);
   uint8_t* p = static_cast<uint8_t*>(GlobalLock(record));
   putU16(p, header::kVersion, kFormVersion);
@@ -248,6 +248,11 @@ PLT_API WORD PLSAVEPLT(HGLOBAL record, LPSTR fileName) {
   return 1;
 }
 
+PLT_API WORD PLSAVEPLT(HGLOBAL record, LPSTR fileName) {
+  PLT_ENTRY(0);
+  return writeFormFile(record, fileName, true);
+}
+
 PLT_API WORD PLSAVEPLTFILE(HWND formWindow, LPSTR fileName) {
   PLT_ENTRY(0);
   HGLOBAL record = IsWindow(formWindow) ? formOfWindow(formWindow) : 0;
@@ -270,15 +275,17 @@ WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* bytes, WORD recordPositions) {
       written = true;
     }
   }
-  // An option list with a window writes what its control holds now; that text is dropped after
-  // writing, since the control keeps its items. Without a window the data is the object's only
-  // copy and stays.
-  bool contentsFromWindow = false;
+  // An option list with a window writes the items its control holds (its data handle is then 0);
+  // the text is dropped after writing. Without a window the data is the object's only copy and
+  // is written below as it is.
   if (kind == kKindOptionList && window != 0) {
-    HGLOBAL text = object.data();
-    LISTBOXTOTEXT(&text, window);
-    object.setU16(slot::kData, text);
-    contentsFromWindow = true;
+    HGLOBAL items = 0;
+    LISTBOXTOTEXT(&items, window);
+    if (items != 0) {
+      appendBlock(file, items, &offset, &size);
+      GlobalFree(items);
+      written = true;
+    }
   }
   HGLOBAL data = object.data();
   if (data != 0) {
@@ -310,10 +317,6 @@ WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* bytes, WORD recordPositions) {
     } else if (kind == kKindGroupSelect || kind == kKindScrollBar || kind == kKindGroup ||
                kind == kKindSpreadsheet || kind == kKindOptionList) {
       appendBlock(file, data, &offset, &size);
-      if (contentsFromWindow) {
-        GlobalFree(data);
-        object.setU16(slot::kData, 0);
-      }
     } else {
       const char* text = static_cast<const char*>(GlobalLock(data));
       size = text != nullptr ? static_cast<DWORD>(strnlen(text, GlobalSize(data))) : 0;

@@ -21,6 +21,10 @@ void setFullSave(bool on);
 bool fullSave();
 // Count-this-save flag (0 in a new task): a save increments the header's save count.
 void setCountSave(bool on);
+// The writer behind PLSAVEPLT: the record to the named file (buffer of at least 128 bytes, which
+// receives the full path), with the FidFile only when `fieldIds` (and its setting) allow. 1 when
+// written, 0 when the file cannot be created or the record is 0.
+WORD writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds);
 }  // namespace plt
 
 // Export. Writes the form to the file named in `fileName` (buffer of at least 128 bytes, which
@@ -31,9 +35,8 @@ PLT_API WORD PLSAVEPLT(HGLOBAL record, LPSTR fileName);
 PLT_API WORD PLSAVEPLTFILE(HWND formWindow, LPSTR fileName);
 // Appends the object's data (the 82 bytes of its slot) at the end of the open file and returns 1.
 // With `recordPositions` the slot's data offset and size are set (counted from the file's start).
-// An edit box, input box or custom control with a window writes its window text; a spreadsheet
-// or option list with a window writes its current contents, which are then dropped again (the
-// control keeps them); windowless objects keep their data.
+// An edit box, input box or custom control with a window writes its window text, an option list
+// with a window its control's items; the object's data stays as it is in every case.
 WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* slot, WORD recordPositions);
 // The designer's own save: the window's current object is kept as the saved selection, and the
 // form is written without its checks or FidFile. 1 when saved.

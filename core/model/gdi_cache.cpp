@@ -1,7 +1,9 @@
 // The font and brush cache (see gdi_cache.h).
 #include "model/gdi_cache.h"
 
+#include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -117,6 +119,38 @@ WORD RELEASECACHEDGDIOBJECT(HGDIOBJ object, WORD kind) {
   }
   GlobalUnlock(block);
   return found;
+}
+
+HBRUSH FORMCTLCOLOR(HWND control, HDC dc, WORD controlType) {
+  HGLOBAL record = plt::formOfWindow(GetParent(control));
+  int index = OBJECTINDEXFROMID(record, GetWindowWord(control, GWW_ID));
+  if (index < 0) return 0;
+  COLORREF background;
+  {
+    plt::FormView form(record);
+    plt::ObjectSlot object = form.object(index);
+    HGLOBAL props = object.props();
+    const uint8_t* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
+    if (p == nullptr) return 0;
+    if (GlobalSize(props) < plt::style::kSize) {
+      GlobalUnlock(props);
+      return 0;
+    }
+    SetBkMode(dc, controlType == CTLCOLOR_EDIT ? OPAQUE : plt::getI16(p, plt::style::kBackMode));
+    COLORREF text = plt::getU32(p, plt::style::kTextColor);
+    SetTextColor(dc, text == plt::kSystemColor ? GetSysColor(COLOR_WINDOWTEXT) : text);
+    background = plt::getU32(p, plt::style::kFillColor);
+    GlobalUnlock(props);
+    // The list of a simple or drop-down combo box shows on the form's background.
+    if (object.kind() == plt::kKindComboBox && controlType == CTLCOLOR_LISTBOX &&
+        (GetWindowLong(control, GWL_STYLE) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST) {
+      background = form.u32(plt::header::kBackColor);
+    }
+  }
+  if (background == plt::kSystemColor) background = GetSysColor(COLOR_WINDOW);
+  SetBkColor(dc, GetNearestColor(dc, background));
+  LOGBRUSH brush{BS_SOLID, background, 0};
+  return static_cast<HBRUSH>(GETCACHEDGDIOBJECT(&brush, kCacheBrush));
 }
 
 namespace plt {

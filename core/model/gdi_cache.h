@@ -17,6 +17,12 @@ HGDIOBJ GETCACHEDGDIOBJECT(const void* description, WORD kind);
 // Drops one reference; the object is deleted at 0. 1 when the handle was found, else 0.
 WORD RELEASECACHEDGDIOBJECT(HGDIOBJ object, WORD kind);
 
+// WM_CTLCOLOR for a control of a form: sets the DC's background mode (opaque for an edit control),
+// text colour and background colour from the object's property block and returns a cached solid
+// brush of the background colour; 0 when the control is no object of the form or has no block.
+// The references these brushes gain are given back when all resources are released.
+HBRUSH FORMCTLCOLOR(HWND control, HDC dc, WORD controlType);
+
 namespace plt {
 // Deletes every object of both caches of the task and frees the cache blocks.
 void releaseGdiCaches();
