@@ -214,3 +214,74 @@ DWORD LOADOBJECTDATAFILE(LPCSTR fileName, WORD kind, WORD* format) {
   if (data == 0) *format = 0;
   return data;
 }
+
+namespace {
+
+// The bitmap drawn centred into the box, at its own size when it fits, else scaled down keeping
+// its proportions.
+void drawBitmapKeepingAspect(HDC dc, HBITMAP bitmap, HPALETTE palette, RECT box) {
+  BITMAP info{};
+  if (GetObject(bitmap, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return;
+  int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+  if (boxWidth <= 0 || boxHeight <= 0) return;
+  int width = info.bmWidth, height = info.bmHeight;
+  if (width > boxWidth || height > boxHeight) {
+    // The larger of the two ratios decides: width / boxWidth against height / boxHeight.
+    if (static_cast<long>(width) * boxHeight >= static_cast<long>(height) * boxWidth) {
+      height = static_cast<int>(static_cast<long>(height) * boxWidth / width);
+      width = boxWidth;
+    } else {
+      width = static_cast<int>(static_cast<long>(width) * boxHeight / height);
+      height = boxHeight;
+    }
+  }
+  int x = box.left + (boxWidth - width) / 2, y = box.top + (boxHeight - height) / 2;
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  HPALETTE oldPalette = palette != 0 ? SelectPalette(dc, palette, FALSE) : 0;
+  if (palette != 0) RealizePalette(dc);
+  StretchBlt(dc, x, y, width, height, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+  if (palette != 0) SelectPalette(dc, oldPalette, FALSE);
+  SelectObject(memory, oldBitmap);
+  DeleteDC(memory);
+}
+
+}  // namespace
+
+void DRAWFILEINRECT(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColor) {
+  std::string name = fileName != nullptr ? fileName : "";
+  RECT box = *rect;
+  if (endsWithNoCase(name, ".TXT")) {
+    HGLOBAL text = _READTEXTFILE(fileName);
+    if (text == 0) return;
+    int saved = SaveDC(dc);
+    SetTextColor(dc, textColor == kSystemColor ? GetSysColor(COLOR_WINDOWTEXT) : textColor);
+    SetBkMode(dc, TRANSPARENT);
+    DrawText(dc, static_cast<LPCSTR>(GlobalLock(text)), -1, &box, DT_NOPREFIX);
+    GlobalUnlock(text);
+    RestoreDC(dc, saved);
+    GlobalFree(text);
+  } else if (endsWithNoCase(name, ".WMF")) {
+    HGLOBAL picture = _READMETAFILEFILE(fileName);
+    if (picture == 0) return;
+    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(picture));
+    HMETAFILE metafile = getU16(p, 6);
+    GlobalUnlock(picture);
+    // The metafile's own window extent is mapped onto the rectangle.
+    int saved = SaveDC(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetViewportOrg(dc, box.left, box.top);
+    SetViewportExt(dc, box.right - box.left, box.bottom - box.top);
+    PlayMetaFile(dc, metafile);
+    RestoreDC(dc, saved);
+    FREEOBJECTDATA(picture, 0, kDataMetafile);
+  } else if (endsWithNoCase(name, ".BMP") || endsWithNoCase(name, ".PCX")) {
+    WaitCursor wait;
+    DWORD picture = endsWithNoCase(name, ".BMP") ? _READBITMAPFILE(fileName) : READPCXFILE(fileName);
+    if (picture == 0) return;
+    box.right -= 1;
+    box.bottom -= 1;
+    drawBitmapKeepingAspect(dc, LOWORD(picture), HIWORD(picture), box);
+    FREEOBJECTDATA(LOWORD(picture), HIWORD(picture), kDataBitmap);
+  }
+}

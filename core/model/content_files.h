@@ -47,3 +47,9 @@ HMETAFILE READMETAFILEAT(HFILE file, DWORD size);
 // kinds get 0); any other name a text (1), ".TXT" appended to a name without extension. 0 when
 // nothing was read.
 DWORD LOADOBJECTDATAFILE(LPCSTR fileName, WORD kind, WORD* format);
+
+// Draws the file a table cell names into the rectangle: ".TXT" its text in `textColor` (0xFF000000
+// the system's window text colour), ".WMF" its picture filling the rectangle, ".BMP" and ".PCX"
+// their bitmap centred in the rectangle less one pixel, at its own size when it fits, else
+// scaled down keeping its proportions. Other names draw nothing.
+void DRAWFILEINRECT(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColor);

@@ -32,6 +32,15 @@ struct GenObject {
   bool metafileData = false;  // data is an 8-byte picture header, then bits; the size counts the bits
 };
 
+inline GenObject genObject(uint16_t id, uint16_t kind, uint16_t dataFormat, const std::string& name) {
+  GenObject object;
+  object.id = id;
+  object.kind = kind;
+  object.dataFormat = dataFormat;
+  object.name = name;
+  return object;
+}
+
 struct GenForm {
   uint16_t version = 7;
   std::string caption = "Generated";

@@ -307,7 +307,9 @@ TEST_F(FormFileReaderTest, NewerAndCorruptFilesAreRefusedWithTheVersionMessage) 
     EXPECT_EQ(read(damaged), 0) << c.what;
     int id = 0;
     bool answerLeft = PltTestTakeAnswer("Error", &id);
-    if (messageBoxesShown()) EXPECT_FALSE(answerLeft) << c.what << ": the message was not shown";
+    if (messageBoxesShown()) {
+      EXPECT_FALSE(answerLeft) << c.what << ": the message was not shown";
+    }
   }
 }
 

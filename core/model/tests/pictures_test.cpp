@@ -42,7 +42,9 @@ class PicturesTest : public ::testing::Test {
   DWORD load(const std::string& name, WORD kind = kKindPicture) {
     WORD format = 0;
     DWORD data = LOADOBJECTDATAFILE(drive_.dos(name).c_str(), kind, &format);
-    if (data != 0) EXPECT_EQ(format, kDataBitmap);
+    if (data != 0) {
+      EXPECT_EQ(format, kDataBitmap);
+    }
     return data;
   }
   // Writes the bitmap as a BMP file with _WRITEDIB; the bytes written.
@@ -88,8 +90,9 @@ TEST_P(ToolPictures, LoadIntoAPictureAndWriteBackAsAnEqualBmp) {
   }
   DWORD picture = load(c.name);
   ASSERT_NE(LOWORD(picture), 0);
-  if (c.bits == 8 && c.headerSize == 12) EXPECT_EQ(paletteEntries(HIWORD(picture)), 256);
-  if (c.bits == 24) EXPECT_EQ(paletteEntries(HIWORD(picture)), 256);  // the default palette
+  if ((c.bits == 8 && c.headerSize == 12) || c.bits == 24) {
+    EXPECT_EQ(paletteEntries(HIWORD(picture)), 256);  // from the RGBTRIPLEs; for 24 bits the default palette
+  }
   DWORD written = writeBmp(picture, "BACK.BMP");
   release(picture);
   EXPECT_EQ(written, readFile(drive_.host("BACK.BMP")).size());
@@ -217,6 +220,43 @@ TEST_F(PicturesTest, DamagedBmpFilesGiveNothing) {
     writeFile(drive_.host("BAD.BMP"), damaged);
     EXPECT_EQ(_READBITMAPFILE(drive_.dos("BAD.BMP").c_str()), 0u) << c.what;
   }
+}
+
+TEST_F(PicturesTest, FilesNamedByACellDrawIntoTheirRectangle) {
+  Bytes bmp(14 + 40 + 16, 0);  // 2 x 2, 24 bits, every pixel grey C0
+  bmp[0] = 'B', bmp[1] = 'M';
+  putU32(bmp.data(), 10, 54);
+  putU32(bmp.data(), 14, 40);
+  putU32(bmp.data(), 18, 2);
+  putU32(bmp.data(), 22, 2);
+  putU16(bmp.data(), 26, 1);
+  putU16(bmp.data(), 28, 24);
+  for (size_t i = 54; i < bmp.size(); ++i) bmp[i] = 0xC0;
+  writeFile(drive_.host("CELL.BMP"), bmp);
+  writeFile(drive_.host("CELL.TXT"), textBytes("Xy"));
+  HDC screen = GetDC(0);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP surface = CreateCompatibleBitmap(screen, 40, 40);
+  ReleaseDC(0, screen);
+  HGDIOBJ old = SelectObject(dc, surface);
+  RECT all{0, 0, 40, 40};
+  PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+  DRAWFILEINRECT(dc, drive_.dos("CELL.DOC").c_str(), &all, 0);
+  EXPECT_EQ(GetPixel(dc, 19, 19), RGB(255, 255, 255));  // other names draw nothing
+  DRAWFILEINRECT(dc, drive_.dos("cell.bmp").c_str(), &all, 0);
+  EXPECT_EQ(GetPixel(dc, 18, 18), RGB(0xC0, 0xC0, 0xC0));  // centred at its own size in 39 x 39
+  EXPECT_EQ(GetPixel(dc, 17, 17), RGB(255, 255, 255));
+  PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+  RECT line{0, 0, 40, 20};
+  DRAWFILEINRECT(dc, drive_.dos("CELL.TXT").c_str(), &line, RGB(255, 0, 0));
+  bool red = false;
+  for (int y = 0; y < 20 && !red; ++y) {
+    for (int x = 0; x < 40 && !red; ++x) red = GetPixel(dc, x, y) == RGB(255, 0, 0);
+  }
+  EXPECT_TRUE(red) << "the text was not drawn in its colour";
+  SelectObject(dc, old);
+  DeleteObject(surface);
+  DeleteDC(dc);
 }
 
 }  // namespace

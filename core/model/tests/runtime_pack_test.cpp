@@ -21,7 +21,7 @@ using namespace plt::testing;
 GenForm namedForm(const char* caption) {
   GenForm form;
   form.caption = caption;
-  GenObject button{.id = 1, .kind = 551, .dataFormat = 1, .name = "OK"};
+  GenObject button = genObject(1, 551, 1, "OK");
   button.props = Bytes(105, 0);
   button.data = textBytes(caption);
   form.objects = {button};
