@@ -1,0 +1,213 @@
+// Painting of forms (see form_paint.h).
+#include "forms/form_paint.h"
+
+#include <cstring>
+
+#include "forms/object_windows.h"
+#include "forms/shapes_paint.h"
+#include "model/form_mapping.h"
+#include "model/form_record.h"
+#include "model/property_blocks.h"
+#include "model/task_state.h"
+
+using namespace plt;
+
+namespace {
+
+bool touches(const RECT& object, const RECT& update) {
+  if (IsRectEmpty(&object)) return true;
+  RECT common;
+  return IntersectRect(&common, &object, &update) != 0;
+}
+
+bool isHiddenNow(ObjectSlot object) {
+  return (object.flags() & kObjectHidden) != 0 && task().host.runMode != 0;
+}
+
+bool isStandardWindowKind(WORD kind) {
+  return kind == kKindEditBox || kind == kKindInputBox || kind == kKindButton || kind == kKindListBox ||
+         kind == kKindComboBox || kind == kKindScrollBar || kind == kKindOptionList || kind == kKindCustomControl;
+}
+
+// The window of the first object after `index` in table order that has one, HWND_TOP for none.
+HWND windowAbove(const FormView& form, int index) {
+  for (int i = index + 1; i < form.count(); ++i) {
+    if (form.object(i).window() != 0) return form.object(i).window();
+  }
+  return HWND_TOP;
+}
+
+// Pass 1: windows for the windowed objects that have none yet.
+void createMissingWindows(HWND formWindow, HGLOBAL record, const RECT& update) {
+  FormView form(record);
+  for (int i = 0; i < form.count(); ++i) {
+    ObjectSlot object = form.object(i);
+    WORD kind = object.kind();
+    bool sheet = kind == kKindTable || kind == kKindSpreadsheet;
+    if (!isStandardWindowKind(kind) && !sheet) continue;
+    if (object.window() != 0) {
+      if (sheet && touches(object.rect(), update) && !isHiddenNow(object)) InvalidateRect(object.window(), nullptr, TRUE);
+      continue;
+    }
+    RECT client = formToClient(record, object.rect());
+    HWND window = CREATEOBJECTWINDOW(object.bytes(), formWindow, POINT{client.left, client.top},
+                                     POINT{client.right, client.bottom}, 0);
+    object.setU16(slot::kWindow, window);
+    if (window == 0) continue;
+    SetWindowPos(window, windowAbove(form, i), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (isHiddenNow(object) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+    if (kind == kKindButton && (object.dataFormat() & kDataChecked) != 0) {
+      SendMessage(window, BM_SETCHECK, 1, 0);
+      object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataChecked));
+    }
+  }
+}
+
+// Pass 2: the objects the form draws itself.
+void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
+  FormView form(record);
+  for (int i = 0; i < form.count(); ++i) {
+    ObjectSlot object = form.object(i);
+    RECT rect = object.rect();
+    if (!touches(rect, update) || isHiddenNow(object)) continue;
+    WORD kind = object.kind();
+    WORD format = object.dataFormat() & kDataFormatMask;
+    switch (kind) {
+      case kKindPicture:
+        drawPictureBox(dc, rect, format, object.data(), static_cast<HPALETTE>(object.palette()), object.props(), TRUE);
+        break;
+      case kKindRectangle: case kKindRoundRectangle: case kKindEllipse: case kKindLine:
+        if (object.props() != 0) drawShape(dc, kind, object.dataFormat(), rect, object.props(), object.data());
+        break;
+      case kKindDataField:
+        // The data field's frame; its label and value belong to the data field itself.
+        if (object.props() != 0) {
+          const uint8_t* style = static_cast<const uint8_t*>(GlobalLock(object.props()));
+          if (style != nullptr && GlobalSize(object.props()) >= style::kSize) {
+            bool owned;
+            HBRUSH brush = styleBrush(style, &owned);
+            DRAWSTYLEFRAME(dc, &rect, brush, style);
+            if (owned) DeleteObject(brush);
+          }
+          GlobalUnlock(object.props());
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void markClientExtent(HDC dc, HGLOBAL record) {
+  FormView form(record);
+  int cx = form.i16(header::kClientWidth), cy = form.i16(header::kClientHeight);
+  MoveTo(dc, 0, cy);
+  LineTo(dc, cx, cy);
+  MoveTo(dc, cx, 0);
+  LineTo(dc, cx, cy);
+}
+
+// A one-pixel 3-D frame just inside the rectangle.
+void thinFrame(HDC dc, const RECT& r, bool raised) {
+  HBRUSH light = CreateSolidBrush(raised ? 0x00FFFFFF : GetSysColor(COLOR_BTNSHADOW));
+  HBRUSH dark = CreateSolidBrush(raised ? GetSysColor(COLOR_BTNSHADOW) : 0x00FFFFFF);
+  HGDIOBJ old = SelectObject(dc, light);
+  PatBlt(dc, r.left, r.top, r.right - r.left, 1, PATCOPY);
+  PatBlt(dc, r.left, r.top, 1, r.bottom - r.top, PATCOPY);
+  SelectObject(dc, dark);
+  PatBlt(dc, r.left, r.bottom - 1, r.right - r.left, 1, PATCOPY);
+  PatBlt(dc, r.right - 1, r.top, 1, r.bottom - r.top, PATCOPY);
+  SelectObject(dc, old);
+  DeleteObject(light);
+  DeleteObject(dark);
+}
+
+void drawButtonFace(HDC dc, RECT r, const uint8_t* style, HGLOBAL styleHandle, WORD format, HANDLE data,
+                    HPALETTE palette) {
+  int w = getI16(style, style::kPenWidth);
+  WORD frame = getU16(style, style::kFrameStyle + 2);
+  HBRUSH face = CreateSolidBrush(resolveColor(getU32(style, style::kFillColor), COLOR_BTNFACE));
+  RECT inside = r;
+  InflateRect(&inside, -1, -1);
+  if (frame & kFrameSunken) {
+    FillRect(dc, &inside, face);
+    thinFrame(dc, inside, true);
+    InflateRect(&inside, -w, -w);
+    thinFrame(dc, inside, false);
+  } else if (frame & kFrameRaised) {
+    FillRect(dc, &inside, face);
+    thinFrame(dc, inside, true);
+    InflateRect(&inside, -w, -w);
+    thinFrame(dc, inside, true);
+  } else if (frame & kFrameEtched) {
+    // A raised frame of width w.
+    uint8_t raised[style::kSize];
+    std::memcpy(raised, style, sizeof raised);
+    putU16(raised, style::kFrameStyle + 2, kFrameRaised);
+    DRAWSTYLEFRAME(dc, &inside, face, raised);
+  } else {
+    FillRect(dc, &inside, face);
+    InflateRect(&inside, -w, -w);
+    DRAWSTYLEFRAME(dc, &inside, face, style);
+  }
+  DeleteObject(face);
+  // A black border without its four corner pixels.
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  HGDIOBJ old = SelectObject(dc, black);
+  PatBlt(dc, r.left + 1, r.top, r.right - r.left - 2, 1, PATCOPY);
+  PatBlt(dc, r.left + 1, r.bottom - 1, r.right - r.left - 2, 1, PATCOPY);
+  PatBlt(dc, r.left, r.top + 1, 1, r.bottom - r.top - 2, PATCOPY);
+  PatBlt(dc, r.right - 1, r.top + 1, 1, r.bottom - r.top - 2, PATCOPY);
+  SelectObject(dc, old);
+  if (data == 0) return;
+  RECT content = r;
+  InflateRect(&content, -(2 + w), -(2 + w));
+  drawPictureBox(dc, content, format, data, palette, styleHandle, FALSE);
+}
+
+}  // namespace
+
+void PAINTFORM(HWND formWindow) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(formWindow, &ps);
+  HGLOBAL record = formOfWindow(formWindow);
+  if (record != 0) {
+    POINT offset = formScrollOffset(record);
+    RECT update = ps.rcPaint;
+    OffsetRect(&update, offset.x, offset.y);
+    createMissingWindows(formWindow, record, update);
+    SETFORMMAPPING(dc, offset.x, offset.y);
+    drawObjects(dc, record, update);
+    if (task().host.editMode != 0) markClientExtent(dc, record);
+  }
+  EndPaint(formWindow, &ps);
+}
+
+void DRAWOWNERBUTTON(HWND formWindow, const DRAWITEMSTRUCT* item) {
+  if (item == nullptr || item->CtlType != ODT_BUTTON) return;
+  HGLOBAL record = formOfWindow(formWindow);
+  int index = OBJECTINDEXFROMID(record, static_cast<WORD>(item->CtlID));
+  FormView form(record);
+  if (!form.inUse(index)) return;
+  ObjectSlot object = form.object(index);
+  HGLOBAL props = object.props();
+  if (props == 0 || object.window() == 0) return;
+  const uint8_t* style = static_cast<const uint8_t*>(GlobalLock(props));
+  if (style == nullptr) return;
+  if (GlobalSize(props) >= style::kSize) {
+    RECT r;
+    GetClientRect(object.window(), &r);
+    int w = getI16(style, style::kPenWidth);
+    if (item->itemAction & ODA_DRAWENTIRE) {
+      drawButtonFace(item->hDC, r, style, props, object.dataFormat() & kDataFormatMask, object.data(),
+                     static_cast<HPALETTE>(object.palette()));
+    } else if (item->itemAction & ODA_SELECT) {
+      InflateRect(&r, -(2 + w), -(2 + w));
+      InvertRect(item->hDC, &r);
+    } else if (item->itemAction & ODA_FOCUS) {
+      InflateRect(&r, -(4 + w), -(4 + w));
+      DrawFocusRect(item->hDC, &r);
+    }
+  }
+  GlobalUnlock(props);
+}

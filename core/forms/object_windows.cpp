@@ -1,0 +1,213 @@
+// Object windows by kind (see object_windows.h).
+#include "forms/object_windows.h"
+
+#include <cstring>
+#include <string>
+
+#include "forms/subclass_proc.h"
+#include "model/far_heap.h"
+#include "model/form_mapping.h"
+#include "model/form_record.h"
+#include "model/gdi_cache.h"
+#include "model/object_data.h"
+#include "model/property_blocks.h"
+#include "model/task_state.h"
+#include "win16.h"
+
+namespace plt {
+namespace {
+
+constexpr DWORD kCaptionBits = 0x00C00000;
+constexpr UINT kOptionListSetItems = 1100;
+
+struct KindWindow {
+  WORD kind;
+  const char* className;
+  DWORD styleWithoutBlock;
+  SubclassedClass cls;
+  WNDPROC procedure;
+};
+
+const KindWindow kKindWindows[] = {
+    {kKindEditBox, "EDIT", 0x40810004, kClassEdit, NEWPROC},
+    {kKindButton, "BUTTON", 0x40010000, kClassButton, BUTNEWPROC},
+    {kKindListBox, "LISTBOX", 0x40A10183, kClassListBox, LISTBNEWPROC},
+    {kKindComboBox, "COMBOBOX", 0x40210003, kClassComboBox, COMBONEWPROC},
+    {kKindScrollBar, "SCROLLBAR", 0x40010000, kClassScrollBar, SCROLLNEWPROC},
+    {kKindOptionList, "PLTOptionList", 0x40810000, kClassOptionList, OPTLISTNEWPROC},
+};
+
+const KindWindow* kindWindow(WORD kind) {
+  for (const KindWindow& k : kKindWindows) {
+    if (k.kind == kind) return &k;
+  }
+  return nullptr;
+}
+
+// The NUL-terminated text of a data block, empty for none.
+std::string blockText(HGLOBAL data) {
+  const char* p = data != 0 ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+  if (p == nullptr) return std::string();
+  std::string text(p, strnlen(p, GlobalSize(data)));
+  GlobalUnlock(data);
+  return text;
+}
+
+// The scroll bar's range from the first two words of its data, 0 to 255 without data.
+void setScrollBarRange(HWND bar, HGLOBAL data) {
+  int low = 0, high = 255;
+  const uint8_t* p = data != 0 ? static_cast<const uint8_t*>(GlobalLock(data)) : nullptr;
+  if (p != nullptr) {
+    if (GlobalSize(data) >= 4) {
+      low = getI16(p, 0);
+      high = getI16(p, 2);
+    }
+    GlobalUnlock(data);
+  }
+  SetScrollRange(bar, SB_CTL, low, high, FALSE);
+}
+
+// The combo box's edit field (its child of class "EDIT"), 0 for a drop-down list.
+HWND comboEditField(HWND combo) {
+  for (HWND child = GetWindow(combo, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[16] = {};
+    GetClassName(child, name, sizeof name);
+    if (lstrcmpi(name, "EDIT") == 0) return child;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool hasRunTimeWindow(WORD kind) {
+  switch (kind) {
+    case kKindEditBox: case kKindTable: case kKindInputBox: case kKindButton: case kKindListBox:
+    case kKindComboBox: case kKindScrollBar: case kKindSpreadsheet: case kKindOptionList:
+    case kKindCustomControl:
+      return true;
+    default:
+      return false;
+  }
+}
+
+HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bool show) {
+  HGLOBAL record = formOfWindow(formWindow);
+  FormView form(record);
+  if (!form.valid() || !form.inUse(index)) return 0;
+  ObjectSlot object = form.object(index);
+  const KindWindow* k = kindWindow(object.kind());
+  if (k == nullptr) return 0;
+  DWORD style = k->styleWithoutBlock;
+  if (object.props() != 0) {
+    const uint8_t* props = static_cast<const uint8_t*>(GlobalLock(object.props()));
+    if (props != nullptr && GlobalSize(object.props()) >= control::kSize) style = getU32(props, control::kWindowStyle);
+    GlobalUnlock(object.props());
+  }
+  std::string title;
+  if (k->kind == kKindListBox && (style & kCaptionBits) == kCaptionBits) {
+    title = FARTEXT(object.name());
+    style &= ~static_cast<DWORD>(WS_TABSTOP);
+  }
+  if (k->kind == kKindButton && (object.dataFormat() & kDataFormatMask) <= kDataText) title = blockText(object.data());
+  if (k->kind == kKindEditBox) title = blockText(object.data());
+  if (k->kind == kKindOptionList && task().host.runMode == 0) style |= WS_DISABLED;
+  style |= WS_CLIPSIBLINGS;
+  HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(formWindow, GWW_HINSTANCE));
+  HWND window = CreateWindow(k->className, title.c_str(), style, client.left, client.top,
+                             client.right - client.left, client.bottom - client.top, formWindow,
+                             static_cast<HMENU>(object.id()), instance, nullptr);
+  if (window == 0) return 0;
+  subclassControl(window, k->cls, k->procedure);
+  switch (k->kind) {
+    case kKindComboBox: {
+      TEXTTOCOMBOBOX(window, object.data());
+      SendMessage(window, CB_LIMITTEXT, 255, 0);
+      HWND edit = comboEditField(window);
+      if (edit != 0) subclassControl(edit, kClassComboEdit, COMBOEDNEWPROC);
+      break;
+    }
+    case kKindListBox:
+      TEXTTOLISTBOX(window, object.data());
+      break;
+    case kKindOptionList:
+      if (object.data() != 0) {
+        SendMessage(window, kOptionListSetItems, object.data(), 0);
+        object.setU16(slot::kData, 0);
+      }
+      break;
+    case kKindScrollBar:
+      setScrollBarRange(window, object.data());
+      break;
+    case kKindEditBox:
+      if (object.data() != 0) {
+        GlobalFree(object.data());
+        object.setU16(slot::kData, 0);
+        object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataFormatMask));
+      }
+      if (!objectControls().editDoubleClicks) {
+        objectControls().editDoubleClicks = true;
+        SetClassWord(window, GCW_STYLE, static_cast<WORD>(GetClassWord(window, GCW_STYLE) | CS_DBLCLKS));
+      }
+      break;
+    default:
+      break;
+  }
+  if (show) {
+    ShowWindow(window, SW_SHOW);
+    BringWindowToTop(window);
+    UpdateWindow(window);
+  }
+  return window;
+}
+
+}  // namespace plt
+
+using namespace plt;
+
+HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, POINT bottomRight, WORD show) {
+  if (object == nullptr) return 0;
+  HGLOBAL props = getU16(object, slot::kProps);
+  int index = OBJECTINDEXFROMID(formOfWindow(formWindow), getU16(object, slot::kId));
+  if (index < 0) return 0;
+  RECT client{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  // Input boxes, tables, spreadsheets and custom controls are made by their own kinds' code.
+  HWND window = createStandardKindWindow(formWindow, index, client, show != 0);
+  if (window == 0 || props == 0) return window;
+  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(props));
+  if (p != nullptr && GlobalSize(props) >= style::kSize) {
+    LOGFONT font{};
+    readLogFont(p + style::kFont, &font);
+    GlobalUnlock(props);
+    HFONT cached = static_cast<HFONT>(GETCACHEDGDIOBJECT(&font, kCacheFont));
+    if (cached != 0) SendMessage(window, WM_SETFONT, cached, MAKELPARAM(TRUE, 0));
+  } else {
+    GlobalUnlock(props);
+  }
+  return window;
+}
+
+void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record) {
+  WORD count;
+  {
+    FormView form(record);
+    if (!form.valid()) return;
+    count = form.count();
+  }
+  for (int i = 0; i < count; ++i) {
+    FormView form(record);
+    ObjectSlot object = form.object(i);
+    if (!hasRunTimeWindow(object.kind()) || object.window() != 0) continue;
+    RECT client = formToClient(record, object.rect());
+    HWND window = CREATEOBJECTWINDOW(object.bytes(), formWindow, POINT{client.left, client.top},
+                                     POINT{client.right, client.bottom}, 0);
+    object.setU16(slot::kWindow, window);
+    if (window == 0) continue;
+    if (object.kind() == kKindButton && (object.dataFormat() & kDataChecked) != 0) {
+      SendMessage(window, BM_SETCHECK, 1, 0);
+      object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataChecked));
+    }
+    bool hidden = task().host.runMode != 0 && (object.flags() & kObjectHidden) != 0;
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+  }
+}

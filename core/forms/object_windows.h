@@ -1,0 +1,27 @@
+// Object windows: the child window of every windowed object of a form, created by kind with the
+// object's property block (style, data, font), and the creation of all missing windows of a form.
+// The standard kinds (button, combo box, list box, option list, scroll bar, edit box) are made here;
+// every one is subclassed by its kind's procedure, which ends in the common procedure
+// (subclass_proc.h).
+#pragma once
+
+#include "wintypes.h"
+
+namespace plt {
+// True for the kinds shown as a child window at run time (55, 56, 550, 551, 555, 556, 557, 560,
+// 570, 599).
+bool hasRunTimeWindow(WORD kind);
+// Creates the window of one standard kind (55, 551, 555, 556, 557, 570) for the object at `index`
+// at the client rectangle; shows, raises and updates it when `show` is set. 0 on failure.
+HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bool show);
+}  // namespace plt
+
+// The object's child window by kind at the device points (client area of the form window), or 0
+// on failure or for kinds without a window. `object` is the object's 82-byte slot. After creation
+// (all kinds but 56, 550 and 560, and only when the object has a block) the window gets the cached
+// font of its block.
+HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, POINT bottomRight, WORD show);
+// Creates the missing windows of all windowed objects of the form, in table order: placed at the
+// top of the z-order, shown, or hidden when the form runs and the object is hidden. A button saved
+// as checked gets its check and the saved bit is cleared.
+void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record);

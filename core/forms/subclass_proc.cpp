@@ -1,0 +1,261 @@
+// The common subclass procedure of object controls (see subclass_proc.h).
+#include "forms/subclass_proc.h"
+
+#include "model/form_mapping.h"
+#include "model/form_record.h"
+#include "model/gdi_cache.h"
+#include "model/task_state.h"
+#include "script/interpreter.h"
+#include "win16.h"
+
+namespace plt {
+
+constexpr WORD kSuppressNextClick = 0x8000;
+constexpr int16_t kKeyEventProcedure = static_cast<int16_t>(0x810D);
+constexpr WORD kKeyEventBase = 1024;
+
+ObjectControlState& objectControls() { return task().part<ObjectControlState>(); }
+
+void subclassControl(HWND control, SubclassedClass cls, WNDPROC procedure) {
+  LONG previous = SetWindowLong(control, GWL_WNDPROC, WndProcToLong(procedure));
+  LONG& saved = objectControls().savedProc[cls];
+  if (saved == 0) saved = previous;
+}
+
+WNDPROC savedProcedure(SubclassedClass cls) {
+  LONG saved = objectControls().savedProc[cls];
+  return saved != 0 ? LongToWndProc(saved) : DefWindowProc;
+}
+
+int32_t tabOrderNeighbour(HWND formWindow, int index, bool backwards) {
+  FormView form(formOfWindow(formWindow));
+  if (!form.valid() || form.count() == 0) return -1;
+  int count = form.count();
+  int step = backwards ? count - 1 : 1;
+  int start = index < 0 ? (backwards ? 0 : count - 1) : index;
+  for (int n = 1; n <= count; ++n) {
+    int at = (start + n * step) % count;
+    if (at == index) break;
+    HWND window = form.object(at).window();
+    if (window != 0 && IsWindowVisible(window) && IsWindowEnabled(window)) return form.object(at).id();
+  }
+  return -1;
+}
+
+namespace {
+
+void changeEventMask(HWND formWindow, int index, WORD clear) {
+  FormView form(formOfWindow(formWindow));
+  if (!form.inUse(index)) return;
+  ObjectSlot object = form.object(index);
+  object.setU16(slot::kEventMask, static_cast<WORD>(object.eventMask() & ~clear));
+}
+
+void focusObjectById(HWND formWindow, int32_t id) {
+  if (id < 0) return;
+  FormView form(formOfWindow(formWindow));
+  int index = OBJECTINDEXFROMID(form.handle(), static_cast<WORD>(id));
+  if (form.inUse(index) && form.object(index).window() != 0) SetFocus(form.object(index).window());
+}
+
+}  // namespace
+
+void reportKey(HWND formWindow, WORD eventNumber) {
+  if (!objectControls().reportKeys) return;
+  RUNSCRIPT(formWindow, kKeyEventProcedure, eventNumber, "", "", nullptr, 1, nullptr, 0, nullptr, nullptr);
+}
+
+void reportKeyDown(HWND formWindow, WPARAM key) {
+  if (key < 0x30 || key > 0x6F) reportKey(formWindow, static_cast<WORD>(key + kKeyEventBase));
+}
+
+void notifyForm(HWND formWindow, HWND control, WORD code) {
+  PostMessage(formWindow, WM_COMMAND, GetWindowWord(control, GWW_ID), MAKELPARAM(control, code));
+}
+
+// Tab or Shift+Tab leaves the control for its neighbour in tab order.
+LRESULT tabAway(HWND formWindow, HWND control, int index) {
+  bool backwards = GetKeyState(VK_SHIFT) < 0;
+  notifyForm(formWindow, control, backwards ? kNotifyBackTab : kNotifyTab);
+  focusObjectById(formWindow, tabOrderNeighbour(formWindow, index, backwards));
+  return 0;
+}
+
+namespace {
+
+// The mouse message's point moved from the control's client area to the form's.
+LPARAM pointToForm(HWND control, HWND formWindow, LPARAM lParam) {
+  POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+  ClientToScreen(control, &point);
+  ScreenToClient(formWindow, &point);
+  return MAKELPARAM(point.x, point.y);
+}
+
+bool isDesignMouseMessage(UINT message) {
+  return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
+         message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
+}
+
+}  // namespace
+
+LRESULT designModeMessage(HWND control, HWND formWindow, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC classProcedure) {
+  if ((message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONUP || message == WM_NCLBUTTONDBLCLK) &&
+      wParam == HTCAPTION) {
+    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    ScreenToClient(formWindow, &point);
+    UINT clientMessage = message - WM_NCLBUTTONDOWN + WM_LBUTTONDOWN;
+    SendMessage(formWindow, clientMessage, 0, MAKELPARAM(point.x, point.y));
+    return 0;
+  }
+  if (isDesignMouseMessage(message) &&
+      SendMessage(formWindow, message, wParam, pointToForm(control, formWindow, lParam)) != 0) {
+    return 0;
+  }
+  return CallWindowProc(classProcedure, control, message, wParam, lParam);
+}
+
+namespace {
+
+// A list box or spreadsheet moved by its own means keeps its stored rectangle in step.
+void followMove(HWND formWindow, HWND control, int index) {
+  RECT placed;
+  GetWindowRect(control, &placed);
+  POINT topLeft{placed.left, placed.top};
+  ScreenToClient(formWindow, &topLeft);
+  HGLOBAL record = formOfWindow(formWindow);
+  POINT offset = formScrollOffset(record);
+  FormView form(record);
+  ObjectSlot object = form.object(index);
+  RECT stored = object.rect();
+  int dx = topLeft.x + offset.x - stored.left;
+  int dy = topLeft.y + offset.y - stored.top;
+  object.setRect(RECT{static_cast<int16_t>(stored.left + dx), static_cast<int16_t>(stored.top + dy),
+                      static_cast<int16_t>(stored.right + dx), static_cast<int16_t>(stored.bottom + dy)});
+}
+
+}  // namespace
+
+bool hasFocus(HWND control, WORD kind) {
+  HWND focus = GetFocus();
+  return focus == control || (kind == kKindComboBox && focus != 0 && GetParent(focus) == control);
+}
+
+namespace {
+
+// A left click on a running form's control: the focus check first, then the click.
+LRESULT clickOnControl(HWND formWindow, HWND control, int index, WORD kind, WPARAM wParam, LPARAM lParam,
+                       WNDPROC classProcedure) {
+  bool checked = false;
+  if (!hasFocus(control, kind)) {
+    if (CHECKFOCUSMOVE(formWindow, index) == 0) return 0;
+    checked = true;
+  }
+  LRESULT result = CallWindowProc(classProcedure, control, WM_LBUTTONDOWN, wParam, lParam);
+  if (checked) {
+    POINT click{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    ClientToScreen(control, &click);
+    POINT now;
+    GetCursorPos(&now);
+    // A message box of a focus event took the mouse away: the button is up by now.
+    if (now.x != click.x || now.y != click.y) PostMessage(control, WM_LBUTTONUP, wParam, lParam);
+  }
+  return result;
+}
+
+LRESULT runModeMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC classProcedure) {
+  HWND formWindow = GetParent(control);
+  WORD kind = 0;
+  int index = FINDOBJECTBYWINDOW(formWindow, control, &kind);
+  if (index < 0) return CallWindowProc(classProcedure, control, message, wParam, lParam);
+  switch (message) {
+    case WM_MOVE:
+      if (kind != kKindListBox && kind != kKindSpreadsheet) break;
+      followMove(formWindow, control, index);
+      return 0;
+    case WM_SETFOCUS:
+      changeEventMask(formWindow, index, kSuppressNextClick);
+      break;
+    case WM_KEYDOWN:
+      changeEventMask(formWindow, index, kSuppressNextClick);
+      reportKeyDown(formWindow, wParam);
+      if (wParam == VK_RETURN) {
+        notifyForm(formWindow, control, kNotifyEnter);
+        if (kind == kKindInputBox) return 0;
+        break;
+      }
+      if (wParam == VK_TAB) {
+        if (kind == kKindSpreadsheet && GetKeyState(VK_CONTROL) >= 0) break;
+        return tabAway(formWindow, control, index);
+      }
+      break;
+    case WM_KEYUP:
+      if (wParam == VK_TAB) return 0;
+      if (wParam == VK_SNAPSHOT) reportKey(formWindow, VK_SNAPSHOT + kKeyEventBase);
+      break;
+    case WM_CHAR:
+      reportKey(formWindow, static_cast<WORD>(wParam));
+      if (wParam == '\t') {
+        if (kind == kKindSpreadsheet) break;
+        return 0;
+      }
+      if (wParam == '\r' && kind == kKindInputBox) return 0;
+      break;
+    case WM_LBUTTONDOWN:
+      changeEventMask(formWindow, index, kSuppressNextClick);
+      if (kind == kKindScrollBar || kind == kKindCustomControl) {
+        CallWindowProc(classProcedure, control, message, wParam, lParam);
+        return 0;
+      }
+      return clickOnControl(formWindow, control, index, kind, wParam, lParam, classProcedure);
+    case WM_LBUTTONDBLCLK:
+      if (kind != kKindButton) break;
+      notifyForm(formWindow, control, BN_DOUBLECLICKED);
+      return 0;
+    default:
+      break;
+  }
+  return CallWindowProc(classProcedure, control, message, wParam, lParam);
+}
+
+}  // namespace
+}  // namespace plt
+
+using namespace plt;
+
+LRESULT CONTROLSUBCLASSPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC classProcedure) {
+  if (message == WM_DESTROY) {
+    RELEASECACHEDGDIOBJECT(static_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)), kCacheFont);
+  } else if (message == WM_SETFONT) {
+    // A font for a spreadsheet's selected cells is the spreadsheet's own business.
+    if (HIWORD(lParam) != 0) return 0;
+    RELEASECACHEDGDIOBJECT(static_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)), kCacheFont);
+    LRESULT result = CallWindowProc(classProcedure, control, message, wParam, lParam);
+    InvalidateRect(control, nullptr, TRUE);
+    return result;
+  }
+  if (task().host.runMode != 0) return runModeMessage(control, message, wParam, lParam, classProcedure);
+  if (task().host.editMode != 0) return designModeMessage(control, GetParent(control), message, wParam, lParam, classProcedure);
+  // Neither running nor designing: the control behaves as a plain control.
+  return CallWindowProc(classProcedure, control, message, wParam, lParam);
+}
+
+WORD CHECKFOCUSMOVE(HWND formWindow, int index) {
+  // Without panel logic bound to the object the move always goes ahead.
+  FormView form(formOfWindow(formWindow));
+  if (!form.inUse(index)) return 0;
+  HWND window = form.object(index).window();
+  if (window != 0) SetFocus(window);
+  return 1;
+}
+
+int16_t FINDOBJECTBYWINDOW(HWND formWindow, HWND child, WORD* kind) {
+  if (kind != nullptr) *kind = 0;
+  FormView form(formOfWindow(formWindow));
+  if (!form.valid() || child == 0) return -1;
+  for (int i = 0; i < form.count(); ++i) {
+    if (form.object(i).window() != child) continue;
+    if (kind != nullptr) *kind = form.object(i).kind();
+    return static_cast<int16_t>(i);
+  }
+  return -1;
+}
