@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileio/pcx_convert.h"
+#include "fileio/pcx_error_box.h"
 #include "fileio/plfileio.h"
 #include "kernel.h"
 
@@ -102,7 +103,9 @@ class DibBlockOutput : public pcx::DibOutput {
 // The first DIB block, grown once the picture's size is known.
 constexpr DWORD kInitialDibBlock = 2048;
 
+// A failure: the error box when the caller asked for it, then the code.
 SHORT fail(WORD flags, SHORT code) {
+  if (flags & PCX_SHOW_ERRORS) fileio::showPcxError(code);
   return code;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "fileio/pcx_error_box.h"
 #include "fileio/plfileio.h"
-#include "kernel.h"
+#include "win16.h"
 #include "pcx_builder.h"
 #include "pcx_memory.h"
 
@@ -248,5 +250,34 @@ INSTANTIATE_TEST_SUITE_P(
                              "ppmtopcx -24bit in.ppm > out.pcx", 8, 3},
                     ToolCase{"netpbm_8bit_runs_crossing_the_buffer", 611, 123, 256, "ppmtopcx -8bit in.ppm > out.pcx", 8, 1}),
     [](const testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(PcxFiles, ShowsItsErrorBoxOnlyWhenAsked) {
+  int id = 0;
+  PltTestAnswerMessageBox(fileio::pcxErrorCaption(), IDOK);
+  EXPECT_EQ(PCX2MDIB(0, dos("missing.pcx").c_str()), -1);
+  EXPECT_TRUE(PltTestTakeAnswer(fileio::pcxErrorCaption(), &id)) << "no box without flag 8";
+
+  PltTestAnswerMessageBox(fileio::pcxErrorCaption(), IDOK);
+  EXPECT_EQ(PCX2MDIB(PCX_SHOW_ERRORS, dos("missing.pcx").c_str()), -1);
+  EXPECT_FALSE(PltTestTakeAnswer(fileio::pcxErrorCaption(), &id)) << "the box took the answer";
+
+  PltTestAnswerMessageBox(fileio::pcxErrorCaption(), IDOK);
+  EXPECT_EQ(PCX2DIB(PCX_SHOW_ERRORS | 1, dos("missing.pcx").c_str(), dos("x.bmp").c_str()), -1);
+  EXPECT_FALSE(PltTestTakeAnswer(fileio::pcxErrorCaption(), &id));
+}
+
+TEST(PcxErrorBox, HasATextForEveryFailure) {
+  EXPECT_LE(std::strlen(fileio::pcxErrorCaption()), 19u);
+  for (SHORT code : {-1, -2, -4, -5}) {
+    ASSERT_NE(fileio::pcxErrorText(code), nullptr) << code;
+    EXPECT_LE(std::strlen(fileio::pcxErrorText(code)), 59u);
+  }
+  EXPECT_EQ(fileio::pcxErrorText(-3), nullptr);
+  EXPECT_EQ(fileio::pcxErrorText(0), nullptr);
+}
 
 }  // namespace
