@@ -46,7 +46,7 @@ class FormSource {
   }
   // A new moveable, shareable block of the `size` bytes at `offset`; 0 for size 0 or no memory.
   HGLOBAL readBlock(DWORD offset, DWORD size) const {
-    if (size == 0) return 0;
+    if (size == 0 || !holds(offset, size)) return 0;
     HGLOBAL block = allocBlock(size);
     void* p = block != 0 ? GlobalLock(block) : nullptr;
     bool ok = p != nullptr && read(offset, p, size);
@@ -132,8 +132,10 @@ bool readRecordImage(const FormSource& source, bool keepSelection, std::vector<u
   uint8_t* slots = image->data() + kFormHeaderSize;
   if (*version >= kFirstCurrentSlotVersion) {
     if (!source.read(arrayOffset, slots, capacity * kObjectRecordSize)) return false;
-    std::vector<char> table(getU32(h, header::kNamesSize));
-    if (!source.read(getU32(h, header::kNamesOffset), table.data(), static_cast<DWORD>(table.size()))) return false;
+    DWORD namesOffset = getU32(h, header::kNamesOffset), namesSize = getU32(h, header::kNamesSize);
+    if (!source.holds(namesOffset, namesSize)) return false;
+    std::vector<char> table(namesSize);
+    if (!source.read(namesOffset, table.data(), namesSize)) return false;
     *names = splitNameTable(table);
   } else {
     std::vector<uint8_t> legacy(capacity * kLegacyObjectRecordSize);

@@ -210,7 +210,14 @@ HFILE OPENPACKEDFILE(LPCSTR fileName, DWORD* offset, DWORD* length) {
     LONG found = FINDPACKFILE(packState().directory, lastComponent(fileName).c_str(), length);
     if (found >= 0) {
       *offset = static_cast<DWORD>(found);
-      return reopenPackAt(*offset);
+      HFILE file = reopenPackAt(*offset);
+      // An entry that reaches past the end of the pack is no file that can be read.
+      DWORD packLength = file != HFILE_ERROR ? __LFILELENGTH(file) : 0;
+      if (file != HFILE_ERROR && (*offset > packLength || *length > packLength - *offset)) {
+        _lclose(file);
+        return HFILE_ERROR;
+      }
+      return file;
     }
   }
   HFILE file = openOnDisk(fileName, nullptr);

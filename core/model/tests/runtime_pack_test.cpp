@@ -129,6 +129,16 @@ TEST_F(RuntimePackTest, NamesWithExtensionsFindFormsLibrariesAndPictures) {
   EXPECT_EQ(size, 12u);
   EXPECT_EQ(blockText(blob), "packed text");
   GlobalFree(blob);
+  // An entry whose length reaches past the pack gives nothing.
+  Bytes broken = buildPack({{"BIG.TXT", textBytes("short"), {}}}, true);
+  putU32(broken.data(), 114 + 19, 0x7FFFFFF0);
+  writeFile(drive_.host("BROKEN.PLR"), broken);
+  char brokenName[128];
+  lstrcpyn(brokenName, drive_.dos("BROKEN.PLR").c_str(), sizeof brokenName);
+  ASSERT_NE(_INITPLR(brokenName), 0);
+  EXPECT_EQ(READBLOBFILE(&size, "BIG.TXT"), 0);
+  EXPECT_EQ(_READTEXTFILE("BIG.TXT"), 0);
+  ASSERT_NE(open(buildPack({{"LOGO.BMP", smallBmp(), {}}}, true)), 0);
   char located[128] = "C:\\ANY\\LOGO.BMP";
   EXPECT_EQ(LOCATEPACKEDFILE(located), 1);
   EXPECT_STREQ(located, "LOGO.BMP");
