@@ -103,6 +103,20 @@ class DibBlockOutput : public pcx::DibOutput {
 // The first DIB block, grown once the picture's size is known.
 constexpr DWORD kInitialDibBlock = 2048;
 
+// The result carries the handle's bits, so the handle 0xFFFF would read as the code -1: such a DIB
+// moves to a block with another handle. Returns the handle to hand over, 0 when memory ran out.
+HGLOBAL handleApartFromCodes(HGLOBAL block) {
+  if (SHORT(block) != pcx::kCannotOpen) return block;
+  const DWORD size = GlobalSize(block);
+  const HGLOBAL other = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (other != 0) {
+    hmemcpy(GlobalLock(other), GlobalLock(block), LONG(size));
+    GlobalUnlock(other);
+  }
+  GlobalFree(block);
+  return other;
+}
+
 // A failure: the error box when the caller asked for it, then the code.
 SHORT fail(WORD flags, SHORT code) {
   if (flags & PCX_SHOW_ERRORS) fileio::showPcxError(code);
@@ -152,5 +166,6 @@ PLT_API SHORT PCX2MDIB(WORD flags, LPCSTR pcxName) {
     GlobalFree(block);
     return result;
   }
-  return SHORT(block);
+  block = handleApartFromCodes(block);
+  return block != 0 ? SHORT(block) : fail(flags, pcx::kConversionFailed);
 }

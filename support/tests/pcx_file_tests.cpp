@@ -281,3 +281,27 @@ TEST(PcxErrorBox, HasATextForEveryFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PcxFiles, NoBlockHandleReadsAsAFailureCode) {
+  // Walk the selectors until the next block would get 0xFFFF, the bits of the code -1.
+  bool ready = false;
+  for (int i = 0; i < 10000 && !ready; ++i) {
+    const HGLOBAL probe = GlobalAlloc(GMEM_MOVEABLE, 16);
+    ASSERT_NE(probe, 0);
+    ready = probe == 0xFFF7;
+    GlobalFree(probe);
+  }
+  if (!ready) GTEST_SKIP() << "the layer never issued the selector before 0xFFFF";
+  write("a.pcx", smallPicture());
+  const SHORT result = PCX2MDIB(0, dos("a.pcx").c_str());
+  ASSERT_NE(result, -1);
+  ASSERT_NE(result, 0);
+  const HGLOBAL block = HGLOBAL(WORD(result));
+  EXPECT_NE(block, 0xFFFF);
+  EXPECT_GE(GlobalSize(block), 40u);
+  GlobalFree(block);
+}
+
+}  // namespace
