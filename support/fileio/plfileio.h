@@ -27,5 +27,5 @@ PLT_API SHORT PCX2DIB(WORD flags, LPCSTR pcxName, LPCSTR bmpName);
 // movable global block, returned unlocked: the caller owns it and frees it with GlobalFree.
 // Returns the block's handle, or -1, -4 or -5 as PCX2DIB. The handle travels in the signed 16-bit
 // result as its bits: a handle of 0x8000 or more reads as a negative number, so callers tell a
-// failure by the three codes, not by the sign.
+// failure by the three codes, not by the sign (the handle is never 0xFFFF, the bits of -1).
 PLT_API SHORT PCX2MDIB(WORD flags, LPCSTR pcxName);
