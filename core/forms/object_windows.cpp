@@ -179,7 +179,11 @@ HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, P
     readLogFont(p + style::kFont, &font);
     GlobalUnlock(props);
     HFONT cached = static_cast<HFONT>(GETCACHEDGDIOBJECT(&font, kCacheFont));
-    if (cached != 0) SendMessage(window, WM_SETFONT, cached, MAKELPARAM(TRUE, 0));
+    if (cached != 0) {
+      SendMessage(window, WM_SETFONT, cached, MAKELPARAM(TRUE, 0));
+      // A control that keeps no font (a scroll bar) would never give the reference back.
+      if (static_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0)) != cached) RELEASECACHEDGDIOBJECT(cached, kCacheFont);
+    }
   } else {
     GlobalUnlock(props);
   }
