@@ -11,3 +11,4 @@
 #include "user/menu.h"
 #include "dde.h"
 #include "user/mdi.h"
+#include "commdlg.h"

@@ -12,7 +12,9 @@
 // idle sends WM_ENTERIDLE (MSGF_DIALOGBOX, dialog) to its owner, and when even then nothing is left
 // to do it ends with IDCANCEL, so that a test never hangs. PltTestAnswerMessageBox(caption, id)
 // answers the next dialog or message box of that caption: a dialog gets WM_COMMAND(id) after
-// WM_INITDIALOG (so its procedure sees the button) and ends with id if it did not end itself.
+// WM_INITDIALOG, as if that button were pressed; when its procedure ignores the command (answers
+// FALSE) the dialog ends with id, when it takes the command without ending (a check failed) the
+// dialog goes on.
 #pragma once
 
 #include "messages.h"

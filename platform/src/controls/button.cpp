@@ -30,7 +30,6 @@ bool IsCheckKind(int k) {
   return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE;
 }
 bool IsRadioKind(int k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
-bool IsPushKind(int k) { return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON; }
 
 void Redraw(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, FALSE);

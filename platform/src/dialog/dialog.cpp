@@ -81,8 +81,12 @@ LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd, focus)) s->focusSaved = focus;
       } else if (s && wParam != WA_INACTIVE) {
+        // The focus stays where it is inside the dialog; else it goes back where it was, or to the
+        // first control that takes it.
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd, focus)) return 0;
         HWND target = s->focusSaved && IsWindow(s->focusSaved) ? s->focusSaved : FirstTabStop(hwnd);
-        if (target) SetFocus(target);
+        if (target) SetDialogFocus(hwnd, target);
         else DefWindowProc(hwnd, message, wParam, lParam);
       }
       return 0;
@@ -208,8 +212,11 @@ int RunModal(HWND hwnd, HWND owner) {
   int answer;
   if (PltTestTakeAnswer(caption.c_str(), &answer)) {
     HWND button = GetDlgItem(hwnd, answer);
+    if ((s = StateOf(hwnd))) s->commandHandled = false;
     SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), MAKELPARAM(button, BN_CLICKED));
-    if ((s = StateOf(hwnd)) && !s->ended) EndDialog(hwnd, answer);
+    // A procedure that took the command and did not end (it refused, as after a failed check) goes
+    // on; one that ignored it ends with the answer.
+    if ((s = StateOf(hwnd)) && !s->ended && !s->commandHandled) EndDialog(hwnd, answer);
   }
   bool idleAsked = false;
   while ((s = StateOf(hwnd)) && !s->ended) {
@@ -306,6 +313,8 @@ PLT_API LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (proc) {
     SetWindowLong(hwnd, DWL_MSGRESULT, 0);
     BOOL handled = proc(hwnd, message, wParam, lParam);
+    if (message == WM_COMMAND)
+      if (DialogState* now = StateOf(hwnd)) now->commandHandled = handled != FALSE;
     if (dialog::ReturnsDirectly(message)) {
       if (handled || message == WM_INITDIALOG) return handled;
     } else if (handled) {

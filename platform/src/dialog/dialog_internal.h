@@ -14,6 +14,7 @@ struct DialogState {
   bool modal = false;
   bool ended = false;
   int result = 0;
+  bool commandHandled = false;  // the dialog procedure's answer to the last WM_COMMAND
   int baseX = 8, baseY = 16;
 };
 

@@ -1,7 +1,5 @@
 // Keyboard navigation of dialogs (IsDialogMessage), the tab and group order, and the dialog filter
 // that the layer's message loops offer each message to.
-#include <vector>
-
 #include "controls/control_util.h"
 #include "dialog/dialog_internal.h"
 
@@ -94,11 +92,6 @@ bool Mnemonic(HWND dialog, HWND focus, char c) {
     h = Next(dialog, h, false);
     if (h == stop) return false;
   }
-}
-
-std::vector<HWND>& Modeless() {
-  static std::vector<HWND> dialogs;
-  return dialogs;
 }
 
 // Offered each message by the layer's loops: a message for a dialog goes through IsDialogMessage.

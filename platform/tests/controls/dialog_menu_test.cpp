@@ -22,6 +22,12 @@ BOOL RecordingDlgProc(HWND dlg, UINT m, WPARAM wp, LPARAM) {
   return FALSE;
 }
 
+BOOL EndingDlgProc(HWND dlg, UINT m, WPARAM wp, LPARAM lp) {
+  BOOL r = RecordingDlgProc(dlg, m, wp, lp);
+  if (m == WM_COMMAND && r) EndDialog(dlg, static_cast<int>(wp));
+  return r;
+}
+
 std::vector<uint8_t> SampleTemplate() {
   TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 20, 20, 200, 150, "Sample", 8,
                     "MS Sans Serif");
@@ -130,10 +136,13 @@ TEST_F(DialogTest, ModalDialogAnsweredByCaption) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes_.size()));
   std::copy(bytes_.begin(), bytes_.end(), static_cast<uint8_t*>(GlobalLock(block)));
   GlobalUnlock(block);
-  EXPECT_EQ(DialogBoxIndirect(0, block, parent_, RecordingDlgProc), IDOK);
+  EXPECT_EQ(DialogBoxIndirect(0, block, parent_, EndingDlgProc), IDOK);
   EXPECT_EQ(Commands(), (std::vector<int>{IDOK}));  // the procedure saw the button
+  // A procedure that ignores the command still ends with the answer.
+  PltTestAnswerMessageBox("Sample", 103);
+  EXPECT_EQ(DialogBoxIndirect(0, block, parent_, EndingDlgProc), 103);
   // Unanswered in the headless display: it ends with IDCANCEL when nothing is left to do.
-  EXPECT_EQ(DialogBoxIndirect(0, block, parent_, RecordingDlgProc), IDCANCEL);
+  EXPECT_EQ(DialogBoxIndirect(0, block, parent_, EndingDlgProc), IDCANCEL);
   GlobalFree(block);
   EXPECT_TRUE(IsWindowEnabled(parent_));
 }

@@ -1,0 +1,133 @@
+// Running the common dialogs: templates, hooks and the extended error.
+#include "dialog/commdlg_common.h"
+
+#include <map>
+
+#include "dialog/dialog_internal.h"
+
+namespace commdlg {
+
+namespace {
+
+DWORD g_error = 0;
+
+std::map<HWND, const Run*>& Running() {
+  static std::map<HWND, const Run*> r;
+  return r;
+}
+
+BOOL CommonProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    const Run* run = reinterpret_cast<const Run*>(lParam);
+    Running()[dlg] = run;
+    BOOL focus = run->handler->Handle(dlg, message, wParam, lParam);
+    if (run->hook) return static_cast<BOOL>(run->hook(dlg, message, wParam, run->hookData));
+    return focus;
+  }
+  auto it = Running().find(dlg);
+  if (it == Running().end()) return FALSE;
+  const Run* run = it->second;
+  if (message == WM_NCDESTROY) {
+    Running().erase(it);
+    return FALSE;
+  }
+  if (run->hook && run->hook(dlg, message, wParam, lParam)) return TRUE;
+  if (!IsWindow(dlg)) return TRUE;
+  return run->handler->Handle(dlg, message, wParam, lParam);
+}
+
+bool TemplateBytes(const Run& run, std::vector<uint8_t>* out) {
+  if (run.useTemplateHandle) {
+    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(run.templateHandle));
+    if (!p) {
+      SetError(CDERR_NOTEMPLATE);
+      return false;
+    }
+    out->assign(p, p + GlobalSize(run.templateHandle));
+    GlobalUnlock(run.templateHandle);
+    return true;
+  }
+  if (run.useTemplateName) {
+    if (!run.hInstance) {
+      SetError(CDERR_NOHINSTANCE);
+      return false;
+    }
+    HRSRC res = FindResource(run.hInstance, run.templateName, RT_DIALOG);
+    if (!res) {
+      SetError(CDERR_FINDRESFAILURE);
+      return false;
+    }
+    HGLOBAL block = LoadResource(run.hInstance, res);
+    const uint8_t* p = static_cast<const uint8_t*>(LockResource(block));
+    if (!p) {
+      FreeResource(block);
+      SetError(CDERR_LOADRESFAILURE);
+      return false;
+    }
+    out->assign(p, p + SizeofResource(run.hInstance, res));
+    GlobalUnlock(block);
+    FreeResource(block);
+    return true;
+  }
+  *out = run.builtIn;
+  return true;
+}
+
+}  // namespace
+
+void SetError(DWORD error) { g_error = error; }
+
+Run MakeRun(HWND owner, HINSTANCE hInstance, DWORD flags, DWORD nameFlag, DWORD handleFlag, DWORD hookFlag,
+            LPCSTR templateName, HGLOBAL templateHandle, COMMDLGHOOKPROC hook, LPARAM data) {
+  Run run;
+  run.owner = owner;
+  run.hInstance = hInstance;
+  run.useTemplateName = (flags & nameFlag) != 0;
+  run.templateName = templateName;
+  run.useTemplateHandle = (flags & handleFlag) != 0;
+  run.templateHandle = templateHandle;
+  run.hook = (flags & hookFlag) ? hook : nullptr;
+  run.hookData = data;
+  return run;
+}
+
+bool CheckCall(DWORD structSize, DWORD flags, DWORD hookFlag, COMMDLGHOOKPROC hook) {
+  // structSize is the caller's idea of the size (the Windows 3.x one is as good as ours).
+  if (structSize == 0) {
+    SetError(CDERR_STRUCTSIZE);
+    return false;
+  }
+  if ((flags & hookFlag) && !hook) {
+    SetError(CDERR_NOHOOK);
+    return false;
+  }
+  return true;
+}
+
+int RunDialog(const Run& run) {
+  g_error = 0;
+  std::vector<uint8_t> bytes;
+  if (!TemplateBytes(run, &bytes)) return -1;
+  HWND dlg = PltCreateDialogFromBytes(run.useTemplateName || run.useTemplateHandle ? run.hInstance : 0, bytes.data(),
+                                      static_cast<DWORD>(bytes.size()), run.owner, CommonProc,
+                                      reinterpret_cast<LPARAM>(&run));
+  if (!dlg) {
+    SetError(CDERR_DIALOGFAILURE);
+    return -1;
+  }
+  return dialog::RunModal(dlg, run.owner);
+}
+
+std::string ItemText(HWND dlg, int id) {
+  HWND h = GetDlgItem(dlg, id);
+  if (!h) return "";
+  int n = GetWindowTextLength(h);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  int got = GetWindowText(h, s.data(), n + 1);
+  s.resize(static_cast<size_t>(std::max(0, got)));
+  return s;
+}
+
+}  // namespace commdlg
+
+PLT_API DWORD CommDlgExtendedError() { return commdlg::g_error; }
