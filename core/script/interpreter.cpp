@@ -77,31 +77,38 @@ class Run {
       : formWindow_(formWindow), objectIndex_(objectIndex), startWindow_(formWindow), startIndex_(objectIndex),
         blocks_(blocks), stackHandle_(stackHandle) {}
 
-  // Locks the blocks; false when one of them is gone.
+  ~Run() { unlock(); }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // Locks the blocks; false (with nothing left locked) when one of them is gone.
   bool lock(WORD top, WORD count) {
-    auto* stackBytes = static_cast<uint8_t*>(GlobalLock(stackHandle_));
-    auto* a = blocks_.a ? static_cast<uint8_t*>(GlobalLock(blocks_.a)) : nullptr;
-    auto* b = blocks_.b ? static_cast<uint8_t*>(GlobalLock(blocks_.b)) : nullptr;
-    code_ = static_cast<const uint8_t*>(GlobalLock(blocks_.c));
-    locked_ = true;
-    if (stackBytes == nullptr || code_ == nullptr || (blocks_.a && a == nullptr) || (blocks_.b && b == nullptr) ||
-        GlobalSize(stackHandle_) < kValueStackSize) {
+    const HGLOBAL handles[kLocked] = {stackHandle_, blocks_.a, blocks_.b, blocks_.c};
+    void* pointers[kLocked] = {};
+    bool complete = true;
+    for (int i = 0; i < kLocked; ++i) {
+      pointers[i] = handles[i] ? GlobalLock(handles[i]) : nullptr;
+      lockedHandles_[i] = pointers[i] ? handles[i] : 0;
+      if (handles[i] != 0 && pointers[i] == nullptr) complete = false;
+    }
+    if (!complete || pointers[0] == nullptr || pointers[3] == nullptr || GlobalSize(stackHandle_) < kValueStackSize) {
       unlock();
       return false;
     }
-    stack_ = ValueStack(stackBytes, top, count);
-    a_ = VariableBlock(a, a ? GlobalSize(blocks_.a) - 1 : 0);
-    b_ = VariableBlock(b, b ? GlobalSize(blocks_.b) - 1 : 0);
+    stack_ = ValueStack(static_cast<uint8_t*>(pointers[0]), top, count);
+    a_ = VariableBlock(static_cast<uint8_t*>(pointers[1]), pointers[1] ? GlobalSize(blocks_.a) - 1 : 0);
+    b_ = VariableBlock(static_cast<uint8_t*>(pointers[2]), pointers[2] ? GlobalSize(blocks_.b) - 1 : 0);
+    code_ = static_cast<const uint8_t*>(pointers[3]);
     codeCount_ = (GlobalSize(blocks_.c) - 1) / kInstructionSize;
     return true;
   }
 
+  // Unlocks what lock() locked.
   void unlock() {
-    if (!locked_) return;
-    for (HGLOBAL h : {stackHandle_, blocks_.a, blocks_.b, blocks_.c}) {
+    for (HGLOBAL& h : lockedHandles_) {
       if (h != 0) GlobalUnlock(h);
+      h = 0;
     }
-    locked_ = false;
   }
 
   // Unlocks around work that may run other scripts or free blocks, then locks again; a block that
@@ -425,7 +432,8 @@ class Run {
   DWORD codeCount_ = 0;
   int32_t pc_ = -1;
   int32_t lastPc_ = -1;
-  bool locked_ = false;
+  static constexpr int kLocked = 4;  // the stack, blocks A, B and C
+  HGLOBAL lockedHandles_[kLocked] = {};
   bool failed_ = false;
   bool chained_ = false;
 };

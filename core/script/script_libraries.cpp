@@ -6,6 +6,7 @@
 #include "model/le_bytes.h"
 #include "model/runtime_pack.h"
 #include "model/running_form_link.h"
+#include "model/task_state.h"
 #include "script/script_state.h"
 #include "script/shared_values.h"
 #include "win16.h"
@@ -92,6 +93,17 @@ void freeFormLibraries(HWND formWindow) {
   caches.erase(found);
 }
 
+// In debug mode the debugger's name block (when it exists) receives the library's name.
+void tellDebuggerLibraryName(const char* name) {
+  const HostValues& host = task().host;
+  if (!host.debugMode || host.plxFileName == 0) return;
+  auto* block = static_cast<char*>(GlobalLock(host.plxFileName));
+  if (block == nullptr) return;
+  DWORD size = GlobalSize(host.plxFileName);
+  lstrcpyn(block, name, static_cast<int>(size < kLibraryNameWidth ? size : kLibraryNameWidth));
+  GlobalUnlock(host.plxFileName);
+}
+
 bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, PlxBlocks* blocks) {
   ScriptState& state = scriptState();
   if (choice == LibraryChoice::kShared) {
@@ -99,6 +111,7 @@ bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, Plx
     if (index < 0) index = ADDSCRIPTLIBRARY(sharedName);
     if (index < 0 || !GETSCRIPTLIBRARY(index, blocks)) return false;
     lstrcpyn(state.currentLibraryName, sharedName, kLibraryNameWidth);
+    tellDebuggerLibraryName(state.currentLibraryName);
     return blocks->c != 0;
   }
   FormLibraryCache& cache = state.formCaches[formWindow];
@@ -110,11 +123,10 @@ bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, Plx
   }
   if (cache.formFile[0] == '\0') runningFormFileName(formWindow, cache.formFile, sizeof cache.formFile);
   lstrcpyn(state.currentLibraryName, cache.formFile, kLibraryNameWidth);
-  if (cache.own.c == 0) {
-    char libraryName[kLibraryNameWidth];
-    libraryNameOfForm(cache.formFile, libraryName);
-    if (!LOADPLXFILE(libraryName, &cache.own)) return false;
-  }
+  char libraryName[kLibraryNameWidth];
+  libraryNameOfForm(cache.formFile, libraryName);
+  if (cache.own.c == 0 && !LOADPLXFILE(libraryName, &cache.own)) return false;
+  tellDebuggerLibraryName(libraryName);
   *blocks = cache.own;
   return true;
 }
