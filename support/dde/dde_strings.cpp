@@ -1,6 +1,7 @@
 // GETDDESTRING of both editions. The German edition is built with PLDDE_GERMAN defined; its texts
-// are the spreadsheet's row-column notation and the command names of the German programs, stored
-// exactly as those installations have always received them.
+// are the spreadsheet's row-column notation and the command names of the German programs. The
+// commands begin with the capital O-umlaut, code page 1252 byte 0xD6 (the German "Datei-Oeffnen" and "Oeffnen" commands),
+// which makes the longest text 18 characters.
 #include <cstring>
 
 #include "dde/pldde.h"
@@ -8,7 +9,7 @@
 namespace {
 
 #ifdef PLDDE_GERMAN
-constexpr const char* kTexts[] = {"z1s1:z100s100", "\\Doc", "[Dateiffnen \"%s\"]", "[ffnen(\"%s\""};
+constexpr const char* kTexts[] = {"z1s1:z100s100", "\\Doc", "[Datei\xD6" "ffnen \"%s\"]", "[\xD6" "ffnen(\"%s\""};
 #else
 constexpr const char* kTexts[] = {"r1c1:r100c100", "\\Doc", "[FileOpen \"%s\"]", "[OPEN(\"%s\""};
 #endif

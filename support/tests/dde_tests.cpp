@@ -29,8 +29,8 @@ TEST(DdeStrings, EachEditionHasItsTexts) {
   ASSERT_NE(german.get, nullptr) << dlerror();
   const char* expected[][2] = {{"r1c1:r100c100", "z1s1:z100s100"},
                                {"\\Doc", "\\Doc"},
-                               {"[FileOpen \"%s\"]", "[Dateiffnen \"%s\"]"},
-                               {"[OPEN(\"%s\"", "[ffnen(\"%s\""}};
+                               {"[FileOpen \"%s\"]", "[Datei\xD6" "ffnen \"%s\"]"},
+                               {"[OPEN(\"%s\"", "[\xD6" "ffnen(\"%s\""}};
   for (SHORT kind = 1; kind <= 4; ++kind) {
     char text[32];
     EXPECT_EQ(english.get(kind, text), 1);
@@ -45,6 +45,11 @@ TEST(DdeStrings, EachEditionHasItsTexts) {
     EXPECT_STREQ(text, "unchanged");
   }
   EXPECT_EQ(english.get(1, nullptr), 0);
+
+  // The German word-processor command is the longest text: 18 characters.
+  char longest[32];
+  german.get(3, longest);
+  EXPECT_EQ(std::strlen(longest), 18u);
 
   char format[32], command[64];
   english.get(3, format);
