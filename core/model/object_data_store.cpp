@@ -101,6 +101,8 @@ bool storeText(HWND formWindow, ObjectSlot object, HGLOBAL handle) {
         SendMessage(window, WM_USER, 0, MAKELONG(0, 2));
         if (handle != 0) SendMessage(window, WM_USER, 0, MAKELONG(handle, 1));
       } else {
+        // The old line index goes with the old contents; the table builds a new one when it needs it.
+        if (object.palette() != 0) GlobalFree(object.palette());
         keepText(object, handle);
       }
       break;
