@@ -114,6 +114,21 @@ void UpdateScroll(HWND hwnd, ListState& s) {
   }
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list shows whole items only: its height shrinks to a multiple of
+// the item height, as Windows sizes it.
+void FitIntegralHeight(HWND hwnd) {
+  DWORD style = LStyle(hwnd);
+  if (style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) return;
+  RECT client, window;
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &window);
+  int item = std::max(1, States()[hwnd].itemHeight);
+  int extra = client.bottom % item;
+  if (extra == 0 || client.bottom < item) return;
+  SetWindowPos(hwnd, 0, 0, 0, window.right - window.left, window.bottom - window.top - extra,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void EnsureVisible(HWND hwnd, ListState& s, int i) {
   if (!Valid(s, i)) return;
   int visible = VisibleCount(hwnd, s);
@@ -450,7 +465,10 @@ LRESULT Dir(HWND hwnd, UINT attributes, LPCSTR spec) {
 LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult;
   if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) {
-    if (message == WM_SETFONT && !(LStyle(hwnd) & LBS_OWNERDRAWFIXED)) States()[hwnd].itemHeight = LineHeight(hwnd);
+    if (message == WM_SETFONT && !(LStyle(hwnd) & LBS_OWNERDRAWFIXED)) {
+      States()[hwnd].itemHeight = LineHeight(hwnd);
+      FitIntegralHeight(hwnd);
+    }
     return fontResult;
   }
   switch (message) {
@@ -460,6 +478,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       s.itemHeight = LineHeight(hwnd);
       s.columnWidth = 15 * LOWORD(GetDialogBaseUnits());
       if (LStyle(hwnd) & LBS_OWNERDRAWFIXED) s.itemHeight = Measure(hwnd, 0, 0);
+      FitIntegralHeight(hwnd);
       UpdateScroll(hwnd, States()[hwnd]);
       return 0;
     }

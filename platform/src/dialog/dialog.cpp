@@ -236,7 +236,8 @@ int RunModal(HWND hwnd, HWND owner) {
     }
     if (!idleAsked) {
       idleAsked = true;
-      if (owner && IsWindow(owner)) SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, hwnd);
+      if (owner && IsWindow(owner) && !(GetWindowLong(hwnd, GWL_STYLE) & DS_NOIDLEMSG))
+        SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, hwnd);
       continue;
     }
     if (display::IsHeadless()) {

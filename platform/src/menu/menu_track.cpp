@@ -224,7 +224,10 @@ class Tracker {
       }
       if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) Mouse(m);
       else if (m.message == WM_NCLBUTTONDOWN || m.message == WM_NCLBUTTONUP) Mouse(m);
-      else if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) Key(m.wParam);
+      else if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+        TranslateMessage(&m);  // letters come back as WM_CHAR for the mnemonics
+        Key(m.wParam);
+      }
       else if (m.message == WM_CHAR || m.message == WM_SYSCHAR) Char(static_cast<char>(m.wParam));
       else if (m.message != WM_KEYUP && m.message != WM_SYSKEYUP && m.message != WM_NCMOUSEMOVE) {
         TranslateMessage(&m);
@@ -374,6 +377,7 @@ class Tracker {
   }
 
   void Char(char c) {
+    if (static_cast<BYTE>(c) < ' ') return;  // Enter, Escape and Tab are keys here
     HMENU in = popupWnd_ ? popup_ : bar_;
     Menu* m = Find(in);
     if (!m) return;
@@ -385,7 +389,17 @@ class Tracker {
         else Choose(in, static_cast<int>(i));
         return;
       }
-    MessageBeep(0);
+    // No item has that mnemonic: the owner may pick one (2), close the menu (1) or let it beep (0).
+    UINT flags = (in == popup_ ? MF_POPUP : 0) | (system_ ? MF_SYSMENU : 0);
+    LRESULT r = SendMessage(owner_, WM_MENUCHAR, static_cast<BYTE>(c), MAKELPARAM(flags, in));
+    if (HIWORD(r) == 2) {
+      if (in == bar_) SelectBar(LOWORD(r), true);
+      else Choose(in, LOWORD(r));
+    } else if (HIWORD(r) == 1) {
+      done_ = true;
+    } else {
+      MessageBeep(0);
+    }
   }
 
   void Mouse(const MSG& m) {

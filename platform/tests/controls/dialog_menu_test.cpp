@@ -216,6 +216,52 @@ TEST_F(MenuTest, AltLetterOpensThePopupAndEnterChooses) {
   EXPECT_EQ(Commands(), (std::vector<int>{-1, 203}));
 }
 
+TEST_F(MenuTest, AltSpaceOpensTheSystemMenu) {
+  std::vector<UINT> sys;
+  PltTestKey(VK_MENU, TRUE);
+  PltTestKey(VK_SPACE, TRUE);
+  PltTestKey(VK_SPACE, FALSE);
+  PltTestKey(VK_MENU, FALSE);
+  PltTestType("n");  // Mi&nimize
+  PltPumpUntilIdle();
+  EXPECT_TRUE(IsIconic(win_));
+}
+
+TEST_F(MenuTest, UnknownMnemonicAsksTheOwner) {
+  static int asked = 0;
+  asked = 0;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_MENUCHAR) {
+      asked++;
+      return MAKELRESULT(3, 2);  // pick item 3 of the popup: Exit
+    }
+    if (m == WM_COMMAND) Commands().push_back(static_cast<int>(w));
+    return DefWindowProc(h, m, w, l);
+  };
+  wc.lpszClassName = "MenuCharOwner";
+  RegisterClass(&wc);
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, 201, "&New");
+  AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(file, MF_STRING, 202, "&Print");
+  AppendMenu(file, MF_STRING, 203, "E&xit");
+  AppendMenu(bar, MF_POPUP, file, "&File");
+  HWND w = CreateWindow("MenuCharOwner", "Chars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 300, 200, 0, bar, 0, nullptr);
+  PltPumpUntilIdle();
+  Commands().clear();
+  PltTestKey(VK_MENU, TRUE);
+  PltTestKey('F', TRUE);
+  PltTestKey('F', FALSE);
+  PltTestKey(VK_MENU, FALSE);
+  PltTestType("q");
+  PltPumpUntilIdle();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Commands(), (std::vector<int>{203}));
+  DestroyWindow(w);
+}
+
 TEST_F(MenuTest, AltLetterOfAPlainBarItemSendsItsCommand) {
   WithKey(VK_MENU, 'R');
   PltPumpUntilIdle();

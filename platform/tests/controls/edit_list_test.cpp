@@ -136,6 +136,18 @@ class ListTest : public ControlsTest {
   }
 };
 
+TEST_F(ListTest, HeightHoldsWholeItemsUnlessAsked) {
+  for (DWORD style : {DWORD{0}, DWORD{LBS_NOINTEGRALHEIGHT}}) {
+    HWND l = Child("LISTBOX", "", style, 10, 10, 100, 103, 21);
+    RECT rc;
+    GetClientRect(l, &rc);
+    int item = static_cast<int>(SendMessage(l, LB_GETITEMHEIGHT, 0, 0));
+    if (style) EXPECT_EQ(rc.bottom, 103);
+    else EXPECT_EQ(rc.bottom % item, 0);
+    DestroyWindow(l);
+  }
+}
+
 TEST_F(ListTest, SortedInsertionAndSearch) {
   HWND l = MakeList(LBS_SORT);
   char buf[32];
@@ -228,6 +240,48 @@ TEST_F(ComboTest, DropDownEditTypesAndPicksFromTheList) {
   RECT r;
   SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
   EXPECT_GT(r.bottom - r.top, 40);
+}
+
+struct Renders {
+  int asked = 0;
+  int destroyed = 0;
+};
+Renders g_render;
+
+TEST_F(ComboTest, ClipboardRendersPromisedFormatsOnDemand) {
+  g_render = Renders{};
+  WNDCLASS wc{};
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_RENDERFORMAT) {
+      g_render.asked++;
+      HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, 5);
+      lstrcpy(static_cast<char*>(GlobalLock(data)), "late");
+      GlobalUnlock(data);
+      SetClipboardData(static_cast<UINT>(w), data);
+      return 0;
+    }
+    if (m == WM_DESTROYCLIPBOARD) g_render.destroyed++;
+    return DefWindowProc(h, m, w, l);
+  };
+  wc.lpszClassName = "ClipOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindow("ClipOwner", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, 0);  // promised
+  CloseClipboard();
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(GetClipboardOwner(), owner);
+  OpenClipboard(parent_);
+  HGLOBAL got = GetClipboardData(CF_TEXT);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(got)), "late");
+  GlobalUnlock(got);
+  EXPECT_EQ(GetClipboardData(CF_TEXT), got);  // rendered once
+  EXPECT_EQ(g_render.asked, 1);
+  EmptyClipboard();  // the old owner hears of it
+  EXPECT_EQ(g_render.destroyed, 1);
+  EXPECT_EQ(GetClipboardOwner(), parent_);
+  CloseClipboard();
 }
 
 TEST_F(ComboTest, ClipboardCarriesTextAndBitmap) {

@@ -100,6 +100,20 @@ TEST_F(MdiTest, TileAndCascadeThreeChildren) {
   EXPECT_EQ(InClient(docs_[0]).left, 0);
 }
 
+TEST_F(MdiTest, SetMenuMovesTheWindowList) {
+  HMENU bar = CreateMenu();
+  HMENU windows = CreatePopupMenu();
+  AppendMenu(windows, MF_STRING, 301, "&Cascade");
+  AppendMenu(bar, MF_POPUP, windows, "&Window");
+  HMENU old = static_cast<HMENU>(SendMessage(g_client, WM_MDISETMENU, TRUE, MAKELPARAM(bar, windows)));
+  EXPECT_TRUE(IsMenu(old));
+  EXPECT_NE(old, bar);
+  EXPECT_EQ(GetMenu(frame_), bar);
+  EXPECT_EQ(GetMenuItemCount(windows), 5);   // Cascade, separator, three children
+  EXPECT_EQ(GetMenuItemCount(windowMenu_), 1);  // the old menu keeps only its own item
+  DestroyMenu(old);
+}
+
 TEST_F(MdiTest, MaximizeNextAndCtrlF4) {
   SendMessage(g_client, WM_MDIMAXIMIZE, docs_[2], 0);
   EXPECT_TRUE(IsZoomed(docs_[2]));
