@@ -89,6 +89,8 @@ class KindsTest : public ::testing::Test {
     record_ = formOfWindow(window_);
     return record_;
   }
+  // Adds an object and answers its index. Drawn shapes are placed before windowed objects, so add
+  // them first when an index must stay valid.
   int add(WORD kind, const char* name, RECT r = RECT{10, 10, 90, 40}) {
     HGLOBAL rec = record();
     int16_t index = -1;

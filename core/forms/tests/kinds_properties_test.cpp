@@ -1,0 +1,116 @@
+// Object properties and their repaint rules, shown by counting the form's paints: a setter repaints
+// only when the value changed and the object is not hidden on a running form.
+#include <gtest/gtest.h>
+
+#include "kinds_test_support.h"
+#include "model/object_properties.h"
+
+namespace {
+
+using namespace plt;
+using plt::testing::formLog;
+using plt::testing::KindsTest;
+
+class PropertiesTest : public KindsTest {
+ protected:
+  void SetUp() override {
+    KindsTest::SetUp();
+    shape_ = add(kKindRectangle, "Box", RECT{10, 10, 60, 60});
+    PltPumpUntilIdle();
+    formLog().paints = 0;
+  }
+  // Paints of the form caused by the call.
+  template <typename F>
+  int paintsOf(F call) {
+    int before = formLog().paints;
+    call();
+    PltPumpUntilIdle();
+    return formLog().paints - before;
+  }
+  int16_t penStyle() {
+    FormView form(record());
+    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(form.object(shape_).props()));
+    int16_t value = getI16(p, style::kPenStyle);
+    GlobalUnlock(form.object(shape_).props());
+    return value;
+  }
+  int shape_ = -1;
+};
+
+TEST_F(PropertiesTest, SettersRepaintOnlyChangedVisibleObjects) {
+  struct Case {
+    const char* what;
+    void (*set)(HWND, int, DWORD);
+  };
+  const Case setters[] = {
+      {"fill colour", [](HWND w, int i, DWORD v) { SETOBJECTFILLCOLORWINDOW(w, i, v); }},
+      {"text colour", [](HWND w, int i, DWORD v) { SETOBJECTTEXTCOLORPLAIN(w, i, v); }},
+      {"alignment", [](HWND w, int i, DWORD v) { SETOBJECTALIGNMENT(w, i, static_cast<WORD>(v)); }},
+      {"fill pattern", [](HWND w, int i, DWORD v) { SETOBJECTFILLPATTERNREDRAW(w, i, static_cast<WORD>(v)); }},
+      {"pen colour", [](HWND w, int i, DWORD v) { SETOBJECTPEN(w, i, v, -1, TRUE); }},
+      {"frame half", [](HWND w, int i, DWORD v) { SETOBJECTSTYLEHALF(w, i, static_cast<WORD>(v), TRUE, TRUE); }},
+  };
+  for (const Case& c : setters) {
+    SCOPED_TRACE(c.what);
+    setFlags(shape_, 0);
+    EXPECT_GE(paintsOf([&] { c.set(window_, shape_, 0x11); }), 1) << "a change repaints";
+    EXPECT_EQ(paintsOf([&] { c.set(window_, shape_, 0x11); }), 0) << "the same value does not";
+    setFlags(shape_, kObjectHidden);
+    EXPECT_EQ(paintsOf([&] { c.set(window_, shape_, 0x22); }), 0) << "hidden on a running form";
+  }
+  EXPECT_EQ(GETOBJECTCOLOR(window_, shape_, kColorFill), 0x22) << "the hidden object's change is stored";
+}
+
+TEST_F(PropertiesTest, PenWidthSetsThePenStyle) {
+  SETOBJECTPEN(window_, shape_, 0xFFFFFFFF, 0, FALSE);
+  EXPECT_EQ(penStyle(), 5);
+  SETOBJECTPEN(window_, shape_, 0xFFFFFFFF, 2, FALSE);
+  EXPECT_EQ(penStyle(), 0);
+  LONG colour = GETOBJECTCOLOR(window_, shape_, kColorLine);
+  SETOBJECTPEN(window_, shape_, 0xFFFFFFFF, -1, FALSE);
+  EXPECT_EQ(GETOBJECTCOLOR(window_, shape_, kColorLine), colour) << "0xFFFFFFFF keeps the colour";
+}
+
+TEST_F(PropertiesTest, ColoursByNumber) {
+  int button = add(kKindButton, "Button");
+  SETOBJECTTEXTCOLORPLAIN(window_, button, 0x123456);
+  EXPECT_EQ(GETOBJECTCOLOR(window_, button, kColorValue), 0x123456) << "a button's value colour is its text colour";
+  COLORREF oldLine = static_cast<COLORREF>(GETOBJECTCOLOR(window_, button, kColorLine));
+  EXPECT_EQ(SETOBJECTCOLORBYINDEX(window_, button, kColorLine, 0x0000FF, FALSE), oldLine);
+  EXPECT_EQ(GETOBJECTCOLOR(window_, button, kColorLine), 0x0000FF);
+  EXPECT_EQ(GETOBJECTCOLOR(window_, button, 9), -1);
+  EXPECT_EQ(GETOBJECTCOLOR(window_, add(kKindMenuItem, "Item"), kColorFill), -1) << "no property block";
+
+  EXPECT_EQ(paintsOf([&] { SETOBJECTCOLORBYINDEX(window_, -1, kColorFill, 0x00C0C0C0, TRUE); }), 1);
+  EXPECT_EQ(GETOBJECTCOLOR(window_, -1, kColorFill), 0x00C0C0C0) << "the form's background";
+  EXPECT_EQ(GETOBJECTCOLOR(window_, -1, kColorText), -1);
+}
+
+TEST_F(PropertiesTest, DataFieldValueStyleIsSeparate) {
+  int field = add(kKindDataField, "Field");
+  SETOBJECTTEXTCOLOR(window_, field, 0x0000AA, TRUE);
+  SETOBJECTTEXTCOLOR(window_, field, 0x00BB00, FALSE);
+  EXPECT_EQ(GETOBJECTCOLOR(window_, field, kColorValue), 0x0000AA);
+  EXPECT_EQ(GETOBJECTCOLOR(window_, field, kColorText), 0x00BB00);
+}
+
+TEST_F(PropertiesTest, WindowedObjectsRepaintTheirWindow) {
+  int edit = add(kKindEditBox, "Edit", RECT{100, 100, 200, 120});
+  createWindows();
+  PltPumpUntilIdle();
+  int formPaints = paintsOf([&] { SETOBJECTFILLCOLORWINDOW(window_, edit, 0x00AA00AA); });
+  EXPECT_EQ(formPaints, 0) << "the control repaints itself";
+  RECT pending;
+  SETOBJECTFILLCOLORWINDOW(window_, edit, 0x00BB00BB);
+  EXPECT_TRUE(GetUpdateRect(windowOf(edit), &pending, FALSE));
+}
+
+TEST_F(PropertiesTest, NegativeIndexMeansNoObject) {
+  EXPECT_EQ(SETOBJECTALIGNMENT(window_, -1, 5), 5);
+  LOGFONT font{};
+  EXPECT_EQ(GETOBJECTFONT(window_, -1, &font, FALSE), 0);
+  EXPECT_EQ(GETOBJECTFONT(window_, shape_, &font, FALSE), 1);
+  EXPECT_EQ(paintsOf([&] { REDRAWOBJECT(window_, -1); }), 0);
+}
+
+}  // namespace
