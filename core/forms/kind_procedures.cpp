@@ -34,15 +34,8 @@ LRESULT runningComboEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, 
   } else if (message == WM_CHAR) {
     reportKey(formWindow, static_cast<WORD>(wParam));
     if (wParam == '\t' || wParam == '\r') return 0;
-  } else if (message == WM_LBUTTONDOWN && GetFocus() != edit) {
-    if (CHECKFOCUSMOVE(formWindow, index) == 0) return 0;
-    LRESULT result = CallWindowProc(classProcedure, edit, message, wParam, lParam);
-    POINT click{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    ClientToScreen(edit, &click);
-    POINT now;
-    GetCursorPos(&now);
-    if (now.x != click.x || now.y != click.y) PostMessage(edit, WM_LBUTTONUP, wParam, lParam);
-    return result;
+  } else if (message == WM_LBUTTONDOWN) {
+    return clickAfterFocusCheck(formWindow, edit, index, GetFocus() == edit, wParam, lParam, classProcedure);
   }
   return CallWindowProc(classProcedure, edit, message, wParam, lParam);
 }

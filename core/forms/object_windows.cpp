@@ -9,6 +9,7 @@
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
+#include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -42,15 +43,6 @@ const KindWindow* kindWindow(WORD kind) {
     if (k.kind == kind) return &k;
   }
   return nullptr;
-}
-
-// The NUL-terminated text of a data block, empty for none.
-std::string blockText(HGLOBAL data) {
-  const char* p = data != 0 ? static_cast<const char*>(GlobalLock(data)) : nullptr;
-  if (p == nullptr) return std::string();
-  std::string text(p, strnlen(p, GlobalSize(data)));
-  GlobalUnlock(data);
-  return text;
 }
 
 // The scroll bar's range from the first two words of its data, 0 to 255 without data.
@@ -108,8 +100,8 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
     title = FARTEXT(object.name());
     style &= ~static_cast<DWORD>(WS_TABSTOP);
   }
-  if (k->kind == kKindButton && (object.dataFormat() & kDataFormatMask) <= kDataText) title = blockText(object.data());
-  if (k->kind == kKindEditBox) title = blockText(object.data());
+  if (k->kind == kKindButton && (object.dataFormat() & kDataFormatMask) <= kDataText) title = textOfBlock(object.data());
+  if (k->kind == kKindEditBox) title = textOfBlock(object.data());
   if (k->kind == kKindOptionList && task().host.runMode == 0) style |= WS_DISABLED;
   style |= WS_CLIPSIBLINGS;
   HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(formWindow, GWW_HINSTANCE));

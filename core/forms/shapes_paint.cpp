@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/form_record.h"
+#include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/shared_routines.h"
@@ -207,13 +208,7 @@ void DRAWOBJECTTEXT(HDC dc, HGLOBAL text, const RECT* rect, HGLOBAL style, BOOL 
     GlobalUnlock(style);
     return;
   }
-  const char* chars = static_cast<const char*>(GlobalLock(text));
-  if (chars == nullptr) {
-    GlobalUnlock(style);
-    return;
-  }
-  std::string content(chars, strnlen(chars, GlobalSize(text)));
-  GlobalUnlock(text);
+  std::string content = textOfBlock(text);
   LOGFONT logFont{};
   readLogFont(s + style::kFont, &logFont);
   logFont.lfHeight = DEVICEFROMTWIPS(logFont.lfHeight, task().screen.dpiY);

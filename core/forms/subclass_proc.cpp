@@ -140,18 +140,11 @@ bool hasFocus(HWND control, WORD kind) {
   return focus == control || (kind == kKindComboBox && focus != 0 && GetParent(focus) == control);
 }
 
-namespace {
-
-// A left click on a running form's control: the focus check first, then the click.
-LRESULT clickOnControl(HWND formWindow, HWND control, int index, WORD kind, WPARAM wParam, LPARAM lParam,
-                       WNDPROC classProcedure) {
-  bool checked = false;
-  if (!hasFocus(control, kind)) {
-    if (CHECKFOCUSMOVE(formWindow, index) == 0) return 0;
-    checked = true;
-  }
+LRESULT clickAfterFocusCheck(HWND formWindow, HWND control, int index, bool focused, WPARAM wParam, LPARAM lParam,
+                             WNDPROC classProcedure) {
+  if (!focused && CHECKFOCUSMOVE(formWindow, index) == 0) return 0;
   LRESULT result = CallWindowProc(classProcedure, control, WM_LBUTTONDOWN, wParam, lParam);
-  if (checked) {
+  if (!focused) {
     POINT click{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     ClientToScreen(control, &click);
     POINT now;
@@ -161,6 +154,8 @@ LRESULT clickOnControl(HWND formWindow, HWND control, int index, WORD kind, WPAR
   }
   return result;
 }
+
+namespace {
 
 LRESULT runModeMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC classProcedure) {
   HWND formWindow = GetParent(control);
@@ -206,7 +201,7 @@ LRESULT runModeMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
         CallWindowProc(classProcedure, control, message, wParam, lParam);
         return 0;
       }
-      return clickOnControl(formWindow, control, index, kind, wParam, lParam, classProcedure);
+      return clickAfterFocusCheck(formWindow, control, index, hasFocus(control, kind), wParam, lParam, classProcedure);
     case WM_LBUTTONDBLCLK:
       if (kind != kKindButton) break;
       notifyForm(formWindow, control, BN_DOUBLECLICKED);

@@ -62,6 +62,11 @@ LRESULT tabAway(HWND formWindow, HWND control, int index);
 // Design mode: the control's mouse input goes to the form window (in form client coordinates); a
 // nonzero answer of the form consumes it.
 LRESULT designModeMessage(HWND control, HWND formWindow, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC classProcedure);
+// A left click on a running form's control: unless it is focused, CHECKFOCUSMOVE runs first and a
+// cancelled move drops the click; when the focus check took the mouse away (a message box), the
+// button-up is posted so that the control is not left pressed.
+LRESULT clickAfterFocusCheck(HWND formWindow, HWND control, int index, bool focused, WPARAM wParam, LPARAM lParam,
+                             WNDPROC classProcedure);
 // Whether the control (or, for a combo box, its edit field) has the focus.
 bool hasFocus(HWND control, WORD kind);
 

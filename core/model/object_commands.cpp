@@ -27,14 +27,6 @@ std::string windowText(HWND window) {
   return text;
 }
 
-std::string storedText(HGLOBAL data) {
-  const char* p = data != 0 ? static_cast<const char*>(GlobalLock(data)) : nullptr;
-  if (p == nullptr) return std::string();
-  std::string text(p, strnlen(p, GlobalSize(data)));
-  GlobalUnlock(data);
-  return text;
-}
-
 void copyCut(LPSTR out, size_t size, const std::string& text) {
   if (out == nullptr || size == 0) return;
   size_t n = std::min(text.size(), size - 1);
@@ -69,6 +61,16 @@ void menuItemCommand(HWND formWindow, WORD command, HGLOBAL record, int index) {
 
 }  // namespace
 
+namespace plt {
+std::string textOfBlock(HGLOBAL block) {
+  const char* p = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
+  if (p == nullptr) return std::string();
+  std::string text(p, strnlen(p, GlobalSize(block)));
+  GlobalUnlock(block);
+  return text;
+}
+}  // namespace plt
+
 HGLOBAL GETFORMDATATEXT(HGLOBAL record) {
   std::string line;
   bool any = false;
@@ -80,14 +82,14 @@ HGLOBAL GETFORMDATATEXT(HGLOBAL record) {
       if (!isTextBox(object.kind())) continue;
       if (any) line += '\t';
       any = true;
-      line += object.window() != 0 ? windowText(object.window()) : storedText(object.data());
+      line += object.window() != 0 ? windowText(object.window()) : textOfBlock(object.data());
     }
   }
   return any ? NEWTEXTHANDLE(line.c_str()) : 0;
 }
 
 void SETFORMDATAFROMTEXT(HGLOBAL record, HGLOBAL text) {
-  std::string all = storedText(text);
+  std::string all = textOfBlock(text);
   if (text != 0) GlobalFree(text);
   for (int cut = 0; cut < 2 && !all.empty() && all.back() == '\r'; ++cut) all.pop_back();
   char separator = task().fieldSeparator;

@@ -4,7 +4,14 @@
 // commands to edit boxes and wait for a modal popup form.
 #pragma once
 
+#include <string>
+
 #include "wintypes.h"
+
+namespace plt {
+// The NUL-terminated text of a global block (never read past its size); empty for 0.
+std::string textOfBlock(HGLOBAL block);
+}  // namespace plt
 
 // Command codes of the object commands.
 constexpr WORD kCommandShow = 2026;

@@ -111,17 +111,18 @@ class KindsTest : public ::testing::Test {
     form.object(index).setU16(slot::kFlags, flags);
   }
   // Changes one field of the object's property block.
-  void setStyle32(int index, size_t offset, DWORD value) {
+  template <typename Change>
+  void editProps(int index, Change change) {
     FormView form(record());
     uint8_t* p = static_cast<uint8_t*>(GlobalLock(form.object(index).props()));
-    putU32(p, offset, value);
+    change(p);
     GlobalUnlock(form.object(index).props());
   }
+  void setStyle32(int index, size_t offset, DWORD value) {
+    editProps(index, [&](uint8_t* p) { putU32(p, offset, value); });
+  }
   void setStyle16(int index, size_t offset, WORD value) {
-    FormView form(record());
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(form.object(index).props()));
-    putU16(p, offset, value);
-    GlobalUnlock(form.object(index).props());
+    editProps(index, [&](uint8_t* p) { putU16(p, offset, value); });
   }
   HWND windowOf(int index) {
     FormView form(record());
