@@ -107,12 +107,12 @@ LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case DM_SETDEFID: {
       if (!s) return FALSE;
       HWND old = GetDlgItem(hwnd, s->defId);
-      if (old && SendMessage(old, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+      if (old && IsPushButton(old)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
       s = StateOf(hwnd);
       if (!s) return FALSE;
       s->defId = static_cast<WORD>(wParam);
       HWND now = GetDlgItem(hwnd, s->defId);
-      if (now && SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON) SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      if (now && IsPushButton(now)) SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
       return TRUE;
     }
     case WM_GETFONT:

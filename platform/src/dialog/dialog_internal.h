@@ -23,6 +23,8 @@ DialogState* StateOf(HWND hwnd);  // nullptr when hwnd is not a dialog
 // push button with the focus shows as the default one.
 void SetDialogFocus(HWND dialog, HWND control);
 void RegisterDialogClass();
+// A BUTTON of the push-button kinds, whose look changes with the default (not an owner-drawn one).
+bool IsPushButton(HWND hwnd);
 // Runs a created dialog modally (owner disabled meanwhile) and destroys it; answers EndDialog's result.
 int RunModal(HWND dialog, HWND owner);
 // The system font's average character width and height, the dialog units without DS_SETFONT.

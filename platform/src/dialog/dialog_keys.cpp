@@ -32,12 +32,11 @@ void UpdateDefaultLook(HWND dialog, HWND focus) {
   DialogState* s = StateOf(dialog);
   if (!s) return;
   HWND def = GetDlgItem(dialog, s->defId);
-  bool focusIsPush = focus && (Code(focus, nullptr) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON));
+  bool focusIsPush = focus && IsPushButton(focus);
   for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-    UINT code = Code(h, nullptr);
-    if (!(code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) || !controls::ClassIs(h, "BUTTON")) continue;
+    if (!IsPushButton(h)) continue;
     bool wantDefault = focusIsPush ? h == focus : h == def;
-    bool isDefault = code & DLGC_DEFPUSHBUTTON;
+    bool isDefault = (StyleOf(h) & 0x0F) == BS_DEFPUSHBUTTON;
     if (wantDefault != isDefault) SendMessage(h, BM_SETSTYLE, wantDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
 }
@@ -107,6 +106,11 @@ BOOL DialogFilter(MSG* msg) {
 const bool kFilter = (PltSetMessageFilter(DialogFilter), true);
 
 }  // namespace
+
+bool IsPushButton(HWND hwnd) {
+  DWORD kind = StyleOf(hwnd) & 0x0F;
+  return (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) && controls::ClassIs(hwnd, "BUTTON");
+}
 
 void SetDialogFocus(HWND dialog, HWND control) {
   if (!control) return;

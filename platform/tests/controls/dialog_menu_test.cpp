@@ -147,6 +147,20 @@ TEST_F(DialogTest, ModalDialogAnsweredByCaption) {
   EXPECT_TRUE(IsWindowEnabled(parent_));
 }
 
+TEST_F(DialogTest, FocusedOwnerDrawnButtonKeepsItsKind) {
+  std::vector<uint8_t> t = TemplateBuilder(WS_POPUP | WS_VISIBLE, 0, 0, 100, 60, "Owner")
+                               .Item(kButton, "", 110, BS_OWNERDRAW | WS_TABSTOP, 5, 5, 40, 20)
+                               .Item(kButton, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 50, 5, 40, 14)
+                               .Bytes();
+  HWND d = PltCreateDialogFromBytes(0, t.data(), static_cast<DWORD>(t.size()), parent_, RecordingDlgProc, 0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, 110));
+  EXPECT_EQ(GetWindowLong(GetDlgItem(d, 110), GWL_STYLE) & 0x0F, BS_OWNERDRAW);
+  Key(VK_TAB);  // the push button with the focus shows as the default one
+  EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDOK), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLong(GetDlgItem(d, 110), GWL_STYLE) & 0x0F, BS_OWNERDRAW);
+}
+
 TEST_F(DialogTest, MalformedTemplatesAreRefused) {
   for (size_t cut : {size_t{0}, size_t{5}, bytes_.size() / 2, bytes_.size() - 1})
     EXPECT_EQ(PltCreateDialogFromBytes(0, bytes_.data(), static_cast<DWORD>(cut), parent_, RecordingDlgProc, 0), 0) << cut;
