@@ -3,8 +3,10 @@
 
 #include "model/form_mapping.h"
 #include "model/form_record.h"
+#include "model/gdi_cache.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
+#include "model/user_link.h"
 #include "win16.h"
 
 using namespace plt;
@@ -237,6 +239,74 @@ WORD GETOBJECTFONT(HWND formWindow, int index, LOGFONT* font, BOOL value) {
   StyleAccess style(formWindow, index, value != 0);
   if (style.at != nullptr) readLogFont(style.at + style::kFont, font);
   return 1;
+}
+
+namespace {
+
+bool showsTextInWindow(WORD kind) {
+  switch (kind) {
+    case kKindEditBox: case kKindButton: case kKindListBox: case kKindComboBox: case kKindSpreadsheet:
+    case kKindOptionList: case kKindCustomControl:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The height of one input line in the font: text line, two borders and a quarter of the dialog
+// base height.
+int inputLineHeight(const LOGFONT& twipsFont) {
+  LOGFONT font = twipsFont;
+  font.lfHeight = DEVICEFROMTWIPS(font.lfHeight, task().screen.dpiY);
+  font.lfWidth = 0;
+  HFONT made = CreateFontIndirect(&font);
+  HDC screen = GetDC(0);
+  HGDIOBJ old = SelectObject(screen, made);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(screen, &metrics);
+  SelectObject(screen, old);
+  ReleaseDC(0, screen);
+  DeleteObject(made);
+  return metrics.tmHeight + 2 * GetSystemMetrics(SM_CYBORDER) + HIWORD(dialogBaseUnits()) / 4;
+}
+
+}  // namespace
+
+void plt::applyFontToObject(HWND formWindow, int index, const LOGFONT& font, bool value, bool repaint) {
+  if (index < 0) return;
+  WORD kind;
+  HWND window;
+  {
+    StyleAccess style(formWindow, index, value);
+    if (style.at == nullptr) return;
+    kind = style.kind();
+    if (value && kind != kKindDataField) return;
+    writeLogFont(style.at + style::kFont, font);
+  }
+  {
+    FormView form(formOfWindow(formWindow));
+    window = form.object(index).window();
+  }
+  if (kind == kKindInputBox && !value) {
+    if (repaint) REDRAWOBJECT(formWindow, index);
+    FormView form(formOfWindow(formWindow));
+    ObjectSlot object = form.object(index);
+    RECT r = object.rect();
+    r.bottom = static_cast<int16_t>(r.top + inputLineHeight(font));
+    object.setRect(r);
+    return;
+  }
+  if (!value && showsTextInWindow(kind)) {
+    HGDIOBJ cached = GETCACHEDGDIOBJECT(&font, kCacheFont);
+    if (window != 0 && cached != 0) {
+      // The common procedure gives the control's old font back to the cache.
+      LPARAM redraw = kind == kKindSpreadsheet ? MAKELPARAM(1, 1) : MAKELPARAM(TRUE, 0);
+      SendMessage(window, WM_SETFONT, cached, redraw);
+    } else if (cached != 0) {
+      RELEASECACHEDGDIOBJECT(cached, kCacheFont);
+    }
+  }
+  if (repaint) REDRAWOBJECT(formWindow, index);
 }
 
 void SETOBJECTSTYLEHALF(HWND formWindow, int index, WORD value, BOOL high, BOOL repaint) {

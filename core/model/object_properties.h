@@ -38,5 +38,12 @@ LONG GETOBJECTCOLOR(HWND formWindow, int index, WORD number);
 COLORREF SETOBJECTCOLORBYINDEX(HWND formWindow, int index, WORD number, COLORREF color, BOOL repaint);
 // Copies the object's font (a data field's value font with the value flag); 0 for no object.
 WORD GETOBJECTFONT(HWND formWindow, int index, LOGFONT* font, BOOL value);
+namespace plt {
+// The body of the designer's font command: the font (height in twips) becomes the object's font (a
+// data field's value font with the value flag) and a control showing text gets the cached font.
+// An input box takes the font and its height becomes one input line in it. Repaints when asked.
+void applyFontToObject(HWND formWindow, int index, const LOGFONT& font, bool value, bool repaint);
+}  // namespace plt
+
 // Sets the low (high flag clear) or high half of the frame style.
 void SETOBJECTSTYLEHALF(HWND formWindow, int index, WORD value, BOOL high, BOOL repaint);

@@ -114,3 +114,51 @@ TEST_F(PropertiesTest, NegativeIndexMeansNoObject) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace plt;
+using plt::testing::KindsTest;
+
+class ObjectFontTest : public KindsTest {};
+
+TEST_F(ObjectFontTest, ControlsTakeTheNewCachedFontAndGiveTheOldBack) {
+  int button = add(kKindButton, "Button");
+  createWindows();
+  HGDIOBJ before = static_cast<HGDIOBJ>(SendMessage(windowOf(button), WM_GETFONT, 0, 0));
+  LOGFONT font{};
+  font.lfHeight = 360;  // twips: 24 pixels at 96 dots per inch
+  font.lfWeight = 700;
+  applyFontToObject(window_, button, font, false, false);
+  HGDIOBJ after = static_cast<HGDIOBJ>(SendMessage(windowOf(button), WM_GETFONT, 0, 0));
+  ASSERT_NE(after, 0);
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(IsGDIObject(before)) << "the only user of the old font gave it back";
+  LOGFONT stored{};
+  GETOBJECTFONT(window_, button, &stored, FALSE);
+  EXPECT_EQ(stored.lfHeight, 360) << "the block keeps twips";
+  LOGFONT made{};
+  GetObject(after, sizeof made, &made);
+  EXPECT_EQ(made.lfHeight, 24);
+}
+
+TEST_F(ObjectFontTest, DataFieldValueFontAndInputBoxHeight) {
+  int field = add(kKindDataField, "Field");
+  LOGFONT font{};
+  font.lfHeight = 480;
+  applyFontToObject(window_, field, font, true, false);
+  LOGFONT value{}, caption{};
+  GETOBJECTFONT(window_, field, &value, TRUE);
+  GETOBJECTFONT(window_, field, &caption, FALSE);
+  EXPECT_EQ(value.lfHeight, 480);
+  EXPECT_NE(caption.lfHeight, 480);
+
+  int input = add(kKindInputBox, "Input", RECT{10, 10, 100, 90});
+  applyFontToObject(window_, input, font, false, false);
+  RECT r = rectOf(input);
+  EXPECT_EQ(r.top, 10);
+  EXPECT_GT(r.bottom - r.top, 32) << "at least the 32-pixel line of a 480-twip font";
+  EXPECT_LT(r.bottom - r.top, 80);
+}
+
+}  // namespace
