@@ -1,4 +1,5 @@
-// Instruction 21 until calls into outside libraries exist (see declared_call_link.h).
+// Instruction 21 until calls into outside libraries exist (see declared_call_link.h). The
+// definition is weak: the caller of declared procedures replaces it once it is linked.
 #include "script/declared_call_link.h"
 
 #include "model/le_bytes.h"
@@ -14,7 +15,7 @@ constexpr WORD kResultDouble = 3;
 constexpr WORD kResultShort = 10;
 }  // namespace
 
-void CALLDECLAREDPROCEDURE(HWND, ValueStack& stack, const VariableBlock&, HGLOBAL declarations, WORD index, WORD) {
+__attribute__((weak)) void CALLDECLAREDPROCEDURE(HWND, ValueStack& stack, const VariableBlock&, HGLOBAL declarations, WORD index, WORD) {
   const auto* e = declarations ? static_cast<const uint8_t*>(GlobalLock(declarations)) : nullptr;
   if (e == nullptr) return;
   DWORD at = static_cast<DWORD>(index) * plx::kDeclarationSize;

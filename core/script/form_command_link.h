@@ -1,7 +1,7 @@
-// What the command dispatcher needs of the form command executor before it is written: the call
-// through which every built-in command (codes 2001 to 2068) reaches its work. Until the executor
-// exists no command acts on the form; the dispatcher's own effects (popping the arguments, ending
-// the run for Chain and Close) already hold.
+// The call through which every built-in command (codes 2001 to 2068) reaches the form command
+// executor. Until the executor defines it, a weak definition that does nothing stands in; the
+// dispatcher's own effects (popping the arguments, ending the run for Chain and Close) hold either
+// way.
 #pragma once
 
 #include "wintypes.h"

@@ -37,8 +37,6 @@ struct ScriptState {
   WORD libraryCapacity = 0;
   // The name of the library in use, as the debugger reads it.
   char currentLibraryName[kLibraryNameWidth] = {};
-  // The shared library named by the last action that named one.
-  char sharedLibraryName[kLibraryNameWidth] = {};
 
   std::map<HWND, FormLibraryCache> formCaches;
 

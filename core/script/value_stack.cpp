@@ -9,11 +9,22 @@ namespace plt::script {
 
 
 bool ValueStack::pushText(const char* text, size_t length) {
-  char slot[kTextSlot];
   if (length > kMaxText) length = kMaxText;
-  std::memcpy(slot, text, length);
-  slot[length] = '\0';
-  return push(kTypeText, slot, static_cast<WORD>(length + 1));
+  WORD size = static_cast<WORD>(length + 1);
+  if (failed_ || static_cast<size_t>(top_) + kEntryHeader + size > kValueStackSize) {
+    failed_ = true;
+    return false;
+  }
+  // Written in place; the text may lie inside the stack block itself (a popped entry).
+  uint8_t* p = base_ + top_;
+  std::memmove(p + kEntryHeader, text, length);
+  p[kEntryHeader + length] = '\0';
+  p[0] = static_cast<uint8_t>(size & 0xFF);
+  p[1] = static_cast<uint8_t>(size >> 8);
+  p[2] = kTypeText;
+  top_ = static_cast<WORD>(top_ + kEntryHeader + size);
+  ++count_;
+  return true;
 }
 
 
