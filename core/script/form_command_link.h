@@ -1,7 +1,6 @@
 // The call through which every built-in command (codes 2001 to 2068) reaches the form command
-// executor. Until the executor defines it, a weak definition that does nothing stands in; the
-// dispatcher's own effects (popping the arguments, ending the run for Chain and Close) hold either
-// way.
+// executor. The dispatcher's own effects (popping the arguments, ending the run for Chain and
+// Close) come before it.
 #pragma once
 
 #include "wintypes.h"
