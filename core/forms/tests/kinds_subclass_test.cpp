@@ -59,6 +59,44 @@ TEST_F(SubclassTest, EnterAndTabAreReportedAndTabMovesTheFocus) {
   EXPECT_STREQ(text, "") << "a Tab character never reaches the edit box";
 }
 
+TEST_F(SubclassTest, ComboBoxEditFieldReportsEnterAndTabForItsComboBox) {
+  int combo = add(kKindComboBox, "Combo", RECT{10, 10, 150, 100});
+  setStyle32(combo, control::kWindowStyle, 0x40210042);  // drop-down with an edit field
+  setText(combo, "red\r\ngreen");
+  int next = add(kKindEditBox, "Next", RECT{10, 120, 100, 140});
+  createWindows();
+  HWND edit = GetWindow(windowOf(combo), GW_CHILD);
+  ASSERT_NE(edit, 0);
+  SetFocus(edit);
+  PltTestType("blue");
+  press(VK_RETURN);
+  ASSERT_FALSE(formNotifications().empty());
+  EXPECT_EQ(formNotifications().back(), std::make_pair(idOf(combo), kNotifyEnter));
+  char text[16] = {};
+  GetWindowText(windowOf(combo), text, sizeof text);
+  EXPECT_STREQ(text, "blue") << "typed characters reach the edit field, Enter does not";
+  press(VK_TAB);
+  EXPECT_EQ(formNotifications().back(), std::make_pair(idOf(combo), kNotifyTab));
+  EXPECT_EQ(GetFocus(), windowOf(next));
+}
+
+TEST_F(SubclassTest, ListBoxClickTakesTheFocusAndSelects) {
+  int edit = add(kKindEditBox, "Edit", RECT{10, 10, 100, 30});
+  int list = add(kKindListBox, "List", RECT{10, 40, 150, 140});
+  setText(list, "one\r\ntwo\r\nthree");
+  createWindows();
+  SetFocus(windowOf(edit));
+  PltPumpUntilIdle();
+  RECT item{};
+  SendMessage(windowOf(list), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  POINT at{static_cast<int16_t>(item.left + 5), static_cast<int16_t>((item.top + item.bottom) / 2)};
+  ClientToScreen(windowOf(list), &at);
+  PltTestClick(at.x, at.y);
+  PltPumpUntilIdle();
+  EXPECT_EQ(GetFocus(), windowOf(list));
+  EXPECT_EQ(SendMessage(windowOf(list), LB_GETCURSEL, 0, 0), 1);
+}
+
 TEST_F(SubclassTest, TabSkipsHiddenObjects) {
   int first = add(kKindEditBox, "First", RECT{10, 10, 100, 30});
   int hidden = add(kKindEditBox, "Hidden", RECT{10, 40, 100, 60});

@@ -1,5 +1,5 @@
 // Painting of a fixture form compared with its golden image: every shape, every frame style, text
-// alignments and effects, a picture box with a bitmap and one without data. Run with
+// alignments and effects, a picture box with a bitmap and one without data, an owner-drawn button. Run with
 // PELTRA_UPDATE_GOLDEN=1 to write the golden image anew (and look at it before committing it).
 #include <gtest/gtest.h>
 
@@ -89,6 +89,13 @@ class PaintTest : public KindsTest {
     }
     int hidden = shape(kKindEllipse, RECT{150, 220, 250, 290}, 0x000000FF);
     setFlags(hidden, kObjectHidden);  // not painted on a running form
+    int button = add(kKindButton, "Owner", RECT{270, 220, 390, 290});
+    setStyle32(button, control::kWindowStyle, 0x40010000 | BS_OWNERDRAW);
+    setStyle32(button, style::kFrameStyle, static_cast<DWORD>(kFrameSunken) << 16);
+    setStyle16(button, style::kPenWidth, 3);
+    setStyle32(button, style::kFillColor, 0x00C0E0E0);
+    setStyle16(button, style::kAlignment, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    setText(button, "Owner &drawn");
   }
 };
 
