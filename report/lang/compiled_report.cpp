@@ -1,0 +1,301 @@
+// Writing, reading and freeing CompiledReport trees of global blocks.
+#include "lang/compiled_report.h"
+
+#include <array>
+#include <cstring>
+
+namespace report {
+namespace {
+
+constexpr uint32_t kFontSize = 35, kPageSize = 282, kColumnsSize = 7, kColumnSize = 140, kBreakSize = 8,
+                   kComputeSize = 69, kRootSize = 12;
+
+// Sequential little-endian access to a locked block.
+class Cursor {
+ public:
+  Cursor(uint8_t* data, uint32_t size) : data_(data), size_(size) {}
+  bool ok() const { return ok_; }
+  void At(uint32_t offset) { pos_ = offset; }
+  void Put16(int16_t v) { PutBytes(reinterpret_cast<const uint8_t*>(Le16(v).data()), 2); }
+  void Put8(uint8_t v) { PutBytes(&v, 1); }
+  void PutFloat(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    uint8_t b[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+    PutBytes(b, 4);
+  }
+  void PutText(const char* text, uint32_t width) {
+    uint8_t buffer[128] = {};
+    std::strncpy(reinterpret_cast<char*>(buffer), text, width - 1);
+    PutBytes(buffer, width);
+  }
+  int16_t Get16() {
+    uint8_t b[2] = {};
+    GetBytes(b, 2);
+    return static_cast<int16_t>(b[0] | (b[1] << 8));
+  }
+  uint8_t Get8() {
+    uint8_t b = 0;
+    GetBytes(&b, 1);
+    return b;
+  }
+  float GetFloat() {
+    uint8_t b[4] = {};
+    GetBytes(b, 4);
+    uint32_t bits = b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
+  void GetText(char* out, uint32_t width) {
+    GetBytes(reinterpret_cast<uint8_t*>(out), width);
+    out[width - 1] = 0;
+  }
+
+ private:
+  static std::array<char, 2> Le16(int16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((static_cast<uint16_t>(v) >> 8) & 0xFF)};
+  }
+  void PutBytes(const uint8_t* b, uint32_t n) {
+    if (pos_ + n > size_) { ok_ = false; return; }
+    std::memcpy(data_ + pos_, b, n);
+    pos_ += n;
+  }
+  void GetBytes(uint8_t* b, uint32_t n) {
+    if (pos_ + n > size_) { ok_ = false; std::memset(b, 0, n); return; }
+    std::memcpy(b, data_ + pos_, n);
+    pos_ += n;
+  }
+  uint8_t* data_;
+  uint32_t size_;
+  uint32_t pos_ = 0;
+  bool ok_ = true;
+};
+
+// Allocates a block of count records of recordSize bytes, rounded up to the growth step of 10
+// records, and lets fill write them. 0 on failure.
+template <typename Fill>
+HGLOBAL NewBlock(uint32_t count, uint32_t recordSize, uint32_t step, Fill fill) {
+  uint32_t capacity = step ? ((count + step - 1) / step) * step : count;
+  if (capacity == 0) capacity = step ? step : 1;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, capacity * recordSize);
+  if (!block) return 0;
+  auto* data = static_cast<uint8_t*>(GlobalLock(block));
+  Cursor cursor(data, capacity * recordSize);
+  fill(cursor);
+  GlobalUnlock(block);
+  return block;
+}
+
+// Runs read over a locked block when it holds at least bytes; false otherwise.
+template <typename Read>
+bool ReadBlock(HGLOBAL block, uint32_t bytes, Read read) {
+  if (!block || GlobalSize(block) < bytes) return false;
+  auto* data = static_cast<uint8_t*>(GlobalLock(block));
+  if (!data) return false;
+  Cursor cursor(data, static_cast<uint32_t>(GlobalSize(block)));
+  read(cursor);
+  GlobalUnlock(block);
+  return cursor.ok();
+}
+
+HGLOBAL Handle(int16_t v) { return static_cast<HGLOBAL>(static_cast<uint16_t>(v)); }
+
+}  // namespace
+
+HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
+  std::vector<HGLOBAL> made;
+  bool failed = false;
+  auto keep = [&](HGLOBAL h) {
+    if (!h) failed = true;
+    else made.push_back(h);
+    return h;
+  };
+  HGLOBAL fonts = 0, page = 0, columns = 0, breaks = 0;
+  if (layout.hasFonts)
+    fonts = keep(NewBlock(static_cast<uint32_t>(layout.fonts.size()), kFontSize, 10, [&](Cursor& c) {
+      for (const FontDef& f : layout.fonts) {
+        c.PutText(f.face, 32);
+        c.Put16(f.points);
+        c.Put8(f.style);
+      }
+    }));
+  if (layout.page)
+    page = keep(NewBlock(1, kPageSize, 0, [&](Cursor& c) {
+      const PageDef& p = *layout.page;
+      c.Put16(p.unit);
+      c.Put16(p.orientation);
+      for (float m : p.margins) c.PutFloat(m);
+      c.PutText(p.header, 128);
+      c.Put16(p.headerFont);
+      c.Put8(p.headerAlign);
+      c.PutText(p.footer, 128);
+      c.Put16(p.footerFont);
+      c.Put8(p.footerAlign);
+    }));
+  if (layout.hasColumns) {
+    HGLOBAL records = keep(NewBlock(static_cast<uint32_t>(layout.columns.size()), kColumnSize, 10, [&](Cursor& c) {
+      for (const ColumnDef& col : layout.columns) {
+        c.Put16(col.number);
+        c.PutText(col.title, 128);
+        c.Put16(col.font);
+        c.Put8(col.align);
+        c.PutFloat(col.width);
+        c.Put8(col.orderDirection);
+        c.Put16(col.orderIndex);
+      }
+    }));
+    columns = keep(NewBlock(1, kColumnsSize, 0, [&](Cursor& c) {
+      c.Put16(layout.titleFont);
+      c.Put8(layout.titleAlign);
+      c.Put16(static_cast<int16_t>(layout.columns.size()));
+      c.Put16(static_cast<int16_t>(records));
+    }));
+  }
+  if (layout.hasComputes) {
+    std::vector<HGLOBAL> computeBlocks;
+    for (const BreakDef& b : layout.breaks) {
+      HGLOBAL h = 0;
+      if (!b.computes.empty())
+        h = keep(NewBlock(static_cast<uint32_t>(b.computes.size()), kComputeSize, 10, [&](Cursor& c) {
+          for (const ComputeDef& op : b.computes) {
+            c.Put8(op.operation);
+            c.Put8(0);
+            c.Put16(op.column);
+            c.PutText(op.label, 64);
+            c.Put8(op.align);
+          }
+        }));
+      computeBlocks.push_back(h);
+    }
+    breaks = keep(NewBlock(static_cast<uint32_t>(layout.breaks.size()), kBreakSize, 10, [&](Cursor& c) {
+      for (size_t i = 0; i < layout.breaks.size(); ++i) {
+        c.Put16(layout.breaks[i].column);
+        c.Put16(layout.breaks[i].font);
+        c.Put16(static_cast<int16_t>(layout.breaks[i].computes.size()));
+        c.Put16(static_cast<int16_t>(computeBlocks[i]));
+      }
+    }));
+  }
+  HGLOBAL root = failed ? 0 : NewBlock(1, kRootSize, 0, [&](Cursor& c) {
+    c.Put16(static_cast<int16_t>(layout.fonts.size()));
+    c.Put16(static_cast<int16_t>(fonts));
+    c.Put16(static_cast<int16_t>(page));
+    c.Put16(static_cast<int16_t>(columns));
+    c.Put16(static_cast<int16_t>(layout.breaks.size()));
+    c.Put16(static_cast<int16_t>(breaks));
+  });
+  if (!root)
+    for (HGLOBAL h : made) GlobalFree(h);
+  return root;
+}
+
+bool ReadCompiledReport(HGLOBAL compiled, ReportLayout& layout) {
+  layout = ReportLayout{};
+  int16_t v[6] = {};
+  if (!ReadBlock(compiled, kRootSize, [&](Cursor& c) { for (int16_t& x : v) x = c.Get16(); })) return false;
+  bool ok = true;
+  if (v[1]) {
+    layout.hasFonts = true;
+    layout.fonts.resize(v[0] > 0 ? v[0] : 0);
+    ok = ok && ReadBlock(Handle(v[1]), static_cast<uint32_t>(layout.fonts.size()) * kFontSize, [&](Cursor& c) {
+      for (FontDef& f : layout.fonts) {
+        c.GetText(f.face, 32);
+        f.points = c.Get16();
+        f.style = c.Get8();
+      }
+    });
+  }
+  if (v[2]) {
+    PageDef p;
+    ok = ok && ReadBlock(Handle(v[2]), kPageSize, [&](Cursor& c) {
+      p.unit = c.Get16();
+      p.orientation = c.Get16();
+      for (float& m : p.margins) m = c.GetFloat();
+      c.GetText(p.header, 128);
+      p.headerFont = c.Get16();
+      p.headerAlign = c.Get8();
+      c.GetText(p.footer, 128);
+      p.footerFont = c.Get16();
+      p.footerAlign = c.Get8();
+    });
+    layout.page = p;
+  }
+  if (v[3]) {
+    int16_t count = 0, records = 0;
+    ok = ok && ReadBlock(Handle(v[3]), kColumnsSize, [&](Cursor& c) {
+      layout.titleFont = c.Get16();
+      layout.titleAlign = c.Get8();
+      count = c.Get16();
+      records = c.Get16();
+    });
+    if (ok && count > 0 && records) {
+      layout.hasColumns = true;
+      layout.columns.resize(count);
+      ok = ReadBlock(Handle(records), static_cast<uint32_t>(count) * kColumnSize, [&](Cursor& c) {
+        for (ColumnDef& col : layout.columns) {
+          col.number = c.Get16();
+          c.GetText(col.title, 128);
+          col.font = c.Get16();
+          col.align = c.Get8();
+          col.width = c.GetFloat();
+          col.orderDirection = c.Get8();
+          col.orderIndex = c.Get16();
+        }
+      });
+    }
+  }
+  if (v[5]) {
+    layout.hasComputes = true;
+    layout.breaks.resize(v[4] > 0 ? v[4] : 0);
+    std::vector<std::pair<int16_t, int16_t>> computes(layout.breaks.size());
+    ok = ok && ReadBlock(Handle(v[5]), static_cast<uint32_t>(layout.breaks.size()) * kBreakSize, [&](Cursor& c) {
+      for (size_t i = 0; i < layout.breaks.size(); ++i) {
+        layout.breaks[i].column = c.Get16();
+        layout.breaks[i].font = c.Get16();
+        computes[i].first = c.Get16();
+        computes[i].second = c.Get16();
+      }
+    });
+    for (size_t i = 0; ok && i < layout.breaks.size(); ++i) {
+      if (computes[i].first <= 0 || !computes[i].second) continue;
+      layout.breaks[i].computes.resize(computes[i].first);
+      ok = ReadBlock(Handle(computes[i].second), static_cast<uint32_t>(computes[i].first) * kComputeSize, [&](Cursor& c) {
+        for (ComputeDef& op : layout.breaks[i].computes) {
+          op.operation = c.Get8();
+          c.Get8();
+          op.column = c.Get16();
+          c.GetText(op.label, 64);
+          op.align = c.Get8();
+        }
+      });
+    }
+  }
+  return ok;
+}
+
+void FreeCompiledReport(HGLOBAL compiled) {
+  int16_t v[6] = {};
+  if (!ReadBlock(compiled, kRootSize, [&](Cursor& c) { for (int16_t& x : v) x = c.Get16(); })) return;
+  if (v[3]) {
+    int16_t records = 0;
+    ReadBlock(Handle(v[3]), kColumnsSize, [&](Cursor& c) {
+      c.At(5);
+      records = c.Get16();
+    });
+    if (records) GlobalFree(Handle(records));
+  }
+  if (v[5]) {
+    ReadBlock(Handle(v[5]), static_cast<uint32_t>(v[4] > 0 ? v[4] : 0) * kBreakSize, [&](Cursor& c) {
+      for (int i = 0; i < v[4]; ++i) {
+        c.At(static_cast<uint32_t>(i) * kBreakSize + 6);
+        if (int16_t h = c.Get16()) GlobalFree(Handle(h));
+      }
+    });
+  }
+  for (int i : {1, 2, 3, 5})
+    if (v[i]) GlobalFree(Handle(v[i]));
+  GlobalFree(compiled);
+}
+
+}  // namespace report
