@@ -154,7 +154,6 @@ class Run {
         }
         operand = static_cast<WORD>(reference + blocks_.baseAdjustment);
       }
-      lastPc_ = pc_;
       ++pc_;
       step(state, opcode, flags, operand, vars);
       if (failed()) break;
@@ -431,7 +430,6 @@ class Run {
   const uint8_t* code_ = nullptr;
   DWORD codeCount_ = 0;
   int32_t pc_ = -1;
-  int32_t lastPc_ = -1;
   static constexpr int kLocked = 4;  // the stack, blocks A, B and C
   HGLOBAL lockedHandles_[kLocked] = {};
   bool failed_ = false;
