@@ -1,8 +1,9 @@
 // The common dialogs: opening and saving files, choosing a colour, a font and a printer. They are
 // the layer's own dialogs, built with the dialog manager from built-in templates (or the caller's,
-// with the ENABLETEMPLATE flags), with the control ids, structures and flags of Windows 3.1 so that
-// hooks and custom templates work. A hook (ENABLEHOOK) sees every message first, WM_INITDIALOG with
-// lParam pointing at the caller's structure; a TRUE answer replaces the dialog's own handling.
+// with the ENABLETEMPLATE flags), with the control ids (user/dlgs.h), structures and flags of
+// Windows 3.1 so that hooks and custom templates work. A hook (ENABLEHOOK) sees every message
+// first, WM_INITDIALOG with lParam pointing at the caller's structure; a TRUE answer replaces the
+// dialog's own handling.
 //
 // Each answers TRUE for OK and FALSE for Cancel or an error (CommDlgExtendedError tells which).
 // The dialogs' captions are "Open", "Save As", "Color", "Font", "Print" and "Print Setup" unless
@@ -229,42 +230,3 @@ PLT_API BOOL PrintDlg(LPPRINTDLG pd);
 #define FNERR_INVALIDFILENAME 0x3002
 #define FNERR_BUFFERTOOSMALL 0x3003
 PLT_API DWORD CommDlgExtendedError();  // 0 after success or Cancel
-
-// ---- control ids of the dialogs, for hooks and custom templates ----
-#define ctlFirst 0x0400
-#define psh1 0x0400
-#define psh2 0x0401
-#define psh3 0x0402
-#define psh15 0x040E
-#define pshHelp psh15
-#define chx1 0x0410
-#define chx2 0x0411
-#define rad1 0x0420
-#define rad2 0x0421
-#define rad3 0x0422
-#define grp1 0x0430
-#define grp2 0x0431
-#define stc1 0x0440
-#define stc2 0x0441
-#define stc3 0x0442
-#define stc4 0x0443
-#define stc5 0x0444
-#define lst1 0x0460
-#define lst2 0x0461
-#define cmb1 0x0470
-#define cmb2 0x0471
-#define cmb3 0x0472
-#define cmb4 0x0473
-#define edt1 0x0480
-#define edt2 0x0481
-#define edt3 0x0482
-// The colour dialog's controls
-#define COLOR_HUEBOX 702
-#define COLOR_RED 706
-#define COLOR_GREEN 707
-#define COLOR_BLUE 708
-#define COLOR_CURRENT 709
-#define COLOR_ADD 712
-#define COLOR_MIX 719
-#define COLOR_BOX1 720
-#define COLOR_CUSTOM1 721

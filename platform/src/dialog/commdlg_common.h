@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "user/dlgs.h"
 #include "win16.h"
 
 namespace commdlg {

@@ -118,6 +118,8 @@ LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_GETFONT:
       return s ? s->font : 0;
     case WM_NCDESTROY: {
+      // A dialog's menu (from its template) goes with it.
+      if (HMENU menu = GetMenu(hwnd)) DestroyMenu(menu);
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
       DropDialog(hwnd);
       return r;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "controls_test_util.h"
+#include "user/dlgs.h"
 
 using namespace ctltest;
 
