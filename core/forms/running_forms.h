@@ -1,0 +1,157 @@
+// Running forms: the window of the running-form class, its per-window RunFormRecord, the task-wide
+// state the running forms share, the turning of messages into object and form events, opening,
+// replacing and closing forms, tab order and focus, and the accelerator filter of the host's loop.
+#pragma once
+
+#include "win16.h"
+
+namespace plt {
+
+// Private messages of running form windows.
+constexpr UINT kMsgFormEvent = WM_USER + 10;  // 1034: wParam object index (-1 fields, -2 date), lParam code
+constexpr UINT kMsgReplaceForm = WM_USER + 11;  // 1035: wParam global handle with the new file name
+constexpr UINT kMsgDrop = 1428;
+constexpr UINT kMsgPopupClosed = 2023;
+constexpr UINT kMsgDebugRelease1 = 1175;
+constexpr UINT kMsgDebugRelease2 = 1176;
+
+// Window words of a running form (16 extra bytes).
+constexpr int kRunWordRecord = 0;
+constexpr int kRunWordPressed = 2;
+constexpr int kRunWordRunRecord = 4;
+constexpr int kRunWindowBytes = 16;
+
+// Form events (the object "Main") and object events.
+enum : WORD {
+  kEventClick = 1,
+  kEventDoubleClick = 2,
+  kEventGotFocus = 4,
+  kEventLostFocus = 8,
+  kEventChanged = 16,
+  kEventDragged = 32,
+  kEventEnter = 128,
+  kEventTab = 129,
+  kEventBackTab = 130,
+  kFormLoad = 1,
+  kFormClose = 2,
+  kFormActivate = 4,
+  kFormDeactivate = 8,
+  kFormUnload = 16,
+  kFormMouseDown = 17,
+  kFormMouseDouble = 18,
+  kFormMouseUp = 19,
+  kFormRightDown = 20,
+  kFormRightUp = 21,
+  kFormMenuClosed = 22,
+  kFormSized = 64,
+  kFormMoved = 70,
+  kFormUserMessage = 0x4000,
+};
+
+// Control notifications of object controls after field checking.
+constexpr WORD kNotifyEnter = 0x80;
+constexpr WORD kNotifyTab = 0x81;
+constexpr WORD kNotifyBackTab = 0x82;
+constexpr WORD kNotifyRefocus = 0x83;
+
+// RunFormRecord fields (byte offsets in the 142-byte block of window word 4).
+namespace run {
+constexpr size_t kOwner = 0;
+constexpr size_t kFileName = 2;  // 80 bytes
+constexpr size_t kFileNameWidth = 80;
+constexpr size_t kLibraryBase = 82;
+constexpr size_t kZoomRect = 84;     // 4 x i16
+constexpr size_t kLibraryBlocks = 92;  // 5 x u16
+constexpr size_t kCheckBlocks = 102;   // 5 x u16
+constexpr size_t kPanels = 112;
+constexpr size_t kEditHeap = 114;
+constexpr size_t kNoZoom = 116;
+constexpr size_t kCancelClose = 118;
+constexpr size_t kFocusWindow = 120;
+constexpr size_t kFocusObject = 122;
+constexpr size_t kFieldEditor = 124;
+constexpr size_t kEditedField = 126;
+constexpr size_t kMdiClient = 128;
+constexpr size_t kPaletteChanged = 130;
+constexpr size_t kSize = 142;
+}  // namespace run
+
+// Task-wide state of the running forms.
+struct RunningForms {
+  char className[31] = {};
+  ATOM classAtom = 0;
+  int runningCount = 0;
+  HWND acceleratorTarget = 0;
+  WORD zoomEffect = 1;
+  WORD keyEvents = 0;
+  bool mousePressed = false;
+  bool mouseDragging = false;
+  bool mouseBusy = false;
+  RECT zoomRect{};  // the calling object's rectangle, client coordinates of the calling form
+};
+RunningForms& runningForms();
+
+// One field of the window's RunFormRecord; 0 when the window has none. Setters do nothing then.
+WORD runField(HWND formWindow, size_t offset);
+void setRunField(HWND formWindow, size_t offset, WORD value);
+// The form file name of the running form ("" when none), copied into `buffer`.
+void runFileName(HWND formWindow, char* buffer, size_t size);
+// A new zero-filled RunFormRecord in window word 4 (the old one, if any, is not freed).
+bool allocateRunRecord(HWND formWindow);
+// Frees the RunFormRecord and its edit heap and clears word 4.
+void freeRunRecord(HWND formWindow);
+
+// True for a window of the running-form class.
+bool isRunningForm(HWND window);
+// Index of the object "Main" (kind 500), -1 when none.
+int mainObjectIndex(HWND formWindow);
+// The object's name ("" for a negative or unused index) into `buffer`.
+void objectNameAt(HWND formWindow, int index, char* buffer, size_t size);
+// Index of the object whose window is `control` or whose id is `id` (0 to ignore), -1 when none.
+int objectIndexOfWindow(HWND formWindow, HWND control);
+
+// Form events and the event path.
+void FORMEVENT(HWND formWindow, WORD mask, WORD code, WORD post);
+void USERMESSAGEEVENT(HWND formWindow, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts 1034 (index, code) to the form window.
+void postObjectEvent(HWND formWindow, int index, WORD code);
+WORD CONTROLNOTIFY(HWND formWindow, WORD controlId, LPARAM lParam);
+LRESULT FORMCOMMAND(HWND formWindow, WPARAM wParam, LPARAM lParam);
+void SCROLLBAREVENT(HWND formWindow, WORD code, int16_t position, HWND scrollBar);
+int HITTEST(HWND formWindow, POINT point, int mode);
+// The form's mouse handling; true when the message was taken.
+bool formMouse(HWND formWindow, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Tab order and focus.
+int32_t NEXTTABOBJECT(HWND formWindow, int index, BOOL forward);
+WORD SETFOCUSTOOBJECT(HWND formWindow, LPCSTR nameOrId);
+BOOL FIELDFOCUSALLOWED(HWND formWindow, int index);
+WORD FOCUSEDOBJECTID(HWND formWindow);
+WORD SAVEFOCUS(HWND formWindow);
+WORD RESTOREFOCUS(HWND formWindow);
+bool isFocusable(HWND formWindow, int index);
+// Moves the focus from the object at `index` to the next (forward) or previous one of the tab order.
+void moveFocusByTab(HWND formWindow, int index, bool forward);
+
+// Opening, replacing and closing.
+HWND OPENFORMWINDOW(HWND callingWindow, LPCSTR fileName, WORD mode);
+HWND REPLACEFORM(HWND formWindow, HGLOBAL nameHandle);
+WORD MDIWINDOWCMD(HWND formWindow, UINT message, WPARAM wParam);
+LRESULT MDIARRANGECMD(HWND formWindow, UINT message);
+// Closing of a running form (its WM_DESTROY).
+void closeRunningForm(HWND formWindow);
+// Default processing of a running form (frame, MDI child or plain).
+LRESULT runDefaultProc(HWND formWindow, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Accelerators.
+int FINDACCELERATOROBJECT(HGLOBAL record, WORD key, WORD modifiers);
+void RUNACCELERATOR(HWND formWindow, int index, WORD kind);
+void SIMULATECLICK(HWND window, int x, int y);
+
+}  // namespace plt
+
+PLT_API ATOM _TSTCLASSREGISTRATION(HINSTANCE instance);
+PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLT_API HWND _TESTWINDOW(HWND window);
+PLT_API WORD _CUSTOMTRANSLATEACCELERATOR(MSG* message);
+PLT_API WORD _PLSETFOCUS(HWND formWindow, LPCSTR nameOrId);

@@ -1,0 +1,181 @@
+// VIEW, the player: registers its classes with the core library, chooses the start file from its
+// command line, opens it in a running form and runs the message loop until the last form closes.
+#include <string>
+
+#include "forms/running_forms.h"
+#include "model/host_interface.h"
+#include "model/file_commands.h"
+#include "model/intl_format.h"
+#include "model/runtime_pack.h"
+#include "start_file.h"
+#include "win16.h"
+
+namespace {
+
+constexpr WORD kCommandOpen = 11;
+constexpr WORD kCommandExit = 15;
+constexpr WORD kCommandAbout = 19;
+constexpr WORD kCommandRun = 37;
+constexpr WORD kCommandDebugOn = 250;
+constexpr WORD kCommandDebugOff = 252;
+constexpr UINT kDebuggerTrace = 1174;
+constexpr UINT kDebuggerRelease = 1177;
+constexpr int kQueueEntries = 42;
+
+char g_productName[16];
+
+void postToTracedForm(UINT message) {
+  HWND target = _GETHCURTESTWND();
+  if (target == 0) target = _GETTSTWIN();
+  if (target != 0) PostMessage(target, message, 0, 0);
+}
+
+LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      _INITSYS(window);
+      if (HMENU system = GetSystemMenu(window, FALSE)) {
+        AppendMenu(system, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(system, MF_STRING, kCommandAbout, "About...");
+      }
+      return DefWindowProc(window, message, wParam, lParam);
+    case WM_DESTROY:
+      _RELEASEPLR();
+      PostQuitMessage(0);
+      return 0;
+    case WM_COMMAND:
+      switch (wParam) {
+        case kCommandOpen:
+          if (_PROCEEDFILEIO(window, kCommandOpen) != 0) _TESTWINDOW(window);
+          break;
+        case kCommandExit: DestroyWindow(window); break;
+        case kCommandRun: _TESTWINDOW(window); break;
+        case kCommandDebugOn: _SETDEBUGMODE(1); break;
+        case kCommandDebugOff:
+          _SETEXECSCRIPT(0);
+          _SETDEBUGMODE(0);
+          break;
+        default: break;
+      }
+      return 0;
+    case WM_USER:
+      // Windows itself is not ours to end here: the player's session ends instead.
+      DestroyWindow(window);
+      return 0;
+    case kDebuggerTrace:
+      _SETTRACETYPE(HIWORD(lParam));
+      if (LOWORD(lParam) != 0) _SETHDEBUG(0);
+      postToTracedForm(plt::kMsgDebugRelease1);
+      return 0;
+    case kDebuggerRelease:
+      postToTracedForm(plt::kMsgDebugRelease2);
+      return 0;
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+bool registerPlayerClass(HINSTANCE instance) {
+  WNDCLASS wc{};
+  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  wc.lpfnWndProc = WNDPROC;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIcon(instance, g_productName);
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszMenuName = g_productName;
+  wc.lpszClassName = "PeltraPlayer";
+  return RegisterClass(&wc) != 0;
+}
+
+std::string joinedCommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+view::StartFileSystem realFileSystem() {
+  view::StartFileSystem system;
+  system.exists = [](const std::string& name) {
+    OFSTRUCT info{};
+    return OpenFile(name.c_str(), &info, OF_EXIST) != HFILE_ERROR;
+  };
+  system.firstFormOfPack = [](const std::string& name) {
+    char buffer[128];
+    lstrcpyn(buffer, name.c_str(), sizeof buffer);
+    return _INITPLR(buffer) != 0 ? std::string(buffer) : std::string();
+  };
+  system.fullPath = [](const std::string& name) {
+    OFSTRUCT info{};
+    if (OpenFile(name.c_str(), &info, OF_EXIST) == HFILE_ERROR) return std::string();
+    char path[sizeof info.szPathName];
+    OemToAnsi(info.szPathName, path);
+    return std::string(path);
+  };
+  return system;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HINSTANCE instance = PltProgramInstance();
+  _SETEDITMODE(0);
+  for (int entries = kQueueEntries; entries > 0 && !SetMessageQueue(entries); --entries) {}
+  LoadString(instance, 20, g_productName, sizeof g_productName);
+  if (!registerPlayerClass(instance) || _TSTCLASSREGISTRATION(instance) == 0) return 0;
+  _SETCLASSINITIATED(1);
+  _SETTABLECLASSCREATED(1);
+  _SETTSTCLASSREGISTERED(1);
+  _SETISEDITLINEREG(1);
+  char title[26];
+  LoadString(instance, 21, title, sizeof title);
+  _SETINSTANCE(instance);
+  _SETVERSION(LOBYTE(GetVersion()));
+  _SETVIEWFORMAT(RegisterClipboardFormat("PltFormat"));
+  std::string line = joinedCommandLine(argc, argv);
+  bool debug = view::hasDebugSwitch(line);
+  _SETCMDLINE(line.c_str());
+  char moduleName[121];
+  GetModuleFileName(instance, moduleName, sizeof moduleName);
+  bool helper = view::isHelperModuleName(moduleName);
+  std::string name = view::chooseStartName(line, helper);
+  HWND window = CreateWindow("PeltraPlayer", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, 0, 0, instance, nullptr);
+  if (window == 0) return 0;
+  _SETHMAIN(window);
+  _SETDEBUGMODE(0);
+  std::string start = view::checkStartFile(name, realFileSystem());
+  _SETINFILE(start.c_str());
+  if (!start.empty()) {
+    ShowWindow(window, SW_HIDE);
+    UpdateWindow(window);
+    // Without a debugger window scripts run without waiting, so a debug start never hangs.
+    if (debug) {
+      _SETDEBUGMODE(1);
+      _SETHPLTCOMP(FindWindow("PLTCOMP", nullptr));
+      HGLOBAL nameBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, 128);
+      if (nameBlock == 0) return 0;
+      _SETHPLXFILENAME(nameBlock);
+    }
+    PostMessage(window, WM_COMMAND, kCommandRun, 0);
+  } else if (helper) {
+    DestroyWindow(window);
+    return 0;
+  } else {
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+  }
+  MSG message;
+  while (GetMessage(&message, 0, 0, 0)) {
+    HWND client = _GETMDICURRENT();
+    if (client != 0 && TranslateMDISysAccel(client, &message)) continue;
+    if (_CUSTOMTRANSLATEACCELERATOR(&message) != 0) continue;
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+  }
+  _RELEASEALLRESOURCES();
+  return static_cast<int>(message.wParam);
+}
