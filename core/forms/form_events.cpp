@@ -147,7 +147,14 @@ WORD CONTROLNOTIFY(HWND formWindow, WORD controlId, LPARAM lParam) {
   if (object.index < 0) return 0;
   switch (object.kind) {
     case kKindButton:
-      if (code == BN_CLICKED && GetFocus() == control) postIf(formWindow, object, kEventClick, kEventClick);
+      if (code == BN_CLICKED && GetFocus() == control) {
+        ObjectControlState& controls = objectControls();
+        if (controls.radioJustFocused) {
+          controls.radioJustFocused = false;
+        } else {
+          postIf(formWindow, object, kEventClick, kEventClick);
+        }
+      }
       if (code == BN_DOUBLECLICKED) postIf(formWindow, object, kEventDoubleClick, kEventDoubleClick);
       return 1;
     case kKindEditBox: case kKindInputBox: case kKindDataField:

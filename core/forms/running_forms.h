@@ -3,6 +3,7 @@
 // replacing and closing forms, tab order and focus, and the accelerator filter of the host's loop.
 #pragma once
 
+#include "forms/subclass_proc.h"
 #include "win16.h"
 
 namespace plt {
@@ -48,10 +49,7 @@ enum : WORD {
   kFormUserMessage = 0x4000,
 };
 
-// Control notifications of object controls after field checking.
-constexpr WORD kNotifyEnter = 0x80;
-constexpr WORD kNotifyTab = 0x81;
-constexpr WORD kNotifyBackTab = 0x82;
+// Control notification of the data field editor beside Enter, Tab and Shift+Tab (subclass_proc.h).
 constexpr WORD kNotifyRefocus = 0x83;
 
 // RunFormRecord fields (byte offsets in the 142-byte block of window word 4).
@@ -82,8 +80,7 @@ struct RunningForms {
   ATOM classAtom = 0;
   int runningCount = 0;
   HWND acceleratorTarget = 0;
-  WORD zoomEffect = 1;
-  WORD keyEvents = 0;
+  WORD zoomEffect = 1;  // key events are switched in the object controls' state (subclass_proc.h)
   bool mousePressed = false;
   bool mouseDragging = false;
   bool mouseBusy = false;

@@ -108,7 +108,7 @@ LRESULT onKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
     PostMessage(active, WM_KEYDOWN, wParam, lParam);
     return 0;
   }
-  if (runningForms().keyEvents != 0 && (wParam < 0x30 || wParam > 0x6F)) {
+  if (objectControls().reportKeys && (wParam < 0x30 || wParam > 0x6F)) {
     runFixedProcedure(window, kKeyEventProcedure, static_cast<WORD>(wParam + 1024));
   }
   return 0;
@@ -257,10 +257,10 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_KEYDOWN:
       return onKeyDown(window, wParam, lParam);
     case WM_KEYUP:
-      if (runningForms().keyEvents != 0 && wParam == VK_SNAPSHOT) runFixedProcedure(window, kKeyEventProcedure, 0x2C + 1024);
+      if (objectControls().reportKeys && wParam == VK_SNAPSHOT) runFixedProcedure(window, kKeyEventProcedure, 0x2C + 1024);
       return 0;
     case WM_CHAR:
-      if (runningForms().keyEvents != 0) runFixedProcedure(window, kKeyEventProcedure, static_cast<WORD>(wParam));
+      if (objectControls().reportKeys) runFixedProcedure(window, kKeyEventProcedure, static_cast<WORD>(wParam));
       return 0;
     case WM_TIMER:
       runFixedProcedure(window, kTimerEventProcedure, static_cast<WORD>(wParam));
