@@ -137,4 +137,13 @@ TEST_F(UnconnectedTest, RequestsReportNoServer) {
   EXPECT_EQ(SendMessage(window, SQLM_ERROR_CODE, 0, 0), PLTSQL_ERR_NOT_CONNECTED);  // neither cleared
 }
 
+TEST_F(UnconnectedTest, TextWithoutErrorCodeIsShownAsMessage) {
+  HWND window = newConnection();
+  PLTSQLACCUMERRORMSG("3 rows changed", 0);
+  EXPECT_EQ(SendMessage(window, SQLM_SHOW_ERROR, 0, 0), 0);
+  ASSERT_EQ(shownBoxes.size(), 1u);
+  EXPECT_EQ(shownBoxes[0].caption, "Message");
+  EXPECT_EQ(shownBoxes[0].text, "3 rows changed\r\n");
+}
+
 }  // namespace
