@@ -12,6 +12,19 @@ namespace {
 // Driver entries by token: window data keeps a 32-bit token where a 16-bit system kept the address.
 std::vector<PLTSQLACCESSPROC> entries;
 
+// A driver that pumps messages may see its window destroyed while its code still runs: its library
+// is then freed only once every driver call has returned.
+int activeCalls = 0;
+std::vector<HINSTANCE> pendingFrees;
+
+void releaseLibrary(HINSTANCE driver) {
+  if (activeCalls > 0) {
+    pendingFrees.push_back(driver);
+  } else {
+    FreeLibrary(driver);
+  }
+}
+
 LONG tokenOf(PLTSQLACCESSPROC entry) {
   for (size_t i = 0; i < entries.size(); ++i)
     if (entries[i] == entry) return static_cast<LONG>(i + 1);
@@ -91,12 +104,12 @@ LRESULT connectDriver(HWND window, const std::string& type, const sqlfront::Conn
   if (entry != nullptr) {
     if (HGLOBAL block = makeConnectBlock(type, texts)) {
       WORD low = 0, high = 0;
-      connected = entry(window, SQLM_CONNECT_DIALOG, 0, block, 0, &low, &high);
+      connected = sqlfront::invokeDriver(entry, window, SQLM_CONNECT_DIALOG, 0, block, 0, &low, &high);
       freeConnectBlock(block);
     }
   }
   if (connected == 0) {
-    FreeLibrary(driver);
+    releaseLibrary(driver);
     return 0;
   }
   SetWindowWord(window, PLTSQL_WORD_MODULE, driver);
@@ -107,6 +120,18 @@ LRESULT connectDriver(HWND window, const std::string& type, const sqlfront::Conn
 }  // namespace
 
 namespace sqlfront {
+
+SHORT invokeDriver(PLTSQLACCESSPROC entry, HWND window, UINT message, WPARAM wParam, WORD low,
+                   LPARAM high, WORD* lowResult, WORD* highResult) {
+  ++activeCalls;
+  SHORT value = entry(window, message, wParam, low, high, lowResult, highResult);
+  if (--activeCalls == 0) {
+    std::vector<HINSTANCE> freed;
+    freed.swap(pendingFrees);
+    for (HINSTANCE driver : freed) FreeLibrary(driver);
+  }
+  return value;
+}
 
 void splitServerText(const std::string& text, std::string& type, std::string& name) {
   type.clear();
@@ -135,9 +160,9 @@ BOOL unbindDriver(HWND window) {
   if (driver == 0) return FALSE;
   if (PLTSQLACCESSPROC entry = driverEntry(window)) {
     WORD low = 0, high = 0;
-    entry(window, SQLM_DISCONNECT, 0, 0, 0, &low, &high);
+    invokeDriver(entry, window, SQLM_DISCONNECT, 0, 0, 0, &low, &high);
   }
-  FreeLibrary(driver);
+  releaseLibrary(driver);
   SetWindowWord(window, PLTSQL_WORD_MODULE, 0);
   SetWindowLong(window, PLTSQL_LONG_ENTRY, 0);
   return TRUE;

@@ -44,7 +44,7 @@ LRESULT forward(HWND window, UINT message, WPARAM wParam, WORD low, LPARAM high,
     std::optional<Hourglass> hourglass;
     if (answer != Answer::Text) hourglass.emplace();
     if (PLTSQLACCESSPROC entry = sqlfront::driverEntry(window)) {
-      value = entry(window, message, wParam, low, high, &lowResult, &highResult);
+      value = sqlfront::invokeDriver(entry, window, message, wParam, low, high, &lowResult, &highResult);
     } else {
       PLTSQLSETSQLERROR(PLTSQL_ERR_NOT_CONNECTED);
     }
@@ -66,7 +66,7 @@ LRESULT forwardDate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PLTSQLACCESSPROC entry = sqlfront::driverEntry(window);
   if (entry == nullptr || lParam == 0) return 0;
   WORD lowResult = 0, highResult = 0;
-  SHORT value = entry(window, message, wParam, 0, lParam, &lowResult, &highResult);
+  SHORT value = sqlfront::invokeDriver(entry, window, message, wParam, 0, lParam, &lowResult, &highResult);
   takeDriverText(lowResult, reinterpret_cast<char*>(lParam), PLTSQL_DATE_TEXT_BYTES - 1);
   return value;
 }
@@ -171,7 +171,7 @@ LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case SQLM_ASYNC_MODE:
       if (PLTSQLACCESSPROC entry = sqlfront::driverEntry(window)) {
         WORD lowResult = 0, highResult = 0;
-        entry(window, message, wParam, low, high, &lowResult, &highResult);
+        sqlfront::invokeDriver(entry, window, message, wParam, low, high, &lowResult, &highResult);
       }
       return 0;
     case SQLM_ERROR_CODE:

@@ -56,6 +56,9 @@ std::string driverFileName(const std::string& type);
 LRESULT bindDriver(HWND window, ConnectionTexts& texts);
 // Disconnects and frees the window's driver, when it has one; answers TRUE when it had one.
 BOOL unbindDriver(HWND window);
+// Calls a driver entry; a library whose window went away during the call is freed afterwards.
+SHORT invokeDriver(PLTSQLACCESSPROC entry, HWND window, UINT message, WPARAM wParam, WORD low,
+                   LPARAM high, WORD* lowResult, WORD* highResult);
 // The window's driver entry, null when none is bound.
 PLTSQLACCESSPROC driverEntry(HWND window);
 

@@ -119,6 +119,13 @@ TEST_F(RequestTest, OversizedAnswerIsCutAfterALineFeed) {
   EXPECT_EQ(rows.back(), '\n');
 }
 
+TEST_F(RequestTest, WindowDestroyedDuringAStatementFreesTheDriverAfterwards) {
+  auto [rows, titles] = query("CLOSE");
+  EXPECT_EQ(titles, "ID\tNAME\r\n");  // the call returned into a driver still loaded
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(GetModuleHandle("PLTTEST"), 0);
+}
+
 using UnconnectedTest = SqlTest;
 
 TEST_F(UnconnectedTest, RequestsReportNoServer) {

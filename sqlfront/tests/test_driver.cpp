@@ -61,10 +61,13 @@ SHORT connect(HWND window, WORD block) {
   return 1;
 }
 
-// One statement: the parts table, errors, a long wait that a break ends, an oversized answer.
-void query(WORD block, WORD* rows, WORD* titles) {
+// One statement: the parts table, closing its own window, errors, a long wait that a break ends, an oversized answer.
+void query(HWND window, WORD block, WORD* rows, WORD* titles) {
   std::string sql = requestText(block);
-  if (sql == "SELECT * FROM PARTS") {
+  if (sql == "CLOSE") {
+    DestroyWindow(window);  // as when a form closes while the statement pumps messages
+    *titles = textBlock(kPartsTitles);
+  } else if (sql == "SELECT * FROM PARTS") {
     *rows = textBlock(kPartsRows);
     *titles = textBlock(kPartsTitles);
   } else if (sql == "ERRORS") {
@@ -108,7 +111,7 @@ PLT_API SHORT PltSQLAccess(HWND window, UINT message, WPARAM wParam, WORD lowPar
       ++record.disconnects;
       SetWindowLong(window, PLTSQL_LONG_IN_USE, 0);
       return 0;
-    case SQLM_QUERY: query(lowParam, lowResult, highResult); return 0;
+    case SQLM_QUERY: query(window, lowParam, lowResult, highResult); return 0;
     case SQLM_CATALOG:
       *lowResult = textBlock("NULL\tdbo\tPARTS\tTABLE\t\r\n");
       PLTSQLSYSBUILDCOLUMNS(static_cast<SHORT>(highParam), highResult);
