@@ -1,0 +1,416 @@
+// One page of a report in one printer band: header, titles, data rows, totals blocks with their
+// labels, rules, frame and footer; and the placeholders of headers, footers and labels.
+#include <cstdio>
+#include <cstring>
+
+#include "print/print_api.h"
+#include "run/report_run.h"
+
+namespace report {
+namespace {
+
+ReportRun& r = Run();
+
+const RunFont& FontOf(int16_t index) {
+  static const RunFont none;
+  if (r.fonts.empty()) return none;
+  return r.fonts[index >= 0 && static_cast<size_t>(index) < r.fonts.size() ? index : 0];
+}
+
+void Select(int16_t index) {
+  HFONT font = FontOf(index).font;
+  if (font != r.selected) {
+    SelectObject(r.dc, font);
+    r.selected = font;
+  }
+}
+
+int Width(const char* text, int length) { return static_cast<int16_t>(LOWORD(GetTextExtent(r.dc, text, length))); }
+
+// Drops characters from the end while the text is wider than room; answers the kept length.
+int Fit(const char* text, int length, int room) {
+  while (length > 0 && Width(text, length) > room) --length;
+  return length;
+}
+
+void Draw(int x, int baseline, const char* text, int length) {
+  if (length > 0) TextOut(r.dc, x, baseline, text, length);
+}
+
+int StripWidth() {
+  int w = 0;
+  for (int c = r.stripFirst; c <= r.stripLast; ++c) w += r.columnWidth[c];
+  return w;
+}
+
+void Horizontal(int x, int y, int width, int thickness) {
+  if (r.patternRects) {
+    PatBlt(r.dc, x, y, width, thickness, BLACKNESS);
+  } else {
+    MoveTo(r.dc, x, y);
+    LineTo(r.dc, x + width, y);
+  }
+}
+
+void Vertical(int x, int y, int bottom, int thickness) {
+  if (r.patternRects) {
+    PatBlt(r.dc, x, y, thickness, bottom - y, BLACKNESS);
+  } else {
+    MoveTo(r.dc, x, y);
+    LineTo(r.dc, x, bottom);
+  }
+}
+
+void InnerVerticals(int top, int bottom, int thickness) {
+  int x = r.left;
+  for (int c = r.stripFirst; c < r.stripLast; ++c) {
+    x += r.columnWidth[c];
+    Vertical(x, top, bottom, thickness);
+  }
+}
+
+void BodyVerticals(int bottom) {
+  if (!r.firstRow) InnerVerticals(r.rulesTop + 1, bottom, 1);
+}
+
+void HorizontalRule(int y) {
+  if (!r.firstRow) Horizontal(r.left + 1, y, StripWidth(), 1);
+}
+
+void Frame(int bottom) {
+  int w = StripWidth();
+  Horizontal(r.left, r.tableTop, w, 3);
+  Vertical(r.left + w, r.tableTop, bottom, 3);
+  Horizontal(r.left + 3, bottom, w, 3);
+  Vertical(r.left, r.tableTop + 3, bottom, 3);
+}
+
+void HeadFoot(bool header) {
+  const ReportContext& c = r.model.context;
+  const RunFont& f = FontOf(header ? c.headerFont : c.footerFont);
+  if (header) r.y += f.lineHeight;
+  else r.y = r.bodyBottom + 2 * f.lineHeight;
+  const std::string& text = header ? c.header : c.footer;
+  if (text.empty()) return;
+  Select(header ? c.headerFont : c.footerFont);
+  std::string expanded = ExpandText(text);
+  int length = Fit(expanded.c_str(), static_cast<int>(expanded.size()), r.right - r.left);
+  int width = Width(expanded.c_str(), length);
+  uint8_t align = header ? c.headerAlign : c.footerAlign;
+  int x = align == 0 ? r.left : align == 1 ? r.right - width : r.left + (r.right - r.left - width) / 2;
+  Draw(x, r.y - f.descent, expanded.c_str(), length);
+  r.y += f.lineHeight;
+}
+
+void Titles() {
+  const ReportContext& c = r.model.context;
+  const RunFont& f = FontOf(c.titleFont);
+  r.y += f.lineHeight + 3;
+  Select(c.titleFont);
+  int x = r.left;
+  for (int i = r.stripFirst; i <= r.stripLast; ++i) {
+    const ReportColumn& column = r.model.columns[i];
+    int width = r.columnWidth[i], inset = r.columnInset[i];
+    int length = Fit(column.title, static_cast<int>(std::strlen(column.title)), width - 2 * inset);
+    int tw = Width(column.title, length);
+    int left = c.titleAlign == 2 ? x + (width - tw) / 2 : c.titleAlign != 0 ? x + width - inset - tw : x + inset;
+    Draw(left, r.y - f.descent, column.title, length);
+    x += width;
+  }
+  r.y += 3;
+  Horizontal(r.left, r.tableTop, StripWidth(), 3);
+  Horizontal(r.left, r.y, StripWidth(), 3);
+  InnerVerticals(r.tableTop + 3, r.y, 3);
+  r.rulesTop = r.y;
+  r.y += 3;
+}
+
+bool LevelShown(const ReportColumn& column) {
+  return column.level == 0 || static_cast<size_t>(column.level) >= r.levelPrinted.size() || !r.levelPrinted[column.level];
+}
+
+void ResetBreak() {
+  r.state.breakColumn = r.model.head;
+  r.state.breakCompute = r.model.head >= 0 ? r.model.columns[r.model.head].firstCompute : int16_t(-1);
+}
+
+void NextBreak() {
+  int16_t next = r.state.breakColumn >= 0 ? r.model.columns[r.state.breakColumn].next : int16_t(-1);
+  r.state.breakColumn = next;
+  r.state.breakCompute = next >= 0 ? r.model.columns[next].firstCompute : int16_t(-1);
+}
+
+int DataRow(const char* row) {
+  int height = r.plainLineHeight;
+  for (int i = 1; i <= r.model.context.columnCount; ++i) {
+    const ReportColumn& column = r.model.columns[i];
+    if (LevelShown(column)) height = std::max<int>(height, FontOf(column.font).lineHeight);
+  }
+  if (r.y + height + (r.state.blockOpen ? 6 : 0) > r.bodyBottom) return 1;
+  ResetBreak();
+  if (r.state.blockOpen) {
+    r.y += 3;
+    HorizontalRule(r.y);
+    r.rulesTop = r.y;
+    r.y += 3;
+    r.state.blockOpen = false;
+  }
+  r.y += height;
+  int x = r.left;
+  char cell[512];
+  for (int i = r.stripFirst; i <= r.stripLast; ++i) {
+    const ReportColumn& column = r.model.columns[i];
+    int width = r.columnWidth[i], inset = r.columnInset[i];
+    if (LevelShown(column)) {
+      Select(column.font);
+      int length = ReadCell(column.number - 1, row, cell, sizeof(cell));
+      length = Fit(cell, length, width - 2 * inset);
+      int tw = Width(cell, length);
+      int left = column.align == 0 ? x + inset : column.align == 1 ? x + width - inset - tw : x + (width - tw) / 2;
+      Draw(left, r.y - r.maxInset, cell, length);
+    }
+    x += width;
+  }
+  for (size_t level = 1; level < r.levelPrinted.size(); ++level) r.levelPrinted[level] = 1;
+  ++r.state.row;
+  return 0;
+}
+
+// The strip index of data column n (1-based), or 0 when it is not in the strip.
+int StripIndexOf(int16_t number) {
+  for (int i = r.stripFirst; i <= r.stripLast; ++i)
+    if (r.model.columns[i].number == number) return i;
+  return 0;
+}
+
+int ColumnLeft(int index) {
+  int x = r.left;
+  for (int i = r.stripFirst; i < index; ++i) x += r.columnWidth[i];
+  return x;
+}
+
+int BlockHeight(const ReportColumn& column) {
+  int sum = 0, line = 0;
+  for (int i = 0; i < column.computeCount; ++i) {
+    const ReportCompute& op = r.model.computes[column.firstCompute + i];
+    if (op.operation == kOpBreakPage) break;
+    if (op.operation == kOpBreakLine) {
+      sum += line ? line : r.plainLineHeight;
+      line = 0;
+    } else {
+      line = std::max<int>(line, FontOf(op.font).lineHeight);
+    }
+  }
+  return sum + line;
+}
+
+// Places a label by the value in its column (if any), taking room from neighbouring columns.
+void DrawLabel(const ReportCompute& op, int index, int baseline) {
+  Select(op.font);
+  std::string label = ExpandText(op.label);
+  int length = static_cast<int>(label.size());
+  int tw = Width(label.c_str(), length);
+  int gap = Width("x", 1);
+  const ColumnWork& w = r.work[index];
+  int cl = ColumnLeft(index), width = r.columnWidth[index], inset = r.columnInset[index], cr = cl + width;
+  uint8_t align = w.hasValue ? w.align : op.align;
+  int room = !w.hasValue ? width - 2 * inset : align == 1 ? w.left - cl - inset - gap : cr - w.right - inset - gap;
+  if (tw <= room) {
+    int x;
+    if (!w.hasValue) x = align == 0 ? cl + inset : align == 1 ? cr - inset - tw : cl + (width - tw) / 2;
+    else x = align == 1 ? w.left - gap - tw : w.right + gap;
+    Draw(x, baseline, label.c_str(), length);
+    return;
+  }
+  if (align == 0) {
+    int start = w.hasValue ? w.right + gap : cl + inset;
+    int limit = start + room;
+    for (int i = index + 1; i <= r.stripLast && limit - start < tw; ++i) {
+      const ColumnWork& n = r.work[i];
+      if (n.hasValue) {
+        limit = std::max(limit, n.left - gap);
+        break;
+      }
+      limit += r.columnWidth[i];
+    }
+    Draw(start, baseline, label.c_str(), Fit(label.c_str(), length, limit - start));
+    return;
+  }
+  int end = w.hasValue ? w.left - gap : cr - inset;
+  int limit = end - room;
+  for (int i = index - 1; i >= r.stripFirst && end - limit < tw; --i) {
+    const ColumnWork& n = r.work[i];
+    if (n.hasValue) {
+      limit = std::min(limit, n.right + gap);
+      break;
+    }
+    limit -= r.columnWidth[i];
+  }
+  int kept = Fit(label.c_str(), length, end - limit);
+  Draw(end - Width(label.c_str(), kept), baseline, label.c_str(), kept);
+}
+
+// REPORTDRAWBLOCK: the computes of the break column from the break position.
+int DrawBlock(const char* totals) {
+  const ReportColumn& column = r.model.columns[r.state.breakColumn];
+  int end = column.firstCompute + column.computeCount;
+  char cell[512];
+  for (int k = r.state.breakCompute; k < end;) {
+    int lineEnd = k, height = 0, descent = 0;
+    while (lineEnd < end && r.model.computes[lineEnd].operation != kOpBreakLine &&
+           r.model.computes[lineEnd].operation != kOpBreakPage) {
+      const RunFont& f = FontOf(r.model.computes[lineEnd].font);
+      if (f.lineHeight > height) {
+        height = f.lineHeight;
+        descent = f.descent;
+      }
+      ++lineEnd;
+    }
+    if (height) {
+      r.y += height;
+      for (ColumnWork& w : r.work) w = ColumnWork{};
+      for (int pass = 0; pass < 2; ++pass) {
+        for (int i = k; i < lineEnd; ++i) {
+          const ReportCompute& op = r.model.computes[i];
+          int index = StripIndexOf(op.column);
+          if (!index || (op.operation == kOpLabel) != (pass == 1)) continue;
+          if (pass == 1) {
+            DrawLabel(op, index, r.y - descent);
+            continue;
+          }
+          int length = ReadCell(op.column - 1, totals, cell, sizeof(cell));
+          if (!length) continue;
+          Select(op.font);
+          int tw = Width(cell, length);
+          int cl = ColumnLeft(index), width = r.columnWidth[index], inset = r.columnInset[index];
+          int x, span;
+          if (op.align == 1) { x = cl + width - tw - inset; span = cl + width - tw; }
+          else if (op.align == 0) { x = cl + inset; span = cl; }
+          else { x = span = cl + (width - tw) / 2; }
+          Draw(x, r.y - descent, cell, length);
+          r.work[index] = ColumnWork{static_cast<int16_t>(std::max(span, cl)),
+                                     static_cast<int16_t>(std::min(cl + width, span + tw)), op.align, true};
+        }
+      }
+    }
+    if (lineEnd < end && r.model.computes[lineEnd].operation == kOpBreakLine) {
+      if (!height) r.y += r.plainLineHeight;
+    } else if (lineEnd < end) {
+      r.state.breakCompute = static_cast<int16_t>(lineEnd + 1);
+      if (lineEnd + 1 >= end) {
+        ++r.state.row;
+        NextBreak();
+      }
+      return 1;
+    }
+    k = lineEnd + 1;
+  }
+  ++r.state.row;
+  NextBreak();
+  return 0;
+}
+
+// REPORTDRAWTOTALS.
+int TotalsRow(const char* row, const char* totals) {
+  if (r.state.breakColumn < 0) return DataRow(row);
+  const ReportColumn& column = r.model.columns[r.state.breakColumn];
+  size_t from = r.state.breakColumn == 0 ? 1 : static_cast<size_t>(std::max<int16_t>(column.level, 1));
+  for (size_t level = from; level < r.levelPrinted.size(); ++level) r.levelPrinted[level] = 0;
+  if (column.computeCount == 0) {
+    NextBreak();
+    ++r.state.row;
+    return 0;
+  }
+  int height = BlockHeight(column);
+  if (r.y + height + (r.state.blockOpen ? 0 : 6) > r.bodyBottom) return 1;
+  if (r.state.blockOpen) return DrawBlock(totals);
+  r.y += 3;
+  BodyVerticals(r.y);
+  int blockTop = r.y;
+  int result = DrawBlock(totals);
+  if (result == 0) {
+    HorizontalRule(blockTop);
+    r.rulesTop = blockTop;
+    r.y += 3;
+  }
+  r.state.blockOpen = true;
+  return result;
+}
+
+}  // namespace
+
+int DrawPage() {
+  RP_ABORTPROC(r.dc, 0);
+  r.y = r.top;
+  HeadFoot(true);
+  r.tableTop = r.y;
+  Titles();
+  r.firstRow = true;
+  int result = 0;
+  while (!r.aborted && result == 0) {
+    const char* row = r.rows.At(r.state.row);
+    if (row[0] == 0) {
+      result = 2;
+      break;
+    }
+    if (row[0] == '\x03') {
+      result = TotalsRow(row, row + 1);
+    } else {
+      r.lastDataRow = r.state.row;
+      result = DataRow(row);
+    }
+    if (result == 0) r.firstRow = false;
+  }
+  RP_ABORTPROC(r.dc, 0);
+  r.y += 3;
+  if (!r.state.blockOpen) BodyVerticals(r.y);
+  Frame(r.y);
+  HeadFoot(false);
+  return result;
+}
+
+std::string ExpandText(const std::string& text) {
+  const ReportSettings& s = Settings();
+  PLTDATETIME now{};
+  PltGetLocalDateTime(&now);
+  std::string out;
+  char piece[64];
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    char n = i + 1 < text.size() ? text[i + 1] : 0;
+    if (c != '&' || n == 0) {
+      out += c;
+      continue;
+    }
+    unsigned yy = now.year % 100;
+    if (n == 'D' || n == 'd') {
+      unsigned a = now.month, b = now.day, e = yy;
+      if (s.dateOrder == 1) { a = now.day; b = now.month; }
+      if (s.dateOrder == 2) { a = yy; b = now.month; e = now.day; }
+      std::snprintf(piece, sizeof(piece), "%02u%c%02u%c%02u", a, s.dateSeparator, b, s.dateSeparator, e);
+    } else if (n == 'T' || n == 't') {
+      if (s.timeStyle == 1) {
+        std::snprintf(piece, sizeof(piece), "%02u%c%02u", static_cast<unsigned>(now.hour), s.timeSeparator,
+                      static_cast<unsigned>(now.minute));
+      } else {
+        unsigned h = now.hour % 12 == 0 ? 12 : now.hour % 12;
+        std::snprintf(piece, sizeof(piece), "%u%c%02u %s", h, s.timeSeparator, static_cast<unsigned>(now.minute),
+                      now.hour >= 12 ? s.afternoon : s.morning);
+      }
+    } else if (n == 'P' || n == 'p') {
+      std::snprintf(piece, sizeof(piece), "%u", static_cast<unsigned>(r.page));
+    } else if (n >= '1' && n <= '9') {
+      piece[0] = 0;
+      if (r.lastDataRow != SIZE_MAX) ReadCell(n - '1', r.rows.At(r.lastDataRow), piece, 50);
+      if (!piece[0]) std::strcpy(piece, " ");
+    } else {
+      out += c;
+      continue;
+    }
+    out += piece;
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace report

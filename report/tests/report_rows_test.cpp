@@ -1,0 +1,160 @@
+// Report rows and totals: group changes on the ordering columns, the totals rows made for them,
+// number formatting and reading.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "print/print_api.h"
+#include "run/report_model.h"
+
+namespace report {
+namespace {
+
+ReportColumn Column(int16_t number, int16_t level = 0) {
+  ReportColumn c;
+  c.number = number;
+  c.width = 10;
+  c.level = level;
+  return c;
+}
+
+ReportCompute Op(uint8_t operation, int16_t column) {
+  ReportCompute c;
+  c.operation = operation;
+  c.column = column;
+  return c;
+}
+
+// The model of columns (with levels) and computes per break column index.
+struct ModelBuilder {
+  ReportModel model;
+  std::vector<int16_t> index;
+  explicit ModelBuilder(std::initializer_list<int16_t> levels) {
+    model.Init();
+    int16_t n = 1;
+    for (int16_t level : levels) index.push_back(model.AddColumn(Column(n++, level)));
+    model.context.columnCount = static_cast<int16_t>(levels.size());
+  }
+  ModelBuilder& On(int16_t breakColumn, ReportCompute op) {
+    model.AddCompute(breakColumn ? index[breakColumn - 1] : 0, op);
+    return *this;
+  }
+};
+
+std::vector<std::string> RowsOf(ReportModel& model, const std::string& data) {
+  ReportRows rows;
+  rows.Build(model, data.c_str(), static_cast<uint32_t>(data.size()));
+  std::vector<std::string> out;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const char* row = rows.At(i);
+    out.emplace_back(row, std::strcspn(row, "\r"));
+  }
+  return out;
+}
+
+class ReportRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings() = ReportSettings{};
+    Settings().thousandsChar = 0;
+  }
+};
+
+TEST_F(ReportRowsTest, OneTotalsRowPerGroupAndTheReportTotalsLast) {
+  ModelBuilder b({1, 0});
+  b.On(1, Op(kOpLabel, 1)).On(1, Op(kOpSum, 2)).On(0, Op(kOpSum, 2)).On(0, Op(kOpCount, 1));
+  auto rows = RowsOf(b.model, "a\t1\r\na\t2\r\nb\t3.5\rb\t\r\n\x03skipped\r\n");
+  // The first data row makes column 2 an integer column: its totals lose their decimals.
+  std::vector<std::string> expected = {"a\t1", "a\t2", "\x03\t3", "b\t3.5", "b\t", "\x03\t3", "\x03" "4\t6", ""};
+  EXPECT_EQ(rows, expected);
+}
+
+TEST_F(ReportRowsTest, InnerLevelsCloseBeforeOuterOnes) {
+  ModelBuilder b({1, 2, 0});
+  b.On(1, Op(kOpCount, 3)).On(2, Op(kOpSum, 3));
+  auto rows = RowsOf(b.model, "x\tp\t1\rx\tq\t2\ry\tq\t4\r");
+  std::vector<std::string> expected = {"x\tp\t1", "\x03\t\t1", "x\tq\t2", "\x03\t\t2", "\x03\t\t2",
+                                       "y\tq\t4", "\x03\t\t4", "\x03\t\t1", ""};
+  EXPECT_EQ(rows, expected);
+}
+
+TEST_F(ReportRowsTest, ALevelWithoutValuesStillGetsItsRow) {
+  ModelBuilder b({1, 0});
+  b.On(1, Op(kOpLabel, 1));
+  auto rows = RowsOf(b.model, "a\t1\rb\t2\r");
+  std::vector<std::string> expected = {"a\t1", "\x03\t", "b\t2", "\x03\t", ""};
+  EXPECT_EQ(rows, expected);
+}
+
+TEST_F(ReportRowsTest, TextColumnsCountButDoNotSum) {
+  ModelBuilder b({0, 0});
+  b.On(0, Op(kOpCount, 1)).On(0, Op(kOpSum, 1)).On(0, Op(kOpAvg, 2)).On(0, Op(kOpMax, 2)).On(0, Op(kOpMin, 2));
+  auto rows = RowsOf(b.model, "north\t\rsouth\t\r");
+  ASSERT_EQ(rows.size(), 4u);
+  // Each total is inserted at the start of its cell: SUM 0 of the text column in front of its
+  // COUNT; column 2 (empty in the first row) reads as integers.
+  EXPECT_EQ(rows[2], "\x03" "0.002\t000");
+}
+
+TEST_F(ReportRowsTest, MaxMinAndAverageOfNumbers) {
+  ModelBuilder b({0});
+  b.On(0, Op(kOpMax, 1));
+  b.model.AddCompute(0, Op(kOpMin, 1));
+  b.model.AddCompute(0, Op(kOpAvg, 1));
+  auto rows = RowsOf(b.model, "-4\r 10 \r2\rnot a number\r");
+  ASSERT_EQ(rows.size(), 6u);
+  // AVG, MIN and MAX inserted in front of each other; the bad cell counts as 0.
+  EXPECT_EQ(rows[4], "\x03" "2-410");
+}
+
+TEST(ReportNumbers, FormatWithTheReportCharacters) {
+  Settings() = ReportSettings{};
+  Settings().decimalChar = ',';
+  Settings().thousandsChar = '.';
+  struct Case {
+    double value;
+    ColumnKind kind;
+    int16_t decimals;
+    const char* text;
+  } cases[] = {
+      {1234567.891, kKindDecimal, 2, "1.234.567,89"}, {-123456, kKindDecimal, 2, "-123.456,00"},
+      {1234567.891, kKindInteger, 2, "1.234.567"},    {-123456, kKindInteger, 2, "-123.456"},
+      {0.05, kKindDecimal, 2, "0,05"},                {12, kKindDecimal, 0, "12,"},
+      {999.5, kKindDecimal, 0, "1.000,"},             {0.5, kKindDecimal, 16, "0,5"},
+  };
+  for (const Case& c : cases) {
+    Settings().decimals = c.decimals;
+    EXPECT_EQ(FormatNumber(c.value, c.kind), c.text) << c.value;
+  }
+  Settings() = ReportSettings{};
+}
+
+TEST(ReportNumbers, ReadCellNumbers) {
+  struct Case {
+    const char* cell;
+    bool ok;
+    double value;
+  } cases[] = {{"1,234.5", true, 1234.5}, {"-12", true, -12}, {"+ 3", true, 3}, {"12a", false, 0},
+               {"1e999", false, 0},       {"$5", false, 0}};
+  for (const Case& c : cases) {
+    double v = -1;
+    EXPECT_EQ(ParseNumber(c.cell, &v), c.ok) << c.cell;
+    EXPECT_DOUBLE_EQ(v, c.value) << c.cell;
+  }
+}
+
+TEST(ReportNumbers, SettingsComeFromWinIni) {
+  WriteProfileString("PlReport", "sDecimal", ",");
+  WriteProfileString("PlReport", "sThousand", "'");
+  WriteProfileString("intl", "iDigits", "3");
+  ReadReportSettings();
+  EXPECT_EQ(FormatNumber(1234.5, kKindDecimal), "1'234,500");
+  WriteProfileString("PlReport", "sDecimal", nullptr);
+  WriteProfileString("PlReport", "sThousand", nullptr);
+  WriteProfileString("intl", "iDigits", nullptr);
+  ReadReportSettings();
+  EXPECT_EQ(FormatNumber(1234.5, kKindDecimal), "1 234.50");
+}
+
+}  // namespace
+}  // namespace report
