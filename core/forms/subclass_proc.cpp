@@ -1,6 +1,9 @@
 // The common subclass procedure of object controls (see subclass_proc.h).
 #include "forms/subclass_proc.h"
 
+#include "forms/object_drag.h"
+#include "forms/running_forms.h"
+
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
@@ -27,21 +30,6 @@ WNDPROC savedProcedure(SubclassedClass cls) {
   return saved != 0 ? LongToWndProc(saved) : DefWindowProc;
 }
 
-int32_t tabOrderNeighbour(HWND formWindow, int index, bool backwards) {
-  FormView form(formOfWindow(formWindow));
-  if (!form.valid() || form.count() == 0) return -1;
-  int count = form.count();
-  int step = backwards ? count - 1 : 1;
-  int start = index < 0 ? (backwards ? 0 : count - 1) : index;
-  for (int n = 1; n <= count; ++n) {
-    int at = (start + n * step) % count;
-    if (at == index) break;
-    HWND window = form.object(at).window();
-    if (window != 0 && IsWindowVisible(window) && IsWindowEnabled(window)) return form.object(at).id();
-  }
-  return -1;
-}
-
 namespace {
 
 void changeEventMask(HWND formWindow, int index, WORD clear) {
@@ -49,13 +37,6 @@ void changeEventMask(HWND formWindow, int index, WORD clear) {
   if (!form.inUse(index)) return;
   ObjectSlot object = form.object(index);
   object.setU16(slot::kEventMask, static_cast<WORD>(object.eventMask() & ~clear));
-}
-
-void focusObjectById(HWND formWindow, int32_t id) {
-  if (id < 0) return;
-  FormView form(formOfWindow(formWindow));
-  int index = OBJECTINDEXFROMID(form.handle(), static_cast<WORD>(id));
-  if (form.inUse(index) && form.object(index).window() != 0) SetFocus(form.object(index).window());
 }
 
 }  // namespace
@@ -77,7 +58,7 @@ void notifyForm(HWND formWindow, HWND control, WORD code) {
 LRESULT tabAway(HWND formWindow, HWND control, int index) {
   bool backwards = GetKeyState(VK_SHIFT) < 0;
   notifyForm(formWindow, control, backwards ? kNotifyBackTab : kNotifyTab);
-  focusObjectById(formWindow, tabOrderNeighbour(formWindow, index, backwards));
+  moveFocusByTab(formWindow, index, !backwards);
   return 0;
 }
 
@@ -141,9 +122,10 @@ bool hasFocus(HWND control, WORD kind) {
 }
 
 LRESULT clickAfterFocusCheck(HWND formWindow, HWND control, int index, bool focused, WPARAM wParam, LPARAM lParam,
-                             WNDPROC classProcedure) {
+                             WNDPROC classProcedure, WORD dragKind) {
   if (!focused && CHECKFOCUSMOVE(formWindow, index) == 0) return 0;
   LRESULT result = CallWindowProc(classProcedure, control, WM_LBUTTONDOWN, wParam, lParam);
+  if (dragKind != 0) armDrag(formWindow, control, index, dragKind);
   if (!focused) {
     POINT click{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     ClientToScreen(control, &click);
@@ -201,7 +183,14 @@ LRESULT runModeMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
         CallWindowProc(classProcedure, control, message, wParam, lParam);
         return 0;
       }
-      return clickAfterFocusCheck(formWindow, control, index, hasFocus(control, kind), wParam, lParam, classProcedure);
+      return clickAfterFocusCheck(formWindow, control, index, hasFocus(control, kind), wParam, lParam, classProcedure,
+                                  kind);
+    case WM_MOUSEMOVE:
+      if (dragMouseMove(control, wParam, lParam, classProcedure)) return 0;
+      break;
+    case WM_LBUTTONUP:
+      if (dragButtonUp(control, wParam, lParam, classProcedure)) return 0;
+      break;
     case WM_LBUTTONDBLCLK:
       if (kind != kKindButton) break;
       notifyForm(formWindow, control, BN_DOUBLECLICKED);

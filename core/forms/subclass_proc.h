@@ -45,10 +45,6 @@ void subclassControl(HWND control, SubclassedClass cls, WNDPROC procedure);
 // The saved procedure of the class, as CallWindowProc takes it.
 WNDPROC savedProcedure(SubclassedClass cls);
 
-// Tab order of a running form: the id of the next (or, with `backwards`, the previous) object
-// after the one at `index` that can take the focus, wrapping around; -1 when there is none.
-int32_t tabOrderNeighbour(HWND formWindow, int index, bool backwards);
-
 // Pieces of the common procedure that the combo box's edit field shares.
 // Runs the form's "KeyBEvent" procedure with the event number when the form reports keys.
 void reportKey(HWND formWindow, WORD eventNumber);
@@ -64,9 +60,10 @@ LRESULT tabAway(HWND formWindow, HWND control, int index);
 LRESULT designModeMessage(HWND control, HWND formWindow, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC classProcedure);
 // A left click on a running form's control: unless it is focused, CHECKFOCUSMOVE runs first and a
 // cancelled move drops the click; when the focus check took the mouse away (a message box), the
-// button-up is posted so that the control is not left pressed.
+// button-up is posted so that the control is not left pressed. A nonzero `dragKind` (the object's
+// kind) arms a drag from the object.
 LRESULT clickAfterFocusCheck(HWND formWindow, HWND control, int index, bool focused, WPARAM wParam, LPARAM lParam,
-                             WNDPROC classProcedure);
+                             WNDPROC classProcedure, WORD dragKind = 0);
 // Whether the control (or, for a combo box, its edit field) has the focus.
 bool hasFocus(HWND control, WORD kind);
 
