@@ -292,6 +292,15 @@ PLT_API BOOL DestroyMenu(HMENU h) {
 PLT_API HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   if (!IsWindow(hwnd)) return 0;
   auto& sys = menu::T().systemMenus;
+  // Copies of windows that are gone are dropped (the window manager does not tell the menus).
+  for (auto stale = sys.begin(); stale != sys.end();) {
+    if (!IsWindow(stale->first)) {
+      DestroyMenu(stale->second);
+      stale = sys.erase(stale);
+    } else {
+      ++stale;
+    }
+  }
   auto it = sys.find(hwnd);
   if (revert) {
     if (it != sys.end()) {
