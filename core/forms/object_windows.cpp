@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/running_forms.h"
 #include "forms/subclass_proc.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
@@ -104,7 +105,9 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
   if (k->kind == kKindEditBox) title = textOfBlock(object.data());
   if (k->kind == kKindOptionList && task().host.runMode == 0) style |= WS_DISABLED;
   style |= WS_CLIPSIBLINGS;
-  HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(formWindow, GWW_HINSTANCE));
+  // An edit box keeps its text in the running form's edit-text block.
+  HINSTANCE instance = k->kind == kKindEditBox ? static_cast<HINSTANCE>(runField(formWindow, run::kEditHeap)) : 0;
+  if (instance == 0) instance = static_cast<HINSTANCE>(GetWindowWord(formWindow, GWW_HINSTANCE));
   HWND window = CreateWindow(k->className, title.c_str(), style, client.left, client.top,
                              client.right - client.left, client.bottom - client.top, formWindow,
                              static_cast<HMENU>(object.id()), instance, nullptr);

@@ -225,10 +225,9 @@ LRESULT CONTROLSUBCLASSPROC(HWND control, UINT message, WPARAM wParam, LPARAM lP
 
 WORD CHECKFOCUSMOVE(HWND formWindow, int index) {
   // Without panel logic bound to the object the move always goes ahead.
-  FormView form(formOfWindow(formWindow));
-  if (!form.inUse(index)) return 0;
-  HWND window = form.object(index).window();
-  if (window != 0) SetFocus(window);
+  int32_t id = OBJECTIDATINDEX(formOfWindow(formWindow), index);
+  if (id < 0) return 0;
+  SETFOCUSTOOBJECT(formWindow, objectIdPointer(static_cast<WORD>(id)));
   return 1;
 }
 
