@@ -207,6 +207,17 @@ HDC PrinterCreateDC(HWND, bool) {
   return CreateDC(name.driver, name.device, name.port, nullptr);
 }
 
+LOGFONT DeviceFontInTwips() {
+  LOGFONT lf{};
+  GetObject(GetStockObject(DEVICE_DEFAULT_FONT), sizeof(lf), &lf);
+  HDC screen = GetDC(0);
+  int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(0, screen);
+  lf.lfHeight = static_cast<int16_t>(lf.lfHeight * 1440L / (dpi > 0 ? dpi : 96));
+  lf.lfWidth = 0;
+  return lf;
+}
+
 int PrintFontCount() { return job.dc ? job.fontCount : 0; }
 int PrintColumnCount() { return static_cast<int>(job.columns.size()); }
 
@@ -222,10 +233,15 @@ PLT_API int16_t PLPRINTSTART(HWND hwnd, LPCSTR docName, int16_t bCancelBox, int1
   job.dc = PrinterCreateDC(hwnd, bLandscape == 0);
   if (!job.dc) return 0;
   job.stockPen = job.pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
-  job.defaultFont = job.currentFont = static_cast<HFONT>(GetStockObject(DEVICE_DEFAULT_FONT));
+  // Font 0: the device default font at its own size in the job's unit.
+  LOGFONT deviceFont = DeviceFontInTwips();
+  job.unit = unit;
+  deviceFont.lfHeight = TwipsToUnits(deviceFont.lfHeight);
+  job.defaultFont = CreateFontIndirect(&deviceFont);
+  if (!job.defaultFont) job.defaultFont = static_cast<HFONT>(GetStockObject(DEVICE_DEFAULT_FONT));
+  job.currentFont = job.defaultFont;
   job.margins[0] = job.margins[2] = static_cast<int16_t>(GetDeviceCaps(job.dc, LOGPIXELSX) / 4);
   job.margins[1] = job.margins[3] = static_cast<int16_t>(GetDeviceCaps(job.dc, LOGPIXELSY) / 4);
-  job.unit = unit;
   SetMapping();
   job.fontCount = 1;
   job.fonts[0] = job.defaultFont;
@@ -271,8 +287,8 @@ PLT_API int16_t PLPRINTEND(HWND hwnd) {
   }
   PLPRINTRESETCOL();
   job.aborted = false;
-  SelectObject(job.dc, job.defaultFont);
-  for (int i = 1; i < job.fontCount; ++i) DeleteObject(job.fonts[i]);
+  SelectObject(job.dc, GetStockObject(DEVICE_DEFAULT_FONT));
+  for (int i = 0; i < job.fontCount; ++i) DeleteObject(job.fonts[i]);
   job.fontCount = 0;
   SelectObject(job.dc, job.stockPen);
   if (job.pen != job.stockPen) DeleteObject(job.pen);

@@ -62,6 +62,10 @@ HDC PrinterCreateDC(HWND hwnd, bool portrait);
 // The orientation that PrinterCreateDC found before it changed it (1 portrait, 2 landscape).
 int16_t SavedOrientation();
 
+// The description of the device default font with its height in twips: the stock font describes
+// itself in screen pixels, which would print it a few twips high on a printer.
+LOGFONT DeviceFontInTwips();
+
 // WIN.INI [windows] "device" split into device, driver and port (blanks after commas skipped).
 struct PrinterName {
   char device[160] = {};

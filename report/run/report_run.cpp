@@ -102,9 +102,7 @@ void BuildModel(const ReportLayout& layout, int16_t maxPages, HDC ic) {
   ReportModel& m = run.model;
   m.Init();
   if (!layout.hasFonts || layout.fonts.empty()) {
-    LOGFONT lf{};
-    GetObject(GetStockObject(DEVICE_DEFAULT_FONT), sizeof(lf), &lf);
-    m.fonts.push_back(lf);
+    m.fonts.push_back(DeviceFontInTwips());
   } else {
     for (const FontDef& f : layout.fonts) {
       LOGFONT lf = FindFont(ic, f.face, f.points);

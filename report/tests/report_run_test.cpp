@@ -1,0 +1,119 @@
+// RP_PRINTREPORT end to end: the default report from a titles line, described reports with groups
+// and totals, refusals, page limits and strips; checked in the printed PDF with poppler.
+#include "run/report_run.h"
+
+#include "lang/compiler.h"
+#include "print/print_api.h"
+#include "report_testing.h"
+
+namespace report {
+namespace {
+
+using testing::PdfPages;
+using testing::PdfText;
+
+class ReportRunTest : public testing::PrintFixture {
+ protected:
+  int16_t Print(const std::string& data, const std::string& layout, int16_t maxPages, bool interpret) {
+    HGLOBAL d = testing::Text(data), l = testing::Text(layout);
+    int16_t result = RP_PRINTREPORT(0, d, l, maxPages, interpret ? 1 : 0);
+    // Neither handle is freed by the report.
+    EXPECT_NE(GlobalSize(d), 0u);
+    EXPECT_NE(GlobalSize(l), 0u);
+    GlobalFree(d);
+    GlobalFree(l);
+    return result;
+  }
+  std::string Printed() const { return Pdf("PeltraReport"); }
+};
+
+TEST_F(ReportRunTest, DefaultReportFromATitlesLine) {
+  ASSERT_EQ(Print("Smith\tBoston\r\nJones;Denver\r\n", "Customer name\tCity of residence", 32000, false), 1);
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  std::string text = PdfText(Printed());
+  for (const char* word : {"Customername", "Cityofresidence", "Smith", "Boston", "Jones", "Denver", "-1-"})
+    EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+}
+
+TEST_F(ReportRunTest, RefusesWithoutPrinterLayoutOrWhileBusy) {
+  EXPECT_EQ(Print("a\r", "REPORT LAYOUT", 10, true), 0);           // syntax error
+  EXPECT_EQ(Print("a\r", "\tSecond", 10, false), 0);                // no first title
+  ReportBusy() = true;
+  EXPECT_EQ(Print("a\r", "Title", 10, false), 0);
+  ReportBusy() = false;
+  WriteProfileString("windows", "device", "PDF Printer,PDF");
+  EXPECT_EQ(Print("a\r", "Title", 10, false), 0);
+  EXPECT_FALSE(std::filesystem::exists(Printed()));
+}
+
+const char* const kSalesLayout =
+    "REPORT LAYOUT\n"
+    "FONTS 1 \"Arial\" 10 BOLD\n 2 \"Arial\" 9\n"
+    "PAGE MARGINS 1 1 1 1 INCH HEADER \"Sales by region\" FONT 1 CENTER FOOTER \"Page &p\" FONT 2 RIGHT\n"
+    "COLUMNS FONT 1\n"
+    "1 \"Region\" FONT 2 WIDTH 12 ASC 1\n"
+    "2 \"Amount\" FONT 2 RIGHT WIDTH 12\n"
+    "COMPUTES\n"
+    "BREAK ON 1 FONT 1 LABEL ON 2 \"Subtotal\" SUM ON 2\n"
+    "BREAK ON 0 FONT 1 LABEL ON 1 \"Grand total\" LEFT SUM ON 2\n";
+
+TEST_F(ReportRunTest, GroupsPrintTheirTotalsAndTheReportTotal) {
+  ASSERT_EQ(Print("East\t10.25\rEast\t5.50\rWest\t100.00\r", kSalesLayout, 32000, true), 1);
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  std::string text = PdfText(Printed());
+  EXPECT_NE(text.find("Salesbyregion"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page1"), std::string::npos) << text;
+  EXPECT_NE(text.find("Subtotal15.75"), std::string::npos) << text;
+  EXPECT_NE(text.find("Subtotal100.00"), std::string::npos) << text;
+  EXPECT_NE(text.find("Grandtotal"), std::string::npos) << text;
+  EXPECT_NE(text.find("115.75"), std::string::npos) << text;
+  // The group value prints on the group's first row only.
+  EXPECT_EQ(text.find("East") , text.rfind("East")) << text;
+}
+
+TEST_F(ReportRunTest, MaxPagesStopsAndLongReportsBreakPages) {
+  std::string data;
+  for (int i = 0; i < 200; ++i) data += "Row" + std::to_string(i) + "\t" + std::to_string(i) + "\r\n";
+  ASSERT_EQ(Print(data, "Item\tValue", 32000, false), 1);
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  int pages = PdfPages(Printed());
+  EXPECT_GE(pages, 2);
+  EXPECT_NE(PdfText(Printed(), pages, pages).find("Row199"), std::string::npos);
+  EXPECT_NE(PdfText(Printed(), 2, 2).find("-2-"), std::string::npos);
+  ASSERT_EQ(Print(data, "Item\tValue", 1, false), 1);
+  EXPECT_EQ(PdfPages(Printed()), 1);
+}
+
+TEST_F(ReportRunTest, WideColumnsPrintInStripsOfOnePage) {
+  const char* layout =
+      "REPORT LAYOUT FONTS 1 \"Arial\" 10 COLUMNS 1 \"First\" FONT 1 WIDTH 60 2 \"Second\" FONT 1 WIDTH 60 "
+      "3 \"Third\" FONT 1 WIDTH 500\n";
+  ASSERT_EQ(Print("alpha\tbeta\tgamma\r", layout, 32000, true), 1);
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_EQ(PdfPages(Printed()), 3);
+  EXPECT_NE(PdfText(Printed(), 1, 1).find("alpha"), std::string::npos);
+  EXPECT_NE(PdfText(Printed(), 2, 2).find("beta"), std::string::npos);
+  EXPECT_NE(PdfText(Printed(), 3, 3).find("gamma"), std::string::npos);
+  // Every strip of the page carries the page's number.
+  EXPECT_NE(PdfText(Printed(), 3, 3).find("-1-"), std::string::npos);
+}
+
+TEST_F(ReportRunTest, PlaceholdersOfHeadersFootersAndLabels) {
+  PLTDATETIME when = {1993, 12, 24, 5, 15, 5, 0, 0};
+  PltClockFix(&when, 1000);
+  Settings() = ReportSettings{};
+  Settings().dateOrder = 1;
+  Settings().dateSeparator = '.';
+  report::Run().page = 7;
+  report::Run().lastDataRow = SIZE_MAX;
+  EXPECT_EQ(ExpandText("&d &t p&Pq &&p [&3] &x&"), "24.12.93 3:05 PM p7q &7 [ ] &x&");
+  Settings().timeStyle = 1;
+  Settings().dateOrder = 2;
+  EXPECT_EQ(ExpandText("&D &T"), "93.12.24 15:05");
+  Settings() = ReportSettings{};
+  report::Run().page = 0;
+  PltClockRelease();
+}
+
+}  // namespace
+}  // namespace report
