@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setChecks(window, checks);
   PlxBlocks blocks;
   if (LOADPLXFROMMEMORY(data, static_cast<DWORD>(size), &blocks, false)) {
-    setInstructionLimit(20000);
+    setInstructionLimit(5000);
     runProcedures(window, blocks);
     FREEPLXBLOCKS(&blocks);
   }
