@@ -18,6 +18,7 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
 
 // Calls the window procedure at once and answers its result (0 for an invalid window). Nested
 // sends are allowed; a send from another task's window marks InSendMessage for the call.
+// hwnd 0xFFFF sends to every top-level window in turn and answers 0.
 PLT_API LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues the message for the window's task (hwnd 0: the current task, as PostAppMessage). FALSE
 // when the window is invalid or the queue is full (SetMessageQueue's size; 8 by default in

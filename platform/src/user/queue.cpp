@@ -95,6 +95,13 @@ int WaitBudget() {
 using namespace user;
 
 PLT_API LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd == kBroadcast) {
+    // To every top-level window as they stand now (WM_DDE_INITIATE, WM_WININICHANGE).
+    std::vector<HWND> tops = Desktop()->children;
+    for (HWND top : tops)
+      if (W(top)) SendMessage(top, message, wParam, lParam);
+    return 0;
+  }
   Window* w = W(hwnd);
   if (!w) return 0;
   bool otherTask = w->task != 0 && w->task != CurrentTask();

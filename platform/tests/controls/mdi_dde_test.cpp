@@ -263,11 +263,8 @@ TEST_F(DdeTest, ConversationRequestsPokesExecutesAndAdvises) {
   HWND client = CreateWindow("DdeClient", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
   g_app = GlobalAddAtom("PELTRA");
   g_topic = GlobalAddAtom("DATA");
-  // The INITIATE goes to every top-level window, as a broadcast does.
-  std::vector<HWND> tops;
-  for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) tops.push_back(h);
-  for (HWND h : tops)
-    if (h != client) SendMessage(h, WM_DDE_INITIATE, client, MAKELPARAM(g_app, g_topic));
+  // The INITIATE goes to every top-level window.
+  SendMessage(0xFFFF, WM_DDE_INITIATE, client, MAKELPARAM(g_app, g_topic));
   ASSERT_EQ(g_clientLog.server, server);
 
   ATOM item = GlobalAddAtom("TOTAL");
