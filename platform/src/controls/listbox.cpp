@@ -183,6 +183,7 @@ LRESULT Insert(HWND hwnd, int at, LPARAM lParam, bool sorted) {
   s.items.insert(s.items.begin() + at, item);
   if (LStyle(hwnd) & LBS_OWNERDRAWVARIABLE) {
     int h = Measure(hwnd, at, item.data);
+    if (!IsWindow(hwnd) || at >= Count(States()[hwnd])) return LB_ERR;  // the parent removed it meanwhile
     States()[hwnd].items[at].height = h;
   }
   ListState& st = States()[hwnd];
@@ -197,7 +198,9 @@ LRESULT Delete(HWND hwnd, int i) {
   ListState& s = States()[hwnd];
   if (!Valid(s, i)) return LB_ERR;
   SendDelete(hwnd, s, i);
+  if (!IsWindow(hwnd)) return LB_ERR;
   ListState& st = States()[hwnd];
+  if (!Valid(st, i)) return LB_ERR;
   st.items.erase(st.items.begin() + i);
   if (st.current == i) st.current = -1;
   else if (st.current > i) st.current--;
