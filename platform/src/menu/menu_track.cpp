@@ -276,7 +276,8 @@ class Tracker {
     if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return;
     const Item& item = m->items[index];
     WPARAM w = item.popup ? item.popup : item.id;
-    UINT flags = (item.flags & 0xFF) | (item.popup ? MF_POPUP : 0) | (system_ ? MF_SYSMENU : 0);
+    UINT flags = (item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_HELP)) |
+                 MF_HILITE | (item.popup ? MF_POPUP : 0) | (system_ ? MF_SYSMENU : 0) | (byMouse_ ? MF_MOUSESELECT : 0);
     SendMessage(owner_, WM_MENUSELECT, w, MAKELPARAM(flags, menu));
   }
 
@@ -352,6 +353,7 @@ class Tracker {
   }
 
   void Key(WPARAM key) {
+    byMouse_ = false;
     switch (key) {
       case VK_ESCAPE:
         if (popupWnd_ && bar_) ClosePopup();
@@ -403,6 +405,7 @@ class Tracker {
   }
 
   void Mouse(const MSG& m) {
+    byMouse_ = true;
     bool down = m.message == WM_LBUTTONDOWN || m.message == WM_NCLBUTTONDOWN || m.message == WM_RBUTTONDOWN;
     bool up = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP || m.message == WM_RBUTTONUP;
     int popupItem = popupWnd_ ? PopupItemAt(popupWnd_, m.pt) : -1;
@@ -429,6 +432,7 @@ class Tracker {
   HWND popupWnd_ = 0;
   HMENU popup_ = 0;
   bool done_ = false;
+  bool byMouse_ = false;  // the selection last moved by the mouse (MF_MOUSESELECT)
   UINT chosen_ = 0;
 };
 

@@ -166,6 +166,16 @@ TEST_F(DialogTest, MalformedTemplatesAreRefused) {
     EXPECT_EQ(PltCreateDialogFromBytes(0, bytes_.data(), static_cast<DWORD>(cut), parent_, RecordingDlgProc, 0), 0) << cut;
 }
 
+struct Selection {
+  UINT item;
+  UINT flags;
+  HMENU menu;
+};
+std::vector<Selection>& Selections() {
+  static std::vector<Selection> s;
+  return s;
+}
+
 class MenuTest : public ControlsTest {
  protected:
   void SetUp() override {
@@ -175,6 +185,7 @@ class MenuTest : public ControlsTest {
     wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
       if (m == WM_COMMAND) Commands().push_back(static_cast<int>(w));
       if (m == WM_INITMENUPOPUP) Commands().push_back(-1);
+      if (m == WM_MENUSELECT) Selections().push_back({static_cast<UINT>(w), LOWORD(l), static_cast<HMENU>(HIWORD(l))});
       return DefWindowProc(h, m, w, l);
     };
     wc.hbrBackground = COLOR_WINDOW + 1;
@@ -192,6 +203,7 @@ class MenuTest : public ControlsTest {
     file_ = file;
     PltPumpUntilIdle();
     Commands().clear();
+    Selections().clear();
   }
   HWND win_ = 0;
   HMENU file_ = 0;
@@ -228,6 +240,15 @@ TEST_F(MenuTest, AltLetterOpensThePopupAndEnterChooses) {
   }
   PltPumpUntilIdle();
   EXPECT_EQ(Commands(), (std::vector<int>{-1, 203}));
+  // The selection moved over File (a popup), New, Print (grey), Exit, and the menu closed.
+  ASSERT_GE(Selections().size(), 5u);
+  EXPECT_EQ(Selections().front().item, file_);
+  EXPECT_TRUE(Selections().front().flags & MF_POPUP);
+  bool sawGrey = false;
+  for (const Selection& s : Selections()) sawGrey |= s.item == 202 && (s.flags & MF_GRAYED) && s.menu == file_;
+  EXPECT_TRUE(sawGrey);
+  EXPECT_EQ(Selections().back().flags, 0xFFFFu);
+  EXPECT_EQ(Selections().back().menu, 0);
 }
 
 TEST_F(MenuTest, AltSpaceOpensTheSystemMenu) {
