@@ -473,6 +473,32 @@ void Scroll(HWND hwnd, WPARAM code, int thumb) {
   Notify(hwnd, EN_VSCROLL);
 }
 
+// WM_HSCROLL from the control's own horizontal scroll bar: by a character, half the width, or to a
+// pixel position.
+void ScrollSideways(HWND hwnd, WPARAM code, int thumb) {
+  EditState& s = States()[hwnd];
+  RECT fr = FormatRect(hwnd, s);
+  int width = std::max(1, fr.right - fr.left);
+  int step = std::max(1, static_cast<int>(LOWORD(GetDialogBaseUnits())));
+  int x = s.xOffset;
+  switch (code) {
+    case SB_LINELEFT: x -= step; break;
+    case SB_LINERIGHT: x += step; break;
+    case SB_PAGELEFT: x -= width / 2; break;
+    case SB_PAGERIGHT: x += width / 2; break;
+    case SB_LEFT: x = 0; break;
+    case SB_THUMBPOSITION: case SB_THUMBTRACK: x = thumb; break;
+    default: return;
+  }
+  x = std::max(0, x);
+  if (x == s.xOffset) return;
+  s.xOffset = x;
+  if (Style(hwnd) & WS_HSCROLL) SetScrollPos(hwnd, SB_HORZ, x, TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  PlaceCaret(hwnd, s);
+  Notify(hwnd, EN_HSCROLL);
+}
+
 int LineLengthAt(const EditState& s, WPARAM wParam) {
   if (static_cast<int16_t>(wParam) >= 0) return static_cast<int>(s.lines[LineOf(s, std::min<size_t>(wParam, s.text.size()))].length);
   size_t ss = SelStart(s), se = SelEnd(s);
@@ -623,6 +649,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_VSCROLL:
       Scroll(hwnd, wParam, static_cast<int16_t>(LOWORD(lParam)));
+      return 0;
+    case WM_HSCROLL:
+      ScrollSideways(hwnd, wParam, static_cast<int16_t>(LOWORD(lParam)));
       return 0;
     case WM_CUT:
       if (ReadOnly(hwnd) || States()[hwnd].passwordChar) return 0;

@@ -91,6 +91,20 @@ TEST_F(EditTest, MultilineLinesAndLineMessages) {
   EXPECT_EQ(Text(e), "first\r\nsecond line\r\n\r\nlast");
 }
 
+TEST_F(EditTest, ScrollNotifications) {
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "line " + std::to_string(i) + " with some words to the right\r\n";
+  HWND e = Child("EDIT", lines.c_str(), ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL, 10, 10,
+                 120, 80, 17);
+  SendMessage(e, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_GT(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_TRUE(Noted(17, EN_VSCROLL));
+  SendMessage(e, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_TRUE(Noted(17, EN_HSCROLL));
+  EXPECT_TRUE(SendMessage(e, EM_LINESCROLL, 0, MAKELPARAM(static_cast<WORD>(-100), 0)));
+  EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
 TEST_F(EditTest, WrapsWithoutAutoHScroll) {
   HWND e = Child("EDIT", "one two three four five six seven eight", ES_MULTILINE, 10, 10, 80, 200, 15);
   EXPECT_GT(SendMessage(e, EM_GETLINECOUNT, 0, 0), 2);
