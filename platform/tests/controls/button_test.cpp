@@ -1,4 +1,4 @@
-// Buttons driven by mouse, keyboard and messages.
+// Buttons driven by mouse, keyboard and messages; static shapes and icons.
 #include "controls_test_util.h"
 
 using namespace ctltest;
@@ -89,6 +89,39 @@ TEST_F(ButtonTest, OwnerDrawAsksTheParent) {
   UpdateWindow(b);
   EXPECT_GT(drawn, 0);
   EXPECT_EQ(ctlType, static_cast<UINT>(ODT_BUTTON));
+}
+
+}  // namespace
+
+namespace {
+
+class StaticTest : public ControlsTest {};
+
+TEST_F(StaticTest, ShapesTakeTheSystemColoursAndClicksPassThrough) {
+  struct Case {
+    DWORD style;
+    int color;
+    bool filled;
+  } cases[] = {{SS_BLACKRECT, COLOR_WINDOWFRAME, true}, {SS_GRAYRECT, COLOR_BACKGROUND, true},
+               {SS_WHITERECT, COLOR_WINDOW, true},       {SS_BLACKFRAME, COLOR_WINDOWFRAME, false}};
+  for (const Case& c : cases) {
+    HWND s = Child("STATIC", "", c.style, 20, 20, 40, 30, 70);
+    UpdateWindow(s);
+    POINT edge{0, 0}, middle{20, 15};
+    ClientToScreen(s, &edge);
+    ClientToScreen(s, &middle);
+    EXPECT_EQ(PltScreenPixel(edge.x, edge.y), GetSysColor(c.color)) << c.style;
+    if (c.filled) EXPECT_EQ(PltScreenPixel(middle.x, middle.y), GetSysColor(c.color)) << c.style;
+    else EXPECT_NE(PltScreenPixel(middle.x, middle.y), GetSysColor(c.color)) << c.style;
+    // A static is transparent to the mouse: the click reaches the parent.
+    EXPECT_EQ(SendMessage(s, WM_NCHITTEST, 0, MAKELPARAM(middle.x, middle.y)), HTTRANSPARENT);
+    DestroyWindow(s);
+  }
+  HWND icon = Child("STATIC", "", SS_ICON, 20, 20, 32, 32, 71);
+  HICON question = LoadIcon(0, IDI_QUESTION);
+  EXPECT_EQ(SendMessage(icon, STM_SETICON, question, 0), 0);
+  EXPECT_EQ(SendMessage(icon, STM_GETICON, 0, 0), question);
+  EXPECT_EQ(SendMessage(icon, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
 }
 
 }  // namespace
