@@ -26,6 +26,7 @@ struct ListState {
   int itemHeight = 16;
   int columnWidth = 0;
   int horizontalExtent = 0;
+  int xOffset = 0;  // pixels scrolled sideways (LB_SETHORIZONTALEXTENT lists)
   std::vector<int16_t> tabStops;
   bool focused = false;
   bool tracking = false;
@@ -84,7 +85,7 @@ RECT ItemRect(HWND hwnd, const ListState& s, int i) {
   } else {
     for (int k = i; k < s.top; ++k) y -= ItemHeight(hwnd, s, k);
   }
-  return MakeRect(0, y, std::max<int>(rc.right, s.horizontalExtent), y + ItemHeight(hwnd, s, i));
+  return MakeRect(-s.xOffset, y, std::max<int>(rc.right, s.horizontalExtent) - s.xOffset, y + ItemHeight(hwnd, s, i));
 }
 
 int ItemAt(HWND hwnd, const ListState& s, int x, int y) {
@@ -105,13 +106,64 @@ int VisibleCount(HWND hwnd, const ListState& s) {
   return std::max(1, n);
 }
 
+int MaxXOffset(HWND hwnd, const ListState& s) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  return std::max(0, s.horizontalExtent - rc.right);
+}
+
 void UpdateScroll(HWND hwnd, ListState& s) {
   int maxTop = std::max(0, Count(s) - VisibleCount(hwnd, s));
   s.top = std::clamp(s.top, 0, std::max(0, Count(s) - 1));
-  if (LStyle(hwnd) & WS_VSCROLL) {
+  s.xOffset = std::clamp(s.xOffset, 0, MaxXOffset(hwnd, s));
+  DWORD style = LStyle(hwnd);
+  if ((style & WS_VSCROLL) && !(style & LBS_MULTICOLUMN)) {
     SetScrollRange(hwnd, SB_VERT, 0, maxTop, FALSE);
     SetScrollPos(hwnd, SB_VERT, s.top, TRUE);
   }
+  if (style & WS_HSCROLL) {
+    int rows = RowsPerColumn(hwnd, s);
+    bool columns = style & LBS_MULTICOLUMN;
+    SetScrollRange(hwnd, SB_HORZ, 0, columns ? std::max(0, (Count(s) - 1) / rows) : MaxXOffset(hwnd, s), FALSE);
+    SetScrollPos(hwnd, SB_HORZ, columns ? s.top / rows : s.xOffset, TRUE);
+  }
+}
+
+// WM_HSCROLL: a list of several columns moves by columns, a wide list by pixels.
+void ScrollSideways(HWND hwnd, WPARAM code, int thumb) {
+  ListState& s = States()[hwnd];
+  if (LStyle(hwnd) & LBS_MULTICOLUMN) {
+    int rows = RowsPerColumn(hwnd, s), columns = Columns(hwnd, s);
+    int column = s.top / rows;
+    switch (code) {
+      case SB_LINELEFT: column--; break;
+      case SB_LINERIGHT: column++; break;
+      case SB_PAGELEFT: column -= columns; break;
+      case SB_PAGERIGHT: column += columns; break;
+      case SB_LEFT: column = 0; break;
+      case SB_RIGHT: column = Count(s); break;
+      case SB_THUMBPOSITION: case SB_THUMBTRACK: column = thumb; break;
+      default: return;
+    }
+    int lastColumn = std::max(0, (Count(s) - 1) / rows - columns + 1);
+    s.top = std::clamp(column, 0, lastColumn) * rows;
+  } else {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int step = std::max(1, static_cast<int>(LOWORD(GetDialogBaseUnits())));
+    switch (code) {
+      case SB_LINELEFT: s.xOffset -= step; break;
+      case SB_LINERIGHT: s.xOffset += step; break;
+      case SB_PAGELEFT: s.xOffset -= rc.right; break;
+      case SB_PAGERIGHT: s.xOffset += rc.right; break;
+      case SB_LEFT: s.xOffset = 0; break;
+      case SB_RIGHT: s.xOffset = MaxXOffset(hwnd, s); break;
+      case SB_THUMBPOSITION: case SB_THUMBTRACK: s.xOffset = thumb; break;
+      default: return;
+    }
+  }
+  UpdateScroll(hwnd, s);
+  Redraw(hwnd);
 }
 
 // Without LBS_NOINTEGRALHEIGHT a list shows whole items only: its height shrinks to a multiple of
@@ -568,6 +620,9 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Redraw(hwnd);
       return 0;
     }
+    case WM_HSCROLL:
+      ScrollSideways(hwnd, wParam, static_cast<int16_t>(LOWORD(lParam)));
+      return 0;
     case LB_ADDSTRING:
       return Insert(hwnd, -1, lParam, (LStyle(hwnd) & LBS_SORT) != 0);
     case LB_INSERTSTRING:
@@ -727,6 +782,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SETHORIZONTALEXTENT:
       States()[hwnd].horizontalExtent = static_cast<int16_t>(wParam);
+      UpdateScroll(hwnd, States()[hwnd]);
       Redraw(hwnd);
       return 0;
     case LB_GETHORIZONTALEXTENT:

@@ -162,6 +162,27 @@ TEST_F(ListTest, HeightHoldsWholeItemsUnlessAsked) {
   }
 }
 
+TEST_F(ListTest, ColumnsAndWideListsScrollSideways) {
+  HWND cols = Child("LISTBOX", "", LBS_MULTICOLUMN | LBS_NOINTEGRALHEIGHT | WS_HSCROLL, 10, 10, 200, 64, 22);
+  SendMessage(cols, LB_SETCOLUMNWIDTH, 50, 0);
+  for (int i = 0; i < 40; ++i) SendMessage(cols, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+  RECT r;
+  SendMessage(cols, LB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&r));
+  int rows = 64 / static_cast<int>(SendMessage(cols, LB_GETITEMHEIGHT, 0, 0));
+  EXPECT_EQ(r.left, 50 * (5 / rows));  // items run down a column, then into the next
+  SendMessage(cols, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(SendMessage(cols, LB_GETTOPINDEX, 0, 0), rows);
+  HWND wide = Child("LISTBOX", "", LBS_NOINTEGRALHEIGHT | WS_HSCROLL, 10, 100, 100, 60, 23);
+  SendMessage(wide, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a rather long line of text"));
+  SendMessage(wide, LB_SETHORIZONTALEXTENT, 300, 0);
+  SendMessage(wide, WM_HSCROLL, SB_RIGHT, 0);
+  SendMessage(wide, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  RECT client;
+  GetClientRect(wide, &client);
+  EXPECT_EQ(r.left, -(300 - client.right));
+  EXPECT_EQ(r.right, client.right);
+}
+
 TEST_F(ListTest, SortedInsertionAndSearch) {
   HWND l = MakeList(LBS_SORT);
   char buf[32];
