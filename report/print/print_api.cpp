@@ -103,6 +103,20 @@ bool LineFits(int y, int height) {
 
 void EjectPage();
 
+// Starts a line of the height at the current position, on a new page when it would not fit;
+// answers its bottom and marks the page as having output.
+int StartLine(int height, int* x, int* y) {
+  DWORD pos = GetCurrentPosition(job.dc);
+  if (!LineFits(static_cast<int16_t>(HIWORD(pos)), height)) {
+    EjectPage();
+    pos = GetCurrentPosition(job.dc);
+  }
+  *x = static_cast<int16_t>(LOWORD(pos));
+  *y = static_cast<int16_t>(HIWORD(pos));
+  job.pageHasOutput = 1;
+  return *y + height;
+}
+
 // Prints the pending pieces as one line; with advance the position moves to the next line.
 void FlushLine(bool advance) {
   job.pendingLine = false;
@@ -113,15 +127,9 @@ void FlushLine(bool advance) {
     height = std::max(height, tm.tmHeight + tm.tmExternalLeading);
     descent = std::max<int>(descent, tm.tmDescent);
   }
-  DWORD pos = GetCurrentPosition(job.dc);
-  if (!LineFits(static_cast<int16_t>(HIWORD(pos)), height)) {
-    EjectPage();
-    pos = GetCurrentPosition(job.dc);
-  }
-  int x = static_cast<int16_t>(LOWORD(pos));
-  int y = static_cast<int16_t>(HIWORD(pos));
-  int bottom = y + height;
-  job.pageHasOutput = 1;
+  int x = 0, y = 0;
+  int bottom = StartLine(height, &x, &y);
+  int start = x;
   size_t offset = 0;
   for (const PendingPiece& piece : job.pieces) {
     SelectFont(FontAt(piece.font));
@@ -134,7 +142,7 @@ void FlushLine(bool advance) {
     }
     offset += piece.length;
   }
-  MoveTo(job.dc, advance ? 0 : static_cast<int16_t>(LOWORD(pos)), advance ? bottom : y);
+  MoveTo(job.dc, advance ? 0 : start, advance ? bottom : y);
   job.pieces.clear();
   job.pendingText.clear();
 }
@@ -150,6 +158,25 @@ bool Drawable() { return job.dc && !job.aborted; }
 }  // namespace
 
 char CellSeparator() { return separator; }
+
+BOOL CancelBoxMessage(UINT msg, bool& aborted) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND) {
+    aborted = true;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL PumpUntilAborted(const bool& aborted, HWND box) {
+  MSG msg;
+  while (!aborted && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (box && IsDialogMessage(box, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return !aborted;
+}
 
 HINSTANCE ModuleInstance() { return GetModuleHandle("PLREPORT"); }
 
@@ -376,15 +403,8 @@ PLT_API int16_t PLPRINTTEXTLINE(LPCSTR text) {
     GetTextMetrics(job.dc, &tm);
     height = tm.tmHeight + tm.tmExternalLeading;
   }
-  DWORD pos = GetCurrentPosition(job.dc);
-  if (!LineFits(static_cast<int16_t>(HIWORD(pos)), height)) {
-    EjectPage();
-    pos = GetCurrentPosition(job.dc);
-  }
-  int x = static_cast<int16_t>(LOWORD(pos));
-  int y = static_cast<int16_t>(HIWORD(pos));
-  int bottom = y + height;
-  job.pageHasOutput = 1;
+  int x = 0, y = 0;
+  int bottom = StartLine(height, &x, &y);
   if (!job.columns.empty()) {
     char cell[512];
     for (size_t i = 0; i < job.columns.size(); ++i) {
@@ -485,24 +505,9 @@ PLT_API DWORD PLPRINTSETPOS(int16_t x, int16_t y) {
   return MoveTo(job.dc, x, y);
 }
 
-PLT_API BOOL PR_DLGPROC(HWND, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_INITDIALOG) return TRUE;
-  if (msg == WM_COMMAND) {
-    job.aborted = true;
-    return TRUE;
-  }
-  return FALSE;
-}
+PLT_API BOOL PR_DLGPROC(HWND, UINT msg, WPARAM, LPARAM) { return CancelBoxMessage(msg, job.aborted); }
 
-PLT_API BOOL PR_ABORTPROC(HDC, int) {
-  MSG msg;
-  while (!job.aborted && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    if (job.cancelBox && IsDialogMessage(job.cancelBox, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  return !job.aborted;
-}
+PLT_API BOOL PR_ABORTPROC(HDC, int) { return PumpUntilAborted(job.aborted, job.cancelBox); }
 
 PLT_API void RP_SETENVIRONMENT(char ch) { separator = ch; }
 

@@ -49,6 +49,13 @@ namespace report {
 
 // The cell separator set by RP_SETENVIRONMENT (";" at load).
 char CellSeparator();
+// The dialog procedure of a cancel or progress box: TRUE for WM_INITDIALOG; any WM_COMMAND sets
+// aborted and answers TRUE; FALSE otherwise.
+BOOL CancelBoxMessage(UINT msg, bool& aborted);
+// An abort procedure: while not aborted, hands waiting messages to the box (when it takes them)
+// or dispatches them; answers TRUE while not aborted.
+BOOL PumpUntilAborted(const bool& aborted, HWND box);
+
 // The module's instance, for its dialogs and strings.
 HINSTANCE ModuleInstance();
 

@@ -331,23 +331,8 @@ PLT_API int RP_ENFUNC(const LOGFONT* logFont, const TEXTMETRIC*, int, LPARAM dat
   return 1;
 }
 
-PLT_API BOOL RP_PRINTDLGPROC(HWND, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_INITDIALOG) return TRUE;
-  if (msg == WM_COMMAND) {
-    run.aborted = true;
-    return TRUE;
-  }
-  return FALSE;
-}
+PLT_API BOOL RP_PRINTDLGPROC(HWND, UINT msg, WPARAM, LPARAM) { return CancelBoxMessage(msg, run.aborted); }
 
-PLT_API BOOL RP_ABORTPROC(HDC, int) {
-  MSG msg;
-  while (!run.aborted && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    if (run.progress && IsDialogMessage(run.progress, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  return !run.aborted;
-}
+PLT_API BOOL RP_ABORTPROC(HDC, int) { return PumpUntilAborted(run.aborted, run.progress); }
 
 }  // extern "C"
