@@ -267,8 +267,10 @@ bool PrintReport(HWND hwnd, const char* data, uint32_t length) {
       run.selected = 0;
       std::fill(run.levelPrinted.begin(), run.levelPrinted.end(), 0);
       last = DrawPage();
+      // After a cancel the driver refuses the band through the abort procedure: that ends the
+      // report as cancelled, not as failed.
       if (Escape(run.dc, NEXTBAND, 0, nullptr, &band) < 0) {
-        failed = true;
+        failed = !run.aborted;
         break;
       }
     }

@@ -158,3 +158,30 @@ TEST(PrintCells, CellsEndAtTabSeparatorCrOrNul) {
 
 }  // namespace
 }  // namespace report
+
+namespace report {
+namespace {
+
+TEST_F(PrintApi, TheCancelBoxStopsDrawingUntilTheJobEnds) {
+  HWND owner = CreateWindow("STATIC", "owner", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  ASSERT_EQ(PLPRINTSTART(owner, "cancelled job", 1, kUnitTwips, 0), 1);
+  EXPECT_FALSE(IsWindowEnabled(owner));
+  HWND box = FindWindow(nullptr, "Print");
+  ASSERT_NE(box, 0);
+  char name[32] = {};
+  GetDlgItemText(box, 10, name, sizeof(name));
+  EXPECT_STREQ(name, "cancelled job");
+  EXPECT_EQ(PLPRINTTEXTLINE("before"), 1);
+  EXPECT_TRUE(PR_DLGPROC(box, WM_COMMAND, IDCANCEL, 0));
+  EXPECT_FALSE(PR_ABORTPROC(PLPRINTGETDC(), 0));
+  EXPECT_EQ(PLPRINTTEXTLINE("after"), 0);
+  EXPECT_EQ(PLPRINTSTRING("after", 0), 0);
+  EXPECT_EQ(PLPRINTSKIPPAGE(), 0);
+  EXPECT_NE(PLPRINTEND(owner), 0);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_FALSE(IsWindow(box));
+  DestroyWindow(owner);
+}
+
+}  // namespace
+}  // namespace report

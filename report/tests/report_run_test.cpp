@@ -117,3 +117,36 @@ TEST_F(ReportRunTest, PlaceholdersOfHeadersFootersAndLabels) {
 
 }  // namespace
 }  // namespace report
+
+namespace report {
+namespace {
+
+// A window that presses Cancel in the report's progress box when its posted message arrives,
+// which the report's abort procedure dispatches while the first page is drawn.
+LRESULT CALLBACK CancelWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_USER) {
+    RP_PRINTDLGPROC(0, WM_COMMAND, IDCANCEL, 0);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ReportRunTest, CancelEndsTheDocumentWithoutOutputAndAnswersOne) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = CancelWindowProc;
+  wc.lpszClassName = "PlReportCancelTest";
+  RegisterClass(&wc);
+  HWND owner = CreateWindow("PlReportCancelTest", "owner", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  ASSERT_NE(owner, 0);
+  PostMessage(owner, WM_USER, 0, 0);
+  HGLOBAL d = testing::Text("a\rb\r"), l = testing::Text("Title");
+  EXPECT_EQ(RP_PRINTREPORT(owner, d, l, 32000, 0), 1);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_FALSE(std::filesystem::exists(Printed()));
+  GlobalFree(d);
+  GlobalFree(l);
+  DestroyWindow(owner);
+}
+
+}  // namespace
+}  // namespace report
