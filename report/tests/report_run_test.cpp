@@ -2,6 +2,8 @@
 // and totals, refusals, page limits and strips; checked in the printed PDF with poppler.
 #include "run/report_run.h"
 
+#include <array>
+
 #include "lang/compiler.h"
 #include "print/print_api.h"
 #include "report_testing.h"
@@ -69,6 +71,34 @@ TEST_F(ReportRunTest, GroupsPrintTheirTotalsAndTheReportTotal) {
   EXPECT_NE(text.find("115.75"), std::string::npos) << text;
   // The group value prints on the group's first row only.
   EXPECT_EQ(text.find("East") , text.rfind("East")) << text;
+}
+
+// The look of the page: the header centred at the top margin, the framed table at the left margin
+// and the footer at the right end of the bottom margin.
+TEST_F(ReportRunTest, HeaderTableAndFooterStandWhereTheMarginsSay) {
+  ASSERT_EQ(Print("East\t10.25\rWest\t100.00\r", kSalesLayout, 32000, true), 1);
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  testing::GreyPage page = testing::RenderPage(Printed(), 1, 40);  // Letter: 340 x 440 pixels
+  ASSERT_EQ(page.width, 340);
+  auto darkBox = [&](int top, int bottom) {
+    int left = page.width, right = -1, first = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < page.width; ++x)
+        if (page.Dark(x, y)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          if (first < 0) first = y;
+        }
+    return std::array<int, 3>{left, right, first};
+  };
+  auto header = darkBox(0, 48);  // one inch is 40 pixels; the header text sits under it
+  EXPECT_GE(header[2], 40);
+  EXPECT_NEAR((header[0] + header[1]) / 2, 170, 6);
+  auto table = darkBox(58, 120);
+  EXPECT_NEAR(table[0], 40, 2);  // the frame's left rule at the left margin
+  auto footer = darkBox(360, 440);
+  EXPECT_NEAR(footer[1], 300, 3);  // right-aligned at the right margin
+  EXPECT_LE(footer[2], 400);       // its line ends at the bottom margin
 }
 
 TEST_F(ReportRunTest, MaxPagesStopsAndLongReportsBreakPages) {

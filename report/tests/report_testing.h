@@ -64,6 +64,24 @@ inline std::string PdfText(const std::string& file, int first = 1, int last = 0)
   return text;
 }
 
+// Page `page` rendered in grey at dpi by pdftoppm: width, height and one byte per pixel.
+struct GreyPage {
+  int width = 0, height = 0;
+  std::string pixels;
+  bool Dark(int x, int y) const { return static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128; }
+};
+inline GreyPage RenderPage(const std::string& file, int page, int dpi) {
+  std::string pgm = Run("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                        std::to_string(page) + " '" + file + "' 2>/dev/null");
+  GreyPage out;
+  int maxValue = 0, consumed = 0;
+  if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &out.width, &out.height, &maxValue, &consumed) != 3) return {};
+  size_t start = static_cast<size_t>(consumed) + 1;
+  if (pgm.size() < start + static_cast<size_t>(out.width) * out.height) return {};
+  out.pixels = pgm.substr(start, static_cast<size_t>(out.width) * out.height);
+  return out;
+}
+
 inline int PdfPages(const std::string& file) {
   std::string info = Run("pdfinfo '" + file + "' 2>/dev/null");
   size_t at = info.find("Pages:");
