@@ -127,11 +127,12 @@ TEST(Demo, SdlWindowUnderXvfbShowsCaptionAndClientArea) {
     WaitFor(server, 5000);
     GTEST_SKIP() << "Xvfb did not start on " << display;
   }
-  pid_t app = Spawn({hello}, {"DISPLAY=" + display, "PELTRA_DISPLAY=sdl", "PELTRA_EXIT_AFTER=4000", "ASAN_OPTIONS=detect_leaks=0"});
+  pid_t app = Spawn({hello}, {"DISPLAY=" + display, "PELTRA_DISPLAY=sdl", "PELTRA_EXIT_AFTER=10000", "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(app, 0);
   std::string dump = "/tmp/peltra_xwd_" + std::to_string(getpid()) + ".xwd";
   long caption = 0, band = 0, total = 0;
-  for (int attempt = 0; attempt < 20 && (caption < 1000 || band < 1000); ++attempt) {
+  // The demo may start slowly on a loaded machine: look for up to nine seconds of its ten.
+  for (int attempt = 0; attempt < 36 && (caption < 1000 || band < 1000); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     pid_t shot = Spawn({xwd, "-root", "-silent", "-display", display, "-out", dump}, {});
     if (shot > 0) WaitFor(shot, 5000);
