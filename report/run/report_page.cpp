@@ -146,7 +146,9 @@ int DataRow(const char* row) {
     const ReportColumn& column = r.model.columns[i];
     if (LevelShown(column)) height = std::max<int>(height, FontOf(column.font).lineHeight);
   }
-  if (r.y + height + (r.state.blockOpen ? 6 : 0) > r.bodyBottom) return 1;
+  // The first row of a page prints even when it is taller than the body, so that such a row
+  // cannot make every later page empty.
+  if (!r.firstRow && r.y + height + (r.state.blockOpen ? 6 : 0) > r.bodyBottom) return 1;
   ResetBreak();
   if (r.state.blockOpen) {
     r.y += 3;
@@ -322,7 +324,7 @@ int TotalsRow(const char* row, const char* totals) {
     return 0;
   }
   int height = BlockHeight(column);
-  if (r.y + height + (r.state.blockOpen ? 0 : 6) > r.bodyBottom) return 1;
+  if (!r.firstRow && r.y + height + (r.state.blockOpen ? 0 : 6) > r.bodyBottom) return 1;
   if (r.state.blockOpen) return DrawBlock(totals);
   r.y += 3;
   BodyVerticals(r.y);

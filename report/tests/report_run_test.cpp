@@ -114,6 +114,13 @@ TEST_F(ReportRunTest, MaxPagesStopsAndLongReportsBreakPages) {
   EXPECT_EQ(PdfPages(Printed()), 1);
 }
 
+TEST_F(ReportRunTest, ARowTallerThanThePagePrintsAloneOnItsPage) {
+  const char* layout = "REPORT LAYOUT FONTS 1 \"Arial\" 10 2 \"Arial\" 700 COLUMNS 1 \"T\" FONT 2 WIDTH 1\n";
+  ASSERT_EQ(Print("a\rb\r", layout, 32000, true), 1);
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  EXPECT_EQ(PdfPages(Printed()), 2);
+}
+
 TEST_F(ReportRunTest, WideColumnsPrintInStripsOfOnePage) {
   const char* layout =
       "REPORT LAYOUT FONTS 1 \"Arial\" 10 COLUMNS 1 \"First\" FONT 1 WIDTH 60 2 \"Second\" FONT 1 WIDTH 60 "
