@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "forms/object_windows.h"
+#include "forms/running_forms.h"
 #include "forms/shapes_paint.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
@@ -13,6 +14,8 @@
 using namespace plt;
 
 namespace {
+
+constexpr WORD kFormPaint = 1024;
 
 bool touches(const RECT& object, const RECT& update) {
   if (IsRectEmpty(&object)) return true;
@@ -179,6 +182,8 @@ void PAINTFORM(HWND formWindow) {
     SETFORMMAPPING(dc, offset.x, offset.y);
     drawObjects(dc, record, update);
     if (task().host.editMode != 0) markClientExtent(dc, record);
+    // A running form's script paints too, before the paint ends (form event 1024).
+    if (task().host.runMode != 0) FORMEVENT(formWindow, kFormPaint, kFormPaint, 0);
   }
   EndPaint(formWindow, &ps);
 }
