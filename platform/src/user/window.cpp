@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "user/menu.h"
 #include "user/user_internal.h"
 
 namespace user {
@@ -93,6 +94,8 @@ void FreeWindow(HWND hwnd) {
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   w = W(hwnd);
   if (!w) return;
+  // A window that is no child owns its menu bar: the menu goes with it.
+  if (!(w->style & WS_CHILD) && w->menu && IsMenu(w->menu)) DestroyMenu(w->menu);
   KillWindowTimers(hwnd);
   ReleaseWindowDCs(w);
   DropPaintState(hwnd);

@@ -228,6 +228,15 @@ TEST_F(MenuTest, BuildingAndQuerying) {
   EXPECT_EQ(GetMenuItemCount(file_), 4);
 }
 
+TEST_F(MenuTest, DestroyingTheWindowDestroysItsMenuBarAndPopups) {
+  HMENU bar = GetMenu(win_);
+  ASSERT_TRUE(IsMenu(bar));
+  DestroyWindow(win_);
+  win_ = 0;
+  EXPECT_FALSE(IsMenu(bar));
+  EXPECT_FALSE(IsMenu(file_));
+}
+
 TEST_F(MenuTest, AltLetterOpensThePopupAndEnterChooses) {
   // The menu tracks the input queued behind Alt+F; headless tracking ends when none is left.
   PltTestKey(VK_MENU, TRUE);
