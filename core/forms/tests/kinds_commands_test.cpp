@@ -12,6 +12,7 @@ namespace {
 using namespace plt;
 using plt::testing::formLog;
 using plt::testing::KindsTest;
+using plt::testing::windowText;
 
 std::string takeText(HGLOBAL text) {
   const char* p = static_cast<const char*>(GlobalLock(text));
@@ -19,12 +20,6 @@ std::string takeText(HGLOBAL text) {
   GlobalUnlock(text);
   GlobalFree(text);
   return s;
-}
-
-std::string windowText(HWND window) {
-  char text[64] = {};
-  GetWindowText(window, text, sizeof text);
-  return text;
 }
 
 class CommandsTest : public KindsTest {

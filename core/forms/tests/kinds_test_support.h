@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../../model/tests/model_test_support.h"
@@ -27,6 +28,13 @@ struct FormLog {
 inline FormLog& formLog() {
   static FormLog log;
   return log;
+}
+
+// The window's text (up to 299 characters).
+inline std::string windowText(HWND window) {
+  char text[300] = {};
+  GetWindowText(window, text, sizeof text);
+  return text;
 }
 
 inline LRESULT kindsFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,17 +11,12 @@ namespace {
 
 using namespace plt;
 using plt::testing::KindsTest;
+using plt::testing::windowText;
 
 std::string classOf(HWND window) {
   char name[32] = {};
   GetClassName(window, name, sizeof name);
   return name;
-}
-
-std::string textOf(HWND window) {
-  char text[300] = {};
-  GetWindowText(window, text, sizeof text);
-  return text;
 }
 
 // The font cache's reference count of a handle, 0 when it holds none.
@@ -65,11 +60,11 @@ TEST_F(KindWindowsTest, EachStandardKindGetsItsClassAndItsData) {
     EXPECT_NE(GetWindowLong(window, GWL_STYLE) & WS_CLIPSIBLINGS, 0);
     switch (c.kind) {
       case kKindButton:
-        EXPECT_EQ(textOf(window), "Press");
+        EXPECT_EQ(windowText(window), "Press");
         EXPECT_NE(dataOf(index), 0) << "the button keeps its data";
         break;
       case kKindEditBox:
-        EXPECT_EQ(textOf(window), "typed text");
+        EXPECT_EQ(windowText(window), "typed text");
         EXPECT_EQ(dataOf(index), 0) << "the text lives in the control";
         break;
       case kKindListBox:
@@ -115,7 +110,7 @@ TEST_F(KindWindowsTest, ListBoxWithCaptionShowsItsNameAndIsNoTabStop) {
   int list = add(kKindListBox, "Choices");
   setStyle32(list, control::kWindowStyle, 0x40A10183 | 0x00C00000);
   createWindows();
-  EXPECT_EQ(textOf(windowOf(list)), "Choices");
+  EXPECT_EQ(windowText(windowOf(list)), "Choices");
   EXPECT_EQ(GetWindowLong(windowOf(list), GWL_STYLE) & WS_TABSTOP, 0);
 }
 
