@@ -129,6 +129,22 @@ TEST_F(PaintTest, PaintsStayInsideTheUpdateAreaAndFreeTheirObjects) {
   EXPECT_EQ(PltScreenPixel(200, 255), 0x00FFFFFFu);
 }
 
+TEST_F(PaintTest, TheDesignerShowsHiddenObjectsAndMarksTheClientExtent) {
+  task().host.runMode = 0;
+  task().host.editMode = 1;
+  buildFixture();
+  {
+    FormView form(record());
+    form.setI16(header::kClientWidth, 395);
+    form.setI16(header::kClientHeight, 295);
+  }
+  InvalidateRect(window_, nullptr, TRUE);
+  PltPumpUntilIdle();
+  EXPECT_EQ(PltScreenPixel(200, 255), 0x000000FFu) << "the hidden ellipse";
+  EXPECT_EQ(PltScreenPixel(395, 100), 0x00000000u) << "the client extent's right edge";
+  EXPECT_EQ(PltScreenPixel(100, 295), 0x00000000u) << "the client extent's bottom edge";
+}
+
 TEST_F(PaintTest, StretchBitmapKeepsTheAspectAndNeverEnlarges) {
   HDC screen = GetDC(window_);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 10);
