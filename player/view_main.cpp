@@ -1,5 +1,6 @@
 // VIEW, the player: registers its classes with the core library, chooses the start file from its
 // command line, opens it in a running form and runs the message loop until the last form closes.
+#include <filesystem>
 #include <string>
 
 #include "forms/running_forms.h"
@@ -88,11 +89,17 @@ bool registerPlayerClass(HINSTANCE instance) {
   return RegisterClass(&wc) != 0;
 }
 
+// The program's arguments as one command line; an argument that names an existing host file is
+// given by its DOS name, so that host paths ("forms/MAIN.PLT") read neither as switches nor as
+// names outside the drives.
 std::string joinedCommandLine(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';
-    line += argv[i];
+    char dosName[view::kStartNameWidth];
+    std::error_code error;
+    bool hostFile = std::filesystem::is_regular_file(argv[i], error);
+    line += hostFile && HostToDosPath(argv[i], dosName, sizeof dosName) == 0 ? dosName : argv[i];
   }
   return line;
 }

@@ -1,0 +1,115 @@
+// Builds the forms of the example application through the core library's form-building entries:
+// a main form whose buttons change a text by script, open a second form and quit, and a second
+// form whose button changes its own text. The scripts MAIN.PLS and SECOND.PLS are compiled beside
+// the forms by PLTCOMP.
+//
+//   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT and OUTPUT_DIR/SECOND.PLT
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/add_objects.h"
+#include "model/form_file_writer.h"
+#include "model/form_record.h"
+#include "forms/running_forms.h"
+#include "model/object_data.h"
+#include "win16.h"
+
+namespace {
+
+using namespace plt;
+
+struct ObjectPlan {
+  WORD kind;
+  const char* name;
+  int16_t left, top, width, height;
+  const char* text;     // button caption or edit text ("" for none)
+  WORD eventMask;
+  const char* keyword;  // action keyword ("" for none)
+  std::string second;   // the action's second argument
+};
+
+std::vector<BYTE> description(const ObjectPlan& plan) {
+  std::vector<BYTE> bytes(description::kSize, 0);
+  std::snprintf(reinterpret_cast<char*>(bytes.data()), 7, "OBJECT");
+  putU16(bytes.data(), 7, 1);
+  putU16(bytes.data(), description::kBlockSize, description::kSize);
+  putU16(bytes.data(), 82, plan.kind);
+  putI16(bytes.data(), 86, plan.left);
+  putI16(bytes.data(), 88, plan.top);
+  putI16(bytes.data(), 90, plan.width);
+  putI16(bytes.data(), 92, plan.height);
+  return bytes;
+}
+
+HGLOBAL actionBlock(const char* keyword, const std::string& second) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, action::kSize);
+  auto* bytes = static_cast<char*>(GlobalLock(block));
+  if (bytes == nullptr) return 0;
+  lstrcpyn(bytes + action::kKeyword, keyword, action::kKeywordWidth);
+  lstrcpyn(bytes + action::kSecond, second.c_str(), action::kArgumentWidth);
+  GlobalUnlock(block);
+  return block;
+}
+
+bool writeForm(const std::string& file, const char* caption, COLORREF background, const std::vector<ObjectPlan>& plans) {
+  HGLOBAL record = PLINITPLTSTRUCT();
+  if (record == 0) return false;
+  for (const ObjectPlan& plan : plans) {
+    std::vector<BYTE> bytes = description(plan);
+    int16_t id = PLADDPLTOBJECT(&record, plan.name, 0, bytes.data());
+    if (id < 0) {
+      PLRELEASEPLTSTRUCT(record);
+      return false;
+    }
+    FormView form(record);
+    ObjectSlot object = form.object(OBJECTINDEXFROMID(record, static_cast<WORD>(id)));
+    object.setU16(slot::kEventMask, plan.eventMask);
+    if (plan.keyword[0] != '\0') object.setU16(slot::kAction, actionBlock(plan.keyword, plan.second));
+    if (plan.text[0] != '\0') {
+      object.setU16(slot::kData, NEWTEXTHANDLE(plan.text));
+      object.setU16(slot::kDataFormat, 1);
+    }
+  }
+  {
+    FormView form(record);
+    lstrcpyn(reinterpret_cast<char*>(form.bytes() + header::kCaption), caption, header::kCaptionWidth);
+    form.setI16(header::kLeft, 60);
+    form.setI16(header::kTop, 60);
+    form.setI16(header::kWidth, 420);
+    form.setI16(header::kHeight, 260);
+    form.setU32(header::kBackColor, background);
+    form.setU32(header::kStyle, WS_OVERLAPPEDWINDOW);
+  }
+  char name[128];
+  lstrcpyn(name, file.c_str(), sizeof name);
+  bool saved = PLSAVEPLT(record, name) != 0;
+  PLRELEASEPLTSTRUCT(record);
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: example_forms OUTPUT_DIR\n");
+    return 2;
+  }
+  char dir[128];
+  if (HostToDosPath(argv[1], dir, sizeof dir) != 0) {
+    std::fprintf(stderr, "example_forms: %s has no DOS name\n", argv[1]);
+    return 1;
+  }
+  std::string base = std::string(dir) + "\\";
+  bool ok = writeForm(base + "MAIN.PLT", "Peltra example", RGB(224, 236, 255),
+                      {{kKindEditBox, "Greeting", 20, 20, 360, 40, "Press a button", 0, "", ""},
+                       {kKindButton, "Hello", 20, 70, 110, 30, "Hello", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Second", 145, 70, 110, 30, "Second form", kEventClick, "POPUP", base + "SECOND.PLT"},
+                       {kKindButton, "Quit", 270, 70, 110, 30, "Quit", kEventClick, "CLOSE", ""}}) &&
+            writeForm(base + "SECOND.PLT", "Second form", RGB(255, 244, 214),
+                      {{kKindEditBox, "Note", 20, 20, 300, 40, "The second form", 0, "", ""},
+                       {kKindButton, "Change", 20, 70, 110, 30, "Change", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Back", 145, 70, 110, 30, "Back", kEventClick, "CLOSE", ""}});
+  if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
+  return ok ? 0 : 1;
+}
