@@ -2,6 +2,10 @@
 // line, link strings, show / hide / check commands and the edit commands.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "kinds_test_support.h"
@@ -165,6 +169,20 @@ TEST_F(CommandsTest, EditCommandsServeEditAndInputBoxesOnly) {
   EXPECT_EQ(EDITCOMMANDTOOBJECT(window_, "List", 2046), 0);
   EXPECT_EQ(EDITCOMMANDTOOBJECT(window_, "Edit", 2049), 0);
   EXPECT_EQ(EDITCOMMANDTOOBJECT(window_, "Missing", kCommandEditCut), 0);
+}
+
+TEST_F(CommandsTest, FileListBecomesTheObjectsText) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("plt_kinds_files_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"ONE.TXT", "TWO.TXT", "SKIP.DAT"}) std::ofstream(dir / name) << "x";
+  int list = add(kKindListBox, "Files");
+  FILELISTTOOBJECT(window_, list, (dir / "*.TXT").c_str(), 0);
+  std::string text = textOfBlock(dataOf(list));
+  std::filesystem::remove_all(dir);
+  EXPECT_NE(text.find("ONE.TXT"), std::string::npos) << text;
+  EXPECT_NE(text.find("TWO.TXT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("SKIP"), std::string::npos) << text;
+  EXPECT_EQ(GetDlgItem(window_, 0xFFFF), 0) << "the helper list is gone";
 }
 
 TEST_F(CommandsTest, ModalLoopEndsOnItsMessageOrWhenTheWindowGoes) {
