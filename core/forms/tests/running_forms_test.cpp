@@ -203,3 +203,46 @@ TEST_F(RunningFormTest, ClosingTheCancelledFormKeepsItAndSkipsTheUnload) {
 
 }  // namespace
 }  // namespace plt::testing
+
+namespace plt::testing {
+namespace {
+
+// Close-all asks each MDI child once: a child whose close event cancels stays open, and the
+// command still ends.
+TEST_F(RunningFormTest, CloseAllEndsWhenAnMdiChildRefusesToClose) {
+  auto mdiFlag = [](WORD flag) {
+    return [flag](HGLOBAL record) {
+      FormView form(record);
+      form.setU16(header::kFlags, flag);
+    };
+  };
+  writeForm("FRAME", "Frame", {}, mdiFlag(kFormMdiFrame));
+  writeForm("KEEPER", "Keeper", {{kKindMenuItem, "Main", RECT{}, kFormClose, "CSCRIPT"}}, mdiFlag(kFormMdiChild));
+  writeForm("LEAVER", "Leaver", {{kKindMenuItem, "Main", RECT{}, kFormClose, "CSCRIPT"}}, mdiFlag(kFormMdiChild));
+  HWND frame = open("FRAME");
+  ASSERT_NE(frame, 0);
+  HWND keeper = OPENFORMWINDOW(frame, dosPath("KEEPER.PLT").c_str(), 1);
+  HWND leaver = OPENFORMWINDOW(frame, dosPath("LEAVER.PLT").c_str(), 1);
+  ASSERT_NE(keeper, 0);
+  ASSERT_NE(leaver, 0);
+  HWND client = static_cast<HWND>(runField(frame, run::kMdiClient));
+  ASSERT_NE(client, 0);
+  EXPECT_EQ(GetParent(keeper), client);
+  PltPumpUntilIdle();
+  using Hook = int16_t (*)(HWND, int16_t, WORD, LPCSTR, LPCSTR, LPCSTR);
+  Hook keepOne = [](HWND window, int16_t id, WORD event, LPCSTR base, LPCSTR, LPCSTR) -> int16_t {
+    recordedEvents().push_back({id, event});
+    if (lstrcmpi(base, "keeper") == 0) setRunField(window, run::kCancelClose, 1);
+    return 0;
+  };
+  _SETLPDISPATCHPROC(reinterpret_cast<DISPATCHPROC>(reinterpret_cast<void (*)()>(keepOne)));
+  recordedEvents().clear();
+  EXPECT_EQ(MDIWINDOWCMD(frame, WM_MDIDESTROY, 0), 1);
+  EXPECT_TRUE(IsWindow(keeper));
+  EXPECT_FALSE(IsWindow(leaver));
+  EXPECT_EQ(recordedEvents().size(), 2u) << "each child was asked once";
+  EXPECT_EQ(MDIWINDOWCMD(0, WM_MDIDESTROY, 0), 0);
+}
+
+}  // namespace
+}  // namespace plt::testing
