@@ -114,6 +114,21 @@ TEST_F(ReportRunTest, MaxPagesStopsAndLongReportsBreakPages) {
   EXPECT_EQ(PdfPages(Printed()), 1);
 }
 
+TEST_F(ReportRunTest, ABreakPageContinuesTheBlockOnTheNextPage) {
+  const char* layout =
+      "REPORT LAYOUT FONTS 1 \"Arial\" 10 COLUMNS 1 \"Item\" FONT 1 WIDTH 20 2 \"Value\" FONT 1 WIDTH 10\n"
+      "COMPUTES BREAK ON 0 FONT 1 LABEL ON 1 \"Before\" SUM ON 2 BREAKPAGE LABEL ON 1 \"After\" COUNT ON 2\n";
+  ASSERT_EQ(Print("a\t1\rb\t2\r", layout, 32000, true), 1);
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_EQ(PdfPages(Printed()), 2);
+  std::string first = PdfText(Printed(), 1, 1), second = PdfText(Printed(), 2, 2);
+  // SUM and COUNT of one column share its totals cell: COUNT's "2" lands in front of SUM's "3".
+  EXPECT_NE(first.find("Before23"), std::string::npos) << first;
+  EXPECT_EQ(first.find("After"), std::string::npos) << first;
+  EXPECT_NE(second.find("After23"), std::string::npos) << second;
+  EXPECT_NE(second.find("-2-"), std::string::npos) << second;
+}
+
 TEST_F(ReportRunTest, ARowTallerThanThePagePrintsAloneOnItsPage) {
   const char* layout = "REPORT LAYOUT FONTS 1 \"Arial\" 10 2 \"Arial\" 700 COLUMNS 1 \"T\" FONT 2 WIDTH 1\n";
   ASSERT_EQ(Print("a\rb\r", layout, 32000, true), 1);
