@@ -148,6 +148,7 @@ TEST_F(KindWindowsTest, HiddenObjectsAreHiddenOnlyOnARunningForm) {
 }
 
 TEST_F(KindWindowsTest, WindowsShareCachedFontsAndGiveThemBack) {
+  const UINT fontsBefore = PltGdiLiveObjects(OBJ_FONT);
   int a = add(kKindButton, "A");
   int b = add(kKindEditBox, "B");
   createWindows();
@@ -160,6 +161,7 @@ TEST_F(KindWindowsTest, WindowsShareCachedFontsAndGiveThemBack) {
   DestroyWindow(windowOf(b));
   EXPECT_EQ(cachedReferences(font), 0u);
   EXPECT_FALSE(IsGDIObject(font)) << "the last reference deletes the font";
+  EXPECT_EQ(PltGdiLiveObjects(OBJ_FONT), fontsBefore) << "no font is left behind";
 }
 
 TEST_F(KindWindowsTest, KindsWithoutAStandardWindowGetNone) {

@@ -17,3 +17,8 @@ PLT_API LONG PltCompareImages(const char* pathA, const char* pathB);
 // Compares the pixels of two DCs over width x height from their origins; answers the number of
 // differing pixels, -1 when a DC has no pixels or is too small.
 PLT_API LONG PltCompareDCs(HDC a, HDC b, int width, int height);
+
+// The live-object report: the number of GDI objects of a type (OBJ_PEN, OBJ_FONT, ... as
+// GetObjectType answers; 0 for every type) that exist now, stock objects not counted. Tests take
+// it before and after a piece of work to show that nothing was left behind.
+PLT_API UINT PltGdiLiveObjects(int type);

@@ -166,6 +166,14 @@ PLT_API BOOL DeleteObject(HGDIOBJ object) {
   return TRUE;
 }
 
+PLT_API UINT PltGdiLiveObjects(int type) {
+  UINT count = 0;
+  ForEachObject([&](HANDLE, Object& o) {
+    if (!o.stock && (type == 0 || static_cast<int>(o.kind) == type)) ++count;
+  });
+  return count;
+}
+
 PLT_API int GetObjectType(HGDIOBJ object) {
   Object* o = FindObject(object);
   return o ? static_cast<int>(o->kind) : 0;
