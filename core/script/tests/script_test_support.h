@@ -55,8 +55,12 @@ struct Value {
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("plt_script_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Parameterised tests are named "Name/3": the scratch folder takes one level only.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test) {
+      if (c == '/') c = '_';
+    }
+    dir_ = std::filesystem::temp_directory_path() / ("plt_script_" + std::to_string(getpid()) + "_" + test);
     std::filesystem::create_directories(dir_);
     window_ = makeRunningFormWindow();
   }
