@@ -256,10 +256,10 @@ const BuiltinRow kBuiltinRows[kLastBuiltin - kFirstBuiltin + 1] = {
     {"SQLBegTran", "N"},  // 1249
     {"GSCreateChart", "SSSNSS"},  // 1250
     {"PanelAccess", "NNSNSS"},  // 1251
-    {"PanelLink", "NN"},  // 1252
+    {"PanelLink", "NNSS"},  // 1252
     {"PanelCount", "N"},  // 1253
     {"PanelSeek", "NN"},  // 1254
-    {"PanelSubLink", "NN"},  // 1255
+    {"PanelSubLink", "NNSSS"},  // 1255
     {"PanelRequest", "N"},  // 1256
     {"PanelNext", "N"},  // 1257
     {"PanelPrior", "N"},  // 1258
@@ -280,7 +280,7 @@ const BuiltinRow kBuiltinRows[kLastBuiltin - kFirstBuiltin + 1] = {
     {"PanelError", "N"},  // 1273
     {"PanelStatus", "N"},  // 1274
     {"PanelOptions", "NN"},  // 1275
-    {"PanelValidate", "N"},  // 1276
+    {"PanelValidate", "NN"},  // 1276
     {"OBJCreate", "N"},  // 1277
     {"OBJDelete", "S"},  // 1278
     {"OBJDuplicate", "NSNSNN"},  // 1279

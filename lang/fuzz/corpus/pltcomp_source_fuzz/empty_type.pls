@@ -1,0 +1,6 @@
+TYPE T
+END TYPE
+DIM r AS T
+SUB S
+ r.q = 1
+END SUB

@@ -1,0 +1,3 @@
+FUNCTION F()
+ IF( 1
+ AND (NOT(2)

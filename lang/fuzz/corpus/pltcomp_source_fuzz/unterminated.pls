@@ -1,0 +1,3 @@
+SUB A(
+  x = "open
+END

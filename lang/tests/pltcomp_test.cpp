@@ -1,0 +1,338 @@
+// The script compiler: each statement kind compiled and run in the interpreter, the errors it
+// reports, and the program as the designer starts it on the scripts it generates.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "pls_compiler.h"
+#include "script_test_support.h"
+
+namespace {
+
+// Scratch folders go below the build folder: DOS paths are resolved by listing every folder on
+// the way, and the system's temporary folder can be large.
+class ScratchFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* build = std::getenv("PELTRA_BUILD_DIR");
+    if (!build) return;
+    std::filesystem::path scratch = std::filesystem::path(build) / "lang-scratch";
+    std::filesystem::create_directories(scratch);
+    setenv("TMPDIR", scratch.c_str(), 1);
+  }
+};
+::testing::Environment* const kScratchFolder = ::testing::AddGlobalTestEnvironment(new ScratchFolder);
+
+using namespace plt::script;
+using namespace plt::script::testing;
+
+class CompilerTest : public ScriptTest {
+ protected:
+  // Compiles the source into a library of the scratch folder; its DOS path ("" on failure).
+  std::string compiled(const std::string& file, const std::string& source) {
+    pltcomp::Compilation c = pltcomp::compileSource(source);
+    EXPECT_TRUE(c.ok) << c.line << ":" << c.column << ": " << c.message;
+    return c.ok ? writeFile(file, c.library) : "";
+  }
+};
+
+struct RunCase {
+  const char* construct;
+  const char* source;  // holds FUNCTION Result
+  Value expected;
+};
+
+const RunCase kRunCases[] = {
+    {"precedence", R"(
+FUNCTION Result()
+  Result = 2 + 3 * 4 - 10 \ 3 - 2 ^ 3 + 17 MOD 5 - -1
+END FUNCTION)", longValue(2 + 12 - 3 - 8 + 2 + 1)},
+    {"comparison and logic", R"(
+FUNCTION Result()
+  Result = (1 < 2) + (2 <= 2) * 2 + (3 > 4) * 4 + (NOT 0) * 8 + (1 = 1 AND 2 <> 3) * 16 + (0 OR 0) * 32
+END FUNCTION)", longValue(1 + 2 + 8 + 16)},
+    {"large and negative constants", R"(
+FUNCTION Result() AS LONG
+  x& = 70000
+  Result = x& - 100000 + &H10
+END FUNCTION)", longValue(-29984)},
+    {"doubles", R"(
+FUNCTION Result() AS DOUBLE
+  d# = 1.5
+  Result = d# * 3 + 0.25
+END FUNCTION)", realValue(4.75)},
+    {"texts and built-ins with defaults", R"(
+FUNCTION Result() AS STRING
+  a$ = "Hello"
+  Result = LEFT$(a$, 4) + MID$(a$ + " World", 6) + STR$(LEN(a$)) + UCASE$(RIGHT$("abc", 1)) + """"
+END FUNCTION)", textValue("Hell World5C\"")},
+    {"IF ELSEIF ELSE", R"(
+FUNCTION Result()
+  FOR i = 1 TO 4
+    IF i = 1 THEN
+      t = t + 1
+    ELSEIF i = 2 THEN
+      t = t + 10
+    ELSE
+      t = t + 100
+    END IF
+  NEXT i
+  Result = t
+END FUNCTION)", longValue(211)},
+    {"one-line IF", R"(
+FUNCTION Result()
+  x = 5
+  IF x > 3 THEN y = 1 ELSE y = 2
+  IF x > 9 THEN y = y + 10
+  Result = y
+END FUNCTION)", longValue(1)},
+    {"condition over several lines", R"(
+FUNCTION Result()
+  r = 7
+  IF( 1 <= 2)
+     AND
+    (NOT( 5 >= 9 )
+    )
+  THEN
+   r = 3
+  END IF
+  Result = r
+END FUNCTION)", longValue(3)},
+    {"WHILE WEND", R"(
+FUNCTION Result()
+  n = 1
+  WHILE n < 1000
+    n = n * 2
+  WEND
+  Result = n
+END FUNCTION)", longValue(1024)},
+    {"DO LOOP UNTIL and DO WHILE", R"(
+FUNCTION Result()
+  DO
+    a = a + 1
+  LOOP UNTIL a >= 5
+  DO WHILE b < 3
+    b = b + 1
+  LOOP
+  Result = a * 10 + b
+END FUNCTION)", longValue(53)},
+    {"FOR with a negative STEP and EXIT FOR", R"(
+FUNCTION Result()
+  FOR i% = 10 TO 1 STEP -3
+    s = s * 100 + i%
+  NEXT
+  FOR k = 1 TO 100
+    IF k = 4 THEN EXIT FOR
+  NEXT k
+  Result = s + k * 1000000
+END FUNCTION)", longValue(4000000 + 10070401)},
+    {"SUB and FUNCTION with parameters, module-wide variables", R"(
+DECLARE SUB AddTo(amount)
+FUNCTION Result()
+  total = 1
+  AddTo 5
+  CALL AddTo(Twice(3))
+  Result = total
+END FUNCTION
+SUB AddTo(amount)
+  IF amount < 0 THEN EXIT SUB
+  total = total + amount
+END SUB
+FUNCTION Twice(x AS LONG) AS LONG
+  Twice = x * 2
+END FUNCTION)", longValue(12)},
+    {"records, constants and DIM", R"(
+TYPE Point
+  x AS LONG
+  label AS STRING
+  weight AS DOUBLE
+END TYPE
+CONST Base = 40
+CONST Name$ = "pt"
+DIM p AS Point
+FUNCTION Result() AS STRING
+  DIM n AS INTEGER
+  p.x = Base + 2
+  p.label = Name$
+  p.weight = 0.5
+  n = p.x
+  Result = p.label + STR$(n) + STR$(LEN(p.label))
+END FUNCTION)", textValue("pt422")},
+    {"comments, REM, continuation and colons", R"(
+' a comment line
+FUNCTION Result()  ' after a header
+  REM a remark
+  a = 1 : b = 2
+  Result = a + _
+           b * 10
+END FUNCTION)", longValue(21)},
+    {"shared values through built-ins", R"(
+FUNCTION Result() AS DOUBLE
+  Ok = SetVal("~~C_MIN", 2.5)
+  Ok = SetString("~~name", "abc")
+  Result = GetVal("~~C_MIN") + LEN(GetString$("~~name"))
+END FUNCTION)", realValue(5.5)},
+};
+
+TEST_F(CompilerTest, EveryConstructRunsWithItsResult) {
+  int n = 0;
+  for (const RunCase& c : kRunCases) {
+    SCOPED_TRACE(c.construct);
+    std::string path = compiled("CASE" + std::to_string(++n) + ".PLX", c.source);
+    ASSERT_FALSE(path.empty());
+    WORD ran = 0;
+    auto left = call(path, "Result", {}, &ran);
+    EXPECT_EQ(ran, 1);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].type, c.expected.type);
+    EXPECT_EQ(left[0].number, c.expected.number);
+    EXPECT_DOUBLE_EQ(left[0].real, c.expected.real);
+    EXPECT_EQ(left[0].text, c.expected.text);
+  }
+}
+
+TEST_F(CompilerTest, EventProceduresReceiveTheEventAndEndExplicitly) {
+  std::string path = compiled("EVENTS.PLX", R"(
+SUB Clicked(event, text$)
+  got$ = text$ + STR$(event)
+  Ok = SetString("~~seen", got$)
+  END
+  Ok = SetString("~~seen", "not reached")
+END SUB
+FUNCTION Seen$()
+  Seen$ = GetString$("~~seen")
+END FUNCTION
+SUB Main
+END SUB)");
+  ASSERT_EQ(run(path, "Clicked", 7, "first", "second"), 1);
+  auto left = call(path, "Seen$");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].text, "first7");
+  EXPECT_EQ(run(path, "Main"), 1);
+}
+
+TEST_F(CompilerTest, CallsIntoAnotherCompiledLibrary) {
+  std::string other = compiled("OTHER.PLX", R"(
+FUNCTION Sum(a, b)
+  Sum = a + b
+END FUNCTION)");
+  std::string source = "DECLARE FUNCTION Sum LIB \"" + other + "\" (a, b)\nFUNCTION Result()\n  Result = Sum(40, 2) * 2\nEND FUNCTION\n";
+  std::string path = compiled("CALLER.PLX", source);
+  auto left = call(path, "Result");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].number, 84);
+}
+
+TEST(CompilerErrors, NameTheLineAndColumnAndWriteNothing) {
+  struct Case {
+    const char* source;
+    int line, column;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SUB A()\n  x = LEFT$(\"a\")\nEND SUB\n", 2, 7, "LEFT$ takes 2 arguments, not 1"},
+      {"SUB A()\n  x = LEN(3)\nEND SUB\n", 2, 11, "argument 1 of LEN is a text"},
+      {"SUB A()\n  x$ = 3\nEND SUB\n", 2, 3, "cannot store a number"},
+      {"SUB A()\n  IF 1 THEN\n  x = 1\nEND SUB\n", 4, 1, "\"END IF\" expected"},
+      {"SUB A()\n  x = \"open\nEND SUB\n", 2, 7, "text without its closing quote"},
+      {"SUB A()\n  Nowhere 1, 2\nEND SUB\n", 2, 3, "unknown procedure \"Nowhere\""},
+      {"x = 1\n", 1, 1, "outside a procedure"},
+      {"SUB A()\n  x = 1 +\nEND SUB\n", 2, 10, "a value expected"},
+      {"DECLARE SUB B()\nSUB A()\nEND SUB\n", 1, 13, "declared but never defined"},
+      {"SUB A()\n  B 1\nEND SUB\nSUB B()\nEND SUB\n", 2, 3, "takes 0 arguments, not 1"},
+      {"SUB A()\n  x = 1 ? 2\nEND SUB\n", 2, 9, "unexpected character"},
+      {"SUB A()\n  EXIT FOR\nEND SUB\n", 2, 3, "outside such a loop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    pltcomp::Compilation result = pltcomp::compileSource(c.source);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.library.empty());
+    EXPECT_EQ(result.line, c.line);
+    EXPECT_EQ(result.column, c.column);
+    EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+  }
+}
+
+// The program as the designer starts it, in a scratch folder.
+class CompilerProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("pltcomp_" + std::to_string(getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    const char* build = std::getenv("PELTRA_BUILD_DIR");
+    program_ = std::string(build ? build : ".") + "/bin/pltcomp";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  int compile(const std::string& file, const std::string& source, const std::string& switches, std::string* errors) {
+    std::ofstream(dir_ / file, std::ios::binary) << source;
+    std::string command = "cd '" + dir_.string() + "' && '" + program_ + "' " + file + switches + " 2> errors.txt";
+    int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "errors.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    *errors = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::filesystem::path dir_;
+  std::string program_;
+};
+
+// What the designer's field checking writes for a numeric Input Box Qty with minimum 1 and
+// maximum 99, and for a text field evaluated from others, with CR LF line ends.
+const char kValidationScript[] =
+    "DECLARE SUB E_Total()\r\n"
+    "\r\nDECLARE SUB E_Price()\r\nSUB E_Price()\r\nEND SUB\r\n"
+    "\r\nDECLARE SUB C_Qty()\r\nSUB C_Qty()\r\n"
+    "\r\n Ok=SetVal(\"~~C_TYP\",1)\r\n"
+    "\r\n i#=1\r\n Ok=SetVal(\"~~C_TST\",0)\r\n\r\n Ok=SetVal(\"~~C_MIN\", i#)\r\n"
+    "\r\n i#=99\r\n Ok=SetVal(\"~~C_TST\",3)\r\n\r\n Ok=SetVal(\"~~C_MAX\", i#)\r\n"
+    "IF( GetVal(\"~~C_MIN\") <= GetVal(\"~~C_MAX\"))\r\n   AND\r\n  (NOT("
+    " Val(GetCurText$(\"Qty\")) >= GetVal(\"~~C_MIN\") )\r\n    OR\r\n    NOT("
+    " Val(GetCurText$(\"Qty\")) <= GetVal(\"~~C_MAX\") )\r\n   )\r\nTHEN\r\n r=SetVal(\"~~C_RET\",0)\r\nEND IF"
+    "\r\nEND SUB\r\n"
+    "\r\nSUB E_Total()\r\n E_Price\r\n"
+    "\r\n i#=Val(GetCurText$(\"Price\")) * Val(GetCurText$(\"Qty\"))\r\n Ok=AddLine(\"Total\",STR$(i#))"
+    "\r\nEND SUB\r\n"
+    "\r\nSUB E_Name()\r\n\r\n i$=GetCurText$(\"First\") + \" \" + GetCurText$(\"Last\")\r\n Ok=AddLine(\"Name\",i$)"
+    "\r\nEND SUB\r\n";
+
+// What the form generator writes for two tables linked by a column.
+const char kFormScript[] =
+    "DECLARE SUB PConnect(Event)\r\nSUB PConnect(Event)\r\n  hWnd=WinGetHandle()\r\n"
+    "  ConnectNb= 1\r\n  SQLCONNECT2(ConnectNb)\r\n"
+    "  Pid1=PanelAccess(hWnd,1,\"ORD\",ConnectNb,\"ORDNO\",\"ORDERS\")\r\n  PanelSetOrderBy(Pid1,\"ORDNO\")\r\n"
+    "  Pid2=PanelAccess(hWnd,2,\"LIN\",ConnectNb,\"\",\"LINES\")\r\n"
+    "  Ok=PanelLink(Pid1,Pid2,\"ORDNO\",\"ORDNO\")\r\n  NbRows=PanelRequest(Pid1)\r\nEND SUB\r\n"
+    "DECLARE SUB PFirst()\r\nSUB PFirst()\r\nPanelFirst(Pid1)\r\nEND SUB\r\n"
+    "DECLARE SUB PPrevious()\r\nSUB PPrevious()\r\nPanelPrior(Pid1)\r\nEND SUB\r\n"
+    "DECLARE SUB PNext()\r\nSUB PNext()\r\nPanelNext(Pid1)\r\nEND SUB\r\n"
+    "DECLARE SUB PLast()\r\nSUB PLast()\r\nPanelLast(Pid1)\r\nEND SUB\r\n";
+
+TEST_F(CompilerProgramTest, GeneratedScriptsCompileBesideTheirSource) {
+  std::string errors;
+  EXPECT_EQ(compile("~CTRL.PLS", kValidationScript, " /ACHIR", &errors), 0) << errors;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "~CTRL.PLX"));
+  EXPECT_EQ(compile("ORDERS.PLS", kFormScript, " /C", &errors), 0) << errors;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "ORDERS.PLX"));
+}
+
+TEST_F(CompilerProgramTest, AnErrorNamesFileLineAndColumnAndRemovesTheOldLibrary) {
+  std::string errors;
+  ASSERT_EQ(compile("BAD.PLS", "SUB A()\nEND SUB\n", "", &errors), 0) << errors;
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "BAD.PLX"));
+  EXPECT_EQ(compile("BAD.PLS", "SUB A()\n  x = MID$(\"a\")\nEND SUB\n", " /C", &errors), 1);
+  EXPECT_NE(errors.find("BAD.PLS(2,7): error: MID$ takes 2 to 3 arguments, not 1"), std::string::npos) << errors;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "BAD.PLX"));
+  EXPECT_EQ(compile("MISSING.PLS", "", "", &errors), 0);  // an empty source is an empty library
+  std::filesystem::remove(dir_ / "MISSING.PLS");
+  std::string command = "cd '" + dir_.string() + "' && '" + program_ + "' MISSING.PLS 2>/dev/null";
+  EXPECT_NE(std::system(command.c_str()), 0);
+}
+
+}  // namespace
