@@ -60,9 +60,14 @@ TEST_F(OptionList, StartsWithFourSampleItemsInAChildListBox) {
   ASSERT_NE(child(), 0);
   EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 4);
   EXPECT_EQ(items(), "1\t Option 1\r\n2\t Option 2\r\n3\t Option 3\r\n4\t Option 4");
-  RECT client;
-  GetClientRect(child(), &client);
   EXPECT_EQ(GetWindowLong(child(), GWL_STYLE) & WS_BORDER, 0);
+  // The child covers the client area, also after a resize.
+  MoveWindow(list, 10, 10, 200, 60, TRUE);
+  RECT outer, inner;
+  GetClientRect(list, &outer);
+  GetWindowRect(child(), &inner);
+  EXPECT_EQ(inner.right - inner.left, outer.right);
+  EXPECT_EQ(inner.bottom - inner.top, outer.bottom);
   EXPECT_EQ(SendMessage(list, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
 }
 

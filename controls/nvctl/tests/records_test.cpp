@@ -49,6 +49,26 @@ TEST_F(NvctlRecords, ClassListNamesBothClassesWithTheirOperations) {
   GlobalFree(block);
 }
 
+// A host loads the library by its file name and finds the interface by name.
+TEST_F(NvctlRecords, HostFindsTheExportsByName) {
+  HINSTANCE library = LoadLibrary("NVCTL.DLL");
+  ASSERT_GE(library, 32);
+  EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, "ListClasses")), reinterpret_cast<void*>(LISTCLASSES));
+  for (const char* name : {"WEP", "OPTIONLISTINFO", "OPTIONLISTSTYLE", "OPTIONLISTFLAG", "OPTIONLISTWNDPROC",
+                           "OPTIONLISTSTYLEDLG", "LISTPROC", "SPININFO", "SPINSTYLE", "SPINFLAG", "SPINWNDFN",
+                           "SPINSTYLEDLG", "NVCTLLIBMAIN"})
+    EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
+  WNDCLASS wc{};
+  ASSERT_TRUE(GetClassInfo(library, "PLTOptionList", &wc));
+  EXPECT_EQ(wc.style, CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+  EXPECT_EQ(wc.cbWndExtra, 12);
+  ASSERT_TRUE(GetClassInfo(library, "Spin", &wc));
+  EXPECT_EQ(wc.style, CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
+  EXPECT_EQ(wc.cbWndExtra, 8);
+  EXPECT_EQ(wc.hbrBackground, COLOR_BTNFACE + 1);
+  FreeLibrary(library);
+}
+
 TEST_F(NvctlRecords, InfoDescribesOneTypePerClass) {
   struct Case {
     ctl::CTLINFOPROC info;
