@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "wintypes.h"
 
@@ -43,6 +44,10 @@ const char* nameOf(WORD id);
 // The id of a name (compared without regard to case), 0 when none.
 WORD idOf(const char* name);
 
+// Reference text `group` (0 to 3: names beginning A to E, F to M, O to R, S to Z), as
+// SYSDLL_LOADSYNTAX1 to 4 hand it out (without the NUL padding).
+std::string referenceText(int group);
+
 // Arguments the command dispatcher pops, letters as in script/builtin_table.h, in code order.
 extern const char* const kCommandArguments[68];
 
@@ -62,4 +67,10 @@ PLT_API int16_t SYSDLL_COMTYPE(int16_t index, int16_t position);
 // 0 no default; 1 the number is written to `number`; 2 the text (with its NUL) to `text`, which
 // must hold 256 bytes.
 PLT_API int16_t SYSDLL_OPTPARAM(int16_t kind, WORD id, int16_t argument, int32_t* number, LPSTR text);
+// Reference texts 196 to 199 as movable global blocks that the caller locks and frees; 0 when
+// memory is short.
+PLT_API HGLOBAL SYSDLL_LOADSYNTAX1();
+PLT_API HGLOBAL SYSDLL_LOADSYNTAX2();
+PLT_API HGLOBAL SYSDLL_LOADSYNTAX3();
+PLT_API HGLOBAL SYSDLL_LOADSYNTAX4();
 }

@@ -10,6 +10,7 @@
 #include "langref.h"
 #include "script/builtin_dispatch.h"
 #include "script/builtin_table.h"
+#include "win16.h"
 
 namespace {
 
@@ -136,6 +137,42 @@ TEST(LangrefNames, EveryNameOnceAndFoundAgain) {
   EXPECT_EQ(langref::idOf("getcurtext$"), 1001);
   EXPECT_EQ(langref::idOf("NoSuchThing"), 0);
   EXPECT_STREQ(langref::nameOf(1000), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The four reference texts: framed, one entry per name in the right text, and the type lines
+// stating the table's counts.
+TEST(LangrefTexts, EveryNameHasOneEntryInItsText) {
+  HGLOBAL (*const loaders[4])() = {SYSDLL_LOADSYNTAX1, SYSDLL_LOADSYNTAX2, SYSDLL_LOADSYNTAX3, SYSDLL_LOADSYNTAX4};
+  const size_t expectedEntries[4] = {78, 103, 93, 118};
+  for (int group = 0; group < 4; ++group) {
+    SCOPED_TRACE(group);
+    HGLOBAL block = loaders[group]();
+    ASSERT_NE(block, 0);
+    const char* text = static_cast<const char*>(GlobalLock(block));
+    std::string whole(text);
+    EXPECT_EQ(GlobalSize(block) % 16, 0u);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    ASSERT_EQ(whole.rfind("@beg of file@\r\n\r\n", 0), 0u);
+    ASSERT_GE(whole.size(), 15u);
+    EXPECT_EQ(whole.substr(whole.size() - 15), "@end of file@\r\n");
+    size_t entries = 0;
+    for (size_t at = whole.find("\r\n@", 0); at != std::string::npos; at = whole.find("\r\n@", at + 1)) ++entries;
+    EXPECT_EQ(entries - 1, expectedEntries[group]);  // the end line starts with "@" too
+  }
+  EXPECT_EQ(langref::referenceText(2).find("@beg of file@\r\n\r\n@OBJCOPYDATA@\r\n"), 0u);
+  std::string af = langref::referenceText(1);
+  EXPECT_NE(af.find("@MID$@\r\nresult$ = MID$(text$, count, index)\r\n"
+                    "String = MID$(<String>, <Long> or <Real>[, <Long> or <Real>])\r\n"),
+            std::string::npos);
+  EXPECT_NE(af.find("argument 3 255."), std::string::npos);
+  EXPECT_NE(langref::referenceText(3).find("@SETRECORD@\r\nresult = SetRecord(text$, record)\r\n"
+                                           "Long = SETRECORD(<String>, <Type_Rec>)\r\n"),
+            std::string::npos);
 }
 
 }  // namespace
