@@ -1,17 +1,19 @@
 // Compiler speed: a script of 10,000 lines (procedures with loops, conditions, texts and
-// built-in calls) compiled to a library; reports source lines per second.
+// built-in calls) compiled; reports source lines per second. A library's code block holds at
+// most about 16,000 instructions, so the script is compiled as ten libraries of 1,000 lines.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "pls_compiler.h"
 
 namespace {
 
-std::string tenThousandLines() {
+std::string thousandLines(int part) {
   std::string source;
   int lines = 0;
-  for (int p = 0; lines < 10000; ++p) {
+  for (int p = part * 100; lines < 1000; ++p) {
     std::string n = std::to_string(p);
     source += "SUB Proc" + n + "(a, b$)\n";
     source += "  total = 0\n";
@@ -30,16 +32,21 @@ std::string tenThousandLines() {
 }
 
 void BM_CompileTenThousandLines(benchmark::State& state) {
-  const std::string source = tenThousandLines();
+  std::vector<std::string> parts;
   size_t lines = 0;
-  for (char c : source) lines += c == '\n';
+  for (int part = 0; part < 10; ++part) {
+    parts.push_back(thousandLines(part));
+    for (char c : parts.back()) lines += c == '\n';
+  }
   for (auto _ : state) {
-    pltcomp::Compilation c = pltcomp::compileSource(source);
-    if (!c.ok) {
-      state.SkipWithError(c.message.c_str());
-      break;
+    for (const std::string& source : parts) {
+      pltcomp::Compilation c = pltcomp::compileSource(source);
+      if (!c.ok) {
+        state.SkipWithError(c.message.c_str());
+        return;
+      }
+      benchmark::DoNotOptimize(c.library.data());
     }
-    benchmark::DoNotOptimize(c.library.data());
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines * state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -198,13 +198,27 @@ class Compiler {
   }
 
   // ---- output ----
-  void emit(const std::string& instruction) { code_ += "  " + instruction + "\n"; }
+  // A library's blocks are under 64 KB each: at most this many 4-byte instructions (the first
+  // is the nop the layout supplies) and this many bytes of variables.
+  static constexpr size_t kMaxInstructions = 0xFFFE / 4 - 1;
+  static constexpr size_t kMaxVariableBytes = 0xFFFE;
+
+  void emit(const std::string& instruction) {
+    if (++instructions_ > kMaxInstructions) fail(t_[at_ > 0 ? at_ - 1 : 0], "the code of the library exceeds 64 KB: split the script into libraries");
+    code_ += "  " + instruction + "\n";
+  }
   void place(const std::string& label) { code_ += label + ":\n"; }
   std::string newLabel() { return "L" + std::to_string(++labels_); }
   std::string newSymbol(Type type) {
+    reserveVariables(sizeOf(type));
     std::string s = "v" + std::to_string(++symbols_);
     vars_ += "  " + s + ": " + definitionOf(type) + "\n";
     return s;
+  }
+
+  void reserveVariables(size_t bytes) {
+    variableBytes_ += bytes;
+    if (variableBytes_ > kMaxVariableBytes) fail(t_[at_ > 0 ? at_ - 1 : 0], "the variables of the library exceed 64 KB");
   }
 
   // ---- first scan: procedure headers ----
@@ -448,6 +462,7 @@ class Compiler {
       }
       if (v.type == Type::kRecord) {
         const RecordType& r = records_[v.recordType];
+        reserveVariables(r.size);
         v.symbol = "v" + std::to_string(++symbols_);
         for (const Field& f : r.fields) vars_ += "  " + v.symbol + "." + f.name + ": " + definitionOf(f.type) + "\n";
       } else {
@@ -1068,6 +1083,7 @@ class Compiler {
   int ignoreLineEnds_ = 0;
   std::string vars_, declarations_, code_;
   int labels_ = 0, symbols_ = 0;
+  size_t instructions_ = 0, variableBytes_ = 0;
   std::map<std::string, Procedure> procedures_;
   std::map<std::string, RecordType> records_;
   std::map<std::string, Variable> globals_, locals_;

@@ -245,6 +245,13 @@ TEST(CompilerErrors, NameTheLineAndColumnAndWriteNothing) {
       {"SUB A()\n  x = 1 ? 2\nEND SUB\n", 2, 9, "unexpected character"},
       {"SUB A()\n  EXIT FOR\nEND SUB\n", 2, 3, "outside such a loop"},
   };
+  std::string huge = "SUB A()\n";
+  for (int k = 0; k < 5000; ++k) huge += "  x = x + 1\n";
+  huge += "END SUB\n";
+  pltcomp::Compilation tooLarge = pltcomp::compileSource(huge);
+  EXPECT_FALSE(tooLarge.ok);
+  EXPECT_EQ(tooLarge.line, 4097);  // 4 instructions a line, 16382 in all
+  EXPECT_NE(tooLarge.message.find("exceeds 64 KB"), std::string::npos) << tooLarge.message;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     pltcomp::Compilation result = pltcomp::compileSource(c.source);
