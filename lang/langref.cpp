@@ -16,16 +16,6 @@ using plt::script::kFirstCommand;
 using plt::script::kLastBuiltin;
 using plt::script::kLastCommand;
 
-// Letters as the command dispatcher pops: a text for each S, a number for each N.
-const char* const kCommandArguments[68] = {
-    "S",   "SS", "",   "",   "SS", "SS", "SS", "SS", "SS", "SS",  // 2001 Chain .. 2010 DDEExecute
-    "SS",  "S",  "S",  "S",  "S",  "S",  "",   "",   "",   "",    // 2011 Message .. 2020 DBPrior
-    "",    "",   "",   "",   "S",  "S",  "S",  "SS", "S",  "",    // 2021 DBNext .. 2030 SQLConnect
-    "SS",  "SS", "N",  "",   "",   "",   "",   "S",  "SS", "SS",  // 2031 SQLRequest .. 2040 WORDRequest
-    "SS",  "S",  "SS", "S",  "S",  "S",  "S",  "S",  "",   "N",   // 2041 WORDPoke .. 2050 WaitCursor
-    "",    "NSS", "NSS", "", "",   "",   "SS", "",   "",   "NSS", // 2051 FormRequest .. 2060 FormInsert
-    "SS",  "N",  "S",  "SS", "N",  "",   "",   "",                // 2061 ObjectList .. 2068 MDIArrange
-};
 
 namespace {
 
@@ -72,7 +62,7 @@ const char* lettersOf(WORD id) {
     const char* letters = kBuiltinRows[id - kFirstBuiltin].arguments;
     return std::strcmp(letters, "*") == 0 ? "A" : letters;
   }
-  if (id >= kFirstCommand && id <= kLastCommand) return kCommandArguments[id - kFirstCommand];
+  if (id >= kFirstCommand && id <= kLastCommand) return plt::script::commandArgumentLetters(id);
   return nullptr;
 }
 

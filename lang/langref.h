@@ -3,7 +3,7 @@
 //
 // The functions' argument counts and types are derived from the script engine's own table
 // (script/builtin_table.h), the one the dispatcher pops by, so the two cannot drift apart.
-// The commands' arguments follow what the command dispatcher pops (kCommandArguments below).
+// The commands' arguments likewise come from the command dispatcher (commandArgumentLetters).
 #pragma once
 
 #include <cstdint>
@@ -47,9 +47,6 @@ WORD idOf(const char* name);
 // Reference text `group` (0 to 3: names beginning A to E, F to M, O to R, S to Z), as
 // SYSDLL_LOADSYNTAX1 to 4 hand it out (without the NUL padding).
 std::string referenceText(int group);
-
-// Arguments the command dispatcher pops, letters as in script/builtin_table.h, in code order.
-extern const char* const kCommandArguments[68];
 
 }  // namespace langref
 

@@ -274,6 +274,24 @@ CommandArguments commandArguments(WORD code) {
   }
 }
 
+}  // namespace
+
+const char* commandArgumentLetters(WORD code) {
+  if (code < kFirstCommand || code > kLastCommand) return nullptr;
+  switch (commandArguments(code)) {
+    case CommandArguments::kText2:
+    case CommandArguments::kText1: return "S";
+    case CommandArguments::kText2Text1: return "SS";
+    case CommandArguments::kNumber:
+    case CommandArguments::kWaitCursor: return "N";
+    case CommandArguments::kTextsAndDigit: return "NSS";
+    case CommandArguments::kNone: break;
+  }
+  return "";
+}
+
+namespace {
+
 size_t commandTextLimit(WORD code) {
   switch (code) {
     case 2005: case 2031: case 2057: case 2052: case 2053: case 2060: return kLongCommandText;

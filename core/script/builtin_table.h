@@ -20,4 +20,9 @@ struct BuiltinRow {
 extern const BuiltinRow kBuiltinRows[kLastBuiltin - kFirstBuiltin + 1];
 extern const char* const kCommandNames[kLastCommand - kFirstCommand + 1];
 
+// The letters of what the command dispatcher pops for command `code` (2001 to 2068), in the
+// script's order: "S", "SS", "N", "NSS" or ""; nullptr for a code that is no command. The syntax
+// table of the language reference reads them from here, so the two cannot drift apart.
+const char* commandArgumentLetters(WORD code);
+
 }  // namespace plt::script
