@@ -254,8 +254,7 @@ HGLOBAL PATTERNEDIT(LPCSTR fileName, SHORT count) {
     putWord(header, 8, 2);
     putWord(header, 10, kNewFileCount);
   }
-  if (count == 0) count = SHORT(patternCount(header));
-  if (count > kMostPatterns) count = kMostPatterns;
+  if (count == 0) count = SHORT(patternCount(header) < kMostPatterns ? patternCount(header) : kMostPatterns);
   putWord(header, 2, WORD(count * 32));
   putWord(header, 4, WORD(count * 32));
   putWord(header, 6, WORD(count * 5));
