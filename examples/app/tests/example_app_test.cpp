@@ -148,7 +148,10 @@ TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
     return n;
   };
   Screen before, after;
-  for (int attempt = 0; attempt < 40 && (!shoot(&before) || backgroundPixels(before) < 1000); ++attempt) {
+  // Generous deadlines: under a loaded machine the sanitized player takes a while to show up.
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+  while ((!shoot(&before) || backgroundPixels(before) < 1000) && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
   POINT origin = clientOrigin();
@@ -163,7 +166,8 @@ TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
     return differing;
   };
   long differing = 0;
-  for (int attempt = 0; attempt < 40 && differing < 50; ++attempt) {
+  deadline = Clock::now() + std::chrono::seconds(60);
+  while (differing < 50 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     if (shoot(&after)) differing = greetingDiffers();
   }
