@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/gauge.h"
 #include "gdi.h"
@@ -126,6 +127,39 @@ TEST_F(Gauge, PaintsColumnAndBackgroundInItsColours) {
   EXPECT_EQ(pixel(hwnd, x, high), RGB(255, 0, 0));
   SendMessage(hwnd, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// The font size the gauge fixed at creation: line height and character width, the words behind
+// its four colours.
+std::pair<int, int> fontSize(HWND hwnd) {
+  HGLOBAL handle = HGLOBAL(GetWindowWord(hwnd, 0));
+  auto* bytes = static_cast<const BYTE*>(GlobalLock(handle));
+  std::pair<int, int> size{bytes[16] | (bytes[17] << 8), bytes[18] | (bytes[19] << 8)};
+  GlobalUnlock(handle);
+  return size;
+}
+
+TEST_F(Gauge, BoxesShowUnlessTheGaugeIsTooLowForThem) {
+  // A title wider than the gauge gives a box across the whole client width; below its text a
+  // strip of the white fill shows at the left. The value box is white left of its number. Shrunk
+  // below 10 line heights (the font size stays), the gauge drops both boxes.
+  for (bool shrink : {false, true}) {
+    HWND hwnd = gauge(300, kGaugeTitleBox | kGaugeValueBox);
+    ASSERT_NE(hwnd, 0);
+    const auto [l, cw] = fontSize(hwnd);
+    const int height = shrink ? 8 * l : 300;
+    ASSERT_GE(300, 10 * l);
+    MoveWindow(hwnd, 10, 10, 120, height, TRUE);
+    char title[] = "WWWWWWWWWWWWWWWWWWWW";
+    GAUGESETTITLE(hwnd, title);
+    UpdateWindow(hwnd);
+    COLORREF expected = shrink ? RGB(128, 128, 128) : RGB(255, 255, 255);
+    EXPECT_EQ(pixel(hwnd, 6, l / 4 + 3 * l / 2 - 3), expected) << height;
+    const int valueBoxLeft = (120 - 5 * cw) / 2 - cw / 2;  // five digit widths for a maximum of 100
+    COLORREF value = pixel(hwnd, valueBoxLeft + 3, height - 3 * l / 2 + l / 2);
+    EXPECT_EQ(value == RGB(255, 255, 255), !shrink) << height;
+    DestroyWindow(hwnd);
+  }
 }
 
 TEST_F(Gauge, TooSmallGaugePaintsNothing) {
