@@ -18,14 +18,18 @@ constexpr SHORT kNewFileCount = 256;
 // Block sizes are 16-bit words: 2047 screen patterns of 32 bytes is the most one can hold.
 constexpr long kMostPatterns = 0xFFFF / 32;
 
-// The record behind a set handle. Its blocks are kept by type (0, 1, 2); the header copy keeps
-// the file's bytes as read.
+// The record behind a set handle, its handles in the order callers know: screen, hatch, plot. The
+// header copy keeps the file's bytes as read.
 struct PatternSet {
   WORD reserved;
-  HGLOBAL blocks[kBlockCount];
+  HGLOBAL screenBlock;
+  HGLOBAL hatchBlock;
+  HGLOBAL plotBlock;
   OFSTRUCT openFile;
   BYTE header[kHeaderSize];
   char name[kNameSize];
+
+  HGLOBAL& block(int type) { return type == kPatternScreen ? screenBlock : type == kPatternPlot ? plotBlock : hatchBlock; }
 };
 
 // The 16 screen colours as the file stores them (red, green, blue, 0); a loaded file replaces them.
@@ -110,9 +114,9 @@ void readColourTable(HFILE file, UINT size) {
 }
 
 void freeBlocks(PatternSet& set) {
-  for (HGLOBAL& block : set.blocks) {
-    if (block != 0) GlobalFree(block);
-    block = 0;
+  for (int type = 0; type < kBlockCount; ++type) {
+    if (set.block(type) != 0) GlobalFree(set.block(type));
+    set.block(type) = 0;
   }
 }
 
@@ -148,12 +152,12 @@ PatternSet* lockSet(HGLOBAL handle) {
 bool reloadBlock(PatternSet& set, int type) {
   HFILE file = OpenFile(set.name, &set.openFile, OF_REOPEN | OF_VERIFY | OF_READ);
   if (file == HFILE_ERROR) return false;
-  GlobalFree(set.blocks[type]);
+  GlobalFree(set.block(type));
   DWORD size = blockSize(set.header, type);
-  set.blocks[type] = allocateBlock(type, size + 1, GMEM_DISCARDABLE);
-  if (set.blocks[type] != 0) readBlock(file, set.blocks[type], blockPosition(set.header, type), size);
+  set.block(type) = allocateBlock(type, size + 1, GMEM_DISCARDABLE);
+  if (set.block(type) != 0) readBlock(file, set.block(type), blockPosition(set.header, type), size);
   _lclose(file);
-  return set.blocks[type] != 0;
+  return set.block(type) != 0;
 }
 
 SHORT drawWithBrushes(HDC hdc, SHORT type, LPCVOID record, const std::function<void()>& draw) {
@@ -226,8 +230,8 @@ HGLOBAL PATTERNLOAD(LPCSTR fileName) {
     auto* set = static_cast<PatternSet*>(GlobalLock(handle));
     for (int type = 0; type < kBlockCount; ++type) {
       DWORD size = blockSize(header, type);
-      set->blocks[type] = allocateBlock(type, size + 1, GMEM_DISCARDABLE);
-      if (set->blocks[type] != 0) readBlock(file, set->blocks[type], blockPosition(header, type), size);
+      set->block(type) = allocateBlock(type, size + 1, GMEM_DISCARDABLE);
+      if (set->block(type) != 0) readBlock(file, set->block(type), blockPosition(header, type), size);
     }
     GlobalUnlock(handle);
   }
@@ -265,11 +269,11 @@ HGLOBAL PATTERNEDIT(LPCSTR fileName, SHORT count) {
     bool complete = true;
     for (int type = 0; type < kBlockCount; ++type) {
       WORD size = blockSize(header, type);
-      set->blocks[type] = allocateBlock(type, size, 0);
-      complete = complete && set->blocks[type] != 0;
-      if (set->blocks[type] != 0 && file != HFILE_ERROR) {
+      set->block(type) = allocateBlock(type, size, 0);
+      complete = complete && set->block(type) != 0;
+      if (set->block(type) != 0 && file != HFILE_ERROR) {
         WORD oldSize = blockSize(oldHeader, type);
-        readBlock(file, set->blocks[type], blockPosition(oldHeader, type), size < oldSize ? size : oldSize);
+        readBlock(file, set->block(type), blockPosition(oldHeader, type), size < oldSize ? size : oldSize);
       }
     }
     GlobalUnlock(handle);
@@ -296,9 +300,9 @@ SHORT PATTERNSAVE(HGLOBAL handle) {
   _lwrite(file, screenColours, kColourTableSize);
   for (int type = 0; type < kBlockCount; ++type) {
     WORD size = blockSize(set->header, type);
-    const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(set->blocks[type]));
-    bool whole = bytes != nullptr && GlobalSize(set->blocks[type]) >= size && _lwrite(file, bytes, size) == size;
-    if (bytes != nullptr) GlobalUnlock(set->blocks[type]);
+    const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(set->block(type)));
+    bool whole = bytes != nullptr && GlobalSize(set->block(type)) >= size && _lwrite(file, bytes, size) == size;
+    if (bytes != nullptr) GlobalUnlock(set->block(type));
     if (!whole) break;
   }
   GlobalUnlock(handle);
@@ -330,7 +334,7 @@ LPVOID PATTERNLOCK(HGLOBAL handle, SHORT type, SHORT index) {
   PatternSet* set = lockSet(handle);
   UINT size = recordSize(type);
   if (set != nullptr && size != 0 && index >= 0 && index < SHORT(patternCount(set->header))) {
-    HGLOBAL& block = set->blocks[type];
+    HGLOBAL& block = set->block(type);
     bool present = block != 0 && (GlobalFlags(block) & GMEM_DISCARDED) == 0;
     if (!present && block != 0) present = reloadBlock(*set, type);
     // The record must lie inside the block: a file may claim more patterns than its blocks hold.
@@ -346,7 +350,7 @@ LPVOID PATTERNLOCK(HGLOBAL handle, SHORT type, SHORT index) {
 SHORT PATTERNUNLOCK(HGLOBAL handle, SHORT type) {
   PatternSet* set = lockSet(handle);
   if (set == nullptr) return 0;
-  if (recordSize(type) != 0 && set->blocks[type] != 0) GlobalUnlock(set->blocks[type]);
+  if (recordSize(type) != 0 && set->block(type) != 0) GlobalUnlock(set->block(type));
   GlobalUnlock(handle);
   return 1;
 }

@@ -93,11 +93,12 @@ TEST_F(FillPatterns, DiscardedBlockIsReadBackFromTheFile) {
   write("TEN.PAT", patternFile(10));
   HGLOBAL set = PATTERNLOAD("X:\\TEN.PAT");
   ASSERT_NE(set, 0);
-  // Block 1 (plot patterns) is the fourth word of the record.
+  // The record holds a reserved word, then the handles of the screen, hatch and plot blocks.
   auto* record = static_cast<HGLOBAL*>(GlobalLock(set));
   HGLOBAL plotBlock = record[3];
   GlobalUnlock(set);
   ASSERT_NE(GlobalDiscard(plotBlock), 0);
+  ASSERT_NE(GlobalFlags(plotBlock) & GMEM_DISCARDED, 0u);
   EXPECT_EQ(patternByte(set, kPatternPlot, 2, 0), 0x12);
   PATTERNFREE(set);
 }
