@@ -246,3 +246,30 @@ TEST_F(RunningFormTest, CloseAllEndsWhenAnMdiChildRefusesToClose) {
 
 }  // namespace
 }  // namespace plt::testing
+
+namespace plt::testing {
+namespace {
+
+TEST_F(RunningFormTest, ScrollBarReportsTrackingWithMaskTwoAndOtherActionsWithMaskOne) {
+  writeForm("SCROLL", "Scroll",
+            {{kKindScrollBar, "Tracker", RECT{20, 20, 220, 40}, kEventDoubleClick, "CSCRIPT"},
+             {kKindScrollBar, "Stepper", RECT{20, 60, 220, 80}, kEventClick, "CSCRIPT"}});
+  HWND form = open("SCROLL");
+  ASSERT_NE(form, 0);
+  recordedEvents().clear();
+  HWND tracker = windowOf(form, "Tracker"), stepper = windowOf(form, "Stepper");
+  ASSERT_NE(tracker, 0);
+  auto scroll = [&](HWND bar, WORD code, int16_t position) {
+    SendMessage(form, WM_HSCROLL, code, MAKELONG(position, bar));
+  };
+  scroll(tracker, SB_THUMBTRACK, 7);
+  scroll(tracker, SB_LINEDOWN, 0);  // not reported: mask 2 serves tracking only
+  scroll(stepper, SB_THUMBTRACK, 7);  // not reported: mask 1 serves the other actions
+  scroll(stepper, SB_THUMBPOSITION, 9);
+  auto t = static_cast<int16_t>(idOf(form, "Tracker")), s = static_cast<int16_t>(idOf(form, "Stepper"));
+  EXPECT_EQ(recordedEvents(), (std::vector<RecordedEvent>{{t, SB_THUMBTRACK}, {s, SB_THUMBPOSITION}}));
+  EXPECT_EQ(GetScrollPos(stepper, SB_CTL), 9) << "the thumb moves before the action runs";
+}
+
+}  // namespace
+}  // namespace plt::testing
