@@ -120,8 +120,8 @@ PLT_API HINSTANCE LoadLibrary(LPCSTR libFileName) {
   std::string name = plt::moduleStem(libFileName);
   if (name.empty() || name.size() > kMaxModuleName) return 20;
   plt::ModuleRegistry& registry = plt::moduleRegistry();
-  std::lock_guard<std::mutex> guard(registry.mutex);
   if (isLayerName(name)) {
+    std::lock_guard<std::mutex> guard(registry.mutex);
     HINSTANCE layer = layerModule(registry);
     if (Module* module = registry.modules.find(layer)) ++module->usage;
     return layer;
@@ -130,8 +130,11 @@ PLT_API HINSTANCE LoadLibrary(LPCSTR libFileName) {
   std::string path = plt::searchFile({directory + "/../lib", directory}, "PELTRA_LIBPATH",
                                      "lib" + plt::lowerCase(name) + ".so", isRegularFile);
   if (path.empty()) return 2;
+  // A library's start-up code runs inside dlopen and may call back into the layer (its own
+  // GetModuleHandle, RegisterClass, LoadBitmap): dlopen runs without the registry's lock.
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) return 11;
+  std::lock_guard<std::mutex> guard(registry.mutex);
   layerModule(registry);  // so that loading the layer by its file name finds the layer's entry
   return enter(registry, library, Module::kLibrary, name, path);
 }
