@@ -1,6 +1,6 @@
-// Feeds any bytes to the pattern set reader as a pattern file: loads it, touches every record of
-// every type (a block shorter than the header's count must not be read past), makes brushes from
-// them, then reopens it for editing and saves it back.
+// Feeds any bytes to the pattern set reader as a pattern file: loads it, touches the first, middle
+// and last records of every type and the one past the count (a block shorter than the header's
+// count must not be read past), makes brushes from them, then reopens it for editing and saves it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -31,7 +31,7 @@ const std::filesystem::path& patternFolder() {
 void touchSet(HGLOBAL set, HDC dc) {
   SHORT count = PATTERNGETITEMCOUNT(set);
   for (SHORT type = 0; type < 3; ++type) {
-    for (SHORT index = 0; index < count && index < 64; ++index) {
+    for (SHORT index : {SHORT(0), SHORT(count / 2), SHORT(count - 1), count}) {
       PltTestAnswerMessageBox("Debug", 1);  // a record that does not lock shows the debug box
       if (auto* record = static_cast<const volatile uint8_t*>(PATTERNLOCK(set, type, index))) {
         volatile uint8_t last = record[PATTERNGETSTRUCTSIZE(type) - 1];
