@@ -63,7 +63,7 @@ PLT_API HLOCAL FILEFINDNEXT(LPSTR name, LPWORD attribute, HLOCAL search);
 PLT_API BOOL FILECOPY(LPVOID buffer, WORD size, LPCSTR source, LPCSTR destination);
 // Copies one file, or every normal file matching a wildcard, to a file or directory. 1 or 0.
 PLT_API BOOL FILEMULTIPLECOPY(LPCSTR source, LPCSTR destination);
-// Calls `callback` for every entry of the specification's directory (and, with the directory bit
+// Calls `callback` for every entry of the pattern's directory (and, with the directory bit
 // 0x10, of every directory below) that matches its pattern. Answers the last callback result for
 // the starting directory (1 when no callback was made there), or 0 when a callback stopped it.
 PLT_API SHORT ENUMFILES(LPCSTR spec, WORD attributes, ENUMFILESPROC callback, WORD user1, WORD user2);

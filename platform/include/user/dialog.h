@@ -92,7 +92,7 @@ PLT_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 PLT_API void MapDialogRect(HWND dialog, LPRECT rect);
 PLT_API DWORD GetDialogBaseUnits();  // MAKELONG(x, y) of the system font
 
-// Fills the list box (or combo box) idList with LB_DIR of the file part of path (a DOS specification,
+// Fills the list box (or combo box) idList with LB_DIR of the file part of path (a DOS pattern,
 // "*.*" when empty) after making its drive and directory the current ones, sets the static idStatic
 // (if not 0) to the current directory, and leaves the file part in path (at least 13 bytes).
 // FALSE when the directory does not exist. DlgDirSelect copies the selected item: a directory

@@ -479,7 +479,7 @@ void CharKey(HWND hwnd, WPARAM ch) {
   if (target >= 0) Choose(hwnd, target, false, false, false);
 }
 
-// LB_DIR: files matching the specification with the DDL_ attributes, directories as [name] and
+// LB_DIR: files matching the pattern with the DDL_ attributes, directories as [name] and
 // drives as [-x-]. Answers the index of the last item added, LB_ERR when nothing could be listed.
 LRESULT Dir(HWND hwnd, UINT attributes, LPCSTR spec) {
   LRESULT last = LB_ERR;

@@ -20,7 +20,7 @@ std::string CurrentDirectory() {
   return s;
 }
 
-// Moves to the drive and directory part of path and leaves the file specification in it; answers
+// Moves to the drive and directory part of path and leaves the file pattern in it; answers
 // false when the directory does not exist.
 bool EnterDirectory(LPSTR path, std::string* spec) {
   std::string p = path && *path ? path : "*.*";
