@@ -267,8 +267,12 @@ TEST(CompilerErrors, NameTheLineAndColumnAndWriteNothing) {
 class CompilerProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("pltcomp_" + std::to_string(getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A folder name of at most eight characters: a longer one, or a current directory longer than
+    // DOS's 63 characters, is reached through 8.3 aliases, which change while other test programs
+    // create folders beside it.
+    static int serial = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("c" + std::to_string(getpid() % 100000) + std::to_string(++serial % 10));
     std::filesystem::create_directories(dir_);
     const char* build = std::getenv("PELTRA_BUILD_DIR");
     program_ = std::string(build ? build : ".") + "/bin/pltcomp";
