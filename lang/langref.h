@@ -47,6 +47,9 @@ WORD idOf(const char* name);
 // Reference text `group` (0 to 3: names beginning A to E, F to M, O to R, S to Z), as
 // SYSDLL_LOADSYNTAX1 to 4 hand it out (without the NUL padding).
 std::string referenceText(int group);
+// The description line of a function or command id in its reference entry; nullptr when the
+// embedded descriptions lack the name (the entry then carries a generic sentence).
+const char* descriptionOf(WORD id);
 
 }  // namespace langref
 

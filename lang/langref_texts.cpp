@@ -76,6 +76,15 @@ std::string describeDefault(WORD id, bool command, int argument) {
   }
 }
 
+struct Description {
+  const char* name;
+  const char* text;
+};
+
+constexpr Description kDescriptions[] = {
+#include "reference_descriptions.inc"
+};
+
 std::string entry(WORD id) {
   SyntaxRecord r;
   syntaxOf(id, &r);
@@ -92,11 +101,17 @@ std::string entry(WORD id) {
   if (command) {
     text += name + (sample.empty() ? "" : " " + sample) + kEnd;
     text += big + (types.empty() ? "" : " " + types) + kEnd;
-    text += std::string("Command: it acts on the form or the objects its arguments name and gives no value.") + kEnd;
+    const char* description = descriptionOf(id);
+    text += std::string(description ? description
+                                    : "Command: it acts on the form or the objects its arguments name and gives no value.") +
+            kEnd;
   } else {
     text += std::string(resultVariable(id)) + " = " + name + "(" + sample + ")" + kEnd;
     text += std::string(resultWord(id)) + " = " + big + "(" + types + ")" + kEnd;
-    text += std::string("Function: gives a ") + resultWord(id) + " computed from its arguments." + kEnd;
+    const char* description = descriptionOf(id);
+    text += (description ? std::string(description)
+                         : std::string("Function: gives a ") + resultWord(id) + " computed from its arguments.") +
+            kEnd;
   }
   if (r.minimum < r.maximum) {
     text += "Arguments in square brackets may be left out; they then take";
@@ -110,6 +125,15 @@ std::string entry(WORD id) {
 }
 
 }  // namespace
+
+const char* descriptionOf(WORD id) {
+  const char* name = nameOf(id);
+  if (!*name) return nullptr;
+  for (const Description& d : kDescriptions) {
+    if (std::strcmp(d.name, name) == 0) return d.text;
+  }
+  return nullptr;
+}
 
 std::string referenceText(int group) {
   std::vector<std::pair<std::string, WORD>> names;

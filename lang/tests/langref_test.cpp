@@ -175,4 +175,45 @@ TEST(LangrefTexts, EveryNameHasOneEntryInItsText) {
             std::string::npos);
 }
 
+// Every name carries its own description line, plain ASCII, placed right after its type line;
+// the generic sentences used for a name without one appear nowhere.
+TEST(LangrefTexts, EveryNameHasItsOwnDescription) {
+  std::string all;
+  for (int group = 0; group < 4; ++group) all += langref::referenceText(group);
+  EXPECT_EQ(all.find("computed from its arguments."), std::string::npos);
+  EXPECT_EQ(all.find("Command: it acts on"), std::string::npos);
+  std::set<std::string> seen;
+  for (WORD id = 1001; id <= 2068; id = id == 1324 ? 2001 : id + 1) {
+    SCOPED_TRACE(langref::nameOf(id));
+    const char* description = langref::descriptionOf(id);
+    ASSERT_NE(description, nullptr);
+    std::string line = description;
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.back(), '.');
+    for (char c : line) EXPECT_TRUE(c >= ' ' && c <= '~') << static_cast<int>(c);
+    EXPECT_TRUE(seen.insert(line).second) << "shared by two names";
+    EXPECT_NE(all.find("\r\n" + line + "\r\n"), std::string::npos);
+  }
+  EXPECT_EQ(langref::descriptionOf(0), nullptr);
+  EXPECT_EQ(langref::descriptionOf(1325), nullptr);
+  EXPECT_EQ(langref::descriptionOf(2069), nullptr);
+}
+
+TEST(LangrefTexts, EntriesReadBackWhole) {
+  struct Case {
+    int group;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {1, "\r\n@MID$@\r\nresult$ = MID$(text$, count, index)\r\n"
+          "String = MID$(<String>, <Long> or <Real>[, <Long> or <Real>])\r\n"
+          "Gives the part of the text that begins at the position given (1 for the first character) and has the "
+          "length given.\r\n"
+          "Arguments in square brackets may be left out; they then take argument 3 255.\r\n\r\n"},
+      {0, "\r\n@BEEP@\r\nBeep n\r\nBEEP [<Long> or <Real>]\r\nSounds the warning beep.\r\n"
+          "Arguments in square brackets may be left out; they then take argument 1 1.\r\n\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_NE(langref::referenceText(c.group).find(c.entry), std::string::npos) << c.entry;
+}
+
 }  // namespace
