@@ -210,7 +210,7 @@ TEST(LangrefTexts, EntriesReadBackWhole) {
           "Gives the part of the text that begins at the position given (1 for the first character) and has the "
           "length given.\r\n"
           "Arguments in square brackets may be left out; they then take argument 3 255.\r\n\r\n"},
-      {0, "\r\n@BEEP@\r\nBeep n\r\nBEEP [<Long> or <Real>]\r\nSounds the warning beep.\r\n"
+      {0, "\r\n@BEEP@\r\nBeep n\r\nBEEP [<Long> or <Real>]\r\nSounds the beep of the type given.\r\n"
           "Arguments in square brackets may be left out; they then take argument 1 1.\r\n\r\n"},
   };
   for (const Case& c : cases) EXPECT_NE(langref::referenceText(c.group).find(c.entry), std::string::npos) << c.entry;
