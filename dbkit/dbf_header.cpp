@@ -90,11 +90,7 @@ PLT_API UINT DBFCREAT(LPCSTR name, UINT count, const DbfFieldDef* fields) {
   header[headerLength - 2] = 0x0D;
   header[headerLength - 1] = 0x00;
   header[headerLength] = 0x1A;
-  HFILE file = _lcreat(name, 0);
-  if (file == HFILE_ERROR) return fail(107, DBKIT_FAILED);
-  bool written = writeAll(file, header.data(), headerLength + 1);
-  _lclose(file);
-  return written ? DBKIT_OK : fail(108, DBKIT_WRITE);
+  return createFileWith(name, header.data(), headerLength + 1, 107, 108);
 }
 
 PLT_API UINT DBFOPEN(LPCSTR name, UINT mode, LPWORD handleOut) {

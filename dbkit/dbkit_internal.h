@@ -155,6 +155,10 @@ bool readExact(HFILE file, void* buffer, DWORD count);
 // Reads up to `count` bytes; answers the number read, or -1 on an error.
 LONG readSome(HFILE file, void* buffer, DWORD count);
 bool writeAll(HFILE file, const void* buffer, DWORD count);
+// Creates (or empties) the file `name` and writes `count` bytes into it. DBKIT_OK; when the file
+// cannot be created fail(createDetail, DBKIT_FAILED); when the bytes cannot all be written
+// fail(writeDetail, DBKIT_WRITE). A null name counts as a file that cannot be created.
+UINT createFileWith(LPCSTR name, const void* bytes, DWORD count, UINT createDetail, UINT writeDetail);
 DWORD getLE32(const BYTE* p);
 WORD getLE16(const BYTE* p);
 void putLE32(BYTE* p, DWORD v);

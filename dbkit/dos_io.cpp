@@ -43,6 +43,14 @@ bool readExact(HFILE file, void* buffer, DWORD count) {
   return readSome(file, buffer, count) == static_cast<LONG>(count);
 }
 
+UINT createFileWith(LPCSTR name, const void* bytes, DWORD count, UINT createDetail, UINT writeDetail) {
+  HFILE file = name ? _lcreat(name, 0) : HFILE_ERROR;
+  if (file == HFILE_ERROR) return fail(createDetail, DBKIT_FAILED);
+  bool written = writeAll(file, bytes, count);
+  _lclose(file);
+  return written ? DBKIT_OK : fail(writeDetail, DBKIT_WRITE);
+}
+
 bool writeAll(HFILE file, const void* buffer, DWORD count) {
   const BYTE* in = static_cast<const BYTE*>(buffer);
   DWORD done = 0;

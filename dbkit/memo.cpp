@@ -70,11 +70,7 @@ PLT_API UINT DBMCREAT(LPCSTR name) {
   std::array<BYTE, kBlock + 1> bytes{};
   putLE32(bytes.data(), 1);
   bytes[kBlock] = kEnd;
-  HFILE file = name ? _lcreat(name, 0) : HFILE_ERROR;
-  if (file == HFILE_ERROR) return fail(4001, DBKIT_FAILED);
-  bool written = writeAll(file, bytes.data(), bytes.size());
-  _lclose(file);
-  return written ? DBKIT_OK : fail(4002, DBKIT_WRITE);
+  return createFileWith(name, bytes.data(), bytes.size(), 4001, 4002);
 }
 
 PLT_API UINT DBMOPEN(LPCSTR name, UINT mode, LPWORD handleOut) {

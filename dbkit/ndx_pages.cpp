@@ -262,11 +262,7 @@ PLT_API UINT DBICREAT(LPCSTR name, LPCSTR expression, UINT keyLength, UINT type)
   putLE16(&bytes[16], letter == 'C' ? 0 : 1);
   putLE16(&bytes[18], static_cast<WORD>(keyLength + 8));
   memcpy(&bytes[kExpressionAt], expression, size);
-  HFILE file = name ? _lcreat(name, 0) : HFILE_ERROR;
-  if (file == HFILE_ERROR) return fail(1305, DBKIT_FAILED);
-  bool written = writeAll(file, bytes.data(), bytes.size());
-  _lclose(file);
-  return written ? DBKIT_OK : fail(1306, DBKIT_WRITE);
+  return createFileWith(name, bytes.data(), bytes.size(), 1305, 1306);
 }
 
 PLT_API UINT DBIOPEN(LPCSTR name, UINT mode, LPWORD handleOut) {
