@@ -27,7 +27,9 @@ HBITMAP readRawBitmap(HFILE file, DWORD size) {
   if (size < kRawBitmapHeaderSize || !readExact(file, head, sizeof head)) return 0;
   int16_t width = getI16(head, 4), height = getI16(head, 6), rowBytes = getI16(head, 8);
   BYTE planes = head[10], bits = head[11];
-  if (width <= 0 || height <= 0 || rowBytes <= 0 || planes == 0 || bits == 0) return 0;
+  if (width <= 0 || height <= 0 || rowBytes <= 0) return 0;
+  // The layer draws device bitmaps of one plane of 1, 4, 8 or 24 bits.
+  if (planes != 1 || (bits != 1 && bits != 4 && bits != 8 && bits != 24)) return 0;
   DWORD stride = ((static_cast<DWORD>(width) * bits + 15) / 16) * 2;  // device rows pad to a WORD
   if (static_cast<DWORD>(rowBytes) < stride) return 0;
   uint64_t total = static_cast<uint64_t>(height) * rowBytes * planes;

@@ -222,6 +222,34 @@ TEST_F(PicturesTest, DamagedBmpFilesGiveNothing) {
   }
 }
 
+// Raw device bitmaps (the older record of form files, and content files not starting "BM"): one
+// plane of 1, 4, 8 or 24 bits is read; other layouts are refused before their bits are read.
+TEST_F(PicturesTest, RawDeviceBitmapsOfTheDrawnDepthsOnly) {
+  struct Case {
+    BYTE planes, bits;
+    bool read;
+  } cases[] = {{1, 1, true}, {1, 4, true}, {1, 8, true}, {1, 24, true}, {1, 2, false}, {4, 1, false}, {1, 16, false}};
+  for (const Case& c : cases) {
+    int16_t rowBytes = static_cast<int16_t>(((3 * c.planes * c.bits + 15) / 16) * 2);
+    Bytes raw(16 + 2 * rowBytes * c.planes, 0x55);
+    putU16(raw.data(), 0, 0);
+    putU16(raw.data(), 4, 3);  // 3 x 2 pixels
+    putU16(raw.data(), 6, 2);
+    putU16(raw.data(), 8, static_cast<uint16_t>(rowBytes));
+    raw[10] = c.planes;
+    raw[11] = c.bits;
+    writeFile(drive_.host("RAW.BMP"), raw);
+    DWORD picture = _READBITMAPFILE(drive_.dos("RAW.BMP").c_str());
+    EXPECT_EQ(picture != 0, c.read) << int{c.planes} << " planes of " << int{c.bits} << " bits";
+    BITMAP info{};
+    if (picture != 0 && GetObject(LOWORD(picture), sizeof info, &info) != 0) {
+      EXPECT_EQ(info.bmBitsPixel, c.bits);
+      EXPECT_EQ(info.bmWidth, 3);
+    }
+    release(picture);
+  }
+}
+
 TEST_F(PicturesTest, FilesNamedByACellDrawIntoTheirRectangle) {
   Bytes bmp(14 + 40 + 16, 0);  // 2 x 2, 24 bits, every pixel grey C0
   bmp[0] = 'B', bmp[1] = 'M';

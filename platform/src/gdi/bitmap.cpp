@@ -289,11 +289,11 @@ int DdbIndex(const std::vector<uint32_t>& table, uint32_t c) {
 }  // namespace
 
 PLT_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-  if (width < 0 || height < 0) return 0;
-  bool mono = planes * bitsPerPixel == 1;
-  // 4- and 8-bit bitmaps keep their index format for their bits; other formats are 24-bit rows.
-  int depth = mono ? 1 : (planes == 1 && (bitsPerPixel == 4 || bitsPerPixel == 8)) ? bitsPerPixel : 24;
-  HBITMAP h = NewBitmap(width, height, 1, depth);
+  // Device bitmaps are one plane of 1 (monochrome), 4 or 8 (indexes into the device's colours) or
+  // 24 bits; other layouts are refused, since their bits could not be read as they are laid out.
+  bool drawn = planes == 1 && (bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 24);
+  if (width < 0 || height < 0 || !drawn) return 0;
+  HBITMAP h = NewBitmap(width, height, 1, static_cast<int>(bitsPerPixel));
   if (!h) return 0;
   BitmapObject* b = FindBitmap(h);
   if (bits) SetBitmapBits(h, static_cast<DWORD>(DdbRowBytes(*b)) * height, bits);

@@ -178,6 +178,28 @@ TEST(GdiBitmap, IndexedDeviceBitmapsKeepTheirIndexes) {
   DeleteObject(b4);
 }
 
+// Device bitmaps of one plane of 1, 4, 8 or 24 bits are drawn; every other layout is refused,
+// never taken as 24-bit rows read past the caller's shorter bits.
+TEST(GdiBitmap, CreateBitmapTakesOnlyTheDepthsItDraws) {
+  struct Case {
+    UINT planes, bits;
+    bool made;
+  } cases[] = {{1, 1, true},  {1, 4, true},  {1, 8, true},   {1, 24, true}, {1, 2, false},
+               {4, 1, false}, {1, 16, false}, {1, 32, false}, {3, 8, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    // Exactly one row of the layout's own size (word-padded), on the heap so over-reads show.
+    std::vector<uint8_t> row(((4 * c.planes * c.bits + 15) / 16) * 2, 0xFF);
+    HBITMAP b = CreateBitmap(4, 1, c.planes, c.bits, row.data());
+    EXPECT_EQ(b != 0, c.made) << c.planes << " planes of " << c.bits << " bits";
+    BITMAP info{.bmType = 0, .bmWidth = 4, .bmHeight = 1, .bmWidthBytes = static_cast<int16_t>(row.size()),
+                .bmPlanes = static_cast<BYTE>(c.planes), .bmBitsPixel = static_cast<BYTE>(c.bits), .bmBits = row.data()};
+    HBITMAP indirect = CreateBitmapIndirect(&info);
+    EXPECT_EQ(indirect != 0, c.made) << c.planes << " planes of " << c.bits << " bits, indirect";
+    if (b) DeleteObject(b);
+    if (indirect) DeleteObject(indirect);
+  }
+}
+
 TEST(GdiBitmap, SelectionRules) {
   HDC a = CreateCompatibleDC(0), b = CreateCompatibleDC(0);
   HBITMAP bm = CreateBitmap(4, 4, 1, 24, nullptr);
