@@ -9,11 +9,14 @@ namespace gdi {
 
 namespace {
 
-// Colour conversions between monochrome and colour, as Windows does them.
-uint32_t ConvertSource(uint32_t s, bool srcMono, bool dstMono, uint32_t textPx, uint32_t bkPx) {
+// Colour conversions between monochrome and colour, as Windows does them: monochrome to colour takes
+// the target's text (0) and background (1) colours; colour to monochrome makes the source's
+// background colour white and every other colour black.
+uint32_t ConvertSource(uint32_t s, bool srcMono, bool dstMono, uint32_t textPx, uint32_t bkPx,
+                       uint32_t srcBkPx) {
   s &= 0xFFFFFF;
   if (srcMono && !dstMono) return s ? bkPx : textPx;
-  if (!srcMono && dstMono) return s == bkPx ? 0xFFFFFF : 0;
+  if (!srcMono && dstMono) return s == srcBkPx ? 0xFFFFFF : 0;
   return s;
 }
 
@@ -36,7 +39,7 @@ void BlitToPrinter(DcObject& dc, cairo_t* cr, const IRect& dest, bool mirrorX, b
   for (int y = 0; y < s.Height(); ++y)
     for (int x = 0; x < s.Width(); ++x) {
       uint32_t c = ConvertSource(src->px[static_cast<size_t>(s.top + y) * src->stride + s.left + x], src->mono,
-                                 false, textPx, bkPx);
+                                 false, textPx, bkPx, bkPx);
       px[y * stride + x] = invert ? (~c & 0xFFFFFF) : c;
     }
   cairo_surface_mark_dirty(img);
@@ -72,6 +75,7 @@ void BlitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, cons
   Fill pattern = RopUsesPattern(rop) ? BrushFill(dc, dc.s.brush) : Fill{};
   if (pattern.none) pattern = SolidFill(0);
   uint32_t textPx = ResolveColor(dc, dc.s.textColor), bkPx = ResolveColor(dc, dc.s.bkColor);
+  uint32_t srcBkPx = src && src->hasBackground ? src->background : bkPx;
   IRect sbox{dest.left + t.ox, dest.top + t.oy, dest.right + t.ox, dest.bottom + t.oy};
   IRect visible = Intersect(sbox, t.clip.Box());
   if (visible.Empty()) {
@@ -94,7 +98,7 @@ void BlitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, cons
         uint32_t c = (x >= 0 && y >= 0 && x < src->width && y < src->height)
                          ? src->px[static_cast<size_t>(y) * src->stride + x]
                          : 0;
-        copy[static_cast<size_t>(j) * visible.Width() + i] = ConvertSource(c, src->mono, t.mono, textPx, bkPx);
+        copy[static_cast<size_t>(j) * visible.Width() + i] = ConvertSource(c, src->mono, t.mono, textPx, bkPx, srcBkPx);
       }
     }
   }
@@ -132,6 +136,8 @@ bool SourceImage(DcObject& src, const IRect& rect, std::vector<uint32_t>& store,
   img.height = cairo_image_surface_get_height(s);
   img.stride = cairo_image_surface_get_stride(s) / 4;
   img.mono = IsMonoTarget(src);
+  img.hasBackground = true;
+  img.background = ResolveColor(src, src.s.bkColor);
   inImage = IRect{rect.left + ox, rect.top + oy, rect.right + ox, rect.bottom + oy};
   (void)store;
   return true;

@@ -263,11 +263,15 @@ int DeviceCaps(DcObject& dc, int index);
 // Bitmaps
 HBITMAP NewBitmap(int width, int height, int planes, int bitsPixel);
 BitmapObject* FindBitmap(HBITMAP h);
-// A source image for blits: pixels plus its monochrome flag.
+// A source image for blits: pixels plus its monochrome flag. Copied to a monochrome target, pixels
+// of the colour `background` become white and all others black: a DC's source image carries that
+// DC's background colour; images without one (DIBs) use the target's.
 struct Image {
   const uint32_t* px = nullptr;
   int width = 0, height = 0, stride = 0;
   bool mono = false;
+  bool hasBackground = false;
+  uint32_t background = 0xFFFFFF;
 };
 // The raster operation core shared by BitBlt, StretchBlt, PatBlt and the DIB calls: the device
 // rectangle dest of dc gets rop(pattern, source, dest); src maps onto dest by nearest pixel.

@@ -303,6 +303,27 @@ TEST(GdiShapes, StretchBltScalesAndMonochromeTakesDcColours) {
   DeleteObject(bm);
 }
 
+TEST(GdiShapes, ColourToMonochromeMakesTheSourceBackgroundWhite) {
+  // A mask for transparent drawing: the picture's red background becomes 1, everything else 0,
+  // whatever the monochrome DC's own background colour is.
+  Canvas src(3, 1);
+  src.Clear(kRed);
+  SetPixel(src.dc(), 1, 0, kBlue);
+  SetPixel(src.dc(), 2, 0, kWhite);
+  SetBkColor(src.dc(), kRed);
+  HDC mono = CreateCompatibleDC(0);
+  HBITMAP bm = CreateBitmap(3, 1, 1, 1, nullptr);
+  HGDIOBJ old = SelectObject(mono, bm);
+  SetBkColor(mono, kBlack);
+  BitBlt(mono, 0, 0, 3, 1, src.dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(mono, 0, 0), kWhite);
+  EXPECT_EQ(GetPixel(mono, 1, 0), kBlack);
+  EXPECT_EQ(GetPixel(mono, 2, 0), kBlack);
+  SelectObject(mono, old);
+  DeleteDC(mono);
+  DeleteObject(bm);
+}
+
 TEST(GdiShapes, SaveAndRestoreAndStockObjects) {
   Canvas c(4, 4);
   int depth = SaveDC(c.dc());
