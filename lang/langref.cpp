@@ -1,16 +1,14 @@
-// LANGREF's tables and exports. Function rows come from the script engine's table of what each
-// built-in pops; the optional arguments and their defaults are LANGREF's own.
+// LANGREF's tables and exports. Every syntax record comes from the script engine's table of
+// built-ins (script/builtins.h); the optional arguments and their defaults are LANGREF's own.
 #include "langref.h"
 
 #include <cstring>
 
-#include "script/builtin_table.h"
+#include "script/builtins.h"
 #include "win16.h"
 
 namespace langref {
 
-using plt::script::kBuiltinRows;
-using plt::script::kCommandNames;
 using plt::script::kFirstBuiltin;
 using plt::script::kFirstCommand;
 using plt::script::kLastBuiltin;
@@ -58,12 +56,10 @@ int16_t typeOfLetter(char letter) {
 }
 
 const char* lettersOf(WORD id) {
-  if (id >= kFirstBuiltin && id <= kLastBuiltin) {
-    const char* letters = kBuiltinRows[id - kFirstBuiltin].arguments;
-    return std::strcmp(letters, "*") == 0 ? "A" : letters;
+  if (const plt::script::BuiltinFunction* function = plt::script::builtinFunction(id)) {
+    return std::strcmp(function->arguments, "*") == 0 ? "A" : function->arguments;
   }
-  if (id >= kFirstCommand && id <= kLastCommand) return plt::script::commandArgumentLetters(id);
-  return nullptr;
+  return plt::script::commandArgumentLetters(id);
 }
 
 // The default row of an id's argument: its own row, else the id's "others" row; nullptr for none.
@@ -115,20 +111,10 @@ bool syntaxOf(WORD id, SyntaxRecord* record) {
 }
 
 const char* nameOf(WORD id) {
-  if (id >= kFirstBuiltin && id <= kLastBuiltin) return kBuiltinRows[id - kFirstBuiltin].name;
-  if (id >= kFirstCommand && id <= kLastCommand) return kCommandNames[id - kFirstCommand];
-  return "";
+  return plt::script::builtinName(id);
 }
 
-WORD idOf(const char* name) {
-  for (WORD id = kFirstBuiltin; id <= kLastBuiltin; ++id) {
-    if (lstrcmpi(nameOf(id), name) == 0) return id;
-  }
-  for (WORD id = kFirstCommand; id <= kLastCommand; ++id) {
-    if (lstrcmpi(nameOf(id), name) == 0) return id;
-  }
-  return 0;
-}
+WORD idOf(const char* name) { return plt::script::builtinCode(name); }
 
 }  // namespace langref
 

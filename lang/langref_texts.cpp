@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "langref.h"
-#include "script/builtin_dispatch.h"
+#include "script/builtins.h"
 #include "win16.h"
 
 namespace langref {

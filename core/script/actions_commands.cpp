@@ -10,6 +10,7 @@
 #include "model/object_data.h"
 #include "model/task_state.h"
 #include "script/actions_executor.h"
+#include "script/builtins.h"
 #include "script/form_command_link.h"
 #include "script/interpreter.h"
 #include "win16.h"
@@ -17,13 +18,7 @@
 namespace plt {
 namespace {
 
-enum : WORD {
-  kChain = 2001, kClose = 2004, kDisplay = 2005, kMessage = 2011, kPopup = 2012, kClear = 2013, kClick = 2014,
-  kSetFocus = 2025, kShow = 2026, kHide = 2027, kSetCheck = 2028, kUnCheck = 2029, kBeep = 2033,
-  kWinEnable = 2034, kWinDisable = 2035, kWinShow = 2036, kWinHide = 2037, kSetTitle = 2038,
-  kModalPopup = 2042, kEditCut = 2044, kEditUndo = 2048, kExitWindows = 2049, kWaitCursor = 2050, kDelay = 2062,
-  kSendClick = 2063, kPopin = 2064, kMdiCascade = 2066, kMdiTile = 2067, kMdiArrange = 2068,
-};
+using namespace script;  // the command codes kCmd...
 
 constexpr size_t kChainBlockBytes = 120;
 constexpr DWORD kInactiveMessagePumpMs = 200;
@@ -157,7 +152,7 @@ void runScriptAction(HWND formWindow, int16_t objectIndex, WORD code, WORD event
 
 void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode, LPCSTR text1, LPCSTR text2) {
   switch (code) {
-    case kChain: {
+    case kCmdChain: {
       const char* name = setInputForm(text2);
       HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, kChainBlockBytes);
       if (auto* bytes = block != 0 ? static_cast<char*>(GlobalLock(block)) : nullptr) {
@@ -167,20 +162,20 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       }
       return;
     }
-    case kClose:
+    case kCmdClose:
       released([&] { SendMessage(formWindow, WM_SYSCOMMAND, SC_CLOSE, 0); });
       return;
-    case kDisplay:
+    case kCmdDisplay:
       displayText(formWindow, text1, text2);
       return;
-    case kMessage:
+    case kCmdMessage:
       if (GetActiveWindow() != formWindow) pumpFor(kInactiveMessagePumpMs);
       MessageBox(0, text2, text1, MB_OK | MB_TASKMODAL);
       return;
-    case kPopup:
+    case kCmdPopup:
       openPopup(formWindow, objectIndex, text2, 1);
       return;
-    case kClear:
+    case kCmdClear:
       if (text1 == nullptr || text1[0] == '\0') {
         displayText(formWindow, nullptr, "");
       } else {
@@ -188,37 +183,37 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
         if (index >= 0) _SETDATA(formWindow, static_cast<int16_t>(index), 0, 1, 0);
       }
       return;
-    case kClick: case kSendClick:
-      clickObjects(formWindow, text1, code == kSendClick);
+    case kCmdClick: case kCmdSendClick:
+      clickObjects(formWindow, text1, code == kCmdSendClick);
       return;
-    case kSetFocus:
+    case kCmdSetFocus:
       released([&] { SETFOCUSTOOBJECT(formWindow, text1); });
       return;
-    case kShow: case kHide: case kUnCheck:
+    case kCmdShow: case kCmdHide: case kCmdUnCheck:
       SHOWHIDEOBJECT(formWindow, code, text1);
       return;
-    case kSetCheck: {
+    case kCmdSetCheck: {
       char list[256];
       lstrcpyn(list, text2 != nullptr ? text2 : "", sizeof list);
       for (char* name = strtok(list, kNameSeparators); name != nullptr; name = strtok(nullptr, kNameSeparators)) {
-        SHOWHIDEOBJECT(formWindow, kUnCheck, name);
+        SHOWHIDEOBJECT(formWindow, kCmdUnCheck, name);
       }
-      SHOWHIDEOBJECT(formWindow, kSetCheck, text1);
+      SHOWHIDEOBJECT(formWindow, kCmdSetCheck, text1);
       return;
     }
-    case kBeep:
+    case kCmdBeep:
       MessageBeep(static_cast<UINT>(atoi(text2 != nullptr ? text2 : "")));
       return;
-    case kWinEnable: case kWinDisable:
-      EnableWindow(formWindow, code == kWinEnable);
+    case kCmdWinEnable: case kCmdWinDisable:
+      EnableWindow(formWindow, code == kCmdWinEnable);
       return;
-    case kWinShow: case kWinHide:
-      ShowWindow(formWindow, code == kWinShow ? SW_SHOW : SW_HIDE);
+    case kCmdWinShow: case kCmdWinHide:
+      ShowWindow(formWindow, code == kCmdWinShow ? SW_SHOW : SW_HIDE);
       return;
-    case kSetTitle:
+    case kCmdSetTitle:
       SetWindowText(formWindow, text2 != nullptr ? text2 : "");
       return;
-    case kModalPopup: {
+    case kCmdModalPopup: {
       HWND popup = openPopup(formWindow, objectIndex, text2, 1);
       if (popup != 0) {
         released([&] { EnableWindow(formWindow, FALSE); });
@@ -227,10 +222,10 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       }
       return;
     }
-    case kExitWindows:
+    case kCmdExitWindows:
       if (task().host.mainWindow != 0) PostMessage(task().host.mainWindow, WM_USER, 0, 0);
       return;
-    case kWaitCursor: {
+    case kCmdWaitCursor: {
       char digit = text2 != nullptr ? text2[0] : '\0';
       if (digit == '0' && text1 != nullptr) digit = text1[0];
       ActionState& state = actionState();
@@ -242,21 +237,21 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       }
       return;
     }
-    case kDelay: {
+    case kCmdDelay: {
       long milliseconds = atol(text2 != nullptr ? text2 : "");
       if (milliseconds == 0) milliseconds = atol(text1 != nullptr ? text1 : "");
       if (milliseconds < 0) milliseconds = 0;
       released([&] { pumpFor(static_cast<DWORD>(milliseconds)); });
       return;
     }
-    case kPopin: {
+    case kCmdPopin: {
       int index = _FINDOBJECT(formWindow, text1, nullptr, nullptr);
       if (index >= 0) openPopup(formWindow, static_cast<int16_t>(index), text2, 2);
       return;
     }
-    case kMdiCascade: MDIARRANGECMD(formWindow, WM_MDICASCADE); return;
-    case kMdiTile: MDIARRANGECMD(formWindow, WM_MDITILE); return;
-    case kMdiArrange: MDIARRANGECMD(formWindow, WM_MDIICONARRANGE); return;
+    case kCmdMdiCascade: MDIARRANGECMD(formWindow, WM_MDICASCADE); return;
+    case kCmdMdiTile: MDIARRANGECMD(formWindow, WM_MDITILE); return;
+    case kCmdMdiArrange: MDIARRANGECMD(formWindow, WM_MDIICONARRANGE); return;
     case kActionHost:
       released([&] { CALLDISPATCHPROC(formWindow, objectIndex, eventCode, text1, text2); });
       return;
@@ -264,7 +259,7 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       runScriptAction(formWindow, objectIndex, code, eventCode, text1, text2);
       return;
     default:
-      if (code >= kEditCut && code <= kEditUndo) EDITCOMMANDTOOBJECT(formWindow, text1, code);
+      if (code >= kCmdEditCut && code <= kCmdEditUndo) EDITCOMMANDTOOBJECT(formWindow, text1, code);
       return;  // the data, SQL, DDE, file and print commands belong to their own modules
   }
 }

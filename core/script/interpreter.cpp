@@ -280,7 +280,7 @@ class Run {
   }
 
   void builtin(WORD code) {
-    if (code == kSwitchContext) return switchContext();
+    if (code == kBiSwitchContext) return switchContext();
     const VariableBlock& records = b_.present() ? b_ : a_;
     unlocked([&](WORD& top, WORD& count) {
       relockedStack(top, count, [&](ValueStack& stack) {
@@ -298,10 +298,10 @@ class Run {
         CALLCOMMAND(context, code);
       });
     });
-    if (code == kChain) {
+    if (code == kCmdChain) {
       chained_ = true;
       pc_ = -1;
-    } else if (code == kModalPopup && !IsWindow(formWindow_)) {
+    } else if (code == kCmdModalPopup && !IsWindow(formWindow_)) {
       pc_ = -1;
     }
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "script/builtins.h"
 #include "script/value_stack.h"
 
 namespace plt::script {
@@ -148,18 +149,18 @@ void scriptReplace(const char* text, int16_t start, const char* replacement, int
 
 double numericBuiltin(WORD code, double x) {
   switch (code) {
-    case 1145: return std::fabs(x);
-    case 1146: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
-    case 1147: return x > 0 ? std::sqrt(x) : 0.0;
-    case 1148: return std::cos(x);
-    case 1149: return std::sin(x);
-    case 1150: return std::tan(x);
-    case 1151: return std::atan(x);
-    case 1152: return std::exp(x);
-    case 1153: return x > 0 ? std::log(x) : 0.0;
-    case 1154: return std::trunc(x);
-    case 1155: return std::floor(x);
-    case 1157: scriptRandomize(static_cast<WORD>(truncateToLong(x))); return 1.0;
+    case kBiAbs: return std::fabs(x);
+    case kBiSgn: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+    case kBiSqr: return x > 0 ? std::sqrt(x) : 0.0;
+    case kBiCos: return std::cos(x);
+    case kBiSin: return std::sin(x);
+    case kBiTan: return std::tan(x);
+    case kBiAtn: return std::atan(x);
+    case kBiExp: return std::exp(x);
+    case kBiLog: return x > 0 ? std::log(x) : 0.0;
+    case kBiFix: return std::trunc(x);
+    case kBiInt: return std::floor(x);
+    case kBiRandomize: scriptRandomize(static_cast<WORD>(truncateToLong(x))); return 1.0;
     default: return 0.0;
   }
 }

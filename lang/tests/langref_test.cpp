@@ -9,7 +9,7 @@
 
 #include "langref.h"
 #include "script/builtin_dispatch.h"
-#include "script/builtin_table.h"
+#include "script/builtins.h"
 #include "win16.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST(LangrefTable, EveryRowAgreesWithTheDispatcherAndHasItsDefaults) {
     langref::SyntaxRecord r;
     ASSERT_TRUE(langref::syntaxOf(id, &r));
     if (id <= 1324) {
-      const char* popped = plt::script::kBuiltinRows[id - 1001].arguments;
+      const char* popped = plt::script::builtinFunction(id)->arguments;
       EXPECT_EQ(r.maximum, std::strcmp(popped, "*") == 0 ? 1 : static_cast<int16_t>(std::strlen(popped)));
     }
     EXPECT_LE(r.maximum, 6);

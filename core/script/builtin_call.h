@@ -1,0 +1,57 @@
+// One call of a built-in function as its worker sees it: the run it belongs to, its arguments
+// in the script's order (popped by the dispatcher by the letters of the function's row in
+// builtins.h) and the result slot of the function's result type.
+//
+// The workers are grouped by family, one file each (builtins_<family>.cpp); every family has one
+// run function with a `case kBiName:` per built-in it serves. The dispatcher asks the families in
+// the order of kBuiltinFamilies (builtin_dispatch.cpp); a new family adds its run function here
+// and there.
+#pragma once
+
+#include "script/builtin_dispatch.h"
+#include "script/builtins.h"
+
+namespace plt::script {
+
+constexpr size_t kMaxBuiltinArguments = 6;
+
+// An argument as popped: 'S' fills text, 'N' number (and real), 'D' real (and number truncated),
+// 'A' the value's own kind with all three filled, 'R' the record variable's offset and size
+// (offset -1 when the record-reference stack was empty).
+struct BuiltinArgument {
+  uint8_t type = 0;
+  int32_t number = 0;
+  double real = 0.0;
+  char text[kTextSlot] = {};
+  int32_t recordOffset = -1;
+  WORD recordSize = 0;
+};
+
+// The result pushed: `number` for 'N', `real` for 'D', `text` for 'C'. It starts as 0, 0.0 and the
+// empty text, the answer of a built-in that finds nothing to act on.
+struct BuiltinResult {
+  int32_t number = 0;
+  double real = 0.0;
+  char text[kTextSlot] = {};
+};
+
+struct BuiltinCall {
+  WORD code;
+  BuiltinContext& context;
+  const BuiltinArgument* arguments;
+  BuiltinResult& result;
+
+  const BuiltinArgument& operator[](size_t index) const { return arguments[index]; }
+  int16_t shortArgument(size_t index) const { return static_cast<int16_t>(arguments[index].number); }
+};
+
+// A family's run function: does the built-in and gives true, or gives false for a code it does
+// not serve.
+using BuiltinFamily = bool (*)(BuiltinCall& call);
+
+bool runStringBuiltin(BuiltinCall& call);       // builtins_string.cpp
+bool runNumberBuiltin(BuiltinCall& call);       // builtins_number.cpp
+bool runSharedValueBuiltin(BuiltinCall& call);  // builtins_shared_values.cpp
+bool runSystemBuiltin(BuiltinCall& call);       // builtins_system.cpp
+
+}  // namespace plt::script
