@@ -1,0 +1,98 @@
+// The colour and font pools shared by every sheet of the module.
+#include "pools.h"
+
+#include <cstring>
+#include <vector>
+
+#include "sheet_view.h"
+
+namespace sheet {
+
+namespace {
+
+constexpr size_t kMaxColours = 8190;
+constexpr size_t kMaxFonts = 1000;
+
+std::vector<COLORREF>& colours() {
+  static std::vector<COLORREF> table;
+  return table;
+}
+
+std::vector<FontEntry>& fonts() {
+  static std::vector<FontEntry> table;
+  return table;
+}
+
+// Character heights in pixels and their height in row units, ascending.
+struct CharHeight {
+  int pixels;
+  double units;
+};
+constexpr CharHeight kCharHeights[] = {{11, 10.5}, {13, 12.75}, {16, 15.75}, {18, 18.75}, {24, 22.5}, {32, 28.5}};
+
+double heightUnitsOf(const FontMetrics& metrics) {
+  int ch = metrics.internalLeading != 0 ? metrics.height - metrics.internalLeading : metrics.ascent;
+  for (const CharHeight& row : kCharHeights)
+    if (row.pixels >= ch) return row.units * ch / row.pixels;
+  return 28.5 * ch / 32;
+}
+
+}  // namespace
+
+int colorPoolAdd(COLORREF colour) {
+  if (colour == 0xFFFFFFFF) return 0;
+  auto& table = colours();
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i] == colour) return static_cast<int>(i + 1);
+  if (table.size() >= kMaxColours) return -1;
+  table.push_back(colour);
+  return static_cast<int>(table.size());
+}
+
+bool colorPoolGet(int index, COLORREF* colour) {
+  if (index < 1 || index > colorPoolCount()) return false;
+  *colour = colours()[index - 1];
+  return true;
+}
+
+int colorPoolCount() { return static_cast<int>(colours().size()); }
+
+int fontPoolAdd(SheetView& view, HFONT font, int owned, int* duplicate) {
+  LOGFONT logFont{};
+  GetObject(font, sizeof logFont, &logFont);
+  if (duplicate != nullptr) *duplicate = 0;
+  auto& table = fonts();
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].font == font || std::memcmp(&table[i].logFont, &logFont, sizeof logFont) == 0) {
+      if (table[i].font != font && owned == -1 && duplicate != nullptr) *duplicate = 1;
+      return static_cast<int>(i + 1);
+    }
+  }
+  if (table.size() >= kMaxFonts) return -1;
+  FontEntry entry;
+  entry.logFont = logFont;
+  entry.font = font;
+  entry.owned = static_cast<int8_t>(owned);
+  FontMetrics metrics = view.fontMetrics(font);
+  entry.lineHeight = static_cast<int16_t>(metrics.height + 2);
+  entry.heightUnits = heightUnitsOf(metrics);
+  table.push_back(entry);
+  return static_cast<int>(table.size());
+}
+
+const FontEntry* fontPoolGet(int index) {
+  if (index < 1 || index > fontPoolCount()) return nullptr;
+  return &fonts()[index - 1];
+}
+
+int fontPoolCount() { return static_cast<int>(fonts().size()); }
+
+void releasePoolsWhenUnused(int sheetCount) {
+  if (sheetCount > 0) return;
+  for (const FontEntry& entry : fonts())
+    if (entry.owned != 0) DeleteObject(entry.font);
+  fonts().clear();
+  colours().clear();
+}
+
+}  // namespace sheet

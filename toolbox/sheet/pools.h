@@ -1,0 +1,39 @@
+// The module-wide colour and font pools: every sheet refers to colours and fonts by their
+// 1-based index in these tables.
+#pragma once
+
+#include <cstdint>
+
+#include "gdi.h"
+#include "wintypes.h"
+
+namespace sheet {
+
+class SheetView;
+
+// COLORPOOLADD: 0 for 0xFFFFFFFF; the index of an equal colour or of a new entry; -1 when full.
+int colorPoolAdd(COLORREF colour);
+// COLORPOOLGET: false when the index is not between 1 and the count.
+bool colorPoolGet(int index, COLORREF* colour);
+int colorPoolCount();
+
+struct FontEntry {
+  LOGFONT logFont{};
+  HFONT font = 0;
+  int8_t owned = 0;  // nonzero: the pool deletes the font; -1 a font a loaded sheet created
+  int16_t lineHeight = 0;
+  double heightUnits = 0;
+};
+
+// FONTPOOLADD: the index of the font (same handle or equal LOGFONT bytes) or of a new entry; -1
+// when full. *duplicate (when given) becomes 1 when an equal font under another handle was found
+// for an owned flag of -1.
+int fontPoolAdd(SheetView& view, HFONT font, int owned, int* duplicate);
+// FONTPOOLGET: null when the index is not between 1 and the count.
+const FontEntry* fontPoolGet(int index);
+int fontPoolCount();
+
+// Releases both pools when no sheet is left.
+void releasePoolsWhenUnused(int sheetCount);
+
+}  // namespace sheet
