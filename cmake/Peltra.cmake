@@ -27,6 +27,7 @@ function(peltra_test target)
   if(NOT TARGET peltra_test_main)
     add_library(peltra_test_main STATIC ${CMAKE_SOURCE_DIR}/tools/testing/test_main.cpp)
     target_link_libraries(peltra_test_main PUBLIC GTest::gtest)
+    target_include_directories(peltra_test_main PUBLIC ${CMAKE_SOURCE_DIR}/tools/testing)
     target_compile_definitions(peltra_test_main PRIVATE
       PELTRA_SOURCE_DIR_VALUE="${CMAKE_SOURCE_DIR}" PELTRA_BUILD_DIR_VALUE="${CMAKE_BINARY_DIR}")
   endif()

@@ -30,14 +30,18 @@ bool hasDebugSwitch(std::string& line) {
   return false;
 }
 
+bool namesStartFile(const std::string& line, bool helperModule) {
+  return !helperModule && !line.empty() && line[0] != '-';
+}
+
 std::string chooseStartName(const std::string& line, bool helperModule) {
   std::string name;
-  if (helperModule || line.empty()) {
-    name = "PLMAIN";
-  } else if (line[0] == '-') {
-    name = "PLMAIN " + line;
-  } else {
+  if (namesStartFile(line, helperModule)) {
     name = line;
+  } else if (helperModule || line.empty()) {
+    name = "PLMAIN";
+  } else {
+    name = "PLMAIN " + line;
   }
   size_t blank = name.find(' ');
   if (blank != std::string::npos) name.resize(blank);

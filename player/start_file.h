@@ -13,6 +13,10 @@ constexpr size_t kStartNameWidth = 80;  // 79 characters and the terminator
 // is a "D" switch. The scan stops at a backslash or colon.
 bool hasDebugSwitch(std::string& commandLine);
 
+// True when the (already cut) command line names the start file itself, not the built-in
+// "PLMAIN": a name the player cannot open is then an error, not an empty start.
+bool namesStartFile(const std::string& commandLine, bool helperModule);
+
 // The start-file name from the (already cut) command line: "PLMAIN" for a helper program or an
 // empty command line, "PLMAIN " and the line for a line that begins with "-", cut at the first
 // blank, ".PLR" appended when the name has no extension. At most 79 characters.

@@ -22,8 +22,10 @@ constexpr WORD kCommandDebugOff = 252;
 constexpr UINT kDebuggerTrace = 1174;
 constexpr UINT kDebuggerRelease = 1177;
 constexpr int kQueueEntries = 42;
+constexpr UINT kStringCannotOpen = 519;
 
 char g_productName[16];
+int g_exitCode = 0;  // 1 once the start file could not be opened
 
 void postToTracedForm(UINT message) {
   HWND target = _GETHCURTESTWND();
@@ -42,7 +44,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(window, message, wParam, lParam);
     case WM_DESTROY:
       _RELEASEPLR();
-      PostQuitMessage(0);
+      PostQuitMessage(g_exitCode);
       return 0;
     case WM_COMMAND:
       switch (wParam) {
@@ -50,7 +52,14 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           if (_PROCEEDFILEIO(window, kCommandOpen) != 0) _TESTWINDOW(window);
           break;
         case kCommandExit: DestroyWindow(window); break;
-        case kCommandRun: _TESTWINDOW(window); break;
+        case kCommandRun:
+          // A start form the reader refused (it has said why) ends the player: its main window is
+          // hidden, so nothing would be left to use or to end it.
+          if (_TESTWINDOW(window) == 0) {
+            g_exitCode = 1;
+            DestroyWindow(window);
+          }
+          break;
         case kCommandDebugOn: _SETDEBUGMODE(1); break;
         case kCommandDebugOff:
           _SETEXECSCRIPT(0);
@@ -171,6 +180,14 @@ int main(int argc, char** argv) {
   } else if (helper) {
     DestroyWindow(window);
     return 0;
+  } else if (view::namesStartFile(line, helper)) {
+    // The form named on the command line is not there: say so and end with an error, as when it
+    // cannot be read.
+    char text[40];
+    LoadString(instance, kStringCannotOpen, text, sizeof text);
+    MessageBox(0, text, name.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    DestroyWindow(window);
+    return 1;
   } else {
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);

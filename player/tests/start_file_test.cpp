@@ -13,6 +13,7 @@ struct StartCase {
   std::set<std::string> files;  // files that exist (upper case)
   bool debug;
   const char* lineAfterSwitches;
+  bool named;             // the line names the start file (not the built-in "PLMAIN")
   const char* startFile;  // "" when none
 };
 
@@ -30,28 +31,29 @@ view::StartFileSystem fakeSystem(const std::set<std::string>& files) {
 
 TEST(PlayerStartFile, CommandLinesChooseTheStartFile) {
   const StartCase cases[] = {
-      {"", false, {"PLMAIN.PLR"}, false, "", "PLMAIN.PLT"},
-      {"", false, {"PLMAIN.PLT"}, false, "", "C:\\RUN\\PLMAIN.PLT"},
-      {"sales", false, {"SALES.PLR"}, false, "SALES", "SALES.PLT"},
-      {"SALES.PLT", false, {"SALES.PLT"}, false, "SALES.PLT", "C:\\RUN\\SALES.PLT"},
-      {"SALES", false, {"SALES.PLT"}, false, "SALES", "C:\\RUN\\SALES.PLT"},
-      {"SALES /D", false, {"SALES.PLR"}, true, "SALES", "SALES.PLT"},
-      {"sales /d", false, {"SALES.PLR"}, true, "SALES", "SALES.PLT"},
-      {"/D SALES", false, {"PLMAIN.PLR", "SALES.PLR"}, true, "", "PLMAIN.PLT"},
-      {"/D C:\\APPS\\SALES.PLT", false, {"C:\\APPS\\SALES.PLT"}, false, "/D C:\\APPS\\SALES.PLT", ""},
-      {"C:\\APPS\\SALES.PLT /D /X", false, {"C:\\APPS\\SALES.PLT"}, true, "C:\\APPS\\SALES.PLT", "C:\\APPS\\SALES.PLT"},
-      {"C:\\APPS\\SALES.PLT /X /D", false, {"C:\\APPS\\SALES.PLT"}, true, "C:\\APPS\\SALES.PLT /X", "C:\\APPS\\SALES.PLT"},
-      {"-x SALES", false, {"PLMAIN.PLR", "SALES.PLR"}, false, "-X SALES", "PLMAIN.PLT"},
-      {"SALES", true, {"SALES.PLR"}, false, "SALES", ""},
-      {"SALES", true, {"PLMAIN.PLT"}, false, "SALES", "C:\\RUN\\PLMAIN.PLT"},
-      {"MISSING", false, {}, false, "MISSING", ""},
-      {"DATA.DBF", false, {"DATA.DBF"}, false, "DATA.DBF", ""},
+      {"", false, {"PLMAIN.PLR"}, false, "", false, "PLMAIN.PLT"},
+      {"", false, {"PLMAIN.PLT"}, false, "", false, "C:\\RUN\\PLMAIN.PLT"},
+      {"sales", false, {"SALES.PLR"}, false, "SALES", true, "SALES.PLT"},
+      {"SALES.PLT", false, {"SALES.PLT"}, false, "SALES.PLT", true, "C:\\RUN\\SALES.PLT"},
+      {"SALES", false, {"SALES.PLT"}, false, "SALES", true, "C:\\RUN\\SALES.PLT"},
+      {"SALES /D", false, {"SALES.PLR"}, true, "SALES", true, "SALES.PLT"},
+      {"sales /d", false, {"SALES.PLR"}, true, "SALES", true, "SALES.PLT"},
+      {"/D SALES", false, {"PLMAIN.PLR", "SALES.PLR"}, true, "", false, "PLMAIN.PLT"},
+      {"/D C:\\APPS\\SALES.PLT", false, {"C:\\APPS\\SALES.PLT"}, false, "/D C:\\APPS\\SALES.PLT", true, ""},
+      {"C:\\APPS\\SALES.PLT /D /X", false, {"C:\\APPS\\SALES.PLT"}, true, "C:\\APPS\\SALES.PLT", true, "C:\\APPS\\SALES.PLT"},
+      {"C:\\APPS\\SALES.PLT /X /D", false, {"C:\\APPS\\SALES.PLT"}, true, "C:\\APPS\\SALES.PLT /X", true, "C:\\APPS\\SALES.PLT"},
+      {"-x SALES", false, {"PLMAIN.PLR", "SALES.PLR"}, false, "-X SALES", false, "PLMAIN.PLT"},
+      {"SALES", true, {"SALES.PLR"}, false, "SALES", false, ""},
+      {"SALES", true, {"PLMAIN.PLT"}, false, "SALES", false, "C:\\RUN\\PLMAIN.PLT"},
+      {"MISSING", false, {}, false, "MISSING", true, ""},
+      {"DATA.DBF", false, {"DATA.DBF"}, false, "DATA.DBF", true, ""},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.commandLine);
     std::string line = c.commandLine;
     EXPECT_EQ(view::hasDebugSwitch(line), c.debug);
     EXPECT_EQ(line, c.lineAfterSwitches);
+    EXPECT_EQ(view::namesStartFile(line, c.helper), c.named);
     std::string name = view::chooseStartName(line, c.helper);
     EXPECT_EQ(view::checkStartFile(name, fakeSystem(c.files)), c.startFile);
   }

@@ -3,9 +3,7 @@
 // greeting text as the button's script says.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,11 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "win16.h"
 
-extern char** environ;
-
 namespace {
+
+using namespace peltra_testing;
 
 std::string buildPath(const std::string& relative) {
   const char* build = std::getenv("PELTRA_BUILD_DIR");
@@ -34,32 +33,9 @@ std::string findTool(const char* name) {
   return "";
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> envStrings(extraEnv);
-  for (char** e = environ; *e != nullptr; ++e) envStrings.emplace_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
-}
-
-// The exit status, or -1 when the process still runs after ms.
-int waitFor(pid_t pid, int ms) {
-  for (int waited = 0; waited <= ms; waited += 20) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return -1;
-}
-
 int runTool(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-  pid_t pid = spawn(args, env);
-  return pid > 0 ? waitFor(pid, 10000) : -1;
+  pid_t pid = spawnProgram(args, env);
+  return pid > 0 ? waitForExit(pid, 10000) : -1;
 }
 
 // The pixels (RGB) of a root window dump written by xwd (ZPixmap, 32 bits per pixel).
@@ -106,10 +82,10 @@ TEST(ExampleApp, HeadlessPlayerOpensTheMainFormAndEnds) {
   std::string view = buildPath("bin/view"), form = buildPath("examples/forms/MAIN.PLT");
   if (access(view.c_str(), X_OK) != 0 || access(form.c_str(), R_OK) != 0) GTEST_SKIP() << "player or example not built";
   std::string shot = "/tmp/peltra_example_" + std::to_string(getpid()) + ".png";
-  pid_t pid = spawn({view, form}, {"PELTRA_DISPLAY=headless", "PELTRA_SCREENSHOT=" + shot, "PELTRA_EXIT_AFTER=500",
+  pid_t pid = spawnProgram({view, form}, {"PELTRA_DISPLAY=headless", "PELTRA_SCREENSHOT=" + shot, "PELTRA_EXIT_AFTER=500",
                                    "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(pid, 0);
-  int status = waitFor(pid, 20000);
+  int status = waitForExit(pid, 20000);
   if (status < 0) kill(pid, SIGKILL);
   EXPECT_EQ(status, 0);
   struct stat st {};
@@ -125,16 +101,16 @@ TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
   int number = 300 + getpid() % 200;
   while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
   std::string display = ":" + std::to_string(number);
-  pid_t server = spawn({xvfb, display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+  pid_t server = spawnProgram({xvfb, display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
   ASSERT_GT(server, 0);
   std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
   for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (access(socket.c_str(), F_OK) != 0) {
     kill(server, SIGTERM);
-    waitFor(server, 5000);
+    waitForExit(server, 5000);
     GTEST_SKIP() << "Xvfb did not start on " << display;
   }
-  pid_t app = spawn({view, form}, {"DISPLAY=" + display, "PELTRA_DISPLAY=sdl", "ASAN_OPTIONS=detect_leaks=0"});
+  pid_t app = spawnProgram({view, form}, {"DISPLAY=" + display, "PELTRA_DISPLAY=sdl", "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(app, 0);
   std::string dump = "/tmp/peltra_example_" + std::to_string(getpid()) + ".xwd";
   constexpr uint32_t kBackground = 0xE0ECFF;  // RGB(224, 236, 255), the main form's colour
@@ -172,9 +148,9 @@ TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
     if (shoot(&after)) differing = greetingDiffers();
   }
   kill(app, SIGTERM);
-  if (waitFor(app, 5000) < 0) kill(app, SIGKILL), waitFor(app, 5000);
+  if (waitForExit(app, 5000) < 0) kill(app, SIGKILL), waitForExit(app, 5000);
   kill(server, SIGTERM);
-  waitFor(server, 5000);
+  waitForExit(server, 5000);
   unlink(dump.c_str());
   EXPECT_GT(backgroundPixels(before), 1000) << "the main form was not shown";
   EXPECT_GT(differing, 50) << "the greeting did not change after the click";
