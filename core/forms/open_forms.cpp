@@ -9,6 +9,7 @@
 #include "model/task_state.h"
 #include "script/actions_executor.h"
 #include "script/script_libraries.h"
+#include "script/script_state.h"
 #include "win16.h"
 
 namespace plt {
@@ -60,7 +61,7 @@ void storeZoomRect(HWND formWindow, const RECT& r) {
   setRunField(formWindow, run::kZoomRect + 2, static_cast<WORD>(r.top));
   setRunField(formWindow, run::kZoomRect + 4, static_cast<WORD>(r.right));
   setRunField(formWindow, run::kZoomRect + 6, static_cast<WORD>(r.bottom));
-  setRunField(formWindow, run::kNoZoom, runningForms().zoomEffect == 0 ? 1 : 0);
+  setRunField(formWindow, run::kNoZoom, script::scriptState().zoomEffect ? 0 : 1);
 }
 
 HWND createMdiClient(HWND frame) {

@@ -80,7 +80,6 @@ struct RunningForms {
   ATOM classAtom = 0;
   int runningCount = 0;
   HWND acceleratorTarget = 0;
-  WORD zoomEffect = 1;  // key events are switched in the object controls' state (subclass_proc.h)
   bool mousePressed = false;
   bool mouseDragging = false;
   bool mouseBusy = false;

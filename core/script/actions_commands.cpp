@@ -13,6 +13,7 @@
 #include "script/builtins.h"
 #include "script/form_command_link.h"
 #include "script/interpreter.h"
+#include "script/message_wait.h"
 #include "win16.h"
 
 namespace plt {
@@ -49,25 +50,6 @@ const char* setInputForm(const char* name) {
   lstrcpyn(inFile, name, sizeof task().host.inFile - 4);
   if (!hasExtension(inFile)) lstrcat(inFile, ".PLT");
   return inFile;
-}
-
-void pumpFor(DWORD milliseconds) {
-  DWORD start = GetTickCount();
-  MSG message;
-  while (GetTickCount() - start < milliseconds) {
-    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessage(&message);
-    }
-    PltSleep(10);
-  }
-}
-
-HWND openPopup(HWND formWindow, int16_t objectIndex, const char* file, WORD mode) {
-  char name[sizeof task().host.inFile];
-  lstrcpyn(name, setInputForm(file), sizeof name);
-  runningForms().zoomRect = GETOBJECTDEVICERECT(formWindow, objectIndex);
-  return OPENFORMWINDOW(formWindow, name, mode);
 }
 
 void displayText(HWND formWindow, const char* objectName, const char* text) {
@@ -169,11 +151,11 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       displayText(formWindow, text1, text2);
       return;
     case kCmdMessage:
-      if (GetActiveWindow() != formWindow) pumpFor(kInactiveMessagePumpMs);
+      if (GetActiveWindow() != formWindow) script::pumpMessagesFor(kInactiveMessagePumpMs);
       MessageBox(0, text2, text1, MB_OK | MB_TASKMODAL);
       return;
     case kCmdPopup:
-      openPopup(formWindow, objectIndex, text2, 1);
+      openPopupForm(formWindow, objectIndex, text2, 1);
       return;
     case kCmdClear:
       if (text1 == nullptr || text1[0] == '\0') {
@@ -214,7 +196,7 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       SetWindowText(formWindow, text2 != nullptr ? text2 : "");
       return;
     case kCmdModalPopup: {
-      HWND popup = openPopup(formWindow, objectIndex, text2, 1);
+      HWND popup = openPopupForm(formWindow, objectIndex, text2, 1);
       if (popup != 0) {
         released([&] { EnableWindow(formWindow, FALSE); });
       } else {
@@ -241,12 +223,12 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       long milliseconds = atol(text2 != nullptr ? text2 : "");
       if (milliseconds == 0) milliseconds = atol(text1 != nullptr ? text1 : "");
       if (milliseconds < 0) milliseconds = 0;
-      released([&] { pumpFor(static_cast<DWORD>(milliseconds)); });
+      released([&] { script::pumpMessagesFor(static_cast<DWORD>(milliseconds)); });
       return;
     }
     case kCmdPopin: {
       int index = _FINDOBJECT(formWindow, text1, nullptr, nullptr);
-      if (index >= 0) openPopup(formWindow, static_cast<int16_t>(index), text2, 2);
+      if (index >= 0) openPopupForm(formWindow, static_cast<int16_t>(index), text2, 2);
       return;
     }
     case kCmdMdiCascade: MDIARRANGECMD(formWindow, WM_MDICASCADE); return;
@@ -265,6 +247,14 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
 }
 
 }  // namespace
+
+HWND openPopupForm(HWND formWindow, int16_t objectIndex, const char* file, WORD mode) {
+  char name[sizeof task().host.inFile];
+  lstrcpyn(name, setInputForm(file), sizeof name);
+  runningForms().zoomRect = GETOBJECTDEVICERECT(formWindow, objectIndex);
+  return OPENFORMWINDOW(formWindow, name, mode);
+}
+
 }  // namespace plt
 
 void EXECFORMCOMMAND(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode, LPCSTR text1, LPCSTR text2) {

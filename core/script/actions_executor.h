@@ -26,6 +26,10 @@ ActionState& actionState();
 WORD ACTIONKEYWORDCODE(LPCSTR keyword);
 // The shared library named by an action's second argument, or false (see the action codes).
 bool SHAREDLIBRARYNAME(LPCSTR secondArgument, WORD code, char* out, size_t size);
+// Opens the form file (".PLT" added without extension; it becomes the current input file) as a
+// popup of the form window in `mode` (1 zooming, 2 placed), from the object's rectangle; the new
+// window, 0 when it could not be opened.
+HWND openPopupForm(HWND formWindow, int16_t objectIndex, const char* file, WORD mode);
 }  // namespace plt
 
 // Runs the action of the object for the event; 1 when a pending event text was left untaken.

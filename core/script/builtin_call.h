@@ -53,5 +53,8 @@ bool runStringBuiltin(BuiltinCall& call);       // builtins_string.cpp
 bool runNumberBuiltin(BuiltinCall& call);       // builtins_number.cpp
 bool runSharedValueBuiltin(BuiltinCall& call);  // builtins_shared_values.cpp
 bool runSystemBuiltin(BuiltinCall& call);       // builtins_system.cpp
+bool runPrintBuiltin(BuiltinCall& call);        // builtins_print.cpp
+bool runMemoryBuiltin(BuiltinCall& call);       // builtins_memory.cpp
+bool runWindowBuiltin(BuiltinCall& call);       // builtins_window.cpp
 
 }  // namespace plt::script

@@ -23,6 +23,9 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runNumberBuiltin,
     runSharedValueBuiltin,
     runSystemBuiltin,
+    runPrintBuiltin,
+    runMemoryBuiltin,
+    runWindowBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

@@ -4,6 +4,7 @@
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 #include "script/message_box_link.h"
+#include "script/message_wait.h"
 #include "script/script_libraries.h"
 #include "script/script_state.h"
 #include "win16.h"
@@ -11,6 +12,8 @@
 namespace plt::script {
 
 namespace {
+
+constexpr DWORD kMessageBoxPumpMs = 200;
 
 // Sets a task flag to the argument's truth and gives its previous value.
 int32_t swapFlag(bool& flag, int32_t value) {
@@ -33,9 +36,11 @@ bool runSystemBuiltin(BuiltinCall& call) {
       return true;
     }
     case kBiMessageBox: {
-      // One box of this built-in at a time: a second call while it is open answers 0.
+      // One box of this built-in at a time: a second call while it is open answers 0. The task's
+      // messages flow for a moment first.
       if (scriptState().messageBoxOpen) return true;
       scriptState().messageBoxOpen = true;
+      pumpMessagesFor(kMessageBoxPumpMs);
       r.number = scriptMessageBox(0, a[0].text, a[1].text, static_cast<UINT>(a[2].number) | MB_TASKMODAL);
       scriptState().messageBoxOpen = false;
       return true;

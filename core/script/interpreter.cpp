@@ -6,6 +6,8 @@
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/object_commands.h"
+#include "model/task_state.h"
 #include "script/builtin_dispatch.h"
 #include "script/declared_call_link.h"
 #include "script/operators.h"
@@ -23,6 +25,7 @@ unsigned long long gInstructionLimit = 0;
 unsigned long long gInstructionsExecuted = 0;
 
 constexpr size_t kObjectNameChars = 49;
+constexpr UINT kHostStringRunningFormClass = 22;
 
 // Makes the procedure name an object or event is found by; false for codes that find nothing.
 bool procedureNameFor(HWND formWindow, int16_t objectOrEvent, char* out) {
@@ -64,11 +67,16 @@ bool findProcedure(HGLOBAL procedures, const char* wanted, WORD* start, WORD* pa
   return found;
 }
 
+// A window of the designer's or the player's running-form class, or of the class the host names
+// (its string 22), that holds a form record.
 bool isRunningFormWindow(HWND window) {
   if (window == 0 || !IsWindow(window) || formOfWindow(window) == 0) return false;
   char className[32] = {};
   GetClassName(window, className, sizeof className);
-  return lstrcmpi(className, "PlsTst") == 0 || lstrcmpi(className, "PleTst") == 0;
+  char hostClass[32] = {};
+  if (task().host.instance != 0) LoadString(task().host.instance, kHostStringRunningFormClass, hostClass, sizeof hostClass);
+  return lstrcmpi(className, "PlsTst") == 0 || lstrcmpi(className, "PleTst") == 0 ||
+         (hostClass[0] != '\0' && lstrcmpi(className, hostClass) == 0);
 }
 
 class Run {
@@ -297,6 +305,11 @@ class Run {
         BuiltinContext context{formWindow_, objectIndex_, stack, pc_, records};
         CALLCOMMAND(context, code);
       });
+      // The run waits, with the blocks unlocked, until the popup it opened closes (or could not
+      // open: the command then posted the end of the loop itself).
+      if (code == kCmdModalPopup && IsWindow(formWindow_)) {
+        MODALMESSAGELOOP(formWindow_);
+      }
     });
     if (code == kCmdChain) {
       chained_ = true;

@@ -7,6 +7,7 @@
 #include "model/runtime_pack.h"
 #include "model/running_form_link.h"
 #include "model/task_state.h"
+#include "script/memory_blocks.h"
 #include "script/script_state.h"
 #include "script/shared_values.h"
 #include "win16.h"
@@ -132,6 +133,7 @@ bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, Plx
 }
 
 ScriptState::~ScriptState() {
+  freeMemoryBlocks(*this);
   freeLibraryTable(*this);
   freeFormCaches(*this);
   freeSharedValues(*this);
@@ -231,6 +233,7 @@ void FREEALLSCRIPTLIBRARIES() { freeLibraryTable(scriptState()); }
 
 void RELEASESCRIPTRESOURCES() {
   ScriptState& state = scriptState();
+  freeMemoryBlocks(state);
   freeLibraryTable(state);
   freeFormCaches(state);
   freeSharedValues(state);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "model/task_state.h"
 #include "script/plx_format.h"
@@ -50,8 +51,12 @@ struct ScriptState {
   int16_t lastSharedValue = -1;
   WORD sharedValueCapacity = 0;
 
-  // Flags of the dispatcher's own built-ins.
-  bool zoomEffect = false;
+  // Memory blocks that scripts allocated (BufAlloc), freed with the task's last running form.
+  std::vector<HGLOBAL> memoryBlocks;
+
+  // Flags of the dispatcher's own built-ins. The zoom effect animates popups as they open and
+  // close (WinZoom changes it; opening forms read it).
+  bool zoomEffect = true;
   bool sqlTitles = false;
   bool messageBoxOpen = false;
   // Depth of nested runs.

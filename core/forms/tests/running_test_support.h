@@ -20,6 +20,7 @@
 #include "model/form_record.h"
 #include "model/host_interface.h"
 #include "model/task_state.h"
+#include "pls_compiler.h"
 #include "plx_assembler.h"
 #include "win16.h"
 
@@ -114,6 +115,14 @@ class RunningFormTest : public ::testing::Test {
     ASSERT_TRUE(assembly.ok) << assembly.error;
     std::ofstream(dir_ / (name + ".PLX"), std::ios::binary)
         .write(reinterpret_cast<const char*>(assembly.bytes.data()), static_cast<std::streamsize>(assembly.bytes.size()));
+  }
+
+  // Compiles the script source with PLTCOMP into the form's library R:\<name>.PLX.
+  void writeScript(const std::string& name, const std::string& source) {
+    pltcomp::Compilation compiled = pltcomp::compileSource(source);
+    ASSERT_TRUE(compiled.ok) << compiled.line << ":" << compiled.column << ": " << compiled.message;
+    std::ofstream(dir_ / (name + ".PLX"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(compiled.library.data()), static_cast<std::streamsize>(compiled.library.size()));
   }
 
   // Opens R:\<name>.PLT as the player does and lets its first events run.
