@@ -1,6 +1,7 @@
 // Compiler speed: a script of 10,000 lines (procedures with loops, conditions, texts and
 // built-in calls) compiled; reports source lines per second. A library's code block holds at
 // most about 16,000 instructions, so the script is compiled as ten libraries of 1,000 lines.
+// And a record type of 1,000 to 16,000 fields, whose time grows with the number of fields.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,5 +52,21 @@ void BM_CompileTenThousandLines(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines * state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CompileTenThousandLines)->Unit(benchmark::kMillisecond);
+
+void BM_CompileWideType(benchmark::State& state) {
+  std::string source = "TYPE Wide\n";
+  for (int64_t k = 0; k < state.range(0); ++k) source += "  field" + std::to_string(k) + " AS LONG\n";
+  source += "END TYPE\nDIM w AS Wide\nSUB A()\n  w.field0 = 1\nEND SUB\n";
+  for (auto _ : state) {
+    pltcomp::Compilation c = pltcomp::compileSource(source);
+    if (!c.ok) {
+      state.SkipWithError(c.message.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(c.library.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CompileWideType)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -190,6 +190,24 @@ class Compiler {
   }
 
   [[noreturn]] void fail(int line, int column, const std::string& message) { throw Failure{line, column, message}; }
+
+  // Blocks, parentheses, argument lists, NOT and signs nest by recursion: past this depth the
+  // source is refused where the level is passed, long before the stack is at risk.
+  static constexpr int kMaxNesting = 200;
+  class Nesting {
+   public:
+    explicit Nesting(Compiler& c) : c_(c) {
+      if (c_.nesting_ == kMaxNesting)
+        c_.fail(c_.peek(), "statements or expressions nest deeper than " + std::to_string(kMaxNesting) + " levels");
+      ++c_.nesting_;
+    }
+    ~Nesting() { --c_.nesting_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Compiler& c_;
+  };
   [[noreturn]] void fail(const Token& t, const std::string& message) {
     if (t.kind == TokenKind::kError) fail(t.line, t.column, t.text);
     std::string m = message;
@@ -421,6 +439,7 @@ class Compiler {
     std::string key = lower(name.text);
     if (records_.count(key)) fail(name, "type \"" + name.text + "\" is defined twice");
     RecordType r;
+    std::set<std::string> names;
     while (true) {
       skipLineEnds();
       if (isWord(peek(), "END") && isWord(peek(1), "TYPE")) break;
@@ -428,10 +447,9 @@ class Compiler {
       const Token& field = expectName();
       Type type = typeOfSuffix(field.text);
       if (acceptWord("AS")) type = simpleType();
-      for (const Field& f : r.fields) {
-        if (f.name == lower(field.text)) fail(field, "field named twice");
-      }
-      r.fields.push_back(Field{lower(field.text), type, r.size});
+      std::string fieldName = lower(field.text);
+      if (!names.insert(fieldName).second) fail(field, "field named twice");
+      r.fields.push_back(Field{fieldName, type, r.size});
       r.size += sizeOf(type);
       endOfStatement();
     }
@@ -511,6 +529,7 @@ class Compiler {
   }
 
   void statement() {
+    Nesting level(*this);
     const Token& t = peek();
     if (t.kind != TokenKind::kName) fail(t, "a statement expected");
     if (isWord(t, "IF")) return ifStatement();
@@ -918,7 +937,10 @@ class Compiler {
     emit(std::string("pushd =") + buffer);
   }
 
-  Type expression() { return binaryLevel(0); }
+  Type expression() {
+    Nesting level(*this);
+    return binaryLevel(0);
+  }
 
   Type binary(Type left, Type right, const Token& op, const char* code, bool numbersOnly) {
     if (left == Type::kNone || right == Type::kNone) fail(op, "a SUB gives no value");
@@ -977,6 +999,7 @@ class Compiler {
   Type notLevel() {
     if (!isWord(peek(), "NOT")) return binaryLevel(kAndLevel + 1);
     const Token& op = next();
+    Nesting level(*this);
     if (!isNumber(notLevel())) fail(op, "NOT takes a number");
     emit("op not");
     return Type::kLong;
@@ -984,6 +1007,7 @@ class Compiler {
   Type unary() {
     if (isSymbol(peek(), "+")) {
       next();
+      Nesting level(*this);
       return unary();
     }
     if (!isSymbol(peek(), "-")) return power();
@@ -992,6 +1016,7 @@ class Compiler {
       pushInteger(-next().integer);
       return Type::kLong;
     }
+    Nesting level(*this);
     Type t = unary();
     if (!isNumber(t)) fail(op, "\"-\" takes a number");
     emit("op neg");
@@ -1081,6 +1106,7 @@ class Compiler {
   std::vector<Token> t_;
   size_t at_ = 0;
   int ignoreLineEnds_ = 0;
+  int nesting_ = 0;
   std::string vars_, declarations_, code_;
   int labels_ = 0, symbols_ = 0;
   size_t instructions_ = 0, variableBytes_ = 0;
