@@ -1,6 +1,7 @@
 // Opening, replacing and closing running forms: the main running form, popups owned by the form
 // that opened them, MDI children, the Chain replacement and the MDI window commands.
 #include <cstring>
+#include <string>
 
 #include "forms/object_windows.h"
 #include "forms/running_forms.h"
@@ -62,6 +63,24 @@ void storeZoomRect(HWND formWindow, const RECT& r) {
   setRunField(formWindow, run::kZoomRect + 4, static_cast<WORD>(r.right));
   setRunField(formWindow, run::kZoomRect + 6, static_cast<WORD>(r.bottom));
   setRunField(formWindow, run::kNoZoom, script::scriptState().zoomEffect ? 0 : 1);
+}
+
+// A form named by a running form without drive or root folder ("NEXT.PLT", "FORMS\NEXT.PLT") is
+// taken beside the file of that form when it is there, so that an application's forms find each
+// other wherever the application is installed; otherwise the name stands as given.
+std::string besideCallingForm(HWND callingWindow, LPCSTR fileName) {
+  std::string name = fileName;
+  bool anchored = name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos;
+  if (name.empty() || callingWindow == 0 || anchored || !isRunningForm(callingWindow)) return name;
+  char caller[run::kFileNameWidth];
+  runFileName(callingWindow, caller, sizeof caller);
+  std::string folder = caller;
+  size_t cut = folder.find_last_of("\\/:");
+  if (cut == std::string::npos) return name;
+  std::string beside = folder.substr(0, cut + 1) + name;
+  OFSTRUCT info{};
+  bool there = beside.size() < run::kFileNameWidth && OpenFile(beside.c_str(), &info, OF_EXIST) != HFILE_ERROR;
+  return there ? beside : name;
 }
 
 HWND createMdiClient(HWND frame) {
@@ -168,7 +187,8 @@ HWND OPENFORMWINDOW(HWND callingWindow, LPCSTR fileName, WORD mode) {
   if (fileName == nullptr || fileName[0] == '\0') return 0;
   auto instance = static_cast<HINSTANCE>(callingWindow != 0 ? GetWindowWord(callingWindow, GWW_HINSTANCE) : 0);
   if (instance == 0) instance = task().host.instance;
-  HGLOBAL record = READFORMFILE(fileName, 0);
+  std::string name = besideCallingForm(callingWindow, fileName);
+  HGLOBAL record = READFORMFILE(name.c_str(), 0);
   if (record == 0) return 0;
   bool first = task().host.testWindow == 0;
   HWND window = first ? openMainForm(callingWindow, &record, fileName, instance)
@@ -177,7 +197,7 @@ HWND OPENFORMWINDOW(HWND callingWindow, LPCSTR fileName, WORD mode) {
     PLRELEASEPLTSTRUCT(record);
     return 0;
   }
-  finishOpening(window, fileName);
+  finishOpening(window, name.c_str());
   if (!first) {
     RECT client;
     GetClientRect(window, &client);
@@ -195,6 +215,7 @@ HWND REPLACEFORM(HWND formWindow, HGLOBAL nameHandle) {
     GlobalUnlock(nameHandle);
   }
   GlobalFree(nameHandle);
+  lstrcpyn(name, besideCallingForm(formWindow, name).c_str(), sizeof name);
   HGLOBAL record = READFORMFILE(name, 0);
   if (record == 0) return 0;
   HWND owner = static_cast<HWND>(runField(formWindow, run::kOwner));

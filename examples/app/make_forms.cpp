@@ -1,7 +1,8 @@
 // Builds the forms of the example application through the core library's form-building entries:
 // a main form whose buttons change a text by script, open a second form and quit, and a second
-// form whose button changes its own text. The scripts MAIN.PLS and SECOND.PLS are compiled beside
-// the forms by PLTCOMP.
+// form whose button changes its own text. The main form names the second without a folder: it is
+// found beside the main form wherever the application lies. The scripts MAIN.PLS and SECOND.PLS
+// are compiled beside the forms by PLTCOMP.
 //
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT and OUTPUT_DIR/SECOND.PLT
 #include <cstdio>
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   bool ok = writeForm(base + "MAIN.PLT", "Peltra example", RGB(224, 236, 255),
                       {{kKindEditBox, "Greeting", 20, 20, 360, 40, "Press a button", 0, "", ""},
                        {kKindButton, "Hello", 20, 70, 110, 30, "Hello", kEventClick, "SCRIPT", ""},
-                       {kKindButton, "Second", 145, 70, 110, 30, "Second form", kEventClick, "POPUP", base + "SECOND.PLT"},
+                       {kKindButton, "Second", 145, 70, 110, 30, "Second form", kEventClick, "POPUP", "SECOND.PLT"},
                        {kKindButton, "Quit", 270, 70, 110, 30, "Quit", kEventClick, "CLOSE", ""}}) &&
             writeForm(base + "SECOND.PLT", "Second form", RGB(255, 244, 214),
                       {{kKindEditBox, "Note", 20, 20, 300, 40, "The second form", 0, "", ""},

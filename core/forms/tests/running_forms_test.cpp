@@ -182,6 +182,25 @@ TEST_F(RunningFormTest, ChainReplacesTheFormInTheSameWindowAndLoadsAgain) {
   EXPECT_EQ(recordedEvents()[0].event, kFormLoad);
 }
 
+// Forms named without drive or folder are found beside the form that names them, wherever the
+// application lies and whatever the current folder.
+TEST_F(RunningFormTest, FormsNamedWithoutAFolderAreFoundBesideTheCallingForm) {
+  writeForm("OPENER", "Opener",
+            {{kKindButton, "Pop", kButtonRect, kEventClick, "POPUP", "", "NEXT"},
+             {kKindButton, "Chain", kSecondButtonRect, kEventClick, "CHAIN", "", "next.plt"}});
+  writeForm("NEXT", "Next", {});
+  HWND form = open("OPENER");
+  ASSERT_NE(form, 0);
+  clickObject(form, "Pop");
+  HWND popup = GetActiveWindow();
+  ASSERT_NE(popup, form) << "the popup did not open";
+  EXPECT_EQ(titleOf(popup), "Next");
+  DestroyWindow(popup);
+  PltPumpUntilIdle();
+  clickObject(form, "Chain");
+  EXPECT_EQ(titleOf(form), "Next");
+}
+
 TEST_F(RunningFormTest, ClosingTheCancelledFormKeepsItAndSkipsTheUnload) {
   writeForm("KEEP", "Keep", {{kKindMenuItem, "Main", RECT{}, kFormClose | kFormUnload, "CSCRIPT"}});
   HWND form = open("KEEP");

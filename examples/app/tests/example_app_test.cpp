@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "child_process.h"
+#include "model/form_file_reader.h"
+#include "model/form_record.h"
 #include "win16.h"
 
 namespace {
@@ -91,6 +94,33 @@ TEST(ExampleApp, HeadlessPlayerOpensTheMainFormAndEnds) {
   struct stat st {};
   EXPECT_EQ(stat(shot.c_str(), &st), 0);
   unlink(shot.c_str());
+}
+
+// The example's forms name one another without a drive or folder, so the application works
+// wherever it is copied or installed.
+TEST(ExampleApp, FormsNameEachOtherWithoutAFolder) {
+  for (const char* file : {"MAIN.PLT", "SECOND.PLT"}) {
+    std::string path = buildPath(std::string("examples/forms/") + file);
+    if (access(path.c_str(), R_OK) != 0) GTEST_SKIP() << "example not built";
+    char name[128];
+    ASSERT_EQ(HostToDosPath(path.c_str(), name, sizeof name), 0u);
+    HGLOBAL record = PLREADPLT(name, 0);
+    ASSERT_NE(record, 0) << file;
+    {
+      plt::FormView form(record);
+      for (int i = 0; i < form.count(); ++i) {
+        HGLOBAL block = form.object(i).actionBlock();
+        const char* bytes = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
+        if (bytes == nullptr) continue;
+        for (size_t field : {plt::action::kFirst, plt::action::kSecond}) {
+          std::string argument(bytes + field, strnlen(bytes + field, plt::action::kArgumentWidth));
+          EXPECT_EQ(argument.find_first_of(":\\"), std::string::npos) << file << ": " << argument;
+        }
+        GlobalUnlock(block);
+      }
+    }
+    PLRELEASEPLTSTRUCT(record);
+  }
 }
 
 TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
