@@ -31,6 +31,9 @@ struct ListState {
   bool focused = false;
   bool tracking = false;
   bool redraw = true;
+  // The scroll bars asked for at creation: hiding an empty list's bar clears its style bit, and
+  // the bar comes back when items no longer fit.
+  DWORD scrollBars = 0;
 };
 
 std::map<HWND, ListState>& States() {
@@ -116,7 +119,7 @@ void UpdateScroll(HWND hwnd, ListState& s) {
   int maxTop = std::max(0, Count(s) - VisibleCount(hwnd, s));
   s.top = std::clamp(s.top, 0, std::max(0, Count(s) - 1));
   s.xOffset = std::clamp(s.xOffset, 0, MaxXOffset(hwnd, s));
-  DWORD style = LStyle(hwnd);
+  DWORD style = (LStyle(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)) | s.scrollBars;
   if ((style & WS_VSCROLL) && !(style & LBS_MULTICOLUMN)) {
     SetScrollRange(hwnd, SB_VERT, 0, maxTop, FALSE);
     SetScrollPos(hwnd, SB_VERT, s.top, TRUE);
@@ -530,6 +533,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
       ListState& s = States()[hwnd];
       s = ListState{};
+      s.scrollBars = LStyle(hwnd) & (WS_VSCROLL | WS_HSCROLL);
       s.itemHeight = LineHeight(hwnd);
       s.columnWidth = 15 * LOWORD(GetDialogBaseUnits());
       if (LStyle(hwnd) & LBS_OWNERDRAWFIXED) s.itemHeight = Measure(hwnd, 0, 0);

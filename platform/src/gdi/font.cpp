@@ -22,6 +22,7 @@ namespace gdi {
 namespace {
 
 const char* const kWineFontDir = "/usr/share/wine/fonts";
+constexpr int kPrinterDefaultPoints = 10;
 
 FT_Library Library() {
   static FT_Library lib = [] {
@@ -145,52 +146,74 @@ void MakeScaled(RealFont& rf) {
   rf.scaled = cairo_scaled_font_create(rf.face, &rf.matrix, &ctm, rf.options);
 }
 
-// A bitmap face of the file at the asked height, or false.
+// How far a bitmap face's size lies from the asked height (cell height when positive, character
+// height when negative, the face's usual sizes for 0), or kNoFit. The font mapper takes a bitmap face
+// a pixel or two off the asked size rather than another face, and prefers the smaller one.
+constexpr int kNoFit = 1000;
+int SizeDistance(const FT_WinFNT_HeaderRec& h, int height) {
+  int cell = h.pixel_height, em = h.pixel_height - h.internal_leading;
+  if (height == 0) return cell == 13 || cell == 16 ? 0 : kNoFit;
+  int off = height > 0 ? cell - height : em + height;
+  if (std::abs(off) > 2) return kNoFit;
+  return 2 * std::abs(off) + (off > 0 ? 1 : 0);
+}
+
+// A bitmap face of the file near the asked height, or false.
 bool TryBitmapFace(RealFont& rf, const char* file, const LOGFONT& lf, int height) {
   std::string path = std::string(kWineFontDir) + "/" + file;
   LoadedFace first = LoadFace(path, 0);
   if (!first.ft) return false;
   int faces = static_cast<int>(first.ft->num_faces);
-  for (int i = 0; i < faces; ++i) {
-    LoadedFace f = LoadFace(path, i);
-    FT_WinFNT_HeaderRec h;
-    if (!f.ft || !f.cairo || FT_Get_WinFNT_Header(f.ft, &h) != 0 || f.ft->num_fixed_sizes < 1) continue;
-    int cell = h.pixel_height, em = h.pixel_height - h.internal_leading;
-    bool sizeOk = height > 0 ? cell == height : (height < 0 ? em == -height : cell == 13 || cell == 16);
-    int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-    // A bold request of a normal face is met as Windows does: the glyphs are emboldened.
-    bool embolden = weight >= FW_SEMIBOLD && h.weight < FW_SEMIBOLD;
-    if (!sizeOk || (!embolden && std::abs(weight - h.weight) >= 200) || lf.lfItalic) continue;
-    rf.face = f.cairo;
-    double ppem = f.ft->available_sizes[0].y_ppem / 64.0;
-    cairo_matrix_init_scale(&rf.matrix, ppem, ppem);
-    MakeScaled(rf);
-    MeasureGlyphs(rf);
-    rf.bitmap = true;
-    TEXTMETRIC& tm = rf.tm;
-    tm.tmHeight = static_cast<int16_t>(h.pixel_height);
-    tm.tmAscent = static_cast<int16_t>(h.ascent);
-    tm.tmDescent = static_cast<int16_t>(h.pixel_height - h.ascent);
-    tm.tmInternalLeading = static_cast<int16_t>(h.internal_leading);
-    tm.tmExternalLeading = static_cast<int16_t>(h.external_leading);
-    tm.tmAveCharWidth = static_cast<int16_t>(h.avg_width);
-    tm.tmMaxCharWidth = static_cast<int16_t>(h.max_width);
-    tm.tmWeight = static_cast<int16_t>(embolden ? FW_BOLD : h.weight);
-    if (embolden) {
-      // Each emboldened character is one pixel wider.
-      rf.emboldened = true;
-      for (int16_t& w : rf.widths) w = static_cast<int16_t>(w + 1);
-      tm.tmAveCharWidth = static_cast<int16_t>(tm.tmAveCharWidth + 1);
-      tm.tmMaxCharWidth = static_cast<int16_t>(tm.tmMaxCharWidth + 1);
-    }
-    tm.tmPitchAndFamily = h.pitch_and_family;
-    tm.tmFirstChar = h.first_char;
-    tm.tmLastChar = h.last_char;
-    tm.tmDefaultChar = static_cast<BYTE>(h.first_char + h.default_char);
-    tm.tmBreakChar = static_cast<BYTE>(h.first_char + h.break_char);
-    return true;
+  int best = kNoFit;
+  LoadedFace f;
+  FT_WinFNT_HeaderRec h{};
+  bool embolden = false;
+  for (int i = 0; i < faces && !lf.lfItalic; ++i) {
+    LoadedFace candidate = LoadFace(path, i);
+    FT_WinFNT_HeaderRec header;
+    if (!candidate.ft || !candidate.cairo || FT_Get_WinFNT_Header(candidate.ft, &header) != 0 ||
+        candidate.ft->num_fixed_sizes < 1)
+      continue;
+    // FW_DONTCARE takes the face's own weight; a bold request of a normal face is met as Windows
+    // does: the glyphs are emboldened.
+    int weight = lf.lfWeight ? lf.lfWeight : header.weight;
+    bool bolder = weight >= FW_SEMIBOLD && header.weight < FW_SEMIBOLD;
+    int distance = SizeDistance(header, height);
+    if (distance >= best || (!bolder && std::abs(weight - header.weight) >= 200)) continue;
+    best = distance;
+    f = candidate;
+    h = header;
+    embolden = bolder;
   }
-  return false;
+  if (best == kNoFit) return false;
+  rf.face = f.cairo;
+  double ppem = f.ft->available_sizes[0].y_ppem / 64.0;
+  cairo_matrix_init_scale(&rf.matrix, ppem, ppem);
+  MakeScaled(rf);
+  MeasureGlyphs(rf);
+  rf.bitmap = true;
+  TEXTMETRIC& tm = rf.tm;
+  tm.tmHeight = static_cast<int16_t>(h.pixel_height);
+  tm.tmAscent = static_cast<int16_t>(h.ascent);
+  tm.tmDescent = static_cast<int16_t>(h.pixel_height - h.ascent);
+  tm.tmInternalLeading = static_cast<int16_t>(h.internal_leading);
+  tm.tmExternalLeading = static_cast<int16_t>(h.external_leading);
+  tm.tmAveCharWidth = static_cast<int16_t>(h.avg_width);
+  tm.tmMaxCharWidth = static_cast<int16_t>(h.max_width);
+  tm.tmWeight = static_cast<int16_t>(embolden ? FW_BOLD : h.weight);
+  if (embolden) {
+    // Each emboldened character is one pixel wider.
+    rf.emboldened = true;
+    for (int16_t& w : rf.widths) w = static_cast<int16_t>(w + 1);
+    tm.tmAveCharWidth = static_cast<int16_t>(tm.tmAveCharWidth + 1);
+    tm.tmMaxCharWidth = static_cast<int16_t>(tm.tmMaxCharWidth + 1);
+  }
+  tm.tmPitchAndFamily = h.pitch_and_family;
+  tm.tmFirstChar = h.first_char;
+  tm.tmLastChar = h.last_char;
+  tm.tmDefaultChar = static_cast<BYTE>(h.first_char + h.default_char);
+  tm.tmBreakChar = static_cast<BYTE>(h.first_char + h.break_char);
+  return true;
 }
 
 void ScalableFace(RealFont& rf, const LOGFONT& lf, int height, int width) {
@@ -272,7 +295,14 @@ void AppendUtf8(std::string& out, uint8_t c) {
   }
 }
 
-const RealFont& RealizeLogFont(const LOGFONT& lf, int height, int width, bool forVector) {
+const RealFont& RealizeLogFont(const LOGFONT& asked, int height, int width, bool forVector) {
+  LOGFONT lf = asked;
+  // A request of no face and no height (CreateFont(0, ..., "")) is the font mapper's default: the
+  // System font, bold unless a weight is asked.
+  if (!lf.lfFaceName[0] && height == 0 && (lf.lfPitchAndFamily & 0xF0) == FF_DONTCARE &&
+      (lf.lfPitchAndFamily & 3) != FIXED_PITCH)
+    std::strcpy(lf.lfFaceName, "System");
+  if (Lower(lf.lfFaceName) == "system" && lf.lfWeight == 0) lf.lfWeight = FW_BOLD;
   using Key = std::tuple<std::string, int, int, int, int, int, int, int, bool>;
   static std::map<Key, std::unique_ptr<RealFont>> cache;
   std::string face = Lower(lf.lfFaceName);
@@ -318,9 +348,20 @@ const RealFont& RealizeFont(DcObject& dc) {
     lf.lfWeight = FW_BOLD;
     std::strcpy(lf.lfFaceName, "System");
   }
+  bool paper = dc.type == DcType::Printer || (dc.type == DcType::Info && dc.horzRes > 0);
   int h = static_cast<int>(std::lround(lf.lfHeight * std::fabs(ScaleY(dc.s))));
   int w = static_cast<int>(std::lround(lf.lfWidth * std::fabs(ScaleX(dc.s))));
-  return RealizeLogFont(lf, h, w, dc.type == DcType::Printer);
+  // A printer driver's default font is its own paper font, 10-point Courier, not the screen's
+  // 16-pixel System font: the stock fonts a printer DC starts with realize as that.
+  if (paper && (!f || dc.s.font == StockHandle(SYSTEM_FONT) || dc.s.font == StockHandle(DEVICE_DEFAULT_FONT))) {
+    lf = LOGFONT{};
+    lf.lfWeight = FW_NORMAL;
+    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::strcpy(lf.lfFaceName, "Courier");
+    h = -(kPrinterDefaultPoints * dc.logPixelsY + 36) / 72;
+    w = 0;
+  }
+  return RealizeLogFont(lf, h, w, paper);
 }
 
 const std::vector<MappedFace>& MappedFaces() {

@@ -145,17 +145,26 @@ struct Profile {
   }
 };
 
-// The [intl] values of a US installation, answered for keys WIN.INI does not hold.
-const std::pair<const char*, const char*> kIntlDefaults[] = {
-    {"sCountry", "United States"}, {"iCountry", "1"},      {"iDate", "0"},
-    {"iTime", "0"},                {"iTLZero", "0"},       {"iCurrency", "0"},
-    {"iCurrDigits", "2"},          {"iNegCurr", "0"},      {"iLzero", "1"},
-    {"iDigits", "2"},              {"iMeasure", "1"},      {"s1159", "AM"},
-    {"s2359", "PM"},               {"sCurrency", "$"},     {"sThousand", ","},
-    {"sDecimal", "."},             {"sDate", "/"},         {"sTime", ":"},
-    {"sList", ","},                {"sShortDate", "M/d/yy"}, {"sLongDate", "dddd, MMMM dd, yyyy"},
+// What WIN.INI answers for keys it does not hold: the [intl] values of a US installation and the
+// one printer there is, the PDF printer, as the default device and in the printer lists.
+struct StandardKey {
+  const char* section;
+  const char* key;
+  const char* value;
 };
-const char kIntl[] = "intl";
+const StandardKey kWinIniDefaults[] = {
+    {"intl", "sCountry", "United States"}, {"intl", "iCountry", "1"},      {"intl", "iDate", "0"},
+    {"intl", "iTime", "0"},                {"intl", "iTLZero", "0"},       {"intl", "iCurrency", "0"},
+    {"intl", "iCurrDigits", "2"},          {"intl", "iNegCurr", "0"},      {"intl", "iLzero", "1"},
+    {"intl", "iDigits", "2"},              {"intl", "iMeasure", "1"},      {"intl", "s1159", "AM"},
+    {"intl", "s2359", "PM"},               {"intl", "sCurrency", "$"},     {"intl", "sThousand", ","},
+    {"intl", "sDecimal", "."},             {"intl", "sDate", "/"},         {"intl", "sTime", ":"},
+    {"intl", "sList", ","},                {"intl", "sShortDate", "M/d/yy"},
+    {"intl", "sLongDate", "dddd, MMMM dd, yyyy"},
+    {"windows", "device", "PDF Printer,PDF,FILE:"},
+    {"devices", "PDF Printer", "PDF,FILE:"},
+    {"PrinterPorts", "PDF Printer", "PDF,FILE:,15,45"},
+};
 const char kWinIni[] = "WIN.INI";
 
 bool hasDirectoryPart(const char* name) {
@@ -235,7 +244,7 @@ int copyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
   return size - 2;
 }
 
-// Looks a key up; WIN.INI's [intl] answers the US defaults for keys it lacks.
+// Looks a key up; WIN.INI answers its standard values for keys it lacks.
 bool lookUp(const Profile& profile, bool winIni, const std::string& section, const std::string& key,
             std::string& value) {
   long at = profile.keyAt(profile.sectionAt(section), key);
@@ -243,12 +252,11 @@ bool lookUp(const Profile& profile, bool winIni, const std::string& section, con
     value = profile.parsed[size_t(at)].value;
     return true;
   }
-  if (winIni && equalNoCase(section, kIntl)) {
-    for (const auto& [name, standard] : kIntlDefaults) {
-      if (equalNoCase(name, key)) {
-        value = standard;
-        return true;
-      }
+  if (!winIni) return false;
+  for (const StandardKey& standard : kWinIniDefaults) {
+    if (equalNoCase(standard.section, section) && equalNoCase(standard.key, key)) {
+      value = standard.value;
+      return true;
     }
   }
   return false;
@@ -260,13 +268,17 @@ int getString(const char* fileName, bool winIni, LPCSTR section, LPCSTR key, LPC
   Profile profile(profileHost(fileName, host) ? readWhole(host) : "");
   if (!section) {
     std::vector<std::string> names = profile.sections();
-    if (winIni) Profile::addOnce(names, kIntl);
+    if (winIni) {
+      for (const StandardKey& standard : kWinIniDefaults) Profile::addOnce(names, standard.section);
+    }
     return copyList(names, buffer, size);
   }
   if (!key) {
     std::vector<std::string> keys = profile.keysOf(profile.sectionAt(section));
-    if (winIni && equalNoCase(section, kIntl)) {
-      for (const auto& entry : kIntlDefaults) Profile::addOnce(keys, entry.first);
+    if (winIni) {
+      for (const StandardKey& standard : kWinIniDefaults) {
+        if (equalNoCase(standard.section, section)) Profile::addOnce(keys, standard.key);
+      }
     }
     return copyList(keys, buffer, size);
   }

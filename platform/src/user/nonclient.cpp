@@ -48,18 +48,24 @@ Layout LayoutOf(const Window* w) {
     l.menu = {inner.left, inner.top, inner.right, inner.top + mh};
     inner.top += mh;
   }
-  if (w->style & WS_VSCROLL) {
-    l.vscroll = {inner.right - GetSystemMetrics(SM_CXVSCROLL), inner.top, inner.right, inner.bottom};
-    inner.right = l.vscroll.left;
+  // Scroll bars lie on the frame's inner line, so that their outlines and the frame's share one line.
+  int over = l.fx > 0 ? 1 : 0;
+  bool vertical = (w->style & WS_VSCROLL) != 0, horizontal = (w->style & WS_HSCROLL) != 0;
+  int top = inner.top - (inner.top == l.fy ? over : 0);
+  if (vertical) {
+    l.vscroll = {inner.right - GetSystemMetrics(SM_CXVSCROLL) + over, top, inner.right + over, inner.bottom + over};
   }
-  if (w->style & WS_HSCROLL) {
-    l.hscroll = {inner.left, inner.bottom - GetSystemMetrics(SM_CYHSCROLL), inner.right, inner.bottom};
-    inner.bottom = l.hscroll.top;
-    if (w->style & WS_VSCROLL) {
-      l.vscroll.bottom = inner.bottom;
-      l.sizeBox = {l.vscroll.left, l.hscroll.top, l.vscroll.right, l.hscroll.bottom};
-    }
+  if (horizontal) {
+    l.hscroll = {inner.left - over, inner.bottom - GetSystemMetrics(SM_CYHSCROLL) + over, inner.right + over,
+                 inner.bottom + over};
   }
+  if (vertical && horizontal) {
+    l.vscroll.bottom = l.hscroll.top + 1;
+    l.hscroll.right = l.vscroll.left + 1;
+    l.sizeBox = {l.vscroll.left + 1, l.hscroll.top + 1, inner.right, inner.bottom};
+  }
+  if (vertical) inner.right = l.vscroll.left;
+  if (horizontal) inner.bottom = l.hscroll.top;
   inner.right = std::max(inner.left, inner.right);
   inner.bottom = std::max(inner.top, inner.bottom);
   l.client = inner;

@@ -279,6 +279,13 @@ PLT_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   w = W(hwnd);
   Box bounds = w->update.bounds();
   BoxList clip = VisibleUpdate(hwnd, w->update);
+  // Painting that does not clip children covers them: their frames and clients paint again after it.
+  if (!(w->style & WS_CLIPCHILDREN)) {
+    std::vector<HWND> children = w->children;
+    for (HWND c : children)
+      for (const Box& b : clip.boxes()) InvalidateArea(c, b, true);
+    if (!(w = W(hwnd))) return 0;
+  }
   bool erase = w->erasePending;
   w->update.clear();
   w->erasePending = false;

@@ -166,9 +166,11 @@ TEST_F(ListTest, ColumnsAndWideListsScrollSideways) {
   HWND cols = Child("LISTBOX", "", LBS_MULTICOLUMN | LBS_NOINTEGRALHEIGHT | WS_HSCROLL, 10, 10, 200, 64, 22);
   SendMessage(cols, LB_SETCOLUMNWIDTH, 50, 0);
   for (int i = 0; i < 40; ++i) SendMessage(cols, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
-  RECT r;
+  RECT r, inside;
   SendMessage(cols, LB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&r));
-  int rows = 64 / static_cast<int>(SendMessage(cols, LB_GETITEMHEIGHT, 0, 0));
+  GetClientRect(cols, &inside);  // the horizontal scroll bar shows once the columns overflow
+  EXPECT_LT(inside.bottom, 64);
+  int rows = inside.bottom / static_cast<int>(SendMessage(cols, LB_GETITEMHEIGHT, 0, 0));
   EXPECT_EQ(r.left, 50 * (5 / rows));  // items run down a column, then into the next
   SendMessage(cols, WM_HSCROLL, SB_LINERIGHT, 0);
   EXPECT_EQ(SendMessage(cols, LB_GETTOPINDEX, 0, 0), rows);

@@ -128,3 +128,21 @@ TEST(GdiPrinter, DocInfoOutputAndAbort) {
 }
 
 }  // namespace
+
+TEST(GdiPrinter, DefaultFontIsAPaperFontOfTenPoints) {
+  HDC dc = CreateDC("PDF", "PDF Printer", "FILE:", nullptr);
+  ASSERT_NE(dc, 0);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(dc, &tm));
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  int points10 = (tm.tmHeight - tm.tmInternalLeading) * 720 / dpi;  // tenths of a point
+  EXPECT_GE(points10, 95);
+  EXPECT_LE(points10, 125);
+  // The same on an information context of the printer, which measures for it.
+  HDC ic = CreateIC("PDF", "PDF Printer", "FILE:", nullptr);
+  TEXTMETRIC icm;
+  ASSERT_TRUE(GetTextMetrics(ic, &icm));
+  EXPECT_EQ(icm.tmHeight, tm.tmHeight);
+  DeleteDC(ic);
+  DeleteDC(dc);
+}

@@ -202,3 +202,59 @@ TEST(GdiTextLayout, BitmapFaceMetricsAndFaceName) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FontRequest {
+  const char* name;
+  int height, weight;
+  const char* face;
+  int cellHeight, resultWeight;
+};
+
+void PrintTo(const FontRequest& r, std::ostream* os) { *os << r.name; }
+
+class GdiFontMapper : public ::testing::TestWithParam<FontRequest> {};
+
+// What the font mapper gives for a request, as Windows 3.1 with its VGA fonts does.
+TEST_P(GdiFontMapper, GivesTheWindowsFace) {
+  const FontRequest& r = GetParam();
+  Canvas c(4, 4);
+  HFONT f = CreateFont(r.height, 0, 0, 0, r.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, r.face);
+  HGDIOBJ old = SelectObject(c.dc(), f);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(c.dc(), &tm));
+  char face[LF_FACESIZE] = {};
+  GetTextFace(c.dc(), sizeof face, face);
+  SelectObject(c.dc(), old);
+  DeleteObject(f);
+  EXPECT_EQ(tm.tmHeight, r.cellHeight);
+  EXPECT_EQ(tm.tmWeight, r.resultWeight);
+  EXPECT_STREQ(face, r.face[0] ? r.face : "System");
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, GdiFontMapper,
+                         ::testing::Values(
+                             // No face and no height: the System font, bold, 16 pixels.
+                             FontRequest{"DefaultIsTheSystemFont", 0, 0, "", 16, FW_BOLD},
+                             FontRequest{"SystemFaceAtItsOwnWeight", 0, 0, "System", 16, FW_BOLD},
+                             // 8 points at 96 dpi counted in whole pixels: the 8-point bitmap face.
+                             FontRequest{"SansSerifOnePixelShort", -10, FW_NORMAL, "MS Sans Serif", 13, FW_NORMAL},
+                             FontRequest{"SansSerifExact", -11, FW_NORMAL, "MS Sans Serif", 13, FW_NORMAL},
+                             FontRequest{"SansSerifBetweenSizesTakesTheSmaller", -12, FW_NORMAL, "MS Sans Serif", 13,
+                                         FW_NORMAL}),
+                         [](const ::testing::TestParamInfo<FontRequest>& info) { return std::string(info.param.name); });
+
+TEST(GdiFontMapper, BitmapFaceOfTheAskedSizeOnly) {
+  // Far from every bitmap size the face is scalable: its cell follows the request.
+  Canvas c(4, 4);
+  HFONT f = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+  HGDIOBJ old = SelectObject(c.dc(), f);
+  TEXTMETRIC tm;
+  GetTextMetrics(c.dc(), &tm);
+  SelectObject(c.dc(), old);
+  DeleteObject(f);
+  EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 40);
+}
+
+}  // namespace

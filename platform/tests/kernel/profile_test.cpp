@@ -206,4 +206,27 @@ TEST_F(WinIniTest, MissingWinIniAnswersTheUsDefaults) {
   EXPECT_EQ(keys.substr(0, 18), std::string("sDecimal\0sCountry\0", 18));
 }
 
+// The system's printing code finds its printer through these keys: with no WIN.INI, the PDF printer.
+TEST_F(WinIniTest, MissingWinIniNamesThePdfPrinter) {
+  struct Key {
+    const char *section, *key, *value;
+  };
+  char buffer[128];
+  for (const Key& k : {Key{"windows", "device", "PDF Printer,PDF,FILE:"}, Key{"Devices", "pdf printer", "PDF,FILE:"},
+                       Key{"PrinterPorts", "PDF Printer", "PDF,FILE:,15,45"}}) {
+    GetProfileString(k.section, k.key, "", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, k.value) << k.section;
+  }
+  int length = GetProfileString("devices", nullptr, "", buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, size_t(length)), std::string("PDF Printer\0", 12));
+  length = GetProfileString(nullptr, nullptr, "", buffer, sizeof buffer);
+  std::string sections(buffer, size_t(length));
+  for (const char* name : {"intl", "windows", "devices", "PrinterPorts"})
+    EXPECT_NE(sections.find(std::string(name) + '\0'), std::string::npos) << name;
+  // A printer WIN.INI names wins.
+  ASSERT_TRUE(WriteProfileString("windows", "device", "Office,PDF,FILE:"));
+  GetProfileString("windows", "device", "", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "Office,PDF,FILE:");
+}
+
 }  // namespace
