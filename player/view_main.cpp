@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "forms/line_edit.h"
 #include "forms/running_forms.h"
 #include "model/host_interface.h"
 #include "model/file_commands.h"
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
   for (int entries = kQueueEntries; entries > 0 && !SetMessageQueue(entries); --entries) {}
   LoadString(instance, 20, g_productName, sizeof g_productName);
   if (!registerPlayerClass(instance) || _TSTCLASSREGISTRATION(instance) == 0) return 0;
+  // Without the line edit class the player goes on; its input boxes then have no control.
+  _EDITREGISTRATION(instance);
   _SETCLASSINITIATED(1);
   _SETTABLECLASSCREATED(1);
   _SETTSTCLASSREGISTERED(1);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/input_box.h"
 #include "forms/running_forms.h"
 #include "forms/subclass_proc.h"
 #include "model/far_heap.h"
@@ -165,7 +166,10 @@ HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, P
   int index = OBJECTINDEXFROMID(formOfWindow(formWindow), getU16(object, slot::kId));
   if (index < 0) return 0;
   RECT client{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-  // Input boxes, tables, spreadsheets and custom controls are made by their own kinds' code.
+  if (getU16(object, slot::kKind) == kKindInputBox) {
+    return CREATEINPUTBOX(object, formWindow, client.left, client.top, client.right, client.bottom, show);
+  }
+  // Tables, spreadsheets and custom controls are made by their own kinds' code.
   HWND window = createStandardKindWindow(formWindow, index, client, show != 0);
   if (window == 0 || props == 0) return window;
   const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(props));

@@ -1,0 +1,13 @@
+// The input box object (kind 550): a single-line field with a typed input discipline, whose
+// control is the LINEDIT (line_edit.h) made from the object's 406-byte InputBoxProps. The checking
+// mode and argument stay in the object's block, where field checking reads them.
+#pragma once
+
+#include "wintypes.h"
+
+// The input box's LINEDIT at the rectangle (form client pixels), subclassed by NEWLINEPROC and
+// holding the object's data text (the data block is then freed). 0 when the object has no block
+// or the control cannot be made. `object` is the object's 82-byte slot.
+HWND CREATEINPUTBOX(const uint8_t* object, HWND formWindow, int left, int top, int right, int bottom, WORD show);
+// The input box's subclass procedure: the common procedure with the LINEDIT class procedure.
+PLT_API LRESULT NEWLINEPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
