@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!depfile.empty()) {
+    // The script itself comes first: a depfile without inputs counts as missing for Ninja, which
+    // would then run the step on every build.
     std::ofstream dep(depfile, std::ios::trunc);
-    dep << output << ":";
+    dep << output << ": " << script;
     for (const std::string& f : r.inputs) dep << " " << f;
     dep << "\n";
   }
