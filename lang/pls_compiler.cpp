@@ -260,7 +260,9 @@ class Compiler {
           p.label = "P" + std::to_string(procedures_.size() + 1);
           procedures_[key] = p;
         } catch (const Failure&) {
-          // The header is reported again where it is compiled.
+          // The header is reported again where it is compiled. The error may have left a list's
+          // line-end skipping raised: the rest of the scan and the compilation read lines again.
+          ignoreLineEnds_ = 0;
         }
         at_ = keep;
       }

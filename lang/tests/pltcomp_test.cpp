@@ -244,6 +244,7 @@ TEST(CompilerErrors, NameTheLineAndColumnAndWriteNothing) {
       {"SUB A()\n  B 1\nEND SUB\nSUB B()\nEND SUB\n", 2, 3, "takes 0 arguments, not 1"},
       {"SUB A()\n  x = 1 ? 2\nEND SUB\n", 2, 9, "unexpected character"},
       {"SUB A()\n  EXIT FOR\nEND SUB\n", 2, 3, "outside such a loop"},
+      {"SUB A\nX = 1\nEND SUB\nSUB B(Y\nEND SUB\n", 5, 1, "\")\" expected"},
   };
   std::string huge = "SUB A()\n";
   for (int k = 0; k < 5000; ++k) huge += "  x = x + 1\n";
