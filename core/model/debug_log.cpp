@@ -5,7 +5,7 @@
 
 #include "model/form_record.h"
 #include "model/intl_format.h"
-#include "model/running_form_link.h"
+#include "model/running_form_hooks.h"
 #include "model/shared_routines.h"
 #include "model/task_state.h"
 #include "win16.h"

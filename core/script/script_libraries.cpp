@@ -5,7 +5,7 @@
 
 #include "model/le_bytes.h"
 #include "model/runtime_pack.h"
-#include "model/running_form_link.h"
+#include "model/running_form_hooks.h"
 #include "model/task_state.h"
 #include "script/memory_blocks.h"
 #include "script/script_state.h"
