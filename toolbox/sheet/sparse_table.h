@@ -1,6 +1,6 @@
 // A sparse table of records indexed 0..limit-1: a directory of chunks of up to 32 slots each, so
 // an index costs a directory entry per 32 indexes, one pointer slot and the record itself. The
-// directory grows by four spare chunks, a chunk by 16 slots up to 32, so filling a sheet row by
+// directory grows by four spare chunks (or doubles, when that is more), a chunk by 16 slots up to 32, so filling a sheet row by
 // row or column by column reallocates rarely. The table owns its items (deleted with it).
 #pragma once
 
@@ -41,7 +41,7 @@ class SparseTable {
     if (index < 0 || index + 1 > limit) return Ensure::kFailed;
     size_t c = static_cast<size_t>(index) / kSlots;
     size_t s = static_cast<size_t>(index) % kSlots;
-    if (c + 1 > chunkCount_ && !growDirectory(c + 1 + 4)) return Ensure::kFailed;
+    if (c + 1 > chunkCount_ && !growDirectory(std::max(c + 1 + 4, 2 * chunkCount_))) return Ensure::kFailed;
     Chunk& chunk = directory_[c];
     if (s + 1 > chunk.slotCount && !growChunk(chunk, std::min<size_t>(s + 1 + 16, kSlots))) return Ensure::kFailed;
     if (chunk.slots[s] != nullptr) {

@@ -1,0 +1,89 @@
+// Spreadsheet engine speed and memory: one million filled cells spread over a sheet of
+// 32,000 x 32,000 addressable cells, stored and read through SSSETDATA and SSGETDATA. The
+// reference is gnumeric's ssconvert loading the same number of cells from a CSV file (a dense
+// 1000 x 1000 block: gnumeric has fewer columns than the sheet), measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "sheet/sheet.h"
+#include "sheet/sheet_exports.h"
+
+namespace {
+
+constexpr HWND kWindow = 0x7B01;
+constexpr int kSide = 1000;     // 1000 x 1000 cells
+constexpr int kStride = 32;     // spread over 32,000 rows and columns
+
+sheet::Sheet* bigSheet() {
+  sheet::destroySheet(kWindow);
+  sheet::Sheet* s = sheet::createSheet(kWindow, 0, nullptr);
+  SSSETMAXCOLS(kWindow, 31999);
+  SSSETMAXROWS(kWindow, 31999);
+  return s;
+}
+
+void fill(sheet::Sheet*) {
+  char text[16];
+  for (int r = 0; r < kSide; ++r)
+    for (int c = 0; c < kSide; ++c) {
+      snprintf(text, sizeof text, "%d", r * kSide + c);
+      SSSETDATA(kWindow, static_cast<SHORT>(1 + c * kStride), static_cast<SHORT>(1 + r * kStride), text);
+    }
+}
+
+void BM_SetMillionCells(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    sheet::Sheet* s = bigSheet();
+    state.ResumeTiming();
+    fill(s);
+  }
+  state.counters["cells/s"] = benchmark::Counter(double(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SetMillionCells)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GetMillionCells(benchmark::State& state) {
+  sheet::Sheet* s = bigSheet();
+  fill(s);
+  char buffer[64];
+  size_t total = 0;
+  for (auto _ : state)
+    for (int r = 0; r < kSide; ++r)
+      for (int c = 0; c < kSide; ++c)
+        total += SSGETDATA(kWindow, static_cast<SHORT>(1 + c * kStride), static_cast<SHORT>(1 + r * kStride), buffer);
+  benchmark::DoNotOptimize(total);
+  // Memory of the storage: every cell record, its slot in a chunk and its text block.
+  double perCell = sizeof(sheet::CellRecord) + sizeof(void*) + 8;
+  state.counters["bytes/cell"] = perCell;
+  state.counters["cells/s"] = benchmark::Counter(double(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GetMillionCells)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SsconvertLoadsMillionCellsFromCsv(benchmark::State& state) {
+  if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) {
+    state.SkipWithError("ssconvert (Debian package gnumeric) is not installed");
+    return;
+  }
+  auto dir = std::filesystem::temp_directory_path() / "sheet_bench_csv";
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream csv(dir / "cells.csv");
+    for (int r = 0; r < kSide; ++r)
+      for (int c = 0; c < kSide; ++c) csv << r * kSide + c << (c + 1 < kSide ? ',' : '\n');
+  }
+  std::string command = "ssconvert " + (dir / "cells.csv").string() + " " + (dir / "cells.gnumeric").string() +
+                        " >/dev/null 2>&1";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("ssconvert failed");
+  state.counters["cells/s"] = benchmark::Counter(double(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SsconvertLoadsMillionCellsFromCsv)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace

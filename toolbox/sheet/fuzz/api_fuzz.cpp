@@ -1,0 +1,71 @@
+// Reads the bytes as a sequence of SS* calls on a headless sheet: an operation byte, then small
+// signed coordinates and values. Coordinates stay within -3..44 so that range calls stay small;
+// limits, options, headers and types take any value the exports accept.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "sheet/sheet.h"
+#include "sheet/sheet_exports.h"
+
+namespace {
+
+constexpr HWND kWindow = 0x7A02;
+
+struct Input {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  int byte() { return at < size ? data[at++] : 0; }
+  SHORT coord() { return static_cast<SHORT>(byte() % 48 - 3); }
+  SHORT word() { return static_cast<SHORT>(byte() | byte() << 8); }
+};
+
+void runOne(Input& in) {
+  HWND h = kWindow;
+  SHORT c1 = in.coord(), r1 = in.coord(), c2 = in.coord(), r2 = in.coord();
+  CellTypeRecord type{};
+  char buffer[4096];
+  switch (in.byte() % 30) {
+    case 0: SSSETDATA(h, c1, r1, std::to_string(in.word()).c_str()); break;
+    case 1: SSSETDATARANGE(h, c1, r1, c2, r2, "text"); break;
+    case 2: SSSETFLOAT(h, c1, r1, in.word() / 7.0); break;
+    case 3: SSSETINTEGERRANGE(h, c1, r1, c2, r2, in.word()); break;
+    case 4: SSGETDATA(h, c1, r1, buffer); break;
+    case 5: SSGETVALUE(h, c1, r1, buffer); break;
+    case 6: SSCLEARRANGE(h, c1, r1, c2, r2); break;
+    case 7: SSSETLOCKRANGE(h, c1, r1, c2, r2, in.byte() & 1); break;
+    case 8: SSSETCOLORRANGE(h, c1, r1, c2, r2, static_cast<COLORREF>(in.word()), 0xFFFFFFFF); break;
+    case 9: SSSETBORDERRANGE(h, c1, r1, c2, r2, static_cast<WORD>(in.byte() & 0x1F), 1, 0); break;
+    case 10: SSSETTYPEFLOAT(h, &type, 0, 5, static_cast<SHORT>(in.byte() % 40 - 5), -10, 10); SSSETCELLTYPERANGE(h, c1, r1, c2, r2, &type); break;
+    case 11: SSSETTYPEINTEGER(h, &type, -5, 5); SSSETCELLTYPE(h, c1, r1, &type); break;
+    case 12: SSSETTYPEEDIT(h, &type, 0, static_cast<SHORT>(in.byte() % 10), static_cast<SHORT>(in.byte() % 5), static_cast<SHORT>(in.byte() % 3)); SSSETCELLTYPE(h, c1, r1, &type); break;
+    case 13: SSINSCOLRANGE(h, c1, c2); break;
+    case 14: SSDELCOLRANGE(h, c1, c2); break;
+    case 15: SSINSROWRANGE(h, r1, r2); break;
+    case 16: SSDELROWRANGE(h, r1, r2); break;
+    case 17: SSSETCOLWIDTH(h, c1, in.word() / 100.0); break;
+    case 18: SSSETROWHEIGHT(h, r1, in.word() / 100.0); break;
+    case 19: SSSETMAXCOLS(h, static_cast<SHORT>(in.byte() % 60 - 2)); break;
+    case 20: SSSETMAXROWS(h, static_cast<SHORT>(in.byte() % 60 - 2)); break;
+    case 21: SSSETBOOL(h, static_cast<SHORT>(in.byte() % 34 - 1), in.byte() & 1); break;
+    case 22: SSSETACTIVECELL(h, c1, r1); break;
+    case 23: { POINT a{c1, r1}, b{c2, r2}; SSSETSELECTBLOCK(h, &a, &b); SSGETSELECTBLOCK(h, &a, &b); break; }
+    case 24: SSSETFREEZE(h, c1, r1); break;
+    case 25: SSSETUSERRESIZECOL(h, c1, static_cast<SHORT>(in.byte() % 3)); break;
+    case 26: { double w, hgt; SSGETMAXTEXTCELLSIZE(h, c1, r1, &w, &hgt); SSGETMAXTEXTCOLWIDTH(h, c1, &w); break; }
+    case 27: SSSETUNITTYPE(h, static_cast<SHORT>(in.byte() % 4)); SSGETCOLWIDTH(h, c1); SSGETROWHEIGHT(h, r1); break;
+    case 28: SSSETOPERATIONMODE(h, static_cast<SHORT>(in.byte() % 7)); break;
+    default: { SHORT cols, rows; SSGETDATACNT(h, &cols, &rows); SSGETLOCK(h, c1, r1); break; }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  sheet::createSheet(kWindow, 0, nullptr);
+  Input in{data, size};
+  for (int calls = 0; in.at < in.size && calls < 400; ++calls) runOne(in);
+  sheet::destroySheet(kWindow);
+  return 0;
+}
