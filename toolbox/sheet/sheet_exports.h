@@ -166,3 +166,16 @@ PLT_API SHORT SSSETCOLHEADERDISPLAY(HWND h, SHORT value);
 PLT_API SHORT SSGETCOLHEADERDISPLAY(HWND h);
 PLT_API SHORT SSSETROWHEADERDISPLAY(HWND h, SHORT value);
 PLT_API SHORT SSGETROWHEADERDISPLAY(HWND h);
+// Clearing data and clip text (TAB between cells, CR LF after every row). The clip-out exports
+// return a new movable global block the caller frees, or 0 when the block holds no cell of the
+// data extent; the clip-in exports read `length` bytes. The clipboard exports return 1 when done.
+PLT_API BOOL SSCLEARDATARANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2);
+PLT_API BOOL SSCLEARDATA(HWND h, SHORT col, SHORT row);
+PLT_API HGLOBAL SSCLIPOUT(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2);
+PLT_API HGLOBAL SSCLIPVALUEOUT(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2);
+PLT_API BOOL SSCLIPIN(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, LPCSTR text, LONG length);
+PLT_API BOOL SSCLIPVALUEIN(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, LPCSTR text, LONG length);
+PLT_API BOOL SSCLIPBOARDCOPY(HWND h);
+PLT_API BOOL SSCLIPBOARDCUT(HWND h);
+PLT_API BOOL SSCLIPBOARDPASTE(HWND h);
+PLT_API HGLOBAL CLIPBOARDTEXTCOPY(HWND h);
