@@ -40,21 +40,27 @@ endfunction()
 # peltra_fuzzer(<name> SOURCE <file> [LINKS ...] [CORPUS <dir>])
 # <file> defines LLVMFuzzerTestOneInput. With PELTRA_FUZZ (clang) it becomes a libFuzzer program;
 # otherwise it is linked with a replay driver and CTest replays every file of the corpus through it,
-# so the corpus of broken files is checked on every test run under the sanitizers.
+# so the corpus of broken files is checked on every test run under the sanitizers. Both see the
+# fuzz helpers of tools/fuzz; libFuzzer programs read the leak suppressions of
+# tools/fuzz/leak_suppressions.txt.
 function(peltra_fuzzer name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LINKS" ${ARGN})
   if(NOT ARG_CORPUS)
     set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
   if(PELTRA_FUZZ)
-    add_executable(${name} ${ARG_SOURCE})
+    add_executable(${name} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/tools/fuzz/leak_defaults.cpp)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tools/fuzz)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/tools/fuzz/leak_defaults.cpp PROPERTIES COMPILE_DEFINITIONS
+      PELTRA_LEAK_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tools/fuzz/leak_suppressions.txt")
   else()
     add_executable(${name}_replay ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/tools/fuzz/replay_main.cpp)
     set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELTRA_TEST_BIN_DIR})
     target_link_libraries(${name}_replay PRIVATE ${ARG_LINKS})
+    target_include_directories(${name}_replay PRIVATE ${CMAKE_SOURCE_DIR}/tools/fuzz)
     add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${ARG_CORPUS})
     set_tests_properties(fuzz_replay.${name} PROPERTIES
       ENVIRONMENT "PELTRA_LIBPATH=${CMAKE_BINARY_DIR}/lib;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

@@ -1,4 +1,4 @@
-// Fuzz helpers: a temporary drive T: and a file on it holding the fuzzer's bytes.
+// Fuzz helpers: a drive T: on the run's scratch folder and a file on it holding the fuzzer's bytes.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -7,14 +7,14 @@
 
 #include "dbkit.h"
 #include "kernel.h"
+#include "scratch_folder.h"
 
 namespace dbkit_fuzz {
 
-// Maps T: to a temporary directory once and answers that directory.
+// Maps T: to the run's scratch folder once and answers that folder.
 inline const std::string& fuzzDir() {
-  static std::string dir = [] {
-    char pattern[] = "/tmp/dbkit-fuzz-XXXXXX";
-    std::string made = mkdtemp(pattern) ? pattern : "/tmp";
+  static const std::string& dir = [] () -> const std::string& {
+    const std::string& made = peltra_fuzz::scratchFolder("dbkit-fuzz");
     DosMapDrive('T', made.c_str());
     DBFINIT();
     return made;

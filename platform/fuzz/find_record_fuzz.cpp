@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "scratch_folder.h"
 #include "win16.h"
 
 namespace {
@@ -14,13 +15,8 @@ namespace {
 // that the layer's table of searched directories has entries.
 void prepare() {
   static bool done = [] {
-    char pattern[] = "/tmp/peltra-find-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    static std::string root = pattern;
-    atexit([] {
-      std::error_code error;
-      std::filesystem::remove_all(root, error);
-    });
+    const std::string& root = peltra_fuzz::scratchFolder("peltra-find-fuzz");
+    if (root.empty()) return false;
     DosMapDrive('C', root.c_str());
     DosMakeDir("C:\\SUB");
     for (const char* name : {"C:\\A.TXT", "C:\\SUB\\Long File Name.text"}) {

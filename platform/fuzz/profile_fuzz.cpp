@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "win16.h"
 
 namespace {
 
 const std::string& scratchDir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/peltra-profile-fuzz-XXXXXX";
-    static std::string made = mkdtemp(pattern) ? pattern : "";
-    atexit([] {
-      std::error_code error;
-      if (!made.empty()) std::filesystem::remove_all(made, error);
-    });
+  static const std::string& dir = [] () -> const std::string& {
+    const std::string& made = peltra_fuzz::scratchFolder("peltra-profile-fuzz");
     setenv("PELTRA_WINDIR", made.c_str(), 1);
     return made;
   }();

@@ -16,17 +16,17 @@
 #include "model/object_data.h"
 #include "model/runtime_pack.h"
 #include "model/task_state.h"
+#include "scratch_folder.h"
 #include "win16.h"
 
 namespace {
 
-// A scratch folder mapped as drive F: for the run.
+// The run's scratch folder, mapped as drive F:.
 const std::string& scratch() {
-  static const std::string dir = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("plt_form_fuzz_" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    DosMapDrive('F', path.c_str());
-    return path.string();
+  static const std::string& dir = [] () -> const std::string& {
+    const std::string& made = peltra_fuzz::scratchFolder("plt_form_fuzz");
+    DosMapDrive('F', made.c_str());
+    return made;
   }();
   return dir;
 }

@@ -12,16 +12,16 @@
 #include "base/fill_patterns.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "scratch_folder.h"
 #include "user.h"
 #include "user/testapi.h"
 
 namespace {
 
-// A temporary directory mapped as drive Y for the life of the fuzzer.
+// The run's scratch folder, mapped as drive Y.
 const std::filesystem::path& patternFolder() {
   static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("pltdll_pattern_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
+    std::filesystem::path path = peltra_fuzz::scratchFolder("pltdll_pattern_fuzz");
     DosMapDrive('Y', path.c_str());
     return path;
   }();
