@@ -102,6 +102,28 @@ int PenWidth(DcObject& dc, const PenObject* pen) {
   return std::max(1, LengthToDevice(dc.s, pen->log.lopnWidth.x));
 }
 
+// The straight sides of a pie (two radii) or chord (the chord line), w device pixels wide, centred on
+// the line through the pen ring's centre, marked 1 in the mask.
+void StrokeStraightSides(Mask& mask, const IRect& outer, int w, const FigureSpec& spec) {
+  double cx = (outer.left + outer.right) / 2.0, cy = (outer.top + outer.bottom) / 2.0;
+  double rx = std::max(0.0, outer.Width() / 2.0 - w / 2.0), ry = std::max(0.0, outer.Height() / 2.0 - w / 2.0);
+  // Ends on pixel centres, as the pen's own pixels lie.
+  auto snap = [](double v) { return std::floor(v) + 0.5; };
+  double x1 = snap(cx + rx * std::cos(spec.startAngle)), y1 = snap(cy + ry * std::sin(spec.startAngle));
+  double x2 = snap(cx + rx * std::cos(spec.endAngle)), y2 = snap(cy + ry * std::sin(spec.endAngle));
+  std::vector<uint8_t> covered = Coverage(mask.box, [&](cairo_t* cr) {
+    cairo_move_to(cr, x1, y1);
+    if (spec.figure == Figure::Pie) cairo_line_to(cr, snap(cx), snap(cy));
+    cairo_line_to(cr, x2, y2);
+    cairo_set_line_width(cr, w);
+    cairo_set_line_cap(cr, w == 1 ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, w == 1 ? CAIRO_LINE_JOIN_MITER : CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  });
+  for (size_t i = 0; i < covered.size(); ++i)
+    if (covered[i]) mask.cells[i] = 1;
+}
+
 void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec) {
   auto* pen = Find<PenObject>(dc.s.pen, Kind::Pen);
   int w = PenWidth(dc, pen);
@@ -126,17 +148,25 @@ void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
   IRect inner = Inset(outer, w);
   Mask mask;
   mask.Reset(Intersect(outer, visible));
-  if (arcOnly) {
-    // The ring of the ellipse within the wedge of the arc.
-    FigureSpec wedge = spec;
-    wedge.figure = Figure::Pie;
-    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, outer, wedge); }, 1, false);
-    FigureSpec whole;
-    whole.figure = Figure::Ellipse;
-    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, inner, whole); }, 1, true);
-  } else {
+  bool curved = spec.figure == Figure::Arc || spec.figure == Figure::Pie || spec.figure == Figure::Chord;
+  if (!arcOnly) {
     Cover(mask, [&](cairo_t* cr) { FigurePath(cr, outer, spec); }, 1, false);
     Cover(mask, [&](cairo_t* cr) { FigurePath(cr, inner, spec); }, 2, false);
+  }
+  if (curved) {
+    // The pen follows the arc: the ring of the ellipse within the wedge of the arc. Pie adds both
+    // radii and Chord the chord line, stroked on the pen's centre line.
+    FigureSpec wedge = spec;
+    wedge.figure = Figure::Pie;
+    FigureSpec whole;
+    whole.figure = Figure::Ellipse;
+    Mask ring;
+    ring.Reset(mask.box);
+    Cover(ring, [&](cairo_t* cr) { FigurePath(cr, outer, wedge); }, 1, false);
+    Cover(ring, [&](cairo_t* cr) { FigurePath(cr, inner, whole); }, 1, true);
+    if (!arcOnly) StrokeStraightSides(ring, outer, w, spec);
+    for (size_t i = 0; i < ring.cells.size(); ++i)
+      if (ring.cells[i]) mask.cells[i] = 1;
   }
   PaintMask(dc, mask, penFill, brush, dc.s.rop2);
   (void)hdc;

@@ -64,6 +64,26 @@ TEST(GdiShapes, FiguresCoverWindowsPixels) {
   DeleteObject(red);
 }
 
+// The pen outlines a pie's arc and both radii, and a chord's arc and its chord line.
+TEST(GdiShapes, PieAndChordStrokeTheirStraightSides) {
+  Canvas c(60, 60);
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ old = SelectObject(c.dc(), red);
+  // The upper right quarter of the circle in (10,10)-(50,50), centre (30,30).
+  Pie(c.dc(), 10, 10, 50, 50, 50, 30, 30, 10);
+  ExpectPixels(c, {{35, 30, kBlack}, {45, 30, kBlack}, {30, 15, kBlack}, {30, 25, kBlack}, {40, 20, kRed},
+                   {40, 35, kWhite}, {25, 20, kWhite}},
+               "pie");
+  c.Clear(kWhite);
+  Chord(c.dc(), 10, 10, 50, 50, 50, 30, 30, 10);
+  int chordInk = 0;
+  for (int y = 17; y < 25; ++y) chordInk += c.At(40, y) == kBlack;
+  EXPECT_GE(chordInk, 1) << "no chord line";
+  ExpectPixels(c, {{40, 15, kRed}, {40, 26, kWhite}, {35, 30, kWhite}}, "chord");
+  SelectObject(c.dc(), old);
+  DeleteObject(red);
+}
+
 TEST(GdiShapes, InsideFramePenStaysInsideTheBox) {
   Canvas c(30, 30);
   HPEN inside = CreatePen(PS_INSIDEFRAME, 3, kBlue);
