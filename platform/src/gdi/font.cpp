@@ -121,10 +121,32 @@ cairo_font_options_t* RasterOptions() {
   return o;
 }
 
+// A symbol font's glyph of a byte: its own encoding indexes glyphs by the byte itself, in whichever
+// charmap the file keeps it (a built-in encoding, a symbol cmap at 0xF000 or a Unicode one).
+unsigned long SymbolGlyph(FT_Face ft, int c) {
+  for (int i = 0; i < ft->num_charmaps; ++i) {
+    FT_CharMap map = ft->charmaps[i];
+    if (FT_Set_Charmap(ft, map) != 0) continue;
+    unsigned long g = FT_Get_Char_Index(ft, map->encoding == FT_ENCODING_MS_SYMBOL ? 0xF000 | c : c);
+    if (!g && map->encoding == FT_ENCODING_MS_SYMBOL) g = FT_Get_Char_Index(ft, c);
+    if (g) return g;
+  }
+  return 0;
+}
+
 void MeasureGlyphs(RealFont& rf) {
   for (int c = 0; c < 256; ++c) {
     uint32_t u = Cp1252ToUnicode(static_cast<uint8_t>(c));
     FT_Face ft = cairo_ft_scaled_font_lock_face(rf.scaled);
+    if (ft && rf.symbol) {
+      rf.glyphs[c] = SymbolGlyph(ft, c);
+      cairo_ft_scaled_font_unlock_face(rf.scaled);
+      cairo_glyph_t glyph{rf.glyphs[c], 0, 0};
+      cairo_text_extents_t ext;
+      cairo_scaled_font_glyph_extents(rf.scaled, &glyph, 1, &ext);
+      rf.widths[c] = static_cast<int16_t>(std::lround(ext.x_advance));
+      continue;
+    }
     // Bitmap faces carry one charmap of their own code page (no Unicode): raw bytes index it.
     if (ft && !ft->charmap && ft->num_charmaps > 0) FT_Set_Charmap(ft, ft->charmaps[0]);
     bool raw = ft && ft->charmap && ft->charmap->encoding == FT_ENCODING_NONE;
@@ -220,7 +242,14 @@ void ScalableFace(RealFont& rf, const LOGFONT& lf, int height, int width) {
   std::string face = Lower(lf.lfFaceName);
   bool bold = lf.lfWeight >= FW_SEMIBOLD;
   int index = 0;
-  std::string file = FindScalableFile(ScalableFamily(face, lf.lfPitchAndFamily), bold, lf.lfItalic != 0, index);
+  std::string file;
+  if (rf.symbol) {
+    // The symbol glyphs come from an installed symbol font (fonts-urw-base35).
+    file = FindScalableFile("Standard Symbols PS", false, false, index);
+    if (file.find("Symbol") == std::string::npos) file = FindScalableFile("Symbol", false, false, index);
+  }
+  if (!rf.symbol || file.find("Symbol") == std::string::npos)
+    file = FindScalableFile(ScalableFamily(face, lf.lfPitchAndFamily), bold, lf.lfItalic != 0, index);
   LoadedFace f = LoadFace(file, index);
   if (!f.cairo) {
     file = FindScalableFile("sans-serif", bold, lf.lfItalic != 0, index);
@@ -303,10 +332,11 @@ const RealFont& RealizeLogFont(const LOGFONT& asked, int height, int width, bool
       (lf.lfPitchAndFamily & 3) != FIXED_PITCH)
     std::strcpy(lf.lfFaceName, "System");
   if (Lower(lf.lfFaceName) == "system" && lf.lfWeight == 0) lf.lfWeight = FW_BOLD;
-  using Key = std::tuple<std::string, int, int, int, int, int, int, int, bool>;
+  using Key = std::tuple<std::string, int, int, int, int, int, int, int, bool, int, int>;
   static std::map<Key, std::unique_ptr<RealFont>> cache;
   std::string face = Lower(lf.lfFaceName);
-  Key key{face, height, width, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, forVector};
+  Key key{face, height, width, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, forVector,
+          lf.lfEscapement % 3600, lf.lfCharSet};
   auto it = cache.find(key);
   if (it != cache.end()) return *it->second;
   // fontconfig keeps caches that only FcFini releases; release them when the process ends.
@@ -317,17 +347,19 @@ const RealFont& RealizeLogFont(const LOGFONT& asked, int height, int width, bool
   }();
   (void)fcReady;
   auto rf = std::make_unique<RealFont>();
-  const char* bitmapFile = BitmapFile(face);
+  rf->symbol = lf.lfCharSet == SYMBOL_CHARSET || (lf.lfCharSet == DEFAULT_CHARSET && face == "symbol");
+  const char* bitmapFile = rf->symbol ? nullptr : BitmapFile(face);
   if (forVector || width != 0 || !bitmapFile || !TryBitmapFace(*rf, bitmapFile, lf, height))
     ScalableFace(*rf, lf, height, width);
   rf->faceName = lf.lfFaceName[0] ? lf.lfFaceName : "System";
+  if (!rf->bitmap) rf->escapement = (lf.lfEscapement % 3600) * M_PI / 1800.0;
   rf->underline = lf.lfUnderline != 0;
   rf->strikeOut = lf.lfStrikeOut != 0;
   TEXTMETRIC& tm = rf->tm;
   tm.tmItalic = lf.lfItalic ? 1 : 0;
   tm.tmUnderlined = rf->underline;
   tm.tmStruckOut = rf->strikeOut;
-  tm.tmCharSet = ANSI_CHARSET;
+  tm.tmCharSet = rf->symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
   tm.tmOverhang = 0;
   tm.tmDigitizedAspectX = 96;
   tm.tmDigitizedAspectY = 96;

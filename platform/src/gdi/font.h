@@ -19,11 +19,13 @@ struct RealFont {
   unsigned long glyphs[256] = {};
   std::string faceName;          // the face name GetTextFace answers
   bool bitmap = false;
+  bool symbol = false;           // SYMBOL_CHARSET: bytes are the symbol font's own codes
   bool emboldened = false;       // a bitmap face made bold: glyphs drawn twice, one pixel apart
   bool underline = false, strikeOut = false;
   int lineThickness = 1;
   int underlineOffset = 1;       // below the baseline
   int strikeOffset = 0;          // above the baseline
+  double escapement = 0;         // radians, counter-clockwise on the device; bitmap faces never turn
 };
 
 // The font selected into dc, realized at the DC's device height. forVector asks for a scalable

@@ -40,17 +40,55 @@ std::vector<int> RunAdvances(DcObject& dc, const RealFont& rf, const uint8_t* te
   return adv;
 }
 
+namespace {
+
+// A box that holds r turned by the text's escapement about the pivot.
+IRect TurnedBox(const IRect& r, double angle, double px, double py) {
+  if (angle == 0) return r;
+  double c = std::cos(angle), s = std::sin(angle);
+  double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+  for (double x : {double(r.left), double(r.right)})
+    for (double y : {double(r.top), double(r.bottom)}) {
+      // Counter-clockwise on a y-down device.
+      double tx = px + (x - px) * c + (y - py) * s, ty = py - (x - px) * s + (y - py) * c;
+      lo[0] = std::min(lo[0], tx), lo[1] = std::min(lo[1], ty);
+      hi[0] = std::max(hi[0], tx), hi[1] = std::max(hi[1], ty);
+    }
+  return IRect{static_cast<int>(std::floor(lo[0])), static_cast<int>(std::floor(lo[1])),
+               static_cast<int>(std::ceil(hi[0])) + 1, static_cast<int>(std::ceil(hi[1])) + 1};
+}
+
+}  // namespace
+
 void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* text, int count,
-             const std::vector<int>& advances, const IRect* clip, bool fillCell) {
+             const std::vector<int>& advances, const IRect* clip, bool fillCell, const int* pivot) {
   int width = 0;
   for (int a : advances) width += a;
   IRect cell{x, top, x + width, top + rf.tm.tmHeight};
+  int baseline = top + rf.tm.tmAscent;
+  // Escaped text is laid out level and turned about its reference point.
+  double angle = rf.escapement;
+  double px = pivot ? pivot[0] : x, py = pivot ? pivot[1] : baseline;
+  auto turn = [&](cairo_t* cr) {
+    if (angle == 0) return;
+    cairo_translate(cr, px, py);
+    cairo_rotate(cr, -angle);
+    cairo_translate(cr, -px, -py);
+  };
   if (fillCell && dc.s.bkMode == OPAQUE) {
     IRect bg = clip ? Intersect(cell, *clip) : cell;
-    PaintRect(dc, bg, SolidFill(ResolveColor(dc, dc.s.bkColor)), R2_COPYPEN);
+    Fill paper = SolidFill(ResolveColor(dc, dc.s.bkColor));
+    if (angle == 0) {
+      PaintRect(dc, bg, paper, R2_COPYPEN);
+    } else if (!bg.Empty()) {
+      PaintPath(dc, TurnedBox(bg, angle, px, py), [&](cairo_t* cr) {
+        turn(cr);
+        cairo_rectangle(cr, bg.left, bg.top, bg.Width(), bg.Height());
+        cairo_identity_matrix(cr);
+      }, false, 0, paper, R2_COPYPEN);
+    }
   }
   if (count <= 0) return;
-  int baseline = top + rf.tm.tmAscent;
   std::vector<cairo_glyph_t> glyphs(count);
   int pen = x;
   for (int i = 0; i < count; ++i) {
@@ -80,6 +118,7 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
     }
     uint32_t c = color.color;
     cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    turn(cr);
     cairo_set_font_face(cr, rf.face);
     cairo_set_font_matrix(cr, &rf.matrix);
     cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), count, clusters.data(),
@@ -92,7 +131,7 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
   }
   // Glyphs may reach outside their cell (italics, overhangs): render with a margin.
   int margin = rf.tm.tmHeight;
-  IRect box{cell.left - margin, cell.top, cell.right + margin, cell.bottom};
+  IRect box = TurnedBox(IRect{cell.left - margin, cell.top, cell.right + margin, cell.bottom}, angle, px, py);
   if (clip) box = Intersect(box, *clip);
   Rgn visible = DeviceClip(dc);
   box = Intersect(box, visible.Box());
@@ -100,7 +139,14 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
   Mask mask;
   mask.box = box;
   mask.cells = Coverage(box, [&](cairo_t* cr) {
-    cairo_set_scaled_font(cr, rf.scaled);
+    turn(cr);
+    if (angle == 0) {
+      cairo_set_scaled_font(cr, rf.scaled);
+    } else {
+      cairo_set_font_face(cr, rf.face);
+      cairo_set_font_matrix(cr, &rf.matrix);
+      cairo_set_font_options(cr, rf.options);
+    }
     cairo_show_glyphs(cr, glyphs.data(), count);
     if (rf.emboldened) {
       cairo_translate(cr, 1, 0);
@@ -173,7 +219,8 @@ BOOL TextRun(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int
     if (options & ETO_OPAQUE) PaintRect(*dc, clipRect, SolidFill(ResolveColor(*dc, dc->s.bkColor)), R2_COPYPEN);
     clipped = (options & ETO_CLIPPED) != 0;
   }
-  DrawRun(*dc, rf, left, top, bytes, count, adv, clipped ? &clipRect : nullptr, true);
+  const int pivot[2] = {dxp, dyp};
+  DrawRun(*dc, rf, left, top, bytes, count, adv, clipped ? &clipRect : nullptr, true, pivot);
   if (align & TA_UPDATECP) {
     int logicalWidth = XToLogical(dc->s, width) * (ScaleX(dc->s) < 0 ? -1 : 1);
     if ((align & TA_CENTER) == TA_CENTER) {

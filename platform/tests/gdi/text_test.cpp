@@ -258,3 +258,95 @@ TEST(GdiFontMapper, BitmapFaceOfTheAskedSizeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box of the non-white pixels: left, top, right, bottom (inclusive); all -1 when none.
+std::array<int, 4> InkBox(const Canvas& c) {
+  std::array<int, 4> box{-1, -1, -1, -1};
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x)
+      if (c.At(x, y) != kWhite) {
+        if (box[0] < 0 || x < box[0]) box[0] = x;
+        if (box[1] < 0) box[1] = y;
+        box[2] = std::max(box[2], x);
+        box[3] = y;
+      }
+  return box;
+}
+
+// Text of a font with an escapement runs along that angle from its reference point.
+TEST(GdiTextLayout, EscapementTurnsTheRun) {
+  Canvas c(120, 120);
+  SetBkMode(c.dc(), TRANSPARENT);
+  HFONT up = CreateFont(-16, 0, 900, 900, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = SelectObject(c.dc(), up);
+  SetTextAlign(c.dc(), TA_BASELINE);
+  TextOut(c.dc(), 40, 110, "MMMMMM", 6);
+  std::array<int, 4> box = InkBox(c);
+  // Upwards, to the left of the baseline's point (the glyphs stand on it, tops to the left).
+  EXPECT_GT(box[3] - box[1], 3 * (box[2] - box[0]));
+  EXPECT_LE(box[3], 110);
+  EXPECT_LT(box[1], 50);
+  EXPECT_LE(box[2], 41);
+  EXPECT_GE(box[0], 40 - 16);
+  // 45 degrees: as far right as up.
+  c.Clear(kWhite);
+  HFONT slant = CreateFont(-16, 0, 450, 450, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  SelectObject(c.dc(), slant);
+  TextOut(c.dc(), 10, 110, "MMMMMM", 6);
+  box = InkBox(c);
+  EXPECT_NEAR(box[2] - box[0], box[3] - box[1], 8);
+  SelectObject(c.dc(), old);
+  DeleteObject(up);
+  DeleteObject(slant);
+}
+
+}  // namespace
+
+namespace {
+
+// Widths of the topmost and bottommost ink rows, and the lowest ink row.
+struct InkShape {
+  int topWidth = 0, bottomWidth = 0, lowest = -1;
+};
+InkShape ShapeOf(const Canvas& c) {
+  std::array<int, 4> box = InkBox(c);
+  InkShape s;
+  if (box[1] < 0) return s;
+  auto width = [&](int y) {
+    int lo = -1, hi = -1;
+    for (int x = 0; x < c.width(); ++x)
+      if (c.At(x, y) != kWhite) {
+        if (lo < 0) lo = x;
+        hi = x;
+      }
+    return hi - lo + 1;
+  };
+  s.topWidth = width(box[1]);
+  s.bottomWidth = width(box[3]);
+  s.lowest = box[3];
+  return s;
+}
+
+// A symbol-charset font draws the symbol font's glyphs for its bytes: "D" is a Delta, "r" a rho.
+TEST(GdiTextLayout, SymbolCharsetDrawsSymbolGlyphs) {
+  Canvas c(40, 50);
+  HFONT symbol = CreateFont(-32, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Symbol");
+  HGDIOBJ old = SelectObject(c.dc(), symbol);
+  TEXTMETRIC tm;
+  GetTextMetrics(c.dc(), &tm);
+  EXPECT_EQ(tm.tmCharSet, SYMBOL_CHARSET);
+  SetTextAlign(c.dc(), TA_BASELINE);
+  TextOut(c.dc(), 4, 36, "D", 1);
+  InkShape delta = ShapeOf(c);
+  EXPECT_LE(delta.topWidth, 4) << "a Delta comes to a point";
+  EXPECT_GE(delta.bottomWidth, 16);
+  c.Clear(kWhite);
+  TextOut(c.dc(), 4, 36, "r", 1);
+  EXPECT_GT(ShapeOf(c).lowest, 38) << "a rho reaches below the baseline";
+  SelectObject(c.dc(), old);
+  DeleteObject(symbol);
+}
+
+}  // namespace
