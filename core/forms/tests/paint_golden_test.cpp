@@ -16,7 +16,12 @@ using namespace plt;
 using plt::testing::formLog;
 using plt::testing::KindsTest;
 
-const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden" / "paint_fixture_form.png";
+// Found from the source folder the test program names (PELTRA_SOURCE_DIR), not from __FILE__, which a
+// compiler cache may make relative to the build folder.
+std::filesystem::path goldenImage() {
+  return std::filesystem::path(std::getenv("PELTRA_SOURCE_DIR")) / "core" / "forms" / "tests" / "golden" /
+         "paint_fixture_form.png";
+}
 // Pixels that may differ (text rendering details) out of 400 x 300.
 constexpr LONG kTolerance = 600;
 
@@ -106,10 +111,10 @@ TEST_F(PaintTest, FixtureFormMatchesItsGoldenImage) {
   std::filesystem::path painted = std::filesystem::temp_directory_path() / "plt_paint_fixture_form.png";
   ASSERT_TRUE(PltWriteWindowPNG(window_, painted.c_str()));
   if (std::getenv("PELTRA_UPDATE_GOLDEN") != nullptr) {
-    std::filesystem::copy_file(painted, kGolden, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(painted, goldenImage(), std::filesystem::copy_options::overwrite_existing);
   }
-  if (!std::filesystem::exists(kGolden)) GTEST_SKIP() << "no golden image";
-  LONG differing = PltCompareImages(painted.c_str(), kGolden.c_str());
+  if (!std::filesystem::exists(goldenImage())) GTEST_SKIP() << "no golden image";
+  LONG differing = PltCompareImages(painted.c_str(), goldenImage().c_str());
   EXPECT_GE(differing, 0) << "sizes differ or an image is unreadable";
   EXPECT_LE(differing, kTolerance) << "see " << painted;
 }
