@@ -8,6 +8,7 @@
 
 #include "attributes.h"
 #include "cell_types.h"
+#include "formula.h"
 #include "sheet_exports.h"
 
 namespace sheet {
@@ -84,6 +85,8 @@ bool storeOne(Sheet& sheet, int c, int r, const void* data, int form) {
     if (record != nullptr) record->value = std::move(value);
     if (r == -1) sheet.display().invalidateCol(c); else sheet.display().invalidateRow(r);
   }
+  uint8_t code = typeCode(typeCopy);
+  if (sheet.autoRecalc && (code == kTypeFloat || code == kTypeInteger)) recalcAfterStore(sheet, c, r);
   if (edited) {
     sheet.display().editorReload();
   } else if (sendsCheckCommand(typeCopy)) {

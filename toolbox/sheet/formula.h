@@ -7,7 +7,20 @@
 
 namespace sheet {
 
-// Removes the formula from the sheet's table and frees it; null does nothing.
+// Appends a formula to the sheet's table; the table owns it.
+Formula* addFormula(Sheet& sheet, std::unique_ptr<Formula> formula);
+// Removes the formula from the sheet's table and frees it (the last entry takes its place);
+// null does nothing.
 void releaseFormula(Sheet& sheet, Formula* formula);
+// SSBUILDDEPENDENCIES: every formula's references become dependents of what they read.
+bool buildDependencies(Sheet& sheet);
+// SHEETRECALCCELL: recalculates what depends on one changed cell (internal); false on an error.
+bool recalcCell(Sheet& sheet, int col, int row);
+// SHEETRECALCALL.
+bool recalcAll(Sheet& sheet);
+// The recalculation after a store into a number cell, row, column or the sheet (-1 kept).
+void recalcAfterStore(Sheet& sheet, int col, int row);
+// FORMULAGET: the formula text that applies to a position, or null.
+const char* formulaTextAt(Sheet& sheet, int col, int row);
 
 }  // namespace sheet

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "attributes.h"
+#include "formula.h"
 #include "geometry.h"
 #include "pools.h"
 #include "sheet_exports.h"
@@ -41,6 +42,7 @@ void setLimit(Sheet& s, int value, bool cols) {
     if (block1 > lastIndex) s.blockCol1 = s.blockRow1 = s.blockCol2 = s.blockRow2 = -1;
     else if (block2 > lastIndex) block2 = static_cast<int16_t>(lastIndex);
   }
+  buildDependencies(s);
   s.display().invalidateAll();
   s.display().layout();
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <deque>
+#include <unordered_map>
+
+#include "cell_value.h"
 #include "gdi.h"
 #include "records.h"
 #include "sheet_view.h"
@@ -29,6 +33,20 @@ struct Formula {
   int16_t col = 0;
   int16_t row = 0;
   std::string text;
+  std::vector<CellRef> references;  // collected from the text; (-1, -1) first
+  size_t tableIndex = 0;             // its place in the sheet's formula table
+};
+
+// A function a formula can call: the built-ins and the sheet's custom functions.
+struct FunctionEntry {
+  const char* name;
+  int count;  // -1: 1 to 20 arguments
+  CustomFunctionProc proc;
+};
+
+struct CustomFunction {
+  std::string name;
+  FunctionEntry entry;
 };
 
 struct Sheet {
@@ -68,7 +86,11 @@ struct Sheet {
   int16_t prevLeftCol = 0, prevTopRow = 0, startColNumber = 1, startRowNumber = 1;
 
   // Tables and caches.
-  std::vector<std::unique_ptr<Formula>> formulas;
+  std::vector<std::unique_ptr<Formula>> formulas;  // through addFormula and releaseFormula
+  std::deque<CustomFunction> customFunctions;
+  // The formulas that read each position directly, by (col, row) packed in 32 bits; (-1, -1)
+  // lists every formula with a reference. Rebuilt by SSBUILDDEPENDENCIES.
+  std::unordered_map<uint32_t, std::vector<CellRef>> dependents;
   SparseTable<RowRecord> rowTable;
   SparseTable<ColumnRecord> colTable;
   BYTE defaultDateFormat[7] = {}, defaultTimeFormat[7] = {};

@@ -3,8 +3,18 @@
 #pragma once
 
 #include "cell_type_record.h"
+#include "cell_value.h"
 #include "gdi.h"
 #include "wintypes.h"
+
+// The sort description of SSSORT: seven 16-bit words; keys are internal column (row) numbers,
+// order 2 descending, other orders ascending (order1 0 is refused, order2/order3 0 mean no key).
+struct SortSpec {
+  int16_t byColumns;
+  int16_t key1, order1;
+  int16_t key2, order2;
+  int16_t key3, order3;
+};
 
 // Cell type builders (the types that need no in-cell editor window). Each fills the caller's
 // 41-byte record and returns it; null for a null record or a window without a sheet.
@@ -166,6 +176,7 @@ PLT_API SHORT SSSETCOLHEADERDISPLAY(HWND h, SHORT value);
 PLT_API SHORT SSGETCOLHEADERDISPLAY(HWND h);
 PLT_API SHORT SSSETROWHEADERDISPLAY(HWND h, SHORT value);
 PLT_API SHORT SSGETROWHEADERDISPLAY(HWND h);
+
 // Clearing data and clip text (TAB between cells, CR LF after every row). The clip-out exports
 // return a new movable global block the caller frees, or 0 when the block holds no cell of the
 // data extent; the clip-in exports read `length` bytes. The clipboard exports return 1 when done.
@@ -179,3 +190,39 @@ PLT_API BOOL SSCLIPBOARDCOPY(HWND h);
 PLT_API BOOL SSCLIPBOARDCUT(HWND h);
 PLT_API BOOL SSCLIPBOARDPASTE(HWND h);
 PLT_API HGLOBAL CLIPBOARDTEXTCOPY(HWND h);
+
+// Formulas of a cell, a row (col -1) or a column (row -1). SSSETFORMULARANGE returns the result
+// of the last formula stored (0 for an invalid text, which leaves the old formula); an empty text
+// removes the formula. SSRECALC and SSBUILDDEPENDENCIES return 0 on an error or without memory.
+PLT_API BOOL SSSETFORMULARANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, LPCSTR text, BOOL buildDependenciesToo);
+PLT_API BOOL SSSETFORMULA(HWND h, SHORT col, SHORT row, LPCSTR text, BOOL buildDependenciesToo);
+PLT_API SHORT SSGETFORMULALEN(HWND h, SHORT col, SHORT row);
+PLT_API SHORT SSGETFORMULA(HWND h, SHORT col, SHORT row, LPSTR buffer);
+PLT_API BOOL SSBUILDDEPENDENCIES(HWND h);
+PLT_API BOOL SSRECALC(HWND h);
+PLT_API BOOL SSVALIDATEFORMULA(HWND h, LPCSTR text);
+
+// Custom functions (found after the ten built-ins) and the rounding helpers.
+PLT_API BOOL SSADDCUSTOMFUNCTION(HWND h, LPCSTR name, SHORT count, CustomFunctionProc callback);
+PLT_API double ROUNDTODIGITS(double x, SHORT n);
+PLT_API double ROUNDUPTODIGITS(double x, SHORT n);
+PLT_API double TRUNCTODIGITS(double x, SHORT n);
+
+// Block copy, move and swap of cells, whole rows (-1 columns) or whole columns (-1 rows) to the
+// destination's top-left; 1, or 0 when refused or a record cannot be put in place.
+PLT_API BOOL SSCOPYRANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, SHORT destCol, SHORT destRow);
+PLT_API BOOL SSMOVERANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, SHORT destCol, SHORT destRow);
+PLT_API BOOL SSSWAPRANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, SHORT destCol, SHORT destRow);
+
+// Sorting rows by up to three key columns, or columns by key rows. SSSORT returns 1 when it ran
+// (or for a null description), 0 for a reversed block or an order1 of 0.
+PLT_API SHORT SS_SORTCOMPARE(LPCVOID a, LPCVOID b, LPVOID context);
+PLT_API BOOL SSSORT(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, const SortSpec* spec);
+
+// Saving and loading: the values-only block (kind 0) and, for loading, tab text (kind 2). The
+// saved block is a movable global block the caller frees; SSLOADFROMBUFFER reads at most the
+// smaller of `length` and the block's size; a null block gives 1 and changes nothing.
+PLT_API HGLOBAL SSSAVETOBUFFER(HWND h, LONG* length, BOOL valuesOnly);
+PLT_API BOOL SSLOADFROMBUFFER(HWND h, HGLOBAL block, LONG length);
+PLT_API BOOL SSSAVETOFILE(HWND h, LPCSTR fileName, BOOL valuesOnly);
+PLT_API BOOL SSLOADFROMFILE(HWND h, LPCSTR fileName);

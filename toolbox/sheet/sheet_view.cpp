@@ -4,8 +4,12 @@
 
 #include "sheet_view.h"
 #include "gdi.h"
+#include "user.h"
+#include "user/dialog.h"
 
 namespace sheet {
+
+void SheetView::warning(const char* text) { MessageBox(0, text, "Warning", MB_ICONHAND | MB_TASKMODAL); }
 
 FontMetrics SheetView::fontMetrics(HFONT font) {
   LOGFONT logFont{};

@@ -37,6 +37,8 @@ class SheetView {
   virtual void editorReload() {}
   // Moves the active cell one step the way a key would; true when it moved.
   virtual void activeCellMoved() {}
+  // A warning the sheet shows (a task-modal box captioned "Warning" by default).
+  virtual void warning(const char* text);
   virtual FontMetrics fontMetrics(HFONT font);
   virtual int logPixelsX() { return 96; }
   virtual int logPixelsY() { return 96; }

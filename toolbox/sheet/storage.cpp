@@ -40,11 +40,22 @@ StoredValue StoredValue::copy() const {
   return out;
 }
 
+Formula* addFormula(Sheet& sheet, std::unique_ptr<Formula> formula) {
+  formula->tableIndex = sheet.formulas.size();
+  sheet.formulas.push_back(std::move(formula));
+  return sheet.formulas.back().get();
+}
+
 void releaseFormula(Sheet& sheet, Formula* formula) {
-  if (formula == nullptr) return;
-  auto at = std::find_if(sheet.formulas.begin(), sheet.formulas.end(),
-                         [formula](const std::unique_ptr<Formula>& f) { return f.get() == formula; });
-  if (at != sheet.formulas.end()) sheet.formulas.erase(at);
+  if (formula == nullptr || formula->tableIndex >= sheet.formulas.size() ||
+      sheet.formulas[formula->tableIndex].get() != formula)
+    return;
+  size_t index = formula->tableIndex;
+  if (index + 1 != sheet.formulas.size()) {
+    sheet.formulas[index] = std::move(sheet.formulas.back());
+    sheet.formulas[index]->tableIndex = index;
+  }
+  sheet.formulas.pop_back();
 }
 
 namespace {

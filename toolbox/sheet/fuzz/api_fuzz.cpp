@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel.h"
 #include "sheet/sheet.h"
 #include "sheet/sheet_exports.h"
 
@@ -26,7 +27,7 @@ void runOne(Input& in) {
   SHORT c1 = in.coord(), r1 = in.coord(), c2 = in.coord(), r2 = in.coord();
   CellTypeRecord type{};
   char buffer[4096];
-  switch (in.byte() % 30) {
+  switch (in.byte() % 40) {
     case 0: SSSETDATA(h, c1, r1, std::to_string(in.word()).c_str()); break;
     case 1: SSSETDATARANGE(h, c1, r1, c2, r2, "text"); break;
     case 2: SSSETFLOAT(h, c1, r1, in.word() / 7.0); break;
@@ -56,6 +57,25 @@ void runOne(Input& in) {
     case 26: { double w, hgt; SSGETMAXTEXTCELLSIZE(h, c1, r1, &w, &hgt); SSGETMAXTEXTCOLWIDTH(h, c1, &w); break; }
     case 27: SSSETUNITTYPE(h, static_cast<SHORT>(in.byte() % 4)); SSGETCOLWIDTH(h, c1); SSGETROWHEIGHT(h, r1); break;
     case 28: SSSETOPERATIONMODE(h, static_cast<SHORT>(in.byte() % 7)); break;
+    case 30: {
+      static const char* const formulas[] = {"A1+1", "#1*2", "B2:C4", "IF(A1<2,\"x\",3)", "ROUND(A1,2)", "(1", "PMT(A1,B1,C1,D1)",
+                                             "A1/0", "ZZ99", "-(#2^3)"};
+      SSSETFORMULARANGE(h, c1, r1, c2, r2, formulas[in.byte() % 10], in.byte() & 1);
+      break;
+    }
+    case 31: SSRECALC(h); break;
+    case 32: SSBUILDDEPENDENCIES(h); break;
+    case 33: SSCOPYRANGE(h, c1, r1, c2, r2, in.coord(), in.coord()); break;
+    case 34: SSMOVERANGE(h, c1, r1, c2, r2, in.coord(), in.coord()); break;
+    case 35: SSSWAPRANGE(h, c1, r1, c2, r2, in.coord(), in.coord()); break;
+    case 36: {
+      SortSpec spec{static_cast<int16_t>(in.byte() & 1), in.coord(), static_cast<int16_t>(in.byte() % 3), in.coord(),
+                    static_cast<int16_t>(in.byte() % 3), -1, 0};
+      SSSORT(h, c1, r1, c2, r2, &spec);
+      break;
+    }
+    case 37: if (HGLOBAL text = SSCLIPOUT(h, c1, r1, c2, r2)) GlobalFree(text); break;
+    case 38: SSCLIPIN(h, c1, r1, c2, r2, "1\t2\r\nx\t\r\n", 10); break;
     default: { SHORT cols, rows; SSGETDATACNT(h, &cols, &rows); SSGETLOCK(h, c1, r1); break; }
   }
 }

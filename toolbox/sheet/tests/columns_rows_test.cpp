@@ -42,8 +42,7 @@ TEST_F(SheetTest, InsertingColumnsShiftsDataAndFormulas) {
   auto formula = std::make_unique<Formula>();
   formula->col = 4;
   formula->row = 1;
-  Formula* held = formula.get();
-  sheet->formulas.push_back(std::move(formula));
+  Formula* held = addFormula(*sheet, std::move(formula));
   ASSERT_TRUE(SSINSCOL(h, 2));
   EXPECT_EQ(data(2, 1), "");
   EXPECT_EQ(data(3, 1), "2");

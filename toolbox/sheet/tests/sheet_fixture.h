@@ -31,7 +31,9 @@ class RecordingView : public NullView {
     snprintf(buffer, size, "%s", editor.c_str());
     return true;
   }
+  void warning(const char* text) override { warnings.push_back(text); }
   std::string editor;
+  std::vector<std::string> warnings;
 
  private:
   std::vector<Notification>* log_;

@@ -1,0 +1,64 @@
+// The value of a formula expression, operand, function argument or result. Custom functions
+// written outside the library receive and fill arrays of it, so its 10-byte layout is fixed.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "wintypes.h"
+
+namespace sheet {
+
+enum ValueStatus : uint8_t { kOk = 0, kError = 1, kEmptyValue = 2, kUnset = 3, kOkOther = 4 };
+enum ValueType : uint8_t { kIntegerValue = 0, kRealValue = 1, kTextValue = 2 };
+
+}  // namespace sheet
+
+#pragma pack(push, 1)
+struct CellValue {
+  BYTE status;
+  BYTE kind;
+  BYTE value[8];  // kind 0: LONG; kind 1: double; kind 2: HGLOBAL of NUL-terminated text
+};
+#pragma pack(pop)
+static_assert(sizeof(CellValue) == 10);
+
+// Result, argument array, argument count; nonzero for success.
+typedef BOOL (*CustomFunctionProc)(CellValue* result, CellValue* arguments, SHORT count);
+
+namespace sheet {
+
+inline LONG valueInteger(const CellValue& v) {
+  LONG n;
+  std::memcpy(&n, v.value, 4);
+  return n;
+}
+inline double valueReal(const CellValue& v) {
+  double d;
+  std::memcpy(&d, v.value, 8);
+  return d;
+}
+inline HGLOBAL valueText(const CellValue& v) { return static_cast<HGLOBAL>(v.value[0] | v.value[1] << 8); }
+inline double valueAsReal(const CellValue& v) { return v.kind == kRealValue ? valueReal(v) : valueInteger(v); }
+
+inline CellValue makeInteger(LONG n, uint8_t status = kOk) {
+  CellValue v{status, kIntegerValue, {}};
+  std::memcpy(v.value, &n, 4);
+  return v;
+}
+inline CellValue makeReal(double d, uint8_t status = kOk) {
+  CellValue v{status, kRealValue, {}};
+  std::memcpy(v.value, &d, 8);
+  return v;
+}
+inline CellValue makeStatus(uint8_t status) { return CellValue{status, kIntegerValue, {}}; }
+// A text value in a new global block; an error value when the block cannot be had.
+CellValue makeText(const char* text, size_t length);
+// The text of a kind-2 value ("" without a handle).
+const char* lockText(const CellValue& v);
+void unlockText(const CellValue& v);
+
+}  // namespace sheet
+
+// Releases the text handle of a kind-2 value.
+PLT_API void CELLVALUEFREE(CellValue* value);

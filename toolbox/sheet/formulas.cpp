@@ -1,0 +1,341 @@
+// Formulas of cells, rows and columns: setting and removing them, the dependents of every cell,
+// row and column, and recalculation in an order in which each formula follows what it reads.
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
+#include "attributes.h"
+#include "cell_data.h"
+#include "cell_types.h"
+#include "formula.h"
+#include "formula_eval.h"
+#include "sheet_exports.h"
+
+namespace sheet {
+
+namespace {
+
+uint32_t keyOf(int col, int row) { return static_cast<uint32_t>(static_cast<uint16_t>(col)) << 16 | static_cast<uint16_t>(row); }
+CellRef refOf(uint32_t key) { return CellRef{static_cast<int16_t>(key >> 16), static_cast<int16_t>(key & 0xFFFF)}; }
+
+// The record that carries the formula of a position: cell, row (col -1) or column (row -1).
+RecordAttributes* carrier(Sheet& sheet, int col, int row) { return targetRecord(sheet, col, row); }
+
+const std::vector<CellRef>* dependentsOf(const Sheet& sheet, int col, int row) {
+  auto found = sheet.dependents.find(keyOf(col, row));
+  return found == sheet.dependents.end() || found->second.empty() ? nullptr : &found->second;
+}
+
+void registerFormula(Sheet& sheet, const Formula& formula) {
+  for (CellRef ref : formula.references) {
+    int c = ref.col, r = ref.row;
+    if (!(c == -1 && r == -1)) {
+      if (c == -1 && formula.col != -1) c = formula.col;
+      if (r == -1 && formula.row != -1) r = formula.row;
+    }
+    sheet.dependents[keyOf(c, r)].push_back(CellRef{formula.col, formula.row});
+  }
+}
+
+// Every formula that depends on the start list, directly or through other formulas, each after
+// the formulas it reads; the owner itself is left out, so a cycle ends where it returns to it.
+std::vector<CellRef> closure(const Sheet& sheet, CellRef owner, const std::vector<CellRef>& start) {
+  std::vector<CellRef> postorder;
+  std::unordered_set<uint32_t> seen{keyOf(owner.col, owner.row)};
+  struct Frame {
+    CellRef node;
+    std::vector<const std::vector<CellRef>*> lists;
+    size_t list = 0, item = 0;
+  };
+  auto childrenOf = [&](CellRef d) {
+    std::vector<const std::vector<CellRef>*> lists;
+    if (d.row != -1 && !(d.row == owner.row && d.col == -1))
+      if (auto* list = dependentsOf(sheet, -1, d.row)) lists.push_back(list);
+    if (d.col != -1 && !(d.col == owner.col && d.row == -1))
+      if (auto* list = dependentsOf(sheet, d.col, -1)) lists.push_back(list);
+    if (d.col != -1 && d.row != -1 && !(d == owner))
+      if (auto* list = dependentsOf(sheet, d.col, d.row)) lists.push_back(list);
+    return lists;
+  };
+  std::vector<Frame> stack;
+  auto enter = [&](CellRef d) {
+    if (!seen.insert(keyOf(d.col, d.row)).second) return;
+    stack.push_back(Frame{d, childrenOf(d)});
+  };
+  for (auto it = start.rbegin(); it != start.rend(); ++it) {
+    enter(*it);
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.list == top.lists.size()) {
+        postorder.push_back(top.node);
+        stack.pop_back();
+        continue;
+      }
+      const std::vector<CellRef>& list = *top.lists[top.list];
+      if (top.item == list.size()) {
+        ++top.list;
+        top.item = 0;
+        continue;
+      }
+      CellRef next = list[list.size() - 1 - top.item++];
+      enter(next);
+    }
+  }
+  std::reverse(postorder.begin(), postorder.end());
+  return postorder;
+}
+
+// SHEETRECALCFORMULA: evaluates one position and stores the result by the cell's type.
+bool recalcFormula(Sheet& sheet, CellRef position) {
+  int c = position.col, r = position.row;
+  Formula* formula = nullptr;
+  if (c == -1) {
+    c = sheet.recalcCol;
+    if (RowRecord* row = findRow(sheet, r)) formula = row->formula;
+  } else if (r == -1) {
+    r = sheet.recalcRow;
+    if (ColumnRecord* col = findCol(sheet, c)) formula = col->formula;
+  }
+  if (c >= sheet.colLimit() || r >= sheet.rowLimit() || c < 0 || r < 0) return true;
+  if (formula == nullptr)
+    if (CellRecord* cell = findCell(sheet, c, r)) formula = cell->formula;
+  if (formula == nullptr || formula->text.empty()) return true;
+  const CellTypeRecord type = cellTypeOf(sheet, c, r);
+  sheet.evalCol = static_cast<int16_t>(c);
+  sheet.evalRow = static_cast<int16_t>(r);
+  CellValue result = makeStatus(kEmptyValue);
+  formulaEval(sheet, formula->text.c_str(), &result, nullptr);
+  if (result.status == kError) return false;
+  char text[kScratchSize] = "";
+  bool number = result.kind != kTextValue;
+  if (result.status == kEmptyValue) {
+    setCellText(sheet, c, r, "", 0);
+  } else if (typeCode(type) == kTypeInteger) {
+    if (number) {
+      double value = valueAsReal(result);
+      std::snprintf(text, sizeof text, "%.0lf", value);
+      setCellText(sheet, c, r, text, std::strlen(text));
+      if (value < typeI32(type, kIntMin) || value > typeI32(type, kIntMax)) {
+        std::snprintf(text, sizeof text, "Extended Table (col %d, row %d): %ld is out of min-max range", c, r,
+                      static_cast<long>(value));
+        sheet.display().warning(text);
+      }
+    }
+  } else if (typeCode(type) == kTypeFloat) {
+    double value = number ? valueAsReal(result) : 0.0;
+    if (number) {
+      int decimals = typeI16(type, kFloatDecimals);
+      std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals == 0 ? 1 : decimals, 0, 30), value);
+      if (decimals == 0) text[std::max<size_t>(std::strlen(text), 2) - 2] = '\0';
+    }
+    setCellText(sheet, c, r, text, std::strlen(text));
+    if (number && (value < typeDouble(type, kFloatMin) || value > typeDouble(type, kFloatMax))) {
+      std::snprintf(text, sizeof text, "Extended Table (col %d, row %d) is out of min-max range", c, r);
+      sheet.display().warning(text);
+    }
+  } else if (!number) {
+    const char* resultText = lockText(result);
+    setCellText(sheet, c, r, resultText, std::strlen(resultText));
+    unlockText(result);
+  }
+  sheet.display().invalidateCell(c, r);
+  CELLVALUEFREE(&result);
+  return true;
+}
+
+// SHEETRECALCLIST: with expand, row and column formulas are computed over the data extent.
+bool recalcList(Sheet& sheet, const std::vector<CellRef>& list, bool expand) {
+  for (CellRef p : list) {
+    if (expand && p.col == -1) {
+      for (int c = sheet.headerCols; c < sheet.dataCols; ++c) {
+        sheet.recalcCol = static_cast<int16_t>(c);
+        if (!recalcFormula(sheet, p)) return false;
+      }
+    } else if (expand && p.row == -1) {
+      for (int r = sheet.headerRows; r < sheet.dataRows; ++r) {
+        sheet.recalcRow = static_cast<int16_t>(r);
+        if (!recalcFormula(sheet, p)) return false;
+      }
+    } else if (!recalcFormula(sheet, p)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool removeFormula(Sheet& sheet, int col, int row) {
+  if (col == -1 && row == -1) return true;
+  if (row == -1 && col >= sheet.colLimit()) return false;
+  if (col == -1 && row >= sheet.rowLimit()) return false;
+  RecordAttributes* record = carrier(sheet, col, row);
+  if (record == nullptr) return !(col != -1 && row != -1);
+  releaseFormula(sheet, record->formula);
+  record->formula = nullptr;
+  return true;
+}
+
+// FORMULASETCELL.
+bool setFormulaAt(Sheet& sheet, int col, int row, const char* text) {
+  if (col >= sheet.colLimit() || row >= sheet.rowLimit()) return true;
+  if (text == nullptr || *text == '\0') return removeFormula(sheet, col, row);
+  auto formula = std::make_unique<Formula>();
+  if (!formulaCheck(sheet, text, formula.get())) return false;
+  if (!ensureTarget(sheet, col, row) || !removeFormula(sheet, col, row)) return false;
+  formula->col = static_cast<int16_t>(col);
+  formula->row = static_cast<int16_t>(row);
+  formula->text = text;
+  if (row == -1) {
+    sheet.rowTable.forEach([&](int r, RowRecord* rowRecord) {
+      if (r < 1) return;
+      if (CellRecord* cell = rowRecord->cells.lookup(col, sheet.colLimit())) {
+        releaseFormula(sheet, cell->formula);
+        cell->formula = nullptr;
+      }
+    });
+  } else if (col == -1) {
+    if (RowRecord* rowRecord = findRow(sheet, row))
+      rowRecord->cells.forEach([&](int c, CellRecord* cell) {
+        if (c < 1) return;
+        releaseFormula(sheet, cell->formula);
+        cell->formula = nullptr;
+      });
+  }
+  RecordAttributes* record = carrier(sheet, col, row);
+  if (record == nullptr) return false;
+  record->formula = addFormula(sheet, std::move(formula));
+  return true;
+}
+
+}  // namespace
+
+bool buildDependencies(Sheet& sheet) {
+  sheet.dependents.clear();
+  for (const auto& formula : sheet.formulas) registerFormula(sheet, *formula);
+  return true;
+}
+
+bool recalcCell(Sheet& sheet, int col, int row) {
+  sheet.recalcCol = static_cast<int16_t>(col);
+  sheet.recalcRow = static_cast<int16_t>(row);
+  int16_t busy = sheet.busy;
+  CellRef owner{static_cast<int16_t>(col), static_cast<int16_t>(row)};
+  for (CellRef list : {CellRef{owner.col, -1}, CellRef{-1, owner.row}, owner}) {
+    if ((list.col == -1 && col == -1) || (list.row == -1 && row == -1)) continue;
+    const std::vector<CellRef>* direct = dependentsOf(sheet, list.col, list.row);
+    if (direct == nullptr) continue;
+    sheet.busy = 1;
+    bool ok = recalcList(sheet, closure(sheet, list, *direct), false);
+    sheet.busy = busy;
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool recalcAll(Sheet& sheet) {
+  const std::vector<CellRef>* all = dependentsOf(sheet, -1, -1);
+  return all == nullptr || recalcList(sheet, closure(sheet, CellRef{-1, -1}, *all), true);
+}
+
+void recalcAfterStore(Sheet& sheet, int col, int row) {
+  int c1 = col == -1 ? sheet.headerCols : col, c2 = col == -1 ? sheet.dataCols - 1 : col;
+  int r1 = row == -1 ? sheet.headerRows : row, r2 = row == -1 ? sheet.dataRows - 1 : row;
+  int16_t activeCol = sheet.activeCol, activeRow = sheet.activeRow, busy = sheet.busy;
+  sheet.busy = 1;
+  for (int c = c1; c <= c2; ++c)
+    for (int r = r1; r <= r2; ++r) {
+      sheet.activeCol = static_cast<int16_t>(c);
+      sheet.activeRow = static_cast<int16_t>(r);
+      recalcCell(sheet, c, r);
+    }
+  sheet.busy = busy;
+  sheet.activeCol = activeCol;
+  sheet.activeRow = activeRow;
+}
+
+const char* formulaTextAt(Sheet& sheet, int col, int row) {
+  if (col != -1 && row != -1)
+    if (CellRecord* cell = findCell(sheet, col, row); cell != nullptr && cell->formula && !cell->formula->text.empty())
+      return cell->formula->text.c_str();
+  if (row != -1)
+    if (RowRecord* record = findRow(sheet, row); record != nullptr && record->formula && !record->formula->text.empty())
+      return record->formula->text.c_str();
+  if (col != -1)
+    if (ColumnRecord* record = findCol(sheet, col); record != nullptr && record->formula)
+      return record->formula->text.c_str();
+  return nullptr;
+}
+
+}  // namespace sheet
+
+using namespace sheet;
+
+PLT_API BOOL SSSETFORMULARANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, LPCSTR text,
+                               BOOL buildDependenciesToo) {
+  Sheet* s = sheetOf(h);
+  if (s == nullptr || (col1 == -1 && row1 == -1)) return FALSE;
+  int c1 = col1, r1 = row1, c2 = col2, r2 = row2;
+  normalizeRange(*s, &c1, &r1, &c2, &r2);
+  bool several = c1 != c2 || r1 != r2;
+  int16_t redraw = s->redraw;
+  if (several) s->redraw = 0;
+  bool result = true;
+  for (int r = r1; r <= r2; ++r)
+    for (int c = c1; c <= c2; ++c)
+      if (!(result = setFormulaAt(*s, c, r, text))) break;
+  if (result && buildDependenciesToo) {
+    buildDependencies(*s);
+    if (s->autoRecalc) {
+      int fc1 = c1 == -1 ? s->headerCols : c1, fc2 = c1 == -1 ? s->dataCols - 1 : c2;
+      int fr1 = r1 == -1 ? s->headerRows : r1, fr2 = r1 == -1 ? s->dataRows - 1 : r2;
+      for (int c = fc1; c <= fc2; ++c)
+        for (int r = fr1; r <= fr2; ++r) {
+          s->recalcCol = static_cast<int16_t>(c);
+          s->recalcRow = static_cast<int16_t>(r);
+          CellRef pair{static_cast<int16_t>(c1 == -1 ? -1 : c), static_cast<int16_t>(r1 == -1 ? -1 : r)};
+          recalcFormula(*s, pair);
+          recalcCell(*s, c, r);
+        }
+    }
+  }
+  if (several) setBoolOption(*s, 8, redraw);
+  return result;
+}
+
+PLT_API BOOL SSSETFORMULA(HWND h, SHORT col, SHORT row, LPCSTR text, BOOL buildDependenciesToo) {
+  return SSSETFORMULARANGE(h, col, row, col, row, text, buildDependenciesToo);
+}
+
+PLT_API SHORT SSGETFORMULALEN(HWND h, SHORT col, SHORT row) {
+  Sheet* s = sheetOf(h);
+  if (s == nullptr) return 0;
+  int c = col == -1 ? -1 : normalizeCol(*s, col), r = row == -1 ? -1 : normalizeRow(*s, row);
+  const char* text = formulaTextAt(*s, c, r);
+  return text != nullptr ? static_cast<SHORT>(std::strlen(text)) : 0;
+}
+
+PLT_API SHORT SSGETFORMULA(HWND h, SHORT col, SHORT row, LPSTR buffer) {
+  Sheet* s = sheetOf(h);
+  if (s == nullptr || buffer == nullptr) return 0;
+  int c = col == -1 ? -1 : normalizeCol(*s, col), r = row == -1 ? -1 : normalizeRow(*s, row);
+  const char* text = formulaTextAt(*s, c, r);
+  if (text == nullptr) return 0;
+  std::strcpy(buffer, text);
+  return static_cast<SHORT>(std::strlen(text));
+}
+
+PLT_API BOOL SSBUILDDEPENDENCIES(HWND h) {
+  Sheet* s = sheetOf(h);
+  return s != nullptr && buildDependencies(*s);
+}
+
+PLT_API BOOL SSRECALC(HWND h) {
+  Sheet* s = sheetOf(h);
+  return s != nullptr && recalcAll(*s);
+}
+
+PLT_API BOOL SSVALIDATEFORMULA(HWND h, LPCSTR text) {
+  Sheet* s = sheetOf(h);
+  if (s == nullptr || text == nullptr) return FALSE;
+  Formula scratch;
+  return formulaCheck(*s, text, &scratch);
+}
