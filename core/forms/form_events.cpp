@@ -6,7 +6,7 @@
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/task_state.h"
-#include "script/actions_executor.h"
+#include "forms/actions_executor.h"
 #include "win16.h"
 
 namespace plt {

@@ -27,11 +27,6 @@ bool isHiddenNow(ObjectSlot object) {
   return (object.flags() & kObjectHidden) != 0 && task().host.runMode != 0;
 }
 
-bool isStandardWindowKind(WORD kind) {
-  return kind == kKindEditBox || kind == kKindInputBox || kind == kKindButton || kind == kKindListBox ||
-         kind == kKindComboBox || kind == kKindScrollBar || kind == kKindOptionList || kind == kKindCustomControl;
-}
-
 // The window of the first object after `index` in table order that has one, HWND_TOP for none.
 HWND windowAbove(const FormView& form, int index) {
   for (int i = index + 1; i < form.count(); ++i) {
@@ -47,7 +42,7 @@ void createMissingWindows(HWND formWindow, HGLOBAL record, const RECT& update) {
     ObjectSlot object = form.object(i);
     WORD kind = object.kind();
     bool sheet = kind == kKindTable || kind == kKindSpreadsheet;
-    if (!isStandardWindowKind(kind) && !sheet) continue;
+    if (!hasRunTimeWindow(kind)) continue;
     if (object.window() != 0) {
       if (sheet && touches(object.rect(), update) && !isHiddenNow(object)) InvalidateRect(object.window(), nullptr, TRUE);
       continue;

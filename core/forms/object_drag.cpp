@@ -5,7 +5,7 @@
 #include "model/form_record.h"
 #include "model/object_data.h"
 #include "model/task_state.h"
-#include "script/actions_executor.h"
+#include "forms/actions_executor.h"
 
 namespace plt {
 namespace {

@@ -73,17 +73,6 @@ HWND comboEditField(HWND combo) {
 
 }  // namespace
 
-bool hasRunTimeWindow(WORD kind) {
-  switch (kind) {
-    case kKindEditBox: case kKindTable: case kKindInputBox: case kKindButton: case kKindListBox:
-    case kKindComboBox: case kKindScrollBar: case kKindSpreadsheet: case kKindOptionList:
-    case kKindCustomControl:
-      return true;
-    default:
-      return false;
-  }
-}
-
 HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bool show) {
   HGLOBAL record = formOfWindow(formWindow);
   FormView form(record);

@@ -8,9 +8,6 @@
 #include "wintypes.h"
 
 namespace plt {
-// True for the kinds shown as a child window at run time (55, 56, 550, 551, 555, 556, 557, 560,
-// 570, 599).
-bool hasRunTimeWindow(WORD kind);
 // Creates the window of one standard kind (55, 551, 555, 556, 557, 570) for the object at `index`
 // at the client rectangle; shows, raises and updates it when `show` is set. 0 on failure.
 HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bool show);

@@ -8,7 +8,7 @@
 #include "model/form_file_link.h"
 #include "model/form_record.h"
 #include "model/task_state.h"
-#include "script/actions_executor.h"
+#include "forms/actions_executor.h"
 #include "script/script_libraries.h"
 #include "script/script_state.h"
 #include "win16.h"
@@ -54,7 +54,6 @@ void storeFileName(HWND formWindow, LPCSTR fileName) {
   if (bytes == nullptr) return;
   lstrcpyn(bytes + run::kFileName, fileName, run::kFileNameWidth);
   GlobalUnlock(block);
-  script::setFormLibraryFile(formWindow, fileName);
 }
 
 void storeZoomRect(HWND formWindow, const RECT& r) {

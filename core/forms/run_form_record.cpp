@@ -4,7 +4,6 @@
 #include "forms/running_forms.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/running_form_hooks.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -46,11 +45,6 @@ void runFileName(HWND formWindow, char* buffer, size_t size) {
   lstrcpyn(buffer, bytes + run::kFileName, static_cast<int>(size < run::kFileNameWidth ? size : run::kFileNameWidth));
   GlobalUnlock(block);
 }
-
-namespace {
-// The form model and the script engine read the running form's file name through this hook.
-const bool kFileNameHookRegistered = (runningFormHooks().fileName = runFileName, true);
-}  // namespace
 
 bool allocateRunRecord(HWND formWindow) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, run::kSize);

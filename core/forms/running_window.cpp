@@ -7,7 +7,7 @@
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
 #include "model/task_state.h"
-#include "script/actions_executor.h"
+#include "forms/actions_executor.h"
 #include "script/interpreter.h"
 #include "script/script_libraries.h"
 #include "win16.h"

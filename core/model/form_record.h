@@ -160,6 +160,18 @@ enum ObjectKind : WORD {
   kKindCustomControl = 599,
 };
 
+// True for the kinds shown as a child window at run time; the others are drawn by the form.
+constexpr bool hasRunTimeWindow(WORD kind) {
+  switch (kind) {
+    case kKindEditBox: case kKindTable: case kKindInputBox: case kKindButton: case kKindListBox:
+    case kKindComboBox: case kKindScrollBar: case kKindSpreadsheet: case kKindOptionList:
+    case kKindCustomControl:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // ActionBlock: 255 bytes, keyword (13), first argument (121), second argument (121), each
 // NUL-terminated.
 namespace action {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "forms/object_windows.h"
 #include "model/form_record.h"
 #include "model/object_data.h"
 #include "model/object_properties.h"

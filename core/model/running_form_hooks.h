@@ -10,6 +10,12 @@ namespace plt {
 struct RunningFormHooks {
   // Copies the file name of a running form window into `buffer` (empty for any other window).
   void (*fileName)(HWND formWindow, char* buffer, size_t size) = nullptr;
+  // The form command executor: runs command `code` for the object of the form window with the
+  // two texts (each at most 255 characters). Every built-in command reaches it this way.
+  void (*executeCommand)(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode, LPCSTR text1,
+                         LPCSTR text2) = nullptr;
+  // Opens a form file as a popup of the form window (see openPopupForm); the new window or 0.
+  HWND (*openPopupForm)(HWND formWindow, int16_t objectIndex, const char* file, WORD mode) = nullptr;
 };
 
 // The one table of the hooks, filled by core/forms at load time.
@@ -17,5 +23,9 @@ RunningFormHooks& runningFormHooks();
 
 // The running form's file name, an empty text for a window that is no running form.
 void runningFormFileName(HWND formWindow, char* buffer, size_t size);
+// The command through the executor; nothing happens while no executor is registered.
+void executeFormCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode, LPCSTR text1, LPCSTR text2);
+// The popup through running forms; 0 while none are registered.
+HWND openPopupFormWindow(HWND formWindow, int16_t objectIndex, const char* file, WORD mode);
 
 }  // namespace plt

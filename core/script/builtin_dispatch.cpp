@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/running_form_hooks.h"
 #include "script/builtin_call.h"
-#include "script/form_command_link.h"
 #include "script/script_state.h"
 #include "win16.h"
 
@@ -168,5 +168,5 @@ void CALLCOMMAND(BuiltinContext& context, WORD code) {
     text2[command->textLimit] = '\0';
   }
   if (code == kCmdChain || code == kCmdClose) context.pc = -1;
-  EXECFORMCOMMAND(context.formWindow, context.objectIndex, code, 0, text1, text2);
+  plt::executeFormCommand(context.formWindow, context.objectIndex, code, 0, text1, text2);
 }

@@ -1,5 +1,5 @@
 // The built-ins that open running forms from a script: WinPopup.
-#include "script/actions_executor.h"
+#include "model/running_form_hooks.h"
 #include "script/builtin_call.h"
 
 namespace plt::script {
@@ -8,7 +8,7 @@ bool runWindowBuiltin(BuiltinCall& call) {
   switch (call.code) {
     case kBiWinPopup:
       // A popup zooming from the current object; the new window, 0 when the form did not open.
-      call.result.number = openPopupForm(call.context.formWindow, call.context.objectIndex, call[0].text, 1);
+      call.result.number = openPopupFormWindow(call.context.formWindow, call.context.objectIndex, call[0].text, 1);
       return true;
     default: return false;
   }

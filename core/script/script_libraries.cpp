@@ -81,10 +81,6 @@ bool locateLibraryFile(LPCSTR name, char* out) {
   return false;
 }
 
-void setFormLibraryFile(HWND formWindow, LPCSTR formFile) {
-  lstrcpyn(scriptState().formCaches[formWindow].formFile, formFile ? formFile : "", kLibraryNameWidth);
-}
-
 void freeFormLibraries(HWND formWindow) {
   auto& caches = scriptState().formCaches;
   auto found = caches.find(formWindow);
@@ -122,10 +118,12 @@ bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, Plx
     blocks->baseAdjustment = 0;
     return true;
   }
-  if (cache.formFile[0] == '\0') runningFormFileName(formWindow, cache.formFile, sizeof cache.formFile);
-  lstrcpyn(state.currentLibraryName, cache.formFile, kLibraryNameWidth);
+  // The own library is found by the running form's file name, its extension replaced by ".PLX".
+  char formFile[kLibraryNameWidth];
+  runningFormFileName(formWindow, formFile, sizeof formFile);
+  lstrcpyn(state.currentLibraryName, formFile, kLibraryNameWidth);
   char libraryName[kLibraryNameWidth];
-  libraryNameOfForm(cache.formFile, libraryName);
+  libraryNameOfForm(formFile, libraryName);
   if (cache.own.c == 0 && !LOADPLXFILE(libraryName, &cache.own)) return false;
   tellDebuggerLibraryName(libraryName);
   *blocks = cache.own;

@@ -36,10 +36,6 @@ bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, Plx
 // path of an existing file, into `out` (128 bytes). False when there is no such file.
 bool locateLibraryFile(LPCSTR name, char* out);
 
-// The form file the form's own library is found by (its extension replaced by ".PLX"). The
-// running form window sets it when it opens a form; until then the form model's running-form
-// record is asked.
-void setFormLibraryFile(HWND formWindow, LPCSTR formFile);
 // Frees the cached blocks of the form window (the running form window calls it when it closes).
 void freeFormLibraries(HWND formWindow);
 

@@ -14,11 +14,9 @@
 
 namespace plt::script {
 
-// The blocks a running form keeps of its own library and of its validation code, with the form
-// file name the own library is found by. The running form window keeps these in its record; until
-// that window exists the engine keeps them per form window here.
+// The blocks a running form keeps of its own library and of its validation code, per form window.
+// The own library is found by the running form's file name (model/running_form_hooks.h).
 struct FormLibraryCache {
-  char formFile[128] = {};
   PlxBlocks own;
   PlxBlocks checks;
 };

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "forms/actions_executor.h"
 #include "langref.h"
 #include "pls_compiler.h"
-#include "script/actions_executor.h"
 #include "script/builtin_dispatch.h"
 #include "script/script_state.h"
 #include "script_test_support.h"

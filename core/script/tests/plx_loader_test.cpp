@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/le_bytes.h"
+#include "model/running_form_hooks.h"
 #include "script/plx_format.h"
 #include "script/script_state.h"
 #include "script_test_support.h"
@@ -158,9 +159,18 @@ TEST_F(PlxLoaderTest, SizesBeyondTheFileReadAsFarAsItGoes) {
   FREEPLXBLOCKS(&blocks);
 }
 
+// The test window stands for a running form of this file name.
+std::string& testFormFile() {
+  static std::string name;
+  return name;
+}
+
 TEST_F(PlxLoaderTest, FormsOwnLibraryIsLoadedOnceFoundAndCached) {
   std::string form = dosPath("ORDERS.PLT");
-  setFormLibraryFile(window_, form.c_str());
+  testFormFile() = form;
+  RunningFormHooks& hooks = runningFormHooks();
+  auto runningFileName = hooks.fileName;
+  hooks.fileName = [](HWND, char* buffer, size_t size) { lstrcpyn(buffer, testFormFile().c_str(), static_cast<int>(size)); };
   EXPECT_EQ(RUNSCRIPT(window_, 0, 1, "", "", "Go", 1, nullptr, 0, nullptr, nullptr), 0);  // no ORDERS.PLX yet
   library("ORDERS.PLX", ".vars\n  ret: long\n.proc Go 1\n  end\n");
   EXPECT_EQ(RUNSCRIPT(window_, 0, 1, "", "", "Go", 1, nullptr, 0, nullptr, nullptr), 1);  // tried again
@@ -176,6 +186,7 @@ TEST_F(PlxLoaderTest, FormsOwnLibraryIsLoadedOnceFoundAndCached) {
   EXPECT_STREQ(static_cast<const char*>(GlobalLock(nameBlock)), dosPath("ORDERS.PLX").c_str());
   GlobalUnlock(nameBlock);
   GlobalFree(nameBlock);
+  hooks.fileName = runningFileName;
 }
 
 TEST_F(PlxLoaderTest, ValidationCodeRunsFromTheFormsBlock) {

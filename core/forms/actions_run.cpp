@@ -7,8 +7,7 @@
 #include "model/action_commands.h"
 #include "model/form_record.h"
 #include "model/task_state.h"
-#include "script/actions_executor.h"
-#include "script/form_command_link.h"
+#include "forms/actions_executor.h"
 #include "win16.h"
 
 namespace plt {

@@ -32,6 +32,9 @@ bool SHAREDLIBRARYNAME(LPCSTR secondArgument, WORD code, char* out, size_t size)
 HWND openPopupForm(HWND formWindow, int16_t objectIndex, const char* file, WORD mode);
 }  // namespace plt
 
+// Runs command `code` for the object of the form window with the two texts (each at most 255
+// characters), unless a command is running already. No result.
+void EXECFORMCOMMAND(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode, LPCSTR text1, LPCSTR text2);
 // Runs the action of the object for the event; 1 when a pending event text was left untaken.
 WORD RUNOBJECTACTION(HWND formWindow, int16_t objectIndex, WORD eventCode);
 // The text becomes the action's first argument and the pending event text, then the action runs.
