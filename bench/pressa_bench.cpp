@@ -1,18 +1,20 @@
 // PRESSA's engine on a 50 MB mixed corpus (text, runs, markers, zeros and random stretches),
-// compressing and expanding, beside ncompress's `compress` and `gzip -1` on the same data.
-// Throughput is reported as bytes per second of the uncompressed corpus.
+// compressing and expanding, side by side with `compress -b12` (the same 12-bit codes), `compress`
+// and `gzip` on the same data in the same repetition. Each repetition reports the engine's
+// throughput and the ratios x_<tool> (our time over the tool's: below 1 means we are faster);
+// the median of seven repetitions is the figure.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine_test_support.h"
+#include "peer_timing.h"
 
 namespace {
 
@@ -70,60 +72,73 @@ size_t runEngine(pressa::PressaEngine& engine, bool compress, const Bytes& input
   return sink.fill;
 }
 
-void PressaEngineRun(benchmark::State& state) {
-  const bool expand = state.range(0) != 0;
-  pressa::testing::PlannedEngine planned;
-  Sink sink;
-  sink.bytes.resize(corpus().size() + 1000);
-  size_t produced = 0;
-  for (auto _ : state) {
-    produced = runEngine(planned.engine, !expand, expand ? packedCorpus() : corpus(), sink);
-    benchmark::DoNotOptimize(sink.bytes.data());
-  }
-  if (expand && (produced != corpus().size() || std::memcmp(sink.bytes.data(), corpus().data(), produced) != 0)) {
-    state.SkipWithError("expanded bytes differ from the corpus");
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus().size()));
-  if (!expand) state.counters["ratio"] = static_cast<double>(produced) / static_cast<double>(corpus().size());
-}
-
 // The corpus written once to a temporary file, for the outside tools.
 const fs::path& corpusFile() {
   static const fs::path path = [] {
     fs::path file = fs::temp_directory_path() / ("pressa-bench-" + std::to_string(getpid()) + ".bin");
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(corpus().data()), static_cast<std::streamsize>(corpus().size()));
-    std::atexit([] { fs::remove(corpusFile()); fs::remove(corpusFile().string() + ".packed"); });
+    std::atexit([] {
+      fs::remove(corpusFile());
+      for (const char* suffix : {".b12", ".z", ".gz"}) fs::remove(corpusFile().string() + suffix);
+    });
     return file;
   }();
   return path;
 }
 
-// Runs `command` over the corpus file: `{in}` and `{out}` stand for the corpus and a packed copy.
-void OutsideTool(benchmark::State& state, const char* tool, const char* packCommand, const char* unpackCommand) {
-  if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0) {
-    state.SkipWithError((std::string(tool) + " is not installed").c_str());
-    return;
-  }
-  const std::string in = corpusFile().string(), packed = in + ".packed";
-  const bool unpack = state.range(0) != 0;
-  const std::string command = unpack ? std::string(unpackCommand) + " < '" + packed + "' > /dev/null"
-                                     : std::string(packCommand) + " < '" + in + "' > '" + packed + "'";
-  if (unpack) std::system((std::string(packCommand) + " < '" + in + "' > '" + packed + "'").c_str());
-  for (auto _ : state) {
-    int status = std::system(command.c_str());
-    benchmark::DoNotOptimize(status);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus().size()));
-  state.counters["ratio"] = static_cast<double>(fs::file_size(packed)) / static_cast<double>(corpus().size());
+struct OutsideTool {
+  const char* counter;
+  const char* tool;
+  const char* pack;    // reads the corpus on standard input, writes the packed bytes
+  const char* unpack;  // the reverse
+  const char* suffix;  // of the packed copy beside the corpus file
+};
+
+const OutsideTool kTools[] = {
+    {"x_compress_b12", "compress", "compress -b12 -c", "compress -dc", ".b12"},
+    {"x_compress", "compress", "compress -c", "compress -dc", ".z"},
+    {"x_gzip", "gzip", "gzip -c", "gzip -dc", ".gz"},
+};
+
+// The tool's seconds for one pass in the given direction; negative when it is missing or fails.
+double toolSeconds(const OutsideTool& tool, bool unpack) {
+  if (!bench::haveTool(tool.tool)) return -1.0;
+  const std::string in = corpusFile().string(), packed = in + tool.suffix;
+  const std::string packing = std::string(tool.pack) + " < '" + in + "' > '" + packed + "'";
+  if (!unpack) return bench::commandSeconds(packing);
+  if (!fs::exists(packed) && bench::commandSeconds(packing) < 0) return -1.0;
+  return bench::commandSeconds(std::string(tool.unpack) + " < '" + packed + "' > /dev/null");
 }
 
-void NcompressCompress(benchmark::State& state) { OutsideTool(state, "compress", "compress -c", "compress -dc"); }
-void Gzip1(benchmark::State& state) { OutsideTool(state, "gzip", "gzip -1 -c", "gzip -dc"); }
+// Argument 0 packs the corpus, 1 unpacks it.
+void PressaSideBySide(benchmark::State& state) {
+  const bool expand = state.range(0) != 0;
+  pressa::testing::PlannedEngine planned;
+  Sink sink;
+  sink.bytes.resize(corpus().size() + 1000);
+  const Bytes& input = expand ? packedCorpus() : corpus();
+  size_t produced = 0;
+  double ours = 0.0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    produced = runEngine(planned.engine, !expand, input, sink);
+    ours += bench::secondsSince(start);
+    benchmark::DoNotOptimize(sink.bytes.data());
+  }
+  if (expand && (produced != corpus().size() || std::memcmp(sink.bytes.data(), corpus().data(), produced) != 0)) {
+    state.SkipWithError("expanded bytes differ from the corpus");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus().size()));
+  if (!expand) state.counters["size_ratio"] = static_cast<double>(produced) / static_cast<double>(corpus().size());
+  ours /= static_cast<double>(state.iterations());
+  for (const OutsideTool& tool : kTools) {
+    double theirs = toolSeconds(tool, expand);
+    if (theirs > 0) state.counters[tool.counter] = ours / theirs;
+  }
+}
 
 }  // namespace
 
-// Argument 0 packs the corpus, 1 unpacks it.
-BENCHMARK(PressaEngineRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NcompressCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Gzip1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PressaSideBySide)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -77,6 +77,11 @@ function(peltra_benchmark target)
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
+  # `cmake --build <tree> --target benchmarks` builds every benchmark and what it needs, nothing else.
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  add_dependencies(benchmarks ${target})
 endfunction()
 
 # peltra_subfolder_tests(<prefix> LINKS ...) : for a library built from several subfolders, each
