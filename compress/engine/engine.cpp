@@ -80,9 +80,7 @@ int PressaEngine::startRun(EngineParams& params, EngineOutput output, void* cont
   bitCount_ = 0;
   if (method_ == 3) {
     if (state == State::Compressing) {
-      writerLastByte_ = tables_;
-      writerFirstChild_ = reinterpret_cast<uint16_t*>(tables_ + 4096);
-      writerNextSibling_ = reinterpret_cast<uint16_t*>(tables_ + 4096 + 2 * 4096);
+      writerTable_ = reinterpret_cast<uint32_t*>(tables_);
       lzwWriterResetDictionary();
       prefix_ = -1;
       consumed_ = consumedAtCheck_ = ratioThreshold_ = 0;

@@ -6,6 +6,8 @@
 // width then grows by one, up to 12), or after the clear code 256 (the next code starts at 9 bits).
 // Codes 0-255 are single bytes; new codes are numbered from 257. Once the dictionary is full, a
 // ratio check every 201 codes writes the clear code when compression has worsened.
+#include <cstring>
+
 #include "lzw_codes.h"
 #include "pressa_engine.h"
 
@@ -19,41 +21,61 @@ constexpr size_t kLargestGroupBytes = 13;
 constexpr unsigned kRatioInterval = 200;
 constexpr unsigned kRatioMargin = 20;
 
+// The hash table: 8192 slots of 32 bits (32 KB of block 3), at most 3839 in use, found by linear
+// probing from a multiplicative hash of the string's prefix code and last byte.
+constexpr unsigned kCodeBits = 12;
+constexpr uint32_t kCodeMask = (1u << kCodeBits) - 1;
+constexpr unsigned kTableBits = 13;
+constexpr unsigned kTableSlots = 1u << kTableBits;
+constexpr unsigned kTableMask = kTableSlots - 1;
+
+inline unsigned tableSlot(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kTableBits); }
+
 }  // namespace
 
 void PressaEngine::lzwWriterResetDictionary() {
-  for (unsigned code = 0; code < 256; ++code) writerFirstChild_[code] = 0;
+  std::memset(writerTable_, 0, kTableSlots * sizeof(uint32_t));
   nextFree_ = kFirstFreeCode;
   ratioCounter_ = kRatioInterval + 1;
   ratioState_ = 0;
 }
 
+// The loop keeps the prefix, the next free code and the table in locals; the members are brought
+// up to date only around the rare calls that read or change them.
 void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
+  uint32_t* const table = writerTable_;
+  const uint64_t consumedBefore = consumed_;
+  int prefix = prefix_;
+  unsigned nextFree = nextFree_;
   for (size_t i = 0; i < length; ++i) {
-    uint8_t byte = data[i];
-    ++consumed_;
-    if (prefix_ < 0) {
-      prefix_ = byte;
+    const uint32_t byte = data[i];
+    if (prefix < 0) {
+      prefix = static_cast<int>(byte);
       continue;
     }
-    uint16_t code = writerFirstChild_[prefix_];
-    while (code != 0 && writerLastByte_[code] != byte) code = writerNextSibling_[code];
-    if (code != 0) {
-      prefix_ = code;
+    const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | byte;
+    unsigned slot = tableSlot(key);
+    uint32_t entry;
+    while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
+    if (entry != 0) {
+      prefix = static_cast<int>(entry & kCodeMask);
       continue;
     }
-    lzwPutCode(static_cast<uint16_t>(prefix_));
-    if (nextFree_ < kDictionarySize) {
-      writerLastByte_[nextFree_] = byte;
-      writerFirstChild_[nextFree_] = 0;
-      writerNextSibling_[nextFree_] = writerFirstChild_[prefix_];
-      writerFirstChild_[prefix_] = static_cast<uint16_t>(nextFree_);
-      ++nextFree_;
+    nextFree_ = nextFree;
+    lzwPutCode(static_cast<uint16_t>(prefix));
+    if (nextFree < kDictionarySize) {
+      table[slot] = (key << kCodeBits) | nextFree;
+      nextFree_ = ++nextFree;
     } else {
+      consumed_ = consumedBefore + i + 1;
       lzwRatioCheck();
+      nextFree = nextFree_;
     }
-    prefix_ = byte;
+    prefix = static_cast<int>(byte);
   }
+  consumed_ = consumedBefore + length;
+  prefix_ = prefix;
+  nextFree_ = nextFree;
 }
 
 // Places one code behind the bits already in the current group of W. W has room for a whole group

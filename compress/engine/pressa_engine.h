@@ -154,11 +154,9 @@ class PressaEngine {
   uint32_t bitAccumulator_ = 0;
   unsigned bitCount_ = 0;
 
-  // LZW writer. The dictionary lives in block 3: per code its last byte, its first extension and
-  // the next sibling in its parent's list of extensions (0 ends a list: no code 0 is an extension).
-  uint8_t* writerLastByte_ = nullptr;
-  uint16_t* writerFirstChild_ = nullptr;
-  uint16_t* writerNextSibling_ = nullptr;
+  // LZW writer. The dictionary lives in block 3 as an open-addressing hash table of 8192 slots:
+  // a slot holds (prefix code << 8 | last byte) << 12 | code, 0 when empty (no code 0 is added).
+  uint32_t* writerTable_ = nullptr;
   int prefix_ = -1;  // -1: none
   unsigned ratioCounter_ = 0;
   int ratioState_ = 0;  // 0 first check pending, 1 measuring, 2 comparing
