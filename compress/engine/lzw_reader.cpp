@@ -40,6 +40,11 @@ void PressaEngine::lzwRead(const uint8_t* data, size_t length) {
     width_ = kFirstWidth;
     largestCode_ = (1u << kFirstWidth) - 1;
   }
+  // The bit reader's state stays in locals while the piece is read; the members are brought up to
+  // date around the calls that read or change them.
+  uint32_t accumulator = bitAccumulator_;
+  unsigned bits = bitCount_, width = width_, groupCodes = groupCodes_;
+  size_t groupBytes = groupBytes_;
   for (; i < length; ++i) {
     if (skipBytes_ > 0) {
       size_t skipped = std::min(skipBytes_, length - i);
@@ -47,29 +52,45 @@ void PressaEngine::lzwRead(const uint8_t* data, size_t length) {
       i += skipped - 1;
       continue;
     }
-    bitAccumulator_ |= static_cast<uint32_t>(data[i]) << bitCount_;
-    bitCount_ += 8;
-    ++groupBytes_;
-    if (bitCount_ < width_) continue;
-    uint16_t code = static_cast<uint16_t>(bitAccumulator_ & ((1u << width_) - 1));
-    bitAccumulator_ >>= width_;
-    bitCount_ -= width_;
-    if (++groupCodes_ == kGroupCodes) {
+    accumulator |= static_cast<uint32_t>(data[i]) << bits;
+    bits += 8;
+    ++groupBytes;
+    if (bits < width) continue;
+    uint16_t code = static_cast<uint16_t>(accumulator & ((1u << width) - 1));
+    accumulator >>= width;
+    bits -= width;
+    if (++groupCodes == kGroupCodes) {
       // A full group ends on a byte boundary: nothing of it is left to skip.
-      groupCodes_ = 0;
-      groupBytes_ = 0;
-      bitAccumulator_ = 0;
-      bitCount_ = 0;
+      groupCodes = 0;
+      groupBytes = 0;
+      accumulator = 0;
+      bits = 0;
     }
     lzwReadCode(code);
-    lzwReaderNextGroupIfDue();
+    if (nextFree_ > largestCode_ || previousWasClear_) {
+      bitAccumulator_ = accumulator;
+      bitCount_ = bits;
+      width_ = width;
+      groupCodes_ = groupCodes;
+      groupBytes_ = groupBytes;
+      lzwReaderNextGroup();
+      accumulator = bitAccumulator_;
+      bits = bitCount_;
+      width = width_;
+      groupCodes = groupCodes_;
+      groupBytes = groupBytes_;
+    }
   }
+  bitAccumulator_ = accumulator;
+  bitCount_ = bits;
+  width_ = width;
+  groupCodes_ = groupCodes;
+  groupBytes_ = groupBytes;
 }
 
-// Before each code: when the dictionary has outgrown the width, or after a clear code, the rest of
+// Before each code, once the dictionary has outgrown the width or after a clear code: the rest of
 // the current group is skipped and the width changes (by one, or back to 9 after a clear code).
-void PressaEngine::lzwReaderNextGroupIfDue() {
-  if (nextFree_ <= largestCode_ && !previousWasClear_) return;
+void PressaEngine::lzwReaderNextGroup() {
   if (groupCodes_ > 0) skipBytes_ = width_ - groupBytes_;
   groupCodes_ = 0;
   groupBytes_ = 0;

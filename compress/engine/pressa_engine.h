@@ -98,8 +98,7 @@ class PressaEngine {
   void writeToOutput(const uint8_t* data, size_t length, bool throughPassword);
   void deliverOutput();
 
-  // Run-length writer helpers.
-  void runLengthOpen(uint8_t byte);
+  // Ends the run-length writer's open run (at finish).
   void runLengthClose();
   // LZW writer helpers.
   void lzwWriterResetDictionary();
@@ -110,7 +109,7 @@ class PressaEngine {
   // LZW reader helpers.
   void lzwReaderResetDictionary();
   void lzwReadCode(uint16_t code);
-  void lzwReaderNextGroupIfDue();
+  void lzwReaderNextGroup();
   void lzwEmitString(uint16_t code);
   void lzwAddCode(uint16_t prefix, uint8_t lastByte);
 

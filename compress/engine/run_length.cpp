@@ -16,44 +16,59 @@ constexpr uint8_t kMarker = 0x90;
 constexpr unsigned kLongestRun = 255;
 constexpr size_t kStageReserve = 4;  // room a stage keeps at the end of its buffer
 
-}  // namespace
-
-void PressaEngine::runLengthWrite(const uint8_t* data, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    uint8_t byte = data[i];
-    if (runOpen_) {
-      if (byte == runByte_ && runCount_ < kLongestRun) {
-        ++runCount_;
-        continue;
-      }
-      runLengthClose();
-    }
-    runLengthOpen(byte);
+// Ends a run of `count` bytes `run` whose first byte is written already.
+inline void closeRun(uint8_t* out, size_t& fill, uint8_t run, unsigned count) {
+  if (count >= 3) {
+    out[fill++] = kMarker;
+    out[fill++] = static_cast<uint8_t>(count);
+  } else if (count == 2) {
+    out[fill++] = run;
   }
 }
 
-// Writes the first byte of a run. B holds fewer than C - 4 bytes before each run is closed and
-// opened (at most four bytes together), and is passed on once it reaches C - 4.
-void PressaEngine::runLengthOpen(uint8_t byte) {
-  bufferB_[fillB_++] = byte;
-  if (byte == kMarker) {
-    bufferB_[fillB_++] = 0;
-    runOpen_ = false;
-  } else {
-    runByte_ = byte;
-    runCount_ = 1;
-    runOpen_ = true;
+}  // namespace
+
+// Writes the first byte of each run as it opens and the rest when it closes. B holds fewer than
+// C - 4 bytes before each run is closed and opened (at most four bytes together), and is passed on
+// once it reaches C - 4. The run and the fill stay in locals while the piece is read.
+void PressaEngine::runLengthWrite(const uint8_t* data, size_t length) {
+  const size_t limit = capacity_ - kStageReserve;
+  uint8_t* const out = bufferB_;
+  size_t fill = fillB_;
+  bool open = runOpen_;
+  uint8_t run = runByte_;
+  unsigned count = runCount_;
+  for (size_t i = 0; i < length; ++i) {
+    const uint8_t byte = data[i];
+    if (open) {
+      if (byte == run && count < kLongestRun) {
+        ++count;
+        continue;
+      }
+      closeRun(out, fill, run, count);
+    }
+    out[fill++] = byte;
+    open = byte != kMarker;
+    if (open) {
+      run = byte;
+      count = 1;
+    } else {
+      out[fill++] = 0;
+    }
+    if (fill >= limit) {
+      fillB_ = fill;
+      passOnB();
+      fill = fillB_;
+    }
   }
-  if (fillB_ >= capacity_ - kStageReserve) passOnB();
+  fillB_ = fill;
+  runOpen_ = open;
+  runByte_ = run;
+  runCount_ = count;
 }
 
 void PressaEngine::runLengthClose() {
-  if (runCount_ >= 3) {
-    bufferB_[fillB_++] = kMarker;
-    bufferB_[fillB_++] = static_cast<uint8_t>(runCount_);
-  } else if (runCount_ == 2) {
-    bufferB_[fillB_++] = runByte_;
-  }
+  closeRun(bufferB_, fillB_, runByte_, runCount_);
   runOpen_ = false;
 }
 
