@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "dbkit.h"
@@ -105,6 +106,9 @@ struct NdxHandleRecord {
   std::vector<BYTE> currentKey;  // key length + 1 bytes
   LONG currentRecord = 0;
   OFSTRUCT identity{};
+  // Copies of pages as they are in the file, kept in page mode on an exclusive handle (no one
+  // else changes the file), so that pages read before are not read again.
+  std::unordered_map<DWORD, std::array<BYTE, kPageSize>> pageCache;
 
   bool shared() const { return (mode & kModeShared) != 0; }
   bool automatic() const { return (mode & kModeAuto) != 0; }
@@ -210,6 +214,11 @@ UINT readRecord(DbfHandleRecord& h, LONG recno, LPSTR dest, LPBYTE deleted, bool
 
 // ---- Index pages (ndx_pages.cpp) ----
 UINT loadPage(NdxHandleRecord& h, int level, DWORD page);
+// Reads page `page` into `out` (from the page cache when it holds it), and writes `count` pages
+// from `page` on (keeping the cache in step). Both answer false on a seek or transfer failure
+// (`seekFailed` tells which).
+bool readPage(NdxHandleRecord& h, DWORD page, BYTE* out, bool* seekFailed);
+bool writePages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, bool* seekFailed);
 // Writes the page buffer of `level` back to its page and marks it as on disk.
 UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail);
 BYTE* pageData(NdxHandleRecord& h, int level);

@@ -209,11 +209,14 @@ UINT KeyAdder::insertAt(int level, DWORD q, const EntryValue& x, DWORD keyed, bo
       e.imageOffset = newPage * kPageSize;
     }
   } else {
-    if (!seekTo(h_.file, uint64_t{newPage} * kPageSize)) return fail(1604, DBKIT_FAILED);
-    if (!writeAll(h_.file, fresh.data(), freshBytes)) return fail(1605, DBKIT_WRITE);
+    bool seekFailed = false;
+    if (!writePages(h_, newPage, fresh.data(), freshBytes / kPageSize, &seekFailed)) {
+      return seekFailed ? fail(1604, DBKIT_FAILED) : fail(1605, DBKIT_WRITE);
+    }
     if (targetInNew) {
-      if (!seekTo(h_.file, uint64_t{thisPage} * kPageSize)) return fail(1606, DBKIT_FAILED);
-      if (!writeAll(h_.file, data, kPageSize)) return fail(1607, DBKIT_WRITE);
+      if (!writePages(h_, thisPage, data, 1, &seekFailed)) {
+        return seekFailed ? fail(1606, DBKIT_FAILED) : fail(1607, DBKIT_WRITE);
+      }
       memcpy(data, fresh.data(), kPageSize);
       e.page = newPage;
       e.flags = kPageLoaded;
@@ -275,8 +278,8 @@ UINT KeyAdder::greatestOf(const BYTE* page, EntryValue* out) {
       if (uint64_t{child + 1} * kPageSize > h_.imageBytes) return fail(2706, DBKIT_FAILED);
       data = h_.imageData + child * kPageSize;
     } else {
-      if (!seekTo(h_.file, uint64_t{child} * kPageSize)) return fail(1631, DBKIT_FAILED);
-      if (!readExact(h_.file, work.data(), kPageSize)) return fail(1632, DBKIT_FAILED);
+      bool seekFailed = false;
+      if (!readPage(h_, child, work.data(), &seekFailed)) return fail(seekFailed ? 1631 : 1632, DBKIT_FAILED);
       data = work.data();
     }
   }

@@ -82,10 +82,62 @@ void markChanged(NdxHandleRecord& h, int level) {
   else h.path[level].flags |= kPageChanged;
 }
 
+namespace {
+
+// Pages the cache holds at most (4 MB); a full cache starts again empty.
+constexpr size_t kCachedPages = 8192;
+
+bool cachesPages(const NdxHandleRecord& h) { return !h.shared() && !h.imageMode(); }
+
+void rememberPage(NdxHandleRecord& h, DWORD page, const BYTE* bytes) {
+  if (!cachesPages(h)) return;
+  if (h.pageCache.size() >= kCachedPages && h.pageCache.find(page) == h.pageCache.end()) h.pageCache.clear();
+  try {
+    memcpy(h.pageCache[page].data(), bytes, kPageSize);
+  } catch (...) {
+    h.pageCache.clear();  // without memory the pages are read from the file again
+  }
+}
+
+}  // namespace
+
+bool readPage(NdxHandleRecord& h, DWORD page, BYTE* out, bool* seekFailed) {
+  *seekFailed = false;
+  if (cachesPages(h)) {
+    auto cached = h.pageCache.find(page);
+    if (cached != h.pageCache.end()) {
+      memcpy(out, cached->second.data(), kPageSize);
+      return true;
+    }
+  }
+  if (!seekTo(h.file, uint64_t{page} * kPageSize)) {
+    *seekFailed = true;
+    return false;
+  }
+  if (!readExact(h.file, out, kPageSize)) return false;
+  rememberPage(h, page, out);
+  return true;
+}
+
+bool writePages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, bool* seekFailed) {
+  *seekFailed = false;
+  // A failed write leaves the file's pages unknown.
+  for (DWORD i = 0; i < count; ++i) h.pageCache.erase(page + i);
+  if (!seekTo(h.file, uint64_t{page} * kPageSize)) {
+    *seekFailed = true;
+    return false;
+  }
+  if (!writeAll(h.file, bytes, count * kPageSize)) return false;
+  for (DWORD i = 0; i < count; ++i) rememberPage(h, page + i, bytes + i * kPageSize);
+  return true;
+}
+
 UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
   NdxPathEntry& e = h.path[level];
-  if (!seekTo(h.file, uint64_t{e.page} * kPageSize)) return fail(seekDetail, DBKIT_FAILED);
-  if (!writeAll(h.file, e.buffer->data(), kPageSize)) return fail(writeDetail, DBKIT_WRITE);
+  bool seekFailed = false;
+  if (!writePages(h, e.page, e.buffer->data(), 1, &seekFailed)) {
+    return seekFailed ? fail(seekDetail, DBKIT_FAILED) : fail(writeDetail, DBKIT_WRITE);
+  }
   e.flags = kPageLoaded;
   return DBKIT_OK;
 }
@@ -125,8 +177,8 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
     }
     e.page = 0;
     e.flags = 0;
-    if (!seekTo(h.file, uint64_t{page} * kPageSize)) return fail(2704, DBKIT_FAILED);
-    if (!readExact(h.file, e.buffer->data(), kPageSize)) return fail(2705, DBKIT_FAILED);
+    bool seekFailed = false;
+    if (!readPage(h, page, e.buffer->data(), &seekFailed)) return fail(seekFailed ? 2704 : 2705, DBKIT_FAILED);
     e.page = page;
     e.position = 1;
     e.flags = kPageLoaded;
@@ -181,6 +233,7 @@ void dropPath(NdxHandleRecord& h) {
     e.imageOffset = 0;
     e.buffer.reset();
   }
+  h.pageCache.clear();
   h.deepest = 0;
   h.cursorLevel = 0;
   h.cursor = Cursor::BeforeFirst;
