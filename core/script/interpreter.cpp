@@ -411,7 +411,16 @@ class Run {
       case kOpJumpIfZero:
         if (stack_.popNumber() == 0) pc_ = static_cast<int32_t>(operand);
         return;
-      case kOpOperator: APPLYOPERATOR(stack_, static_cast<WORD>(operand)); return;
+      case kOpOperator: {
+        // Two longs under an operator that needs nothing else are done here, in place.
+        int32_t left, right, result;
+        if (stack_.peekTwoLongs(&left, &right) && simpleLongOperator(static_cast<WORD>(operand), left, right, &result)) {
+          stack_.replaceTwoLongs(result);
+          return;
+        }
+        APPLYOPERATOR(stack_, static_cast<WORD>(operand));
+        return;
+      }
       case kOpReturn: pc_ = stack_.popNumber(); return;
       case kOpBuiltin: return builtin(static_cast<WORD>(operand));
       case kOpCommand: return command(static_cast<WORD>(operand));

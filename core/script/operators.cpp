@@ -32,24 +32,20 @@ int signOf(T left, T right) {
 
 // Both operands longs.
 void longOperator(ValueStack& stack, WORD code, int32_t l, int32_t r) {
-  uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
   int32_t result = 0;
+  if (simpleLongOperator(code, l, r, &result)) {
+    stack.pushLong(result);
+    return;
+  }
   switch (code) {
-    case kOperAdd:
-    case kOperJoin: result = wrap(ul + ur); break;
-    case kOperSubtract: result = wrap(ul - ur); break;
-    case kOperMultiply: result = wrap(ul * ur); break;
     case kOperDivide:
     case kOperIntDivide:
       // INT32_MIN / -1 does not fit: it wraps to INT32_MIN, as the 32-bit negation does.
-      result = r == 0 ? 0 : (r == -1 ? wrap(0u - ul) : l / r);
+      result = r == 0 ? 0 : (r == -1 ? wrap(0u - static_cast<uint32_t>(l)) : l / r);
       break;
     case kOperModulo: result = (r == 0 || r == -1) ? 0 : l % r; break;
     case kOperPower: result = (l == 0 && r == 0) ? 0 : truncateToLong(std::pow(static_cast<double>(l), r)); break;
-    case kOperAnd: result = l & r; break;
-    case kOperOr: result = l | r; break;
-    case kOperXor: result = l ^ r; break;
-    default: result = compareResult(code, signOf(l, r)); break;
+    default: break;  // every other code is a simple one
   }
   stack.pushLong(result);
 }

@@ -5,9 +5,6 @@
 
 namespace plt::script {
 
-
-
-
 bool ValueStack::pushText(const char* text, size_t length) {
   if (length > kMaxText) length = kMaxText;
   WORD size = static_cast<WORD>(length + 1);
@@ -19,6 +16,7 @@ bool ValueStack::pushText(const char* text, size_t length) {
   uint8_t* p = base_ + top_;
   std::memmove(p + kEntryHeader, text, length);
   p[kEntryHeader + length] = '\0';
+  noteEntry();
   p[0] = static_cast<uint8_t>(size & 0xFF);
   p[1] = static_cast<uint8_t>(size >> 8);
   p[2] = kTypeText;
@@ -26,9 +24,6 @@ bool ValueStack::pushText(const char* text, size_t length) {
   ++count_;
   return true;
 }
-
-
-
 
 double ValueStack::popReal() {
   StackValue v;

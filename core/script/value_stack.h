@@ -2,8 +2,9 @@
 //
 // ValueStackEntry, packed from the start of a 3000-byte block: u16 length n, u8 type letter ('N'
 // 32-bit long, 'D' 8-byte double, 'C' text with its NUL), then the n bytes. Beside the block a run
-// keeps the top (where the next entry goes) and the count of entries; the last entry is found by
-// walking from offset 0.
+// keeps the top (where the next entry goes) and the count of entries. Each ValueStack also keeps
+// a table of the entries' offsets, filled as entries are pushed or (for entries that were on the
+// stack before it was made) by one walk from offset 0, so that a pop takes constant time.
 //
 // A library is outside input, so every operation here is checked: a push that does not fit, a pop
 // of an empty or inconsistent stack, and a variable access outside its block set the failure flag
@@ -68,15 +69,29 @@ class ValueStack {
   double popReal();
   // The last entry as a text into a 256-byte slot; a number leaves it empty. Answers the type.
   uint8_t popText(char* slot);
+  // Reads the two last entries when both are 4-byte longs (`left` the lower one); otherwise, or
+  // on a failed or inconsistent stack, answers false. Changes nothing.
+  bool peekTwoLongs(int32_t* left, int32_t* right);
+  // After peekTwoLongs answered true: replaces the two entries by the long `value`.
+  void replaceTwoLongs(int32_t value);
 
  private:
   // Offset of the last entry, or -1 when the stack is empty or inconsistent.
-  int lastEntry() const;
+  int lastEntry();
+  // Records the offset of the entry about to be pushed at the top.
+  void noteEntry() {
+    if (known_ == count_ && known_ <= kMaxEntries) offsets_[known_++] = top_;
+  }
+
+  // Entries take at least their 3-byte header.
+  static constexpr size_t kMaxEntries = kValueStackSize / kEntryHeader;
 
   uint8_t* base_;
   WORD top_;
   WORD count_;
   bool failed_ = false;
+  WORD known_ = 0;                     // offsets_[0 .. known_ - 1] are entries' offsets
+  WORD offsets_[kMaxEntries + 1];
 };
 
 // A variable block: bounds-checked reads and writes at byte offsets.
@@ -133,20 +148,50 @@ inline bool ValueStack::push(uint8_t type, const void* bytes, WORD length) {
   p[1] = static_cast<uint8_t>(length >> 8);
   p[2] = type;
   std::memmove(p + kEntryHeader, bytes, length);
+  noteEntry();
   top_ = static_cast<WORD>(top_ + kEntryHeader + length);
   ++count_;
   return true;
 }
 
-inline int ValueStack::lastEntry() const {
+// The entries below the known ones are found by walking on from the last known one, each header
+// checked to lie below the top; the last entry must end exactly at the top.
+inline int ValueStack::lastEntry() {
   if (count_ == 0 || top_ > kValueStackSize) return -1;
-  size_t offset = 0;
-  for (WORD i = 1; i < count_; ++i) {
+  if (known_ > count_) known_ = count_;
+  if (known_ == 0) offsets_[known_++] = 0;
+  size_t offset = offsets_[known_ - 1];
+  while (known_ < count_) {
     if (offset + kEntryHeader > top_) return -1;
     offset += kEntryHeader + stackEntryLength(base_ + offset);
+    if (offset > top_ || known_ > kMaxEntries) return -1;
+    offsets_[known_++] = static_cast<WORD>(offset);
   }
   if (offset + kEntryHeader > top_ || offset + kEntryHeader + stackEntryLength(base_ + offset) != top_) return -1;
   return static_cast<int>(offset);
+}
+
+inline bool ValueStack::peekTwoLongs(int32_t* left, int32_t* right) {
+  if (failed_ || count_ < 2) return false;
+  const int last = lastEntry();
+  if (last < 0) return false;
+  const WORD lower = offsets_[count_ - 2];
+  const uint8_t* l = base_ + lower;
+  const uint8_t* r = base_ + last;
+  if (r[2] != kTypeLong || stackEntryLength(r) != 4 || l[2] != kTypeLong || stackEntryLength(l) != 4 ||
+      lower + kEntryHeader + 4 != static_cast<size_t>(last)) {
+    return false;
+  }
+  std::memcpy(left, l + kEntryHeader, 4);
+  std::memcpy(right, r + kEntryHeader, 4);
+  return true;
+}
+
+inline void ValueStack::replaceTwoLongs(int32_t value) {
+  top_ = offsets_[count_ - 2];
+  count_ = static_cast<WORD>(count_ - 2);
+  known_ = count_;
+  pushLong(value);
 }
 
 inline bool ValueStack::pop(StackValue* out) {
@@ -176,6 +221,7 @@ inline bool ValueStack::pop(StackValue* out) {
   }
   top_ = static_cast<WORD>(offset);
   --count_;
+  known_ = count_;
   *out = v;
   return true;
 }
