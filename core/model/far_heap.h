@@ -33,8 +33,6 @@ class FarHeap {
   // Bytes of the block, 0 for an unknown address.
   WORD blockSize(DWORD address) const;
   size_t liveBlocks() const { return blocks_.size(); }
-  // Forgets every block without freeing it: at the library's unload the blocks go with the process.
-  void abandon() { blocks_.clear(); }
 
  private:
   bool owns(DWORD address) const;

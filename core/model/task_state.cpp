@@ -23,17 +23,13 @@ struct TaskEntry {
 struct TaskTable {
   std::vector<TaskEntry> entries = std::vector<TaskEntry>(kTableGrowth);
   WORD count = 0;
-  // At unload the states go; their global blocks and GDI objects go with the process.
-  ~TaskTable() {
-    for (WORD i = 0; i < count; ++i) {
-      entries[i].state->farHeap.abandon();
-      delete entries[i].state;
-    }
-  }
 };
 
+// Never destroyed: a task's state goes when the layer ends the task (its end-of-task hook, below)
+// or when it unregisters, never in the exit handlers, whose order no library controls. The state
+// of a task still running when the process ends goes with the process.
 TaskTable& table() {
-  static TaskTable instance;
+  static TaskTable& instance = *new TaskTable;
   return instance;
 }
 

@@ -1,12 +1,10 @@
 // The player as a program, headless: how it ends when its start form cannot be opened.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,11 +19,6 @@ std::string buildPath(const std::string& relative) {
   return std::string(build != nullptr ? build : ".") + "/" + relative;
 }
 
-struct Outcome {
-  int status;          // exit code, 128 for a signal, -1 when it did not end in time
-  std::string errors;  // what it wrote to standard error
-};
-
 class PlayerRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,25 +31,16 @@ class PlayerRunTest : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
   // Runs the player on the arguments in the test folder; it must end within 30 seconds.
-  Outcome run(const std::vector<std::string>& arguments, const std::vector<std::string>& env = {}) {
+  peltra_testing::ProgramRun run(const std::vector<std::string>& arguments) {
     std::vector<std::string> args{view_};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> fullEnv{"PELTRA_DISPLAY=headless", "PELTRA_WINDIR=" + (dir_ / "win").string(),
-                                     "PELTRA_DRIVE_C=" + dir_.string(), "UBSAN_OPTIONS=print_stacktrace=1"};
-    fullEnv.insert(fullEnv.end(), env.begin(), env.end());
-    std::string errorFile = (dir_ / "stderr.txt").string();
+    std::vector<std::string> env{"PELTRA_DISPLAY=headless", "PELTRA_WINDIR=" + (dir_ / "win").string(),
+                                 "PELTRA_DRIVE_C=" + dir_.string(), "UBSAN_OPTIONS=print_stacktrace=1"};
     fs::path here = fs::current_path();
     fs::current_path(dir_);
-    pid_t pid = peltra_testing::spawnProgram(args, fullEnv, errorFile);
+    peltra_testing::ProgramRun result = peltra_testing::runToEnd(args, env, (dir_ / "stderr.txt").string(), 30000);
     fs::current_path(here);
-    if (pid <= 0) return {-2, "not started"};
-    int status = peltra_testing::waitForExit(pid, 30000);
-    if (status < 0) {
-      kill(pid, SIGKILL);
-      peltra_testing::waitForExit(pid, 5000);
-    }
-    std::ifstream in(errorFile);
-    return {status, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+    return result;
   }
   fs::path dir_;
   std::string view_ = buildPath("bin/view");
@@ -75,7 +59,7 @@ TEST_F(PlayerRunTest, AStartFormThatCannotBeOpenedEndsThePlayerWithAnError) {
     std::vector<std::string> arguments;
   } cases[] = {{"truncated form", {"CUT.PLT"}}, {"missing form", {"MISSING.PLT"}}, {"missing pack", {"NOAPP"}}};
   for (const Case& c : cases) {
-    Outcome result = run(c.arguments);
+    peltra_testing::ProgramRun result = run(c.arguments);
     EXPECT_EQ(result.status, 1) << c.what << "\n" << result.errors;
     EXPECT_EQ(result.errors, "") << c.what;
   }

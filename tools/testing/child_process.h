@@ -1,12 +1,15 @@
 // Tests that run a program of the build: start it with extra environment entries, wait for its end
-// with a deadline.
+// with a deadline, read what it wrote to standard error.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +47,27 @@ inline int waitForExit(pid_t pid, int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;
+}
+
+// How a program run to its end went: its exit status as waitForExit answers it (-1: it was killed
+// at the deadline) and what it wrote to standard error.
+struct ProgramRun {
+  int status;
+  std::string errors;
+};
+
+// Runs the program to its end, killing it after ms; its standard error passes through errorFile.
+inline ProgramRun runToEnd(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                           const std::string& errorFile, int ms) {
+  pid_t pid = spawnProgram(args, extraEnv, errorFile);
+  if (pid <= 0) return {-2, "not started"};
+  int status = waitForExit(pid, ms);
+  if (status < 0) {
+    kill(pid, SIGKILL);
+    waitForExit(pid, 5000);
+  }
+  std::ifstream in(errorFile);
+  return {status, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }
 
 }  // namespace peltra_testing

@@ -17,8 +17,10 @@ constexpr DWORD kMaxGlobalBlock = 0x1000000;  // 16 MB, the most Windows 3.x gav
 constexpr unsigned kSelectorCount = (0xFFFF - kFirstSelector) / 8 + 1;
 }  // namespace
 
+// Never destroyed: every library's clean-up at exit may still unlock and free its blocks, whatever
+// order the process's exit handlers run in.
 BlockHeap& globalHeap() {
-  static BlockHeap heap(kFirstSelector, __AHINCR, kSelectorCount, kSegmentSize, kMaxGlobalBlock);
+  static BlockHeap& heap = *new BlockHeap(kFirstSelector, __AHINCR, kSelectorCount, kSegmentSize, kMaxGlobalBlock);
   return heap;
 }
 

@@ -11,9 +11,10 @@ constexpr HANDLE kLocalHandleStep = 4;
 constexpr unsigned kLocalHandleCount = (0xFFFF - kFirstLocalHandle) / kLocalHandleStep + 1;
 constexpr DWORD kMaxLocalBlock = 0xFFFF;
 
+// Never destroyed, like the global heap: clean-ups at exit may still free local blocks.
 plt::BlockHeap& localHeap() {
-  static plt::BlockHeap heap(kFirstLocalHandle, kLocalHandleStep, kLocalHandleCount, 0x10000,
-                             kMaxLocalBlock);
+  static plt::BlockHeap& heap = *new plt::BlockHeap(kFirstLocalHandle, kLocalHandleStep, kLocalHandleCount, 0x10000,
+                                                    kMaxLocalBlock);
   return heap;
 }
 

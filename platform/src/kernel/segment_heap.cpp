@@ -28,8 +28,9 @@ struct Registry {
   std::map<HANDLE, std::unique_ptr<SegmentHeap>> heaps;
 };
 
+// Never destroyed: GlobalFree asks it about every block it frees, at exit too.
 Registry& registry() {
-  static Registry instance;
+  static Registry& instance = *new Registry;
   return instance;
 }
 

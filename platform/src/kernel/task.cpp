@@ -27,8 +27,9 @@ struct TaskRegistry {
   TaskRegistry() { first = current = tasks.issue(Task()); }
 };
 
+// Never destroyed: libraries ask for the current task in their clean-ups at exit too.
 TaskRegistry& registry() {
-  static TaskRegistry instance;
+  static TaskRegistry& instance = *new TaskRegistry;
   return instance;
 }
 
