@@ -5,10 +5,12 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
 #include "langref.h"
+#include "pls_call_graph.h"
 #include "pls_lexer.h"
 #include "plx_assembler.h"
 #include "script/builtin_dispatch.h"
@@ -17,12 +19,19 @@ namespace pltcomp {
 
 namespace {
 
-enum class Type { kLong, kShort, kDouble, kString, kRecord, kNone };
+// kShort is INTEGER, kFixed a fixed-length string (STRING * n).
+enum class Type { kLong, kShort, kByte, kDouble, kString, kFixed, kRecord, kNone };
+
+// What a declaration gives a variable, a field or a parameter.
+struct Kind {
+  Type type = Type::kLong;
+  size_t length = 0;       // a fixed string's bytes: its characters and the NUL
+  std::string recordType;  // lower case name, for records
+};
 
 struct Field {
   std::string name;  // lower case
-  Type type;
-  size_t offset;
+  Kind kind;
 };
 
 struct RecordType {
@@ -34,13 +43,20 @@ struct Variable {
   std::string symbol;
   Type type;
   std::string recordType;  // lower case name, for records
+  size_t length = 0;       // for fixed strings
+  bool indirect = false;   // a by-reference parameter: the symbol holds the variable's address
+};
+
+struct Parameter {
+  Kind kind;
+  bool byReference = false;
 };
 
 struct Procedure {
   std::string name;  // as written
   bool function = false;
   Type result = Type::kNone;
-  std::vector<Type> params;
+  std::vector<Parameter> params;
   std::string label;
   bool defined = false;
   int line = 0, column = 0;
@@ -71,34 +87,47 @@ Type typeOfSuffix(const std::string& name) {
   }
 }
 
-size_t sizeOf(Type t) {
+// The bytes a variable of a simple kind takes.
+size_t sizeOf(Type t, size_t length = 0) {
   switch (t) {
     case Type::kShort: return 2;
+    case Type::kByte: return 1;
     case Type::kDouble: return 8;
     case Type::kString: return 256;
+    case Type::kFixed: return length;
     default: return 4;
   }
 }
 
-const char* definitionOf(Type t) {
+std::string definitionOf(Type t, size_t length = 0) {
   switch (t) {
     case Type::kShort: return "short";
+    case Type::kByte: return "byte";
     case Type::kDouble: return "double";
     case Type::kString: return "string 256";
+    case Type::kFixed: return "string " + std::to_string(length);
     default: return "long";
   }
 }
 
+// The kind of value a variable gives in an expression.
+Type valueOf(Type t) {
+  if (t == Type::kShort || t == Type::kByte) return Type::kLong;
+  return t == Type::kFixed ? Type::kString : t;
+}
+
 const char* typeName(Type t) {
   switch (t) {
-    case Type::kString: return "a text";
+    case Type::kString:
+    case Type::kFixed: return "a text";
     case Type::kRecord: return "a record";
     case Type::kNone: return "no value";
     default: return "a number";
   }
 }
 
-bool isNumber(Type t) { return t == Type::kLong || t == Type::kShort || t == Type::kDouble; }
+bool isNumber(Type t) { return t == Type::kLong || t == Type::kShort || t == Type::kByte || t == Type::kDouble; }
+bool isText(Type t) { return t == Type::kString || t == Type::kFixed; }
 
 // A text as the assembler's quoted word.
 std::string quoted(const std::string& text) {
@@ -227,12 +256,31 @@ class Compiler {
   }
   void place(const std::string& label) { code_ += label + ":\n"; }
   std::string newLabel() { return "L" + std::to_string(++labels_); }
-  std::string newSymbol(Type type) {
-    reserveVariables(sizeOf(type));
-    std::string s = "v" + std::to_string(++symbols_);
-    vars_ += "  " + s + ": " + definitionOf(type) + "\n";
-    return s;
+  // A new variable. One that the procedure being compiled owns (its parameters, its DIMs, its
+  // scratch values) joins the procedure's frame, which a call that can lead back saves.
+  Variable newVariable(Type type, size_t length = 0, bool shared = false) {
+    reserveVariables(sizeOf(type, length));
+    Variable v{"v" + std::to_string(++symbols_), type, "", length, false};
+    vars_ += "  " + v.symbol + ": " + definitionOf(type, length) + "\n";
+    if (current_ && !shared) frame_.push_back(v);
+    return v;
   }
+  std::string newSymbol(Type type) { return newVariable(type).symbol; }
+
+  // A record variable: one variable a field, named "symbol.field".
+  Variable newRecord(const Token& at, const std::string& recordType) {
+    auto found = records_.find(recordType);
+    if (found == records_.end()) fail(at, "type \"" + at.text + "\" is used before its TYPE");
+    reserveVariables(found->second.size);
+    Variable v{"v" + std::to_string(++symbols_), Type::kRecord, recordType, 0, false};
+    for (const Field& f : found->second.fields) {
+      Variable field{v.symbol + "." + f.name, f.kind.type, "", f.kind.length, false};
+      vars_ += "  " + field.symbol + ": " + definitionOf(f.kind.type, f.kind.length) + "\n";
+      if (current_) frame_.push_back(field);
+    }
+    return v;
+  }
+  std::string firstField(const Variable& record) { return record.symbol + "." + records_[record.recordType].fields.front().name; }
 
   void reserveVariables(size_t bytes) {
     variableBytes_ += bytes;
@@ -240,15 +288,27 @@ class Compiler {
   }
 
   // ---- first scan: procedure headers ----
+  // Also the names of the record types, and which procedures each procedure's body names.
   void collectProcedures() {
     bool lineStart = true;
+    std::string caller;  // the procedure whose body the scan is in
+    std::vector<std::pair<std::string, std::string>> named;
     for (at_ = 0; t_[at_].kind != TokenKind::kEndOfFile; ++at_) {
       const Token& t = t_[at_];
       if (t.kind == TokenKind::kEndOfLine) {
         lineStart = true;
         continue;
       }
+      if (isWord(t, "END") && (isWord(t_[at_ + 1], "SUB") || isWord(t_[at_ + 1], "FUNCTION"))) {
+        caller.clear();
+        ++at_;
+      } else if (lineStart && isWord(t, "TYPE") && t_[at_ + 1].kind == TokenKind::kName) {
+        recordNames_.insert(lower(t_[at_ + 1].text));
+      } else if (!caller.empty() && t.kind == TokenKind::kName) {
+        named.emplace_back(caller, lower(t.text));
+      }
       if (lineStart && (isWord(t, "SUB") || isWord(t, "FUNCTION")) && !(at_ > 0 && isWord(t_[at_ - 1], "END"))) {
+        if (t_[at_ + 1].kind == TokenKind::kName) caller = lower(t_[at_ + 1].text);
         size_t keep = at_;
         ++at_;
         try {
@@ -269,6 +329,9 @@ class Compiler {
       lineStart = false;
     }
     at_ = 0;
+    for (const auto& [from, name] : named) {
+      if (procedures_.count(name)) calls_.addCall(from, name);
+    }
   }
 
   // Name, parameters and result of a SUB or FUNCTION header (after the keyword).
@@ -280,32 +343,57 @@ class Compiler {
     p.line = name.line;
     p.column = name.column;
     if (name.text.size() > 21) fail(name, "a procedure name has at most 21 characters");
-    p.result = function ? typeOfSuffix(name.text) : Type::kNone;
+    parametersAndResult(p);
+    return p;
+  }
+
+  // "(a, BYREF b AS LONG, c AS Customer) [AS type]" after a procedure's name.
+  void parametersAndResult(Procedure& p) {
+    paramTokens_.clear();
     if (acceptSymbol("(")) {
       ++ignoreLineEnds_;
       while (!isSymbol(peek(), ")")) {
-        acceptWord("BYVAL");
-        const Token& param = expectName();
-        Type type = typeOfSuffix(param.text);
-        if (acceptWord("AS")) type = simpleType();
-        p.params.push_back(type);
-        paramNames_.push_back(param.text);
+        Parameter param;
+        if (!acceptWord("BYVAL")) param.byReference = acceptWord("BYREF");
+        const Token& name = expectName();
+        param.kind.type = typeOfSuffix(name.text);
+        if (acceptWord("AS")) param.kind = kindAfterAs();
+        p.params.push_back(param);
+        paramTokens_.push_back(&name);
         if (!acceptSymbol(",")) break;
       }
       expectSymbol(")");
       --ignoreLineEnds_;
     }
-    if (function && acceptWord("AS")) p.result = simpleType();
-    return p;
+    p.result = p.function ? typeOfSuffix(p.name) : Type::kNone;
+    if (p.function && acceptWord("AS")) p.result = simpleType();
+  }
+
+  // The type after AS: a simple type, STRING * n or a record type's name.
+  Kind kindAfterAs() {
+    const Token& t = peek();
+    if (t.kind == TokenKind::kName && (records_.count(lower(t.text)) || recordNames_.count(lower(t.text)))) {
+      next();
+      return Kind{Type::kRecord, 0, lower(t.text)};
+    }
+    if (isWord(t, "STRING") && isSymbol(peek(1), "*")) {
+      next();
+      next();
+      const Token& n = next();
+      if (n.kind != TokenKind::kInteger || n.integer < 1 || n.integer > 255) fail(n, "a fixed string holds 1 to 255 characters");
+      return Kind{Type::kFixed, static_cast<size_t>(n.integer) + 1, ""};
+    }
+    return Kind{simpleType(), 0, ""};
   }
 
   Type simpleType() {
     const Token& t = expectName();
     if (same(t.text, "INTEGER")) return Type::kShort;
     if (same(t.text, "LONG")) return Type::kLong;
+    if (same(t.text, "BYTE")) return Type::kByte;
     if (same(t.text, "DOUBLE") || same(t.text, "SINGLE")) return Type::kDouble;
     if (same(t.text, "STRING")) return Type::kString;
-    fail(t, "INTEGER, LONG, SINGLE, DOUBLE or STRING expected");
+    fail(t, "INTEGER, LONG, BYTE, SINGLE, DOUBLE, STRING or a record type expected");
   }
 
   // ---- module level ----
@@ -321,7 +409,6 @@ class Compiler {
 
   void procedure() {
     bool function = isWord(next(), "FUNCTION");
-    paramNames_.clear();
     Procedure given = header(function);
     endOfStatement();
     Procedure& p = procedures_[lower(given.name)];
@@ -329,31 +416,108 @@ class Compiler {
     p.defined = true;
     current_ = &p;
     locals_.clear();
+    frame_.clear();
+    size_t start = code_.size();
     code_ += ".proc " + p.name + " " + std::to_string(p.params.size()) + "\n";
     place(p.label);
     returnSymbol_ = newSymbol(Type::kLong);
     resultSymbol_ = function ? newSymbol(p.result) : "";
     exitLabel_ = newLabel();
-    std::vector<std::string> params;
+    // A record passed by reference is copied in at the start and back out at the end: the
+    // address it came with, and the procedure's own copy.
+    std::vector<std::pair<std::string, Variable>> recordsByReference;
+    std::vector<Variable> params;
     for (size_t k = 0; k < p.params.size(); ++k) {
-      std::string key = lower(paramNames_[k]);
-      if (locals_.count(key)) fail(given.line, given.column, "parameter \"" + paramNames_[k] + "\" named twice");
-      locals_[key] = Variable{newSymbol(p.params[k]), p.params[k], ""};
-      params.push_back(locals_[key].symbol);
+      const Token& name = *paramTokens_[k];
+      const Kind& kind = p.params[k].kind;
+      std::string key = lower(name.text);
+      if (locals_.count(key)) fail(name, "parameter \"" + name.text + "\" named twice");
+      Variable v;
+      if (kind.type == Type::kRecord) {
+        v = newRecord(name, kind.recordType);
+        if (p.params[k].byReference) recordsByReference.emplace_back(newSymbol(Type::kLong), v);
+      } else if (p.params[k].byReference) {
+        v = newVariable(Type::kLong);
+        v.type = kind.type;
+        v.length = kind.length;
+        v.indirect = true;
+      } else {
+        v = newVariable(kind.type, kind.length);
+      }
+      locals_[key] = v;
+      params.push_back(v);
     }
-    // Arguments are popped last first, then the return index.
-    for (size_t k = params.size(); k-- > 0;) store(Variable{params[k], p.params[k], ""});
+    // Arguments are popped last first (records from the record-reference stack, addresses and
+    // values from the value stack), then the return index.
+    size_t byReference = recordsByReference.size();
+    for (size_t k = params.size(); k-- > 0;) {
+      const Variable& v = params[k];
+      if (v.type == Type::kRecord && p.params[k].byReference) {
+        emit("popl " + recordsByReference[--byReference].first);
+      } else if (v.type == Type::kRecord) {
+        copyRecord("pushi", v, false);
+      } else if (v.indirect) {
+        emit("popl " + v.symbol);
+      } else {
+        assign(v);
+      }
+    }
     emit("popl " + returnSymbol_);
+    for (const auto& [address, copy] : recordsByReference) {
+      emit("pushi " + std::to_string(records_[copy.recordType].size));
+      emit("pushr *" + address);
+      copyRecord("pushi", copy, false);
+    }
+    byReferenceRecord_ = !recordsByReference.empty();
     block({function ? "END FUNCTION" : "END SUB"});
     next();
     next();
     endOfStatement();
     place(exitLabel_);
-    if (function) load(Variable{resultSymbol_, p.result, ""});
+    for (const auto& [address, copy] : recordsByReference) {
+      emit("pushi " + std::to_string(records_[copy.recordType].size));
+      emit("pushr " + firstField(copy));
+      emit("pushi " + std::to_string(records_[copy.recordType].size));
+      emit("popr *" + address);
+    }
+    if (function) load(Variable{resultSymbol_, p.result, "", 0, false});
     emit("pushl " + returnSymbol_);
     emit("ret");
+    saveFrameAroundCalls(start);
     current_ = nullptr;
   }
+
+  // Pushes the record's size and copies the record referenced on top of the record-reference
+  // stack into it (popr), or pushes a reference to it (pushr).
+  void copyRecord(const char* sizePush, const Variable& record, bool reference) {
+    emit(std::string(sizePush) + " " + std::to_string(records_[record.recordType].size));
+    emit((reference ? "pushr " : "popr ") + firstField(record));
+  }
+
+  // Calls that can lead back into the procedure left markers: the procedure's whole frame, now
+  // known, is pushed before such a call and popped after it (a function's result kept on top).
+  void saveFrameAroundCalls(size_t start) {
+    std::string saves, restores;
+    size_t instructions = 0;
+    for (const Variable& v : frame_) {
+      for (const std::string& i : access(v, true)) saves += "  " + i + "\n", ++instructions;
+    }
+    for (size_t k = frame_.size(); k-- > 0;) {
+      for (const std::string& i : access(frame_[k], false)) restores += "  " + i + "\n";
+    }
+    for (size_t at = code_.find(kSaveMarker, start); at != std::string::npos; at = code_.find(kSaveMarker, at)) {
+      code_.replace(at, std::strlen(kSaveMarker), saves);
+      at += saves.size();
+      instructions_ += 2 * instructions;
+    }
+    if (instructions_ > kMaxInstructions) fail(t_[at_ > 0 ? at_ - 1 : 0], "the code of the library exceeds 64 KB: split the script into libraries");
+    for (size_t at = code_.find(kRestoreMarker, start); at != std::string::npos; at = code_.find(kRestoreMarker, at)) {
+      code_.replace(at, std::strlen(kRestoreMarker), restores);
+      at += restores.size();
+    }
+  }
+  static constexpr const char* kSaveMarker = "  @save\n";
+  static constexpr const char* kRestoreMarker = "  @restore\n";
 
   void declare() {
     next();
@@ -380,14 +544,15 @@ class Compiler {
     p.function = function;
     p.line = name.line;
     p.column = name.column;
-    p = parametersAndResult(function, p);
+    parametersAndResult(p);
     endOfStatement();
     std::string key = lower(p.name);
     if (library.empty()) {
       auto found = procedures_.find(key);
       if (found == procedures_.end()) fail(name, "\"" + p.name + "\" is declared but never defined");
-      if (found->second.params.size() != p.params.size() || found->second.function != function)
-        fail(name, "the declaration of \"" + p.name + "\" differs from its definition");
+      bool agrees = found->second.params.size() == p.params.size() && found->second.function == function;
+      for (size_t k = 0; agrees && k < p.params.size(); ++k) agrees = found->second.params[k].byReference == p.params[k].byReference;
+      if (!agrees) fail(name, "the declaration of \"" + p.name + "\" differs from its definition");
       return;
     }
     if (procedures_.count(key)) fail(name, "\"" + p.name + "\" is declared twice");
@@ -398,30 +563,23 @@ class Compiler {
     std::string text = p.otherScriptLibrary ? alias + "@" + library : library + " " + alias;
     if (text.size() >= 128) fail(name, "the declaration's text is longer than 127 characters");
     if (p.params.size() > 16) fail(name, "more than 16 parameters");
+    if (declaredType(p.result) == 0 && p.function) fail(name, "a declared function gives LONG, INTEGER, DOUBLE or STRING");
     p.declaration = "D" + std::to_string(procedures_.size() + 1);
     std::string line = ".decl " + p.declaration + " " + quoted(text) + " " + std::to_string(declaredType(p.result));
-    for (Type param : p.params) line += " " + std::to_string(declaredType(param));
+    for (size_t k = 0; k < p.params.size(); ++k) {
+      const Parameter& param = p.params[k];
+      // Another compiled library runs on its own variables: addresses and records of this one mean
+      // nothing there.
+      if (p.otherScriptLibrary && (param.byReference || param.kind.type == Type::kRecord))
+        fail(*paramTokens_[k], "a procedure of another compiled library takes its arguments by value, and no records");
+      if (declaredType(param.kind.type) == 0)
+        fail(*paramTokens_[k], "a declared procedure's parameter is LONG, INTEGER, DOUBLE, STRING or a record");
+      if (param.kind.type == Type::kRecord && !records_.count(param.kind.recordType))
+        fail(*paramTokens_[k], "type \"" + param.kind.recordType + "\" is used before its TYPE");
+      line += " " + std::to_string(declaredType(param.kind.type)) + (param.byReference ? "&" : "");
+    }
     declarations_ += line + "\n";
     procedures_[key] = p;
-  }
-
-  Procedure parametersAndResult(bool function, Procedure p) {
-    if (acceptSymbol("(")) {
-      while (!isSymbol(peek(), ")")) {
-        acceptWord("BYVAL");
-        const Token& param = expectName();
-        Type type = typeOfSuffix(param.text);
-        if (acceptWord("AS")) type = simpleType();
-        p.params.push_back(type);
-        if (!acceptSymbol(",")) break;
-      }
-      expectSymbol(")");
-    }
-    if (function) {
-      p.result = typeOfSuffix(p.name);
-      if (acceptWord("AS")) p.result = simpleType();
-    }
-    return p;
   }
 
   static int declaredType(Type t) {
@@ -429,6 +587,7 @@ class Compiler {
       case Type::kLong: return 1;
       case Type::kString: return 2;
       case Type::kDouble: return 3;
+      case Type::kRecord: return 9;
       case Type::kShort: return 10;
       default: return 0;
     }
@@ -447,12 +606,13 @@ class Compiler {
       if (isWord(peek(), "END") && isWord(peek(1), "TYPE")) break;
       if (peek().kind == TokenKind::kEndOfFile) fail(name, "TYPE without END TYPE");
       const Token& field = expectName();
-      Type type = typeOfSuffix(field.text);
-      if (acceptWord("AS")) type = simpleType();
+      Kind kind{typeOfSuffix(field.text), 0, ""};
+      if (acceptWord("AS")) kind = kindAfterAs();
+      if (kind.type == Type::kRecord) fail(field, "a field is no record");
       std::string fieldName = lower(field.text);
       if (!names.insert(fieldName).second) fail(field, "field named twice");
-      r.fields.push_back(Field{fieldName, type, r.size});
-      r.size += sizeOf(type);
+      r.fields.push_back(Field{fieldName, kind});
+      r.size += sizeOf(kind.type, kind.length);
       endOfStatement();
     }
     next();
@@ -469,25 +629,9 @@ class Compiler {
       std::string key = lower(name.text);
       if (scope.count(key) || constants_.count(key)) fail(name, "\"" + name.text + "\" is defined twice");
       if (name.text.find('.') != std::string::npos) fail(name, "a variable name holds no \".\"");
-      Variable v{"", typeOfSuffix(name.text), ""};
-      if (acceptWord("AS")) {
-        const Token& type = peek();
-        if (type.kind == TokenKind::kName && records_.count(lower(type.text))) {
-          next();
-          v.type = Type::kRecord;
-          v.recordType = lower(type.text);
-        } else {
-          v.type = simpleType();
-        }
-      }
-      if (v.type == Type::kRecord) {
-        const RecordType& r = records_[v.recordType];
-        reserveVariables(r.size);
-        v.symbol = "v" + std::to_string(++symbols_);
-        for (const Field& f : r.fields) vars_ += "  " + v.symbol + "." + f.name + ": " + definitionOf(f.type) + "\n";
-      } else {
-        v.symbol = newSymbol(v.type);
-      }
+      Kind kind{typeOfSuffix(name.text), 0, ""};
+      if (acceptWord("AS")) kind = kindAfterAs();
+      Variable v = kind.type == Type::kRecord ? newRecord(name, kind.recordType) : newVariable(kind.type, kind.length);
       scope[key] = v;
     } while (acceptSymbol(","));
     endOfStatement();
@@ -538,6 +682,8 @@ class Compiler {
     if (isWord(t, "WHILE")) return whileStatement();
     if (isWord(t, "DO")) return doStatement();
     if (isWord(t, "FOR")) return forStatement();
+    if (isWord(t, "SELECT")) return selectStatement();
+    if (isWord(t, "CASE")) fail(t, "CASE outside SELECT CASE");
     if (isWord(t, "DIM")) return dim(locals_);
     if (isWord(t, "DECLARE") || isWord(t, "TYPE") || isWord(t, "CONST")) fail(t, "DECLARE, TYPE and CONST stand outside procedures");
     simpleStatement();
@@ -570,20 +716,31 @@ class Compiler {
     Variable target = lvalue(name);
     Type value = expression();
     if (target.type == Type::kRecord) fail(name, "a record is assigned field by field");
-    if ((target.type == Type::kString) != (value == Type::kString))
+    if (isText(target.type) != (value == Type::kString))
       fail(name, std::string("cannot store ") + typeName(value) + " in \"" + name.text + "\"");
-    store(target);
+    assign(target);
+  }
+
+  // Stores the value on top into the variable; a fixed string is padded with blanks to its
+  // length first (the store cuts a longer text).
+  void assign(const Variable& v) {
+    if (v.type == Type::kFixed) {
+      pushInteger(static_cast<long long>(v.length) - 1);
+      emit("pushs =\" \"");
+      emit("call " + std::to_string(langref::idOf("PADDING$")));
+    }
+    store(v);
   }
 
   // The variable a name stands for, made (module-wide) when it is new.
   Variable lvalue(const Token& name) {
     std::string key = lower(name.text);
-    if (current_ && current_->function && key == lower(current_->name)) return Variable{resultSymbol_, current_->result, ""};
+    if (current_ && current_->function && key == lower(current_->name)) return Variable{resultSymbol_, current_->result, "", 0, false};
     if (constants_.count(key)) fail(name, "a constant cannot be assigned");
     if (const Variable* v = find(name)) return *v;
     if (name.text.find('.') != std::string::npos) fail(name, "no record variable \"" + name.text.substr(0, name.text.find('.')) + "\"");
     if (procedures_.count(key) || langref::idOf(name.text.c_str()) != 0) fail(name, "\"" + name.text + "\" is a procedure");
-    Variable v{newSymbol(typeOfSuffix(name.text)), typeOfSuffix(name.text), ""};
+    Variable v = newVariable(typeOfSuffix(name.text), 0, true);
     globals_[key] = v;
     return v;
   }
@@ -601,20 +758,28 @@ class Compiler {
     const RecordType& r = records_[v->recordType];
     for (const Field& f : r.fields) {
       if (f.name == key.substr(dot + 1)) {
-        fieldScratch_ = Variable{v->symbol + "." + f.name, f.type, ""};
+        fieldScratch_ = Variable{v->symbol + "." + f.name, f.kind.type, "", f.kind.length, false};
         return &fieldScratch_;
       }
     }
     fail(name, "the type has no field \"" + name.text.substr(dot + 1) + "\"");
   }
 
-  // The push or pop instruction of a variable's kind, with the variable as operand.
-  static std::string access(const Variable& v, bool push) {
-    const char* suffix = v.type == Type::kShort ? "w " : v.type == Type::kDouble ? "d " : v.type == Type::kString ? "s " : "l ";
-    return std::string(push ? "push" : "pop") + suffix + v.symbol;
+  // The push or pop instructions of a variable's kind, with the variable as operand (through
+  // its address for a by-reference parameter); a fixed string's size goes first.
+  static std::vector<std::string> access(const Variable& v, bool push) {
+    const char* suffix = v.type == Type::kShort ? "w " : v.type == Type::kByte ? "b " : v.type == Type::kDouble ? "d "
+                       : v.type == Type::kString ? "s " : v.type == Type::kFixed ? "f " : "l ";
+    std::string instruction = std::string(push ? "push" : "pop") + suffix + (v.indirect ? "*" : "") + v.symbol;
+    if (v.type == Type::kFixed) return {"pushi " + std::to_string(v.length), instruction};
+    return {instruction};
   }
-  void load(const Variable& v) { emit(access(v, true)); }
-  void store(const Variable& v) { emit(access(v, false)); }
+  void load(const Variable& v) {
+    for (const std::string& i : access(v, true)) emit(i);
+  }
+  void store(const Variable& v) {
+    for (const std::string& i : access(v, false)) emit(i);
+  }
 
   void callStatement(const Token& name) {
     bool parenthesised = isSymbol(peek(), "(");
@@ -776,6 +941,75 @@ class Compiler {
     place(done);
   }
 
+  // SELECT CASE value, then CASE lines (values, ranges "a TO b", "IS > x", lists of them) and
+  // CASE ELSE, to END SELECT. The value is kept in a scratch variable; each CASE tests it in turn.
+  void selectStatement() {
+    next();
+    expectWord("CASE");
+    const Token& at = peek();
+    Type type = expression();
+    if (type == Type::kNone || type == Type::kRecord) fail(at, "SELECT CASE takes a number or a text");
+    Variable subject = newVariable(type);
+    store(subject);
+    endOfStatement();
+    skipLineEnds();
+    if (!isWord(peek(), "CASE")) fail(peek(), "CASE expected");
+    std::string done = newLabel();
+    bool otherwise = false;
+    while (isWord(peek(), "CASE")) {
+      const Token& word = next();
+      if (otherwise) fail(word, "no CASE after CASE ELSE");
+      std::string following = newLabel();
+      if (acceptWord("ELSE")) {
+        otherwise = true;
+      } else {
+        caseTest(subject);
+        emit("jz " + following);
+      }
+      endOfStatement();
+      block({"CASE", "END SELECT"});
+      emit("jmp " + done);
+      place(following);
+    }
+    expectWord("END");
+    expectWord("SELECT");
+    place(done);
+    endOfStatement();
+  }
+
+  // The items of one CASE line, leaving 1 when the subject matches any of them.
+  void caseTest(const Variable& subject) {
+    bool first = true;
+    do {
+      const Token& item = peek();
+      auto value = [&] {
+        if (isText(expression()) != isText(subject.type)) fail(item, std::string("a CASE value is ") + typeName(subject.type) + ", as the SELECT's");
+      };
+      load(subject);
+      if (acceptWord("IS")) {
+        const Token& op = next();
+        static const std::map<std::string, const char*> kComparisons = {{"=", "eq"}, {"<>", "ne"}, {"<", "lt"}, {">", "gt"}, {"<=", "le"}, {">=", "ge"}};
+        auto found = op.kind == TokenKind::kSymbol ? kComparisons.find(op.text) : kComparisons.end();
+        if (found == kComparisons.end()) fail(op, "a comparison expected after IS");
+        value();
+        emit(std::string("op ") + found->second);
+      } else {
+        value();
+        if (acceptWord("TO")) {
+          emit("op ge");
+          load(subject);
+          value();
+          emit("op le");
+          emit("op and");
+        } else {
+          emit("op eq");
+        }
+      }
+      if (!first) emit("op or");
+      first = false;
+    } while (acceptSymbol(","));
+  }
+
   void exitStatement() {
     const Token& exit = next();
     const Token& what = expectName();
@@ -793,11 +1027,12 @@ class Compiler {
   // Compiles a call of `name`; its result type (kNone for a SUB or a command). `statement`: the
   // call stands as a statement, so its arguments may follow without parentheses.
   Type call(const Token& name, bool parenthesised, bool statement) {
-    std::vector<Argument> args = arguments(parenthesised, statement);
+    WORD id = langref::idOf(name.text.c_str());
     std::string key = lower(name.text);
     auto found = procedures_.find(key);
+    if (found == procedures_.end() && id != 0 && id == sizeOfId()) return sizeOfCall(name, parenthesised);
+    std::vector<Argument> args = arguments(parenthesised, statement);
     if (found != procedures_.end()) return callProcedure(name, found->second, args);
-    WORD id = langref::idOf(name.text.c_str());
     if (id != 0) return callBuiltin(name, id, args);
     fail(name, "unknown procedure \"" + name.text + "\"");
   }
@@ -807,8 +1042,10 @@ class Compiler {
     Type type;
     std::string code;
     const Token* at;
-    std::string record;  // symbol of a bare record variable
+    std::string recordType;  // for a bare record variable
+    std::string record;      // its first field's symbol
     size_t recordSize = 0;
+    const Token* alone = nullptr;  // the name, when the argument is a name and nothing else
   };
 
   std::vector<Argument> arguments(bool parenthesised, bool statement) {
@@ -836,25 +1073,50 @@ class Compiler {
     const Token& at = peek();
     std::string saved;
     saved.swap(code_);
-    Argument a{Type::kNone, "", &at, "", 0};
+    Argument a{Type::kNone, "", &at, "", "", 0, nullptr};
     const Variable* v = at.kind == TokenKind::kName ? find(at) : nullptr;
     if (v && v->type == Type::kRecord) {
       next();
       a.type = Type::kRecord;
-      a.record = v->symbol + "." + records_[v->recordType].fields.front().name;
+      a.recordType = v->recordType;
+      a.record = firstField(*v);
       a.recordSize = records_[v->recordType].size;
     } else {
       a.type = expression();
     }
+    if (at.kind == TokenKind::kName && &peek() == &at + 1 && (isSymbol(peek(), ",") || isSymbol(peek(), ")") || atLineEnd())) a.alone = &at;
     a.code.swap(code_);
     code_.swap(saved);
     return a;
   }
 
+  // The variable an argument passed by reference names; fails when it is no variable.
+  Variable referenced(const Argument& a, size_t k, const Procedure& p) {
+    const Token& name = *a.at;
+    std::string key = lower(name.text);
+    if (!a.alone || constants_.count(key))
+      fail(name, "argument " + std::to_string(k + 1) + " of \"" + p.name + "\" is passed by reference: a variable expected");
+    return lvalue(name);
+  }
+
+  // Whether a variable belongs to the procedure being compiled (not module-wide).
+  bool ownedHere(const Token& name) {
+    std::string key = lower(name.text);
+    size_t dot = key.find('.');
+    std::string base = dot == std::string::npos ? key : key.substr(0, dot);
+    return locals_.count(base) || (current_ && current_->function && base == lower(current_->name));
+  }
+
   Type callProcedure(const Token& name, const Procedure& p, const std::vector<Argument>& args) {
     if (args.size() != p.params.size())
       fail(name, "\"" + p.name + "\" takes " + std::to_string(p.params.size()) + " arguments, not " + std::to_string(args.size()));
+    // A call that can lead back into the procedure being compiled would overwrite its variables:
+    // they are saved around it, which is safe unless an address of them is passed along.
+    bool again = p.library.empty() && current_ && calls_.reaches(lower(p.name), lower(current_->name));
+    if (again && byReferenceRecord_)
+      fail(name, "\"" + current_->name + "\" takes a record by reference, so it cannot be called again from within itself");
     std::string back;
+    if (again) code_ += kSaveMarker;
     if (p.library.empty()) {
       back = newLabel();
       emit("pushi " + back);
@@ -863,9 +1125,32 @@ class Compiler {
     }
     for (size_t k = 0; k < args.size(); ++k) {
       const Argument& a = args[k];
-      if (a.type == Type::kRecord || (a.type == Type::kString) != (p.params[k] == Type::kString))
-        fail(*a.at, "argument " + std::to_string(k + 1) + " of \"" + p.name + "\" is " + typeName(p.params[k]));
-      code_ += a.code;
+      const Parameter& param = p.params[k];
+      std::string which = "argument " + std::to_string(k + 1) + " of \"" + p.name + "\"";
+      if (param.kind.type == Type::kRecord) {
+        if (a.type != Type::kRecord || a.recordType != param.kind.recordType) fail(*a.at, which + " is a record of type \"" + param.kind.recordType + "\"");
+        if (param.byReference && again && ownedHere(*a.at))
+          fail(*a.at, which + ": a record of \"" + current_->name + "\" cannot be passed by reference to a call that can lead back to it");
+        if (param.byReference && p.library.empty()) {
+          emit("pusha " + a.record);
+        } else {
+          emit("pushi " + std::to_string(a.recordSize));
+          emit("pushr " + a.record);
+        }
+        continue;
+      }
+      if (a.type == Type::kRecord || isText(a.type) != isText(param.kind.type)) fail(*a.at, which + " is " + typeName(param.kind.type));
+      if (!param.byReference) {
+        code_ += a.code;
+        continue;
+      }
+      Variable v = referenced(a, k, p);
+      if (v.type != param.kind.type || v.length != param.kind.length) fail(*a.at, which + " is passed by reference: a variable of its very type expected");
+      if (again && !v.indirect && ownedHere(*a.at))
+        fail(*a.at, which + ": a variable of \"" + current_->name + "\" cannot be passed by reference to a call that can lead back to it");
+      // An outside procedure takes the value, then the address; a procedure of this library the address.
+      if (!p.library.empty()) code_ += a.code;
+      emit("pusha " + std::string(v.indirect ? "*" : "") + v.symbol);
     }
     if (!p.library.empty()) {
       emit((p.otherScriptLibrary ? "calllib " : "calldecl ") + p.declaration);
@@ -873,18 +1158,72 @@ class Compiler {
       emit("jmp " + p.label);
       place(back);
     }
-    return p.function ? (p.result == Type::kShort ? Type::kLong : p.result) : Type::kNone;
+    Type result = p.function ? valueOf(p.result) : Type::kNone;
+    if (again) {
+      if (result != Type::kNone) store(recursionResult(result));
+      code_ += kRestoreMarker;
+      if (result != Type::kNone) load(recursionResult(result));
+    }
+    return result;
   }
+
+  // Where a function's result waits while the caller's variables are restored (module-wide).
+  Variable recursionResult(Type type) {
+    auto found = recursionResults_.find(type);
+    if (found != recursionResults_.end()) return found->second;
+    return recursionResults_[type] = newVariable(type, 0, true);
+  }
+
+  // SizeOf(x): the built-in answers by the kind of the last push, so x is pushed by its own kind's
+  // instruction (an expression through a scratch variable): a long as the immediate 4, which the
+  // built-in gives back as it stands; a text with its size pushed after it; a record by reference,
+  // which is dropped again afterwards.
+  Type sizeOfCall(const Token& name, bool parenthesised) {
+    if (!parenthesised || isSymbol(peek(1), ")")) failArgumentCount(name, sizeOfId(), 0);
+    next();
+    ++ignoreLineEnds_;
+    const Token& at = peek();
+    Variable v;
+    const Variable* named = at.kind == TokenKind::kName && (isSymbol(peek(1), ")")) ? find(at) : nullptr;
+    if (named && !(current_ && current_->function && lower(at.text) == lower(current_->name))) {
+      next();
+      v = *named;
+    } else {
+      Type type = expression();
+      if (type == Type::kNone) fail(at, "a SUB gives no value");
+      v = newVariable(type);
+      store(v);
+    }
+    int given = 1;
+    for (; acceptSymbol(","); ++given) argument();
+    if (given != 1) failArgumentCount(name, sizeOfId(), given);
+    expectSymbol(")");
+    --ignoreLineEnds_;
+    switch (v.type) {
+      case Type::kRecord:
+        copyRecord("pushi", v, true);
+        emit("call " + std::to_string(sizeOfId()));
+        emit("pushi 0");  // pops the reference, copying nothing
+        emit("popr " + firstField(v));
+        return Type::kLong;
+      case Type::kLong: emit("pushl #4"); break;
+      case Type::kString:
+      case Type::kFixed:
+        load(v);
+        emit("pushi " + std::to_string(sizeOf(v.type, v.length)));
+        break;
+      default: load(v); break;
+    }
+    emit("call " + std::to_string(sizeOfId()));
+    return Type::kLong;
+  }
+  static WORD sizeOfId() { return langref::idOf("SizeOf"); }
 
   Type callBuiltin(const Token& name, WORD id, const std::vector<Argument>& args) {
     langref::SyntaxRecord syntax;
     langref::syntaxOf(id, &syntax);
     int given = static_cast<int>(args.size());
-    if (given < syntax.minimum || given > syntax.maximum) {
-      std::string range = syntax.minimum == syntax.maximum ? std::to_string(syntax.maximum)
-                                                           : std::to_string(syntax.minimum) + " to " + std::to_string(syntax.maximum);
-      fail(name, std::string(langref::nameOf(id)) + " takes " + range + " arguments, not " + std::to_string(given));
-    }
+    if (given < syntax.minimum || given > syntax.maximum) failArgumentCount(name, id, given);
     bool command = id >= plt::script::kFirstCommand;
     for (int k = 0; k < syntax.maximum; ++k) {
       int16_t wanted = syntax.types[k];
@@ -916,6 +1255,14 @@ class Compiler {
     emit("call " + std::to_string(id));
     uint8_t result = plt::script::builtinResultType(id);
     return result == 'C' ? Type::kString : result == 'D' ? Type::kDouble : Type::kLong;
+  }
+
+  [[noreturn]] void failArgumentCount(const Token& name, WORD id, int given) {
+    langref::SyntaxRecord syntax;
+    langref::syntaxOf(id, &syntax);
+    std::string range = syntax.minimum == syntax.maximum ? std::to_string(syntax.maximum)
+                                                         : std::to_string(syntax.minimum) + " to " + std::to_string(syntax.maximum);
+    fail(name, std::string(langref::nameOf(id)) + " takes " + range + " arguments, not " + std::to_string(given));
   }
 
   void pushDefault(const Token& name, WORD id, bool command, int argument) {
@@ -1065,19 +1412,19 @@ class Compiler {
 
   Type named(const Token& name) {
     std::string key = lower(name.text);
-    static const std::set<std::string> kReserved = {"then", "else", "elseif", "end", "to", "step", "and", "or", "xor", "not", "mod", "wend", "loop", "next"};
+    static const std::set<std::string> kReserved = {"then", "else", "elseif", "end", "to", "step", "and", "or", "xor", "not", "mod", "wend", "loop", "next", "select", "case", "is"};
     if (kReserved.count(key)) fail(name, "a value expected");
     bool parenthesised = isSymbol(peek(), "(");
     if (current_ && current_->function && key == lower(current_->name) && !parenthesised) {
       load(Variable{resultSymbol_, current_->result, ""});
-      return current_->result == Type::kShort ? Type::kLong : current_->result;
+      return valueOf(current_->result);
     }
     if (!parenthesised) {
       if (constants_.count(key)) return pushConstant(constants_[key]);
       if (const Variable* v = find(name)) {
         if (v->type == Type::kRecord) fail(name, "a record is no value");
         load(*v);
-        return v->type == Type::kShort ? Type::kLong : v->type;
+        return valueOf(v->type);
       }
     }
     if (procedures_.count(key) || langref::idOf(name.text.c_str()) != 0) {
@@ -1089,7 +1436,7 @@ class Compiler {
     // A variable read before it is assigned holds its zero value.
     Variable v = lvalue(name);
     load(v);
-    return v.type == Type::kShort ? Type::kLong : v.type;
+    return valueOf(v.type);
   }
 
   Type pushConstant(const Token& value) {
@@ -1116,7 +1463,12 @@ class Compiler {
   std::map<std::string, RecordType> records_;
   std::map<std::string, Variable> globals_, locals_;
   std::map<std::string, Token> constants_;
-  std::vector<std::string> paramNames_;
+  std::vector<const Token*> paramTokens_;  // the names in the header read last
+  std::set<std::string> recordNames_;       // every TYPE's name, from the first scan
+  CallGraph calls_;
+  std::vector<Variable> frame_;             // the variables of the procedure being compiled
+  std::map<Type, Variable> recursionResults_;
+  bool byReferenceRecord_ = false;          // the procedure takes a record by reference
   std::vector<Loop> loops_;
   Variable fieldScratch_;
   Procedure* current_ = nullptr;

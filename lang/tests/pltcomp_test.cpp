@@ -174,6 +174,133 @@ FUNCTION Result() AS DOUBLE
   Ok = SetString("~~name", "abc")
   Result = GetVal("~~C_MIN") + LEN(GetString$("~~name"))
 END FUNCTION)", realValue(5.5)},
+    {"recursion: factorial", R"(
+FUNCTION Fact(n AS LONG) AS LONG
+  IF n <= 1 THEN
+    Fact = 1
+  ELSE
+    Fact = n * Fact(n - 1)
+  END IF
+END FUNCTION
+FUNCTION Result()
+  Result = Fact(10)
+END FUNCTION)", longValue(3628800)},
+    {"recursion: two calls in one expression, a local kept across calls", R"(
+FUNCTION Fib(n)
+  IF n < 2 THEN Fib = n ELSE Fib = Fib(n - 1) + Fib(n - 2)
+END FUNCTION
+FUNCTION Digits$(n AS LONG) AS STRING
+  DIM d AS LONG
+  d = n MOD 10
+  IF n >= 10 THEN Digits$ = Digits$(n \ 10) + "-" + CHR$(48 + d) ELSE Digits$ = CHR$(48 + d)
+END FUNCTION
+FUNCTION Result() AS STRING
+  Result = STR$(Fib(15)) + " " + Digits$(1234)
+END FUNCTION)", textValue("610 1-2-3-4")},
+    {"mutual recursion", R"(
+FUNCTION IsEven(n)
+  IF n = 0 THEN IsEven = 1 ELSE IsEven = IsOdd(n - 1)
+END FUNCTION
+FUNCTION IsOdd(n)
+  IF n = 0 THEN IsOdd = 0 ELSE IsOdd = IsEven(n - 1)
+END FUNCTION
+FUNCTION Result()
+  Result = IsEven(10) * 100 + IsOdd(7) * 10 + IsEven(9)
+END FUNCTION)", longValue(110)},
+    {"by-reference arguments change the caller's variables", R"(
+TYPE Point
+  x AS LONG
+  label AS STRING
+END TYPE
+DIM p AS Point
+SUB Twice(BYREF x AS LONG, BYREF t AS STRING)
+  x = x * 2
+  t = t + "!"
+END SUB
+SUB Again(BYREF y AS LONG)
+  Twice y, s$
+END SUB
+FUNCTION Result() AS STRING
+  n = 21
+  s$ = "a"
+  Twice n, s$
+  Again n
+  p.x = 5
+  Twice p.x, p.label
+  Result = STR$(n) + s$ + STR$(p.x) + p.label
+END FUNCTION)", textValue("84a!!10!")},
+    {"fixed-length strings pad and cut", R"(
+DIM f AS STRING * 5
+FUNCTION Result() AS STRING
+  f = "ab"
+  a$ = "[" + f + "]"
+  f = "abcdefgh"
+  Result = a$ + "[" + f + "]" + STR$(LEN(f))
+END FUNCTION)", textValue("[ab   ][abcde]5")},
+    {"bytes wrap", R"(
+DIM b AS BYTE
+FUNCTION Result()
+  b = 250
+  b = b + 10
+  c = b
+  b = -1
+  Result = c * 1000 + b
+END FUNCTION)", longValue(4255)},
+    {"a record to a procedure and back", R"(
+TYPE Point
+  x AS LONG
+  name AS STRING * 8
+END TYPE
+DIM p AS Point
+SUB Move(BYREF q AS Point, dx)
+  q.x = q.x + dx
+  q.name = "moved"
+END SUB
+FUNCTION Size(q AS Point) AS LONG
+  q.x = 0
+  Size = SizeOf(q)
+END FUNCTION
+FUNCTION Result() AS STRING
+  p.x = 40
+  Move p, 2
+  Result = STR$(p.x) + RTRIM$(p.name) + STR$(Size(p)) + STR$(p.x)
+END FUNCTION)", textValue("42moved1342")},
+    {"SELECT CASE", R"(
+FUNCTION Kind$(n) AS STRING
+  SELECT CASE n
+    CASE 1
+      Kind$ = "one"
+    CASE 2, 3
+      Kind$ = "few"
+    CASE 4 TO 9, 11
+      Kind$ = "some"
+    CASE IS >= 100
+      Kind$ = "huge"
+    CASE ELSE
+      Kind$ = "many"
+  END SELECT
+END FUNCTION
+FUNCTION Result() AS STRING
+  SELECT CASE "b" + "c"
+    CASE "a": t$ = "no"
+    CASE "bc": t$ = "yes"
+  END SELECT
+  Result = Kind$(1) + Kind$(3) + Kind$(7) + Kind$(11) + Kind$(50) + Kind$(100) + t$
+END FUNCTION)", textValue("onefewsomesomemanyhugeyes")},
+    {"SizeOf of each kind", R"(
+TYPE Rec
+  a AS LONG
+  b AS DOUBLE
+  c AS STRING * 3
+END TYPE
+DIM r AS Rec
+DIM w AS INTEGER, y AS BYTE, f AS STRING * 10
+FUNCTION Result() AS STRING
+  x& = 7
+  d# = 1
+  s$ = "hello"
+  Result = "[" + STR$(SizeOf(s$)) + "]" + STR$(SizeOf(x&)) + STR$(SizeOf(d#)) + STR$(SizeOf(w)) + STR$(SizeOf(y)) + "," + STR$(SizeOf(f)) + "," + STR$(SizeOf(r)) + STR$(SizeOf(r.b)) + "," + STR$(SizeOf(s$ + "x")) + STR$(SizeOf(x& * 2))
+END FUNCTION)", textValue("[256]4821,11,168,2564")},
 };
 
 TEST_F(CompilerTest, EveryConstructRunsWithItsResult) {
@@ -245,6 +372,18 @@ TEST(CompilerErrors, NameTheLineAndColumnAndWriteNothing) {
       {"SUB A()\n  x = 1 ? 2\nEND SUB\n", 2, 9, "unexpected character"},
       {"SUB A()\n  EXIT FOR\nEND SUB\n", 2, 3, "outside such a loop"},
       {"SUB A\nX = 1\nEND SUB\nSUB B(Y\nEND SUB\n", 5, 1, "\")\" expected"},
+      {"SUB A(BYREF x)\n  DIM y\n  A y\nEND SUB\n", 3, 5, "cannot be passed by reference to a call that can lead back"},
+      {"SUB A(n)\n  B n\nEND SUB\nSUB B(BYREF m)\n  A m\nEND SUB\n", 2, 5, "cannot be passed by reference to a call that can lead back"},
+      {"TYPE T\n  a\nEND TYPE\nSUB A(BYREF r AS T)\n  A r\nEND SUB\n", 5, 3, "takes a record by reference"},
+      {"SUB Inc(BYREF x)\nEND SUB\nSUB A()\n  Inc 1 + x\nEND SUB\n", 4, 7, "passed by reference: a variable expected"},
+      {"SUB Inc(BYREF x AS LONG)\nEND SUB\nSUB A()\n  Inc y%\nEND SUB\n", 4, 7, "a variable of its very type"},
+      {"TYPE T\n  a\nEND TYPE\nSUB S(r AS T)\nEND SUB\nSUB A()\n  S 1\nEND SUB\n", 7, 5, "is a record of type"},
+      {"SUB A()\n  CASE 1\nEND SUB\n", 2, 3, "CASE outside SELECT CASE"},
+      {"SUB A()\n  SELECT CASE 1\n  x = 2\n  END SELECT\nEND SUB\n", 3, 3, "CASE expected"},
+      {"SUB A()\n  SELECT CASE 1\n  CASE ELSE\n  CASE 2\n  END SELECT\nEND SUB\n", 4, 3, "no CASE after CASE ELSE"},
+      {"SUB A()\n  SELECT CASE x$\n  CASE 2\n  END SELECT\nEND SUB\n", 3, 8, "a CASE value is a text"},
+      {"SUB A()\n  DIM s AS STRING * 0\nEND SUB\n", 2, 21, "holds 1 to 255 characters"},
+      {"DECLARE SUB F LIB \"X.PLX\" (BYREF a)\n", 1, 34, "takes its arguments by value"},
   };
   std::string huge = "SUB A()\n";
   for (int k = 0; k < 5000; ++k) huge += "  x = x + 1\n";
