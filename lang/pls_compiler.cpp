@@ -45,6 +45,7 @@ struct Variable {
   std::string recordType;  // lower case name, for records
   size_t length = 0;       // for fixed strings
   bool indirect = false;   // a by-reference parameter: the symbol holds the variable's address
+  size_t elements = 0;     // an array's number of elements, named "symbol.0", "symbol.1", ...
 };
 
 struct Parameter {
@@ -629,12 +630,90 @@ class Compiler {
       std::string key = lower(name.text);
       if (scope.count(key) || constants_.count(key)) fail(name, "\"" + name.text + "\" is defined twice");
       if (name.text.find('.') != std::string::npos) fail(name, "a variable name holds no \".\"");
+      size_t elements = acceptSymbol("(") ? upperBound() + 1 : 0;
       Kind kind{typeOfSuffix(name.text), 0, ""};
       if (acceptWord("AS")) kind = kindAfterAs();
-      Variable v = kind.type == Type::kRecord ? newRecord(name, kind.recordType) : newVariable(kind.type, kind.length);
+      if (elements && (kind.type == Type::kRecord || kind.type == Type::kFixed))
+        fail(name, "an array holds LONG, INTEGER, BYTE, DOUBLE or STRING values");
+      Variable v = elements ? newArray(kind.type, elements)
+                 : kind.type == Type::kRecord ? newRecord(name, kind.recordType) : newVariable(kind.type, kind.length);
       scope[key] = v;
     } while (acceptSymbol(","));
     endOfStatement();
+  }
+
+  // "n)" of DIM a(n): a whole number or an integer constant.
+  size_t upperBound() {
+    const Token& t = next();
+    const Token* value = t.kind == TokenKind::kName && constants_.count(lower(t.text)) ? &constants_[lower(t.text)] : &t;
+    if (value->kind != TokenKind::kInteger || value->integer < 0 || value->integer > 0xFFFF) fail(t, "an array's upper bound is a whole number from 0 to 65535");
+    expectSymbol(")");
+    return static_cast<size_t>(value->integer);
+  }
+
+  // An array of `count` elements numbered from 0, laid out one after the other.
+  Variable newArray(Type type, size_t count) {
+    reserveVariables(sizeOf(type) * count);
+    Variable array{"v" + std::to_string(++symbols_), type, "", 0, false, count};
+    for (size_t k = 0; k < count; ++k) {
+      Variable element{array.symbol + "." + std::to_string(k), type, "", 0, false, 0};
+      vars_ += "  " + element.symbol + ": " + definitionOf(type) + "\n";
+      if (current_) frame_.push_back(element);
+    }
+    return array;
+  }
+
+  // "(index)" after an array's name: the element's address is computed into a scratch variable
+  // (the run ends when the index lies outside the array); the element, reached through it.
+  Variable element(const Variable& array) {
+    expectSymbol("(");
+    ++ignoreLineEnds_;
+    const Token& at = peek();
+    if (!isNumber(expression())) fail(at, "an index is a number");
+    expectSymbol(")");
+    --ignoreLineEnds_;
+    Variable index = shared("index", Type::kLong), address = shared("address", Type::kLong);
+    std::string inside = newLabel();
+    store(index);
+    load(index);
+    emit("pushl #0");
+    emit("op lt");
+    load(index);
+    pushInteger(static_cast<long long>(array.elements) - 1);
+    emit("op gt");
+    emit("op or");
+    emit("jz " + inside);
+    emit("end");
+    place(inside);
+    load(index);
+    pushInteger(static_cast<long long>(sizeOf(array.type)));
+    emit("op mul");
+    emit("pusha " + array.symbol + ".0");
+    emit("op add");
+    store(address);
+    return Variable{address.symbol, array.type, "", 0, true};
+  }
+
+  // The array a name stands for when it is one.
+  const Variable* arrayNamed(const Token& name) {
+    const Variable* v = name.text.find('.') == std::string::npos ? find(name) : nullptr;
+    return v && v->elements ? v : nullptr;
+  }
+
+  // a(i) = value: the value is computed first, then the element's address.
+  void elementAssignment(const Token& name, const Variable& array) {
+    std::string saved;
+    saved.swap(code_);
+    Variable target = element(array);
+    std::string addressing;
+    addressing.swap(code_);
+    code_.swap(saved);
+    expectSymbol("=");
+    Type value = expression();
+    if (isText(target.type) != (value == Type::kString))
+      fail(name, std::string("cannot store ") + typeName(value) + " in \"" + name.text + "\"");
+    code_ += addressing;
+    store(target);
   }
 
   void constant() {
@@ -705,6 +784,9 @@ class Compiler {
     }
     if (isWord(t, "LET")) next();
     const Token& name = expectName();
+    if (isSymbol(peek(), "(")) {
+      if (const Variable* array = arrayNamed(name)) return elementAssignment(name, *array);
+    }
     if (isSymbol(peek(), "=")) {
       next();
       return assignment(name);
@@ -737,11 +819,16 @@ class Compiler {
     std::string key = lower(name.text);
     if (current_ && current_->function && key == lower(current_->name)) return Variable{resultSymbol_, current_->result, "", 0, false};
     if (constants_.count(key)) fail(name, "a constant cannot be assigned");
-    if (const Variable* v = find(name)) return *v;
+    if (const Variable* v = find(name)) return notArray(name, *v);
     if (name.text.find('.') != std::string::npos) fail(name, "no record variable \"" + name.text.substr(0, name.text.find('.')) + "\"");
     if (procedures_.count(key) || langref::idOf(name.text.c_str()) != 0) fail(name, "\"" + name.text + "\" is a procedure");
     Variable v = newVariable(typeOfSuffix(name.text), 0, true);
     globals_[key] = v;
+    return v;
+  }
+
+  const Variable& notArray(const Token& name, const Variable& v) {
+    if (v.elements) fail(name, "\"" + name.text + "\" is an array: an element is written " + name.text + "(index)");
     return v;
   }
 
@@ -1160,18 +1247,20 @@ class Compiler {
     }
     Type result = p.function ? valueOf(p.result) : Type::kNone;
     if (again) {
-      if (result != Type::kNone) store(recursionResult(result));
+      if (result != Type::kNone) store(shared("result", result));
       code_ += kRestoreMarker;
-      if (result != Type::kNone) load(recursionResult(result));
+      if (result != Type::kNone) load(shared("result", result));
     }
     return result;
   }
 
-  // Where a function's result waits while the caller's variables are restored (module-wide).
-  Variable recursionResult(Type type) {
-    auto found = recursionResults_.find(type);
-    if (found != recursionResults_.end()) return found->second;
-    return recursionResults_[type] = newVariable(type, 0, true);
+  // A module-wide scratch variable for a value used at once: a function's result while the
+  // caller's variables are restored, an array element's index and address.
+  Variable shared(const std::string& role, Type type) {
+    std::string key = role + std::to_string(static_cast<int>(type));
+    auto found = sharedScratch_.find(key);
+    if (found != sharedScratch_.end()) return found->second;
+    return sharedScratch_[key] = newVariable(type, 0, true);
   }
 
   // SizeOf(x): the built-in answers by the kind of the last push, so x is pushed by its own kind's
@@ -1187,7 +1276,7 @@ class Compiler {
     const Variable* named = at.kind == TokenKind::kName && (isSymbol(peek(1), ")")) ? find(at) : nullptr;
     if (named && !(current_ && current_->function && lower(at.text) == lower(current_->name))) {
       next();
-      v = *named;
+      v = notArray(at, *named);
     } else {
       Type type = expression();
       if (type == Type::kNone) fail(at, "a SUB gives no value");
@@ -1419,11 +1508,18 @@ class Compiler {
       load(Variable{resultSymbol_, current_->result, ""});
       return valueOf(current_->result);
     }
+    if (parenthesised) {
+      if (const Variable* array = arrayNamed(name)) {
+        Variable e = element(*array);
+        load(e);
+        return valueOf(e.type);
+      }
+    }
     if (!parenthesised) {
       if (constants_.count(key)) return pushConstant(constants_[key]);
       if (const Variable* v = find(name)) {
         if (v->type == Type::kRecord) fail(name, "a record is no value");
-        load(*v);
+        load(notArray(name, *v));
         return valueOf(v->type);
       }
     }
@@ -1467,7 +1563,7 @@ class Compiler {
   std::set<std::string> recordNames_;       // every TYPE's name, from the first scan
   CallGraph calls_;
   std::vector<Variable> frame_;             // the variables of the procedure being compiled
-  std::map<Type, Variable> recursionResults_;
+  std::map<std::string, Variable> sharedScratch_;
   bool byReferenceRecord_ = false;          // the procedure takes a record by reference
   std::vector<Loop> loops_;
   Variable fieldScratch_;

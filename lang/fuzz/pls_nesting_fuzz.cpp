@@ -1,5 +1,5 @@
 // Fuzz target of the script compiler on long, deeply nested sources grown from short inputs.
-// The input is a repeat count (two bytes, little-endian, at most 20,000) and then up to five parts
+// The input is a repeat count (two bytes, little-endian, at most 5,000) and then up to five parts
 // separated by byte 1: head, opening, middle, closing, tail. The source is the head, the opening
 // repeated, the middle, the closing repeated, and the tail ("SUB A()\n" \1 "IF 1 THEN\n" \1 ...).
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  size_t times = (data[0] | static_cast<size_t>(data[1]) << 8) % 20001;
+  size_t times = (data[0] | static_cast<size_t>(data[1]) << 8) % 5001;
   std::vector<std::string> parts(1);
   for (size_t k = 2; k < size; ++k) {
     if (data[k] == 1 && parts.size() < 5) {

@@ -301,6 +301,21 @@ FUNCTION Result() AS STRING
   s$ = "hello"
   Result = "[" + STR$(SizeOf(s$)) + "]" + STR$(SizeOf(x&)) + STR$(SizeOf(d#)) + STR$(SizeOf(w)) + STR$(SizeOf(y)) + "," + STR$(SizeOf(f)) + "," + STR$(SizeOf(r)) + STR$(SizeOf(r.b)) + "," + STR$(SizeOf(s$ + "x")) + STR$(SizeOf(x& * 2))
 END FUNCTION)", textValue("[256]4821,11,168,2564")},
+    {"arrays", R"(
+CONST Last = 10
+DIM squares(Last) AS LONG
+DIM names$(2)
+FUNCTION Result() AS STRING
+  DIM halves(3) AS DOUBLE
+  FOR i = 0 TO Last
+    squares(i) = i * i
+  NEXT
+  names$(0) = "a"
+  names$(2) = "c"
+  squares(squares(2)) = squares(3) + 1
+  halves(3) = 1.5
+  Result = STR$(squares(10)) + STR$(squares(4)) + names$(0) + names$(1) + names$(2) + STR$(halves(3) * 2)
+END FUNCTION)", textValue("10010ac3")},
 };
 
 TEST_F(CompilerTest, EveryConstructRunsWithItsResult) {
@@ -338,6 +353,28 @@ END SUB)");
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].text, "first7");
   EXPECT_EQ(run(path, "Main"), 1);
+}
+
+TEST_F(CompilerTest, AnIndexOutsideTheArrayEndsTheRunAndChangesNothing) {
+  std::string path = compiled("BOUNDS.PLX", R"(
+DIM a(2)
+DIM stored
+SUB Store(event)
+  a(event - 11) = 99
+  stored = 1
+END SUB
+FUNCTION WasStored()
+  WasStored = stored
+END FUNCTION)");
+  for (WORD index : {10, 14, 16}) {  // -1, 3 and 5
+    SCOPED_TRACE(index);
+    EXPECT_EQ(run(path, "Store", index), 1);
+    auto left = call(path, "WasStored");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].number, 0);
+  }
+  EXPECT_EQ(run(path, "Store", 12), 1);
+  EXPECT_EQ(call(path, "WasStored")[0].number, 1);
 }
 
 TEST_F(CompilerTest, CallsIntoAnotherCompiledLibrary) {
@@ -384,6 +421,8 @@ TEST(CompilerErrors, NameTheLineAndColumnAndWriteNothing) {
       {"SUB A()\n  SELECT CASE x$\n  CASE 2\n  END SELECT\nEND SUB\n", 3, 8, "a CASE value is a text"},
       {"SUB A()\n  DIM s AS STRING * 0\nEND SUB\n", 2, 21, "holds 1 to 255 characters"},
       {"DECLARE SUB F LIB \"X.PLX\" (BYREF a)\n", 1, 34, "takes its arguments by value"},
+      {"DIM a(2)\nSUB A()\n  x = a + 1\nEND SUB\n", 3, 7, "\"a\" is an array"},
+      {"DIM a(-1)\n", 1, 7, "upper bound is a whole number"},
   };
   std::string huge = "SUB A()\n";
   for (int k = 0; k < 5000; ++k) huge += "  x = x + 1\n";
