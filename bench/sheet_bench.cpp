@@ -87,3 +87,57 @@ void BM_SsconvertLoadsMillionCellsFromCsv(benchmark::State& state) {
 BENCHMARK(BM_SsconvertLoadsMillionCellsFromCsv)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
+
+// 300,000 chained formulas (10 columns of 30,000 rows; every cell adds 1 to the one before it in
+// column order), recalculated with SSRECALC; the reference is ssconvert --recalc on the same
+// chain written as CSV (its time includes reading and writing the file).
+constexpr int kChainCols = 10, kChainRows = 30000;
+
+std::string chainFormula(int col, int row) {
+  if (row > 1) return std::string(1, static_cast<char>('A' + col)) + std::to_string(row - 1) + "+1";
+  return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(kChainRows) + "+1";
+}
+
+void BM_RecalcChain300k(benchmark::State& state) {
+  bigSheet();
+  CellTypeRecord integers{};
+  SSSETTYPEINTEGER(kWindow, &integers, -2000000000, 2000000000);
+  SSSETCELLTYPE(kWindow, -1, -1, &integers);
+  SSSETBOOL(kWindow, 7, FALSE);
+  SSSETINTEGER(kWindow, 1, 1, 1);
+  for (int c = 0; c < kChainCols; ++c)
+    for (int r = 1; r <= kChainRows; ++r)
+      if (c > 0 || r > 1) SSSETFORMULA(kWindow, static_cast<SHORT>(c + 1), static_cast<SHORT>(r), chainFormula(c, r).c_str(), FALSE);
+  SSBUILDDEPENDENCIES(kWindow);
+  for (auto _ : state) SSRECALC(kWindow);
+  char last[32];
+  SSGETDATA(kWindow, kChainCols, kChainRows, last);
+  if (std::string(last) != std::to_string(kChainCols * kChainRows)) state.SkipWithError("wrong chain result");
+  state.counters["formulas/s"] = benchmark::Counter(double(kChainCols) * kChainRows - 1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RecalcChain300k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SsconvertRecalcChain300k(benchmark::State& state) {
+  if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) {
+    state.SkipWithError("ssconvert (Debian package gnumeric) is not installed");
+    return;
+  }
+  auto dir = std::filesystem::temp_directory_path() / "sheet_bench_chain";
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream csv(dir / "chain.csv");
+    for (int r = 1; r <= kChainRows; ++r)
+      for (int c = 0; c < kChainCols; ++c) {
+        if (c == 0 && r == 1) csv << 1;
+        else csv << '=' << chainFormula(c, r);
+        csv << (c + 1 < kChainCols ? ',' : '\n');
+      }
+  }
+  std::string command = "ssconvert --recalc " + (dir / "chain.csv").string() + " " + (dir / "out.csv").string() +
+                        " >/dev/null 2>&1";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("ssconvert failed");
+  state.counters["formulas/s"] = benchmark::Counter(double(kChainCols) * kChainRows - 1, benchmark::Counter::kIsIterationInvariantRate);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SsconvertRecalcChain300k)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -177,7 +177,7 @@ bool setCellText(Sheet& sheet, int col, int row, const char* text, size_t length
   bool same = cell->value.kind == kText && std::strlen(cell->value.text()) == length &&
               std::memcmp(cell->value.text(), text, length) == 0;
   if (!same && !(cell->value.empty() && length == 0)) {
-    cell->value.clear();
+    if (length == 0 || cell->value.kind != kText) cell->value.clear();
     sheet.display().invalidateCell(col, row);
     if (length > 0) {
       if (!cell->value.setText(text, length)) return false;

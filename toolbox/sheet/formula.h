@@ -20,6 +20,9 @@ bool recalcCell(Sheet& sheet, int col, int row);
 bool recalcAll(Sheet& sheet);
 // The recalculation after a store into a number cell, row, column or the sheet (-1 kept).
 void recalcAfterStore(Sheet& sheet, int col, int row);
+// FORMULASETCELL: sets (or for an empty text removes) the formula of a position without
+// rebuilding dependencies; false for an invalid text or without memory.
+bool setFormulaText(Sheet& sheet, int col, int row, const char* text);
 // FORMULAGET: the formula text that applies to a position, or null.
 const char* formulaTextAt(Sheet& sheet, int col, int row);
 

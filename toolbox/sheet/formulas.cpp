@@ -2,7 +2,6 @@
 // row and column, and recalculation in an order in which each formula follows what it reads.
 #include <algorithm>
 #include <cstdio>
-#include <unordered_set>
 
 #include "attributes.h"
 #include "cell_data.h"
@@ -15,58 +14,81 @@ namespace sheet {
 
 namespace {
 
-uint32_t keyOf(int col, int row) { return static_cast<uint32_t>(static_cast<uint16_t>(col)) << 16 | static_cast<uint16_t>(row); }
-CellRef refOf(uint32_t key) { return CellRef{static_cast<int16_t>(key >> 16), static_cast<int16_t>(key & 0xFFFF)}; }
+// The record whose list holds the readers of a position; null for the sheet's own list.
+RecordAttributes* holderOf(Sheet& sheet, int col, int row) { return targetRecord(sheet, col, row); }
 
-// The record that carries the formula of a position: cell, row (col -1) or column (row -1).
-RecordAttributes* carrier(Sheet& sheet, int col, int row) { return targetRecord(sheet, col, row); }
-
-const std::vector<CellRef>* dependentsOf(const Sheet& sheet, int col, int row) {
-  auto found = sheet.dependents.find(keyOf(col, row));
-  return found == sheet.dependents.end() || found->second.empty() ? nullptr : &found->second;
+const std::vector<CellRef>* dependentsOf(Sheet& sheet, int col, int row) {
+  if (col == -1 && row == -1) return sheet.sheetDependents.empty() ? nullptr : &sheet.sheetDependents;
+  RecordAttributes* record = holderOf(sheet, col, row);
+  return record == nullptr || !record->dependents || record->dependents->empty() ? nullptr : record->dependents.get();
 }
 
-void registerFormula(Sheet& sheet, const Formula& formula) {
+// FORMULAREGISTER: the formula joins the lists of everything it reads.
+bool registerFormula(Sheet& sheet, const Formula& formula) {
   for (CellRef ref : formula.references) {
     int c = ref.col, r = ref.row;
     if (!(c == -1 && r == -1)) {
       if (c == -1 && formula.col != -1) c = formula.col;
       if (r == -1 && formula.row != -1) r = formula.row;
     }
-    sheet.dependents[keyOf(c, r)].push_back(CellRef{formula.col, formula.row});
+    std::vector<CellRef>* list = &sheet.sheetDependents;
+    if (!(c == -1 && r == -1)) {
+      if (!ensureTarget(sheet, c, r)) return false;
+      RecordAttributes* record = holderOf(sheet, c, r);
+      if (record == nullptr) return false;
+      if (!record->dependents) record->dependents = std::make_unique<std::vector<CellRef>>();
+      list = record->dependents.get();
+    }
+    list->push_back(CellRef{formula.col, formula.row});
   }
+  return true;
+}
+
+// Marks a position as reached by the current walk; false when it was reached before.
+bool markWalked(Sheet& sheet, CellRef p, bool* sheetMark) {
+  if (p.col == -1 && p.row == -1) {
+    bool first = !*sheetMark;
+    *sheetMark = true;
+    return first;
+  }
+  RecordAttributes* record = holderOf(sheet, p.col, p.row);
+  if (record == nullptr) return true;  // a position without a record holds no formula to walk twice
+  if (record->walkMark == sheet.walkMark) return false;
+  record->walkMark = sheet.walkMark;
+  return true;
 }
 
 // Every formula that depends on the start list, directly or through other formulas, each after
 // the formulas it reads; the owner itself is left out, so a cycle ends where it returns to it.
-std::vector<CellRef> closure(const Sheet& sheet, CellRef owner, const std::vector<CellRef>& start) {
+std::vector<CellRef> closure(Sheet& sheet, CellRef owner, const std::vector<CellRef>& start) {
   std::vector<CellRef> postorder;
-  std::unordered_set<uint32_t> seen{keyOf(owner.col, owner.row)};
+  ++sheet.walkMark;
+  bool sheetMark = false;
+  markWalked(sheet, owner, &sheetMark);
+  // A position being walked: the lists of the formulas that read it (its row's, its column's,
+  // its own), and where the walk stands in them.
   struct Frame {
     CellRef node;
-    std::vector<const std::vector<CellRef>*> lists;
-    size_t list = 0, item = 0;
-  };
-  auto childrenOf = [&](CellRef d) {
-    std::vector<const std::vector<CellRef>*> lists;
-    if (d.row != -1 && !(d.row == owner.row && d.col == -1))
-      if (auto* list = dependentsOf(sheet, -1, d.row)) lists.push_back(list);
-    if (d.col != -1 && !(d.col == owner.col && d.row == -1))
-      if (auto* list = dependentsOf(sheet, d.col, -1)) lists.push_back(list);
-    if (d.col != -1 && d.row != -1 && !(d == owner))
-      if (auto* list = dependentsOf(sheet, d.col, d.row)) lists.push_back(list);
-    return lists;
+    const std::vector<CellRef>* lists[3];
+    size_t count = 0, list = 0, item = 0;
   };
   std::vector<Frame> stack;
   auto enter = [&](CellRef d) {
-    if (!seen.insert(keyOf(d.col, d.row)).second) return;
-    stack.push_back(Frame{d, childrenOf(d)});
+    if (!markWalked(sheet, d, &sheetMark)) return;
+    Frame frame{d, {}};
+    auto add = [&](const std::vector<CellRef>* list) {
+      if (list != nullptr) frame.lists[frame.count++] = list;
+    };
+    if (d.row != -1 && !(d.row == owner.row && d.col == -1)) add(dependentsOf(sheet, -1, d.row));
+    if (d.col != -1 && !(d.col == owner.col && d.row == -1)) add(dependentsOf(sheet, d.col, -1));
+    if (d.col != -1 && d.row != -1 && !(d == owner)) add(dependentsOf(sheet, d.col, d.row));
+    stack.push_back(frame);
   };
   for (auto it = start.rbegin(); it != start.rend(); ++it) {
     enter(*it);
     while (!stack.empty()) {
       Frame& top = stack.back();
-      if (top.list == top.lists.size()) {
+      if (top.list == top.count) {
         postorder.push_back(top.node);
         stack.pop_back();
         continue;
@@ -167,15 +189,17 @@ bool removeFormula(Sheet& sheet, int col, int row) {
   if (col == -1 && row == -1) return true;
   if (row == -1 && col >= sheet.colLimit()) return false;
   if (col == -1 && row >= sheet.rowLimit()) return false;
-  RecordAttributes* record = carrier(sheet, col, row);
+  RecordAttributes* record = holderOf(sheet, col, row);
   if (record == nullptr) return !(col != -1 && row != -1);
   releaseFormula(sheet, record->formula);
   record->formula = nullptr;
   return true;
 }
 
+}  // namespace
+
 // FORMULASETCELL.
-bool setFormulaAt(Sheet& sheet, int col, int row, const char* text) {
+bool setFormulaText(Sheet& sheet, int col, int row, const char* text) {
   if (col >= sheet.colLimit() || row >= sheet.rowLimit()) return true;
   if (text == nullptr || *text == '\0') return removeFormula(sheet, col, row);
   auto formula = std::make_unique<Formula>();
@@ -200,17 +224,22 @@ bool setFormulaAt(Sheet& sheet, int col, int row, const char* text) {
         cell->formula = nullptr;
       });
   }
-  RecordAttributes* record = carrier(sheet, col, row);
+  RecordAttributes* record = holderOf(sheet, col, row);
   if (record == nullptr) return false;
   record->formula = addFormula(sheet, std::move(formula));
   return true;
 }
 
-}  // namespace
-
 bool buildDependencies(Sheet& sheet) {
-  sheet.dependents.clear();
-  for (const auto& formula : sheet.formulas) registerFormula(sheet, *formula);
+  sheet.sheetDependents.clear();
+  auto clear = [](RecordAttributes& record) { record.dependents.reset(); };
+  sheet.rowTable.forEach([&](int, RowRecord* row) {
+    clear(*row);
+    row->cells.forEach([&](int, CellRecord* cell) { clear(*cell); });
+  });
+  sheet.colTable.forEach([&](int, ColumnRecord* col) { clear(*col); });
+  for (size_t i = 0; i < sheet.formulas.size(); ++i)
+    if (!registerFormula(sheet, *sheet.formulas[i])) return false;
   return true;
 }
 
@@ -281,7 +310,7 @@ PLT_API BOOL SSSETFORMULARANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT
   bool result = true;
   for (int r = r1; r <= r2; ++r)
     for (int c = c1; c <= c2; ++c)
-      if (!(result = setFormulaAt(*s, c, r, text))) break;
+      if (!(result = setFormulaText(*s, c, r, text))) break;
   if (result && buildDependenciesToo) {
     buildDependencies(*s);
     if (s->autoRecalc) {

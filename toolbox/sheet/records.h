@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cell_type_record.h"
 #include "sparse_table.h"
@@ -11,6 +12,13 @@
 namespace sheet {
 
 struct Formula;
+
+// Internal (column, row) pair; -1 names a whole row or column.
+struct CellRef {
+  int16_t col;
+  int16_t row;
+  bool operator==(const CellRef&) const = default;
+};
 
 enum ValueKind : uint8_t { kEmpty = 0, kText = 2, kNumber = 4, kInteger = 5 };
 
@@ -82,6 +90,10 @@ struct RecordAttributes {
   StoredValue value;
   std::unique_ptr<CellTypeRecord> cellType;
   Formula* formula = nullptr;  // owned by the sheet's formula table
+  // The formulas that read this position directly (rebuilt by SSBUILDDEPENDENCIES), and the
+  // mark of the last recalculation walk that passed here.
+  std::unique_ptr<std::vector<CellRef>> dependents;
+  uint32_t walkMark = 0;
 };
 
 struct ColumnRecord : RecordAttributes {

@@ -1,5 +1,5 @@
-// Saving and loading sheets: the values-only block (kind 0), the tab-text block (kind 2), and
-// the file exports. Every count and text read from a block is checked against its length.
+// Saving and loading sheets: the values-only block (kind 0), the full sheet (kind 1, its own
+// file), the tab-text block (kind 2), and the file exports. Every count and text read from a block is checked against its length.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,6 +8,7 @@
 #include "attributes.h"
 #include "cell_data.h"
 #include "cell_types.h"
+#include "full_sheet.h"
 #include "kernel.h"
 #include "sheet_exports.h"
 
@@ -90,7 +91,8 @@ int loadBlock(Sheet& sheet, const uint8_t* bytes, size_t length) {
       setMaxRows(sheet, sheet.dataRows - 1);
       break;
     }
-    default: break;  // the full sheet is not read yet; unknown kinds fail
+    case kFullSheet: result = loadFullSheet(sheet, bytes, length); break;
+    default: break;
   }
   sheet.loading = 0;
   sheet.display().updateScrollBars(true, true);
@@ -98,7 +100,11 @@ int loadBlock(Sheet& sheet, const uint8_t* bytes, size_t length) {
 }
 
 bool saveBlock(Sheet& sheet, bool valuesOnly, std::vector<uint8_t>& out) {
-  return valuesOnly && saveValues(sheet, out);
+  if (valuesOnly) return saveValues(sheet, out);
+  ByteWriter writer;
+  saveFullSheet(sheet, writer);
+  out = std::move(writer.bytes());
+  return true;
 }
 
 }  // namespace sheet

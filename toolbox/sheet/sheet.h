@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <deque>
-#include <unordered_map>
 
 #include "cell_value.h"
 #include "gdi.h"
@@ -21,12 +20,6 @@ constexpr int kNoLimit = 32000;
 // The work block for number texts: the longest double with 30 decimals and separators.
 constexpr int kScratchSize = 1024;
 
-// Internal (column, row) pair; -1 names a whole row or column.
-struct CellRef {
-  int16_t col;
-  int16_t row;
-  bool operator==(const CellRef&) const = default;
-};
 
 // A formula held by a cell, a row (col -1) or a column (row -1).
 struct Formula {
@@ -88,9 +81,10 @@ struct Sheet {
   // Tables and caches.
   std::vector<std::unique_ptr<Formula>> formulas;  // through addFormula and releaseFormula
   std::deque<CustomFunction> customFunctions;
-  // The formulas that read each position directly, by (col, row) packed in 32 bits; (-1, -1)
-  // lists every formula with a reference. Rebuilt by SSBUILDDEPENDENCIES.
-  std::unordered_map<uint32_t, std::vector<CellRef>> dependents;
+  // Every formula with at least one reference (the list of position (-1, -1)), and the mark
+  // of the current recalculation walk.
+  std::vector<CellRef> sheetDependents;
+  uint32_t walkMark = 0;
   SparseTable<RowRecord> rowTable;
   SparseTable<ColumnRecord> colTable;
   BYTE defaultDateFormat[7] = {}, defaultTimeFormat[7] = {};

@@ -219,7 +219,8 @@ PLT_API BOOL SSSWAPRANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2,
 PLT_API SHORT SS_SORTCOMPARE(LPCVOID a, LPCVOID b, LPVOID context);
 PLT_API BOOL SSSORT(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, const SortSpec* spec);
 
-// Saving and loading: the values-only block (kind 0) and, for loading, tab text (kind 2). The
+// Saving and loading: the values-only block (kind 0), the full sheet (kind 1, version 2 written,
+// versions 1 and 2 read) and, for loading, tab text (kind 2). The
 // saved block is a movable global block the caller frees; SSLOADFROMBUFFER reads at most the
 // smaller of `length` and the block's size; a null block gives 1 and changes nothing.
 PLT_API HGLOBAL SSSAVETOBUFFER(HWND h, LONG* length, BOOL valuesOnly);

@@ -11,6 +11,11 @@
 namespace sheet {
 
 bool StoredValue::setText(const char* bytes, size_t length, size_t size) {
+  if (kind == kText && text_ != nullptr && textSize_ == size) {  // the same size: the block is reused
+    std::memset(text_, 0, size);
+    if (length > 0) std::memcpy(text_, bytes, std::min(length, size - 1));
+    return true;
+  }
   char* block = new (std::nothrow) char[size]();
   if (block == nullptr) return false;
   clear();

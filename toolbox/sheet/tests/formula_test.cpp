@@ -100,6 +100,23 @@ TEST_F(SheetTest, ChainsRecalculateInOrder) {
   EXPECT_EQ(data(3, 1), "12");
 }
 
+TEST_F(SheetTest, AChangeRecalculatesOnlyItsDependents) {
+  setType(-1, -1, integerType());
+  ASSERT_TRUE(SSSETFORMULA(h, 2, 1, "A1+1", FALSE));
+  ASSERT_TRUE(SSSETFORMULA(h, 3, 1, "B1+1", FALSE));
+  ASSERT_TRUE(SSSETFORMULA(h, 2, 2, "A2*3", FALSE));
+  ASSERT_TRUE(SSBUILDDEPENDENCIES(h));
+  log.clear();
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 2, 5));
+  ASSERT_EQ(log.size(), 1u);  // one result stored: B2's
+  EXPECT_EQ(log[0].lParam, MAKELPARAM(2, 2));
+  EXPECT_EQ(data(2, 2), "15");
+  log.clear();
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 1));
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(data(3, 1), "3");
+}
+
 TEST_F(SheetTest, CyclesBuildAndStop) {
   setType(-1, 1, integerType());
   ASSERT_TRUE(SSSETFORMULA(h, 1, 1, "B1+1", FALSE));

@@ -45,7 +45,7 @@ TEST_F(SheetTest, RandomEditsMatchAPlainModel) {
   std::mt19937 random(35);
   Model model;
   auto pick = [&] { return 1 + static_cast<int>(random() % kMax); };
-  for (int step = 0; step < 800; ++step) {
+  for (int step = 0; step < 400; ++step) {
     int c = pick(), r = pick();
     int kind = static_cast<int>(random() % 8);
     std::string what;

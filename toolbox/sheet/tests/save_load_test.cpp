@@ -85,16 +85,18 @@ TEST_F(SheetTest, TabTextBlockSetsTheLimitsToItsData) {
 
 TEST_F(SheetTest, FilesHoldTheSameBlock) {
   ASSERT_TRUE(SSSETDATA(h, 2, 2, "file"));
-  std::string host = ::testing::TempDir() + "sheet_values.ss";
-  std::string dos = "Z:" + host;
-  std::replace(dos.begin(), dos.end(), '/', '\\');
+  auto folder = std::filesystem::path(::testing::TempDir()) / "sheet_files";
+  std::filesystem::create_directories(folder);
+  DosMapDrive('S', folder.c_str());
+  std::string host = (folder / "VALUES.SS").string();
+  std::string dos = "S:\\VALUES.SS";
   ASSERT_TRUE(SSSAVETOFILE(h, dos.c_str(), TRUE));
   EXPECT_EQ(std::filesystem::file_size(host), 6u + 4u + 3u * 3u + 4u);
   open(0);
   ASSERT_TRUE(SSLOADFROMFILE(h, dos.c_str()));
   EXPECT_EQ(data(2, 2), "file");
-  EXPECT_FALSE(SSLOADFROMFILE(h, "Z:\\no\\such\\sheet.ss"));
-  std::filesystem::remove(host);
+  EXPECT_FALSE(SSLOADFROMFILE(h, "S:\\NOSUCH.SS"));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
