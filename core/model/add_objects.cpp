@@ -12,7 +12,6 @@
 #include "model/object_groups.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
-#include "model/user_link.h"
 #include "win16.h"
 
 using namespace plt;
@@ -421,7 +420,7 @@ int32_t ADDOBJECTFROMDESCRIPTION(HGLOBAL* record, LPCSTR name, WORD kind, const 
     }
   }
   if (!described) {
-    DWORD baseUnits = plt::dialogBaseUnits();
+    DWORD baseUnits = GetDialogBaseUnits();
     bottomRight = POINT{static_cast<int16_t>(12 * LOWORD(baseUnits)), static_cast<int16_t>(HIWORD(baseUnits))};
   }
   return ADDNAMEDOBJECT(record, kind, name, topLeft, bottomRight, hidden, index);

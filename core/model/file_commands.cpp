@@ -12,7 +12,6 @@
 #include "model/runtime_pack.h"
 #include "model/selection_export.h"
 #include "model/task_state.h"
-#include "model/user_link.h"
 #include "win16.h"
 
 namespace plt {
@@ -143,7 +142,7 @@ WORD ASKSAVECHANGES(HWND window, LPCSTR fileName) {
   std::string name = fileName != nullptr && fileName[0] != '\0' ? fileName : untitled();
   char question[200];
   wsprintf(question, format.c_str(), name.c_str());
-  int answer = messageBox(window, question, task().host.appName, MB_YESNOCANCEL | MB_ICONQUESTION);
+  int answer = MessageBox(window, question, task().host.appName, MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == kAnswerYes && task().host.mainWindow != 0 &&
       SendMessage(task().host.mainWindow, WM_COMMAND, kFileSave, 0) == 0) {
     return kAnswerCancel;
@@ -159,7 +158,7 @@ WORD SAVEFORMWITHDIALOG(HWND window, LPSTR fileName, WORD ask, WORD count) {
   setCountSave(count != 0);
   WORD saved = PLSAVEPLT(record, fileName);
   setCountSave(false);
-  if (!saved) messageBox(window, "Could not save the file.", "Corvanta", MB_OK | MB_ICONEXCLAMATION);
+  if (!saved) MessageBox(window, "Could not save the file.", "Corvanta", MB_OK | MB_ICONEXCLAMATION);
   return saved;
 }
 

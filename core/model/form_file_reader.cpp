@@ -15,7 +15,6 @@
 #include "model/property_blocks.h"
 #include "model/runtime_pack.h"
 #include "model/task_state.h"
-#include "model/user_link.h"
 #include "win16.h"
 
 namespace plt {
@@ -70,7 +69,7 @@ void showUnreadable() {
   if (LoadString(task().host.instance, kStringVersionNotSupported, text, sizeof text) == 0) {
     lstrcpyn(text, kVersionNotSupportedText, sizeof text);
   }
-  messageBox(0, text, nullptr, MB_OK | MB_TASKMODAL);
+  MessageBox(0, text, nullptr, MB_OK | MB_TASKMODAL);
 }
 
 // The header blocks read into new blocks: (offset field, size field, handle field).

@@ -6,8 +6,7 @@
 #include "model/custom_classes.h"
 #include "model/gdi_cache.h"
 #include "model/host_interface.h"
-#include "model/print_link.h"
-#include "model/user_link.h"
+#include "print/print_api.h"
 #include "win16.h"
 
 namespace {
@@ -44,7 +43,7 @@ namespace plt {
 
 void setFieldSeparator(char separator) {
   task().fieldSeparator = separator;
-  tellPrintSeparator(separator);
+  RP_SETENVIRONMENT(separator);
 }
 
 const char* rulerUnitText() { return g_rulerUnit; }
@@ -63,7 +62,7 @@ PLT_API WORD _INITSYS(HWND hostWindow) {
   state.screen.lineHeight = static_cast<WORD>(metrics.tmHeight + metrics.tmExternalLeading);
   state.screen.dpiX = static_cast<WORD>(GetDeviceCaps(dc, LOGPIXELSX));
   state.screen.dpiY = static_cast<WORD>(GetDeviceCaps(dc, LOGPIXELSY));
-  int base = HIWORD(plt::dialogBaseUnits());
+  int base = HIWORD(GetDialogBaseUnits());
   state.screen.dialogRowHeight = static_cast<WORD>(base + base / 4 + 2 * GetSystemMetrics(SM_CYBORDER));
   ReleaseDC(hostWindow, dc);
 

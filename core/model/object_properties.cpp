@@ -6,7 +6,6 @@
 #include "model/gdi_cache.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
-#include "model/user_link.h"
 #include "win16.h"
 
 using namespace plt;
@@ -267,7 +266,7 @@ int inputLineHeight(const LOGFONT& twipsFont) {
   SelectObject(screen, old);
   ReleaseDC(0, screen);
   DeleteObject(made);
-  return metrics.tmHeight + 2 * GetSystemMetrics(SM_CYBORDER) + HIWORD(dialogBaseUnits()) / 4;
+  return metrics.tmHeight + 2 * GetSystemMetrics(SM_CYBORDER) + HIWORD(GetDialogBaseUnits()) / 4;
 }
 
 }  // namespace

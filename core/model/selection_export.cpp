@@ -12,7 +12,6 @@
 #include "model/runtime_pack.h"
 #include "model/shared_routines.h"
 #include "model/task_state.h"
-#include "model/user_link.h"
 #include "win16.h"
 
 namespace plt {
@@ -41,7 +40,7 @@ int currentObject(HWND formWindow) { return static_cast<int16_t>(GetWindowWord(f
 void showHostMessage(UINT id) {
   char text[80] = {};
   LoadString(task().host.instance, id, text, sizeof text);
-  messageBoxOk(0, text, nullptr);
+  MessageBox(0, text, nullptr, MB_OK);
 }
 
 // The last-modified time of a file as one comparable number, 0 when it cannot be opened.

@@ -5,7 +5,6 @@
 
 #include "model/gdi_cache.h"
 #include "model/le_bytes.h"
-#include "model/user_link.h"
 #include "win16.h"
 
 namespace {
@@ -104,7 +103,7 @@ int FONTLINEHEIGHT(HWND window, const LOGFONT* font) {
   if (cached != 0) SelectObject(dc, old);
   ReleaseDC(window, dc);
   if (cached != 0) RELEASECACHEDGDIOBJECT(cached, kCacheFont);
-  return metrics.tmHeight + 2 * GetSystemMetrics(SM_CYBORDER) + HIWORD(plt::dialogBaseUnits()) / 4;
+  return metrics.tmHeight + 2 * GetSystemMetrics(SM_CYBORDER) + HIWORD(GetDialogBaseUnits()) / 4;
 }
 
 void MODULEDIRFILE(HWND window, LPCSTR fileName, LPSTR buffer) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "model/gdi_cache.h"
-#include "model/user_link.h"
 #include "win16.h"
 
 namespace plt {
@@ -35,7 +34,7 @@ TaskTable& table() {
 
 TaskState* g_current = nullptr;
 
-void showOutOfMemory() { messageBoxOk(GetFocus(), "Out of Memory in DLL", "Memory Error"); }
+void showOutOfMemory() { MessageBox(GetFocus(), "Out of Memory in DLL", "Memory Error", MB_OK); }
 
 int findEntry(HTASK task) {
   TaskTable& t = table();

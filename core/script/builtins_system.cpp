@@ -3,7 +3,6 @@
 // LoadPlxLibrary and FreePlxLibrary.
 #include "model/task_state.h"
 #include "script/builtin_call.h"
-#include "script/message_box_link.h"
 #include "script/message_wait.h"
 #include "script/script_libraries.h"
 #include "script/script_state.h"
@@ -41,7 +40,7 @@ bool runSystemBuiltin(BuiltinCall& call) {
       if (scriptState().messageBoxOpen) return true;
       scriptState().messageBoxOpen = true;
       pumpMessagesFor(kMessageBoxPumpMs);
-      r.number = scriptMessageBox(0, a[0].text, a[1].text, static_cast<UINT>(a[2].number) | MB_TASKMODAL);
+      r.number = MessageBox(0, a[0].text, a[1].text, static_cast<UINT>(a[2].number) | MB_TASKMODAL);
       scriptState().messageBoxOpen = false;
       return true;
     }

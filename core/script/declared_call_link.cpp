@@ -1,5 +1,5 @@
-// Instruction 21 until calls into outside libraries exist (see declared_call_link.h). The
-// definition is weak: the caller of declared procedures replaces it once it is linked.
+// Instruction 21 until calls into outside libraries exist (see declared_call_link.h); the caller
+// of declared procedures takes this definition's place when it is written.
 #include "script/declared_call_link.h"
 
 #include "model/le_bytes.h"
@@ -15,7 +15,7 @@ constexpr WORD kResultDouble = 3;
 constexpr WORD kResultShort = 10;
 }  // namespace
 
-__attribute__((weak)) void CALLDECLAREDPROCEDURE(HWND, ValueStack& stack, const VariableBlock&, HGLOBAL declarations, WORD index, WORD) {
+void CALLDECLAREDPROCEDURE(HWND, ValueStack& stack, const VariableBlock&, HGLOBAL declarations, WORD index, WORD) {
   const auto* e = declarations ? static_cast<const uint8_t*>(GlobalLock(declarations)) : nullptr;
   if (e == nullptr) return;
   DWORD at = static_cast<DWORD>(index) * plx::kDeclarationSize;

@@ -9,7 +9,6 @@
 #include "model/form_record.h"
 #include "model/le_bytes.h"
 #include "model/runtime_pack.h"
-#include "script/message_box_link.h"
 #include "win16.h"
 
 namespace plt::script {
@@ -189,5 +188,5 @@ BOOL LOADPLXFROMFORM(HWND formWindow, PlxBlocks* blocks) {
 
 void SHOWPLXFORMATERROR(HWND window) {
   MessageBeep(0);
-  plt::script::scriptMessageBox(window, "PLX Version, Format or Build Error!", nullptr, MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(window, "PLX Version, Format or Build Error!", nullptr, MB_OK | MB_ICONEXCLAMATION);
 }

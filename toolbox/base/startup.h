@@ -4,18 +4,9 @@
 // The library starts itself: when it is loaded it asks the window manager to run its entry point
 // the first time windows are used, so every class below exists before any caller can create a
 // window (and loading the library alone starts no display). Its classes are global classes of
-// the library's instance. The window procedures and registration routines of the controls come
-// with those controls; the entry point registers each one that the library holds:
-//   GAUGEWNDPROC, BRENNICKLISTWNDPROC, EDITGENERALWNDPROC, EDITDATEWNDPROC, EDITTIMEWNDPROC,
-//   EDITINTEGERWNDPROC, EDITFLOATWNDPROC, EDITPICWNDPROC, CALENDARWNDPROC, KXSPINBTNWNDFN and
-//   PLAYWNDPROC (LRESULT (HWND, UINT, WPARAM, LPARAM));
-//   REGISTERDIRFILELISTCLASS, REGISTERDIRLISTCLASS, REGISTERDRIVELISTCLASS, REGISTERFILELISTCLASS,
-//   REGISTERIMPRINTCLASS, REGISTERIMPRINTEDITCLASS, REGISTERPROGRESSCLASS, REGISTERRADIOCLASS,
-//   REGISTERSTATUSBARCLASS, REGISTERSUPERBTNCLASS, REGISTERTOOLBOXCLASS (BOOL (HINSTANCE));
-//   REGISTERCHECKBOXCLASS, REGISTERVIEWTEXTCLASS, REGISTERVIEWPICTCLASS (BOOL (HINSTANCE, LPCSTR));
-//   SHEETREGISTERCLASSES (BOOL (HINSTANCE, LPCSTR, SHORT class-name set));
-//   ITEMSIZEALLOC (LPVOID (WORD, WORD, WORD)), SHEETFREE (BOOL (LPVOID)),
-//   COLORPOOLFREE and FONTPOOLFREE (void ()), and pltdll::buildScreenPatternColours().
+// the library's instance: kxGauge and KxProGauge (GAUGEWNDPROC) and kxPlay (PLAYWNDPROC); the entry
+// point also builds the screen's fill pattern colours. Each further control or part of the library
+// joins by its row in the entry point's table (startup.cpp), with its clean-up in the exit point.
 #pragma once
 
 #include "wintypes.h"
@@ -27,8 +18,7 @@ constexpr SHORT kKeyClear = 3;     // default VK_F2
 
 // The entry point: stores the instance and registers the classes on its first run; 1.
 PLT_API SHORT LIBMAIN(HINSTANCE instance, WORD dataSegment, WORD heapSize, LPSTR commandLine);
-// The exit point: frees the sheet's pools and record-size blocks and unregisters kxGauge and
-// KXListBox; 1.
+// The exit point: unregisters kxGauge and KXListBox; 1.
 PLT_API SHORT WEP(SHORT exitCode);
 // Registers the classes when the entry point has not; 1.
 PLT_API SHORT INITTOOLBOX(HINSTANCE instance);

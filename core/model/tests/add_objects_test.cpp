@@ -9,7 +9,6 @@
 #include "model/form_record.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
-#include "model/user_link.h"
 #include "model_test_support.h"
 
 namespace {
@@ -194,7 +193,7 @@ TEST_F(FormTest, GeneratedInputBoxKeepsTypeLengthDecimalsAndTemplate) {
 }
 
 TEST_F(FormTest, DescriptionsAreCheckedBeforeUse) {
-  DWORD base = dialogBaseUnits();
+  DWORD base = GetDialogBaseUnits();
   RECT fallback{0, 0, static_cast<int16_t>(12 * LOWORD(base)), static_cast<int16_t>(HIWORD(base))};
   struct Case {
     const char* signature;

@@ -1,0 +1,17 @@
+# Fails when a source file declares a weak symbol. A feature that comes later is called through a
+# registration table of what exists, never through a weak name that links silently when misspelt.
+file(GLOB_RECURSE files ${SOURCE}/*.h ${SOURCE}/*.cpp)
+set(failures "")
+foreach(file IN LISTS files)
+  if(file MATCHES "^${BUILD}/")
+    continue()
+  endif()
+  file(STRINGS ${file} lines REGEX "__attribute__[ \t]*\\(\\([ \t]*weak")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH shown ${SOURCE} ${file})
+    string(APPEND failures "\n  ${shown}: ${line}")
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "weak symbols:${failures}")
+endif()
