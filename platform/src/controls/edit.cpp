@@ -36,6 +36,9 @@ struct EditState {
   bool customRect = false;
   RECT format{};
   std::vector<Line> lines;
+  // The scroll bars asked for at creation: hiding a one-line text's bar clears its style bit, and
+  // the bar comes back when the text grows.
+  DWORD scrollBars = 0;
 };
 
 std::map<HWND, EditState>& States() {
@@ -154,7 +157,7 @@ size_t CharAt(HWND hwnd, const EditState& s, int x, int y) {
 }
 
 void UpdateScrollBars(HWND hwnd, const EditState& s) {
-  if (Style(hwnd) & WS_VSCROLL) {
+  if (s.scrollBars & WS_VSCROLL) {
     SetScrollRange(hwnd, SB_VERT, 0, std::max(0, static_cast<int>(s.lines.size()) - 1), FALSE);
     SetScrollPos(hwnd, SB_VERT, s.firstLine, TRUE);
   }
@@ -525,6 +528,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
       EditState& s = States()[hwnd];
       s = EditState{};
+      s.scrollBars = Style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
       const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
       if ((Style(hwnd) & ES_PASSWORD) && !Multi(hwnd)) s.passwordChar = '*';
       if (cs->lpszName) s.text = cs->lpszName;

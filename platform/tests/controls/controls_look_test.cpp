@@ -163,6 +163,11 @@ TEST_F(ControlsLookTest, ListBoxShowsItsScrollBarOnceItemsOverflow) {
   for (const char* item : {"a", "b", "c", "d", "e"}) SendMessage(small, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   GetClientRect(small, &c);
   EXPECT_EQ(c.right, 80 - 1 - GetSystemMetrics(SM_CXVSCROLL));
+  // So does a multi-line edit that starts with one line.
+  HWND edit = Child("EDIT", "", WS_BORDER | WS_VSCROLL | ES_MULTILINE, 100, 200, 80, 40, 52);
+  SetWindowText(edit, "1\r\n2\r\n3\r\n4\r\n5\r\n6");
+  GetClientRect(edit, &c);
+  EXPECT_EQ(c.right, 80 - 1 - GetSystemMetrics(SM_CXVSCROLL));
 }
 
 }  // namespace
