@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "forms/actions_file_commands.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
+#include "model/object_list.h"
 #include "model/task_state.h"
 #include "forms/actions_executor.h"
 #include "script/builtins.h"
@@ -230,6 +232,12 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       if (index >= 0) openPopupForm(formWindow, static_cast<int16_t>(index), text2, 2);
       return;
     }
+    case kCmdRun: runProgramCommand(formWindow, text1, text2); return;
+    case kCmdLoad: loadCommand(formWindow, text1, text2); return;
+    case kCmdSave: saveCommand(formWindow, text1, text2); return;
+    case kCmdFileList: case kCmdDirList: fileListCommand(formWindow, text1, text2, code == kCmdDirList); return;
+    case kCmdObjectList: OBJECTLISTTEXT(formWindow, text1, text2); return;
+    case kCmdZoomEffect: zoomEffectCommand(formWindow, text1, text2); return;
     case kCmdMdiCascade: MDIARRANGECMD(formWindow, WM_MDICASCADE); return;
     case kCmdMdiTile: MDIARRANGECMD(formWindow, WM_MDITILE); return;
     case kCmdMdiArrange: MDIARRANGECMD(formWindow, WM_MDIICONARRANGE); return;

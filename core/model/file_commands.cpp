@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/file_dialog.h"
 #include "model/form_file_reader.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
@@ -35,6 +36,15 @@ std::string hostString(UINT id, const char* fallback, int size) {
 }
 
 std::string untitled() { return hostString(kStringUntitled, "(untitled)", 40); }
+
+// The pattern of the form file dialogs: string 31 of the window's instance (13 characters).
+std::string formFilePattern(HWND window) {
+  char pattern[14] = {};
+  auto instance = static_cast<HINSTANCE>(window != 0 ? GetWindowWord(window, GWW_HINSTANCE) : 0);
+  if (instance == 0) instance = task().host.instance;
+  if (LoadString(instance, kStringFilePattern, pattern, sizeof pattern) <= 0) return "*.PLT";
+  return pattern;
+}
 
 void postFormChanged(HWND formWindow) {
   if (task().host.editMode && task().host.statusWindow != 0) {
@@ -92,6 +102,20 @@ void loadNamedForm(HWND window, LPCSTR fileName) {
   putRecordInWindow(window, record);
   postFormChanged(window);
   RESETFORMDISPLAY(window);
+}
+
+// Save As: the dialog starts with the last part of the current name; the chosen file becomes the
+// current form file and names the window.
+WORD saveFormAs(HWND window) {
+  const std::string& current = fileState().currentFile;
+  size_t slash = current.find_last_of("\\:");
+  char name[128];
+  lstrcpyn(name, slash == std::string::npos ? current.c_str() : current.c_str() + slash + 1, sizeof name);
+  if (!SAVEFORMWITHDIALOG(window, name, 1, 1)) return 0;
+  setCurrentFormFile(name);
+  SETFORMTITLE(titleWindow(window), name);
+  setFormModified(false);
+  return 1;
 }
 
 }  // namespace
@@ -152,9 +176,10 @@ WORD ASKSAVECHANGES(HWND window, LPCSTR fileName) {
 
 WORD SAVEFORMWITHDIALOG(HWND window, LPSTR fileName, WORD ask, WORD count) {
   HGLOBAL record = formOfWindow(window);
-  // The save dialog belongs to the common dialogs, which the platform layer does not offer: with
-  // the ask flag nothing can be chosen.
-  if (record == 0 || ask) return 0;
+  if (record == 0) return 0;
+  if (ask && !FILEDIALOG(window, "Save", formFilePattern(window).c_str(), nullptr, fileName, 128, kFileDialogSave)) {
+    return 0;
+  }
   setCountSave(count != 0);
   WORD saved = PLSAVEPLT(record, fileName);
   setCountSave(false);
@@ -201,13 +226,14 @@ PLT_API WORD _PROCEEDFILEIO(HWND formWindow, WORD command) {
       if (!task().host.editMode || !mayDiscardChanges(formWindow)) return 0;
       newForm(formWindow);
       return 0;
-    case kFileOpen:
-      // The open dialog belongs to the common dialogs, which the platform layer does not offer:
-      // nothing can be chosen, and the command ends as when the user cancels.
-      mayDiscardChanges(formWindow);
-      return 0;
+    case kFileOpen: {
+      if (!mayDiscardChanges(formWindow)) return 0;
+      char name[128] = {};
+      if (!FILEDIALOG(formWindow, "Open", formFilePattern(formWindow).c_str(), nullptr, name, sizeof name, 0)) return 0;
+      return OPENCHOSENFORMFILE(formWindow, name);
+    }
     case kFileSave: {
-      if (fileState().currentFile.empty()) return 0;  // Save As: no dialog to choose a name
+      if (fileState().currentFile.empty()) return saveFormAs(formWindow);
       char name[128];
       lstrcpyn(name, fileState().currentFile.c_str(), sizeof name);
       if (!SAVEFORMWITHDIALOG(formWindow, name, 0, 1)) return 0;
@@ -215,7 +241,7 @@ PLT_API WORD _PROCEEDFILEIO(HWND formWindow, WORD command) {
       return 1;
     }
     case kFileSaveAs:
-      return 0;  // the save dialog is not offered by the platform layer
+      return saveFormAs(formWindow);
     case kFileExitCheck:
       return mayDiscardChanges(formWindow) ? 1 : 0;
     case kFileExportSelection:

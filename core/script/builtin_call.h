@@ -56,5 +56,6 @@ bool runSystemBuiltin(BuiltinCall& call);       // builtins_system.cpp
 bool runPrintBuiltin(BuiltinCall& call);        // builtins_print.cpp
 bool runMemoryBuiltin(BuiltinCall& call);       // builtins_memory.cpp
 bool runWindowBuiltin(BuiltinCall& call);       // builtins_window.cpp
+bool runObjectCopyBuiltin(BuiltinCall& call);   // builtins_object_copy.cpp
 
 }  // namespace plt::script

@@ -26,6 +26,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runPrintBuiltin,
     runMemoryBuiltin,
     runWindowBuiltin,
+    runObjectCopyBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

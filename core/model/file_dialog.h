@@ -1,0 +1,24 @@
+// The file dialog of the core library: the common open and save dialogs with the library's way of
+// giving them a "|"-separated filter and a pattern that names the initial directory and the
+// default extension.
+#pragma once
+
+#include "wintypes.h"
+
+namespace plt {
+
+constexpr WORD kFileDialogSave = 1;
+constexpr WORD kFileDialogMultiSelect = 0x200;
+
+// Runs the open dialog (flags other than kFileDialogSave; kFileDialogMultiSelect allows several
+// files) or the save dialog (flags kFileDialogSave) owned by `owner`. `title` and `pattern` may
+// be null; a null filter offers all files. The filter's last character separates its texts. The
+// pattern's directory becomes the initial directory and its extension the default extension.
+// `file` holds the initial name and receives the chosen full path. TRUE when a file was chosen.
+BOOL FILEDIALOG(HWND owner, LPCSTR title, LPCSTR pattern, LPCSTR filter, LPSTR file, WORD size, WORD flags);
+
+// The filter the form commands offer for a pattern: "EXT files(PATTERN)|PATTERN|All Files
+// (*.*)|*.*|", or only all files when the pattern has no point. Written into `out`.
+void patternFilter(LPCSTR pattern, char* out, size_t size);
+
+}  // namespace plt
