@@ -269,4 +269,28 @@ int HITTEST(HWND formWindow, POINT point, int mode) {
   return -1;
 }
 
+
+bool MENUSELECTEVENT(HWND formWindow, WORD itemId, WORD flags, HMENU menu) {
+  if (flags == 0xFFFF && menu == 0) {
+    FORMEVENT(formWindow, kFormUnload, kFormMenuClosed, 1);
+    return true;
+  }
+  if (flags == 0xFFFF || (flags & (MF_POPUP | MF_SYSMENU | MF_SEPARATOR)) != 0 || itemId > kLastMenuCommandId) {
+    return false;
+  }
+  HGLOBAL record = formOfWindow(formWindow);
+  int index = OBJECTINDEXFROMID(record, itemId);
+  if (index < 0) return true;
+  bool fires;
+  {
+    FormView form(record);
+    ObjectSlot object = form.object(index);
+    fires = (object.eventMask() & kEventDoubleClick) != 0 && object.actionBlock() != 0;
+  }
+  if (!fires) return true;
+  if (task().host.debugMode != 0 && task().host.compilerWindow != 0) BringWindowToTop(task().host.compilerWindow);
+  postObjectEvent(formWindow, index, kEventDoubleClick);
+  return true;
+}
+
 }  // namespace plt

@@ -278,12 +278,3 @@ LRESULT MDIARRANGECMD(HWND formWindow, UINT message) {
 }
 
 }  // namespace plt
-
-PLT_API HWND _TESTWINDOW(HWND window) {
-  PLT_ENTRY(0);
-  // The designer's test run (saving the form under the test name) belongs to the designer host,
-  // which is not part of this system; both hosts here open the task's input file.
-  char name[sizeof plt::task().host.inFile];
-  lstrcpyn(name, plt::task().host.inFile, sizeof name);
-  return plt::OPENFORMWINDOW(window, name, 0);
-}

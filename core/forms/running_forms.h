@@ -113,6 +113,11 @@ void USERMESSAGEEVENT(HWND formWindow, UINT message, WPARAM wParam, LPARAM lPara
 void postObjectEvent(HWND formWindow, int index, WORD code);
 WORD CONTROLNOTIFY(HWND formWindow, WORD controlId, LPARAM lParam);
 LRESULT FORMCOMMAND(HWND formWindow, WPARAM wParam, LPARAM lParam);
+// WM_MENUSELECT: the menu closing (flags 0xFFFF, no menu) posts form event 22; a command item
+// highlighted posts event 2 to its menu item object. False for what the default processing gets
+// (popups, the system menu, separators, ids of the MDI window list).
+constexpr WORD kLastMenuCommandId = 32000;
+bool MENUSELECTEVENT(HWND formWindow, WORD itemId, WORD flags, HMENU menu);
 void SCROLLBAREVENT(HWND formWindow, WORD code, int16_t position, HWND scrollBar);
 int HITTEST(HWND formWindow, POINT point, int mode);
 // The form's mouse handling; true when the message was taken.
@@ -134,6 +139,9 @@ HWND OPENFORMWINDOW(HWND callingWindow, LPCSTR fileName, WORD mode);
 HWND REPLACEFORM(HWND formWindow, HGLOBAL nameHandle);
 WORD MDIWINDOWCMD(HWND formWindow, UINT message, WPARAM wParam);
 LRESULT MDIARRANGECMD(HWND formWindow, UINT message);
+// Deletes the three files of the designer's test run ("~pl001" .PLT, .PLX and .FID in the
+// temporary folder).
+void DELETETESTFILES(HWND formWindow);
 // Closing of a running form (its WM_DESTROY).
 void closeRunningForm(HWND formWindow);
 // Default processing of a running form (frame, MDI child or plain).

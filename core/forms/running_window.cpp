@@ -1,6 +1,7 @@
 // The window of a running form: class registration, the window procedure and the closing.
 #include <cstdio>
 
+#include "forms/form_hooks.h"
 #include "forms/form_paint.h"
 #include "forms/form_scroll.h"
 #include "forms/running_forms.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr WORD kHostStringRunClass = 22;
 constexpr int16_t kKeyEventProcedure = static_cast<int16_t>(0x810D);
 constexpr int16_t kTimerEventProcedure = static_cast<int16_t>(0x810C);
+constexpr UINT kMsgSqlDateText = 1044;
+constexpr WORD kHandCursor = 91;
+constexpr WPARAM kCompilerCloseQuery = 361;
 
 HWND mdiClientOf(HWND formWindow) { return static_cast<HWND>(runField(formWindow, run::kMdiClient)); }
 
@@ -116,9 +120,62 @@ LRESULT onKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
 
 LRESULT onFormEventMessage(HWND window, WPARAM wParam, LPARAM lParam) {
   auto index = static_cast<int16_t>(wParam);
-  if (index == -1 || index == -2) return 0;  // field evaluation and SQL date conversion are the data code's
-  RUNOBJECTACTION(window, index, LOWORD(lParam));
+  if (index == -1) {
+    runFormHook(FormHook::kEvaluateFields, window, lParam);
+  } else if (index == -2) {
+    // The SQL client of connection 1 converts a date text in the task's date order.
+    HWND sql = task().host.sqlWindows[0];
+    if (sql != 0 && IsWindow(sql)) SendMessage(sql, kMsgSqlDateText, task().intl.dateOrder(), lParam);
+  } else {
+    RUNOBJECTACTION(window, index, LOWORD(lParam));
+  }
   return 0;
+}
+
+// The icon a minimised form shows: the host's icon named like the running-form class.
+HICON formIcon(HWND window) {
+  auto instance = static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE));
+  return LoadIcon(instance != 0 ? instance : task().host.instance, runningForms().className);
+}
+
+LRESULT onPaint(HWND window) {
+  if (!IsIconic(window)) {
+    PAINTFORM(window);
+    return 0;
+  }
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  runDefaultProc(window, WM_ICONERASEBKGND, dc, 0);
+  if (HICON icon = formIcon(window)) {
+    DrawIcon(dc, 0, 0, icon);
+    DestroyIcon(icon);
+  }
+  EndPaint(window, &paint);
+  return 0;
+}
+
+// Over an object that asks for it (object flag 2) the core library's hand cursor shows.
+LRESULT onSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(lParam) == HTCLIENT) {
+    POINT point;
+    GetCursorPos(&point);
+    ScreenToClient(window, &point);
+    if (HITTEST(window, point, 0) >= 0) {
+      SetCursor(LoadCursor(GetModuleHandle("PLT"), MAKEINTRESOURCE(kHandCursor)));
+      return 1;
+    }
+  }
+  return runDefaultProc(window, WM_SETCURSOR, wParam, lParam);
+}
+
+// In debug mode the compiler's window decides whether a top-level form closes.
+LRESULT onClose(HWND window, WPARAM wParam, LPARAM lParam) {
+  HWND compiler = task().host.compilerWindow;
+  if (task().host.debugMode != 0 && compiler != 0 && GetParent(window) == 0 && IsWindow(compiler)) {
+    PostMessage(compiler, WM_COMMAND, kCompilerCloseQuery, 0);
+    return 1;
+  }
+  return runDefaultProc(window, WM_CLOSE, wParam, lParam);
 }
 
 }  // namespace
@@ -128,42 +185,6 @@ LRESULT runDefaultProc(HWND formWindow, UINT message, WPARAM wParam, LPARAM lPar
   if (client != 0) return DefFrameProc(formWindow, client, message, wParam, lParam);
   if (isMdiChild(formWindow)) return DefMDIChildProc(formWindow, message, wParam, lParam);
   return DefWindowProc(formWindow, message, wParam, lParam);
-}
-
-void closeRunningForm(HWND window) {
-  RunningForms& forms = runningForms();
-  TaskState& state = task();
-  FORMEVENT(window, kFormUnload, kFormUnload, 0);
-  int remaining = --forms.runningCount;
-  if (remaining <= 0) {
-    forms.runningCount = 0;
-    RELEASESCRIPTRESOURCES();
-  }
-  script::freeFormLibraries(window);
-  HWND owner = static_cast<HWND>(runField(window, run::kOwner));
-  HGLOBAL record = formOfWindow(window);
-  SetWindowWord(window, kRunWordRecord, 0);
-  SetWindowWord(window, kRunWordPressed, static_cast<WORD>(-1));
-  if (record != 0) PLRELEASEPLTSTRUCT(record);
-  if (remaining > 0) {
-    HWND parent = GetParent(window);
-    if ((GetWindowLong(window, GWL_STYLE) & WS_CHILD) == 0 && parent != 0) BringWindowToTop(parent);
-    if (window != state.host.testWindow && owner != 0 && IsWindow(owner)) PostMessage(owner, kMsgPopupClosed, 0, 0);
-  }
-  freeRunRecord(window);
-  if (forms.acceleratorTarget == window) forms.acceleratorTarget = 0;
-  if (remaining <= 0) {
-    if (state.host.editMode != 0) {
-      state.host.runMode = 0;
-      if (state.host.mainWindow != 0) {
-        ShowWindow(state.host.mainWindow, SW_SHOWNORMAL);
-        EnableWindow(state.host.mainWindow, TRUE);
-      }
-    } else if (state.host.mainWindow != 0 && IsWindow(state.host.mainWindow)) {
-      DestroyWindow(state.host.mainWindow);
-    }
-  }
-  if (window == state.host.testWindow) state.host.testWindow = 0;
 }
 
 }  // namespace plt
@@ -229,8 +250,25 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       }
       return runDefaultProc(window, message, wParam, lParam);
     case WM_PAINT:
-      PAINTFORM(window);
+      return onPaint(window);
+    case WM_QUERYDRAGICON:
+      return formIcon(window);
+    case WM_SETCURSOR:
+      return onSetCursor(window, wParam, lParam);
+    case WM_CLOSE:
+      return onClose(window, wParam, lParam);
+    case WM_MENUSELECT:
+      if (MENUSELECTEVENT(window, static_cast<WORD>(wParam), LOWORD(lParam), static_cast<HMENU>(HIWORD(lParam)))) return 0;
+      return runDefaultProc(window, message, wParam, lParam);
+    case WM_PALETTECHANGED:
+      setRunField(window, run::kPaletteChanged, 1);
+      if (static_cast<HWND>(wParam) != window) InvalidateRect(window, nullptr, TRUE);
       return 0;
+    case WM_QUERYNEWPALETTE:
+      if (runField(window, run::kPaletteChanged) == 0) return 0;
+      setRunField(window, run::kPaletteChanged, 0);
+      InvalidateRect(window, nullptr, TRUE);
+      return 1;
     case WM_ERASEBKGND:
       return onEraseBackground(window, static_cast<HDC>(wParam));
     case WM_CTLCOLOR: {

@@ -1,6 +1,7 @@
 // Drawing properties of objects (see object_properties.h).
 #include "model/object_properties.h"
 
+#include "model/designer_link.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
@@ -317,3 +318,31 @@ void SETOBJECTSTYLEHALF(HWND formWindow, int index, WORD value, BOOL high, BOOL 
   }
   repaintIf(repaint && shown, formWindow, index);
 }
+
+void APPLYOBJECTFONT(HWND formWindow, int index, BOOL value, BOOL repaint) {
+  if (index < 0) return;
+  LOGFONT font{};
+  NEWOBJECTFONT(&font);
+  bool inputBox;
+  {
+    FormView form(formOfWindow(formWindow));
+    if (!form.valid() || !form.inUse(index)) return;
+    inputBox = form.object(index).kind() == kKindInputBox;
+  }
+  if (inputBox && !value) REDRAWSELECTION(formWindow);
+  plt::applyFontToObject(formWindow, index, font, value != 0, repaint != 0);
+  if (inputBox && !value) REDRAWSELECTION(formWindow);
+}
+
+void APPLYOBJECTFONTREDRAW(HWND formWindow, int index, BOOL value) { APPLYOBJECTFONT(formWindow, index, value, TRUE); }
+
+WORD SETOBJECTALIGNMENTREDRAW(HWND formWindow, int index, WORD alignment) {
+  return SETOBJECTALIGNMENT(formWindow, index, alignment);
+}
+
+void SETCLASSCURSOR(HWND window, WORD id) {
+  HCURSOR cursor = LoadCursor(GetModuleHandle("PLT"), MAKEINTRESOURCE(id));
+  if (window != 0 && cursor != 0) SetClassWord(window, GCW_HCURSOR, cursor);
+}
+
+void SETCLASSCURSOR2(HWND window, WORD id) { SETCLASSCURSOR(window, id); }

@@ -45,5 +45,18 @@ namespace plt {
 void applyFontToObject(HWND formWindow, int index, const LOGFONT& font, bool value, bool repaint);
 }  // namespace plt
 
+// The designer's font command: the designer's current font becomes the object's font (a data
+// field's value font with the value flag) as applyFontToObject does; an input box has its
+// selection marks redrawn around the change. APPLYOBJECTFONTREDRAW repaints the object.
+void APPLYOBJECTFONT(HWND formWindow, int index, BOOL value, BOOL repaint);
+void APPLYOBJECTFONTREDRAW(HWND formWindow, int index, BOOL value);
+// The designer's name for SETOBJECTALIGNMENT.
+WORD SETOBJECTALIGNMENTREDRAW(HWND formWindow, int index, WORD alignment);
+// The class cursor of the window's class becomes the core library's cursor `id` (the tool
+// cursors have the ids of the object kinds; 28, 91 and 92 are the running form's). An id the
+// library does not hold leaves the class cursor alone. SETCLASSCURSOR2 is the designer's twin.
+void SETCLASSCURSOR(HWND window, WORD id);
+void SETCLASSCURSOR2(HWND window, WORD id);
+
 // Sets the low (high flag clear) or high half of the frame style.
 void SETOBJECTSTYLEHALF(HWND formWindow, int index, WORD value, BOOL high, BOOL repaint);

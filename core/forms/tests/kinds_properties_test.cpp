@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kinds_test_support.h"
+#include "model/delete_objects.h"
+#include "model/designer_link.h"
 #include "model/object_properties.h"
 
 namespace {
@@ -159,6 +161,60 @@ TEST_F(ObjectFontTest, DataFieldValueFontAndInputBoxHeight) {
   EXPECT_EQ(r.top, 10);
   EXPECT_GT(r.bottom - r.top, 32) << "at least the 32-pixel line of a 480-twip font";
   EXPECT_LT(r.bottom - r.top, 80);
+}
+
+TEST_F(ObjectFontTest, ApplyObjectFontGivesTheDesignersCurrentFont) {
+  int button = add(kKindButton, "Button");
+  createWindows();
+  LOGFONT large{};
+  large.lfHeight = 480;
+  applyFontToObject(window_, button, large, false, false);
+  APPLYOBJECTFONTREDRAW(window_, button, FALSE);
+  LOGFONT current{}, stored{};
+  NEWOBJECTFONT(&current);
+  GETOBJECTFONT(window_, button, &stored, FALSE);
+  EXPECT_EQ(stored.lfHeight, current.lfHeight);
+  EXPECT_STREQ(stored.lfFaceName, current.lfFaceName);
+  WORD old = SETOBJECTALIGNMENTREDRAW(window_, button, DT_CENTER);
+  EXPECT_EQ(SETOBJECTALIGNMENT(window_, button, old), DT_CENTER);
+}
+
+TEST_F(ObjectFontTest, SetClassCursorTakesTheCoreLibrarysCursors) {
+  HINSTANCE core = GetModuleHandle("PLT");
+  ASSERT_NE(core, 0);
+  for (WORD id : {28, 50, 51, 91, 92, 551, 599}) {
+    ASSERT_NE(LoadCursor(core, MAKEINTRESOURCE(id)), 0) << id;
+    WORD before = GetClassWord(window_, GCW_HCURSOR);
+    SETCLASSCURSOR2(window_, id);
+    EXPECT_NE(GetClassWord(window_, GCW_HCURSOR), before) << id;
+    EXPECT_NE(GetClassWord(window_, GCW_HCURSOR), 0) << id;
+  }
+  HCURSOR kept = static_cast<HCURSOR>(GetClassWord(window_, GCW_HCURSOR));
+  SETCLASSCURSOR(window_, 4321);
+  EXPECT_EQ(GetClassWord(window_, GCW_HCURSOR), kept) << "an id the library lacks changes nothing";
+}
+
+TEST_F(ObjectFontTest, PatternedShapesPaintTheirPatternInBothColours) {
+  // Each pattern "A" to "H" paints fill-colour and background-colour pixels inside the shape.
+  for (WORD pattern = 'A'; pattern <= 'H'; ++pattern) {
+    int shape = add(kKindRectangle, "Shape", RECT{20, 20, 120, 100});
+    setStyle16(shape, style::kFillPattern, pattern);
+    setStyle32(shape, style::kFillColor, RGB(255, 0, 0));
+    setStyle32(shape, style::kPatternBackColor, RGB(0, 0, 255));
+    InvalidateRect(window_, nullptr, TRUE);
+    UpdateWindow(window_);
+    int red = 0, blue = 0;
+    for (int y = 30; y < 90; ++y) {
+      for (int x = 30; x < 110; ++x) {
+        COLORREF c = PltScreenPixel(x, y);
+        red += c == RGB(255, 0, 0);
+        blue += c == RGB(0, 0, 255);
+      }
+    }
+    EXPECT_GT(red, 0) << static_cast<char>(pattern);
+    EXPECT_GT(blue, 0) << static_cast<char>(pattern);
+    DELETEOBJECT(window_, shape);
+  }
 }
 
 }  // namespace
