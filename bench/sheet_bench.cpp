@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "sheet/sheet.h"
@@ -37,12 +38,24 @@ void fill(sheet::Sheet*) {
     }
 }
 
+// Seconds our side took, for the ratio the reference benchmarks print.
+double& ourSeconds(const char* what) {
+  static std::map<std::string, double> seconds;
+  return seconds[what];
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_SetMillionCells(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     sheet::Sheet* s = bigSheet();
     state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
     fill(s);
+    ourSeconds("cells") = secondsSince(start);
   }
   state.counters["cells/s"] = benchmark::Counter(double(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -79,8 +92,11 @@ void BM_SsconvertLoadsMillionCellsFromCsv(benchmark::State& state) {
   }
   std::string command = "ssconvert " + (dir / "cells.csv").string() + " " + (dir / "cells.gnumeric").string() +
                         " >/dev/null 2>&1";
-  for (auto _ : state)
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) state.SkipWithError("ssconvert failed");
+    if (ourSeconds("cells") > 0) state.counters["ssconvert/ours"] = secondsSince(start) / ourSeconds("cells");
+  }
   state.counters["cells/s"] = benchmark::Counter(double(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove_all(dir);
 }
@@ -109,7 +125,11 @@ void BM_RecalcChain300k(benchmark::State& state) {
     for (int r = 1; r <= kChainRows; ++r)
       if (c > 0 || r > 1) SSSETFORMULA(kWindow, static_cast<SHORT>(c + 1), static_cast<SHORT>(r), chainFormula(c, r).c_str(), FALSE);
   SSBUILDDEPENDENCIES(kWindow);
-  for (auto _ : state) SSRECALC(kWindow);
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    SSRECALC(kWindow);
+    ourSeconds("recalc") = secondsSince(start);
+  }
   char last[32];
   SSGETDATA(kWindow, kChainCols, kChainRows, last);
   if (std::string(last) != std::to_string(kChainCols * kChainRows)) state.SkipWithError("wrong chain result");
@@ -135,8 +155,11 @@ void BM_SsconvertRecalcChain300k(benchmark::State& state) {
   }
   std::string command = "ssconvert --recalc " + (dir / "chain.csv").string() + " " + (dir / "out.csv").string() +
                         " >/dev/null 2>&1";
-  for (auto _ : state)
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) state.SkipWithError("ssconvert failed");
+    if (ourSeconds("recalc") > 0) state.counters["ssconvert/ours"] = secondsSince(start) / ourSeconds("recalc");
+  }
   state.counters["formulas/s"] = benchmark::Counter(double(kChainCols) * kChainRows - 1, benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove_all(dir);
 }

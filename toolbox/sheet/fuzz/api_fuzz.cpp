@@ -27,7 +27,7 @@ void runOne(Input& in) {
   SHORT c1 = in.coord(), r1 = in.coord(), c2 = in.coord(), r2 = in.coord();
   CellTypeRecord type{};
   char buffer[4096];
-  switch (in.byte() % 40) {
+  switch (in.byte() % 41) {
     case 0: SSSETDATA(h, c1, r1, std::to_string(in.word()).c_str()); break;
     case 1: SSSETDATARANGE(h, c1, r1, c2, r2, "text"); break;
     case 2: SSSETFLOAT(h, c1, r1, in.word() / 7.0); break;
@@ -76,6 +76,14 @@ void runOne(Input& in) {
     }
     case 37: if (HGLOBAL text = SSCLIPOUT(h, c1, r1, c2, r2)) GlobalFree(text); break;
     case 38: SSCLIPIN(h, c1, r1, c2, r2, "1\t2\r\nx\t\r\n", 10); break;
+    case 39: {
+      LONG length = 0;
+      if (HGLOBAL saved = SSSAVETOBUFFER(h, &length, in.byte() & 1)) {
+        SSLOADFROMBUFFER(h, saved, length);
+        GlobalFree(saved);
+      }
+      break;
+    }
     default: { SHORT cols, rows; SSGETDATACNT(h, &cols, &rows); SSGETLOCK(h, c1, r1); break; }
   }
 }
