@@ -1,0 +1,15 @@
+TYPE P
+  x AS LONG
+  s AS STRING * 4
+  b AS BYTE
+END TYPE
+DIM a(3) AS DOUBLE
+SUB M(BYREF q AS P, BYREF n AS LONG, v AS P)
+  SELECT CASE n
+    CASE 1, 2 TO 3, IS > 9: n = SizeOf(q) + a(n MOD 4)
+    CASE ELSE: M q, n, v
+  END SELECT
+END SUB
+FUNCTION F(k) AS LONG
+  IF k > 0 THEN F = k * F(k - 1) ELSE F = 1
+END FUNCTION
