@@ -852,14 +852,21 @@ class Compiler {
     fail(name, "the type has no field \"" + name.text.substr(dot + 1) + "\"");
   }
 
+  // The instruction suffix of a variable's kind.
+  static const char* suffixOf(Type t) {
+    return t == Type::kShort ? "w " : t == Type::kByte ? "b " : t == Type::kDouble ? "d "
+         : t == Type::kString ? "s " : t == Type::kFixed ? "f " : "l ";
+  }
   // The push or pop instructions of a variable's kind, with the variable as operand (through
   // its address for a by-reference parameter); a fixed string's size goes first.
   static std::vector<std::string> access(const Variable& v, bool push) {
-    const char* suffix = v.type == Type::kShort ? "w " : v.type == Type::kByte ? "b " : v.type == Type::kDouble ? "d "
-                       : v.type == Type::kString ? "s " : v.type == Type::kFixed ? "f " : "l ";
-    std::string instruction = std::string(push ? "push" : "pop") + suffix + (v.indirect ? "*" : "") + v.symbol;
+    std::string instruction = std::string(push ? "push" : "pop") + suffixOf(v.type) + (v.indirect ? "*" : "") + v.symbol;
     if (v.type == Type::kFixed) return {"pushi " + std::to_string(v.length), instruction};
     return {instruction};
+  }
+  // The increment instruction of a number variable's kind.
+  static std::string increment(const Variable& v) {
+    return std::string("inc") + suffixOf(v.type) + (v.indirect ? "*" : "") + v.symbol;
   }
   void load(const Variable& v) {
     for (const std::string& i : access(v, true)) emit(i);
@@ -991,19 +998,22 @@ class Compiler {
     if (!isNumber(expression())) fail(name, "a FOR start is a number");
     store(counter);
     expectWord("TO");
-    Variable limit{newSymbol(Type::kDouble), Type::kDouble, ""};
-    if (!isNumber(expression())) fail(name, "a FOR limit is a number");
+    // An integer counter keeps an integer limit as a long, so that each turn compares two longs.
+    Type limitType = expression();
+    if (!isNumber(limitType)) fail(name, "a FOR limit is a number");
+    Type kept = counter.type != Type::kDouble && limitType != Type::kDouble ? Type::kLong : Type::kDouble;
+    Variable limit{newSymbol(kept), kept, ""};
     store(limit);
     bool down = false;
-    Variable step{newSymbol(Type::kDouble), Type::kDouble, ""};
-    if (acceptWord("STEP")) {
+    // Without STEP the counter is incremented in place (what adding 1.0 and storing back gives).
+    bool stepped = acceptWord("STEP");
+    Variable step{stepped ? newSymbol(Type::kDouble) : "", Type::kDouble, ""};
+    if (stepped) {
       down = isSymbol(peek(), "-");
       const Token& at = peek();
       if (!isNumber(expression())) fail(at, "a FOR step is a number");
-    } else {
-      emit("pushl #1");
+      store(step);
     }
-    store(step);
     endOfStatement();
     std::string top = newLabel(), done = newLabel();
     place(top);
@@ -1020,10 +1030,14 @@ class Compiler {
       if (lower(again.text) != lower(name.text)) fail(again, "NEXT " + name.text + " expected");
     }
     endOfStatement();
-    load(counter);
-    load(step);
-    emit("op add");
-    store(counter);
+    if (stepped) {
+      load(counter);
+      load(step);
+      emit("op add");
+      store(counter);
+    } else {
+      emit(increment(counter));
+    }
     emit("jmp " + top);
     place(done);
   }

@@ -128,6 +128,35 @@ FUNCTION Result()
   NEXT k
   Result = s + k * 1000000
 END FUNCTION)", longValue(4000000 + 10070401)},
+    {"FOR without STEP over long, real and short counters", R"(
+FUNCTION Result() AS DOUBLE
+  FOR i = 1 TO 3.5
+    a = a + i
+  NEXT
+  FOR x# = 0.5 TO 2
+    b# = b# + x#
+  NEXT
+  FOR j% = 32765 TO 32767
+    c = c + 1
+    IF c > 5 THEN EXIT FOR
+  NEXT
+  Result = a * 1000 + b# * 10 + c + i * 0.01 + x# / 10000
+END FUNCTION)", realValue(6026.04025)},
+    {"FOR over a by-reference counter", R"(
+SUB Count(BYREF n AS LONG, BYREF b AS BYTE)
+  FOR n = 1 TO 3
+    t = t + n
+  NEXT
+  FOR b = 254 TO 255
+    t = t + 100
+    IF t > 500 THEN EXIT FOR
+  NEXT
+END SUB
+FUNCTION Result()
+  DIM small AS BYTE
+  Count k, small
+  Result = t * 10 + k + small * 1000
+END FUNCTION)", longValue(7064)},
     {"SUB and FUNCTION with parameters, module-wide variables", R"(
 DECLARE SUB AddTo(amount)
 FUNCTION Result()
