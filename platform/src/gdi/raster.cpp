@@ -255,8 +255,14 @@ void PaintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
   for (const IRect& clip : t.clip.rects) {
     IRect part = Intersect(clip, sbox);
     if (part.Empty()) continue;
+    // A solid colour copied by the pen covers each row of the part in one run.
+    const bool solidCopy = !fill.pattern && rop2 == R2_COPYPEN && !(fill.color & kTransparent);
     for (int sy = part.top; sy < part.bottom; ++sy) {
       uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
+      if (solidCopy) {
+        std::fill(out + part.left, out + part.right, fill.color & 0xFFFFFF);
+        continue;
+      }
       for (int sx = part.left; sx < part.right; ++sx) {
         uint32_t c = fill.At(sx, sy);
         if (c & kTransparent) continue;
