@@ -13,6 +13,7 @@
 #include "model/task_state.h"
 #include "forms/actions_executor.h"
 #include "script/builtins.h"
+#include "script/dbase_files.h"
 #include "script/interpreter.h"
 #include "script/message_wait.h"
 #include "win16.h"
@@ -238,6 +239,10 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
     case kCmdFileList: case kCmdDirList: fileListCommand(formWindow, text1, text2, code == kCmdDirList); return;
     case kCmdObjectList: OBJECTLISTTEXT(formWindow, text1, text2); return;
     case kCmdZoomEffect: zoomEffectCommand(formWindow, text1, text2); return;
+    case kCmdDbAccess: case kCmdDbOpen: case kCmdDbClose: case kCmdDbFirst: case kCmdDbLast: case kCmdDbPrior:
+    case kCmdDbNext: case kCmdDbWrite: case kCmdDbAppend: case kCmdDbCur:
+      script::DBRECORDTOFORM(formWindow, code, text2);
+      return;
     case kCmdMdiCascade: MDIARRANGECMD(formWindow, WM_MDICASCADE); return;
     case kCmdMdiTile: MDIARRANGECMD(formWindow, WM_MDITILE); return;
     case kCmdMdiArrange: MDIARRANGECMD(formWindow, WM_MDIICONARRANGE); return;

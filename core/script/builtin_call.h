@@ -57,5 +57,6 @@ bool runPrintBuiltin(BuiltinCall& call);        // builtins_print.cpp
 bool runMemoryBuiltin(BuiltinCall& call);       // builtins_memory.cpp
 bool runWindowBuiltin(BuiltinCall& call);       // builtins_window.cpp
 bool runObjectCopyBuiltin(BuiltinCall& call);   // builtins_object_copy.cpp
+bool runDbaseBuiltin(BuiltinCall& call);        // builtins_dbase.cpp
 
 }  // namespace plt::script

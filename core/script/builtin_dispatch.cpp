@@ -27,6 +27,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runMemoryBuiltin,
     runWindowBuiltin,
     runObjectCopyBuiltin,
+    runDbaseBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

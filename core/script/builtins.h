@@ -98,7 +98,7 @@
   F(1065, SearchDbRecord, "SearchDBRecord", "NNSN", 'N')            \
   F(1066, SeekDbRecord, "SeekDBRecord", "NN", 'N')                  \
   F(1067, WriteDbRecord, "WriteDBRecord", "N", 'N')                 \
-  F(1068, GetDbField, "GetDBField$", "NS", 'C')                     \
+  F(1068, GetDbField, "GetDBField$", "NN", 'C')                     \
   F(1069, GetDbFieldName, "GetDBFieldName$", "NN", 'C')             \
   F(1070, GetDbFieldNum, "GetDBFieldNum", "NS", 'N')                \
   F(1071, GetDbNbFields, "GetDBNbFields", "N", 'N')                 \
@@ -107,10 +107,10 @@
   F(1074, GetDbFieldDec, "GetDBFieldDec", "NN", 'N')                \
   F(1075, DefDbField, "DefDBField", "SSNN", 'N')                    \
   F(1076, CreateDbFile, "CreateDBFile", "S", 'N')                   \
-  F(1077, CreateDbScreen, "CreateDBScreen", "NS", 'N')              \
+  F(1077, CreateDbScreen, "CreateDBScreen", "SS", 'N')              \
   F(1078, GetDir, "GETDIR$", "S", 'C')                              \
   F(1079, FileDlg, "FileDlg$", "SSSN", 'C')                         \
-  F(1080, SetDbField, "SetDBField", "NSS", 'N')                     \
+  F(1080, SetDbField, "SetDBField", "NNS", 'N')                     \
   F(1081, GetDbNbRec, "GetDBNbRec", "N", 'N')                       \
   F(1082, SqlBaseName, "SQLBaseName$", "N", 'C')                    \
   F(1083, SqlAutoConnect, "SQLAutoConnect", "SSSS", 'N')            \
@@ -205,9 +205,9 @@
   F(1172, QuoteStr, "QuoteStr$", "SS", 'C')                         \
   F(1173, LockDbFile, "LockDBFile", "NN", 'N')                      \
   F(1174, LockNdxFile, "LockNDXFile", "NN", 'N')                    \
-  F(1175, LockDbRec, "LockDBRec", "NN", 'N')                        \
-  F(1176, SetDbLockMethod, "SetDBLockMethod", "N", 'N')             \
-  F(1177, SetNdxLockMethod, "SetNDXLockMethod", "N", 'N')           \
+  F(1175, LockDbRec, "LockDBRec", "NNNN", 'N')                      \
+  F(1176, SetDbLockMethod, "SetDBLockMethod", "NN", 'N')            \
+  F(1177, SetNdxLockMethod, "SetNDXLockMethod", "NN", 'N')          \
   F(1178, Compress, "Compress", "SSS", 'N')                         \
   F(1179, Decompress, "Decompress", "SSS", 'N')                     \
   F(1180, SetDbShare, "SetDBShare", "N", 'N')                       \

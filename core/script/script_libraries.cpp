@@ -7,6 +7,7 @@
 #include "model/runtime_pack.h"
 #include "model/running_form_hooks.h"
 #include "model/task_state.h"
+#include "script/dbase_files.h"
 #include "script/memory_blocks.h"
 #include "script/script_state.h"
 #include "script/shared_values.h"
@@ -235,4 +236,6 @@ void RELEASESCRIPTRESOURCES() {
   freeLibraryTable(state);
   freeFormCaches(state);
   freeSharedValues(state);
+  CLOSEALLDBF();
+  CLOSEALLNDX();
 }

@@ -1,0 +1,232 @@
+// The dBase built-ins through scripts compiled by PLTCOMP on a headless running form: moving
+// through records past deleted ones, seeking, fields and dates, searching, tagging, creating a
+// file that python3-dbfread reads, and index keys added and searched.
+#include <cstdio>
+
+#include "dbkit.h"
+#include "running_test_support.h"
+
+namespace plt::testing {
+namespace {
+
+constexpr RECT kButtonRect{20, 20, 120, 50};
+
+DbfFieldDef fieldDef(const char* name, char type, BYTE width, BYTE decimals = 0) {
+  DbfFieldDef def{};
+  lstrcpyn(def.name, name, sizeof def.name);
+  def.type = type;
+  def.length = width;
+  def.decimals = decimals;
+  return def;
+}
+
+// Runs python3 with dbfread on the lines of `loop`, once per record `r` of the host file.
+std::string readWithDbfread(const std::string& file, const std::string& loop, bool* ok) {
+  std::string command = "/usr/bin/python3 -c \"import dbfread\nfor r in dbfread.DBF('" + file +
+                        "', load=True, encoding='cp850'): " + loop + "\" 2>&1";
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  *ok = pclose(pipe) == 0;
+  return out;
+}
+
+class DbaseScriptTest : public RunningFormTest {
+ protected:
+  void SetUp() override {
+    RunningFormTest::SetUp();
+    task().intl.bytes[intl_field::kDateOrder] = 1;  // day-month-year
+    task().intl.bytes[intl_field::kDateSeparator] = '.';
+  }
+
+  // R:\PEOPLE.DBF: NAME C10, BORN D8, AMOUNT N5.2, NOTE M10 and the records below; those marked
+  // deleted are tagged for deletion.
+  void writePeople(const std::vector<std::pair<const char*, bool>>& names) {
+    DbfFieldDef fields[] = {fieldDef("NAME", 'C', 10), fieldDef("BORN", 'D', 8), fieldDef("AMOUNT", 'N', 5, 2),
+                            fieldDef("NOTE", 'M', 10)};
+    ASSERT_EQ(DBFINIT(), 0u);
+    ASSERT_EQ(DBFCREAT(dosPath("PEOPLE.DBF").c_str(), 4, fields), 0u);
+    WORD dbf = 0;
+    ASSERT_EQ(DBFOPEN(dosPath("PEOPLE.DBF").c_str(), 0, &dbf), 0u);
+    LONG recno = 0;
+    for (const auto& [name, deleted] : names) {
+      char record[33];
+      DBFSTRCPY(record, 'l', 10, name);
+      DBFSTRCPY(record + 10, 'l', 8, "19930301");
+      ASSERT_EQ(DBATOFLD("12.5", 5, 2, record + 18), 0u);
+      DBFSTRCPY(record + 23, 'l', 10, "");
+      ASSERT_EQ(DBPUTR(dbf, DBKIT_APPEND, record), 0u);
+      ++recno;
+      if (deleted) ASSERT_EQ(DBDELETE(dbf, recno), 0u);
+    }
+    ASSERT_EQ(DBFCLOSE(dbf), 0u);
+  }
+
+  // Runs the body as the button's script; the script's answer is the form's title.
+  std::string run(const std::string& body) {
+    writeForm("DATA", "Data", {{kKindButton, "Go", kButtonRect, kEventClick, "SCRIPT"}});
+    writeScript("DATA", "SUB Go(event)\n" + body + "\nEND SUB\n");
+    HWND form = open("DATA");
+    if (form == 0) return "no form";
+    clickObject(form, "Go");
+    return titleOf(form);
+  }
+
+  std::string host(const std::string& file) const { return (dir_ / file).string(); }
+};
+
+// Eight records: 1 and 2 deleted, 7 deleted, 8 the last active one.
+const std::vector<std::pair<const char*, bool>> kPeople = {
+    {"GONE1", true}, {"GONE2", true}, {"SMITH", false}, {"Smith", false},
+    {"JONES", false}, {"BROWN", false}, {"GREEN", true}, {"WHITE", false}};
+
+TEST_F(DbaseScriptTest, OpeningSkipsDeletedRecordsAndMovesStopAtTheEnds) {
+  writePeople(kPeople);
+  EXPECT_EQ(run(R"(
+  f& = OpenDBFile("R:\PEOPLE.DBF")
+  r$ = STR$(f&) + ";" + GetDBField$(f&, 1) + ";" + STR$(IsDeletedDBRecord(f&))
+  r$ = r$ + ";" + STR$(ReadDBRecord(f&, "L")) + ";" + STR$(ReadDBRecord(f&, "n"))
+  r$ = r$ + ";" + STR$(IsDeletedDBRecord(f&)) + ";[" + GetDBField$(f&, 1) + "]"
+  r$ = r$ + ";" + STR$(ReadDBRecord(f&, "F")) + ";" + STR$(ReadDBRecord(f&, "P")) + ";" + STR$(ReadDBRecord(f&, ""))
+  r$ = r$ + ";" + STR$(ReadDBRecord(f&, "Z")) + ";" + STR$(GetDBNbRec(f&))
+  SetTitle r$
+)"),
+            "1;SMITH;0;8;0;1;[];3;0;3;0;8");
+}
+
+TEST_F(DbaseScriptTest, AFileOfOnlyDeletedRecordsOpensAtTheAppendPosition) {
+  writePeople({{"GONE1", true}, {"GONE2", true}});
+  EXPECT_EQ(run(R"(
+  f& = OpenDBFile("R:\PEOPLE.DBF")
+  SetTitle STR$(f&) + ";[" + GetDBField$(f&, 1) + "];" + STR$(SeekDBRecord(f&, 0)) + ";" + STR$(IsDeletedDBRecord(f&))
+)"),
+            "1;[];3;1");
+}
+
+TEST_F(DbaseScriptTest, SeekingAnswersNegativeNumbersForDeletedRecords) {
+  writePeople(kPeople);
+  EXPECT_EQ(run(R"(
+  f& = OpenDBFile("R:\PEOPLE.DBF")
+  r$ = STR$(SeekDBRecord(f&, 7)) + ";" + GetDBField$(f&, 1) + ";" + STR$(IsDeletedDBRecord(f&))
+  r$ = r$ + ";" + STR$(SeekDBRecord(f&, 0)) + ";" + STR$(SeekDBRecord(f&, 9)) + ";" + STR$(SeekDBRecord(f&, 5))
+  r$ = r$ + ";" + STR$(SeekDBRecord(f&, -1)) + ";" + STR$(SeekDBRecord(99, 1))
+  SetTitle r$
+)"),
+            "-7;GREEN;1;7;0;5;9;0");
+}
+
+TEST_F(DbaseScriptTest, AnEleventhSharedOpenAnswersZero) {
+  writePeople(kPeople);
+  EXPECT_EQ(run(R"(
+  r$ = STR$(SetDBShare(1))
+  FOR i% = 1 TO 10
+    f& = OpenDBFile("R:\PEOPLE.DBF")
+  NEXT i%
+  r$ = r$ + ";" + STR$(f&) + ";" + STR$(OpenDBFile("R:\PEOPLE.DBF")) + ";" + STR$(OpenDBFile("R:\NONE.DBF"))
+  r$ = r$ + ";" + STR$(CloseDBFile(3)) + ";" + STR$(OpenDBFile("R:\PEOPLE.DBF"))
+  SetTitle r$
+)"),
+            "0;10;0;0;1;3");
+}
+
+TEST_F(DbaseScriptTest, FieldsAndDatesKeepTheirCentury) {
+  writePeople(kPeople);
+  EXPECT_EQ(run(R"(
+  f& = OpenDBFile("R:\PEOPLE.DBF")
+  r$ = GetDBField$(f&, 2) + ";" + GetDBField$(f&, 3) + ";" + GetDBField$(f&, 4)
+  a& = SetDBField(f&, 2, "01.03.05")
+  r$ = r$ + ";" + GetDBField$(f&, 2)
+  a& = SetDBField(f&, 2, "31.12.49")
+  b& = WriteDBRecord(f&)
+  a& = SetDBField(f&, 2, "15.06.50")
+  r$ = r$ + ";" + STR$(b&) + ";" + GetDBField$(f&, 2)
+  a& = SetDBField(f&, 2, "1.3.5")
+  r$ = r$ + ";" + GetDBField$(f&, 2) + ";" + STR$(a&)
+  a& = SetDBField(f&, 3, "1234")
+  r$ = r$ + ";" + GetDBField$(f&, 3)
+  a& = SetDBField(f&, 3, "3.5")
+  r$ = r$ + ";" + GetDBField$(f&, 3) + ";" + STR$(SetDBField(f&, 9, "x")) + ";" + GetDBFieldType$(f&, 2)
+  r$ = r$ + ";" + GetDBFieldName$(f&, 3) + ";" + STR$(GetDBFieldNum(f&, "amount")) + ";" + STR$(GetDBFieldSize(f&, 1))
+  r$ = r$ + ";" + STR$(GetDBFieldDec(f&, 3)) + ";" + STR$(GetDBNbFields(f&))
+  SetTitle r$
+)"),
+            "01.03.93;12.50;memo;01.03.05;3;15.06.50;15.06.50;1;12.50; 3.50;0;D;AMOUNT;3;10;2;4");
+  // What the file holds: the written date of 2049 kept its century.
+  bool ok = false;
+  std::string out = readWithDbfread(host("PEOPLE.DBF"), "print(r['BORN'])", &ok);
+  if (ok) EXPECT_EQ(out.substr(0, out.find('\n')), "2049-12-31");
+}
+
+TEST_F(DbaseScriptTest, SearchingComparesPaddedTextsWithCase) {
+  writePeople(kPeople);
+  EXPECT_EQ(run(R"(
+  f& = OpenDBFile("R:\PEOPLE.DBF")
+  r$ = STR$(SearchDBRecord(f&, 1, "Smith", 1)) + ";" + GetDBField$(f&, 1)
+  r$ = r$ + ";" + STR$(SearchDBRecord(f&, 1, "SMITH", 4)) + ";" + GetDBField$(f&, 1)
+  r$ = r$ + ";" + STR$(SearchDBRecord(f&, 1, "GREEN", 1)) + ";" + STR$(SearchDBRecord(f&, 1, "WHITE", 0))
+  SetTitle r$
+)"),
+            "4;Smith;0;Smith;0;0");
+}
+
+TEST_F(DbaseScriptTest, TaggingFollowsTheCurrentRecord) {
+  writePeople(kPeople);
+  EXPECT_EQ(run(R"(
+  f& = OpenDBFile("R:\PEOPLE.DBF")
+  r$ = STR$(DeleteDBRecord(f&, 0)) + ";" + STR$(IsDeletedDBRecord(f&)) + ";" + STR$(SeekDBRecord(f&, 3))
+  r$ = r$ + ";" + STR$(UndeleteDBRecord(f&, 3)) + ";" + STR$(IsDeletedDBRecord(f&)) + ";" + STR$(DeleteDBRecord(f&, 9))
+  a& = CloseDBFile(f&)
+  f& = OpenDBFile("R:\PEOPLE.DBF")
+  r$ = r$ + ";" + STR$(UndeleteDBRecord(f&, 1)) + ";" + STR$(ReadDBRecord(f&, "F"))
+  SetTitle r$
+)"),
+            "1;1;-3;1;0;0;1;1");
+}
+
+TEST_F(DbaseScriptTest, ACreatedFileIsReadByDbfread) {
+  EXPECT_EQ(run(R"(
+  r$ = STR$(CreateDBFile("R:\NEW.DBF")) + ";" + STR$(DefDBField("name_is_long", "c", 12, 3))
+  r$ = r$ + ";" + STR$(DefDBField("PRICE", "N", 3, 2)) + ";" + STR$(DefDBField("PRICE", "N", 7, 2))
+  r$ = r$ + ";" + STR$(DefDBField("BORN", "D", 99, 0)) + ";" + STR$(DefDBField("X", "Q", 5, 0))
+  r$ = r$ + ";" + STR$(CreateDBFile("R:\NEW.DBF"))
+  f& = OpenDBFile("R:\NEW.DBF")
+  r$ = r$ + ";" + STR$(ReadDBRecord(f&, "A"))
+  a& = SetDBField(f&, 1, "Zo" + CHR$(235))
+  a& = SetDBField(f&, 2, "19.5")
+  a& = SetDBField(f&, 3, "29.02.00")
+  r$ = r$ + ";" + STR$(WriteDBRecord(f&)) + ";" + STR$(ReadDBRecord(f&, "A"))
+  a& = SetDBField(f&, 1, "Max")
+  r$ = r$ + ";" + STR$(WriteDBRecord(f&)) + ";" + GetDBFieldName$(f&, 1) + ";" + STR$(GetDBFieldSize(f&, 3))
+  a& = CloseDBFile(f&)
+  SetTitle r$
+)"),
+            "0;1;0;1;1;0;1;1;1;2;2;NAME_IS_LO;8");
+  bool ok = false;
+  std::string out = readWithDbfread(host("NEW.DBF"), "print(r['NAME_IS_LO'], r['PRICE'], r['BORN'])", &ok);
+  if (!ok && out.find("No module named") != std::string::npos) GTEST_SKIP() << "python3-dbfread is not installed";
+  ASSERT_TRUE(ok) << out;
+  EXPECT_EQ(out, "Zoë 19.5 2000-02-29\nMax None None\n");
+}
+
+TEST_F(DbaseScriptTest, IndexKeysAreAddedSearchedAndRead) {
+  EXPECT_EQ(run(R"(
+  r$ = STR$(CreateNDXFile("R:\NAMES.NDX", "NAME", 6, "C")) + ";" + STR$(CreateNDXFile("R:\NUM.NDX", "AMOUNT", 8, "N"))
+  i& = OpenNDXFile("R:\NAMES.NDX")
+  r$ = r$ + ";" + STR$(i&) + ";[" + ReadNDXKey$(i&, "F") + "]"
+  r$ = r$ + ";" + STR$(AddNDXKey(i&, "Edward", 4)) + STR$(AddNDXKey(i&, "Daniel", 2)) + STR$(AddNDXKey(i&, "SMITHSONIAN", 7))
+  r$ = r$ + ";" + SearchNDXKey$(i&, "Dexter") + ";" + STR$(CurNDXRecNb(i&)) + ";[" + SearchNDXKey$(i&, "Zeta") + "]"
+  r$ = r$ + ";" + SearchNDXKey$(i&, "SMITHS") + ";" + STR$(CurNDXRecNb(i&))
+  r$ = r$ + ";" + ReadNDXKey$(i&, "F") + "," + ReadNDXKey$(i&, "n") + "," + ReadNDXKey$(i&, "N") + ",[" + ReadNDXKey$(i&, "N") + "]," + ReadNDXKey$(i&, "P")
+  r$ = r$ + ";" + STR$(RemoveNDXKey(i&, "Daniel", 2)) + ";" + ReadNDXKey$(i&, "F") + ";" + GetNDXKeyExpr$(i&) + ";" + STR$(GetNDXKeyLen(i&))
+  n& = OpenNDXFile("R:\NUM.NDX")
+  r$ = r$ + ";" + STR$(n&) + ";" + STR$(AddNDXKey(n&, "5", 1)) + ";" + STR$(GetNDXKeyLen(n&)) + ";" + STR$(CloseNDXFile(n&))
+  r$ = r$ + ";" + STR$(AddNDXKey(n&, "5", 1))
+  SetTitle r$
+)"),
+            "1;1;1;[];111;Edward;4;[];SMITHS;7;Daniel,Edward,SMITHS,[],SMITHS;1;Edward;NAME;6;2;0;8;1;0");
+}
+
+}  // namespace
+}  // namespace plt::testing
