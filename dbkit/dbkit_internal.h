@@ -40,6 +40,10 @@ constexpr DWORD kCountLength = 4;
 // Largest file offset DOS seeks reach.
 constexpr uint64_t kMaxOffset = 0x7FFFFFFF;
 
+// Memory image states of an index handle.
+constexpr BYTE kImageUnchanged = 1;
+constexpr BYTE kImageChanged = 30;
+
 struct DbfHandleRecord {
   DbfHandleRecord() = default;
   DbfHandleRecord(const DbfHandleRecord&) = delete;
@@ -98,7 +102,7 @@ struct NdxHandleRecord {
   HGLOBAL image = 0;
   BYTE* imageData = nullptr;
   DWORD imageBytes = 0;
-  BYTE imageState = 0;  // 1 unchanged, 30 changed
+  BYTE imageState = 0;  // kImageUnchanged or kImageChanged
   std::array<NdxPathEntry, kMaxLevels + 1> path;  // levels 1..32; [0] unused
   int deepest = 0;       // 0 = no page loaded
   int cursorLevel = 0;

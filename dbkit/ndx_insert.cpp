@@ -289,7 +289,7 @@ UINT KeyAdder::greatestOf(const BYTE* page, EntryValue* out) {
 // The image has no room for new pages: write it back and go on in page mode, each level taking
 // a page buffer with its page's bytes.
 UINT KeyAdder::giveUpImage() {
-  h_.imageState = 30;
+  h_.imageState = kImageChanged;
   UINT r = flushIndex(h_);
   if (r != DBKIT_OK) return r;
   for (int level = 1; level <= h_.deepest; ++level) {
@@ -464,7 +464,7 @@ PLT_API UINT DBAKEY(WORD handle, LPCVOID key, LONG recno) {
   if (r == DBKIT_OK) {
     h->cursor = Cursor::BeforeFirst;
     r = KeyAdder(*h, static_cast<const BYTE*>(key), static_cast<DWORD>(recno)).run();
-    if (h->imageMode()) h->imageState = 30;
+    if (h->imageMode()) h->imageState = kImageChanged;
   }
   return endKeyOperation(*h, r, locked, true);
 }
@@ -478,7 +478,7 @@ PLT_API UINT DBRMVKEY(WORD handle, LPCVOID key, LONG recno) {
   if (r == DBKIT_OK) {
     h->cursor = Cursor::BeforeFirst;
     r = KeyRemover(*h, static_cast<const BYTE*>(key), static_cast<DWORD>(recno)).run();
-    if (h->imageMode()) h->imageState = 30;
+    if (h->imageMode()) h->imageState = kImageChanged;
   }
   h->cursor = Cursor::BeforeFirst;
   h->cursorLevel = 0;

@@ -16,8 +16,6 @@ namespace {
 
 constexpr size_t kExpressionAt = 24;
 constexpr size_t kMaxExpressionCreate = 449;
-constexpr BYTE kImageUnchanged = 1;
-constexpr BYTE kImageChanged = 30;
 
 // Checks the header values read from a file: key and entry lengths that fit a page, a page that
 // holds at least two entries, a root inside the pages in use.

@@ -43,6 +43,8 @@ struct KindCase {
   WORD pattern;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
+
 class AddFromDescriptionTest : public FormTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(AddFromDescriptionTest, KindGetsItsDefaultBlockAndStyle) {
@@ -142,6 +144,8 @@ struct FieldCase {
   DWORD options;
   WORD format1, format2, format3;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << "input type 0x" << std::hex << c.inputType << std::dec << ", " << c.decimals << " decimals"; }
 
 class GeneratedFieldTest : public FormTest, public ::testing::WithParamInterface<FieldCase> {};
 

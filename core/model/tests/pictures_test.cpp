@@ -73,6 +73,8 @@ struct ToolPicture {
   DWORD headerSize;
 };
 
+void PrintTo(const ToolPicture& c, std::ostream* os) { *os << c.name; }
+
 class ToolPictures : public PicturesTest, public ::testing::WithParamInterface<ToolPicture> {};
 
 TEST_P(ToolPictures, LoadIntoAPictureAndWriteBackAsAnEqualBmp) {

@@ -21,6 +21,8 @@ struct BuiltinCase {
   Value expected;
 };
 
+void PrintTo(const BuiltinCase& c, std::ostream* os) { *os << c.name; }
+
 class BuiltinTest : public ScriptTest, public ::testing::WithParamInterface<BuiltinCase> {};
 
 TEST_P(BuiltinTest, PushesItsResult) {

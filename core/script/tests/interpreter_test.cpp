@@ -294,6 +294,8 @@ struct HostileCase {
   const char* body;
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
 class HostileCodeTest : public ScriptTest, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileCodeTest, EndsTheRunWithFailure) {

@@ -34,6 +34,8 @@ struct OperatorCase {
   Value expected;
 };
 
+void PrintTo(const OperatorCase& c, std::ostream* os) { *os << c.name; }
+
 class OperatorTest : public ScriptTest, public ::testing::WithParamInterface<OperatorCase> {};
 
 TEST_P(OperatorTest, GivesTypedResult) {
