@@ -1,69 +1,15 @@
 // The dBase built-ins through scripts compiled by PLTCOMP on a headless running form: moving
 // through records past deleted ones, seeking, fields and dates, searching, tagging, creating a
 // file that python3-dbfread reads, and index keys added and searched.
-#include <cstdio>
-
-#include "dbkit.h"
-#include "running_test_support.h"
+#include "dbase_test_support.h"
 
 namespace plt::testing {
 namespace {
 
 constexpr RECT kButtonRect{20, 20, 120, 50};
 
-DbfFieldDef fieldDef(const char* name, char type, BYTE width, BYTE decimals = 0) {
-  DbfFieldDef def{};
-  lstrcpyn(def.name, name, sizeof def.name);
-  def.type = type;
-  def.length = width;
-  def.decimals = decimals;
-  return def;
-}
-
-// Runs python3 with dbfread on the lines of `loop`, once per record `r` of the host file.
-std::string readWithDbfread(const std::string& file, const std::string& loop, bool* ok) {
-  std::string command = "/usr/bin/python3 -c \"import dbfread\nfor r in dbfread.DBF('" + file +
-                        "', load=True, encoding='cp850'): " + loop + "\" 2>&1";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  *ok = pclose(pipe) == 0;
-  return out;
-}
-
-class DbaseScriptTest : public RunningFormTest {
+class DbaseScriptTest : public DbaseFormTest {
  protected:
-  void SetUp() override {
-    RunningFormTest::SetUp();
-    task().intl.bytes[intl_field::kDateOrder] = 1;  // day-month-year
-    task().intl.bytes[intl_field::kDateSeparator] = '.';
-  }
-
-  // R:\PEOPLE.DBF: NAME C10, BORN D8, AMOUNT N5.2, NOTE M10 and the records below; those marked
-  // deleted are tagged for deletion.
-  void writePeople(const std::vector<std::pair<const char*, bool>>& names) {
-    DbfFieldDef fields[] = {fieldDef("NAME", 'C', 10), fieldDef("BORN", 'D', 8), fieldDef("AMOUNT", 'N', 5, 2),
-                            fieldDef("NOTE", 'M', 10)};
-    ASSERT_EQ(DBFINIT(), 0u);
-    ASSERT_EQ(DBFCREAT(dosPath("PEOPLE.DBF").c_str(), 4, fields), 0u);
-    WORD dbf = 0;
-    ASSERT_EQ(DBFOPEN(dosPath("PEOPLE.DBF").c_str(), 0, &dbf), 0u);
-    LONG recno = 0;
-    for (const auto& [name, deleted] : names) {
-      char record[33];
-      DBFSTRCPY(record, 'l', 10, name);
-      DBFSTRCPY(record + 10, 'l', 8, "19930301");
-      ASSERT_EQ(DBATOFLD("12.5", 5, 2, record + 18), 0u);
-      DBFSTRCPY(record + 23, 'l', 10, "");
-      ASSERT_EQ(DBPUTR(dbf, DBKIT_APPEND, record), 0u);
-      ++recno;
-      if (deleted) ASSERT_EQ(DBDELETE(dbf, recno), 0u);
-    }
-    ASSERT_EQ(DBFCLOSE(dbf), 0u);
-  }
-
   // Runs the body as the button's script; the script's answer is the form's title.
   std::string run(const std::string& body) {
     writeForm("DATA", "Data", {{kKindButton, "Go", kButtonRect, kEventClick, "SCRIPT"}});
@@ -73,14 +19,7 @@ class DbaseScriptTest : public RunningFormTest {
     clickObject(form, "Go");
     return titleOf(form);
   }
-
-  std::string host(const std::string& file) const { return (dir_ / file).string(); }
 };
-
-// Eight records: 1 and 2 deleted, 7 deleted, 8 the last active one.
-const std::vector<std::pair<const char*, bool>> kPeople = {
-    {"GONE1", true}, {"GONE2", true}, {"SMITH", false}, {"Smith", false},
-    {"JONES", false}, {"BROWN", false}, {"GREEN", true}, {"WHITE", false}};
 
 TEST_F(DbaseScriptTest, OpeningSkipsDeletedRecordsAndMovesStopAtTheEnds) {
   writePeople(kPeople);
