@@ -1,8 +1,9 @@
 // The dBase form commands (DBAccess to DBCur as object actions) and DBSearch on a headless
 // running form: slot 1's record shown in the edit boxes and input boxes by position and taken
-// back from them.
+// back from them; and the dBase entries for outside C libraries.
 #include "dbkit.h"
 #include "dbase_test_support.h"
+#include "script/dbase_entries.h"
 
 namespace plt::testing {
 namespace {
@@ -115,6 +116,40 @@ TEST_F(DbaseTransferTest, ObjectsBeyondTheLastFieldShowEmptyTexts) {
   DestroyWindow(form);
   PltPumpUntilIdle();
   EXPECT_EQ(fieldOf("TWO.DBF", 1, 0, 8), "abcdxy  ");
+}
+
+}  // namespace
+}  // namespace plt::testing
+
+namespace plt::testing {
+namespace {
+
+// The entries for outside C libraries reach the same slots as scripts.
+TEST_F(DbaseFormTest, TheCEntriesWorkOnTheCallersSlots) {
+  writePeople(kPeople);
+  int16_t file = _PLOPENDBFILE(dosPath("PEOPLE.DBF").c_str());
+  ASSERT_EQ(file, 1);
+  char text[256];
+  EXPECT_EQ(_PLGETDBFIELD(file, 1, text), 1);
+  EXPECT_STREQ(text, "SMITH");
+  EXPECT_EQ(_PLSEEKDBRECORD(file, 7), -7);
+  EXPECT_EQ(_PLREADDBRECORD(file, 'N'), 8);
+  EXPECT_EQ(_PLGETDBFIELDTYPE(file, 2, text), 1);
+  EXPECT_STREQ(text, "D");
+  EXPECT_EQ(_PLSETDBFIELD(file, 2, "29.02.24"), 1);
+  EXPECT_EQ(_PLWRITEDBRECORD(file), 8);
+  EXPECT_EQ(_PLUNDELETEDBRECORD(file, 7), 1);
+  EXPECT_EQ(_PLSEEKDBRECORD(file, 7), 7);
+  EXPECT_EQ(_PLCLOSEDBFILE(file), 1);
+  EXPECT_EQ(fieldOf("PEOPLE.DBF", 8, 10, 8), "20240229");
+  EXPECT_EQ(_PLCREATENDXFILE(dosPath("P.NDX").c_str(), "NAME", 5, 'C'), 1);
+  int16_t index = _PLOPENNDXFILE(dosPath("P.NDX").c_str());
+  EXPECT_EQ(_PLADDNDXKEY(index, "WHITE", 8), 1);
+  EXPECT_EQ(_PLSEARCHNDXKEY(index, "W", text), 1);
+  EXPECT_STREQ(text, "WHITE");
+  EXPECT_EQ(_PLCURNDXRECNB(index), 8);
+  EXPECT_EQ(_PLCLOSENDXFILE(index), 1);
+  EXPECT_EQ(_PLLOCKDBFILE(5, 1), 1);  // no file in slot 5
 }
 
 }  // namespace
