@@ -58,5 +58,6 @@ bool runMemoryBuiltin(BuiltinCall& call);       // builtins_memory.cpp
 bool runWindowBuiltin(BuiltinCall& call);       // builtins_window.cpp
 bool runObjectCopyBuiltin(BuiltinCall& call);   // builtins_object_copy.cpp
 bool runDbaseBuiltin(BuiltinCall& call);        // builtins_dbase.cpp
+bool runDdeBuiltin(BuiltinCall& call);          // builtins_dde.cpp
 
 }  // namespace plt::script

@@ -28,6 +28,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runWindowBuiltin,
     runObjectCopyBuiltin,
     runDbaseBuiltin,
+    runDdeBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

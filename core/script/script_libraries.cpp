@@ -8,6 +8,7 @@
 #include "model/running_form_hooks.h"
 #include "model/task_state.h"
 #include "script/dbase_files.h"
+#include "script/dde_client.h"
 #include "script/memory_blocks.h"
 #include "script/script_state.h"
 #include "script/shared_values.h"
@@ -238,4 +239,5 @@ void RELEASESCRIPTRESOURCES() {
   freeSharedValues(state);
   CLOSEALLDBF();
   CLOSEALLNDX();
+  TERMINATEALLDDE();
 }

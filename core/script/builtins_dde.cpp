@@ -1,0 +1,21 @@
+// The DDE channel built-ins of scripts: DDEInit, DDETerm, DDEExec, DDEGet$, DDESend and
+// DDEUnLink (workers in dde_client.cpp); a channel is a conversation window.
+#include "script/builtin_call.h"
+#include "script/dde_client.h"
+
+namespace plt::script {
+
+bool runDdeBuiltin(BuiltinCall& call) {
+  BuiltinResult& r = call.result;
+  HWND channel = static_cast<HWND>(call[0].number);
+  switch (call.code) {
+    case kBiDdeInit: r.number = DDEINITIATE(call.context.formWindow, call[0].text, call[1].text); return true;
+    case kBiDdeTerm: case kBiDdeUnLink: r.number = DDETERMINATE(channel); return true;
+    case kBiDdeExec: r.number = DDESENDEXECUTE(channel, call[1].text); return true;
+    case kBiDdeGet: DDEREQUESTTEXT(channel, call[1].text, r.text); return true;
+    case kBiDdeSend: r.number = DDEPOKETEXT(channel, call[1].text, call[2].text); return true;
+    default: return false;
+  }
+}
+
+}  // namespace plt::script
