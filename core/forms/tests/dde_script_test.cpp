@@ -1,6 +1,7 @@
 // The DDE channel built-ins through scripts on a headless running form, against a test server
 // window in the process: a long item requested, a poke, an execute, terminating, an application
-// that nobody serves, and a server that never answers (the wait ends at the task's limit).
+// that nobody serves, a server that never answers (the wait ends at the task's limit or on a
+// quit) and two servers answering one initiate.
 #include <cstring>
 #include <string>
 
@@ -17,7 +18,8 @@ constexpr RECT kButtonRect{20, 20, 120, 50};
 struct ServerLog {
   std::string poked, executed;
   int terminates = 0;
-  bool silent = false;  // answers the initiate, then nothing
+  bool silent = false;     // answers the initiate, then nothing
+  bool quitOnExecute = false;  // the program is asked to quit instead of an answer
 };
 
 ServerLog& serverLog() {
@@ -64,6 +66,7 @@ LRESULT serverProc(HWND server, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_DDE_EXECUTE: {
+      if (log.quitOnExecute) PostQuitMessage(3);
       if (log.silent) return 0;
       HGLOBAL block = HIWORD(lParam);
       log.executed = static_cast<const char*>(GlobalLock(block));
@@ -134,6 +137,34 @@ TEST_F(DdeScriptTest, WaitsForASilentServerEndAtTheLimit) {
   SetTitle r$
 )"),
             "1;0;[];1");
+}
+
+TEST_F(DdeScriptTest, AQuitEndsAWaitAndIsPostedAgain) {
+  serverLog().silent = true;
+  serverLog().quitOnExecute = true;
+  EXPECT_EQ(run(R"(
+  c& = DDEInit("SRV", "")
+  SetTitle STR$(c& <> 0) + ";" + STR$(DDEExec(c&, "[run]"))
+)"),
+            "1;0");
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(DdeScriptTest, ASecondAnsweringServerIsRefusedOnce) {
+  HWND second = CreateWindow("TestDdeServer", "second", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, task().host.instance, nullptr);
+  ASSERT_NE(second, 0);
+  PltTestAnswerMessageBox("Error", IDOK);
+  EXPECT_EQ(run(R"(
+  c& = DDEInit("SRV", "Sheet1")
+  SetTitle STR$(c& <> 0) + ";" + STR$(DDESend(c&, "A1", "x")) + ";" + STR$(DDETerm(c&))
+)"),
+            "1;1;1");
+  int id = 0;
+  EXPECT_FALSE(PltTestTakeAnswer("Error", &id));  // "More than one response" was shown once
+  EXPECT_EQ(serverLog().terminates, 1);            // only the first server took part
+  DestroyWindow(second);
 }
 
 }  // namespace
