@@ -1,0 +1,252 @@
+// The messages a server driver answers for its connection windows, the same for every server:
+// statements and their rows kept per cursor for the next-rows and fetch requests, transactions,
+// catalog rows, single values of the fetched row, and the break request checked while a
+// statement runs.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "request_block.h"
+#include "row_text.h"
+#include "server_session.h"
+
+namespace sqldrivers {
+namespace {
+
+constexpr WPARAM kMostCursors = 9;
+
+struct CursorState {
+  ResultSet result;
+  size_t nextRow = 0;     // the first row the next-rows request gives
+  long fetchedRow = -1;   // the row that the fetch request gave last
+  Request parsed;         // the statement parsed on this cursor
+};
+
+struct Connection {
+  std::unique_ptr<ServerSession> session;
+  std::map<WPARAM, CursorState> cursors;  // cursor 0 is the connection's own
+  bool breakAllowed = true;
+};
+
+std::map<HWND, Connection> connections;
+
+void report(const ServerError& error) {
+  PLTSQLACCUMERRORMSG(error.text.c_str(), error.code != 0 ? error.code : 1);
+}
+
+SHORT connect(const ServerKind& kind, HWND window, WORD block) {
+  ConnectFields fields = readConnectBlock(block);
+  ServerError error;
+  std::unique_ptr<ServerSession> session = kind.open(fields, error);
+  wipeSecret(fields.password);
+  if (!session) {
+    report(error);
+    return 0;
+  }
+  connections[window].session = std::move(session);
+  SetWindowWord(window, PLTSQL_WORD_SERVER_TYPE, kind.typeCode);
+  SetWindowLong(window, PLTSQL_LONG_IN_USE, 1);
+  return 1;
+}
+
+bool run(Connection& connection, const Request& request, ResultSet& result) {
+  BreakCheck breakRequested = [&connection] { return connection.breakAllowed && PROCESSMESSAGE(0) == 1; };
+  ServerError error;
+  if (connection.session->run(request.sql, request.values, breakRequested, result, error)) return true;
+  report(error);
+  return false;
+}
+
+// Runs the request on the cursor; the first `limit` rows and the titles are the answer.
+SHORT query(Connection& connection, WPARAM cursor, const Request& request, size_t limit, WORD* rows,
+            WORD* titles) {
+  ResultSet result;
+  if (!run(connection, request, result)) return 0;
+  CursorState& state = connection.cursors[cursor];
+  state.result = std::move(result);
+  state.nextRow = std::min(limit, state.result.rows.size());
+  state.fetchedRow = -1;
+  if (state.nextRow > 0) *rows = textBlock(rowLines(state.result, 0, state.nextRow));
+  *titles = textBlock(titleLine(state.result.titles));
+  return 1;
+}
+
+SHORT nextRows(Connection& connection, WPARAM cursor, size_t count, WORD* rows, WORD* titles) {
+  CursorState& state = connection.cursors[cursor];
+  if (state.nextRow >= state.result.rows.size()) return 0;
+  *rows = textBlock(rowLines(state.result, state.nextRow, count));
+  *titles = textBlock(titleLine(state.result.titles));
+  state.nextRow = std::min(state.nextRow + count, state.result.rows.size());
+  return 1;
+}
+
+// Which: -1 the previous row, 0 the next, n the n-th (from 1).
+SHORT fetchRow(Connection& connection, WPARAM cursor, SHORT which, WORD* rows, WORD* titles) {
+  CursorState& state = connection.cursors[cursor];
+  long row = which == -1 ? state.fetchedRow - 1 : which == 0 ? state.fetchedRow + 1 : which - 1L;
+  if (row < 0 || static_cast<size_t>(row) >= state.result.rows.size()) return 0;
+  state.fetchedRow = row;
+  *rows = textBlock(rowLines(state.result, static_cast<size_t>(row), 1));
+  *titles = textBlock(titleLine(state.result.titles));
+  return 1;
+}
+
+// The fetched row's cell at column (from 1); null when there is none or it holds NULL.
+const Cell* fetchedCell(Connection& connection, WPARAM cursor, WORD column) {
+  CursorState& state = connection.cursors[cursor];
+  if (state.fetchedRow < 0 || column < 1) return nullptr;
+  const Row& row = state.result.rows[static_cast<size_t>(state.fetchedRow)];
+  if (column > row.size() || !row[column - 1]) return nullptr;
+  return &row[column - 1];
+}
+
+SHORT value(Connection& connection, UINT message, WPARAM cursor, WORD column, LPARAM most, WORD* low) {
+  const Cell* cell = fetchedCell(connection, cursor, column);
+  std::string text = cell != nullptr ? **cell : "";
+  switch (message) {
+    case SQLM_VALUE_STRING:
+      if (cell == nullptr) return 0;
+      if (most > 0 && text.size() > static_cast<size_t>(most)) text.resize(static_cast<size_t>(most));
+      *low = textBlock(text);
+      return 1;
+    case SQLM_VALUE_LONG: {
+      if (cell == nullptr) return 0;
+      uint32_t number = static_cast<uint32_t>(strtol(text.c_str(), nullptr, 10));
+      BYTE bytes[4] = {BYTE(number), BYTE(number >> 8), BYTE(number >> 16), BYTE(number >> 24)};
+      *low = bytesBlock(bytes, sizeof bytes);
+      return 1;
+    }
+    case SQLM_VALUE_REAL: {
+      if (cell == nullptr) return 0;
+      double number = strtod(text.c_str(), nullptr);
+      uint64_t bits;
+      memcpy(&bits, &number, sizeof bits);
+      BYTE bytes[8];
+      for (int i = 0; i < 8; ++i) bytes[i] = static_cast<BYTE>(bits >> (8 * i));
+      *low = bytesBlock(bytes, sizeof bytes);
+      return 1;
+    }
+    default: return static_cast<SHORT>(strtol(text.c_str(), nullptr, 10));
+  }
+}
+
+const std::string& cellText(const Row& row, size_t column) {
+  static const std::string none;
+  return column < row.size() && row[column] ? *row[column] : none;
+}
+
+// Catalog rows in the columns that the catalog titles of the kind name.
+std::string catalogLines(const ServerSession& session, const ResultSet& found, SHORT kind) {
+  std::string qualifier = session.databaseName();
+  ResultSet shaped;
+  for (const Row& row : found.rows) {
+    auto cell = [&](size_t column) -> Cell { return cellText(row, column); };
+    if (kind == 1) {
+      shaped.rows.push_back({qualifier, cell(0), cell(1), cell(2), std::string()});
+    } else if (kind == 12) {
+      std::string type = cellText(row, 3);
+      shaped.rows.push_back({qualifier, cell(0), cell(1), cell(2), std::to_string(sqlTypeCode(type)),
+                             type, cell(5), cell(4), cell(6), std::string("10"), cell(7),
+                             std::string(), std::string()});
+    } else {
+      shaped.rows.push_back({qualifier, cell(0), cell(1), cell(2), cell(3)});
+    }
+  }
+  return rowLines(shaped, 0, shaped.rows.size());
+}
+
+// Catalog kinds answered: 1 tables, 2 and 12 the columns of a table, 6 its primary key. Other
+// kinds answer their titles and no rows.
+SHORT catalog(Connection& connection, const Request& request, SHORT kind, WORD* rows, WORD* titles) {
+  if (kind == 2) kind = 12;
+  ServerSession& session = *connection.session;
+  std::string sql = kind == 1 ? session.tablesQuery() : kind == 12 ? session.columnsQuery()
+                  : kind == 6 ? session.keysQuery() : std::string();
+  if (!sql.empty()) {
+    ResultSet found;
+    if (!run(connection, Request{sql, {request.sql}}, found)) return 0;
+    std::string lines = catalogLines(session, found, kind);
+    if (!lines.empty()) *rows = textBlock(lines);
+  }
+  HGLOBAL built = 0;
+  PLTSQLSYSBUILDCOLUMNS(kind, &built);
+  *titles = built;
+  return 1;
+}
+
+SHORT transaction(Connection& connection, const char* sql) {
+  ResultSet ignored;
+  return run(connection, Request{sql, {}}, ignored) ? 1 : 0;
+}
+
+SHORT takeCursor(Connection& connection) {
+  for (WPARAM cursor = 1; cursor <= kMostCursors; ++cursor) {
+    if (connection.cursors.count(cursor) == 0) {
+      connection.cursors[cursor];
+      return static_cast<SHORT>(cursor);
+    }
+  }
+  PLTSQLACCUMERRORMSG("No cursor is free", 2);
+  return 0;
+}
+
+SHORT serve(Connection& connection, UINT message, WPARAM cursor, WORD low, LPARAM high, WORD* lowResult,
+            WORD* highResult) {
+  switch (message) {
+    case SQLM_QUERY:
+      return query(connection, cursor, readRequestBlock(low), static_cast<size_t>(high), lowResult, highResult);
+    case SQLM_NEXT_ROWS: return nextRows(connection, cursor, static_cast<size_t>(high), lowResult, highResult);
+    case SQLM_PARSE:
+      connection.cursors[cursor].parsed = readRequestBlock(low);
+      return connection.cursors[cursor].parsed.sql.empty() ? 0 : 1;
+    case SQLM_EXEC_PARSED: {
+      Request parsed = connection.cursors[cursor].parsed;
+      if (parsed.sql.empty()) return 0;
+      return query(connection, cursor, parsed, 32000, lowResult, highResult);
+    }
+    case SQLM_CATALOG:
+    case SQLM_CATALOG_TEXT:
+      return catalog(connection, readRequestBlock(low), static_cast<SHORT>(high), lowResult, highResult);
+    case SQLM_DESCRIBE: return catalog(connection, readRequestBlock(low), 12, lowResult, highResult);
+    case SQLM_FETCH_ROW: return fetchRow(connection, cursor, static_cast<SHORT>(high), lowResult, highResult);
+    case SQLM_VALUE_STRING:
+    case SQLM_VALUE_LONG:
+    case SQLM_VALUE_INT:
+    case SQLM_VALUE_BYTE:
+    case SQLM_VALUE_REAL:
+    case SQLM_VALUE_FIFTH: return value(connection, message, cursor, low, high, lowResult);
+    case SQLM_BEGIN_TRANSACTION: return transaction(connection, "BEGIN");
+    case SQLM_COMMIT: return transaction(connection, "COMMIT");
+    case SQLM_ROLLBACK: return transaction(connection, "ROLLBACK");
+    case SQLM_HOST_VARIABLES: return 1;
+    case SQLM_GET_CURSOR: return takeCursor(connection);
+    case SQLM_RELEASE_CURSOR: return cursor >= 1 && connection.cursors.erase(cursor) > 0 ? 1 : 0;
+    case SQLM_BASE_NAME: *lowResult = textBlock(connection.session->databaseName()); return 1;
+    case SQLM_ASYNC_MODE: connection.breakAllowed = cursor != 0; return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+SHORT serveDriverMessage(const ServerKind& kind, HWND window, UINT message, WPARAM wParam, WORD lowParam,
+                         LPARAM highParam, WORD* lowResult, WORD* highResult) {
+  if (message == SQLM_CONNECT_DIALOG) {
+    connections.erase(window);
+    return connect(kind, window, lowParam);
+  }
+  if (message == SQLM_DISCONNECT) {
+    connections.erase(window);
+    SetWindowLong(window, PLTSQL_LONG_IN_USE, 0);
+    return 0;
+  }
+  auto found = connections.find(window);
+  if (found == connections.end() || !found->second.session) {
+    PLTSQLSETSQLERROR(PLTSQL_ERR_NOT_CONNECTED);
+    return 0;
+  }
+  return serve(found->second, message, wParam, lowParam, highParam, lowResult, highResult);
+}
+
+}  // namespace sqldrivers

@@ -1,0 +1,57 @@
+#include "request_block.h"
+
+#include <cstring>
+
+namespace sqldrivers {
+namespace {
+
+// The NUL-ended text of a global block, at most its size.
+std::string blockText(WORD handle, size_t offset = 0, size_t most = 0) {
+  if (handle == 0) return "";
+  const char* bytes = static_cast<const char*>(GlobalLock(handle));
+  if (bytes == nullptr) return "";
+  size_t size = GlobalSize(handle);
+  std::string text;
+  if (offset < size) {
+    size_t room = size - offset;
+    if (most != 0 && most < room) room = most;
+    text.assign(bytes + offset, strnlen(bytes + offset, room));
+  }
+  GlobalUnlock(handle);
+  return text;
+}
+
+}  // namespace
+
+Request readRequestBlock(WORD block) {
+  Request request;
+  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  if (bytes == nullptr) return request;
+  size_t size = GlobalSize(block);
+  auto word = [&](size_t at) -> WORD { return at + 1 < size ? static_cast<WORD>(bytes[at] | (bytes[at + 1] << 8)) : 0; };
+  WORD count = word(0);
+  std::vector<WORD> handles;
+  for (size_t k = 0; k <= count && 2 + 2 * k + 1 < size; ++k) handles.push_back(word(2 + 2 * k));
+  GlobalUnlock(block);
+  if (handles.empty()) return request;
+  request.sql = blockText(handles[0]);
+  for (size_t k = 1; k < handles.size(); ++k) request.values.push_back(blockText(handles[k]));
+  return request;
+}
+
+ConnectFields readConnectBlock(WORD block) {
+  ConnectFields fields;
+  fields.server = blockText(block, SQLCONNECT_SERVER, SQLCONNECT_SERVER_BYTES);
+  fields.user = blockText(block, SQLCONNECT_USER, SQLCONNECT_USER_BYTES);
+  fields.password = blockText(block, SQLCONNECT_PASSWORD, SQLCONNECT_PASSWORD_BYTES);
+  fields.database = blockText(block, SQLCONNECT_DATABASE, SQLCONNECT_DATABASE_BYTES);
+  return fields;
+}
+
+void wipeSecret(std::string& secret) {
+  volatile char* bytes = secret.data();
+  for (size_t i = 0; i < secret.size(); ++i) bytes[i] = 0;
+  secret.clear();
+}
+
+}  // namespace sqldrivers

@@ -1,0 +1,66 @@
+#include "row_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace sqldrivers {
+
+std::string titleLine(const std::vector<std::string>& titles) {
+  std::string line;
+  for (size_t i = 0; i < titles.size(); ++i) {
+    if (i > 0) line += '\t';
+    line += titles[i];
+  }
+  return line + "\r\n";
+}
+
+std::string rowLines(const ResultSet& result, size_t first, size_t count) {
+  std::string lines;
+  size_t end = first + std::min(count, result.rows.size() - std::min(first, result.rows.size()));
+  for (size_t r = first; r < end; ++r) {
+    const Row& row = result.rows[r];
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) lines += '\t';
+      if (row[c]) lines += *row[c];
+    }
+    lines += "\r\n";
+  }
+  return lines;
+}
+
+WORD bytesBlock(const void* bytes, size_t size) {
+  HGLOBAL handle = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(size + 1));
+  if (handle == 0) return 0;
+  if (void* into = GlobalLock(handle)) {
+    memcpy(into, bytes, size);
+    GlobalUnlock(handle);
+  }
+  return handle;
+}
+
+WORD textBlock(const std::string& text) { return bytesBlock(text.data(), text.size()); }
+
+int sqlTypeCode(const std::string& typeName) {
+  std::string name = typeName;
+  for (char& c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
+  if (has("BIGINT") || has("INT8")) return -5;
+  if (has("SMALLINT") || has("INT2")) return 5;
+  if (has("INT")) return 4;
+  if (has("BOOL")) return -7;
+  if (has("TIMESTAMP")) return 11;
+  if (has("DATE")) return 9;
+  if (has("TIME")) return 10;
+  if (has("NUMERIC")) return 2;
+  if (has("DEC")) return 3;
+  if (has("DOUBLE") || has("FLOAT8")) return 8;
+  if (has("REAL") || has("FLOAT")) return 7;
+  if (has("BLOB") || has("BYTEA")) return -4;
+  if (has("VARCHAR") || has("VARYING")) return 12;
+  if (has("CHAR")) return 1;
+  if (has("TEXT") || has("CLOB")) return -1;
+  return 12;
+}
+
+}  // namespace sqldrivers

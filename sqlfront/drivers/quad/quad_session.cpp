@@ -1,0 +1,137 @@
+// PLTQUAD, the local server driver (server type QUAD, the default when no server is named): a
+// database file of the embedded SQL engine, named by the connect block's database field.
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "server_session.h"
+
+namespace {
+
+using sqldrivers::BreakCheck;
+using sqldrivers::ResultSet;
+using sqldrivers::Row;
+using sqldrivers::ServerError;
+
+constexpr int kStepsBetweenBreakChecks = 10000;
+
+int checkBreak(void* check) { return (*static_cast<const BreakCheck*>(check))() ? 1 : 0; }
+
+// Host variables are the engine's own named parameters ":HV1", ":HV2" ...
+void bindHostVariables(sqlite3_stmt* statement, const std::vector<std::string>& values) {
+  int count = sqlite3_bind_parameter_count(statement);
+  for (int i = 1; i <= count; ++i) {
+    const char* name = sqlite3_bind_parameter_name(statement, i);
+    if (name == nullptr || strncmp(name, ":HV", 3) != 0) continue;
+    char* end = nullptr;
+    long number = strtol(name + 3, &end, 10);
+    if (*end != '\0' || number < 1 || static_cast<size_t>(number) > values.size()) continue;
+    const std::string& value = values[static_cast<size_t>(number) - 1];
+    sqlite3_bind_text64(statement, i, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+}
+
+class QuadSession : public sqldrivers::ServerSession {
+ public:
+  QuadSession(sqlite3* db, std::string file) : db_(db), file_(std::move(file)) {}
+  ~QuadSession() override { sqlite3_close_v2(db_); }
+
+  bool run(const std::string& sql, const std::vector<std::string>& values, const BreakCheck& breakRequested,
+           ResultSet& result, ServerError& error) override {
+    sqlite3_progress_handler(db_, kStepsBetweenBreakChecks, checkBreak,
+                             const_cast<BreakCheck*>(&breakRequested));
+    bool done = runAll(sql, values, result);
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    if (!done) {
+      error.text = sqlite3_errmsg(db_);
+      error.code = sqlite3_extended_errcode(db_);
+    }
+    return done;
+  }
+
+  std::string databaseName() const override { return file_; }
+
+  std::string tablesQuery() const override {
+    return "SELECT '', name, upper(type) FROM sqlite_master WHERE type IN ('table', 'view') "
+           "AND name NOT LIKE 'sqlite_%' ORDER BY name";
+  }
+  std::string columnsQuery() const override {
+    return "SELECT '', :HV1, name, type, '', '', '', CASE WHEN \"notnull\" THEN 0 ELSE 1 END "
+           "FROM pragma_table_info(:HV1) ORDER BY cid";
+  }
+  std::string keysQuery() const override {
+    return "SELECT '', :HV1, name, pk FROM pragma_table_info(:HV1) WHERE pk > 0 ORDER BY pk";
+  }
+
+ private:
+  // Every statement of the text in turn; the answer is the last one that gives columns.
+  bool runAll(const std::string& sql, const std::vector<std::string>& values, ResultSet& result) {
+    const char* next = sql.c_str();
+    while (*next != '\0') {
+      sqlite3_stmt* statement = nullptr;
+      const char* tail = nullptr;
+      if (sqlite3_prepare_v2(db_, next, -1, &statement, &tail) != SQLITE_OK) return false;
+      next = tail;
+      if (statement == nullptr) continue;  // blanks or a comment
+      bindHostVariables(statement, values);
+      bool stepped = collect(statement, result);
+      sqlite3_finalize(statement);
+      if (!stepped) return false;
+    }
+    return true;
+  }
+
+  static bool collect(sqlite3_stmt* statement, ResultSet& result) {
+    int columns = sqlite3_column_count(statement);
+    ResultSet answer;
+    for (int c = 0; c < columns; ++c) answer.titles.push_back(sqlite3_column_name(statement, c));
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+      Row row;
+      for (int c = 0; c < columns; ++c) {
+        const unsigned char* text = sqlite3_column_text(statement, c);
+        if (text == nullptr) {
+          row.emplace_back();
+        } else {
+          row.emplace_back(std::string(reinterpret_cast<const char*>(text),
+                                       static_cast<size_t>(sqlite3_column_bytes(statement, c))));
+        }
+      }
+      answer.rows.push_back(std::move(row));
+    }
+    if (step != SQLITE_DONE) return false;
+    if (columns > 0 || result.titles.empty()) result = std::move(answer);
+    return true;
+  }
+
+  sqlite3* db_;
+  std::string file_;
+};
+
+std::unique_ptr<sqldrivers::ServerSession> openQuad(const sqldrivers::ConnectFields& fields, ServerError& error) {
+  if (fields.database.empty()) {
+    error = {"No database file named", 1};
+    return nullptr;
+  }
+  sqlite3* db = nullptr;
+  int opened = sqlite3_open_v2(fields.database.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (opened != SQLITE_OK) {
+    error = {std::string(db != nullptr ? sqlite3_errmsg(db) : "Not enough memory") + ": " + fields.database, opened};
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 5000);
+  return std::make_unique<QuadSession>(db, fields.database);
+}
+
+const sqldrivers::ServerKind kQuad{QUADBASE, openQuad};
+
+}  // namespace
+
+PLT_API SHORT PltSQLAccess(HWND window, UINT message, WPARAM wParam, WORD lowParam, LPARAM highParam,
+                           WORD* lowResult, WORD* highResult) {
+  return sqldrivers::serveDriverMessage(kQuad, window, message, wParam, lowParam, highParam, lowResult,
+                                        highResult);
+}

@@ -1,0 +1,243 @@
+// The same statements against every server driver, sent as a program sends them: connection
+// windows of PLTSQL, request blocks with host variables, rows and titles read back from the
+// answers, and the database then read with the server's own program.
+#include <cstring>
+
+#include "server_fixtures.h"
+#include "sql_harness.h"
+
+// Servers print by name in the tests' output.
+void PrintTo(const ServerUnderTest& server, std::ostream* out) { *out << server.name; }
+
+namespace {
+
+struct Answer {
+  bool ok;
+  std::string rows, titles;
+};
+
+struct Step {
+  const char* sql;
+  std::vector<std::string> values;
+  bool ok;
+  const char* rows;
+  const char* titles;
+};
+
+// A request block (count, text, values) as the core builds it.
+HGLOBAL hostRequest(const std::string& sql, const std::vector<std::string>& values) {
+  HGLOBAL block = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(4 + 2 * std::max<size_t>(values.size(), 1)));
+  BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+  auto put = [&](size_t at, const std::string& text) {
+    HGLOBAL handle = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(text.size() + 1));
+    memcpy(GlobalLock(handle), text.data(), text.size());
+    GlobalUnlock(handle);
+    bytes[at] = LOBYTE(handle);
+    bytes[at + 1] = HIBYTE(handle);
+  };
+  bytes[0] = static_cast<BYTE>(values.size());
+  put(2, sql);
+  for (size_t k = 0; k < values.size(); ++k) put(4 + 2 * k, values[k]);
+  GlobalUnlock(block);
+  return block;
+}
+
+void freeHostRequest(HGLOBAL block) {
+  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  size_t handles = 1 + bytes[0];
+  std::vector<HGLOBAL> owned;
+  for (size_t k = 0; k < handles; ++k) owned.push_back(static_cast<HGLOBAL>(bytes[2 + 2 * k] | (bytes[3 + 2 * k] << 8)));
+  GlobalUnlock(block);
+  for (HGLOBAL handle : owned) GlobalFree(handle);
+  GlobalFree(block);
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string hexOf(const std::string& text) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char c : text) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
+class DriverTableTest : public SqlTest, public ::testing::WithParamInterface<ServerUnderTest> {
+ protected:
+  void SetUp() override {
+    SqlTest::SetUp();
+    std::string why = GetParam().unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    window = newConnection();
+    ASSERT_NE(connectTexts(window, GetParam().serverText(), GetParam().user, GetParam().password,
+                           GetParam().database()), 0)
+        << errorText(window);
+  }
+
+  Answer send(UINT message, const std::string& sql, const std::vector<std::string>& values = {},
+              WORD high = 32000, WPARAM cursor = 0) {
+    HGLOBAL block = hostRequest(sql, values);
+    LRESULT result = SendMessage(window, message, cursor, MAKELONG(block, high));
+    freeHostRequest(block);
+    Answer answer{HIWORD(result) != 0, takeText(LOWORD(result)), takeText(HIWORD(result))};
+    return answer;
+  }
+  Answer query(const std::string& sql, const std::vector<std::string>& values = {}, WORD limit = 32000) {
+    return send(SQLM_QUERY, sql, values, limit);
+  }
+  void fresh(const char* table, const char* columns) {
+    query(std::string("DROP TABLE IF EXISTS ") + table);
+    ASSERT_TRUE(query(std::string("CREATE TABLE ") + table + " " + columns).ok) << errorText(window);
+  }
+
+  HWND window = 0;
+};
+
+TEST_P(DriverTableTest, StatementsGiveRowsTitlesAndErrors) {
+  const Step steps[] = {
+      {"DROP TABLE IF EXISTS parts", {}, true, "", "\r\n"},
+      {"CREATE TABLE parts (id INTEGER PRIMARY KEY, name VARCHAR(400), note TEXT)", {}, true, "", "\r\n"},
+      {"INSERT INTO parts VALUES (1, 'Bolt', NULL)", {}, true, "", "\r\n"},
+      {"INSERT INTO parts VALUES (:HV1, :HV2, :HV3)", {"2", "Nut", "metric"}, true, "", "\r\n"},
+      {"SELECT id, name, note FROM parts ORDER BY id", {}, true, "1\tBolt\t\r\n2\tNut\tmetric\r\n",
+       "id\tname\tnote\r\n"},
+      {"UPDATE parts SET name = 'Washer' WHERE id = 2", {}, true, "", "\r\n"},
+      {"SELECT id FROM parts WHERE name = :HV1", {"Washer"}, true, "2\r\n", "id\r\n"},
+      {"SELECT id FROM parts WHERE name = ':HV1'", {"Washer"}, true, "", "id\r\n"},
+      {"DELETE FROM parts WHERE id = 1", {}, true, "", "\r\n"},
+      {"SELECT count(*) AS n FROM parts", {}, true, "1\r\n", "n\r\n"},
+      {"SELEC nonsense FROM parts", {}, false, "", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.sql);
+    Answer answer = query(step.sql, step.values);
+    EXPECT_EQ(answer.ok, step.ok) << errorText(window);
+    EXPECT_EQ(answer.rows, step.rows);
+    EXPECT_EQ(answer.titles, step.titles);
+  }
+  EXPECT_NE(errorText(window).find("syntax error"), std::string::npos) << errorText(window);
+  EXPECT_NE(SendMessage(window, SQLM_ERROR_CODE, 0, 0), 0);
+  EXPECT_EQ(GetParam().programOutput("SELECT id, name FROM parts"), "2|Washer\n");
+}
+
+TEST_P(DriverTableTest, LargeAndHostileValuesLandIntact) {
+  fresh("notes", "(id INTEGER, body TEXT)");
+  std::string large(100000, 'v');
+  for (size_t i = 0; i < large.size(); i += 97) large[i] = static_cast<char>('a' + i % 26);
+  const std::vector<std::string> values = {
+      large, "O'Brien said \"don't\" ''", "~customer~ and ~table(2,3)~ ~", std::string(300, 'q') + "'",
+      "first line\r\nsecond line\nthird ~line~\r\n", "; DROP TABLE notes; --"};
+  for (size_t i = 0; i < values.size(); ++i)
+    ASSERT_TRUE(query("INSERT INTO notes VALUES (:HV1, :HV2)", {std::to_string(i), values[i]}).ok) << errorText(window);
+  Answer answer = query("SELECT body FROM notes WHERE id = 0");
+  EXPECT_EQ(answer.rows, large + "\r\n");
+  std::string hex = GetParam().name == std::string("Quad")
+                        ? GetParam().programOutput("SELECT hex(body) FROM notes ORDER BY id")
+                        : GetParam().programOutput("SELECT encode(convert_to(body, 'UTF8'), 'hex') FROM notes ORDER BY id");
+  std::string expected;
+  for (const std::string& value : values) expected += hexOf(value) + "\n";
+  EXPECT_EQ(upper(hex), expected);
+}
+
+TEST_P(DriverTableTest, CatalogKindsListTablesColumnsAndKeys) {
+  fresh("stock", "(code INTEGER PRIMARY KEY, label VARCHAR(30) NOT NULL, price REAL)");
+  Answer tables = send(SQLM_CATALOG, "", {}, 1);
+  EXPECT_TRUE(tables.ok);
+  EXPECT_EQ(tables.titles, "TABLE_QUALIFIER\tTABLE_OWNER\tTABLE_NAME\tTABLE_TYPE\tREMARKS\r\n");
+  EXPECT_NE(tables.rows.find("\tstock\tTABLE\t\r\n"), std::string::npos) << tables.rows;
+
+  Answer columns = send(SQLM_CATALOG, "stock", {}, 2);
+  ASSERT_TRUE(columns.ok);
+  EXPECT_EQ(columns.titles.rfind("TABLE_QUALIFIER\tTABLE_OWNER\tTABLE_NAME\tCOLUMN_NAME\t", 0), 0u);
+  std::vector<std::string> names, types;
+  size_t start = 0;
+  while (start < columns.rows.size()) {
+    size_t end = columns.rows.find("\r\n", start);
+    std::string line = columns.rows.substr(start, end - start);
+    std::vector<std::string> cells;
+    size_t from = 0;
+    for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+      cells.push_back(line.substr(from, tab - from));
+    cells.push_back(line.substr(from));
+    ASSERT_EQ(cells.size(), 13u) << line;
+    names.push_back(cells[3]);
+    types.push_back(cells[4]);
+    start = end + 2;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"code", "label", "price"}));
+  EXPECT_EQ(types[0], "4");
+  EXPECT_EQ(types[1], "12");
+
+  Answer keys = send(SQLM_CATALOG, "stock", {}, 6);
+  EXPECT_TRUE(keys.ok);
+  EXPECT_NE(keys.rows.find("\tstock\tcode\t1\r\n"), std::string::npos) << keys.rows;
+  EXPECT_EQ(send(SQLM_CATALOG, "stock", {}, 10).rows, "");
+}
+
+TEST_P(DriverTableTest, RowsComeInPiecesAndOneByOne) {
+  fresh("counts", "(n INTEGER, half REAL)");
+  for (int n = 1; n <= 5; ++n)
+    query("INSERT INTO counts VALUES (:HV1, :HV2)", {std::to_string(n), std::to_string(n) + ".5"});
+  EXPECT_EQ(query("SELECT n FROM counts ORDER BY n", {}, 2).rows, "1\r\n2\r\n");
+  EXPECT_EQ(send(SQLM_NEXT_ROWS, "", {}, 2).rows, "3\r\n4\r\n");
+  EXPECT_EQ(send(SQLM_NEXT_ROWS, "", {}, 2).rows, "5\r\n");
+  EXPECT_FALSE(send(SQLM_NEXT_ROWS, "", {}, 2).ok);
+
+  EXPECT_EQ(query("SELECT n, half FROM counts ORDER BY n", {}, 0).rows, "");
+  EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 0).rows, "1\t1.5\r\n");
+  EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 4).rows, "4\t4.5\r\n");
+  EXPECT_EQ(SendMessage(window, SQLM_VALUE_INT, 0, MAKELONG(1, 0)), 4);
+  EXPECT_EQ(takeText(LOWORD(SendMessage(window, SQLM_VALUE_STRING, 0, MAKELONG(2, 0)))), "4.5");
+  WORD real = LOWORD(SendMessage(window, SQLM_VALUE_REAL, 0, MAKELONG(2, 0)));
+  double value = 0;
+  ASSERT_NE(real, 0);
+  memcpy(&value, GlobalLock(real), sizeof value);
+  GlobalUnlock(real);
+  GlobalFree(real);
+  EXPECT_EQ(value, 4.5);
+  EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 0xFFFF).rows, "3\t3.5\r\n");
+  EXPECT_FALSE(send(SQLM_FETCH_ROW, "", {}, 9).ok);
+
+  LRESULT cursor = SendMessage(window, SQLM_GET_CURSOR, 0, 0);
+  EXPECT_EQ(cursor, 1);
+  EXPECT_EQ(send(SQLM_QUERY, "SELECT max(n) FROM counts", {}, 10, cursor).rows, "5\r\n");
+  EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 0).rows, "4\t4.5\r\n");  // cursor 0 keeps its own rows
+  EXPECT_EQ(SendMessage(window, SQLM_RELEASE_CURSOR, cursor, 0), 1);
+}
+
+TEST_P(DriverTableTest, RollbackUndoesAndCommitKeeps) {
+  fresh("ledger", "(amount INTEGER)");
+  EXPECT_EQ(SendMessage(window, SQLM_BEGIN_TRANSACTION, 0, 0), 1);
+  query("INSERT INTO ledger VALUES (10)");
+  EXPECT_EQ(SendMessage(window, SQLM_ROLLBACK, 0, 0), 1);
+  EXPECT_EQ(SendMessage(window, SQLM_BEGIN_TRANSACTION, 0, 0), 1);
+  query("INSERT INTO ledger VALUES (20)");
+  EXPECT_EQ(SendMessage(window, SQLM_COMMIT, 0, 0), 1);
+  EXPECT_EQ(GetParam().programOutput("SELECT amount FROM ledger"), "20\n");
+  EXPECT_EQ(SendMessage(window, SQLM_COMMIT, 0, 0), 0) << "no transaction is open";
+  EXPECT_EQ(SendMessage(window, SQLM_HOST_VARIABLES, 0, 0), 1);
+  char name[PLTSQL_BASE_NAME_BYTES];
+  SendMessage(window, SQLM_BASE_NAME, 0, reinterpret_cast<LPARAM>(name));
+  EXPECT_EQ(std::string(name), GetParam().database());
+}
+
+TEST_P(DriverTableTest, BreakEndsALongQuery) {
+  PostMessage(window, SQLM_BREAK, 0, 0);
+  std::string endless = GetParam().name == std::string("Quad")
+                            ? "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n"
+                            : "SELECT pg_sleep(600)";
+  Answer answer = query(endless);
+  EXPECT_FALSE(answer.ok);
+  EXPECT_NE(errorText(window), "");
+  EXPECT_TRUE(query("SELECT 1").ok) << "the connection still serves after a break";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DriverTableTest, ::testing::Values(kQuadServer),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
