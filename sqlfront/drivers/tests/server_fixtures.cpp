@@ -29,13 +29,23 @@ std::string shellQuoted(const std::string& text) {
 
 namespace {
 
+// The folder of the run's database files, removed when the tests end.
+class TestFolder : public ::testing::Environment {
+ public:
+  TestFolder() : path(fs::temp_directory_path() / ("pltdrivers-" + std::to_string(getpid()))) {
+    fs::create_directories(path);
+  }
+  void TearDown() override { fs::remove_all(path); }
+  const fs::path path;
+};
+
 fs::path testFolder() {
-  static const fs::path folder = [] {
-    fs::path made = fs::temp_directory_path() / ("pltdrivers-" + std::to_string(getpid()));
-    fs::create_directories(made);
+  static TestFolder* folder = [] {
+    auto* made = new TestFolder;
+    ::testing::AddGlobalTestEnvironment(made);
     return made;
   }();
-  return folder;
+  return folder->path;
 }
 
 // The local server: one database file for the whole run.

@@ -1,0 +1,238 @@
+// PLTPG, the driver for PostgreSQL servers (server text "[PG] host", or WIN.INI [Peltra]
+// SQLremote=PG): the server field names the host or socket folder, the database field the
+// database. Statements run asynchronously so that a break request can cancel them.
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "server_session.h"
+
+namespace {
+
+using sqldrivers::BreakCheck;
+using sqldrivers::ResultSet;
+using sqldrivers::Row;
+using sqldrivers::ServerError;
+
+constexpr int kPollMilliseconds = 20;
+
+bool identifierCharacter(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Copies a quoted piece (quote character `quote`, doubled inside) from `at`; answers the end.
+size_t copyQuoted(const std::string& sql, size_t at, std::string& out) {
+  char quote = sql[at];
+  out += sql[at++];
+  while (at < sql.size()) {
+    out += sql[at];
+    if (sql[at++] == quote) {
+      if (at < sql.size() && sql[at] == quote) {
+        out += sql[at++];
+      } else {
+        break;
+      }
+    }
+  }
+  return at;
+}
+
+// The host variables :HV1, :HV2 ... become the server's own parameters $1, $2 ...; quoted texts,
+// quoted names, comments and "::" casts are left as they are. `highest` is the highest number used.
+std::string withNumberedParameters(const std::string& sql, size_t& highest) {
+  highest = 0;
+  std::string out;
+  size_t at = 0;
+  while (at < sql.size()) {
+    char c = sql[at];
+    if (c == '\'' || c == '"') {
+      at = copyQuoted(sql, at, out);
+    } else if (c == '-' && sql.compare(at, 2, "--") == 0) {
+      size_t end = sql.find('\n', at);
+      end = end == std::string::npos ? sql.size() : end;
+      out.append(sql, at, end - at);
+      at = end;
+    } else if (c == '/' && sql.compare(at, 2, "/*") == 0) {
+      size_t end = sql.find("*/", at + 2);
+      end = end == std::string::npos ? sql.size() : end + 2;
+      out.append(sql, at, end - at);
+      at = end;
+    } else if (c == ':' && sql.compare(at, 2, "::") == 0) {
+      out += "::";
+      at += 2;
+    } else if (c == ':' && sql.compare(at + 1, 2, "HV") == 0 && at + 3 < sql.size() &&
+               isdigit(static_cast<unsigned char>(sql[at + 3])) && (at == 0 || !identifierCharacter(sql[at - 1]))) {
+      out += '$';
+      at += 3;
+      size_t number = 0;
+      while (at < sql.size() && isdigit(static_cast<unsigned char>(sql[at]))) {
+        number = std::min<size_t>(number * 10 + static_cast<size_t>(sql[at] - '0'), 100000);
+        out += sql[at++];
+      }
+      highest = std::max(highest, number);
+    } else {
+      out += c;
+      ++at;
+    }
+  }
+  return out;
+}
+
+std::string trimmedMessage(const char* text) {
+  std::string message = text != nullptr ? text : "";
+  while (!message.empty() && isspace(static_cast<unsigned char>(message.back()))) message.pop_back();
+  return message;
+}
+
+// The five-character SQLSTATE as an error code: decimal when it is all digits, else base 36.
+LONG stateCode(const char* state) {
+  if (state == nullptr || *state == '\0') return 1;
+  char* end = nullptr;
+  long code = strtol(state, &end, 10);
+  if (*end != '\0') code = strtol(state, nullptr, 36);
+  return code != 0 ? static_cast<LONG>(code) : 1;
+}
+
+void ignoreNotice(void*, const char*) {}
+
+class PgSession : public sqldrivers::ServerSession {
+ public:
+  explicit PgSession(PGconn* connection) : connection_(connection) {}
+  ~PgSession() override { PQfinish(connection_); }
+
+  bool run(const std::string& sql, const std::vector<std::string>& values, const BreakCheck& breakRequested,
+           ResultSet& result, ServerError& error) override {
+    size_t highest = 0;
+    std::string text = withNumberedParameters(sql, highest);
+    // The server takes exactly the parameters the statement names; one without a value is NULL.
+    std::vector<const char*> parameters(highest, nullptr);
+    for (size_t k = 0; k < highest && k < values.size(); ++k) parameters[k] = values[k].c_str();
+    if (PQsendQueryParams(connection_, text.c_str(), static_cast<int>(parameters.size()), nullptr,
+                          parameters.data(), nullptr, nullptr, 0) == 0) {
+      error = {trimmedMessage(PQerrorMessage(connection_)), 1};
+      return false;
+    }
+    waitForAnswer(breakRequested);
+    return collect(result, error);
+  }
+
+  std::string databaseName() const override { return PQdb(connection_); }
+
+  std::string tablesQuery() const override {
+    return "SELECT table_schema, table_name, CASE table_type WHEN 'BASE TABLE' THEN 'TABLE' ELSE "
+           "table_type END FROM information_schema.tables WHERE table_schema NOT IN ('pg_catalog', "
+           "'information_schema') ORDER BY 1, 2";
+  }
+  std::string columnsQuery() const override {
+    return "SELECT table_schema, table_name, column_name, data_type, character_maximum_length, "
+           "numeric_precision, numeric_scale, CASE is_nullable WHEN 'YES' THEN 1 ELSE 0 END "
+           "FROM information_schema.columns WHERE table_name IN (:HV1::text, lower(:HV1::text)) "
+           "AND table_schema = current_schema() ORDER BY ordinal_position";
+  }
+  std::string keysQuery() const override {
+    return "SELECT k.table_schema, k.table_name, k.column_name, k.ordinal_position "
+           "FROM information_schema.table_constraints c JOIN information_schema.key_column_usage k "
+           "ON k.constraint_name = c.constraint_name AND k.constraint_schema = c.constraint_schema "
+           "WHERE c.constraint_type = 'PRIMARY KEY' AND k.table_name IN (:HV1::text, lower(:HV1::text)) "
+           "AND k.table_schema = current_schema() ORDER BY k.ordinal_position";
+  }
+
+ private:
+  // Reads the answer as it comes; a break request asks the server to cancel the statement, which
+  // then ends with the server's own error.
+  void waitForAnswer(const BreakCheck& breakRequested) {
+    bool cancelled = false;
+    while (PQisBusy(connection_)) {
+      pollfd socket{PQsocket(connection_), POLLIN, 0};
+      poll(&socket, 1, kPollMilliseconds);
+      if (PQconsumeInput(connection_) == 0) return;
+      if (!cancelled && breakRequested()) {
+        if (PGcancel* cancel = PQgetCancel(connection_)) {
+          char why[256];
+          PQcancel(cancel, why, sizeof why);
+          PQfreeCancel(cancel);
+        }
+        cancelled = true;
+      }
+    }
+  }
+
+  bool collect(ResultSet& result, ServerError& error) {
+    bool ok = true;
+    while (PGresult* answer = PQgetResult(connection_)) {
+      ExecStatusType status = PQresultStatus(answer);
+      if (status == PGRES_TUPLES_OK) {
+        result = rowsOf(answer);
+      } else if (status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
+        const char* primary = PQresultErrorField(answer, PG_DIAG_MESSAGE_PRIMARY);
+        error = {trimmedMessage(primary != nullptr ? primary : PQresultErrorMessage(answer)),
+                 stateCode(PQresultErrorField(answer, PG_DIAG_SQLSTATE))};
+        ok = false;
+      }
+      PQclear(answer);
+    }
+    if (PQstatus(connection_) != CONNECTION_OK && ok) {
+      error = {trimmedMessage(PQerrorMessage(connection_)), 1};
+      ok = false;
+    }
+    return ok;
+  }
+
+  static ResultSet rowsOf(PGresult* answer) {
+    ResultSet rows;
+    int columns = PQnfields(answer);
+    for (int c = 0; c < columns; ++c) rows.titles.push_back(PQfname(answer, c));
+    int count = PQntuples(answer);
+    for (int r = 0; r < count; ++r) {
+      Row row;
+      for (int c = 0; c < columns; ++c) {
+        if (PQgetisnull(answer, r, c)) {
+          row.emplace_back();
+        } else {
+          row.emplace_back(std::string(PQgetvalue(answer, r, c), static_cast<size_t>(PQgetlength(answer, r, c))));
+        }
+      }
+      rows.rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
+  PGconn* connection_;
+};
+
+// Connects with the fields as separate keywords, so that no field can add settings of its own.
+std::unique_ptr<sqldrivers::ServerSession> openPg(const sqldrivers::ConnectFields& fields, ServerError& error) {
+  std::vector<const char*> keys, values;
+  auto add = [&](const char* key, const char* value) {
+    if (*value == '\0') return;
+    keys.push_back(key);
+    values.push_back(value);
+  };
+  add("host", fields.server.c_str());
+  add("dbname", fields.database.c_str());
+  add("user", fields.user.c_str());
+  add("password", fields.password.c_str());
+  add("connect_timeout", "15");
+  add("fallback_application_name", "Peltra");
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* connection = PQconnectdbParams(keys.data(), values.data(), 0);
+  if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) {
+    error = {connection != nullptr ? trimmedMessage(PQerrorMessage(connection)) : "Not enough memory", 1};
+    PQfinish(connection);
+    return nullptr;
+  }
+  PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
+  return std::make_unique<PgSession>(connection);
+}
+
+const sqldrivers::ServerKind kPg{ODBC, openPg};
+
+}  // namespace
+
+PLT_API SHORT PltSQLAccess(HWND window, UINT message, WPARAM wParam, WORD lowParam, LPARAM highParam,
+                           WORD* lowResult, WORD* highResult) {
+  return sqldrivers::serveDriverMessage(kPg, window, message, wParam, lowParam, highParam, lowResult,
+                                        highResult);
+}
