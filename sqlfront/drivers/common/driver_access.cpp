@@ -228,8 +228,6 @@ SHORT serve(Connection& connection, UINT message, WPARAM cursor, WORD low, LPARA
   return 0;
 }
 
-}  // namespace
-
 SHORT serveDriverMessage(const ServerKind& kind, HWND window, UINT message, WPARAM wParam, WORD lowParam,
                          LPARAM highParam, WORD* lowResult, WORD* highResult) {
   if (message == SQLM_CONNECT_DIALOG) {
@@ -249,4 +247,11 @@ SHORT serveDriverMessage(const ServerKind& kind, HWND window, UINT message, WPAR
   return serve(found->second, message, wParam, lowParam, highParam, lowResult, highResult);
 }
 
+}  // namespace
 }  // namespace sqldrivers
+
+PLT_API SHORT PltSQLAccess(HWND window, UINT message, WPARAM wParam, WORD lowParam, LPARAM highParam,
+                           WORD* lowResult, WORD* highResult) {
+  return sqldrivers::serveDriverMessage(sqldrivers::driverServerKind(), window, message, wParam, lowParam,
+                                        highParam, lowResult, highResult);
+}

@@ -56,8 +56,8 @@ struct ServerKind {
   std::function<std::unique_ptr<ServerSession>(const ConnectFields&, ServerError&)> open;
 };
 
-// The body of a driver's PltSQLAccess: one session per connection window.
-SHORT serveDriverMessage(const ServerKind& kind, HWND window, UINT message, WPARAM wParam,
-                         WORD lowParam, LPARAM highParam, WORD* lowResult, WORD* highResult);
+// The server kind of the driver library being built: each driver defines it, and the shared
+// PltSQLAccess serves every connection window with it (one session per window).
+const ServerKind& driverServerKind();
 
 }  // namespace sqldrivers

@@ -231,8 +231,4 @@ const sqldrivers::ServerKind kPg{ODBC, openPg};
 
 }  // namespace
 
-PLT_API SHORT PltSQLAccess(HWND window, UINT message, WPARAM wParam, WORD lowParam, LPARAM highParam,
-                           WORD* lowResult, WORD* highResult) {
-  return sqldrivers::serveDriverMessage(kPg, window, message, wParam, lowParam, highParam, lowResult,
-                                        highResult);
-}
+const sqldrivers::ServerKind& sqldrivers::driverServerKind() { return kPg; }

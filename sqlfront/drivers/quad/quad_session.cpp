@@ -130,8 +130,4 @@ const sqldrivers::ServerKind kQuad{QUADBASE, openQuad};
 
 }  // namespace
 
-PLT_API SHORT PltSQLAccess(HWND window, UINT message, WPARAM wParam, WORD lowParam, LPARAM highParam,
-                           WORD* lowResult, WORD* highResult) {
-  return sqldrivers::serveDriverMessage(kQuad, window, message, wParam, lowParam, highParam, lowResult,
-                                        highResult);
-}
+const sqldrivers::ServerKind& sqldrivers::driverServerKind() { return kQuad; }
