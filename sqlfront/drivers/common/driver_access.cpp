@@ -175,6 +175,31 @@ SHORT catalog(Connection& connection, const Request& request, SHORT kind, WORD* 
   return 1;
 }
 
+// Long values: the statement's place is the script's own text (table, column, where clause); the
+// value written travels as a host variable.
+std::string whereClause(const BlobRequest& blob) {
+  return blob.where.empty() ? std::string() : " WHERE " + blob.where;
+}
+
+SHORT readBlob(Connection& connection, WORD block, WORD* data) {
+  BlobRequest blob = readBlobBlock(block, false);
+  if (blob.table.empty() || blob.column.empty()) return 0;
+  ResultSet result;
+  if (!run(connection, Request{"SELECT " + blob.column + " FROM " + blob.table + whereClause(blob), {}}, result)) return 0;
+  if (result.rows.empty() || result.rows[0].empty() || !result.rows[0][0]) return 0;
+  const std::string& value = *result.rows[0][0];
+  *data = bytesBlock(value.data(), value.size());
+  writeBlobSize(block, static_cast<DWORD>(value.size()));
+  return *data != 0 ? 1 : 0;
+}
+
+SHORT writeBlob(Connection& connection, WORD block) {
+  BlobRequest blob = readBlobBlock(block, true);
+  if (blob.table.empty() || blob.column.empty()) return 0;
+  ResultSet ignored;
+  return run(connection, Request{"UPDATE " + blob.table + " SET " + blob.column + " = :HV1" + whereClause(blob), {blob.data}}, ignored) ? 1 : 0;
+}
+
 SHORT transaction(Connection& connection, const char* sql) {
   ResultSet ignored;
   return run(connection, Request{sql, {}}, ignored) ? 1 : 0;
@@ -216,6 +241,8 @@ SHORT serve(Connection& connection, UINT message, WPARAM cursor, WORD low, LPARA
     case SQLM_VALUE_BYTE:
     case SQLM_VALUE_REAL:
     case SQLM_VALUE_FIFTH: return value(connection, message, cursor, low, high, lowResult);
+    case SQLM_READ_BLOB: return readBlob(connection, low, lowResult);
+    case SQLM_WRITE_BLOB: return writeBlob(connection, low);
     case SQLM_BEGIN_TRANSACTION: return transaction(connection, "BEGIN");
     case SQLM_COMMIT: return transaction(connection, "COMMIT");
     case SQLM_ROLLBACK: return transaction(connection, "ROLLBACK");

@@ -1,5 +1,6 @@
 #include "request_block.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sqldrivers {
@@ -46,6 +47,40 @@ ConnectFields readConnectBlock(WORD block) {
   fields.password = blockText(block, SQLCONNECT_PASSWORD, SQLCONNECT_PASSWORD_BYTES);
   fields.database = blockText(block, SQLCONNECT_DATABASE, SQLCONNECT_DATABASE_BYTES);
   return fields;
+}
+
+BlobRequest readBlobBlock(WORD block, bool withData) {
+  BlobRequest blob;
+  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  if (bytes == nullptr) return blob;
+  size_t size = GlobalSize(block);
+  WORD descriptor = 0, data = 0;
+  DWORD dataSize = 0;
+  if (size >= 12) {
+    descriptor = static_cast<WORD>(bytes[4] | (bytes[5] << 8));
+    data = static_cast<WORD>(bytes[6] | (bytes[7] << 8));
+    dataSize = bytes[8] | (bytes[9] << 8) | (bytes[10] << 16) | (static_cast<DWORD>(bytes[11]) << 24);
+  }
+  GlobalUnlock(block);
+  // The descriptor holds three NUL-ended texts one after the other.
+  blob.table = blockText(descriptor);
+  blob.column = blockText(descriptor, blob.table.size() + 1);
+  blob.where = blockText(descriptor, blob.table.size() + blob.column.size() + 2);
+  if (withData && data != 0) {
+    if (const char* held = static_cast<const char*>(GlobalLock(data))) {
+      blob.data.assign(held, std::min<size_t>(dataSize, GlobalSize(data)));
+      GlobalUnlock(data);
+    }
+  }
+  return blob;
+}
+
+void writeBlobSize(WORD block, DWORD size) {
+  BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+  if (bytes == nullptr) return;
+  if (GlobalSize(block) >= 12)
+    for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<BYTE>(size >> (8 * i));
+  GlobalUnlock(block);
 }
 
 void wipeSecret(std::string& secret) {

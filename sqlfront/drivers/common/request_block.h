@@ -17,6 +17,16 @@ struct Request {
 // Every length and handle is checked: a missing or short block gives empty texts.
 Request readRequestBlock(WORD block);
 ConnectFields readConnectBlock(WORD block);
+
+// A long-value block: where the value lives (table, column, where clause without WHERE) and, for a
+// write, the caller's data.
+struct BlobRequest {
+  std::string table, column, where;
+  std::string data;
+};
+BlobRequest readBlobBlock(WORD block, bool withData);
+// Stores the size of the value read into the block.
+void writeBlobSize(WORD block, DWORD size);
 // Writes zeros over a text that held a secret, then empties it.
 void wipeSecret(std::string& secret);
 

@@ -210,6 +210,61 @@ TEST_P(DriverTableTest, RowsComeInPiecesAndOneByOne) {
   EXPECT_EQ(SendMessage(window, SQLM_RELEASE_CURSOR, cursor, 0), 1);
 }
 
+// A blob block as the core builds it: descriptor texts, the data handle and its size.
+HGLOBAL blobBlock(const std::string& table, const std::string& column, const std::string& where, WORD data,
+                  DWORD size) {
+  HGLOBAL descriptor = GlobalAlloc(GHND | GMEM_SHARE, 300);
+  std::string texts = table + '\0' + column + '\0' + where + '\0';
+  memcpy(GlobalLock(descriptor), texts.data(), texts.size());
+  GlobalUnlock(descriptor);
+  HGLOBAL block = GlobalAlloc(GHND | GMEM_SHARE, 52);
+  BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+  bytes[0] = 1;
+  bytes[4] = LOBYTE(descriptor);
+  bytes[5] = HIBYTE(descriptor);
+  bytes[6] = LOBYTE(data);
+  bytes[7] = HIBYTE(data);
+  for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<BYTE>(size >> (8 * i));
+  GlobalUnlock(block);
+  return block;
+}
+
+void freeBlobBlock(HGLOBAL block) {
+  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  HGLOBAL descriptor = static_cast<HGLOBAL>(bytes[4] | (bytes[5] << 8));
+  GlobalUnlock(block);
+  GlobalFree(descriptor);
+  GlobalFree(block);
+}
+
+TEST_P(DriverTableTest, LongValuesAreWrittenAndReadWhole) {
+  fresh("docs", "(id INTEGER, body TEXT)");
+  query("INSERT INTO docs VALUES (7, 'short')");
+  std::string value(150000, 'b');
+  value[0] = '\'';
+  value[149999] = '~';
+  HGLOBAL data = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(value.size()));
+  memcpy(GlobalLock(data), value.data(), value.size());
+  GlobalUnlock(data);
+  HGLOBAL write = blobBlock("docs", "body", "id = 7", data, static_cast<DWORD>(value.size()));
+  EXPECT_EQ(SendMessage(window, SQLM_WRITE_BLOB, 0, MAKELONG(write, 0)), 1) << errorText(window);
+  freeBlobBlock(write);
+  GlobalFree(data);
+  EXPECT_EQ(GetParam().programOutput("SELECT length(body) FROM docs"), "150000\n");
+
+  HGLOBAL read = blobBlock("docs", "body", "id = 7", 0, 0);
+  WORD got = LOWORD(SendMessage(window, SQLM_READ_BLOB, 0, MAKELONG(read, 0)));
+  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(read));
+  DWORD size = bytes[8] | (bytes[9] << 8) | (bytes[10] << 16) | (static_cast<DWORD>(bytes[11]) << 24);
+  GlobalUnlock(read);
+  freeBlobBlock(read);
+  EXPECT_EQ(size, value.size());
+  EXPECT_EQ(takeText(got), value);
+  HGLOBAL missing = blobBlock("docs", "body", "id = 8", 0, 0);
+  EXPECT_EQ(LOWORD(SendMessage(window, SQLM_READ_BLOB, 0, MAKELONG(missing, 0))), 0);
+  freeBlobBlock(missing);
+}
+
 TEST_P(DriverTableTest, RollbackUndoesAndCommitKeeps) {
   fresh("ledger", "(amount INTEGER)");
   EXPECT_EQ(SendMessage(window, SQLM_BEGIN_TRANSACTION, 0, 0), 1);
