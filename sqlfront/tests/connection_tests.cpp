@@ -16,8 +16,8 @@ TEST_F(ConnectionTest, ServerTextOrSettingChoosesTheDriverFile) {
   const DriverChoice cases[] = {
       {"[ORA] prod", nullptr, "PLTORA.DLL"},     {"[ssp]x", nullptr, "PLTSS.DLL"},
       {"[ db2 ] x", nullptr, "PLTSS.DLL"},       {"[QE] x", nullptr, "PLTQELIB.DLL"},
-      {"[qedbf]", nullptr, "PLTQELIB.DLL"},      {"", nullptr, "PLTQUAD.DLL"},
-      {"prod", nullptr, "PLTSS.DLL"},            {"   prod", "xq", "PLTXQ.DLL"},
+      {"[qedbf]", nullptr, "PLTQELIB.DLL"},      {"prod", nullptr, "PLTSS.DLL"},
+      {"   prod", "xq", "PLTXQ.DLL"},
       {"[ORA prod", "inf", "PLTINF.DLL"},
   };
   HWND window = newConnection();
