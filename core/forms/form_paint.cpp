@@ -27,36 +27,16 @@ bool isHiddenNow(ObjectSlot object) {
   return (object.flags() & kObjectHidden) != 0 && task().host.runMode != 0;
 }
 
-// The window of the first object after `index` in table order that has one, HWND_TOP for none.
-HWND windowAbove(const FormView& form, int index) {
-  for (int i = index + 1; i < form.count(); ++i) {
-    if (form.object(i).window() != 0) return form.object(i).window();
-  }
-  return HWND_TOP;
-}
-
-// Pass 1: windows for the windowed objects that have none yet.
-void createMissingWindows(HWND formWindow, HGLOBAL record, const RECT& update) {
+// Pass 1: the missing object windows are made (by object_windows.cpp, their one maker); the
+// table and sheet windows in the update area repaint with the form.
+void refreshObjectWindows(HWND formWindow, HGLOBAL record, const RECT& update) {
+  CREATEOBJECTWINDOWS(formWindow, record);
   FormView form(record);
   for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);
-    WORD kind = object.kind();
-    bool sheet = kind == kKindTable || kind == kKindSpreadsheet;
-    if (!hasRunTimeWindow(kind)) continue;
-    if (object.window() != 0) {
-      if (sheet && touches(object.rect(), update) && !isHiddenNow(object)) InvalidateRect(object.window(), nullptr, TRUE);
-      continue;
-    }
-    RECT client = formToClient(record, object.rect());
-    HWND window = CREATEOBJECTWINDOW(object.bytes(), formWindow, POINT{client.left, client.top},
-                                     POINT{client.right, client.bottom}, 0);
-    object.setU16(slot::kWindow, window);
-    if (window == 0) continue;
-    SetWindowPos(window, windowAbove(form, i), 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (isHiddenNow(object) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
-    if (kind == kKindButton && (object.dataFormat() & kDataChecked) != 0) {
-      SendMessage(window, BM_SETCHECK, 1, 0);
-      object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataChecked));
+    bool sheet = object.kind() == kKindTable || object.kind() == kKindSpreadsheet;
+    if (sheet && object.window() != 0 && touches(object.rect(), update) && !isHiddenNow(object)) {
+      InvalidateRect(object.window(), nullptr, TRUE);
     }
   }
 }
@@ -173,7 +153,7 @@ void PAINTFORM(HWND formWindow) {
     POINT offset = formScrollOffset(record);
     RECT update = ps.rcPaint;
     OffsetRect(&update, offset.x, offset.y);
-    createMissingWindows(formWindow, record, update);
+    refreshObjectWindows(formWindow, record, update);
     SETFORMMAPPING(dc, offset.x, offset.y);
     drawObjects(dc, record, update);
     if (task().host.editMode != 0) markClientExtent(dc, record);

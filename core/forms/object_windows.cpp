@@ -178,6 +178,17 @@ HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, P
   return window;
 }
 
+namespace {
+// The window of the first object after `index` in table order that has one, HWND_TOP for none.
+HWND windowAbove(HGLOBAL record, int index) {
+  FormView form(record);
+  for (int i = index + 1; i < form.count(); ++i) {
+    if (form.object(i).window() != 0) return form.object(i).window();
+  }
+  return HWND_TOP;
+}
+}  // namespace
+
 void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record) {
   WORD count;
   {
@@ -199,7 +210,7 @@ void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record) {
       object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataChecked));
     }
     bool hidden = task().host.runMode != 0 && (object.flags() & kObjectHidden) != 0;
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+    SetWindowPos(window, windowAbove(record, i), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
   }
 }

@@ -18,7 +18,9 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
 // (all kinds but 56, 550 and 560, and only when the object has a block) the window gets the cached
 // font of its block.
 HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, POINT bottomRight, WORD show);
-// Creates the missing windows of all windowed objects of the form, in table order: placed at the
-// top of the z-order, shown, or hidden when the form runs and the object is hidden. A button saved
+// Creates the missing windows of all windowed objects of the form, in table order, the one place
+// where object windows are made (opening a form and painting it call it): each placed below the
+// window of the next object in table order that has one (at the top when none has), shown, or
+// hidden when the form runs and the object is hidden. A button saved
 // as checked gets its check and the saved bit is cleared.
 void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record);
