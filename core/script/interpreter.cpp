@@ -232,9 +232,15 @@ class Run {
   void popVariable(ScriptState& state, uint8_t opcode, DWORD v, const VariableBlock& vars) {
     StackValue value;
     switch (opcode) {
-      case kOpPopLong:
-        if (!stack_.pop(&value) || !vars.writeLong(v, value.asLong())) variableFault();
+      case kOpPopLong: {
+        int32_t number;
+        if (stack_.popLong(&number)) {
+          if (!vars.writeLong(v, number)) variableFault();
+        } else if (!stack_.pop(&value) || !vars.writeLong(v, value.asLong())) {
+          variableFault();
+        }
         break;
+      }
       case kOpPopShort:
         if (!stack_.pop(&value) || !vars.writeShort(v, static_cast<int16_t>(value.asLong()))) variableFault();
         break;

@@ -69,6 +69,9 @@ class ValueStack {
   double popReal();
   // The last entry as a text into a 256-byte slot; a number leaves it empty. Answers the type.
   uint8_t popText(char* slot);
+  // Pops the last entry when it is a 4-byte long; otherwise, or on a failed or inconsistent
+  // stack, answers false and changes nothing.
+  bool popLong(int32_t* out);
   // Reads the two last entries when both are 4-byte longs (`left` the lower one); otherwise, or
   // on a failed or inconsistent stack, answers false. Changes nothing.
   bool peekTwoLongs(int32_t* left, int32_t* right);
@@ -226,7 +229,22 @@ inline bool ValueStack::pop(StackValue* out) {
   return true;
 }
 
+inline bool ValueStack::popLong(int32_t* out) {
+  if (failed_) return false;
+  const int last = lastEntry();
+  if (last < 0) return false;
+  const uint8_t* p = base_ + last;
+  if (p[2] != kTypeLong || stackEntryLength(p) != 4) return false;
+  std::memcpy(out, p + kEntryHeader, 4);
+  top_ = static_cast<WORD>(last);
+  --count_;
+  known_ = count_;
+  return true;
+}
+
 inline int32_t ValueStack::popNumber() {
+  int32_t number;
+  if (popLong(&number)) return number;
   StackValue v;
   return pop(&v) ? v.asLong() : 0;
 }
