@@ -45,6 +45,8 @@ void closeRunningForm(HWND window) {
     runFormHook(FormHook::kEndTaskDde, window);
     RELEASESCRIPTRESOURCES();
     runFormHook(FormHook::kCloseChartServer, window);
+    if (forms.paintInfo != 0) GlobalFree(forms.paintInfo);
+    forms.paintInfo = 0;
   }
   runFormHook(FormHook::kKillWindowTimers, window);
   if (state.host.debugMode != 0 && state.host.execScript != 0) {
@@ -56,7 +58,6 @@ void closeRunningForm(HWND window) {
   HWND owner = static_cast<HWND>(runField(window, run::kOwner));
   HGLOBAL record = formOfWindow(window);
   if (remaining <= 0) {
-    runFormHook(FormHook::kCloseScriptDbase, window);
     runFormHook(FormHook::kCloseScriptFiles, window);
   } else {
     runFormHook(FormHook::kEndWindowDde, window);

@@ -14,7 +14,6 @@ enum class FormHook : int {
   kReleaseWindowPanels, // a closing form with panels: the panels of this window
   kEndTaskDde,          // the last running form closes: every DDE conversation of the task
   kCloseChartServer,    // the last running form closes: the chart server
-  kCloseScriptDbase,    // the last running form closes: the dBase files and indexes scripts opened
   kCloseScriptFiles,    // the last running form closes: the script file table
   kCount
 };

@@ -15,7 +15,6 @@ using namespace plt;
 
 namespace {
 
-constexpr WORD kFormPaint = 1024;
 
 bool touches(const RECT& object, const RECT& update) {
   if (IsRectEmpty(&object)) return true;
@@ -157,8 +156,9 @@ void PAINTFORM(HWND formWindow) {
     SETFORMMAPPING(dc, offset.x, offset.y);
     drawObjects(dc, record, update);
     if (task().host.editMode != 0) markClientExtent(dc, record);
-    // A running form's script paints too, before the paint ends (form event 1024).
-    if (task().host.runMode != 0) FORMEVENT(formWindow, kFormPaint, kFormPaint, 0);
+    // A running form's script paints too, before the paint ends (form event 1024), with the
+    // paint information it reads.
+    if (task().host.runMode != 0) SETPAINTINFOS(formWindow, ps);
   }
   EndPaint(formWindow, &ps);
 }

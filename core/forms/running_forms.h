@@ -46,6 +46,7 @@ enum : WORD {
   kFormMenuClosed = 22,
   kFormSized = 64,
   kFormMoved = 70,
+  kFormPainted = 1024,
   kFormUserMessage = 0x4000,
 };
 
@@ -83,7 +84,10 @@ struct RunningForms {
   bool mousePressed = false;
   bool mouseDragging = false;
   bool mouseBusy = false;
-  RECT zoomRect{};  // the calling object's rectangle, client coordinates of the calling form
+  RECT zoomRect{};
+  int16_t mdiTopBar = -1;  // the bars around an MDI frame's client; -1 the default height
+  int16_t mdiBottomBar = -1;
+  HGLOBAL paintInfo = 0;   // the 16-bit PAINTSTRUCT of the last paint of a running form (32 bytes)  // the calling object's rectangle, client coordinates of the calling form
 };
 RunningForms& runningForms();
 
@@ -146,6 +150,15 @@ void DELETETESTFILES(HWND formWindow);
 void closeRunningForm(HWND formWindow);
 // Default processing of a running form (frame, MDI child or plain).
 LRESULT runDefaultProc(HWND formWindow, UINT message, WPARAM wParam, LPARAM lParam);
+
+// MDI bars and paint information. SETMDIBARSIZES: a negative height stands for the default (1.5
+// caption heights at the top, one at the bottom), both go back to the defaults when the client
+// cannot hold them; the client is laid out between them; the previous sizes (top in the low word),
+// 0 for a window without an MDI client. SETPAINTINFOS keeps the paint's record and runs the form's
+// paint event (1024) at once; GETPAINTINFOS copies the kept 32 bytes, 1, or 0 when none was kept.
+DWORD SETMDIBARSIZES(HWND formWindow, int16_t top, int16_t bottom);
+void SETPAINTINFOS(HWND formWindow, const PAINTSTRUCT& paint);
+WORD GETPAINTINFOS(uint8_t* buffer);
 
 // Accelerators.
 int FINDACCELERATOROBJECT(HGLOBAL record, WORD key, WORD modifiers);

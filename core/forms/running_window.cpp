@@ -225,7 +225,7 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (wParam <= 2) FORMEVENT(window, kFormSized, static_cast<WORD>(kFormSized + wParam), 1);
       }
       if (wParam != SIZE_MINIMIZED && mdiClientOf(window) != 0) {
-        MoveWindow(mdiClientOf(window), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        SETMDIBARSIZES(window, runningForms().mdiTopBar, runningForms().mdiBottomBar);
         return 0;
       }
       return runDefaultProc(window, message, wParam, lParam);

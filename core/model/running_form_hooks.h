@@ -16,6 +16,10 @@ struct RunningFormHooks {
                          LPCSTR text2) = nullptr;
   // Opens a form file as a popup of the form window (see openPopupForm); the new window or 0.
   HWND (*openPopupForm)(HWND formWindow, int16_t objectIndex, const char* file, WORD mode) = nullptr;
+  // Lays out an MDI frame's client between its bars (see SETMDIBARSIZES); the previous sizes.
+  DWORD (*setMdiBarSizes)(HWND formWindow, int16_t top, int16_t bottom) = nullptr;
+  // Copies the 32 bytes of the paint information kept last (see GETPAINTINFOS); 1, or 0 when none.
+  WORD (*paintInfo)(uint8_t* buffer) = nullptr;
 };
 
 // The one table of the hooks, filled by core/forms at load time.

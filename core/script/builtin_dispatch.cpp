@@ -98,6 +98,8 @@ void runBuiltin(BuiltinCall& call) {
   for (BuiltinFamily family : kBuiltinFamilies) {
     if (family(call)) return;
   }
+  // No worker yet: the result stays the placeholder, and the code is noted.
+  scriptState().lastPlaceholderCode = call.code;
 }
 
 // Pops a command's arguments into its two texts as its row says.

@@ -5,22 +5,18 @@
 #include "model/le_bytes.h"
 #include "print/print_api.h"
 #include "script/builtin_call.h"
+#include "script/memory_blocks.h"
 #include "win16.h"
 
 namespace plt::script {
 
 namespace {
 
-// Stores a long into the script variable at a far address (offset in the low word, the variable
-// block's handle in the high word); nothing when the address is 0 or outside its block.
+// Stores a long, little-endian, into the script variable at a far address.
 void storeLongAt(int32_t address, int32_t value) {
-  if (address == 0) return;
-  auto block = static_cast<HGLOBAL>(HIWORD(address));
-  WORD offset = LOWORD(address);
-  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
-  if (bytes == nullptr) return;
-  if (static_cast<DWORD>(offset) + 4 <= GlobalSize(block)) putU32(bytes, offset, static_cast<uint32_t>(value));
-  GlobalUnlock(block);
+  uint8_t bytes[4];
+  putU32(bytes, 0, static_cast<uint32_t>(value));
+  writeFarBytes(address, bytes, sizeof bytes);
 }
 
 // A two-value answer (x or width low, y or height high) stored into the variables of arguments

@@ -9,6 +9,10 @@ namespace plt::script {
 // BufAlloc: a new block of `size` bytes; its far address, 0 when the size is not above 0 or the
 // block cannot be allocated.
 int32_t allocateScriptBlock(int32_t size);
+// Copies `size` bytes to the far address (offset in the low word, a global block's handle in the
+// high word: a script variable or a memory block); false, with nothing written, when the address
+// is 0 or the bytes do not fit in the block.
+bool writeFarBytes(int32_t address, const void* bytes, size_t size);
 // Frees every block of the table.
 void freeMemoryBlocks(ScriptState& state);
 }  // namespace plt::script

@@ -57,6 +57,8 @@ struct ScriptState {
   bool zoomEffect = true;
   bool sqlTitles = false;
   bool messageBoxOpen = false;
+  // The last built-in answered with the placeholder because no worker serves its code.
+  WORD lastPlaceholderCode = 0;
   // Depth of nested runs.
   int runDepth = 0;
 

@@ -3,3 +3,15 @@ SUB Hello(event, text$)
   Display "Greeting", "Hello from the script!"
   SetTitle "Peltra example - greeted"
 END SUB
+
+' Asks a question in a modal popup: the procedure goes on once the popup has closed.
+SUB Ask(event)
+  SetString "answer", "nothing"
+  ModalPopup "ASK.PLT"
+  Display "Greeting", "You answered: " + GetString$("answer")
+END SUB
+
+' The form's own events: 22 arrives when a menu of the form closes.
+SUB Main(event)
+  IF event = 22 THEN Display "Greeting", "A menu was closed"
+END SUB

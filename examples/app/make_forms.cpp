@@ -1,10 +1,11 @@
 // Builds the forms of the example application through the core library's form-building entries:
-// a main form whose buttons change a text by script, open a second form and quit, and a second
-// form whose button changes its own text. The main form names the second without a folder: it is
-// found beside the main form wherever the application lies. The scripts MAIN.PLS and SECOND.PLS
-// are compiled beside the forms by PLTCOMP.
+// a main form whose buttons change a text by script, ask a question in a modal popup, open a
+// second form and quit, with a patterned shape and a script that notes when a menu closes; the
+// question form; and a second form whose button changes its own text. The main form names the second without a folder: it is
+// found beside the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS and
+// SECOND.PLS are compiled beside the forms by PLTCOMP.
 //
-//   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT and OUTPUT_DIR/SECOND.PLT
+//   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT and SECOND.PLT
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "model/form_record.h"
 #include "forms/running_forms.h"
 #include "model/object_data.h"
+#include "model/property_blocks.h"
 #include "win16.h"
 
 namespace {
@@ -28,7 +30,22 @@ struct ObjectPlan {
   WORD eventMask;
   const char* keyword;  // action keyword ("" for none)
   std::string second;   // the action's second argument
+  WORD pattern = 0;     // a shape's fill pattern ("A" to "H"; 0 keeps the default fill)
 };
+
+// The colours of patterned shapes: the pattern's lines on a pale ground.
+constexpr COLORREF kPatternColor = RGB(40, 90, 200);
+constexpr COLORREF kPatternGround = RGB(250, 250, 210);
+
+void setFillPattern(ObjectSlot object, WORD pattern) {
+  HGLOBAL props = object.props();
+  auto* style = props != 0 ? static_cast<uint8_t*>(GlobalLock(props)) : nullptr;
+  if (style == nullptr) return;
+  putU16(style, style::kFillPattern, pattern);
+  putU32(style, style::kFillColor, kPatternColor);
+  putU32(style, style::kPatternBackColor, kPatternGround);
+  GlobalUnlock(props);
+}
 
 std::vector<BYTE> description(const ObjectPlan& plan) {
   std::vector<BYTE> bytes(description::kSize, 0);
@@ -67,6 +84,7 @@ bool writeForm(const std::string& file, const char* caption, COLORREF background
     ObjectSlot object = form.object(OBJECTINDEXFROMID(record, static_cast<WORD>(id)));
     object.setU16(slot::kEventMask, plan.eventMask);
     if (plan.keyword[0] != '\0') object.setU16(slot::kAction, actionBlock(plan.keyword, plan.second));
+    if (plan.pattern != 0) setFillPattern(object, plan.pattern);
     if (plan.text[0] != '\0') {
       object.setU16(slot::kData, NEWTEXTHANDLE(plan.text));
       object.setU16(slot::kDataFormat, 1);
@@ -106,7 +124,14 @@ int main(int argc, char** argv) {
                       {{kKindEditBox, "Greeting", 20, 20, 360, 40, "Press a button", 0, "", ""},
                        {kKindButton, "Hello", 20, 70, 110, 30, "Hello", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Second", 145, 70, 110, 30, "Second form", kEventClick, "POPUP", "SECOND.PLT"},
-                       {kKindButton, "Quit", 270, 70, 110, 30, "Quit", kEventClick, "CLOSE", ""}}) &&
+                       {kKindButton, "Quit", 270, 70, 110, 30, "Quit", kEventClick, "CLOSE", ""},
+                       {kKindButton, "Ask", 20, 120, 110, 30, "Ask...", kEventClick, "SCRIPT", ""},
+                       {kKindRectangle, "Stripes", 145, 120, 235, 60, "", 0, "", "", 'E'},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}}) &&
+            writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
+                      {{kKindEditBox, "Question", 20, 20, 300, 40, "Do you like the example?", 0, "", ""},
+                       {kKindButton, "Yes", 20, 70, 110, 30, "Yes", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "No", 145, 70, 110, 30, "No", kEventClick, "SCRIPT", ""}}) &&
             writeForm(base + "SECOND.PLT", "Second form", RGB(255, 244, 214),
                       {{kKindEditBox, "Note", 20, 20, 300, 40, "The second form", 0, "", ""},
                        {kKindButton, "Change", 20, 70, 110, 30, "Change", kEventClick, "SCRIPT", ""},

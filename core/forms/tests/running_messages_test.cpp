@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "forms/form_hooks.h"
+#include "model/file_commands.h"
 #include "model/form_file_reader.h"
 #include "model/shared_routines.h"
 #include "running_test_support.h"
@@ -153,13 +154,12 @@ TEST_F(RunningMessageTest, ClosingRunsTheRegisteredClean_ups) {
   HWND form = openMenuForm();
   ASSERT_NE(form, 0);
   const FormHook hooks[] = {FormHook::kKillWindowTimers, FormHook::kEndWindowDde, FormHook::kEndTaskDde,
-                            FormHook::kCloseChartServer, FormHook::kCloseScriptDbase, FormHook::kCloseScriptFiles};
+                            FormHook::kCloseChartServer, FormHook::kCloseScriptFiles};
   registerFormHook(hooks[0], recordHook<0>);
   registerFormHook(hooks[1], recordHook<1>);
   registerFormHook(hooks[2], recordHook<2>);
   registerFormHook(hooks[3], recordHook<3>);
   registerFormHook(hooks[4], recordHook<4>);
-  registerFormHook(hooks[5], recordHook<5>);
   HWND popup = OPENFORMWINDOW(form, dosPath("POP.PLT").c_str(), 2);
   ASSERT_NE(popup, 0);
   hookCalls().clear();
@@ -168,7 +168,7 @@ TEST_F(RunningMessageTest, ClosingRunsTheRegisteredClean_ups) {
   hookCalls().clear();
   DestroyWindow(form);
   PltPumpUntilIdle();
-  EXPECT_EQ(hookCalls(), (std::vector<std::pair<int, HWND>>{{2, form}, {3, form}, {0, form}, {4, form}, {5, form}}));
+  EXPECT_EQ(hookCalls(), (std::vector<std::pair<int, HWND>>{{2, form}, {3, form}, {0, form}, {4, form}}));
   for (FormHook hook : hooks) registerFormHook(hook, nullptr);
 }
 
@@ -193,6 +193,28 @@ TEST_F(RunningMessageTest, DesignerTestRunSavesTheFormRunsItAndDeletesTheTestFil
   EXPECT_EQ(OpenFile(test, &ofs, OF_EXIST), HFILE_ERROR);
   PLRELEASEPLTSTRUCT(static_cast<HGLOBAL>(GetWindowWord(designer, 0)));
   DestroyWindow(designer);
+}
+
+TEST_F(RunningMessageTest, OpenAndSaveAsChooseTheirFileInTheCommonDialogs) {
+  writeForm("CHOSEN", "Chosen", {{kKindButton, "Ok", kButtonRect}});
+  HWND host = makeReceiver();
+  // The player's Open: the chosen form becomes the file to run.
+  PltTestType("R:\\CHOSEN.PLT\n");
+  EXPECT_EQ(_PROCEEDFILEIO(host, kFileOpen), 1);
+  EXPECT_EQ(lstrcmpi(task().host.inFile, "R:\\CHOSEN.PLT"), 0) << task().host.inFile;
+  // Cancelled, nothing is chosen.
+  PltTestAnswerMessageBox("Open", IDCANCEL);
+  EXPECT_EQ(_PROCEEDFILEIO(host, kFileOpen), 0);
+  // Save As writes the window's form under the chosen name.
+  char path[128];
+  lstrcpyn(path, dosPath("CHOSEN.PLT").c_str(), sizeof path);
+  SetWindowWord(host, 0, PLREADPLT(path, 0));
+  PltTestType("R:\\COPY.PLT\n");
+  EXPECT_EQ(_PROCEEDFILEIO(host, kFileSaveAs), 1);
+  OFSTRUCT ofs{};
+  EXPECT_NE(OpenFile("R:\\COPY.PLT", &ofs, OF_EXIST), HFILE_ERROR);
+  PLRELEASEPLTSTRUCT(static_cast<HGLOBAL>(GetWindowWord(host, 0)));
+  DestroyWindow(host);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Every built-in whose worker exists is served by it: called with plain arguments, none of the
+// codes of the table below is answered with the dispatcher's placeholder (0, 0.0 or the empty
+// text of a code that no worker serves). The table grows as workers are written.
+#include <cstdlib>
+#include <string>
+
+#include "script/builtin_dispatch.h"
+#include "script/builtins.h"
+#include "script/script_state.h"
+#include "script_test_support.h"
+
+namespace {
+
+using namespace plt;
+using namespace plt::script;
+using namespace plt::script::testing;
+
+const WORD kCodesWithWorkers[] = {
+    // Texts, numbers, dates and times.
+    kBiAsc, kBiChr, kBiStr, kBiVal, kBiLen, kBiSpace, kBiString, kBiLeft, kBiRight, kBiMid, kBiInstrL, kBiInstr,
+    kBiLTrim, kBiRTrim, kBiDate, kBiTime, kBiUCase, kBiLCase, kBiPadding, kBiReplaceStr, kBiFStr, kBiHiWord,
+    kBiLoWord, kBiMakeLong, kBiRgb, kBiSizeOf, kBiAbs, kBiSgn, kBiSqr, kBiCos, kBiSin, kBiTan, kBiAtn, kBiExp,
+    kBiLog, kBiFix, kBiInt, kBiRnd, kBiRandomize,
+    // Shared named values.
+    kBiSetString, kBiGetString, kBiSetVal, kBiGetVal, kBiSetRecord, kBiGetRecord,
+    // The system, libraries and memory blocks.
+    kBiFile, kBiMessageBox, kBiGetTitle, kBiWinZoom, kBiWinGetParent, kBiSqlSetTitles, kBiGetKeyState,
+    kBiLoadLibrary, kBiFreeLibrary, kBiGetCmdLine, kBiLoadPlxLibrary, kBiFreePlxLibrary, kBiBufAlloc,
+    // Form windows.
+    kBiWinPopup, kBiGetPaintInfos, kBiMdiSetBarsSize,
+    // Printing.
+    kBiPrintStart, kBiPrintEnd, kBiPrintSetMargins, kBiPrintGetPageDims, kBiPrintGetDC, kBiPrintDefFont,
+    kBiPrintDefCol, kBiPrintResetCol, kBiPrintSetPen, kBiPrintGetPos, kBiPrintSetPos, kBiPrintSkipPage,
+    kBiPrintGetTextDims, kBiPrintTextLine, kBiPrintString, kBiPrintDrawLine,
+    // Objects and forms.
+    kBiObjCopyData, kBiObjCopyDataW, kBiObjDuplicate, kBiSavePltFile,
+};
+
+// Pushes a plain value for each argument letter: an empty text, the number 0 or nothing for a
+// record (taken from the record stack, which is empty).
+std::string pushArguments(const char* letters) {
+  if (letters[0] == '*') return "  pushl =0\n";
+  std::string body;
+  for (const char* l = letters; *l != '\0'; ++l) {
+    if (*l == 'S') body += "  pushs =\"\"\n";
+    if (*l == 'N' || *l == 'A') body += "  pushl =0\n";
+    if (*l == 'D') body += "  pushd =0\n";
+  }
+  return body;
+}
+
+class BuiltinWorkersTest : public ScriptTest {};
+
+TEST_F(BuiltinWorkersTest, NoCodeWithAWorkerAnswersThePlaceholder) {
+  setenv("PELTRA_PRINT_DIR", dir_.c_str(), 1);
+  for (WORD code : kCodesWithWorkers) {
+    const BuiltinFunction* row = builtinFunction(code);
+    ASSERT_NE(row, nullptr) << code;
+    std::string body = pushArguments(row->arguments) + "  call " + row->name + "\n  popl ret\n";
+    std::string path = library("WORKER.PLX", function("T", body));
+    scriptState().lastPlaceholderCode = 0;
+    call(path, "T");
+    EXPECT_NE(scriptState().lastPlaceholderCode, code) << row->name;
+  }
+  unsetenv("PELTRA_PRINT_DIR");
+}
+
+TEST_F(BuiltinWorkersTest, ACodeWithoutWorkerIsAnsweredWithThePlaceholder) {
+  std::string path = library("WORKER.PLX", function("T", "  pushs =\"\"\n  call GetCurText$\n  pops scratch\n"));
+  scriptState().lastPlaceholderCode = 0;
+  call(path, "T");
+  EXPECT_EQ(scriptState().lastPlaceholderCode, kBiGetCurText);
+}
+
+}  // namespace
