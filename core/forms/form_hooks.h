@@ -1,5 +1,5 @@
 // Hooks of the running forms that other subsystems fill in by registration when they are built:
-// what a running form asks of field checking, timers, DDE, the chart server, panels, dBase files
+// what a running form asks of field checking, timers, DDE, the chart server, panels
 // and script files. A hook nobody registered does nothing.
 #pragma once
 

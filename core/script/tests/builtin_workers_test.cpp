@@ -32,6 +32,14 @@ const WORD kCodesWithWorkers[] = {
     kBiPrintStart, kBiPrintEnd, kBiPrintSetMargins, kBiPrintGetPageDims, kBiPrintGetDC, kBiPrintDefFont,
     kBiPrintDefCol, kBiPrintResetCol, kBiPrintSetPen, kBiPrintGetPos, kBiPrintSetPos, kBiPrintSkipPage,
     kBiPrintGetTextDims, kBiPrintTextLine, kBiPrintString, kBiPrintDrawLine,
+    // dBase files and indexes.
+    kBiDbSearch, kBiOpenDbFile, kBiCloseDbFile, kBiReadDbRecord, kBiSearchDbRecord, kBiSeekDbRecord,
+    kBiWriteDbRecord, kBiGetDbField, kBiGetDbFieldName, kBiGetDbFieldNum, kBiGetDbNbFields, kBiGetDbFieldType,
+    kBiGetDbFieldSize, kBiGetDbFieldDec, kBiDefDbField, kBiCreateDbFile, kBiSetDbField, kBiGetDbNbRec,
+    kBiCreateNdxFile, kBiOpenNdxFile, kBiCloseNdxFile, kBiAddNdxKey, kBiRemoveNdxKey, kBiReadNdxKey,
+    kBiSearchNdxKey, kBiCurNdxRecNb, kBiGetNdxKeyExpr, kBiGetNdxKeyLen, kBiDeleteDbRecord, kBiUndeleteDbRecord,
+    kBiIsDeletedDbRecord, kBiLockDbFile, kBiLockNdxFile, kBiLockDbRec, kBiSetDbLockMethod, kBiSetNdxLockMethod,
+    kBiSetDbShare,
     // Objects and forms.
     kBiObjCopyData, kBiObjCopyDataW, kBiObjDuplicate, kBiSavePltFile,
 };
