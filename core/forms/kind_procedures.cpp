@@ -1,5 +1,6 @@
 // The subclass procedures of the standard kinds: each selects the task's data, adds its kind's
 // extras and ends in the common procedure with its class's saved procedure.
+#include "forms/field_checking.h"
 #include "forms/subclass_proc.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
@@ -23,6 +24,10 @@ LRESULT runningComboEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, 
   if (index < 0) return CallWindowProc(classProcedure, edit, message, wParam, lParam);
   if (message == WM_KEYDOWN) {
     reportKeyDown(formWindow, wParam);
+    if (wParam == VK_RETURN || wParam == VK_TAB) {
+      if (FIELDCHECKONEXIT(formWindow, formOfWindow(formWindow), edit) == 0) return 0;
+      EVALUATEFIELDS(formWindow, "");
+    }
     if (wParam == VK_RETURN) {
       notifyForm(formWindow, combo, kNotifyEnter);
       // Moving the focus away and back makes the combo box finish its edit.

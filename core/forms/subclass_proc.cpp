@@ -1,6 +1,7 @@
 // The common subclass procedure of object controls (see subclass_proc.h).
 #include "forms/subclass_proc.h"
 
+#include "forms/field_checking.h"
 #include "forms/object_drag.h"
 #include "forms/running_forms.h"
 
@@ -156,12 +157,16 @@ LRESULT runModeMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
       changeEventMask(formWindow, index, kSuppressNextClick);
       reportKeyDown(formWindow, wParam);
       if (wParam == VK_RETURN) {
-        notifyForm(formWindow, control, kNotifyEnter);
+        if (FIELDCHECKONEXIT(formWindow, formOfWindow(formWindow), control) != 0) {
+          notifyForm(formWindow, control, kNotifyEnter);
+        }
         if (kind == kKindInputBox) return 0;
         break;
       }
       if (wParam == VK_TAB) {
         if (kind == kKindSpreadsheet && GetKeyState(VK_CONTROL) >= 0) break;
+        // A field whose check fails keeps the focus.
+        if (FIELDCHECKONEXIT(formWindow, formOfWindow(formWindow), control) == 0) return 0;
         return tabAway(formWindow, control, index);
       }
       break;

@@ -59,5 +59,7 @@ bool runWindowBuiltin(BuiltinCall& call);       // builtins_window.cpp
 bool runObjectCopyBuiltin(BuiltinCall& call);   // builtins_object_copy.cpp
 bool runDbaseBuiltin(BuiltinCall& call);        // builtins_dbase.cpp
 bool runDdeBuiltin(BuiltinCall& call);          // builtins_dde.cpp
+bool runFieldCheckingBuiltin(BuiltinCall& call);  // forms/field_checking_builtins.cpp
+bool runInputBoxTextBuiltin(BuiltinCall& call);   // forms/input_box_text_builtins.cpp
 
 }  // namespace plt::script

@@ -29,6 +29,8 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runObjectCopyBuiltin,
     runDbaseBuiltin,
     runDdeBuiltin,
+    runFieldCheckingBuiltin,
+    runInputBoxTextBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

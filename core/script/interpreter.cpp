@@ -9,6 +9,7 @@
 #include "model/object_commands.h"
 #include "model/task_state.h"
 #include "script/builtin_dispatch.h"
+#include "script/check_runs.h"
 #include "script/declared_call_link.h"
 #include "script/operators.h"
 #include "script/plx_instructions.h"
@@ -413,7 +414,14 @@ class Run {
       case kOpPopRecord:
       case kOpPopShort:
       case kOpPopByte: return popVariable(state, opcode, operand, vars);
-      case kOpJump: pc_ = static_cast<int32_t>(operand); return;
+      case kOpJump:
+        // A checking procedure that calls itself ends the check there.
+        if (checkingActive() && checkJumpStops(operand, blocks_.d)) {
+          pc_ = -1;
+          return;
+        }
+        pc_ = static_cast<int32_t>(operand);
+        return;
       case kOpJumpIfZero:
         if (stack_.popNumber() == 0) pc_ = static_cast<int32_t>(operand);
         return;
@@ -427,7 +435,10 @@ class Run {
         APPLYOPERATOR(stack_, static_cast<WORD>(operand));
         return;
       }
-      case kOpReturn: pc_ = stack_.popNumber(); return;
+      case kOpReturn:
+        if (checkingActive()) checkReturned();
+        pc_ = stack_.popNumber();
+        return;
       case kOpBuiltin: return builtin(static_cast<WORD>(operand));
       case kOpCommand: return command(static_cast<WORD>(operand));
       case kOpEnd: pc_ = -1; return;
