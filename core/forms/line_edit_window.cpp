@@ -44,19 +44,21 @@ void changed(HWND window) {
   notifyOwner(window, owner, EN_CHANGE);
 }
 
-void repaint(HWND window, const LineEditRecord& r, Repaint how) {
+// Repaints the whole control, or from `from` (device pixels) to its right edge.
+void repaint(HWND window, int from, Repaint how) {
   if (how == Repaint::kNone) return;
   RECT area;
   GetClientRect(window, &area);
-  if (how == Repaint::kFromCaret) area.left = r.repaintX;
+  if (how == Repaint::kFromCaret) area.left = static_cast<int16_t>(from);
   InvalidateRect(window, &area, TRUE);
 }
 
-// The outcome of an edit: beep, repaint and the caret.
-bool apply(HWND window, LineEditRecord& r, const EditOutcome& outcome) {
+// The outcome of an edit: beep, caret and repaint. The repainted area starts left of both the
+// caret before the edit (`repaintFrom`) and the caret after it, so the changed characters are in it.
+bool apply(HWND window, LineEditRecord& r, const EditOutcome& outcome, int repaintFrom) {
   if (outcome.beep) MessageBeep(0);
   placeCaret(window, r);
-  repaint(window, r, outcome.repaint);
+  repaint(window, repaintFrom < r.repaintX ? repaintFrom : r.repaintX, outcome.repaint);
   return outcome.changed;
 }
 
@@ -114,6 +116,7 @@ bool keyDown(HWND window, WPARAM key) {
     loseFocus(window, *r.get());
     return false;
   }
+  int repaintFrom = r->repaintX;
   KeyOutcome outcome = LINEDITKEYDOWN(*r.get(), modes(), static_cast<WORD>(key), GetKeyState(VK_SHIFT) < 0,
                                       GetKeyState(VK_CONTROL) < 0);
   if (outcome.help) {
@@ -126,7 +129,7 @@ bool keyDown(HWND window, WPARAM key) {
   if (outcome.post != 0) PostMessage(window, outcome.post, 0, 0);
   if (!outcome.placeCaret) return false;
   bool wasSelected = r->selActive;
-  bool result = apply(window, *r.get(), outcome.edit);
+  bool result = apply(window, *r.get(), outcome.edit, repaintFrom);
   if (wasSelected || key == kKeyInsert) InvalidateRect(window, nullptr, TRUE);
   return result;
 }
@@ -140,9 +143,10 @@ bool character(HWND window, WPARAM ch) {
   RecordLock r(window);
   if (!r) return false;
   bool wasSelected = r->selActive;
+  int repaintFrom = r->repaintX;
   EditOutcome outcome = LINEDITTYPECHAR(*r.get(), modes(), static_cast<char>(ch));
   if (wasSelected && !outcome.beep) outcome.repaint = Repaint::kAll;
-  return apply(window, *r.get(), outcome);
+  return apply(window, *r.get(), outcome, repaintFrom);
 }
 
 void mouse(HWND window, LPARAM lParam, bool down) {

@@ -3,7 +3,10 @@
 // clipboard keys, the help box, scrolling and the focus codes. Positions are character indexes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "forms/line_edit.h"
@@ -252,6 +255,22 @@ TEST_F(LineEditWindowTest, ALongTextScrollsToKeepTheCaretInView) {
   key(VK_HOME);
   lineedit::RecordLock record(edit);
   EXPECT_EQ(record->firstVisible, 0);
+}
+
+TEST_F(LineEditWindowTest, TypingPaintsWhatAWholeRepaintPaints) {
+  HWND edit = make(kInputTemplate, 8, 0, "99/99/99");
+  SetFocus(edit);
+  type("3112");
+  key(VK_BACK);
+  type("299");
+  std::string base = ::testing::TempDir() + "line_edit_" + std::to_string(getpid());
+  ASSERT_TRUE(PltWriteWindowPNG(edit, (base + "_typed.png").c_str()));
+  InvalidateRect(edit, nullptr, TRUE);
+  UpdateWindow(edit);
+  ASSERT_TRUE(PltWriteWindowPNG(edit, (base + "_whole.png").c_str()));
+  EXPECT_EQ(PltCompareImages((base + "_typed.png").c_str(), (base + "_whole.png").c_str()), 0);
+  std::remove((base + "_typed.png").c_str());
+  std::remove((base + "_whole.png").c_str());
 }
 
 TEST_F(LineEditWindowTest, RectIsTheWindowOnScreenAndNoTemplateGetsLongerThanItsBuffer) {
