@@ -12,12 +12,16 @@ bool passwordFieldHidesText = false;
 
 namespace {
 
-// WIN.INI of the tests lives in a folder of their own.
+// WIN.INI of the tests lives in a folder of their own, removed again when the test program ends.
+std::filesystem::path windowsDirectory;
 const bool windowsDirectorySet = [] {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("pltsql-tests-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  setenv("PELTRA_WINDIR", folder.c_str(), 1);
+  windowsDirectory = std::filesystem::temp_directory_path() / ("pltsql-tests-" + std::to_string(getpid()));
+  std::filesystem::create_directories(windowsDirectory);
+  setenv("PELTRA_WINDIR", windowsDirectory.c_str(), 1);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(windowsDirectory, ignored);
+  });
   return true;
 }();
 
