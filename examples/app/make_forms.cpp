@@ -1,15 +1,19 @@
 // Builds the forms of the example application through the core library's form-building entries:
 // a main form whose buttons change a text by script, ask a question in a modal popup, open a
-// second form and quit, with a patterned shape and a script that notes when a menu closes; the
-// question form; and a second form whose button changes its own text. The main form names the second without a folder: it is
-// found beside the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS and
-// SECOND.PLS are compiled beside the forms by PLTCOMP.
+// second form and an input form, and quit, with a patterned shape and a script that notes when a
+// menu closes; the question form; a second form whose button changes its own text; and the input
+// form (input_form.h) whose quantity is checked by the compiled checks OUTPUT_DIR/INPUTCHK.PLX. The
+// main form names the other forms without a folder: they are found beside the main form wherever
+// the application lies. The scripts MAIN.PLS, ASK.PLS, SECOND.PLS and INPUT.PLS are compiled beside
+// the forms by PLTCOMP.
 //
-//   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT and SECOND.PLT
+//   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT and INPUT.PLT
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "input_form.h"
 #include "model/add_objects.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
@@ -70,7 +74,9 @@ HGLOBAL actionBlock(const char* keyword, const std::string& second) {
   return block;
 }
 
-bool writeForm(const std::string& file, const char* caption, COLORREF background, const std::vector<ObjectPlan>& plans) {
+// Writes the form; `finish` (when given) completes the record before it is saved.
+bool writeForm(const std::string& file, const char* caption, COLORREF background, const std::vector<ObjectPlan>& plans,
+               const std::function<bool(HGLOBAL)>& finish = nullptr) {
   HGLOBAL record = PLINITPLTSTRUCT();
   if (record == 0) return false;
   for (const ObjectPlan& plan : plans) {
@@ -102,7 +108,7 @@ bool writeForm(const std::string& file, const char* caption, COLORREF background
   }
   char name[128];
   lstrcpyn(name, file.c_str(), sizeof name);
-  bool saved = PLSAVEPLT(record, name) != 0;
+  bool saved = (!finish || finish(record)) && PLSAVEPLT(record, name) != 0;
   PLRELEASEPLTSTRUCT(record);
   return saved;
 }
@@ -127,6 +133,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Quit", 270, 70, 110, 30, "Quit", kEventClick, "CLOSE", ""},
                        {kKindButton, "Ask", 20, 120, 110, 30, "Ask...", kEventClick, "SCRIPT", ""},
                        {kKindRectangle, "Stripes", 145, 120, 235, 60, "", 0, "", "", 'E'},
+                       {kKindButton, "Input", 20, 160, 110, 30, "Input form", kEventClick, "POPUP", "INPUT.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}}) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
                       {{kKindEditBox, "Question", 20, 20, 300, 40, "Do you like the example?", 0, "", ""},
@@ -135,7 +142,18 @@ int main(int argc, char** argv) {
             writeForm(base + "SECOND.PLT", "Second form", RGB(255, 244, 214),
                       {{kKindEditBox, "Note", 20, 20, 300, 40, "The second form", 0, "", ""},
                        {kKindButton, "Change", 20, 70, 110, 30, "Change", kEventClick, "SCRIPT", ""},
-                       {kKindButton, "Back", 145, 70, 110, 30, "Back", kEventClick, "CLOSE", ""}});
+                       {kKindButton, "Back", 145, 70, 110, 30, "Back", kEventClick, "CLOSE", ""}}) &&
+            writeForm(base + "INPUT.PLT", "Input form", RGB(240, 244, 232),
+                      {{kKindPicture, "DeliveryLabel", 20, 22, 100, 22, "Delivery", 0, "", ""},
+                       {kKindPicture, "QuantityLabel", 20, 58, 100, 22, "Quantity", 0, "", ""},
+                       {kKindPicture, "NameLabel", 20, 94, 100, 22, "Name", 0, "", ""},
+                       {kKindInputBox, "Delivery", 130, 20, 200, 24, "", 0, "", ""},
+                       {kKindInputBox, "Quantity", 130, 56, 200, 24, "", 0, "", ""},
+                       {kKindInputBox, "Name", 130, 92, 200, 24, "", 0, "", ""},
+                       {kKindButton, "Check", 20, 134, 110, 30, "Check", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Close", 145, 134, 110, 30, "Close", kEventClick, "CLOSE", ""},
+                       {kKindEditBox, "Status", 20, 178, 360, 30, "", 0, "", ""}},
+                      [&](HGLOBAL record) { return setUpInputForm(record, std::string(argv[1]) + "/INPUTCHK.PLX"); });
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -1,0 +1,156 @@
+// The example's input form end to end: headless, the form as built is opened as the player opens
+// it and typed into (a masked date, a quantity out of range and then within it, a name in
+// capitals), with a picture of the filled form written beside the example; under Xvfb the player
+// itself shows the form and xdotool types into its date box.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "forms/running_forms.h"
+#include "model/form_record.h"
+#include "model/host_interface.h"
+#include "model/task_state.h"
+#include "win16.h"
+#include "x_screen.h"
+
+
+namespace {
+
+using namespace plt;
+using namespace peltra_testing;
+
+std::string buildPath(const std::string& relative) {
+  const char* build = std::getenv("PELTRA_BUILD_DIR");
+  return std::string(build != nullptr ? build : ".") + "/" + relative;
+}
+
+class InputFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = buildPath("examples/forms");
+    if (access((folder_ + "/INPUT.PLT").c_str(), R_OK) != 0) GTEST_SKIP() << "example not built";
+    ASSERT_EQ(DosMapDrive('Q', folder_.c_str()), 0u);
+    task().host.editMode = 0;
+    task().host.instance = PltProgramInstance();
+    _SETINFILE("Q:\\INPUT.PLT");
+    form_ = _TESTWINDOW(0);
+    PltPumpUntilIdle();
+    ASSERT_NE(form_, 0);
+  }
+  void TearDown() override {
+    while (HWND main = task().host.testWindow) DestroyWindow(main);
+    PltPumpUntilIdle();
+    DosMapDrive('Q', nullptr);
+  }
+
+  HWND box(const char* name) {
+    FormView view(formOfWindow(form_));
+    return view.object(_FINDOBJECT(form_, name, nullptr, nullptr)).window();
+  }
+  static std::string text(HWND window) {
+    char buffer[300] = {};
+    GetWindowText(window, buffer, sizeof buffer);
+    return buffer;
+  }
+  static void press(int vk) {
+    PltTestKey(vk, TRUE);
+    PltTestKey(vk, FALSE);
+    PltPumpUntilIdle();
+  }
+  static void type(const char* keys) {
+    PltTestType(keys);
+    PltPumpUntilIdle();
+  }
+
+  TaskScope scope_;
+  std::string folder_;
+  HWND form_ = 0;
+};
+
+TEST_F(InputFormTest, TypingIntoTheBoxesChecksTheQuantityAndSavesThem) {
+  HWND delivery = box("Delivery"), quantity = box("Quantity"), name = box("Name");
+  ASSERT_NE(delivery, 0);
+  _PLSETFOCUS(form_, "Delivery");
+  PltPumpUntilIdle();
+  type("241226");
+  EXPECT_EQ(text(delivery), "24/12/26");
+  press(VK_TAB);
+  ASSERT_EQ(GetFocus(), quantity);
+  type("250");
+  PltTestAnswerMessageBox("Out of Range!", IDOK);
+  press(VK_TAB);
+  int id = 0;
+  EXPECT_FALSE(PltTestTakeAnswer("Out of Range!", &id)) << "no range message";
+  EXPECT_EQ(GetFocus(), quantity);
+  SendMessage(quantity, EM_SETSEL, 0, MAKELPARAM(0, 8));
+  type("42");
+  press(VK_TAB);
+  EXPECT_EQ(text(quantity), "   42.00");
+  ASSERT_EQ(GetFocus(), name);
+  type("smith");
+  EXPECT_EQ(text(name), "SMITH");
+  FormView view(formOfWindow(form_));
+  HWND check = view.object(_FINDOBJECT(form_, "Check", nullptr, nullptr)).window();
+  RECT r;
+  GetWindowRect(check, &r);
+  PltTestClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  PltPumpUntilIdle();
+  EXPECT_EQ(text(box("Status")), "Saved: SMITH, 24/12/26, 42.00");
+  // The picture of the filled form, to look at.
+  EXPECT_TRUE(PltWriteWindowPNG(form_, buildPath("examples/input_form.png").c_str()));
+}
+
+// Under Xvfb: the player shows the input form in a real window; the date typed with xdotool into
+// the masked box changes the box's pixels, and the player's own picture of its screen is written
+// beside the example when it ends.
+TEST(InputFormUnderXvfb, TypedDateAppearsInTheMaskedBox) {
+  std::string view = buildPath("bin/view"), form = buildPath("examples/forms/INPUT.PLT");
+  if (access(view.c_str(), X_OK) != 0 || access(form.c_str(), R_OK) != 0) GTEST_SKIP() << "player or example not built";
+  XServer server(500 + getpid() % 200);
+  if (!server.ready()) GTEST_SKIP() << server.problem();
+  std::string shot = buildPath("examples/input_form_xvfb.png");
+  unlink(shot.c_str());
+  pid_t app = spawnProgram({view, form}, {"DISPLAY=" + server.display(), "PELTRA_DISPLAY=sdl",
+                                          "ASAN_OPTIONS=detect_leaks=0", "PELTRA_SCREENSHOT=" + shot});
+  ASSERT_GT(app, 0);
+  std::string dump = "/tmp/peltra_input_form_" + std::to_string(getpid()) + ".xwd";
+  constexpr uint32_t kBackground = 0xF0F4E8;  // RGB(240, 244, 232), the input form's colour
+  auto backgroundPixels = [&](const Screen& s) { return s.count(kBackground); };
+  Screen before, after;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+  while ((!server.shoot(dump, &before) || backgroundPixels(before) < 1000) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  // The date box at 130, 20 (200 by 24) in the client area of the form window at 60, 60.
+  int left = 60 + GetSystemMetrics(SM_CXFRAME) + 130;
+  int top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + 20;
+  server.xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 12)});
+  server.xdotool({"click", "1"});
+  server.xdotool({"type", "--delay", "100", "311299"});
+  auto boxDiffers = [&] {
+    long differing = 0;
+    for (int y = top; y < top + 24; ++y)
+      for (int x = left; x < left + 200; ++x) differing += before.at(x, y) != after.at(x, y);
+    return differing;
+  };
+  long differing = 0;
+  deadline = Clock::now() + std::chrono::seconds(60);
+  while (differing < 40 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    if (server.shoot(dump, &after)) differing = boxDiffers();
+  }
+  // Closing the form ends the player, which then writes its picture of the screen.
+  server.xdotool({"key", "alt+F4"});
+  if (waitForExit(app, 20000) < 0) stopProgram(app);
+  unlink(dump.c_str());
+  EXPECT_GT(backgroundPixels(before), 1000) << "the input form was not shown";
+  EXPECT_GT(differing, 40) << "the typed date did not show in the masked box";
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Tests that drive a program in a real X server (Xvfb): finding the X tools, running one to its
+// end, and the screen's pixels as xwd dumps them.
+#pragma once
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+
+namespace peltra_testing {
+
+// The full path of a tool in the usual folders, "" when it is not installed.
+inline std::string findTool(const char* name) {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+    std::string candidate = std::string(dir) + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+// Runs a tool to its end (at most 10 s); its exit status, or -1.
+inline int runTool(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  pid_t pid = spawnProgram(args, env);
+  return pid > 0 ? waitForExit(pid, 10000) : -1;
+}
+
+// The pixels (RGB) of a root window dump written by xwd (ZPixmap, 32 bits per pixel).
+struct Screen {
+  uint32_t width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(uint32_t x, uint32_t y) const { return x < width && y < height ? pixels[y * width + x] : 0; }
+  // How many pixels have the colour.
+  long count(uint32_t colour) const {
+    long n = 0;
+    for (uint32_t p : pixels) n += p == colour;
+    return n;
+  }
+};
+
+inline uint32_t big32(const std::vector<uint8_t>& b, size_t at) {
+  return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+
+// Reads an xwd dump; false when the file is missing, short or of another layout.
+inline bool readDump(const std::string& file, Screen* screen) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() < 100) return false;
+  uint32_t headerSize = big32(b, 0), format = big32(b, 8), width = big32(b, 16), height = big32(b, 20);
+  uint32_t byteOrder = big32(b, 28), bpp = big32(b, 44), stride = big32(b, 48), colours = big32(b, 76);
+  size_t start = headerSize + size_t(colours) * 12;
+  if (format != 2 || bpp != 32 || start + size_t(stride) * height > b.size()) return false;
+  screen->width = width;
+  screen->height = height;
+  screen->pixels.resize(size_t(width) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      size_t at = start + size_t(y) * stride + size_t(x) * 4;
+      uint32_t v = byteOrder != 0 ? big32(b, at)
+                                  : (uint32_t(b[at + 3]) << 24 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 1]) << 8 | b[at]);
+      screen->pixels[size_t(y) * width + x] = v & 0xFFFFFF;
+    }
+  }
+  return true;
+}
+
+// An Xvfb server of 1024x768x24 on a free display from `first` up, for the lifetime of the object,
+// with xwd to read its screen and xdotool to give it input. Not ready() when a tool is missing or
+// the server does not start; problem() says which.
+class XServer {
+ public:
+  explicit XServer(int first) : xdotool_(findTool("xdotool")) {
+    std::string xvfb = findTool("Xvfb");
+    if (xvfb.empty() || findTool("xwd").empty() || xdotool_.empty()) {
+      problem_ = "Xvfb, xwd or xdotool not installed";
+      return;
+    }
+    problem_ = "Xvfb did not start";
+    int number = first;
+    while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
+    display_ = ":" + std::to_string(number);
+    pid_ = spawnProgram({xvfb, display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (int i = 0; pid_ > 0 && i < 100 && access(socket.c_str(), F_OK) != 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ready_ = pid_ > 0 && access(socket.c_str(), F_OK) == 0;
+  }
+  ~XServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitForExit(pid_, 5000);
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  bool ready() const { return ready_; }
+  const std::string& problem() const { return problem_; }
+  const std::string& display() const { return display_; }
+  // Runs xdotool on the server's display with the arguments.
+  int xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> command{xdotool_};
+    command.insert(command.end(), args.begin(), args.end());
+    return runTool(command, {"DISPLAY=" + display_});
+  }
+  // The screen as xwd dumps it into `dump`; false when it could not be read.
+  bool shoot(const std::string& dump, Screen* screen) const {
+    runTool({findTool("xwd"), "-root", "-silent", "-display", display_, "-out", dump});
+    return readDump(dump, screen);
+  }
+
+ private:
+  std::string xdotool_;
+  std::string problem_;
+  std::string display_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+// Stops a program: SIGTERM, then SIGKILL when it has not ended after 5 s.
+inline void stopProgram(pid_t pid) {
+  kill(pid, SIGTERM);
+  if (waitForExit(pid, 5000) < 0) {
+    kill(pid, SIGKILL);
+    waitForExit(pid, 5000);
+  }
+}
+
+}  // namespace peltra_testing
