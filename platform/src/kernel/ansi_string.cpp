@@ -24,19 +24,19 @@ UINT mapBuffer(LPSTR text, UINT length, Mapper map) {
 }  // namespace
 
 PLT_API LPSTR AnsiUpper(LPSTR text) {
-  return mapStringOrCharacter(text, plt::ansi::toUpper);
+  return mapStringOrCharacter(text, platform::ansi::toUpper);
 }
 
 PLT_API LPSTR AnsiLower(LPSTR text) {
-  return mapStringOrCharacter(text, plt::ansi::toLower);
+  return mapStringOrCharacter(text, platform::ansi::toLower);
 }
 
 PLT_API UINT AnsiUpperBuff(LPSTR text, UINT length) {
-  return mapBuffer(text, length, plt::ansi::toUpper);
+  return mapBuffer(text, length, platform::ansi::toUpper);
 }
 
 PLT_API UINT AnsiLowerBuff(LPSTR text, UINT length) {
-  return mapBuffer(text, length, plt::ansi::toLower);
+  return mapBuffer(text, length, platform::ansi::toLower);
 }
 
 // Code page 1252 has one byte per character.
@@ -49,19 +49,19 @@ PLT_API LPSTR AnsiPrev(LPCSTR start, LPCSTR current) {
 }
 
 PLT_API BOOL IsCharAlpha(char c) {
-  return plt::ansi::isAlpha(BYTE(c));
+  return platform::ansi::isAlpha(BYTE(c));
 }
 
 PLT_API BOOL IsCharAlphaNumeric(char c) {
-  return plt::ansi::isAlpha(BYTE(c)) || (c >= '0' && c <= '9');
+  return platform::ansi::isAlpha(BYTE(c)) || (c >= '0' && c <= '9');
 }
 
 PLT_API BOOL IsCharUpper(char c) {
-  return plt::ansi::isUpper(BYTE(c));
+  return platform::ansi::isUpper(BYTE(c));
 }
 
 PLT_API BOOL IsCharLower(char c) {
-  return plt::ansi::isLower(BYTE(c));
+  return platform::ansi::isLower(BYTE(c));
 }
 
 PLT_API LPSTR lstrcpy(LPSTR dest, LPCSTR source) {

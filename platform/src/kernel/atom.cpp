@@ -45,7 +45,7 @@ AtomName parseName(LPCSTR name) {
 
 std::string folded(const std::string& text) {
   std::string key(text);
-  for (char& c : key) c = char(plt::ansi::toUpper(BYTE(c)));
+  for (char& c : key) c = char(platform::ansi::toUpper(BYTE(c)));
   return key;
 }
 
@@ -105,7 +105,7 @@ class AtomTable {
 
  private:
   std::mutex mutex_;
-  plt::HandleTable<AtomEntry> atoms_{MAXINTATOM, 1, kStringAtoms};
+  platform::HandleTable<AtomEntry> atoms_{MAXINTATOM, 1, kStringAtoms};
   std::map<std::string, ATOM> byName_;  // folded name -> atom
 };
 

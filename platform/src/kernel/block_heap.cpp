@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-namespace plt {
+namespace platform {
 
 BlockHeap::BlockHeap(HANDLE first, HANDLE step, unsigned capacity, DWORD pieceSize, DWORD maxSize)
     : table_(first, step, capacity), pieceSize_(pieceSize), step_(step), maxSize_(maxSize) {}
@@ -199,4 +199,4 @@ std::vector<HANDLE> BlockHeap::freeOwnedBy(HTASK owner) {
   return doomed;
 }
 
-}  // namespace plt
+}  // namespace platform

@@ -15,7 +15,7 @@
 #include "kernel/memory.h"
 #include "kernel/task.h"
 
-namespace plt {
+namespace platform {
 
 class BlockHeap {
  public:
@@ -69,4 +69,4 @@ class BlockHeap {
   DWORD maxSize_;
 };
 
-}  // namespace plt
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "kernel/memory.h"
 
-namespace plt::blocks {
+namespace platform::blocks {
 
 constexpr UINT kMaxLocks = 255;  // the lock count is one byte, as on Windows
 
@@ -43,4 +43,4 @@ inline bool mayMove(UINT flags, UINT lockCount, UINT request) {
   return (request & GMEM_MOVEABLE) || ((flags & GMEM_MOVEABLE) && lockCount == 0);
 }
 
-}  // namespace plt::blocks
+}  // namespace platform::blocks

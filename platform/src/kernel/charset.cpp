@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace plt::ansi {
+namespace platform::ansi {
 
 namespace {
 
@@ -200,4 +200,4 @@ uint32_t unicodeOf(BYTE c) {
   return c >= 0x80 && c < 0xA0 ? kHighControls[c - 0x80] : c;
 }
 
-}  // namespace plt::ansi
+}  // namespace platform::ansi

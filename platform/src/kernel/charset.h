@@ -7,7 +7,7 @@
 
 #include "wintypes.h"
 
-namespace plt::ansi {
+namespace platform::ansi {
 
 BYTE toUpper(BYTE c);
 BYTE toLower(BYTE c);
@@ -34,4 +34,4 @@ BYTE baseLetter(BYTE c);
 // Unicode code point of a code page 1252 byte.
 uint32_t unicodeOf(BYTE c);
 
-}  // namespace plt::ansi
+}  // namespace platform::ansi

@@ -10,7 +10,7 @@
 
 namespace {
 
-using plt::ansi::CollationElement;
+using platform::ansi::CollationElement;
 
 // Steps through the collation elements of a string, leaving out the ignorable characters.
 class Elements {
@@ -21,7 +21,7 @@ class Elements {
   bool next(CollationElement& element) {
     while (index_ == count_) {
       if (*p_ == '\0') return false;
-      count_ = plt::ansi::collationElements(BYTE(*p_++), pending_);
+      count_ = platform::ansi::collationElements(BYTE(*p_++), pending_);
       index_ = 0;
       if (pending_[0].primary == 0) count_ = 0;  // ignorable
     }
@@ -44,7 +44,7 @@ class Ignorables {
   bool next(uint32_t& key) {
     for (; *p_; ++p_) {
       CollationElement elements[2];
-      plt::ansi::collationElements(BYTE(*p_), elements);
+      platform::ansi::collationElements(BYTE(*p_), elements);
       if (elements[0].primary != 0) continue;
       key = uint32_t(p_ - start_) << 8 | elements[0].secondary;
       ++p_;

@@ -9,7 +9,7 @@
 
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 struct CurrentDirectories {
@@ -91,9 +91,9 @@ void resetCurrentDir(int drive) {
   if (drive == current.drive) followOnHost(current);
 }
 
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 PLT_API UINT DosGetDrive() {
   return UINT(currentDrive());

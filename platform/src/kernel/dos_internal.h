@@ -12,7 +12,7 @@
 #include "kernel/file.h"
 #include "kernel/path.h"
 
-namespace plt::dos {
+namespace platform::dos {
 
 // ---- last error (file_handles.cpp) ----------------------------------------------------------
 // Records `error` for DosGetLastError and returns it, so failures read `return fail(3);`.
@@ -142,4 +142,4 @@ UINT acquireShareMode(int fd, bool readable, int access, int share);
 // True when another handle holds a region lock on some byte of [start, start + length).
 bool lockedByOther(int fd, off_t start, size_t length);
 
-}  // namespace plt::dos
+}  // namespace platform::dos

@@ -12,7 +12,7 @@
 #include "kernel/ansi.h"
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 
 char upper(char c) {
   char one[1] = {c};
@@ -238,9 +238,9 @@ UINT copyOut(const std::string& text, char* buffer, UINT size) {
   return 0;
 }
 
-}  // namespace plt::dos
+}  // namespace platform::dos
 
 PLT_API BOOL DosMatchPattern(LPCSTR pattern, LPCSTR name) {
   if (!pattern || !name) return FALSE;
-  return plt::dos::matchFcb(plt::dos::fcbForm(pattern), plt::dos::fcbForm(name)) ? TRUE : FALSE;
+  return platform::dos::matchFcb(platform::dos::fcbForm(pattern), platform::dos::fcbForm(name)) ? TRUE : FALSE;
 }

@@ -13,7 +13,7 @@
 
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 std::string homeDirectory() {
@@ -87,9 +87,9 @@ std::string volumeLabelEntry(int drive) {
   return volumeLabelName(label);
 }
 
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 PLT_API UINT DosMapDrive(char letter, LPCSTR hostDir) {
   char up = upper(letter);

@@ -4,18 +4,18 @@
 
 PLT_API LPVOID FarToPointer(DWORD farAddress) {
   DWORD available;
-  return plt::globalHeap().address(HIWORD(farAddress), LOWORD(farAddress), &available);
+  return platform::globalHeap().address(HIWORD(farAddress), LOWORD(farAddress), &available);
 }
 
 PLT_API DWORD FarBytesAvailable(DWORD farAddress) {
   DWORD available;
-  plt::globalHeap().address(HIWORD(farAddress), LOWORD(farAddress), &available);
+  platform::globalHeap().address(HIWORD(farAddress), LOWORD(farAddress), &available);
   return available;
 }
 
 PLT_API DWORD PointerToFar(LPCVOID pointer) {
   HANDLE selector;
   DWORD offset;
-  if (!pointer || !plt::globalHeap().locate(pointer, &selector, &offset)) return 0;
+  if (!pointer || !platform::globalHeap().locate(pointer, &selector, &offset)) return 0;
   return DWORD(MAKELONG(offset, selector));
 }

@@ -9,7 +9,7 @@
 
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 thread_local UINT lastError = 0;
@@ -179,9 +179,9 @@ HFILE openHandle(const char* path, int mode, bool create, bool truncate, bool ex
   return openResolved(resolved, mode, create, truncate, exclusiveCreate, attribute);
 }
 
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 PLT_API UINT DosGetLastError() {
   return lastError;

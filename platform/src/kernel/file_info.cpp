@@ -9,7 +9,7 @@
 
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 const char kAttributeName[] = "user.dos.attrib";
@@ -108,9 +108,9 @@ UINT storeAttributes(const std::string& hostPath, const std::string& name, BYTE 
   return 0;
 }
 
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 PLT_API UINT DosGetFileTime(HFILE file, LPWORD date, LPWORD time) {
   return withFile(file, [&](OpenFileEntry& entry) -> UINT {

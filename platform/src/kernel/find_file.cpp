@@ -17,7 +17,7 @@
 
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 constexpr BYTE kSignature = 'F';
@@ -127,9 +127,9 @@ UINT findLabel(const DosPath& spec, const std::string& patternFcb, LPBYTE record
 }
 
 }  // namespace
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 PLT_API UINT DosFindFirst(LPCSTR spec, UINT attributes, LPBYTE record) {
   if (!record) return fail(ERROR_INVALID_PARAMETER);

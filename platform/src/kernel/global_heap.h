@@ -4,7 +4,7 @@
 
 #include "block_heap.h"
 
-namespace plt {
+namespace platform {
 
 // Selectors 0x1007, 0x100F, ... (step __AHINCR), one per 64 KB of a block; blocks up to 16 MB.
 BlockHeap& globalHeap();
@@ -12,4 +12,4 @@ BlockHeap& globalHeap();
 // Frees the blocks of an ending task that are not GMEM_SHARE, with the local heaps inside them.
 void freeTaskBlocks(HTASK task);
 
-}  // namespace plt
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include "kernel.h"
 #include "segment_heap.h"
 
-namespace plt {
+namespace platform {
 
 namespace {
 constexpr HANDLE kFirstSelector = 0x1007;
@@ -28,44 +28,44 @@ void freeTaskBlocks(HTASK task) {
   for (HANDLE freed : globalHeap().freeOwnedBy(task)) forgetSegmentHeap(freed);
 }
 
-}  // namespace plt
+}  // namespace platform
 
 PLT_API const WORD __AHINCR = 8;
 PLT_API const WORD __AHSHIFT = 3;
 
 PLT_API HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
-  return plt::globalHeap().allocate(flags, bytes);
+  return platform::globalHeap().allocate(flags, bytes);
 }
 
 PLT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
-  return plt::globalHeap().reallocate(mem, bytes, flags);
+  return platform::globalHeap().reallocate(mem, bytes, flags);
 }
 
 PLT_API LPVOID GlobalLock(HGLOBAL mem) {
-  return plt::globalHeap().lock(mem);
+  return platform::globalHeap().lock(mem);
 }
 
 PLT_API BOOL GlobalUnlock(HGLOBAL mem) {
-  return plt::globalHeap().unlock(mem);
+  return platform::globalHeap().unlock(mem);
 }
 
 PLT_API DWORD GlobalSize(HGLOBAL mem) {
-  return plt::globalHeap().size(mem);
+  return platform::globalHeap().size(mem);
 }
 
 PLT_API HGLOBAL GlobalFree(HGLOBAL mem) {
-  if (!plt::globalHeap().free(mem)) return mem;
-  plt::forgetSegmentHeap(mem);
+  if (!platform::globalHeap().free(mem)) return mem;
+  platform::forgetSegmentHeap(mem);
   return 0;
 }
 
 PLT_API DWORD GlobalHandle(UINT selector) {
-  HANDLE first = plt::globalHeap().head(HANDLE(selector));
+  HANDLE first = platform::globalHeap().head(HANDLE(selector));
   return first ? DWORD(MAKELONG(first, first)) : 0;
 }
 
 PLT_API UINT GlobalFlags(HGLOBAL mem) {
-  return plt::globalHeap().flags(mem);
+  return platform::globalHeap().flags(mem);
 }
 
 PLT_API DWORD GetFreeSpace(UINT) {
@@ -84,7 +84,7 @@ PLT_API void hmemcpy(LPVOID dest, LPCVOID source, LONG bytes) {
 }
 
 PLT_API UINT GlobalLiveBlocks(HTASK task, GLOBALBLOCKINFO* blocks, UINT max) {
-  std::vector<GLOBALBLOCKINFO> live = plt::globalHeap().liveBlocks(task);
+  std::vector<GLOBALBLOCKINFO> live = platform::globalHeap().liveBlocks(task);
   if (blocks) std::copy_n(live.begin(), std::min<size_t>(max, live.size()), blocks);
   return UINT(live.size());
 }

@@ -19,7 +19,7 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace platform {
 
 template <typename T>
 class HandleTable {
@@ -136,4 +136,4 @@ class HandleTable {
   unsigned live_ = 0;
 };
 
-}  // namespace plt
+}  // namespace platform

@@ -12,8 +12,8 @@ constexpr unsigned kLocalHandleCount = (0xFFFF - kFirstLocalHandle) / kLocalHand
 constexpr DWORD kMaxLocalBlock = 0xFFFF;
 
 // Never destroyed, like the global heap: clean-ups at exit may still free local blocks.
-plt::BlockHeap& localHeap() {
-  static plt::BlockHeap& heap = *new plt::BlockHeap(kFirstLocalHandle, kLocalHandleStep, kLocalHandleCount, 0x10000,
+platform::BlockHeap& localHeap() {
+  static platform::BlockHeap& heap = *new platform::BlockHeap(kFirstLocalHandle, kLocalHandleStep, kLocalHandleCount, 0x10000,
                                                     kMaxLocalBlock);
   return heap;
 }
@@ -27,9 +27,9 @@ UINT toGlobalFlags(UINT flags) {
 // segment heap chosen with PltSetLocalHeap. `failed` when that segment heap has gone.
 template <typename Operation, typename Result>
 Result inCurrentHeap(Operation operation, Result failed) {
-  UINT segment = plt::currentLocalHeap();
+  UINT segment = platform::currentLocalHeap();
   if (segment == 0) return operation(localHeap());
-  plt::SegmentHeap* heap = plt::segmentHeap(segment);
+  platform::SegmentHeap* heap = platform::segmentHeap(segment);
   return heap ? operation(*heap) : failed;
 }
 

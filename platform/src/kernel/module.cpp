@@ -12,7 +12,7 @@
 
 namespace {
 
-using plt::Module;
+using platform::Module;
 
 constexpr size_t kMaxModuleName = 64;
 
@@ -30,7 +30,7 @@ bool isRegularFile(const std::string& path) {
 }
 
 // The entry whose dlopen handle is `library`, or 0. Caller holds the registry's mutex.
-HINSTANCE findByLibrary(plt::ModuleRegistry& registry, void* library) {
+HINSTANCE findByLibrary(platform::ModuleRegistry& registry, void* library) {
   HINSTANCE found = 0;
   registry.modules.forEach([&](HANDLE handle, const Module& module) {
     if (!found && module.library == library) found = handle;
@@ -39,7 +39,7 @@ HINSTANCE findByLibrary(plt::ModuleRegistry& registry, void* library) {
 }
 
 // A live module (not an ended program) named `name`, or 0. Caller holds the mutex.
-HINSTANCE findByName(plt::ModuleRegistry& registry, const std::string& name) {
+HINSTANCE findByName(platform::ModuleRegistry& registry, const std::string& name) {
   HINSTANCE found = 0;
   registry.modules.forEach([&](HANDLE handle, const Module& module) {
     if (!found && module.name == name && !module.ended) found = handle;
@@ -50,7 +50,7 @@ HINSTANCE findByName(plt::ModuleRegistry& registry, const std::string& name) {
 // Registers a library that is already open (its dlopen handle in `library`, one reference that
 // the entry takes over), or counts one more use of its entry. Answers the handle, or 8 when
 // the table is full. Caller holds the mutex.
-HINSTANCE enter(plt::ModuleRegistry& registry, void* library, Module::Kind kind, const std::string& name,
+HINSTANCE enter(platform::ModuleRegistry& registry, void* library, Module::Kind kind, const std::string& name,
                 const std::string& hostPath) {
   if (HINSTANCE existing = findByLibrary(registry, library)) {
     Module* module = registry.modules.find(existing);
@@ -75,7 +75,7 @@ HINSTANCE enter(plt::ModuleRegistry& registry, void* library, Module::Kind kind,
 std::string libraryModuleName(const std::string& path) {
   std::string file = path.substr(path.rfind('/') + 1);
   if (file.rfind("lib", 0) == 0) file.erase(0, 3);
-  return plt::moduleStem(file.c_str());
+  return platform::moduleStem(file.c_str());
 }
 
 // The host file of the shared object holding `address`.
@@ -86,7 +86,7 @@ std::string hostFileOf(const void* address) {
 }
 
 // The layer's own entry, made on first use. Caller holds the mutex.
-HINSTANCE layerModule(plt::ModuleRegistry& registry) {
+HINSTANCE layerModule(platform::ModuleRegistry& registry) {
   static HINSTANCE handle = [&registry] {
     std::string path = hostFileOf(reinterpret_cast<const void*>(&LoadLibrary));
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -96,12 +96,12 @@ HINSTANCE layerModule(plt::ModuleRegistry& registry) {
 }
 
 // The running program's entry, made on first use. Caller holds the mutex.
-HINSTANCE programModule(plt::ModuleRegistry& registry) {
+HINSTANCE programModule(platform::ModuleRegistry& registry) {
   static HINSTANCE handle = [&registry] {
     char path[4096];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     std::string exe = length > 0 ? std::string(path, size_t(length)) : std::string();
-    HINSTANCE self = enter(registry, dlopen(nullptr, RTLD_NOW), Module::kPinned, plt::moduleStem(exe.c_str()), exe);
+    HINSTANCE self = enter(registry, dlopen(nullptr, RTLD_NOW), Module::kPinned, platform::moduleStem(exe.c_str()), exe);
     if (Module* module = registry.modules.find(self)) module->executable = true;
     return self;
   }();
@@ -111,24 +111,24 @@ HINSTANCE programModule(plt::ModuleRegistry& registry) {
 }  // namespace
 
 PLT_API HINSTANCE PltProgramInstance() {
-  plt::ModuleRegistry& registry = plt::moduleRegistry();
+  platform::ModuleRegistry& registry = platform::moduleRegistry();
   std::lock_guard<std::mutex> guard(registry.mutex);
   return programModule(registry);
 }
 
 PLT_API HINSTANCE LoadLibrary(LPCSTR libFileName) {
-  std::string name = plt::moduleStem(libFileName);
+  std::string name = platform::moduleStem(libFileName);
   if (name.empty() || name.size() > kMaxModuleName) return 20;
-  plt::ModuleRegistry& registry = plt::moduleRegistry();
+  platform::ModuleRegistry& registry = platform::moduleRegistry();
   if (isLayerName(name)) {
     std::lock_guard<std::mutex> guard(registry.mutex);
     HINSTANCE layer = layerModule(registry);
     if (Module* module = registry.modules.find(layer)) ++module->usage;
     return layer;
   }
-  std::string directory = plt::programDirectory();
-  std::string path = plt::searchFile({directory + "/../lib", directory}, "PELTRA_LIBPATH",
-                                     "lib" + plt::lowerCase(name) + ".so", isRegularFile);
+  std::string directory = platform::programDirectory();
+  std::string path = platform::searchFile({directory + "/../lib", directory}, "PELTRA_LIBPATH",
+                                     "lib" + platform::lowerCase(name) + ".so", isRegularFile);
   if (path.empty()) return 2;
   // A library's start-up code runs inside dlopen and may call back into the layer (its own
   // GetModuleHandle, RegisterClass, LoadBitmap): dlopen runs without the registry's lock.
@@ -140,7 +140,7 @@ PLT_API HINSTANCE LoadLibrary(LPCSTR libFileName) {
 }
 
 PLT_API void FreeLibrary(HINSTANCE instance) {
-  plt::ModuleRegistry& registry = plt::moduleRegistry();
+  platform::ModuleRegistry& registry = platform::moduleRegistry();
   std::lock_guard<std::mutex> guard(registry.mutex);
   Module* module = registry.modules.find(instance);
   if (!module || module->kind == Module::kProgram) return;
@@ -157,7 +157,7 @@ PLT_API FARPROC GetProcAddress(HINSTANCE module, LPCSTR procName) {
   if (IS_INTRESOURCE(procName)) return nullptr;
   void* library;
   {
-    plt::ModuleRegistry& registry = plt::moduleRegistry();
+    platform::ModuleRegistry& registry = platform::moduleRegistry();
     std::lock_guard<std::mutex> guard(registry.mutex);
     Module* entry = registry.modules.find(module);
     if (!entry || !entry->library) return nullptr;
@@ -174,17 +174,17 @@ PLT_API FARPROC GetProcAddress(HINSTANCE module, LPCSTR procName) {
 }
 
 PLT_API HMODULE GetModuleHandle(LPCSTR moduleName) {
-  plt::ModuleRegistry& registry = plt::moduleRegistry();
+  platform::ModuleRegistry& registry = platform::moduleRegistry();
   std::lock_guard<std::mutex> guard(registry.mutex);
   if (!moduleName) return programModule(registry);
-  std::string name = plt::moduleStem(moduleName);
+  std::string name = platform::moduleStem(moduleName);
   if (name.empty() || name.size() > kMaxModuleName) return 0;
   if (isLayerName(name)) return layerModule(registry);
   layerModule(registry);
   programModule(registry);
   if (HINSTANCE found = findByName(registry, name)) return found;
   // A library linked into the program is loaded without LoadLibrary: find it by its file name.
-  void* library = dlopen(("lib" + plt::lowerCase(name) + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  void* library = dlopen(("lib" + platform::lowerCase(name) + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (!library) return 0;
   struct link_map* map = nullptr;
   std::string path = dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map ? map->l_name : "";
@@ -193,11 +193,11 @@ PLT_API HMODULE GetModuleHandle(LPCSTR moduleName) {
 }
 
 PLT_API int GetModuleUsage(HINSTANCE instance) {
-  plt::ModuleRegistry& registry = plt::moduleRegistry();
+  platform::ModuleRegistry& registry = platform::moduleRegistry();
   std::lock_guard<std::mutex> guard(registry.mutex);
   Module* module = registry.modules.find(instance);
   if (!module) return 0;
-  if (module->kind == Module::kProgram) return plt::programRunning(registry, instance) ? 1 : 0;
+  if (module->kind == Module::kProgram) return platform::programRunning(registry, instance) ? 1 : 0;
   return module->usage;
 }
 
@@ -206,7 +206,7 @@ PLT_API int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   std::string hostPath, name;
   bool executable;
   {
-    plt::ModuleRegistry& registry = plt::moduleRegistry();
+    platform::ModuleRegistry& registry = platform::moduleRegistry();
     std::lock_guard<std::mutex> guard(registry.mutex);
     Module* module = registry.modules.find(instance);
     if (!module) return 0;

@@ -7,7 +7,7 @@
 
 #include "charset.h"
 
-namespace plt {
+namespace platform {
 
 ModuleRegistry& moduleRegistry() {
   static ModuleRegistry registry;
@@ -60,4 +60,4 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-}  // namespace plt
+}  // namespace platform

@@ -10,7 +10,7 @@
 
 #include "handle_table.h"
 
-namespace plt {
+namespace platform {
 
 struct Module {
   enum Kind {
@@ -55,4 +55,4 @@ std::string searchFile(const std::vector<std::string>& directories, const char* 
 // Lower-cases the letters (code page 1252).
 std::string lowerCase(std::string text);
 
-}  // namespace plt
+}  // namespace platform

@@ -44,7 +44,7 @@ struct Tables {
       }
     }
     for (int c = 0x80; c < 0x100; ++c) {
-      BYTE base = plt::ansi::baseLetter(BYTE(c));
+      BYTE base = platform::ansi::baseLetter(BYTE(c));
       if (toOem[c] == '?' && base != 0 && base < 0x80) toOem[c] = base;
     }
     apply(kAnsiLookAlikes, toOem);

@@ -8,7 +8,7 @@
 
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 bool hasDirectoryPart(const std::string& name) {
@@ -72,9 +72,9 @@ HFILE failOpen(OFSTRUCT* ofs, UINT error) {
 }
 
 }  // namespace
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 PLT_API HFILE OpenFile(LPCSTR fileName, LPOFSTRUCT ofs, UINT style) {
   if (!ofs) return failHandle(ERROR_INVALID_PARAMETER);

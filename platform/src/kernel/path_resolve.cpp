@@ -8,7 +8,7 @@
 
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 bool isSeparator(char c) {
@@ -193,9 +193,9 @@ UINT resolveParent(const DosPath& path, std::string& hostDir) {
   return 0;
 }
 
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 PLT_API UINT DosToHostPath(LPCSTR dosPath, LPSTR hostPath, UINT size) {
   ResolvedPath resolved;

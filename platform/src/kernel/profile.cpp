@@ -16,7 +16,7 @@
 #include "kernel/dos_internal.h"
 #include "kernel/profile.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 // One line of a profile: [start, end) is its text without the line end; next starts the next line.
@@ -369,9 +369,9 @@ BOOL writeString(const char* fileName, LPCSTR section, LPCSTR key, LPCSTR value)
 }
 
 }  // namespace
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 PLT_API int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                              int size) {

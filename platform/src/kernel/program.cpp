@@ -26,7 +26,7 @@
 
 extern char** environ;
 
-namespace plt {
+namespace platform {
 
 namespace {
 
@@ -179,10 +179,10 @@ HINSTANCE spawnError(int error) {
 PLT_API HINSTANCE WinExec(LPCSTR cmdLine, UINT cmdShow) {
   std::vector<std::string> words = splitWords(cmdLine ? cmdLine : "");
   if (words.empty()) return 20;
-  std::string name = plt::moduleStem(words[0].c_str());
+  std::string name = platform::moduleStem(words[0].c_str());
   if (name.empty()) return 20;
-  std::string directory = plt::programDirectory();
-  std::string path = plt::searchFile({directory, directory + "/../bin"}, "PELTRA_BINPATH", plt::lowerCase(name),
+  std::string directory = platform::programDirectory();
+  std::string path = platform::searchFile({directory, directory + "/../bin"}, "PELTRA_BINPATH", platform::lowerCase(name),
                                      isExecutableFile);
   if (path.empty()) return 2;
 
@@ -199,10 +199,10 @@ PLT_API HINSTANCE WinExec(LPCSTR cmdLine, UINT cmdShow) {
   HINSTANCE handle;
   int error;
   {
-    plt::ModuleRegistry& registry = plt::moduleRegistry();
+    platform::ModuleRegistry& registry = platform::moduleRegistry();
     std::lock_guard<std::mutex> guard(registry.mutex);
-    plt::Module program;
-    program.kind = plt::Module::kProgram;
+    platform::Module program;
+    program.kind = platform::Module::kProgram;
     program.executable = true;
     program.name = name;
     program.hostPath = path;
@@ -230,16 +230,16 @@ PLT_API void PltProgramReady() {
 PLT_API int PltWaitForProgram(HINSTANCE instance, DWORD timeoutMs) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  plt::ModuleRegistry& registry = plt::moduleRegistry();
+  platform::ModuleRegistry& registry = platform::moduleRegistry();
   for (;;) {
     {
       std::lock_guard<std::mutex> guard(registry.mutex);
-      plt::Module* program = registry.modules.find(instance);
-      if (!program || program->kind != plt::Module::kProgram) return -2;
-      if (!plt::programRunning(registry, instance)) {
+      platform::Module* program = registry.modules.find(instance);
+      if (!program || program->kind != platform::Module::kProgram) return -2;
+      if (!platform::programRunning(registry, instance)) {
         int status = program->exitStatus;
         registry.modules.release(instance);
-        std::erase(plt::endedPrograms, instance);
+        std::erase(platform::endedPrograms, instance);
         return status;
       }
     }

@@ -16,7 +16,7 @@
 
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 constexpr off_t kShareMarkers = off_t(1) << 62;
@@ -81,9 +81,9 @@ UINT acquireShareMode(int fd, bool readable, int access, int share) {
   return 0;
 }
 
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 PLT_API UINT DosLockRegion(HFILE file, DWORD offset, DWORD length) {
   if (length == 0) return fail(ERROR_INVALID_PARAMETER);

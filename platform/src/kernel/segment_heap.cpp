@@ -10,7 +10,7 @@
 #include "global_heap.h"
 #include "kernel.h"
 
-namespace plt {
+namespace platform {
 
 constexpr UINT kReservedHeader = 16;  // LocalInit with start 0 keeps the segment's first bytes
 
@@ -213,21 +213,21 @@ void forgetSegmentHeap(HANDLE segment) {
   if (current.load() == segment) current.store(0);
 }
 
-}  // namespace plt
+}  // namespace platform
 
 PLT_API BOOL LocalInit(UINT segment, UINT start, UINT end) {
   DWORD size = GlobalSize(HANDLE(segment));
   if (size == 0 || GlobalHandle(segment) != DWORD(MAKELONG(segment, segment))) return FALSE;
-  UINT first = start ? start : plt::kReservedHeader;
+  UINT first = start ? start : platform::kReservedHeader;
   UINT last = end ? end : UINT(std::min<DWORD>(size, 0x10000) - 1);
   if (first > last || last >= size) return FALSE;
-  plt::Registry& reg = plt::registry();
+  platform::Registry& reg = platform::registry();
   std::lock_guard<std::mutex> guard(reg.mutex);
-  reg.heaps[HANDLE(segment)] = std::make_unique<plt::SegmentHeap>(HANDLE(segment), first, last);
+  reg.heaps[HANDLE(segment)] = std::make_unique<platform::SegmentHeap>(HANDLE(segment), first, last);
   return TRUE;
 }
 
 PLT_API UINT PltSetLocalHeap(UINT segment) {
-  if (segment != 0 && !plt::segmentHeap(segment)) return plt::currentLocalHeap();
-  return plt::current.exchange(segment);
+  if (segment != 0 && !platform::segmentHeap(segment)) return platform::currentLocalHeap();
+  return platform::current.exchange(segment);
 }

@@ -10,7 +10,7 @@
 #include "handle_table.h"
 #include "kernel/memory.h"
 
-namespace plt {
+namespace platform {
 
 class SegmentHeap {
  public:
@@ -53,4 +53,4 @@ SegmentHeap* segmentHeap(UINT segment);
 // Drops the heap of a freed segment.
 void forgetSegmentHeap(HANDLE segment);
 
-}  // namespace plt
+}  // namespace platform

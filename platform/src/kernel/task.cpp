@@ -19,7 +19,7 @@ struct Task {
 
 struct TaskRegistry {
   std::mutex mutex;
-  plt::HandleTable<Task> tasks{kFirstTask, 8, kMaxTasks};
+  platform::HandleTable<Task> tasks{kFirstTask, 8, kMaxTasks};
   HTASK first = 0;
   HTASK current = 0;
   std::vector<std::pair<PLTTASKENDPROC, void*>> hooks;
@@ -86,7 +86,7 @@ PLT_API BOOL PltEndTask(HTASK task) {
   }
   // Hooks run unlocked and newest first: they may call any task function.
   for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) hook->first(task, hook->second);
-  plt::freeTaskBlocks(task);
+  platform::freeTaskBlocks(task);
 
   std::lock_guard<std::mutex> guard(reg.mutex);
   reg.tasks.release(task);

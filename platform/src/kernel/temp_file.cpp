@@ -7,7 +7,7 @@
 
 #include "kernel/dos_internal.h"
 
-namespace plt::dos {
+namespace platform::dos {
 namespace {
 
 bool isDirectory(const std::string& dos) {
@@ -43,9 +43,9 @@ UINT startingNumber() {
 }
 
 }  // namespace
-}  // namespace plt::dos
+}  // namespace platform::dos
 
-using namespace plt::dos;
+using namespace platform::dos;
 
 // The longest name GetTempFileName writes, with its NUL (Windows' documented buffer).
 static constexpr size_t kTempNameSize = 144;

@@ -57,13 +57,13 @@ uint32_t decode(const BYTE* p, int left, int& used) {
 }  // namespace
 
 PLT_API DWORD PltAnsiToUnicode(BYTE c) {
-  return plt::ansi::unicodeOf(c);
+  return platform::ansi::unicodeOf(c);
 }
 
 PLT_API int PltUnicodeToAnsi(DWORD codePoint) {
   if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return int(codePoint);
   for (int c = 0x80; c < 0xA0; ++c)
-    if (plt::ansi::unicodeOf(BYTE(c)) == codePoint) return c;
+    if (platform::ansi::unicodeOf(BYTE(c)) == codePoint) return c;
   return -1;
 }
 
@@ -71,7 +71,7 @@ PLT_API int PltAnsiToUtf8(LPCSTR source, int length, LPSTR dest, int size) {
   Writer out(dest, size);
   int n = lengthOf(source, length);
   for (int i = 0; i < n; ++i) {
-    uint32_t code = plt::ansi::unicodeOf(BYTE(source[i]));
+    uint32_t code = platform::ansi::unicodeOf(BYTE(source[i]));
     if (code < 0x80) {
       out.put(char(code));
     } else if (code < 0x800) {

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(HandleTable, IssuesFindsAndReleases) {
-  plt::HandleTable<std::string> table(0x100, 4, 3);
+  platform::HandleTable<std::string> table(0x100, 4, 3);
   HANDLE a = table.issue("a");
   HANDLE b = table.issue("b");
   EXPECT_EQ(a, 0x100);
@@ -27,7 +27,7 @@ TEST(HandleTable, IssuesFindsAndReleases) {
 }
 
 TEST(HandleTable, RunsOfHandles) {
-  plt::HandleTable<int> table(0x1007, 8, 6);
+  platform::HandleTable<int> table(0x1007, 8, 6);
   HANDLE one = table.issue(1);
   HANDLE run = table.issue(3, 3);
   ASSERT_EQ(run, 0x100F);
