@@ -54,7 +54,12 @@ void freeSlotContents(HWND formWindow, const uint8_t* removed) {
     if (object.data() != 0) GlobalFree(object.data());
   }
   if (object.window() != 0) DestroyWindow(object.window());
-  if (!picture && object.palette() != 0) DeleteObject(object.palette());
+  // A table keeps its line index in the palette slot: a global block, not a GDI object.
+  if (kind == kKindTable && object.palette() != 0) {
+    GlobalFree(object.palette());
+  } else if (!picture && object.palette() != 0) {
+    DeleteObject(object.palette());
+  }
   if (object.props() != 0) {
     if (kind == kKindDataField) freeDataFieldTexts(object.props());
     GlobalFree(object.props());

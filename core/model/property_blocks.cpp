@@ -63,18 +63,6 @@ HGLOBAL propsAt(HGLOBAL record, int index) {
   return form.valid() && form.inUse(index) ? form.object(index).props() : 0;
 }
 
-void writeTableColumnTitle(uint8_t* column, int n) {
-  int k = n - 1;
-  char title[3] = {};
-  if (k / 26 >= 1) {
-    title[0] = static_cast<char>('A' + (k / 26 - 1));
-    title[1] = static_cast<char>('A' + k % 26);
-  } else {
-    title[0] = static_cast<char>('A' + k % 26);
-  }
-  putFixedText(column, 2, 32, title);
-}
-
 }  // namespace
 
 void readLogFont(const uint8_t* p, LOGFONT* font) {
@@ -191,6 +179,18 @@ void setEmptyFieldValue(HGLOBAL record) {
 }  // namespace plt
 
 using namespace plt;
+
+void plt::writeTableColumnTitle(uint8_t* column, int n) {
+  int k = n - 1;
+  char title[3] = {};
+  if (k / 26 >= 1) {
+    title[0] = static_cast<char>('A' + (k / 26 - 1));
+    title[1] = static_cast<char>('A' + k % 26);
+  } else {
+    title[0] = static_cast<char>('A' + k % 26);
+  }
+  putFixedText(column, 2, 32, title);
+}
 
 WORD TABLEPROPSCREATE(HGLOBAL record, int index) {
   if (index < 0) return 0;

@@ -96,14 +96,40 @@ enum FieldValueType : WORD {
   kFieldTime = 5,
 };
 
-// TableProps: fields the model reads (the table's own Parts own the rest).
+// TableProps (722 bytes when new): the table's appearance and state; model/table_props.h.
 namespace table {
 constexpr size_t kSize = 722;
-constexpr size_t kRows = 323;          // u16
-constexpr size_t kColumns = 325;       // u16
+constexpr size_t kVerticalBar = 93;    // u16: non-zero, free vertical movement
+constexpr size_t kHorizontalBar = 95;  // u16: non-zero, free horizontal movement
+constexpr size_t kTextColor = 105;     // u16: palette index of titles and row numbers
+constexpr size_t kDefaultWidth = 307;  // u16: pixels of added columns (80)
+constexpr size_t kRowHeight = 309;     // u16: points (13)
+constexpr size_t kFirstRow = 311;      // u16: first visible row
+constexpr size_t kFirstColumn = 313;   // u16: first visible column
+constexpr size_t kLastRow = 315;       // u16: last row the latest painting reached
+constexpr size_t kLastColumn = 317;    // u16: last column the latest painting reached
+constexpr size_t kCurrentRow = 319;    // u16: 0 with a current column: the whole column
+constexpr size_t kCurrentColumn = 321; // u16
+constexpr size_t kRows = 323;          // u16: 0 to 32000
+constexpr size_t kColumns = 325;       // u16: 0 to 255
+constexpr size_t kShowTitles = 327;    // u16
+constexpr size_t kShowNumbers = 329;   // u16
+constexpr size_t kBothBars = 331;      // u16
+constexpr size_t kWindowFlags = 333;   // u16: 2 the window has a caption
+constexpr size_t kGridLines = 335;     // u16
 constexpr size_t kColumnArray = 337;   // 35-byte TableColumn entries, entry 0 for the row numbers
 constexpr size_t kColumnSize = 35;
+constexpr size_t kColumnWidth = 0;     // u16 pixels
+constexpr size_t kColumnTitle = 2;     // 32 bytes, NUL-terminated
+constexpr size_t kColumnTitleWidth = 32;
+constexpr size_t kColumnColor = 34;    // u8 palette index
+constexpr size_t kGrowth = 350;        // ten descriptors
+constexpr int kMaxRows = 32000;
+constexpr int kMaxColumns = 255;
 }  // namespace table
+
+// Writes the letter title of column n (1 "A" ... 26 "Z", 27 "AA", 255 "IU") into the descriptor.
+void writeTableColumnTitle(uint8_t* column, int n);
 
 // CustomControlProps (393 bytes).
 namespace custom_control {
