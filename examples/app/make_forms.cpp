@@ -3,16 +3,19 @@
 // second form and an input form, and quit, with a patterned shape and a script that notes when a
 // menu closes; the question form; a second form whose button changes its own text; and the input
 // form (input_form.h) whose quantity is checked by the compiled checks OUTPUT_DIR/INPUTCHK.PLX. The
-// main form names the other forms without a folder: they are found beside the main form wherever
+// customer form (over CUSTOMER.DBF and CUSTOMER.NDX, customer_data.h) browses, seeks, edits and
+// adds customers by script. The main form names the other forms without a folder: they are found beside the main form wherever
 // the application lies. The scripts MAIN.PLS, ASK.PLS, SECOND.PLS and INPUT.PLS are compiled beside
-// the forms by PLTCOMP.
+// the forms by PLTCOMP, as is CUSTOMER.PLS.
 //
-//   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT and INPUT.PLT
+//   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
+//                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "customer_data.h"
 #include "input_form.h"
 #include "model/add_objects.h"
 #include "model/form_file_writer.h"
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Ask", 20, 120, 110, 30, "Ask...", kEventClick, "SCRIPT", ""},
                        {kKindRectangle, "Stripes", 145, 120, 235, 60, "", 0, "", "", 'E'},
                        {kKindButton, "Input", 20, 160, 110, 30, "Input form", kEventClick, "POPUP", "INPUT.PLT"},
+                       {kKindButton, "Customers", 20, 196, 110, 30, "Customers", kEventClick, "POPUP", "CUSTOMER.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}}) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
                       {{kKindEditBox, "Question", 20, 20, 300, 40, "Do you like the example?", 0, "", ""},
@@ -153,7 +157,29 @@ int main(int argc, char** argv) {
                        {kKindButton, "Check", 20, 134, 110, 30, "Check", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 145, 134, 110, 30, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 178, 360, 30, "", 0, "", ""}},
-                      [&](HGLOBAL record) { return setUpInputForm(record, std::string(argv[1]) + "/INPUTCHK.PLX"); });
+                      [&](HGLOBAL record) { return setUpInputForm(record, std::string(argv[1]) + "/INPUTCHK.PLX"); }) &&
+            // The input boxes show the customer's fields in their order; the boxes after them
+            // (the name to seek) are emptied whenever a record is shown.
+            writeForm(base + "CUSTOMER.PLT", "Customers", RGB(236, 232, 250),
+                      {{kKindPicture, "NameLabel", 20, 12, 80, 22, "Name", 0, "", ""},
+                       {kKindPicture, "CityLabel", 20, 40, 80, 22, "City", 0, "", ""},
+                       {kKindPicture, "SinceLabel", 20, 68, 80, 22, "Since", 0, "", ""},
+                       {kKindPicture, "BalanceLabel", 20, 96, 80, 22, "Balance", 0, "", ""},
+                       {kKindInputBox, "Name", 100, 10, 280, 24, "", 0, "", ""},
+                       {kKindInputBox, "City", 100, 38, 280, 24, "", 0, "", ""},
+                       {kKindInputBox, "Since", 100, 66, 120, 24, "", 0, "", ""},
+                       {kKindInputBox, "Balance", 100, 94, 120, 24, "", 0, "", ""},
+                       {kKindButton, "PreviousCustomer", 20, 126, 68, 26, "Previous", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "NextCustomer", 92, 126, 68, 26, "Next", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "AddCustomer", 164, 126, 68, 26, "Add", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "DeleteCustomer", 236, 126, 68, 26, "Delete", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "SaveCustomer", 308, 126, 72, 26, "Save", kEventClick, "SCRIPT", ""},
+                       {kKindInputBox, "Find", 20, 160, 140, 24, "", 0, "", ""},
+                       {kKindButton, "SeekName", 164, 159, 68, 26, "Seek", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Close", 308, 159, 72, 26, "Close", kEventClick, "CLOSE", ""},
+                       {kKindEditBox, "Status", 20, 192, 360, 26, "", 0, "", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
+            writeCustomerData(base);
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -3,11 +3,11 @@
 // files read by python3-dbfread.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dbfread_runner.h"
 #include "dbkit.h"
 #include "running_test_support.h"
 
@@ -24,15 +24,7 @@ inline DbfFieldDef fieldDef(const char* name, char type, BYTE width, BYTE decima
 
 // Runs python3 with dbfread on the lines of `loop`, once per record `r` of the host file.
 inline std::string readWithDbfread(const std::string& file, const std::string& loop, bool* ok) {
-  std::string command = "/usr/bin/python3 -c \"import dbfread\nfor r in dbfread.DBF('" + file +
-                        "', load=True, encoding='cp850'): " + loop + "\" 2>&1";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  *ok = pclose(pipe) == 0;
-  return out;
+  return peltra_testing::runDbfread(file, "load=True, encoding='cp850'", loop, ok);
 }
 
 class DbaseFormTest : public RunningFormTest {

@@ -1,0 +1,104 @@
+' Scripts of the example's customer form. DBAccess opens CUSTOMER.DBF as the form's data file, so
+' its fields show in the form's input boxes by position (DBCur) and are taken back from them
+' (DBWrite, DBAppend); the index CUSTOMER.NDX keeps the customers in the order of their names.
+
+SUB Main(event)
+  IF event = 1 THEN
+    DBAccess "CUSTOMER.DBF"
+    names& = OpenNDXFile("CUSTOMER.NDX")
+    IF names& = 0 THEN
+      Display "Status", "CUSTOMER.NDX cannot be opened"
+    ELSE
+      ShowKey ReadNDXKey$(names&, "F"), "First customer"
+    END IF
+  ELSEIF event = 16 THEN
+    a& = CloseNDXFile(names&)
+    DBClose
+  END IF
+END SUB
+
+' Shows the record of the index's current key (none when key$ is empty).
+SUB ShowKey(key$, note$)
+  IF key$ = "" THEN
+    Display "Status", "No customer"
+    EXIT SUB
+  END IF
+  r& = SeekDBRecord(1, CurNDXRecNb(names&))
+  DBCur
+  Display "Status", note$ + ": record " + STR$(r&)
+END SUB
+
+SUB NextCustomer(event)
+  k$ = ReadNDXKey$(names&, "N")
+  IF k$ = "" THEN
+    ShowKey ReadNDXKey$(names&, "L"), "Last customer"
+  ELSE
+    ShowKey k$, "Customer"
+  END IF
+END SUB
+
+SUB PreviousCustomer(event)
+  k$ = ReadNDXKey$(names&, "P")
+  IF k$ = "" THEN
+    ShowKey ReadNDXKey$(names&, "F"), "First customer"
+  ELSE
+    ShowKey k$, "Customer"
+  END IF
+END SUB
+
+' The first customer whose name is the text of Find or comes after it.
+SUB SeekName(event)
+  want$ = RTRIM$(GetCurText$("Find"))
+  k$ = SearchNDXKey$(names&, want$)
+  IF k$ = "" THEN
+    Display "Status", "No customer from " + want$ + " on"
+  ELSE
+    ShowKey k$, "Found " + k$
+  END IF
+END SUB
+
+' A blank record at the end of the file: Save appends what is typed into it.
+SUB AddCustomer(event)
+  DBAppend
+  Display "Status", "New customer: type the fields, then Save"
+END SUB
+
+' Writes the form into the current record (a new one at the end after Add) and keeps the index
+' in step with the name.
+SUB SaveCustomer(event)
+  IF RTRIM$(GetCurText$("Name")) = "" THEN
+    Display "Status", "A customer needs a name"
+    EXIT SUB
+  END IF
+  r& = SeekDBRecord(1, 0)
+  added& = r& > GetDBNbRec(1)
+  old$ = GetDBField$(1, 1)
+  DBWrite
+  IF GetDBNbRec(1) < r& THEN
+    Display "Status", "The customer could not be written"
+    EXIT SUB
+  END IF
+  new$ = GetDBField$(1, 1)
+  IF added& THEN
+    a& = AddNDXKey(names&, new$, r&)
+  ELSEIF new$ <> old$ THEN
+    a& = RemoveNDXKey(names&, old$, r&)
+    a& = AddNDXKey(names&, new$, r&)
+  END IF
+  Display "Status", "Saved: record " + STR$(r&)
+END SUB
+
+' Tags the shown customer for deletion, takes its name out of the index and shows the next one.
+SUB DeleteCustomer(event)
+  r& = SeekDBRecord(1, 0)
+  IF r& < 1 OR r& > GetDBNbRec(1) THEN
+    Display "Status", "No customer shown"
+    EXIT SUB
+  END IF
+  gone$ = GetDBField$(1, 1)
+  a& = DeleteDBRecord(1, r&)
+  a& = RemoveNDXKey(names&, gone$, r&)
+  k$ = SearchNDXKey$(names&, gone$)
+  IF k$ = "" THEN k$ = ReadNDXKey$(names&, "L")
+  ShowKey k$, "Deleted " + gone$ + "; customer"
+END SUB
