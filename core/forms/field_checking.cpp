@@ -65,11 +65,11 @@ bool fieldAt(HGLOBAL record, int index, CheckedField* field) {
   return true;
 }
 
-bool namesAll(LPCSTR target) { return reinterpret_cast<uintptr_t>(target) >= 0x10000 && target[0] == '\0'; }
+bool namesAll(LPCSTR target) { return target != nullptr && !isObjectIdPointer(target) && target[0] == '\0'; }
 
 bool targetNames(LPCSTR target, const CheckedField& field) {
-  auto value = reinterpret_cast<uintptr_t>(target);
-  if (value < 0x10000) return value != 0 && value == field.id;
+  if (target == nullptr) return false;
+  if (isObjectIdPointer(target)) return objectIdOf(target) == field.id;
   return target[0] != '\0' && lstrcmpi(target, field.name) == 0;
 }
 

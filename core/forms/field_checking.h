@@ -6,8 +6,8 @@
 // values: "~~C_RET" is 1.0 before the check and 0 after a failed one; "~~C_TYP", "~~C_TST",
 // "~~C_MIN" and "~~C_MAX" say what the "Out of Range!" message shows.
 //
-// Targets name one field by its name, all fields by an empty text, or one field by its id in a
-// pointer value below 0x10000 (plt::objectIdPointer); a null target names no field.
+// Targets name one field by its name, all fields by an empty text, or one field by its id as a
+// tagged pointer (plt::objectIdPointer); a null target names no field.
 #pragma once
 
 #include <cstddef>

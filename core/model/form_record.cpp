@@ -117,7 +117,7 @@ PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWOR
   if (kind != nullptr) *kind = 0;
   if (dataFormat != nullptr) *dataFormat = 0;
   FormView form(formOfWindow(formWindow));
-  if (!form.valid()) return -1;
+  if (!form.valid() || nameOrId == nullptr) return -1;
   bool byId = isObjectIdPointer(nameOrId);
   for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);

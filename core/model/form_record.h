@@ -270,9 +270,10 @@ PLT_API HGLOBAL PLINITPLTSTRUCT();
 // Export. Frees the record and everything it owns; a 0 handle is ignored.
 PLT_API void PLRELEASEPLTSTRUCT(HGLOBAL record);
 // Export. Index of the object named `nameOrId` (compared without regard to case) or, when the
-// pointer's segment part is 0, of the object whose id is its offset part; -1 when none. The two
+// pointer is a tagged object id, of the object with that id; -1 when none. The two
 // out words (may be null) receive 0 first and, on success, the object's kind and data format.
-// Object ids travel as pointers: use plt::objectIdPointer(id) to pass one.
+// Object ids travel as tagged pointers: use plt::objectIdPointer(id) to pass one. A null pointer
+// finds nothing.
 PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat);
 // Index of the object with `id` in the record, -1 when none.
 int16_t OBJECTINDEXFROMID(HGLOBAL record, WORD id);
@@ -305,8 +306,11 @@ int16_t DEVICEFROMTWIPS(int value, int dpi);
 int16_t TWIPSFROMDEVICE(int value, int dpi);
 
 namespace plt {
-// A pointer that carries an object id (segment part 0), for the name-or-id arguments.
-inline LPCSTR objectIdPointer(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id)); }
-inline bool isObjectIdPointer(LPCSTR p) { return (reinterpret_cast<uintptr_t>(p) >> 16) == 0; }
+// An object id travels where a name is expected as a tagged value: all bits above the low 16 set,
+// which no address of this process has (user space never reaches the top of the address space),
+// so an id can never be taken for a name and a name never for an id. A null pointer is no id.
+constexpr uintptr_t kObjectIdTag = ~uintptr_t{0xFFFF};
+inline LPCSTR objectIdPointer(WORD id) { return reinterpret_cast<LPCSTR>(kObjectIdTag | id); }
+inline bool isObjectIdPointer(LPCSTR p) { return (reinterpret_cast<uintptr_t>(p) & kObjectIdTag) == kObjectIdTag; }
 inline WORD objectIdOf(LPCSTR p) { return static_cast<WORD>(reinterpret_cast<uintptr_t>(p) & 0xFFFF); }
 }  // namespace plt

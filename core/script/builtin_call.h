@@ -60,6 +60,9 @@ bool runObjectCopyBuiltin(BuiltinCall& call);   // builtins_object_copy.cpp
 bool runDbaseBuiltin(BuiltinCall& call);        // builtins_dbase.cpp
 bool runDdeBuiltin(BuiltinCall& call);          // builtins_dde.cpp
 bool runFieldCheckingBuiltin(BuiltinCall& call);  // forms/field_checking_builtins.cpp
-bool runInputBoxTextBuiltin(BuiltinCall& call);   // forms/input_box_text_builtins.cpp
+bool runObjectTextBuiltin(BuiltinCall& call);     // forms/object_text_builtins.cpp
+bool runObjectPositionBuiltin(BuiltinCall& call);  // forms/object_position_builtins.cpp
+bool runObjectStateBuiltin(BuiltinCall& call);     // forms/object_state_builtins.cpp
+bool runObjectGeometryBuiltin(BuiltinCall& call);  // forms/object_geometry.cpp
 
 }  // namespace plt::script

@@ -30,7 +30,10 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runDbaseBuiltin,
     runDdeBuiltin,
     runFieldCheckingBuiltin,
-    runInputBoxTextBuiltin,
+    runObjectTextBuiltin,
+    runObjectPositionBuiltin,
+    runObjectStateBuiltin,
+    runObjectGeometryBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

@@ -7,6 +7,7 @@
 #include "model/form_record.h"
 #include "model/le_bytes.h"
 #include "model/object_commands.h"
+#include "model/running_form_class.h"
 #include "model/task_state.h"
 #include "script/builtin_dispatch.h"
 #include "script/check_runs.h"
@@ -26,7 +27,6 @@ unsigned long long gInstructionLimit = 0;
 unsigned long long gInstructionsExecuted = 0;
 
 constexpr size_t kObjectNameChars = 49;
-constexpr UINT kHostStringRunningFormClass = 22;
 
 // Makes the procedure name an object or event is found by; false for codes that find nothing.
 bool procedureNameFor(HWND formWindow, int16_t objectOrEvent, char* out) {
@@ -66,18 +66,6 @@ bool findProcedure(HGLOBAL procedures, const char* wanted, WORD* start, WORD* pa
   }
   GlobalUnlock(procedures);
   return found;
-}
-
-// A window of the designer's or the player's running-form class, or of the class the host names
-// (its string 22), that holds a form record.
-bool isRunningFormWindow(HWND window) {
-  if (window == 0 || !IsWindow(window) || formOfWindow(window) == 0) return false;
-  char className[32] = {};
-  GetClassName(window, className, sizeof className);
-  char hostClass[32] = {};
-  if (task().host.instance != 0) LoadString(task().host.instance, kHostStringRunningFormClass, hostClass, sizeof hostClass);
-  return lstrcmpi(className, "PlsTst") == 0 || lstrcmpi(className, "PleTst") == 0 ||
-         (hostClass[0] != '\0' && lstrcmpi(className, hostClass) == 0);
 }
 
 class Run {

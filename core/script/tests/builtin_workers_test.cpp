@@ -42,6 +42,16 @@ const WORD kCodesWithWorkers[] = {
     kBiSetDbShare,
     // Objects and forms.
     kBiObjCopyData, kBiObjCopyDataW, kBiObjDuplicate, kBiSavePltFile,
+    // Object texts, lines, columns, positions, searches and selections.
+    kBiGetCurText, kBiGetText, kBiSetCurText, kBiSetText, kBiAddLine, kBiInsertLine, kBiDeleteLine, kBiAddCol,
+    kBiInsertCol, kBiDeleteCol, kBiGetCurRow, kBiGetCurCol, kBiGetNbRow, kBiGetNbCol, kBiSetCurPos, kBiSetColWidth,
+    kBiGetColWidth, kBiSetRowHeight, kBiGetRowHeight, kBiScanRow, kBiScanCol, kBiEditSetSel, kBiEditReplaceSel,
+    kBiListSelect, kBiListDeselect, kBiListItemSelected, kBiListSelectedCount,
+    // Object state, appearance, positions and sizes.
+    kBiButtonCheck, kBiIsHidden, kBiClipCopy, kBiClipPaste, kBiSetBkColor, kBiSetTxtColor, kBiSetTxtAlign,
+    kBiSetSeparator, kBiQuoteStr, kBiWinGetHandle, kBiActivateObject, kBiHasFocus, kBiSetKeybEvent, kBiEnableInput,
+    kBiDisableInput, kBiUserMessageDecode, kBiObjSetPos, kBiObjGetPos, kBiObjSetSize, kBiObjGetSize, kBiWinSetPos,
+    kBiWinGetPos, kBiWinSetSize, kBiWinGetSize, kBiWinGetClientSize, kBiScreenSize,
 };
 
 // Pushes a plain value for each argument letter: an empty text, the number 0 or nothing for a
@@ -74,10 +84,13 @@ TEST_F(BuiltinWorkersTest, NoCodeWithAWorkerAnswersThePlaceholder) {
 }
 
 TEST_F(BuiltinWorkersTest, ACodeWithoutWorkerIsAnsweredWithThePlaceholder) {
-  std::string path = library("WORKER.PLX", function("T", "  pushs =\"\"\n  call GetCurText$\n  pops scratch\n"));
+  // The chart server is not part of this system yet.
+  const BuiltinFunction* row = builtinFunction(kBiGsCreateChart);
+  std::string body = pushArguments(row->arguments) + "  call " + row->name + "\n  popl ret\n";
+  std::string path = library("WORKER.PLX", function("T", body));
   scriptState().lastPlaceholderCode = 0;
   call(path, "T");
-  EXPECT_EQ(scriptState().lastPlaceholderCode, kBiGetCurText);
+  EXPECT_EQ(scriptState().lastPlaceholderCode, kBiGsCreateChart);
 }
 
 }  // namespace
