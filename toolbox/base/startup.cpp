@@ -6,6 +6,8 @@
 #include "base/fill_patterns.h"
 #include "base/gauge.h"
 #include "base/sound.h"
+#include "base/edit_engine.h"
+#include "base/spin_button.h"
 #include "kernel.h"
 #include "user.h"
 #include "user/dialog.h"
@@ -51,6 +53,8 @@ void registerClasses() {
   const ClassEntry controls[] = {
       {{"kxGauge", "KxProGauge"}, GAUGEWNDPROC, global | redraw, 2, IDC_ARROW, kWindowColour},
       {{"kxPlay", nullptr}, PLAYWNDPROC, redraw, 4, IDC_ARROW, 0},
+      {{"KXSpinBtn", "kxSpinButton"}, KXSPINBTNWNDFN, global | redraw | CS_NOKEYCVT, 2, IDC_ARROW, COLOR_BTNFACE + 1},
+      {{"KXEdit", "KxProEdit"}, EDITGENERALWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
   };
   for (const ClassEntry& entry : controls) registerEntry(entry);
   pltdll::buildScreenPatternColours();

@@ -1,0 +1,235 @@
+// The spin button: hit test, the press-and-repeat loop on the layer clock, keys and painting.
+#include "base/spin_button.h"
+
+#include <initializer_list>
+
+#include "base/drawing.h"
+#include "base/startup.h"
+#include "gdi.h"
+#include "kernel.h"
+#include "user.h"
+
+namespace {
+
+constexpr DWORD kFirstDelay = 120;  // ms from the press to the first message
+constexpr DWORD kRepeat = 50;       // ms between repeats
+constexpr COLORREF kLightGrey = RGB(192, 192, 192);
+constexpr COLORREF kDarkGrey = RGB(128, 128, 128);
+
+enum Arrow { kNone = -1, kFirst = 0, kSecond = 1 };
+
+LONG styleOf(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE); }
+bool horizontal(HWND hwnd) { return (styleOf(hwnd) & kSpinHorizontal) != 0; }
+int arrows(HWND hwnd) { return styleOf(hwnd) & 3; }  // 1 first only, 2 second only, 0 or 3 both
+bool hasArrow(HWND hwnd, Arrow arrow) { return arrows(hwnd) == 0 || arrows(hwnd) == 3 || arrows(hwnd) == arrow + 1; }
+
+// The half of the client rectangle (shrunk by one pixel) that an arrow occupies.
+RECT arrowRect(HWND hwnd, Arrow arrow) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  InflateRect(&r, -1, -1);
+  if (arrows(hwnd) == 1 || arrows(hwnd) == 2) return r;
+  if (horizontal(hwnd)) {
+    int middle = (r.left + r.right) / 2;
+    if (arrow == kFirst) r.right = middle;
+    else r.left = middle;
+  } else {
+    int middle = (r.top + r.bottom) / 2;
+    if (arrow == kFirst) r.bottom = middle;
+    else r.top = middle;
+  }
+  return r;
+}
+
+Arrow arrowAt(HWND hwnd, POINT point) {
+  if (arrows(hwnd) == 1) return kFirst;
+  if (arrows(hwnd) == 2) return kSecond;
+  RECT r;
+  GetClientRect(hwnd, &r);
+  InflateRect(&r, -1, -1);
+  if (horizontal(hwnd)) return point.x < (r.left + r.right) / 2 ? kFirst : kSecond;
+  return point.y < (r.top + r.bottom) / 2 ? kFirst : kSecond;
+}
+
+void sendStep(HWND hwnd, Arrow arrow) {
+  UINT message = horizontal(hwnd) ? WM_HSCROLL : WM_VSCROLL;
+  WPARAM code = arrow == kFirst ? SB_LINEUP : SB_LINEDOWN;
+  pltdll::sendToSelfAndParent(hwnd, message, code, MAKELONG(0, hwnd));
+}
+
+// The physical left button is still down. The loop dispatches nothing, but it lets the layer take
+// in the input that arrived meanwhile, so a release is seen.
+bool buttonHeld() {
+  MSG msg;
+  PeekMessage(&msg, 0, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
+  PeekMessage(&msg, 0, WM_RBUTTONUP, WM_RBUTTONUP, PM_NOREMOVE);
+  int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
+void waitUntil(DWORD start, DWORD elapsed) {
+  while (GetTickCount() - start < elapsed) PltSleep(1);
+}
+
+void pressAndRepeat(HWND hwnd, POINT point) {
+  DWORD pressed = GetTickCount();
+  Arrow arrow = arrowAt(hwnd, point);
+  RECT half = arrowRect(hwnd, arrow);
+  HDC dc = GetDC(hwnd);
+  InvertRect(dc, &half);
+  ReleaseDC(hwnd, dc);
+  SetCapture(hwnd);
+  SetWindowWord(hwnd, 0, 1);
+  waitUntil(pressed, kFirstDelay);
+  DWORD last = GetTickCount();
+  sendStep(hwnd, arrow);
+  while (IsWindow(hwnd) && buttonHeld()) {
+    if (GetTickCount() - last >= kRepeat) {
+      last = GetTickCount();
+      sendStep(hwnd, arrow);
+    } else {
+      PltSleep(1);
+    }
+  }
+  if (!IsWindow(hwnd)) return;
+  ReleaseCapture();
+  SetWindowWord(hwnd, 0, 0);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
+}
+
+void line(HDC dc, int x1, int y1, int x2, int y2) {
+  MoveTo(dc, x1, y1);
+  LineTo(dc, x2, y2);
+}
+
+// A triangle pointing up, down, left or right inside the rectangle; disabled arrows are outlined in
+// dark grey with one edge in white.
+void drawArrow(HDC dc, RECT r, bool isHorizontal, Arrow arrow, bool enabled) {
+  r.left += 2;
+  r.top += 2;
+  r.right -= 3;
+  r.bottom -= 3;
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+  POINT p[3];
+  if (!isHorizontal && arrow == kFirst) p[0] = {SHORT(midX), SHORT(r.top)}, p[1] = {SHORT(r.right), SHORT(r.bottom)}, p[2] = {SHORT(r.left), SHORT(r.bottom)};
+  if (!isHorizontal && arrow == kSecond) p[0] = {SHORT(r.left), SHORT(r.top)}, p[1] = {SHORT(r.right), SHORT(r.top)}, p[2] = {SHORT(midX), SHORT(r.bottom)};
+  if (isHorizontal && arrow == kFirst) p[0] = {SHORT(r.right), SHORT(r.top)}, p[1] = {SHORT(r.right), SHORT(r.bottom)}, p[2] = {SHORT(r.left), SHORT(midY)};
+  if (isHorizontal && arrow == kSecond) p[0] = {SHORT(r.left), SHORT(r.top)}, p[1] = {SHORT(r.right), SHORT(midY)}, p[2] = {SHORT(r.left), SHORT(r.bottom)};
+  HPEN pen = CreatePen(PS_SOLID, 1, enabled ? RGB(0, 0, 0) : kDarkGrey);
+  HBRUSH brush = enabled ? CreateSolidBrush(RGB(0, 0, 0)) : HBRUSH(GetStockObject(NULL_BRUSH));
+  HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+  Polygon(dc, p, 3);
+  if (!enabled) {
+    // The white edge: the up arrow's base, the down arrow's right slope, the right arrow's lower
+    // slope, the left arrow's upper slope.
+    HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    SelectObject(dc, white);
+    if (!isHorizontal && arrow == kFirst) line(dc, p[1].x, p[1].y, p[2].x, p[2].y);
+    if (!isHorizontal && arrow == kSecond) line(dc, p[1].x, p[1].y, p[2].x, p[2].y);
+    if (isHorizontal && arrow == kSecond) line(dc, p[1].x, p[1].y, p[2].x, p[2].y);
+    if (isHorizontal && arrow == kFirst) line(dc, p[0].x, p[0].y, p[2].x, p[2].y);
+    SelectObject(dc, pen);
+    DeleteObject(white);
+  }
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  if (enabled) DeleteObject(brush);
+}
+
+void paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC screen = BeginPaint(hwnd, &ps);
+  if (GetWindowWord(hwnd, 0) != 0) {  // the inverted half stays until the release
+    EndPaint(hwnd, &ps);
+    return;
+  }
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int width = client.right, height = client.bottom;
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HBRUSH grey = CreateSolidBrush(kLightGrey);
+  FillRect(dc, &client, grey);
+  DeleteObject(grey);
+  LONG style = styleOf(hwnd);
+  RECT r = client;
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  if ((style & 0x01F0) == 0) {
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    SelectObject(dc, oldBrush);
+    InflateRect(&r, -1, -1);
+  } else {
+    if (style & kSpinLineLeft) line(dc, r.left, r.top, r.left, r.bottom), ++r.left;
+    if (style & kSpinLineRight) line(dc, r.right - 1, r.top, r.right - 1, r.bottom), --r.right;
+    if (style & kSpinLineTop) line(dc, r.left, r.top, r.right, r.top), ++r.top;
+    if (style & kSpinLineBottom) line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1), --r.bottom;
+  }
+  SelectObject(dc, oldPen);
+  pltdll::draw3dFrame(dc, &r, 1, RGB(255, 255, 255), kDarkGrey, true, false);
+  bool isHorizontal = horizontal(hwnd), both = arrows(hwnd) == 0 || arrows(hwnd) == 3;
+  if (both) {
+    HPEN dark = CreatePen(PS_SOLID, 1, kDarkGrey);
+    oldPen = SelectObject(dc, dark);
+    if (isHorizontal) line(dc, (r.left + r.right) / 2, r.top + 1, (r.left + r.right) / 2, r.bottom - 1);
+    else line(dc, r.left + 1, (r.top + r.bottom) / 2, r.right - 1, (r.top + r.bottom) / 2);
+    SelectObject(dc, oldPen);
+    DeleteObject(dark);
+  }
+  bool enabled = IsWindowEnabled(hwnd);
+  for (Arrow arrow : {kFirst, kSecond}) {
+    if (!hasArrow(hwnd, arrow)) continue;
+    RECT half = r;
+    if (both && isHorizontal) (arrow == kFirst ? half.right : half.left) = SHORT((r.left + r.right) / 2);
+    if (both && !isHorizontal) (arrow == kFirst ? half.bottom : half.top) = SHORT((r.top + r.bottom) / 2);
+    drawArrow(dc, half, isHorizontal, arrow, enabled);
+  }
+  BitBlt(screen, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
+         dc, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  EndPaint(hwnd, &ps);
+}
+
+}  // namespace
+
+PLT_API LRESULT KXSPINBTNWNDFN(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      SetWindowWord(hwnd, 0, 0);
+      return 0;
+    case WM_GETDLGCODE:
+      return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      pressAndRepeat(hwnd, POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))});
+      return 0;
+    case WM_KEYDOWN: {
+      Arrow arrow = (wParam == VK_LEFT || wParam == VK_UP) ? kFirst : (wParam == VK_RIGHT || wParam == VK_DOWN) ? kSecond : kNone;
+      if (arrow != kNone && hasArrow(hwnd, arrow)) sendStep(hwnd, arrow);
+      return 0;
+    }
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paint(hwnd);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+namespace pltdll {
+HWND createSpinButton(HWND parent, LONG style, int x, int y, int width, int height) {
+  return CreateWindow("KXSpinBtn", "", WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent, 0,
+                      libraryInstance(), nullptr);
+}
+}  // namespace pltdll
