@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/sql_connections.h"
+#include "data/sql_statements.h"
 #include "forms/actions_file_commands.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
@@ -243,6 +245,10 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
     case kCmdDbNext: case kCmdDbWrite: case kCmdDbAppend: case kCmdDbCur:
       script::DBRECORDTOFORM(formWindow, code, text2);
       return;
+    case kCmdSqlConnect: case kCmdSqlConnect2:
+      data::SQLCONNECTCOMMAND(formWindow, text1, text2, code == kCmdSqlConnect2);
+      return;
+    case kCmdSqlRequest: data::SQLQUERY(formWindow, 1, text1, text2, data::kQueryRowLimit); return;
     case kCmdMdiCascade: MDIARRANGECMD(formWindow, WM_MDICASCADE); return;
     case kCmdMdiTile: MDIARRANGECMD(formWindow, WM_MDITILE); return;
     case kCmdMdiArrange: MDIARRANGECMD(formWindow, WM_MDIICONARRANGE); return;

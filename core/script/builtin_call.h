@@ -64,5 +64,6 @@ bool runObjectTextBuiltin(BuiltinCall& call);     // forms/object_text_builtins.
 bool runObjectPositionBuiltin(BuiltinCall& call);  // forms/object_position_builtins.cpp
 bool runObjectStateBuiltin(BuiltinCall& call);     // forms/object_state_builtins.cpp
 bool runObjectGeometryBuiltin(BuiltinCall& call);  // forms/object_geometry.cpp
+bool runSqlBuiltin(BuiltinCall& call);             // data/builtins_sql.cpp
 
 }  // namespace plt::script

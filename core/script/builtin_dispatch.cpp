@@ -34,6 +34,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runObjectPositionBuiltin,
     runObjectStateBuiltin,
     runObjectGeometryBuiltin,
+    runSqlBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

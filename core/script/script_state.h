@@ -55,7 +55,8 @@ struct ScriptState {
   // Flags of the dispatcher's own built-ins. The zoom effect animates popups as they open and
   // close (WinZoom changes it; opening forms read it).
   bool zoomEffect = true;
-  bool sqlTitles = false;
+  // SQL answers set the column titles of table destinations while this is on.
+  bool sqlTitles = true;
   bool messageBoxOpen = false;
   // The last built-in answered with the placeholder because no worker serves its code.
   WORD lastPlaceholderCode = 0;

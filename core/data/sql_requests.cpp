@@ -1,0 +1,326 @@
+#include "data/sql_requests.h"
+
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "data/sql_connections.h"
+#include "data/table_cells.h"
+#include "model/content_files.h"
+#include "model/debug_log.h"
+#include "model/form_record.h"
+#include "model/le_bytes.h"
+#include "model/object_data.h"
+#include "model/property_blocks.h"
+#include "model/task_state.h"
+#include "win16.h"
+
+namespace plt::data {
+
+namespace {
+
+constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE;
+constexpr size_t kMostNameChars = 67;
+constexpr size_t kMostInlineChars = 255;
+
+// A request block of `size` bytes (at least 4 + 2n) with the text and value handles.
+HGLOBAL requestBlock(size_t size, HGLOBAL text, const std::vector<HGLOBAL>& values) {
+  size = std::max(size, 4 + 2 * values.size());
+  HGLOBAL block = GlobalAlloc(kBlockFlags, size);
+  if (block == 0) return 0;
+  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+  putU16(bytes, request_block::kCount, static_cast<WORD>(values.size()));
+  putU16(bytes, request_block::kText, static_cast<WORD>(text));
+  for (size_t k = 0; k < values.size(); ++k) putU16(bytes, 4 + 2 * k, static_cast<WORD>(values[k]));
+  GlobalUnlock(block);
+  return block;
+}
+
+void logSqlText(HWND formWindow, const char* text) {
+  if (task().settings.debug != 0) LOGUNKNOWNOBJECT(formWindow, kLogSqlText, text);
+}
+
+bool pushButtonStyle(HGLOBAL props) {
+  BYTE type = 0;
+  if (props != 0) {
+    if (const auto* bytes = static_cast<const uint8_t*>(GlobalLock(props))) {
+      if (GlobalSize(props) > control::kOptionByte) type = bytes[control::kOptionByte];
+      GlobalUnlock(props);
+    }
+  }
+  return type == 0 || type == 4;
+}
+
+struct Reference {
+  std::string name;
+  int row = -1, column = -1;
+};
+
+// "name", or "name (row, column)" with a missing column read as 1.
+Reference parseReference(std::string name) {
+  Reference ref;
+  if (name.size() > kMostNameChars) name.resize(kMostNameChars);
+  size_t open = name.rfind('(');
+  if (!name.empty() && name.back() == ')' && open != std::string::npos) {
+    std::string inside;
+    for (char c : name.substr(open + 1, name.size() - open - 2))
+      if (c != ' ') inside.push_back(c);
+    size_t comma = inside.find(',');
+    ref.row = atoi(inside.substr(0, comma).c_str());
+    ref.column = comma == std::string::npos ? 1 : atoi(inside.substr(comma + 1).c_str());
+    name.resize(open);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+  }
+  ref.name = name;
+  return ref;
+}
+
+// The value of the object a reference names, by its kind; nothing when no object bears the name.
+std::optional<std::string> referenceValue(HWND formWindow, const Reference& ref, bool* lineBreak) {
+  int index = _FINDOBJECT(formWindow, ref.name.c_str(), nullptr, nullptr);
+  if (index < 0) return std::nullopt;
+  HGLOBAL record = formOfWindow(formWindow);
+  WORD kind, dataFormat;
+  HGLOBAL props;
+  HWND window;
+  {
+    FormView form(record);
+    if (!form.valid()) return std::nullopt;
+    ObjectSlot object = form.object(index);
+    kind = object.kind();
+    dataFormat = object.dataFormat();
+    props = object.props();
+    window = object.window();
+  }
+  bool cellGiven = ref.row != -1 || ref.column != -1;
+  if (kind == kKindButton) {
+    if (pushButtonStyle(props)) return objectText(record, index);
+    bool checked = window != 0 ? SendMessage(window, BM_GETCHECK, 0, 0) != 0 : (dataFormat & kDataChecked) != 0;
+    return std::string(checked ? "1" : "");
+  }
+  if (kind == kKindEditBox && !cellGiven) {
+    std::string text;
+    for (char c : objectText(record, index)) {
+      if (c == '\r') *lineBreak = true;
+      else text.push_back(c);
+    }
+    return text;
+  }
+  switch (kind) {
+    case kKindTable: case kKindListBox: case kKindComboBox: case kKindScrollBar: case kKindSpreadsheet:
+    case kKindOptionList: case kKindGroup: case kKindEditBox:
+      return objectTextAt(record, index, ref.row, ref.column);
+    default: return objectTextAt(record, index, 1, 1);
+  }
+}
+
+// Inside a quoted literal of the text written so far: its quote character, else 0.
+char openQuote(const std::string& out) {
+  char quote = 0;
+  for (char c : out) {
+    if (quote == 0 && (c == '\'' || c == '"')) quote = c;
+    else if (c == quote) quote = 0;  // a doubled quote closes and reopens: still inside
+  }
+  return quote;
+}
+
+void writeInline(std::string& out, const std::string& value, char quote) {
+  if (quote != 0) {
+    for (char c : value) {
+      out.push_back(c);
+      if (c == quote) out.push_back(c);
+    }
+  } else if (isSqlNumber(value)) {
+    out += value;
+  } else {
+    out.push_back('\'');
+    for (char c : value) {
+      out.push_back(c);
+      if (c == '\'') out.push_back(c);
+    }
+    out.push_back('\'');
+  }
+}
+
+void freeHandles(std::vector<HGLOBAL>& handles) {
+  for (HGLOBAL handle : handles) GlobalFree(handle);
+  handles.clear();
+}
+
+}  // namespace
+
+bool isSqlNumber(const std::string& text) {
+  size_t i = 0, n = text.size();
+  auto digits = [&] {
+    size_t start = i;
+    while (i < n && isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - start;
+  };
+  while (i < n && text[i] == ' ') ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t count = digits();
+  if (i < n && text[i] == '.') {
+    ++i;
+    count += digits();
+  }
+  if (count == 0) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  while (i < n && text[i] == ' ') ++i;
+  return i == n;
+}
+
+HGLOBAL sqlTextBlock(const char* text) {
+  HGLOBAL copy = NEWTEXTHANDLE(text);
+  if (copy == 0) return 0;
+  HGLOBAL block = requestBlock(request_block::kPlainSize, copy, {});
+  if (block == 0) GlobalFree(copy);
+  return block;
+}
+
+HGLOBAL sqlSubstitute(HWND formWindow, HGLOBAL text, HWND connection) {
+  std::string source = blockText(text);
+  if (source.find('~') == std::string::npos) {
+    logSqlText(formWindow, source.c_str());
+    HGLOBAL block = requestBlock(6, text, {});
+    if (block == 0) GlobalFree(text);
+    return block;
+  }
+  GlobalFree(text);
+  std::string out;
+  std::vector<HGLOBAL> values;
+  bool lineBreak = false;
+  std::optional<bool> hostVariables;  // asked of the driver at the first long value
+  size_t i = 0;
+  while (i < source.size()) {
+    if (source[i] != '~') {
+      out.push_back(source[i++]);
+      continue;
+    }
+    size_t close = source.find('~', i + 1);
+    if (close == std::string::npos) break;  // a reference without its closing tilde ends the text
+    Reference ref = parseReference(source.substr(i + 1, close - i - 1));
+    i = close + 1;
+    if (ref.name.empty()) continue;
+    std::optional<std::string> value = referenceValue(formWindow, ref, &lineBreak);
+    if (!value) continue;
+    char quote = openQuote(out);
+    // A host variable takes the place of the whole literal: only when the reference opens it.
+    bool wholeLiteral = quote == 0 || out.back() == quote;
+    bool inlineValue = (value->size() <= kMostInlineChars && !lineBreak) || !wholeLiteral;
+    if (!inlineValue) {
+      if (!hostVariables) hostVariables = sqlTakesHostVariables(formWindow, connection) != 0;
+      inlineValue = !*hostVariables;
+    }
+    if (inlineValue) {
+      writeInline(out, *value, quote);
+      continue;
+    }
+    HGLOBAL handle = NEWTEXTHANDLE(value->c_str());
+    if (handle == 0) {
+      freeHandles(values);
+      return 0;
+    }
+    values.push_back(handle);
+    if (quote != 0) {
+      out.pop_back();
+      if (i < source.size() && source[i] == quote) ++i;
+    }
+    out += ":HV" + std::to_string(values.size());
+  }
+  logSqlText(formWindow, out.c_str());
+  HGLOBAL built = NEWTEXTHANDLE(out.c_str());
+  HGLOBAL block = built != 0 ? requestBlock(4 + 2 * values.size(), built, values) : 0;
+  if (block == 0) {
+    if (built != 0) GlobalFree(built);
+    freeHandles(values);
+  }
+  return block;
+}
+
+HGLOBAL sqlRequestFromArgument(HWND formWindow, const char* argument, HWND connection) {
+  HGLOBAL text = 0;
+  int index = findNamedObject(formWindow, argument);
+  if (index >= 0) {
+    text = NEWTEXTHANDLE(objectText(formOfWindow(formWindow), index).c_str());
+  } else if (isObjectIdPointer(argument)) {
+    return 0;
+  } else if (argument[0] == '"' || argument[0] == '\'') {
+    std::string copy(argument + 1);
+    if (!copy.empty() && (copy.back() == '"' || copy.back() == '\'')) copy.pop_back();
+    if (copy.empty()) return 0;
+    text = NEWTEXTHANDLE(copy.c_str());
+  } else if (strchr(argument, ' ') != nullptr) {
+    text = NEWTEXTHANDLE(argument);
+  } else if (argument[0] != '\0') {
+    text = _READTEXTFILE(argument);
+  }
+  if (text == 0) return 0;
+  return sqlSubstitute(formWindow, text, connection);
+}
+
+HGLOBAL sqlBindBlock(WORD type, const char* name, DWORD length, DWORD address) {
+  HGLOBAL bind = GlobalAlloc(kBlockFlags, bind_record::kSize);
+  if (bind == 0) return 0;
+  auto* bytes = static_cast<uint8_t*>(GlobalLock(bind));
+  putU32(bytes, bind_record::kAddress, address);
+  putFixedText(bytes, bind_record::kName, bind_record::kNameWidth, name);
+  putU16(bytes, bind_record::kType, type);
+  putU32(bytes, bind_record::kLength, length);
+  GlobalUnlock(bind);
+  HGLOBAL block = requestBlock(request_block::kPlainSize, bind, {});
+  if (block == 0) GlobalFree(bind);
+  return block;
+}
+
+HGLOBAL sqlBlobBlock(const char* table, const char* column, const char* where, HGLOBAL data, DWORD size) {
+  size_t lengths[3] = {strlen(table), strlen(column), strlen(where)};
+  if (lengths[0] + lengths[1] + lengths[2] + 3 > blob_block::kDescriptorSize) return 0;
+  HGLOBAL descriptor = GlobalAlloc(kBlockFlags, blob_block::kDescriptorSize);
+  HGLOBAL block = GlobalAlloc(kBlockFlags, blob_block::kSize);
+  if (descriptor == 0 || block == 0) {
+    if (descriptor != 0) GlobalFree(descriptor);
+    if (block != 0) GlobalFree(block);
+    return 0;
+  }
+  auto* texts = static_cast<char*>(GlobalLock(descriptor));
+  memcpy(texts, table, lengths[0]);
+  memcpy(texts + lengths[0] + 1, column, lengths[1]);
+  memcpy(texts + lengths[0] + lengths[1] + 2, where, lengths[2]);
+  GlobalUnlock(descriptor);
+  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+  putU16(bytes, 0, 1);
+  putU16(bytes, blob_block::kDescriptor, static_cast<WORD>(descriptor));
+  putU16(bytes, blob_block::kData, static_cast<WORD>(data));
+  putU32(bytes, blob_block::kDataSize, size);
+  GlobalUnlock(block);
+  return block;
+}
+
+void freeSqlBlock(HGLOBAL block) {
+  if (block == 0) return;
+  if (const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block))) {
+    size_t size = GlobalSize(block);
+    WORD count = size >= 2 ? getU16(bytes, 0) : 0;
+    for (size_t k = 0; k <= count && 2 + 2 * k + 1 < size; ++k) {
+      if (WORD handle = getU16(bytes, 2 + 2 * k)) GlobalFree(handle);
+    }
+    GlobalUnlock(block);
+  }
+  GlobalFree(block);
+}
+
+void freeBlobBlock(HGLOBAL block) {
+  if (block == 0) return;
+  if (const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block))) {
+    if (WORD descriptor = getU16(bytes, blob_block::kDescriptor)) GlobalFree(descriptor);
+    GlobalUnlock(block);
+  }
+  GlobalFree(block);
+}
+
+}  // namespace plt::data

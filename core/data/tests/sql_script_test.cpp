@@ -1,0 +1,151 @@
+// The SQL built-ins through scripts compiled by PLTCOMP on a headless running form, against the
+// local driver (SQLite) and a PostgreSQL server of the tests' own: hostile typed values reach the
+// database intact, query rows and titles land in a table exactly as sqlite3 and psql print them,
+// long values make the round trip, and single values, edit-box rows and reports work.
+#include <filesystem>
+#include <fstream>
+
+#include "data/table_cells.h"
+#include "forms/tests/running_test_support.h"
+#include "model/object_data.h"
+#include "server_fixtures.h"
+
+void PrintTo(const ServerUnderTest& server, std::ostream* out) { *out << server.name; }
+
+namespace plt::testing {
+namespace {
+
+constexpr RECT kButtonRect{20, 20, 120, 50};
+
+class SqlScriptTest : public RunningFormTest, public ::testing::WithParamInterface<ServerUnderTest> {
+ protected:
+  void SetUp() override {
+    std::string why = GetParam().unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    RunningFormTest::SetUp();
+  }
+
+  // SQLAutoConnect with the server's texts, as a script line.
+  std::string connectLine() const {
+    const ServerUnderTest& server = GetParam();
+    return "c& = SQLAutoConnect(\"" + server.serverText() + "\", \"" + server.user + "\", \"" +
+           server.password + "\", \"" + server.database() + "\")\n";
+  }
+
+  // Opens a form of the objects and a button "Go" whose script is the body (after connecting);
+  // `prepare` may fill objects before the click. Answers the form; its title is the script's answer.
+  HWND run(std::vector<ObjectSpec> objects, const std::string& body,
+           const std::function<void(HWND)>& prepare = nullptr) {
+    objects.push_back({kKindButton, "Go", kButtonRect, kEventClick, "SCRIPT"});
+    writeForm("SQL", "Sql", objects);
+    writeScript("SQL", "SUB Go(event)\n" + connectLine() + body + "\nEND SUB\n");
+    HWND form = open("SQL");
+    if (form == 0) return 0;
+    if (prepare) prepare(form);
+    clickObject(form, "Go");
+    return form;
+  }
+
+  static std::string textOf(HWND form, const char* name) {
+    return data::objectText(formOfWindow(form), indexOf(form, name));
+  }
+  // The server's own program's output turned into a table's rows: TAB between cells, CR LF rows.
+  static std::string asRows(const std::string& printed) {
+    std::string rows;
+    for (char c : printed) rows += c == '|' ? std::string("\t") : c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return rows;
+  }
+};
+
+TEST_P(SqlScriptTest, HostileTypedValuesReachTheDatabaseIntactAndQueryRowsMatchTheServersProgram) {
+  const std::string name = "O'Brien ~NOTE~ \"x\"'); DROP TABLE people; --";
+  std::string note = std::string(300, 'q') + "'~\r\nsecond ' line";
+  HWND form = run({{kKindEditBox, "NAME", {20, 60, 200, 80}}, {kKindEditBox, "NOTE", {20, 90, 200, 110}},
+                   {kKindTable, "ROWS", {20, 120, 300, 250}}},
+                  R"SQL(r$ = STR$(c&)
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "DROP TABLE IF EXISTS people"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "CREATE TABLE people (id INTEGER, name VARCHAR(400), note VARCHAR(400))"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO people VALUES (1, '~NAME~', '~NOTE~')"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO people VALUES (2, ~NAME~, 'plain')"))
+  r$ = r$ + ";" + STR$(SQLQuery(c&, "ROWS", "SELECT id, name FROM people ORDER BY id"))
+  SetTitle r$)SQL",
+                  [&](HWND f) {
+                    _SETDATA(f, indexOf(f, "NAME"), NEWTEXTHANDLE(name.c_str()), kDataText, 0);
+                    _SETDATA(f, indexOf(f, "NOTE"), NEWTEXTHANDLE(note.c_str()), kDataText, 0);
+                  });
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(titleOf(form), "1;1;1;1;1;1");
+  // The edit box's value goes without its CR; the database holds every other byte.
+  std::string stored = note;
+  stored.erase(stored.find('\r'), 1);
+  EXPECT_EQ(GetParam().programOutput("SELECT id FROM people ORDER BY id"), "1\n2\n");
+  EXPECT_EQ(GetParam().programOutput("SELECT name FROM people WHERE id = 1"), name + "\n");
+  EXPECT_EQ(GetParam().programOutput("SELECT name FROM people WHERE id = 2"), name + "\n");
+  EXPECT_EQ(GetParam().programOutput("SELECT note FROM people WHERE id = 1"), stored + "\n");
+  EXPECT_EQ(textOf(form, "ROWS"), asRows(GetParam().programOutput("SELECT id, name FROM people ORDER BY id")));
+  EXPECT_EQ(data::tableTitlesText(formOfWindow(form), indexOf(form, "ROWS")), "id\tname\r\n");
+}
+
+TEST_P(SqlScriptTest, TitlesModeOffLeavesTheTitlesAndABadStatementAnswersItsError) {
+  HWND form = run({{kKindTable, "ROWS", {20, 60, 300, 200}}},
+                  R"SQL(r$ = STR$(SQLSetTitles(0)) + ";" + STR$(SQLQuery(c&, "ROWS", "SELECT 7 AS seven"))
+  r$ = r$ + ";" + STR$(SQLQuery(c&, "ROWS", "SELEC nothing"))
+  IF SQLError(0) <> 0 THEN r$ = r$ + ";error"
+  IF LEN(SQLErrMsg$(c&)) > 0 THEN r$ = r$ + ";text"
+  r$ = r$ + ";" + STR$(SQLSetTitles(1))
+  SetTitle r$)SQL");
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(titleOf(form), "1;1;0;error;text;0");
+  EXPECT_EQ(data::tableTitlesText(formOfWindow(form), indexOf(form, "ROWS")).substr(0, 2), "A ");
+}
+
+TEST_P(SqlScriptTest, FetchedValuesEditBoxLinesAndCatalogs) {
+  HWND form = run({{kKindEditBox, "TEXT", {20, 60, 300, 100}}, {kKindTable, "COLS", {20, 110, 300, 250}},
+                   {kKindEditBox, "LONGQ", {320, 60, 400, 80}}, {kKindEditBox, "LFQ", {320, 90, 400, 110}}},
+                  R"SQL(r$ = STR$(SQLExec(c&, "", "DROP TABLE IF EXISTS nums"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "CREATE TABLE nums (n INTEGER, label VARCHAR(400))"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO nums VALUES (41, 'a'), (42, 'b')"))
+  r$ = r$ + ";" + STR$(SQLQuery(c&, "", "SELECT n, label FROM nums ORDER BY n"))
+  r$ = r$ + ";" + STR$(SQLFetchRow(c&, "", 2)) + ";" + STR$(SQLValLong(c&, 1)) + ";" + SQLValString$(c&, 2, 0)
+  r$ = r$ + ";" + STR$(SQLValInt(c&, 0)) + ";" + STR$(SQLFetchRow(c&, "", 3))
+  r$ = r$ + ";" + STR$(SQLQuery(c&, "TEXT", "LFQ"))
+  r$ = r$ + ";" + STR$(SQLSysCat(c&, "nums", "COLS", 2))
+  r$ = r$ + ";" + STR$(SQLQuery(c&, "", "LONGQ")) + ";" + STR$(SQLFetchRow(c&, "", 0))
+  r$ = r$ + ";" + STR$(LEN(SQLValString$(c&, 1, 0)))
+  r$ = r$ + ";" + STR$(SQLQuery(123, "", "SELECT 1")) + ";" + STR$(SQLGetCursor(c&) - 10 * c&)
+  SetTitle r$)SQL",
+                  [](HWND f) {
+                    std::string longQuery = "SELECT '" + std::string(300, 'x') + "'";
+                    _SETDATA(f, indexOf(f, "LONGQ"), NEWTEXTHANDLE(longQuery.c_str()), kDataText, 0);
+                    _SETDATA(f, indexOf(f, "LFQ"), NEWTEXTHANDLE("SELECT 'one\ntwo'"), kDataText, 0);
+                  });
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(titleOf(form), "1;1;1;1;1;42;b;0;0;1;1;1;1;255;0;1");
+  EXPECT_EQ(textOf(form, "TEXT"), "one\r\ntwo\r\n");
+  std::string columns = textOf(form, "COLS");
+  EXPECT_EQ(data::cellOfText(columns, 1, 4, 0), "n");
+  EXPECT_EQ(data::cellOfText(columns, 2, 4, 0), "label");
+}
+
+TEST_P(SqlScriptTest, ALongValueMakesTheRoundTripThroughFiles) {
+  std::string blob(100000, '\0');
+  for (size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<char>(33 + (i * 7) % 94);
+  std::ofstream(dir_ / "IN.BIN", std::ios::binary).write(blob.data(), static_cast<std::streamsize>(blob.size()));
+  HWND form = run({}, R"SQL(r$ = STR$(SQLExec(c&, "", "DROP TABLE IF EXISTS blobs"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "CREATE TABLE blobs (id INTEGER, data TEXT)"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO blobs VALUES (1, '')"))
+  r$ = r$ + ";" + STR$(SQLWriteBlob(c&, "blobs", "data", "id = 1", "R:\IN.BIN"))
+  r$ = r$ + ";" + STR$(SQLReadBlob(c&, "blobs", "data", "id = 1", "R:\OUT.BIN"))
+  SetTitle r$)SQL");
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(titleOf(form), "1;1;1;1;100000");
+  std::ifstream back(dir_ / "OUT.BIN", std::ios::binary);
+  std::string read((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(read == blob) << "read " << read.size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SqlScriptTest, ::testing::Values(kQuadServer, kPgServer),
+                         [](const ::testing::TestParamInfo<ServerUnderTest>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace plt::testing
