@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "data/table_cells.h"
-#include "forms/tests/running_test_support.h"
+#include "running_test_support.h"
 #include "model/object_data.h"
 #include "server_fixtures.h"
 
