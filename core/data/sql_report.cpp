@@ -6,10 +6,11 @@
 #include "data/sql_connections.h"
 #include "data/sql_requests.h"
 #include "data/sql_statements.h"
-#include "data/table_cells.h"
+#include "data/object_texts.h"
 #include "model/content_files.h"
 #include "model/form_record.h"
 #include "model/object_data.h"
+#include "model/table_cells.h"
 #include "model/task_state.h"
 #include "pltsql.h"
 #include "print/print_api.h"
@@ -86,7 +87,13 @@ int32_t PRINTTABLE(HWND formWindow, const char* source, const char* report, int3
       FormView form(record);
       kind = form.object(index).kind();
     }
-    titles = kind == kKindTable ? tableTitlesText(record, index) : blankTitles();
+    if (kind == kKindTable) {
+      HGLOBAL text = TABLETITLESTEXT(record, index);
+      titles = blockText(text);
+      if (text != 0) GlobalFree(text);
+    } else {
+      titles = blankTitles();
+    }
   } else if (!isObjectIdPointer(source) && source[0] != '\0') {
     data = _READTEXTFILE(source);
     titles = letterTitles();

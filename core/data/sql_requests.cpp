@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/sql_connections.h"
-#include "data/table_cells.h"
+#include "data/object_texts.h"
 #include "model/content_files.h"
 #include "model/debug_log.h"
 #include "model/form_record.h"
@@ -110,8 +110,8 @@ std::optional<std::string> referenceValue(HWND formWindow, const Reference& ref,
   switch (kind) {
     case kKindTable: case kKindListBox: case kKindComboBox: case kKindScrollBar: case kKindSpreadsheet:
     case kKindOptionList: case kKindGroup: case kKindEditBox:
-      return objectTextAt(record, index, ref.row, ref.column);
-    default: return objectTextAt(record, index, 1, 1);
+      return objectTextAt(formWindow, index, ref.row, ref.column);
+    default: return objectTextAt(formWindow, index, 1, 1);
   }
 }
 

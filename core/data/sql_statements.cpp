@@ -5,10 +5,11 @@
 
 #include "data/sql_connections.h"
 #include "data/sql_requests.h"
-#include "data/table_cells.h"
+#include "data/object_texts.h"
 #include "model/form_record.h"
 #include "model/object_data.h"
 #include "model/runtime_pack.h"
+#include "model/table_cells.h"
 #include "model/task_state.h"
 #include "pltsql.h"
 #include "script/script_state.h"
@@ -56,8 +57,8 @@ void storeAnswer(HWND formWindow, const char* destination, LRESULT answer, unsig
     FormView form(formOfWindow(formWindow));
     kind = form.object(index).kind();
   }
-  if (titles != 0 && (script::scriptState().sqlTitles || (rules & kTitlesAlways) != 0))
-    setObjectColumnTitles(formWindow, index, blockText(titles));
+  if (titles != 0 && kind == kKindTable && (script::scriptState().sqlTitles || (rules & kTitlesAlways) != 0))
+    TABLESETTITLES(formOfWindow(formWindow), index, titles);
   if (kind == kKindEditBox && rows != 0) rows = withCarriageReturns(rows);
   if (rows != 0 || (rules & kStoreEmpty) != 0) {
     char saved = task().fieldSeparator;

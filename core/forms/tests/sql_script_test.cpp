@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/table_cells.h"
+#include "data/object_texts.h"
 #include "running_test_support.h"
 #include "model/object_data.h"
+#include "model/table_cells.h"
 #include "server_fixtures.h"
 
 void PrintTo(const ServerUnderTest& server, std::ostream* out) { *out << server.name; }
@@ -49,6 +50,12 @@ class SqlScriptTest : public RunningFormTest, public ::testing::WithParamInterfa
   static std::string textOf(HWND form, const char* name) {
     return data::objectText(formOfWindow(form), indexOf(form, name));
   }
+  static std::string titlesOf(HWND form, const char* name) {
+    HGLOBAL titles = TABLETITLESTEXT(formOfWindow(form), indexOf(form, name));
+    std::string text = data::blockText(titles);
+    if (titles != 0) GlobalFree(titles);
+    return text;
+  }
   // The server's own program's output turned into a table's rows: TAB between cells, CR LF rows.
   static std::string asRows(const std::string& printed) {
     std::string rows;
@@ -83,7 +90,7 @@ TEST_P(SqlScriptTest, HostileTypedValuesReachTheDatabaseIntactAndQueryRowsMatchT
   EXPECT_EQ(GetParam().programOutput("SELECT name FROM people WHERE id = 2"), name + "\n");
   EXPECT_EQ(GetParam().programOutput("SELECT note FROM people WHERE id = 1"), stored + "\n");
   EXPECT_EQ(textOf(form, "ROWS"), asRows(GetParam().programOutput("SELECT id, name FROM people ORDER BY id")));
-  EXPECT_EQ(data::tableTitlesText(formOfWindow(form), indexOf(form, "ROWS")), "id\tname\r\n");
+  EXPECT_EQ(titlesOf(form, "ROWS"), "id\tname\r\n");
 }
 
 TEST_P(SqlScriptTest, TitlesModeOffLeavesTheTitlesAndABadStatementAnswersItsError) {
@@ -96,7 +103,7 @@ TEST_P(SqlScriptTest, TitlesModeOffLeavesTheTitlesAndABadStatementAnswersItsErro
   SetTitle r$)SQL");
   ASSERT_NE(form, 0);
   EXPECT_EQ(titleOf(form), "1;1;0;error;text;0");
-  EXPECT_EQ(data::tableTitlesText(formOfWindow(form), indexOf(form, "ROWS")).substr(0, 2), "A ");
+  EXPECT_EQ(titlesOf(form, "ROWS").substr(0, 2), "A ");
 }
 
 TEST_P(SqlScriptTest, FetchedValuesEditBoxLinesAndCatalogs) {
