@@ -1,7 +1,10 @@
 // The bytecode interpreter (see interpreter.h).
 #include "script/interpreter.h"
 
+#include <climits>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "model/far_heap.h"
 #include "model/form_record.h"
@@ -11,6 +14,7 @@
 #include "model/task_state.h"
 #include "script/builtin_dispatch.h"
 #include "script/check_runs.h"
+#include "script/decoded_code.h"
 #include "script/declared_call_link.h"
 #include "script/operators.h"
 #include "script/plx_instructions.h"
@@ -68,6 +72,66 @@ bool findProcedure(HGLOBAL procedures, const char* wanted, WORD* start, WORD* pa
   return found;
 }
 
+// Entries of the usual sizes, read and written in place by the threaded loop.
+constexpr unsigned kLongEntry = kEntryHeader + 4;
+constexpr unsigned kDoubleEntry = kEntryHeader + 8;
+
+inline void putEntryHeader(uint8_t* p, WORD length, uint8_t type) {
+  p[0] = static_cast<uint8_t>(length & 0xFF);
+  p[1] = static_cast<uint8_t>(length >> 8);
+  p[2] = type;
+}
+inline bool isLongEntry(const uint8_t* p) { return p[0] == 4 && p[1] == 0 && p[2] == kTypeLong; }
+inline bool isDoubleEntry(const uint8_t* p) { return p[0] == 8 && p[1] == 0 && p[2] == kTypeDouble; }
+inline void putLongEntry(uint8_t* p, int32_t value) {
+  putEntryHeader(p, 4, kTypeLong);
+  std::memcpy(p + kEntryHeader, &value, 4);
+}
+inline void putDoubleEntry(uint8_t* p, double value) {
+  putEntryHeader(p, 8, kTypeDouble);
+  std::memcpy(p + kEntryHeader, &value, 8);
+}
+// A long (widened) or a double entry as a double; false for any other entry.
+inline bool readNumberEntry(const uint8_t* p, double* out) {
+  if (isLongEntry(p)) {
+    int32_t value;
+    std::memcpy(&value, p + kEntryHeader, 4);
+    *out = value;
+    return true;
+  }
+  if (!isDoubleEntry(p)) return false;
+  std::memcpy(out, p + kEntryHeader, 8);
+  return true;
+}
+// Writes the result of an arithmetic operator or a comparison on two numbers at `entry`, as the
+// operator would push it; answers the size of the entry written.
+inline unsigned putNumericResult(WORD code, double l, double r, uint8_t* entry) {
+  double result;
+  if (simpleRealOperator(code, l, r, &result)) {
+    putDoubleEntry(entry, result);
+    return kDoubleEntry;
+  }
+  putLongEntry(entry, compareResult(code, signOf(l, r)));
+  return kLongEntry;
+}
+// Joins the text entry `r` (just above) onto the text entry `l`, in place, as the operator joins
+// texts (at most 255 characters); answers the size of the joined entry.
+inline unsigned joinInPlace(uint8_t* l, const uint8_t* r) {
+  size_t ln = stackEntryTextLength(l);
+  size_t rn = stackEntryTextLength(r);
+  if (rn > kMaxText - ln) rn = kMaxText - ln;
+  std::memmove(l + kEntryHeader + ln, r + kEntryHeader, rn);
+  l[kEntryHeader + ln + rn] = '\0';
+  putEntryHeader(l, static_cast<WORD>(ln + rn + 1), kTypeText);
+  return static_cast<unsigned>(kEntryHeader + ln + rn + 1);
+}
+
+// Instructions a run may still execute before the limit (all of them without a limit).
+unsigned long long instructionsLeft() {
+  if (gInstructionLimit == 0) return ULLONG_MAX;
+  return gInstructionsExecuted >= gInstructionLimit ? 0 : gInstructionLimit - gInstructionsExecuted;
+}
+
 class Run {
  public:
   Run(HWND formWindow, int16_t objectIndex, const PlxBlocks& blocks, HGLOBAL stackHandle)
@@ -116,6 +180,7 @@ class Run {
     bool stackFailed = stack_.failed();
     unlock();
     work(top, count);
+    relocked_ = true;
     if (!lock(top, count)) {
       failed_ = true;
       pc_ = -1;
@@ -128,34 +193,308 @@ class Run {
   bool failed() const { return failed_ || stack_.failed(); }
 
   // Runs from `start` until pc is -1.
+  //
+  // The loop is direct-threaded over the library's decoded code (decoded_code.h): each handler
+  // ends by jumping straight to the next instruction's handler. The instruction pointer, the
+  // stack's top and entry count, the variable blocks and the instructions left before the limit
+  // are kept in locals; every handler counts its instruction before it runs, as the limit says.
+  // A handler does the common case in place (longs, doubles and texts of the usual sizes, every
+  // bound checked) and leaves anything else to `generic`, the general step, before it has changed
+  // anything, so the general step always starts from the instruction's own state.
   void execute(WORD start) {
+    static const void* const kHandlers[] = {
+        &&generic,    &&noInstruction, &&nop,         &&pushLongImmediate, &&pushNumber, &&pushLong,
+        &&popLong,    &&pushDouble,    &&popDouble,   &&pushString,        &&popString,  &&incLong,
+        &&jump,       &&jumpIfZero,    &&returnTo,    &&end,               &&add,        &&subtract,
+        &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
+        &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,
+    };
+    static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
+
     ScriptState& state = scriptState();
-    pc_ = start;
-    while (pc_ != -1) {
-      if (pc_ < 0 || static_cast<DWORD>(pc_) >= codeCount_ ||
-          (gInstructionLimit != 0 && gInstructionsExecuted >= gInstructionLimit)) {
+    const DecodedInstruction* code = nullptr;
+    const DecodedInstruction* ip = nullptr;
+    DWORD codeCount = 0;
+    uint8_t* sb = nullptr;   // the stack block
+    WORD* offs = nullptr;    // its entries' offsets
+    unsigned top = 0, depth = 0;
+    // A stack whose entries are not all known takes no fast push (room 0) and no fast pop.
+    unsigned room = 0, floor = 0;
+    uint8_t* vp[2] = {};
+    DWORD vs[2] = {};
+    unsigned long long remaining = 0, counted = 0;
+    bool checking = false;
+
+#define PLT_LOAD_CODE()                                                   \
+  decoded_ = decodedCode(blocks_.c, code_, codeCount_, kHandlers);        \
+  code = decoded_->instructions.data();                                   \
+  codeCount = codeCount_
+#define PLT_LOAD_BLOCKS()                                                 \
+  vp[0] = a_.bytes(), vs[0] = a_.size(), vp[1] = b_.bytes(), vs[1] = b_.size()
+#define PLT_LOAD_BUDGET()                                                 \
+  remaining = counted = instructionsLeft();                               \
+  checking = checkingActive()
+#define PLT_LOAD_STACK()                                                  \
+  {                                                                       \
+    bool whole = stack_.complete();                                       \
+    sb = stack_.base(), offs = stack_.offsets();                          \
+    top = stack_.top(), depth = stack_.count();                           \
+    room = whole ? kValueStackSize : 0, floor = whole ? 0 : 0xFFFF;       \
+  }
+#define PLT_SAVE_STATE()                                                  \
+  stack_.restore(static_cast<WORD>(top), static_cast<WORD>(depth), room != 0); \
+  gInstructionsExecuted += counted - remaining;                           \
+  counted = remaining
+#define PLT_DISPATCH()                                                    \
+  do {                                                                    \
+    if (remaining == 0) goto limitReached;                                \
+    --remaining;                                                          \
+    goto* ip->handler;                                                    \
+  } while (false)
+#define PLT_NEXT()                                                        \
+  do {                                                                    \
+    ++ip;                                                                 \
+    PLT_DISPATCH();                                                       \
+  } while (false)
+#define PLT_PUSHED(size)                                                  \
+  offs[depth++] = static_cast<WORD>(top);                                 \
+  top += (size)
+#define PLT_POPPED(entry)                                                 \
+  top = (entry);                                                          \
+  --depth
+
+    PLT_LOAD_CODE();
+    PLT_LOAD_BLOCKS();
+    PLT_LOAD_BUDGET();
+    PLT_LOAD_STACK();
+    ip = code + (start < codeCount ? start : codeCount);
+    PLT_DISPATCH();
+
+  generic: {
+    PLT_SAVE_STATE();
+    uint8_t flags = ip->flags;
+    DWORD operand = ip->operand;
+    const VariableBlock& vars = (flags & kFlagBlockB) ? b_ : a_;
+    if (isIndirect(flags)) {
+      int32_t reference = 0;
+      if (!vars.readLong(operand, &reference)) {
         failed_ = true;
-        break;
+        goto finish;
       }
-      ++gInstructionsExecuted;
-      const uint8_t* instruction = code_ + static_cast<size_t>(pc_) * kInstructionSize;
-      uint8_t opcode = instruction[0];
-      uint8_t flags = instruction[1];
-      DWORD operand = static_cast<DWORD>(instruction[2] | (instruction[3] << 8));
-      const VariableBlock& vars = (flags & kFlagBlockB) ? b_ : a_;
-      if (isIndirect(flags)) {
-        int32_t reference = 0;
-        if (!vars.readLong(operand, &reference)) {
-          failed_ = true;
-          break;
-        }
-        operand = static_cast<WORD>(reference + blocks_.baseAdjustment);
-      }
-      ++pc_;
-      step(state, opcode, flags, operand, vars);
-      if (failed()) break;
+      operand = static_cast<WORD>(reference + blocks_.baseAdjustment);
     }
+    pc_ = static_cast<int32_t>(ip - code) + 1;
+    relocked_ = false;
+    step(state, ip->opcode, flags, operand, vars);
+    if (failed()) goto finish;
+    if (relocked_) {
+      PLT_LOAD_CODE();
+      PLT_LOAD_BLOCKS();
+      PLT_LOAD_BUDGET();
+    }
+    PLT_LOAD_STACK();
+    if (pc_ == -1) goto finish;
+    ip = code + (static_cast<DWORD>(pc_) < codeCount ? static_cast<DWORD>(pc_) : codeCount);
+    PLT_DISPATCH();
+  }
+  noInstruction:
+    ++remaining;  // nothing ran here
+    failed_ = true;
+    goto finishFast;
+  limitReached:
+    failed_ = true;
+    goto finishFast;
+  nop:
+    PLT_NEXT();
+  end:
+    pc_ = -1;
+    goto finishFast;
+  pushLongImmediate:
+    if (top + kLongEntry > room) goto generic;
+    putLongEntry(sb + top, ip->operand);
+    PLT_PUSHED(kLongEntry);
+    state.immediateLong = true;
+    state.lastPushKind = kPushKindLong;
+    PLT_NEXT();
+  pushNumber:
+    if (top + kLongEntry > room) goto generic;
+    putLongEntry(sb + top, ip->operand);
+    PLT_PUSHED(kLongEntry);
+    PLT_NEXT();
+  pushLong: {
+    DWORD v = ip->operand;
+    if (v + 4 > vs[ip->block] || top + kLongEntry > room) goto generic;
+    int32_t value;
+    std::memcpy(&value, vp[ip->block] + v, 4);
+    putLongEntry(sb + top, value);
+    PLT_PUSHED(kLongEntry);
+    state.lastPushKind = kOpPushLong;
+    PLT_NEXT();
+  }
+  popLong: {
+    if (depth <= floor) goto generic;
+    unsigned e = offs[depth - 1];
+    DWORD v = ip->operand;
+    if (!isLongEntry(sb + e) || v + 4 > vs[ip->block]) goto generic;
+    std::memcpy(vp[ip->block] + v, sb + e + kEntryHeader, 4);
+    PLT_POPPED(e);
+    PLT_NEXT();
+  }
+  pushDouble: {
+    DWORD v = ip->operand;
+    if (v + 8 > vs[ip->block] || top + kDoubleEntry > room) goto generic;
+    double value;
+    std::memcpy(&value, vp[ip->block] + v, 8);
+    putDoubleEntry(sb + top, value);
+    PLT_PUSHED(kDoubleEntry);
+    state.lastPushKind = kOpPushDouble;
+    PLT_NEXT();
+  }
+  popDouble: {
+    if (depth <= floor) goto generic;
+    unsigned e = offs[depth - 1];
+    DWORD v = ip->operand;
+    double value;
+    if (!readNumberEntry(sb + e, &value) || v + 8 > vs[ip->block]) goto generic;
+    std::memcpy(vp[ip->block] + v, &value, 8);
+    PLT_POPPED(e);
+    PLT_NEXT();
+  }
+  pushString: {
+    DWORD v = ip->operand, size = vs[ip->block];
+    const uint8_t* bytes = vp[ip->block];
+    if (bytes == nullptr || v > size) goto generic;
+    size_t n = strnlen(reinterpret_cast<const char*>(bytes + v), size - v < kMaxText ? size - v : kMaxText);
+    if (top + kEntryHeader + n + 1 > room) goto generic;
+    uint8_t* p = sb + top;
+    putEntryHeader(p, static_cast<WORD>(n + 1), kTypeText);
+    std::memcpy(p + kEntryHeader, bytes + v, n);
+    p[kEntryHeader + n] = '\0';
+    PLT_PUSHED(kEntryHeader + n + 1);
+    state.lastPushKind = kOpPushString;
+    PLT_NEXT();
+  }
+  popString: {
+    if (depth <= floor) goto generic;
+    unsigned e = offs[depth - 1];
+    const uint8_t* p = sb + e;
+    if (p[2] != kTypeText) goto generic;
+    size_t n = stackEntryTextLength(p);
+    DWORD v = ip->operand;
+    if (v + n + 1 > vs[ip->block]) goto generic;
+    std::memcpy(vp[ip->block] + v, p + kEntryHeader, n);
+    vp[ip->block][v + n] = '\0';
+    PLT_POPPED(e);
+    PLT_NEXT();
+  }
+  incLong: {
+    DWORD v = ip->operand;
+    if (v + 4 > vs[ip->block]) goto generic;
+    uint32_t value;
+    std::memcpy(&value, vp[ip->block] + v, 4);
+    ++value;
+    std::memcpy(vp[ip->block] + v, &value, 4);
+    PLT_NEXT();
+  }
+  jump:
+    // While checking, a jump may end the check (the general step asks).
+    if (checking) goto generic;
+    ip = code + ip->target;
+    PLT_DISPATCH();
+  jumpIfZero: {
+    if (depth <= floor) goto generic;
+    unsigned e = offs[depth - 1];
+    if (!isLongEntry(sb + e)) goto generic;
+    int32_t value;
+    std::memcpy(&value, sb + e + kEntryHeader, 4);
+    PLT_POPPED(e);
+    ip = value == 0 ? code + ip->target : ip + 1;
+    PLT_DISPATCH();
+  }
+  returnTo: {
+    if (checking || depth <= floor) goto generic;
+    unsigned e = offs[depth - 1];
+    if (!isLongEntry(sb + e)) goto generic;
+    int32_t target;
+    std::memcpy(&target, sb + e + kEntryHeader, 4);
+    PLT_POPPED(e);
+    if (target == -1) {
+      pc_ = -1;
+      goto finishFast;
+    }
+    if (static_cast<uint32_t>(target) >= codeCount) {
+      failed_ = true;
+      goto finishFast;
+    }
+    ip = code + target;
+    PLT_DISPATCH();
+  }
+
+  // Two longs, two numbers (longs and doubles of the usual sizes) or, for a sum, two texts; the
+  // result takes the lower entry's place.
+#define PLT_BINARY(label, operatorCode, joinsTexts)                                      \
+  label: {                                                                                \
+    if (depth < floor + 2) goto generic;                                                  \
+    unsigned le = offs[depth - 2];                                                        \
+    uint8_t* l = sb + le;                                                                 \
+    const uint8_t* r = sb + offs[depth - 1];                                              \
+    if (isLongEntry(l) && isLongEntry(r)) {                                               \
+      int32_t a, b, result;                                                               \
+      std::memcpy(&a, l + kEntryHeader, 4);                                               \
+      std::memcpy(&b, r + kEntryHeader, 4);                                               \
+      if (!simpleLongOperator(operatorCode, a, b, &result)) goto generic;                 \
+      std::memcpy(l + kEntryHeader, &result, 4);                                          \
+      top = le + kLongEntry;                                                              \
+    } else if (double a, b; readNumberEntry(l, &a) && readNumberEntry(r, &b)) {           \
+      top = le + putNumericResult(operatorCode, a, b, l);                                 \
+    } else if (joinsTexts && l[2] == kTypeText && r[2] == kTypeText) {                    \
+      top = le + joinInPlace(l, r);                                                       \
+    } else {                                                                              \
+      goto generic;                                                                       \
+    }                                                                                     \
+    --depth;                                                                              \
+    PLT_NEXT();                                                                           \
+  }
+    PLT_BINARY(add, kOperAdd, true)
+    PLT_BINARY(subtract, kOperSubtract, false)
+    PLT_BINARY(multiply, kOperMultiply, false)
+    PLT_BINARY(divide, kOperDivide, false)
+    PLT_BINARY(join, kOperJoin, true)
+    PLT_BINARY(equal, kOperEqual, false)
+    PLT_BINARY(greaterEqual, kOperGreaterEqual, false)
+    PLT_BINARY(greater, kOperGreater, false)
+    PLT_BINARY(lessEqual, kOperLessEqual, false)
+    PLT_BINARY(less, kOperLess, false)
+    PLT_BINARY(notEqual, kOperNotEqual, false)
+#undef PLT_BINARY
+
+  pureBuiltin: {
+    // The built-in cannot run a script or free a block: it works on the locked stack as it is.
+    PLT_SAVE_STATE();
+    pc_ = static_cast<int32_t>(ip - code) + 1;
+    BuiltinContext context{formWindow_, objectIndex_, stack_, pc_, b_.present() ? b_ : a_};
+    CALLBUILTIN(context, ip->operand);
+    if (stack_.failed()) {
+      failed_ = true;
+      goto finish;
+    }
+    PLT_LOAD_STACK();
+    PLT_NEXT();
+  }
+
+  finishFast:
+    PLT_SAVE_STATE();
+  finish:
     if (failed()) pc_ = -1;
+#undef PLT_LOAD_CODE
+#undef PLT_LOAD_BLOCKS
+#undef PLT_LOAD_BUDGET
+#undef PLT_LOAD_STACK
+#undef PLT_SAVE_STATE
+#undef PLT_DISPATCH
+#undef PLT_NEXT
+#undef PLT_PUSHED
+#undef PLT_POPPED
   }
 
   bool ended() const { return chained_; }
@@ -461,6 +800,8 @@ class Run {
   HGLOBAL lockedHandles_[kLocked] = {};
   bool failed_ = false;
   bool chained_ = false;
+  bool relocked_ = false;  // set when work ran with the blocks unlocked
+  std::shared_ptr<const DecodedCode> decoded_;
 };
 
 // Pushes the entry values of an event procedure on a fresh stack.

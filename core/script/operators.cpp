@@ -14,22 +14,6 @@ int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
 
 bool isComparison(WORD code) { return code >= kOperEqual && code <= kOperNotEqual; }
 
-int32_t compareResult(WORD code, int sign) {
-  switch (code) {
-    case kOperEqual: return sign == 0;
-    case kOperGreaterEqual: return sign >= 0;
-    case kOperGreater: return sign > 0;
-    case kOperLessEqual: return sign <= 0;
-    case kOperLess: return sign < 0;
-    default: return sign != 0;
-  }
-}
-
-template <typename T>
-int signOf(T left, T right) {
-  return left < right ? -1 : (left > right ? 1 : 0);
-}
-
 // Both operands longs.
 void longOperator(ValueStack& stack, WORD code, int32_t l, int32_t r) {
   int32_t result = 0;
@@ -53,12 +37,11 @@ void longOperator(ValueStack& stack, WORD code, int32_t l, int32_t r) {
 // At least one operand a double (or a stray text, read as 0.0).
 void realOperator(ValueStack& stack, WORD code, double l, double r) {
   double result = 0.0;
+  if (simpleRealOperator(code, l, r, &result)) {
+    stack.pushDouble(result);
+    return;
+  }
   switch (code) {
-    case kOperAdd:
-    case kOperJoin: result = l + r; break;
-    case kOperSubtract: result = l - r; break;
-    case kOperMultiply: result = l * r; break;
-    case kOperDivide: result = r == 0.0 ? 0.0 : l / r; break;
     case kOperIntDivide: result = r == 0.0 ? 0.0 : std::trunc(l / r); break;
     case kOperModulo: result = std::fmod(l, r); break;
     case kOperPower: result = (l == 0.0 && r == 0.0) ? 0.0 : std::pow(l, r); break;

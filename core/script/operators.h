@@ -33,4 +33,35 @@ inline bool simpleLongOperator(WORD code, int32_t l, int32_t r, int32_t* result)
   }
 }
 
+// 1 or 0: comparison `code` (kOperEqual to kOperNotEqual) on the sign of left against right.
+inline int32_t compareResult(WORD code, int sign) {
+  switch (code) {
+    case kOperEqual: return sign == 0;
+    case kOperGreaterEqual: return sign >= 0;
+    case kOperGreater: return sign > 0;
+    case kOperLessEqual: return sign <= 0;
+    case kOperLess: return sign < 0;
+    default: return sign != 0;
+  }
+}
+
+// -1, 0 or 1; values that are neither less nor greater (NaN) compare equal.
+template <typename T>
+int signOf(T left, T right) {
+  return left < right ? -1 : (left > right ? 1 : 0);
+}
+
+// The result of the sum, difference, product or quotient (a zero divisor gives 0.0) of two
+// doubles; false for the other operators.
+inline bool simpleRealOperator(WORD code, double l, double r, double* result) {
+  switch (code) {
+    case kOperAdd:
+    case kOperJoin: *result = l + r; return true;
+    case kOperSubtract: *result = l - r; return true;
+    case kOperMultiply: *result = l * r; return true;
+    case kOperDivide: *result = r == 0.0 ? 0.0 : l / r; return true;
+    default: return false;
+  }
+}
+
 }  // namespace plt::script

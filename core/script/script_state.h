@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "model/task_state.h"
@@ -20,6 +21,8 @@ struct FormLibraryCache {
   PlxBlocks own;
   PlxBlocks checks;
 };
+
+struct DecodedCode;  // script/decoded_code.h
 
 struct RecordReference {
   WORD offset;
@@ -38,6 +41,8 @@ struct ScriptState {
   char currentLibraryName[kLibraryNameWidth] = {};
 
   std::map<HWND, FormLibraryCache> formCaches;
+  // Code blocks decoded for the interpreter, by handle (script/decoded_code.h).
+  std::map<HGLOBAL, std::shared_ptr<const DecodedCode>> decodedCode;
 
   RecordReference recordStack[kRecordStackDepth] = {};
   int recordTop = -1;

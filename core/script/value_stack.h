@@ -78,6 +78,22 @@ class ValueStack {
   // After peekTwoLongs answered true: replaces the two entries by the long `value`.
   void replaceTwoLongs(int32_t value);
 
+  // The interpreter's threaded loop keeps the top and the count in registers and reads and writes
+  // the entries and their offsets directly. complete() answers whether every entry's offset is in
+  // offsets() (it walks the stack once when needed); false for a failed or inconsistent stack,
+  // every pop of which fails. restore() takes the top and count back; with `complete` the
+  // offsets of all `count` entries are in the table.
+  bool complete() { return !failed_ && (count_ == 0 ? (known_ = 0, true) : lastEntry() >= 0); }
+  uint8_t* base() const { return base_; }
+  WORD* offsets() { return offsets_; }
+  void restore(WORD top, WORD count, bool complete) {
+    top_ = top;
+    count_ = count;
+    if (complete) known_ = count;
+  }
+  // Room for entries' offsets in the table.
+  static constexpr size_t kMaxEntries = kValueStackSize / kEntryHeader;
+
  private:
   // Offset of the last entry, or -1 when the stack is empty or inconsistent.
   int lastEntry();
@@ -86,15 +102,12 @@ class ValueStack {
     if (known_ == count_ && known_ <= kMaxEntries) offsets_[known_++] = top_;
   }
 
-  // Entries take at least their 3-byte header.
-  static constexpr size_t kMaxEntries = kValueStackSize / kEntryHeader;
-
   uint8_t* base_;
   WORD top_;
   WORD count_;
   bool failed_ = false;
   WORD known_ = 0;                     // offsets_[0 .. known_ - 1] are entries' offsets
-  WORD offsets_[kMaxEntries + 1];
+  WORD offsets_[kMaxEntries + 1];  // entries take at least their 3-byte header
 };
 
 // A variable block: bounds-checked reads and writes at byte offsets.
@@ -133,6 +146,15 @@ class VariableBlock {
 
 // The frequent operations are inline: the interpreter runs them for nearly every instruction.
 inline WORD stackEntryLength(const uint8_t* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+
+// The length of a text entry's text as a pop reads it: up to its first NUL, at most 255
+// characters; 0 when its bytes hold no NUL.
+inline size_t stackEntryTextLength(const uint8_t* p) {
+  const void* nul = std::memchr(p + kEntryHeader, 0, stackEntryLength(p));
+  if (nul == nullptr) return 0;
+  size_t n = static_cast<size_t>(static_cast<const uint8_t*>(nul) - (p + kEntryHeader));
+  return n < kMaxText ? n : kMaxText;
+}
 
 inline int32_t truncateToLong(double value) {
   if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;

@@ -1,0 +1,80 @@
+// A library's code (block C) decoded once for the interpreter's threaded loop.
+//
+// Each 4-byte instruction becomes one DecodedInstruction: the address of the interpreter's handler
+// for it (chosen from the opcode, the flags and, for operators and built-ins, the operand), the
+// operand, the checked target of a jump and the variable block it names. One entry more, past the
+// last instruction, stands for "no such instruction": falling off the end of the code or jumping
+// past it lands there, and the run fails there as it fails at an instruction index outside
+// block C. So only returns, whose target comes from the value stack, are checked while running.
+//
+// Decoded code is kept per task by the code block's handle, together with a copy of the bytes it
+// was decoded from: a block whose bytes changed (or that was freed and allocated again) is decoded
+// again when it is next asked for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "wintypes.h"
+
+namespace plt::script {
+
+// What the interpreter does for an instruction; the interpreter's table of handler addresses is
+// indexed by these, in this order.
+enum class Handler : uint8_t {
+  kGeneric,           // anything else: the interpreter's general step
+  kNoInstruction,     // the entry past the last instruction
+  kNop,               // opcode 0 and opcodes above 30
+  kPushLongImmediate, // pushl #n
+  kPushNumber,        // pushi n
+  kPushLong,          // pushl v
+  kPopLong,           // popl v
+  kPushDouble,        // pushd v
+  kPopDouble,         // popd v
+  kPushString,        // pushs v
+  kPopString,         // pops v
+  kIncLong,           // incl v
+  kJump,              // jmp i
+  kJumpIfZero,        // jz i
+  kReturn,            // ret
+  kEnd,               // end
+  kAdd,               // op add
+  kSubtract,          // op sub
+  kMultiply,          // op mul
+  kDivide,            // op div
+  kJoin,              // op join
+  kEqual,             // op eq
+  kGreaterEqual,      // op ge
+  kGreater,           // op gt
+  kLessEqual,         // op le
+  kLess,              // op lt
+  kNotEqual,          // op ne
+  kPureBuiltin,       // call of a built-in that can neither run scripts nor free or move blocks
+  kCount
+};
+
+struct DecodedInstruction {
+  const void* handler;
+  WORD operand;    // as in block C
+  WORD target;     // jmp and jz: the operand when it names an instruction, else the end entry
+  uint8_t opcode;
+  uint8_t flags;
+  uint8_t block;   // 0 block A, 1 block B
+};
+
+struct DecodedCode {
+  std::vector<uint8_t> source;                   // the bytes of block C it was decoded from
+  std::vector<DecodedInstruction> instructions;  // one per instruction, then the end entry
+};
+
+// The decoded form of the `count` instructions at `code`, the locked block `block`. `handlers`
+// holds the interpreter's handler addresses indexed by Handler. Cannot fail (memory aside).
+std::shared_ptr<const DecodedCode> decodedCode(HGLOBAL block, const uint8_t* code, DWORD count,
+                                               const void* const* handlers);
+
+// True for the built-ins that can neither run a script nor free or move a global block (the text
+// and number functions and SizeOf): a run calls them without unlocking its blocks.
+bool builtinLeavesBlocks(WORD code);
+
+}  // namespace plt::script

@@ -1,0 +1,139 @@
+// The interpreter's threaded loop against what it stands in for: every instruction counted once
+// under the instruction limit, operators on the stack giving what APPLYOPERATOR gives, and code
+// changed in its block decoded again.
+#include <cmath>
+#include <cstring>
+
+#include "model/le_bytes.h"
+#include "script/operators.h"
+#include "script_test_support.h"
+
+namespace {
+
+using namespace plt;
+using namespace plt::script;
+using namespace plt::script::testing;
+
+
+struct CountCase {
+  const char* name;
+  const char* body;  // of a procedure T with no parameters and a long v
+  unsigned long long instructions;
+  WORD result;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class InstructionCountTest : public ScriptTest, public ::testing::WithParamInterface<CountCase> {};
+
+// Runs to the same end with the limit at the count, and fails one instruction earlier with it
+// one below.
+TEST_P(InstructionCountTest, CountsEveryInstructionOnce) {
+  const CountCase& c = GetParam();
+  std::string path = library("COUNT.PLX", std::string(".vars\n  v: long\n.proc T 0\n") + c.body);
+  setInstructionLimit(0);
+  EXPECT_EQ(run(path, "T"), c.result);
+  EXPECT_EQ(instructionsExecuted(), c.instructions);
+  setInstructionLimit(c.instructions);
+  EXPECT_EQ(run(path, "T"), c.result);
+  EXPECT_EQ(instructionsExecuted(), c.instructions);
+  setInstructionLimit(c.instructions - 1);
+  EXPECT_EQ(run(path, "T"), 0);
+  EXPECT_EQ(instructionsExecuted(), c.instructions - 1);
+}
+
+const CountCase kCountCases[] = {
+    {"straight code", "  pushl #1\n  popl v\n  end", 3, 1},
+    {"a loop of three turns",
+     "  pushl #3\n  popl v\nloop:\n  pushl v\n  jz done\n  pushl v\n  pushl #1\n  op sub\n  popl v\n  jmp loop\n"
+     "done:\n  end",
+     26, 1},
+    {"built-ins with and without the unlock", "  pushs =\"abc\"\n  call LEN\n  pushs =\"\"\n  call GetCurText$\n  end",
+     5, 1},
+    {"a return ending the run", "  pushl =-1\n  ret", 2, 1},
+    {"a return into the code", "  pushi 3\n  ret\n  nop\n  end", 4, 1},
+    {"a long operator left to the general step", "  pushl #7\n  pushl #2\n  op div\n  popl v\n  end", 5, 1},
+    {"falling off the end", "  pushl #1\n  drop", 2, 0},
+    {"a jump outside the code", "  nop\n  jmp 60000", 2, 0},
+    {"a return to a wild index", "  pushl #9999\n  ret", 2, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, InstructionCountTest, ::testing::ValuesIn(kCountCases));
+
+// One operand of the operator matrix, pushed by the caller.
+struct Operand {
+  const char* name;
+  Value value;
+};
+
+const Operand kOperands[] = {
+    {"long 7", longValue(7)},
+    {"long -3", longValue(-3)},
+    {"long 0", longValue(0)},
+    {"long min", longValue(INT32_MIN)},
+    {"double 2.5", realValue(2.5)},
+    {"double 0", realValue(0.0)},
+    {"double NaN", realValue(std::nan(""))},
+    {"text ab", textValue("ab")},
+    {"empty text", textValue("")},
+    {"text of 250", textValue(std::string(250, 'x'))},
+};
+
+bool sameValue(const Value& a, const Value& b) {
+  if (a.type != b.type || a.number != b.number || a.text != b.text) return false;
+  return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
+}
+
+class ThreadedLoopTest : public ScriptTest {
+ protected:
+  // What APPLYOPERATOR leaves for `code` on the two values.
+  static Value applied(WORD code, const Value& left, const Value& right) {
+    uint8_t block[kValueStackSize] = {};
+    ValueStack stack(block, 0, 0);
+    push(stack, left);
+    push(stack, right);
+    APPLYOPERATOR(stack, code);
+    StackValue v;
+    if (!stack.pop(&v)) return Value{};
+    return Value{v.type, v.number, v.real, v.isText() ? v.text : ""};
+  }
+};
+
+TEST_F(ThreadedLoopTest, OperatorsGiveWhatTheOperatorFunctionGives) {
+  std::string source = ".vars\n  v: long\n";
+  for (WORD code = kFirstOperator; code <= kLastOperator; ++code) {
+    source += ".proc O" + std::to_string(code) + " 0\n  op " + kOperatorNames[code - kFirstOperator] + "\n  end\n";
+  }
+  std::string path = library("OPS.PLX", source);
+  for (WORD code = kFirstOperator; code <= kLastOperator; ++code) {
+    if (code == kOperNone316 || code == kOperNegate || code == kOperNot) continue;  // not two operands
+    std::string procedure = "O" + std::to_string(code);
+    for (const Operand& l : kOperands) {
+      for (const Operand& r : kOperands) {
+        std::vector<Value> left = call(path, procedure.c_str(), {l.value, r.value});
+        ASSERT_EQ(left.size(), 2u) << procedure << " " << l.name << ", " << r.name;
+        EXPECT_TRUE(sameValue(left[1], applied(code, l.value, r.value)))
+            << kOperatorNames[code - kFirstOperator] << " " << l.name << ", " << r.name;
+      }
+    }
+  }
+}
+
+TEST_F(ThreadedLoopTest, CodeChangedInItsBlockIsDecodedAgain) {
+  std::string path = library("CHANGE.PLX", ".vars\n  v: long\n.proc T 0\n  pushl #5\n  end\n");
+  std::vector<Value> before = call(path, "T");
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(before[1].number, 5);
+
+  PlxBlocks blocks;
+  ASSERT_TRUE(GETSCRIPTLIBRARY(FINDSCRIPTLIBRARY(path.c_str()), &blocks));
+  auto* code = static_cast<uint8_t*>(GlobalLock(blocks.c));
+  putU16(code, 1 * kInstructionSize + 2, 9);  // instruction 1, pushl #5, now pushes 9
+  GlobalUnlock(blocks.c);
+
+  std::vector<Value> after = call(path, "T");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[1].number, 9);
+}
+
+}  // namespace
