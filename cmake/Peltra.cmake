@@ -1,13 +1,25 @@
-# Helpers shared by every module's CMakeLists.txt.
-
-# peltra_library(<target> SOURCES ... [LINKS ...] [OUTPUT <name>])
+# peltra_library(<target> SOURCES ... [LINKS ...] [INCLUDES ...] [OUTPUT <name>])
 # A shared library in build/lib/lib<output>.so; <output> defaults to the target name.
+# Its code is compiled once into the object library <target>_objects, of which the shared library
+# is made: white-box tests link <target>_objects and see the library's internals, while every other
+# module links <target> and sees only what it exports. Symbols are hidden unless declared PLT_API
+# (the extern "C" entries). The module's own folder is PRIVATE to it; INCLUDES are the folders of
+# its public face that users of the library see.
 function(peltra_library target)
   cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;LINKS;INCLUDES" ${ARGN})
-  add_library(${target} SHARED ${ARG_SOURCES})
+  add_library(${target}_objects OBJECT ${ARG_SOURCES})
+  set_target_properties(${target}_objects PROPERTIES
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${target}_objects PUBLIC ${ARG_LINKS})
+  target_include_directories(${target}_objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
+  add_library(${target} SHARED)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   if(ARG_OUTPUT)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
   endif()
+  # Linked directly, the object library's objects make up the shared library.
+  target_link_libraries(${target} PRIVATE ${target}_objects)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
 endfunction()

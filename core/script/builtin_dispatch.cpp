@@ -140,16 +140,6 @@ void popCommandTexts(ValueStack& stack, CommandPops pops, char* text1, char* tex
 
 }  // namespace
 
-WORD builtinCode(const char* name) {
-  for (const BuiltinFunction& function : kBuiltinFunctions) {
-    if (lstrcmpi(function.name, name) == 0) return function.code;
-  }
-  for (const BuiltinCommand& command : kBuiltinCommands) {
-    if (lstrcmpi(command.name, name) == 0) return command.code;
-  }
-  return 0;
-}
-
 }  // namespace plt::script
 
 using namespace plt::script;

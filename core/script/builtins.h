@@ -536,7 +536,23 @@ constexpr const char* builtinName(WORD code) {
   return "";
 }
 
+// Whether two names are the same letters regardless of case (the names of the table are ASCII).
+constexpr bool sameNameIgnoringCase(const char* a, const char* b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (; *a != '\0' && lower(*a) == lower(*b); ++a, ++b) {
+  }
+  return lower(*a) == lower(*b);
+}
+
 // The code of a function or command name (compared without regard to case), 0 when none.
-WORD builtinCode(const char* name);
+constexpr WORD builtinCode(const char* name) {
+  for (const BuiltinFunction& function : kBuiltinFunctions) {
+    if (sameNameIgnoringCase(function.name, name)) return function.code;
+  }
+  for (const BuiltinCommand& command : kBuiltinCommands) {
+    if (sameNameIgnoringCase(command.name, name)) return command.code;
+  }
+  return 0;
+}
 
 }  // namespace plt::script

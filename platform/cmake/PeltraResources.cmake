@@ -20,5 +20,10 @@ function(peltra_resources target script)
     DEPENDS rescomp ${script_abs}
     DEPFILE ${out}.d
     COMMENT "Compiling resources of ${module}")
-  target_sources(${target} PRIVATE ${out})
+  # A library's resources go with its objects, so that its white-box tests carry them too.
+  if(TARGET ${target}_objects)
+    target_sources(${target}_objects PRIVATE ${out})
+  else()
+    target_sources(${target} PRIVATE ${out})
+  endif()
 endfunction()

@@ -9,6 +9,7 @@
 
 #include "kernel.h"
 #include "module_table.h"
+#include "user/resource_table.h"
 
 namespace {
 
@@ -108,6 +109,20 @@ HINSTANCE programModule(platform::ModuleRegistry& registry) {
   return handle;
 }
 
+// A library whose code is linked into the program itself (a build tool, a test of the library's
+// internals) has no file of its own; the resources it registered under its name make it a
+// module, pinned, with no exports of its own. 0 when no resources carry the name. Caller holds
+// the mutex.
+HINSTANCE linkedLibraryModule(platform::ModuleRegistry& registry, const std::string& name) {
+  if (!user::HasLibraryResources(name)) return 0;
+  Module module;
+  module.kind = Module::kPinned;
+  module.name = name;
+  module.hostPath = registry.modules.find(programModule(registry))->hostPath;
+  HINSTANCE handle = registry.modules.issue(std::move(module));
+  return handle < 32 ? 0 : handle;
+}
+
 }  // namespace
 
 PLT_API HINSTANCE PltProgramInstance() {
@@ -185,7 +200,7 @@ PLT_API HMODULE GetModuleHandle(LPCSTR moduleName) {
   if (HINSTANCE found = findByName(registry, name)) return found;
   // A library linked into the program is loaded without LoadLibrary: find it by its file name.
   void* library = dlopen(("lib" + platform::lowerCase(name) + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (!library) return 0;
+  if (!library) return linkedLibraryModule(registry, name);
   struct link_map* map = nullptr;
   std::string path = dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map ? map->l_name : "";
   HINSTANCE handle = enter(registry, library, Module::kPinned, name, path);

@@ -103,6 +103,12 @@ HBITMAP BitmapFromDib(const uint8_t* dib, size_t size) {
   return bmp;
 }
 
+bool HasLibraryResources(const std::string& name) {
+  for (const Module& m : Modules())
+    if (!m.isProgram && m.name == name) return true;
+  return false;
+}
+
 const uint8_t* ResourceBytes(HINSTANCE hInstance, LPCSTR name, LPCSTR type, size_t* size) {
   return Bytes(hInstance, name, type, size);
 }

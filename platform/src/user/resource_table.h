@@ -35,4 +35,8 @@ bool ParseResourceTable(const uint8_t* data, size_t size, std::vector<ResourceEn
 ResourceKey KeyOf(const char* nameOrId);
 bool KeyMatches(const ResourceKey& a, const ResourceKey& b);
 
+// Whether a resource table is registered for the module `name` (upper case), other than the
+// running program's own.
+bool HasLibraryResources(const std::string& name);
+
 }  // namespace user

@@ -13,7 +13,9 @@ TEST(LibraryStart, RunsOnceWhenWindowsAreFirstUsed) {
   GetClassInfo(0, "BUTTON", &wc);  // the window manager starts, and with it the library
   HINSTANCE started = pltdll::libraryInstance();
   EXPECT_NE(started, 0);
-  EXPECT_EQ(started, GetModuleHandle("PLTDLL"));
+  // Its own module, or the program's when its code is linked into the program (as here).
+  HINSTANCE module = GetModuleHandle("PLTDLL");
+  EXPECT_EQ(started, module != 0 ? module : PltProgramInstance());
   EXPECT_EQ(LIBMAIN(started + 1, 0, 0, nullptr), 1);
   EXPECT_EQ(INITTOOLBOX(started + 2), 1);
   EXPECT_EQ(pltdll::libraryInstance(), started);

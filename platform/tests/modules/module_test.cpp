@@ -106,12 +106,12 @@ TEST(Modules, TheRunningProgram) {
   HINSTANCE self = PltProgramInstance();
   ASSERT_GE(self, 32);
   EXPECT_EQ(GetModuleHandle(nullptr), self);
-  EXPECT_EQ(GetModuleHandle("PLATFORM_KERNEL_TESTS.EXE"), self);
+  EXPECT_EQ(GetModuleHandle("PLATFORM_MODULES_TESTS.EXE"), self);
   char name[DOS_MAX_PATH];
   int length = GetModuleFileName(self, name, sizeof name);
   ASSERT_GT(length, 0);
   std::string dosName(name);
-  EXPECT_EQ(dosName.substr(dosName.rfind('\\')), "\\PLATFORM_KERNEL_TESTS.EXE");
+  EXPECT_EQ(dosName.substr(dosName.rfind('\\')), "\\PLATFORM_MODULES_TESTS.EXE");
   // Truncated to the buffer, always with its NUL.
   char small[6];
   EXPECT_EQ(GetModuleFileName(self, small, sizeof small), 5);
