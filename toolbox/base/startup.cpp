@@ -6,6 +6,8 @@
 #include "base/fill_patterns.h"
 #include "base/gauge.h"
 #include "base/sound.h"
+#include "base/calendar.h"
+#include "base/date_edit.h"
 #include "base/edit_engine.h"
 #include "base/spin_button.h"
 #include "kernel.h"
@@ -55,6 +57,8 @@ void registerClasses() {
       {{"kxPlay", nullptr}, PLAYWNDPROC, redraw, 4, IDC_ARROW, 0},
       {{"KXSpinBtn", "kxSpinButton"}, KXSPINBTNWNDFN, global | redraw | CS_NOKEYCVT, 2, IDC_ARROW, COLOR_BTNFACE + 1},
       {{"KXEdit", "KxProEdit"}, EDITGENERALWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
+      {{"KXDate", "KxProDate"}, EDITDATEWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
+      {{"KXCalendar", nullptr}, CALENDARWNDPROC, global | CS_DBLCLKS | redraw, 2, IDC_ARROW, kWindowColour},
   };
   for (const ClassEntry& entry : controls) registerEntry(entry);
   pltdll::buildScreenPatternColours();
