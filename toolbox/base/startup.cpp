@@ -9,6 +9,8 @@
 #include "base/calendar.h"
 #include "base/date_edit.h"
 #include "base/edit_engine.h"
+#include "base/integer_edit.h"
+#include "base/time_edit.h"
 #include "base/spin_button.h"
 #include "kernel.h"
 #include "user.h"
@@ -58,6 +60,8 @@ void registerClasses() {
       {{"KXSpinBtn", "kxSpinButton"}, KXSPINBTNWNDFN, global | redraw | CS_NOKEYCVT, 2, IDC_ARROW, COLOR_BTNFACE + 1},
       {{"KXEdit", "KxProEdit"}, EDITGENERALWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXDate", "KxProDate"}, EDITDATEWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
+      {{"KXInteger", "KxProInteger"}, EDITINTEGERWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
+      {{"KXTime", "KxProTime"}, EDITTIMEWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXCalendar", nullptr}, CALENDARWNDPROC, global | CS_DBLCLKS | redraw, 2, IDC_ARROW, kWindowColour},
   };
   for (const ClassEntry& entry : controls) registerEntry(entry);
