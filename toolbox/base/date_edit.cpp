@@ -8,23 +8,18 @@
 #include <cstring>
 
 #include "base/calendar.h"
+#include "base/clock_field.h"
 #include "base/date_values.h"
 #include "base/edit_engine.h"
 #include "base/startup.h"
-#include "base/typed_spin.h"
 #include "kernel.h"
 #include "user.h"
 
 namespace pltdll {
 namespace {
 
-struct DateBlock {
-  HWND notify;
-  HWND spin;
-  BYTE format[kDateFormatSize];
-  LONG low, high;  // day numbers, -1 for none
-};
-using DateLock = TypedBlockLock<DateBlock>;
+using DateBlock = ClockFieldBlock;  // the range in day numbers
+using DateLock = ClockLock;
 
 bool isDateEdit(HWND hwnd) {
   if (!IsWindow(hwnd)) return false;
@@ -365,67 +360,21 @@ void initialFormat(BYTE* format, LONG style) {
   setRecordWord(format, kDateFormatCentury, century);
 }
 
-LRESULT create(HWND hwnd, LPARAM lParam) {
-  auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-  char name[24];
-  snprintf(name, 12, "%s", cs->lpszName != nullptr ? cs->lpszName : "");
-  trimBlanks(name);
-  char text[24];
-  bool valid;
-  {
-    DateLock b(hwnd);
-    if (!b) return 0;
-    if (name[0] == 0) today(*b.operator->(), name);
-    if (cs->style & kDateSpin) {
-      setRecordWord(b->format, kDateFormatSpin, 1);
-      b->spin = attachSpinButton(hwnd);
-    }
-    snprintf(text, sizeof text, "%s", name);
-    valid = DATESTRINGISVALID(text, b->format) != 0;
-  }
-  if (valid) setText(hwnd, text);
-  setOvertypeMode(true);
-  return 0;
-}
+bool dateValid(const char* text, const BYTE* format) { return DATESTRINGISVALID(text, format) != 0; }
 
-void changeFormat(HWND hwnd, const BYTE* format) {
-  if (format == nullptr) return;
+bool separatorAllowed(const BYTE* format) {
   char separator = static_cast<char>(format[kDateFormatSeparator]);
-  if (separator == 0 || isalnum(static_cast<unsigned char>(separator))) return;
-  char text[24];
-  GetWindowText(hwnd, text, 12);
-  int16_t dmy[3] = {0, 0, 0};
-  {
-    DateLock b(hwnd);
-    if (!b) return;
-    if (text[0] != 0) DATESTRINGTODMY(text, dmy, b->format);
-    memcpy(b->format, format, kDateFormatSize);
-    bool spin = recordWord(format, kDateFormatSpin) != 0;
-    if (spin && b->spin == 0) b->spin = attachSpinButton(hwnd);
-    if (!spin && b->spin != 0) {
-      DestroyWindow(b->spin);
-      b->spin = 0;
-      placeSpinButton(hwnd, 0);
-    }
-    if (text[0] != 0) DATEDMYTOSTRING(dmy, text, b->format);
-  }
-  if (text[0] != 0) callEngine(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-  repaintNow(hwnd);
+  return separator != 0 && !isalnum(static_cast<unsigned char>(separator));
 }
 
-LRESULT setRange(HWND hwnd, const char* text) {
-  if (text == nullptr) return 0;
-  LONG low = 0, high = 0;
-  char* end;
-  low = strtol(text, &end, 10);
-  if (*end == ' ') high = strtol(end + 1, nullptr, 10);
-  if (high < low) return 0;
-  DateLock b(hwnd);
-  if (!b) return 0;
-  b->low = low;
-  b->high = high;
-  return 1;
+void rewrite(const BYTE* oldFormat, const BYTE* newFormat, char* text) {
+  int16_t dmy[3];
+  DATESTRINGTODMY(text, dmy, oldFormat);
+  DATEDMYTOSTRING(dmy, text, newFormat);
 }
+
+const ClockFieldKind kDateKind = {kEditOvertype | kEditUpper, kDateSpin, kDateFormatSpin, initialFormat, today,
+                                  dateValid, separatorAllowed, rewrite, setText, validate, step};
 
 bool invalidOnLeaving(HWND hwnd) {
   char text[24];
@@ -450,88 +399,21 @@ bool dateEditRange(HWND window, LONG* low, LONG* high) {
 using namespace pltdll;
 
 PLT_API LRESULT EDITDATEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND spin = 0;
-  if (message != WM_NCCREATE) {
-    DateLock b(hwnd);
-    if (b) spin = b->spin;
-  }
-  LRESULT result = 0;
-  if (spinFollowsField(hwnd, spin, message, wParam, lParam, &result)) return result;
   switch (message) {
-    case WM_NCCREATE: {
-      if (!createTypedBlock(hwnd, sizeof(DateBlock))) return FALSE;
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-      {
-        DateLock b(hwnd);
-        b->notify = cs->hwndParent;
-        b->low = b->high = -1;
-        initialFormat(b->format, cs->style);
-      }
-      addCreationStyle(hwnd, lParam, kEditOvertype | kEditUpper);
-      if (cs->style & WS_DISABLED) PostMessage(hwnd, WM_ENABLE, FALSE, 0);
-      return callEngine(hwnd, message, wParam, lParam);
-    }
-    case WM_CREATE:
-      return create(hwnd, lParam);
-    case WM_SETTEXT:
-      return setText(hwnd, reinterpret_cast<const char*>(lParam));
-    case kEditValidate:
-      return validate(hwnd, wParam, lParam);
-    case kEditRange:
-      return setRange(hwnd, reinterpret_cast<const char*>(lParam));
-    case kEditSetFormat:
-      changeFormat(hwnd, reinterpret_cast<const BYTE*>(lParam));
-      return 1;
-    case kEditGetFormat: {
-      DateLock b(hwnd);
-      if (b && lParam != 0) memcpy(reinterpret_cast<BYTE*>(lParam), b->format, kDateFormatSize);
-      return 1;
-    }
-    case WM_SETFOCUS:
-      if ((GetWindowLong(hwnd, GWL_STYLE) & kEditDisplayOnly) == 0) {
-        EditFieldLock f(hwnd);
-        if (f) f->caret = 0;
-      }
-      return callEngine(hwnd, message, wParam, lParam);
     case WM_KILLFOCUS:
       if (invalidOnLeaving(hwnd)) notifyEdit(hwnd, kEnInvalid);
       return callEngine(hwnd, message, wParam, lParam);
-    case WM_KEYDOWN: {
-      bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
-      if (wParam == globalKeyCode(kKeyToday)) {
-        char text[24];
-        {
-          DateLock b(hwnd);
-          if (!b) return 0;
-          today(*b.operator->(), text);
-        }
-        SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-        SendMessage(hwnd, kEditSetModified, 1, 0);
-        return 0;
-      }
-      if (wParam == globalKeyCode(kKeyCalendar)) {
-        if (POPUPCALENDAR(hwnd)) SendMessage(hwnd, kEditSetModified, 1, 0);
-        return 0;
-      }
-      if (wParam == VK_INSERT && plain) {
-        MessageBeep(0);
-        return 0;
-      }
-      if (wParam == VK_UP || wParam == VK_DOWN) {
-        step(hwnd, wParam == VK_UP ? 1 : -1);
-        return 0;
-      }
-      return callEngine(hwnd, message, wParam, lParam);
-    }
+    case WM_KEYDOWN:
+      if (wParam != globalKeyCode(kKeyCalendar)) break;
+      if (POPUPCALENDAR(hwnd)) SendMessage(hwnd, kEditSetModified, 1, 0);
+      return 0;
     case WM_LBUTTONDBLCLK:
       PostMessage(hwnd, WM_KEYDOWN, globalKeyCode(kKeyCalendar), 0);
       return 0;
-    case WM_VSCROLL:
-      if (wParam == SB_LINEUP || wParam == SB_LINEDOWN) step(hwnd, wParam == SB_LINEUP ? 1 : -1);
-      return 0;
     default:
-      return callEngine(hwnd, message, wParam, lParam);
+      break;
   }
+  return clockFieldProc(kDateKind, hwnd, message, wParam, lParam);
 }
 
 PLT_API SHORT DATESETRANGE(HWND window, const int16_t* low, const int16_t* high) {

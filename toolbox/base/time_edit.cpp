@@ -7,25 +7,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/clock_field.h"
 #include "base/date_records.h"
 #include "base/dos.h"
 #include "base/edit_engine.h"
 #include "base/startup.h"
 #include "base/time_values.h"
-#include "base/typed_spin.h"
 #include "kernel.h"
 #include "user.h"
 
 namespace pltdll {
 namespace {
 
-struct TimeBlock {
-  HWND notify, spin;
-  BYTE format[kTimeFormatSize];
-  LONG low, high;       // seconds of the day, -1 for none
-  SHORT zeroPosted;     // the "0" of a re-typed hour 10 or 20 is on its way
-};
-using TimeLock = TypedBlockLock<TimeBlock>;
+using TimeBlock = ClockFieldBlock;  // the range in seconds of the day
+using TimeLock = ClockLock;
 
 bool clock24(const TimeBlock& b) { return recordWord(b.format, kTimeFormat24) != 0; }
 bool seconds(const TimeBlock& b) { return recordWord(b.format, kTimeFormatSeconds) != 0; }
@@ -176,62 +171,30 @@ void step(HWND hwnd, int direction) {
   repaintNow(hwnd);
 }
 
-void changeFormat(HWND hwnd, const BYTE* format) {
-  if (format == nullptr) return;
-  char text[24];
-  GetWindowText(hwnd, text, 12);
-  WORD hms[3] = {0, 0, 0};
-  {
-    TimeLock b(hwnd);
-    if (!b) return;
-    if (text[0] != 0) TIMESTRINGTOHMS(text, hms, b->format);
-    memcpy(b->format, format, kTimeFormatSize);
-    bool spin = recordWord(format, kTimeFormatSpin) != 0;
-    if (spin && b->spin == 0) b->spin = attachSpinButton(hwnd);
-    if (!spin && b->spin != 0) {
-      DestroyWindow(b->spin);
-      b->spin = 0;
-      placeSpinButton(hwnd, 0);
-    }
-    if (text[0] != 0) ownForm(*b.operator->(), hms, text);
-  }
-  if (text[0] != 0) callEngine(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-  repaintNow(hwnd);
+void initialFormat(BYTE* format, LONG style) {
+  bool is24 = (style & kTime24) ? true : (style & kTime12) ? false : GetProfileInt("intl", "iTime", 0) != 0;
+  setRecordWord(format, kTimeFormat24, is24);
+  setRecordWord(format, kTimeFormatSeconds, (style & kTimeSeconds) != 0);
+  format[kTimeFormatSeparator] = profileTimeSeparator();
 }
 
-LRESULT setRange(HWND hwnd, const char* text) {
-  if (text == nullptr) return 0;
-  char* end;
-  LONG low = strtol(text, &end, 10), high = 0;
-  if (*end == ' ') high = strtol(end + 1, nullptr, 10);
-  if (high < low) return 0;
-  TimeLock b(hwnd);
-  if (!b) return 0;
-  b->low = low;
-  b->high = high;
-  return 1;
+bool timeValid(const char* text, const BYTE* format) { return TIMESTRINGISVALID(text, format) != 0; }
+bool anyFormat(const BYTE*) { return true; }
+
+void rewrite(const BYTE* oldFormat, const BYTE* newFormat, char* text) {
+  WORD hms[3];
+  TIMESTRINGTOHMS(text, hms, oldFormat);
+  TimeBlock shaped{};
+  memcpy(shaped.format, newFormat, sizeof shaped.format);
+  ownForm(shaped, hms, text);
 }
 
-LRESULT create(HWND hwnd, LPARAM lParam) {
-  auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-  char text[24];
-  snprintf(text, 12, "%s", cs->lpszName != nullptr ? cs->lpszName : "");
-  trimBlanks(text);
-  bool valid;
-  {
-    TimeLock b(hwnd);
-    if (!b) return 0;
-    if (text[0] == 0) now(*b.operator->(), text);
-    if (cs->style & kTimeSpin) {
-      setRecordWord(b->format, kTimeFormatSpin, 1);
-      b->spin = attachSpinButton(hwnd);
-    }
-    valid = TIMESTRINGISVALID(text, b->format) != 0;
-  }
-  if (valid) setText(hwnd, text);
-  setOvertypeMode(true);
-  return 0;
+LRESULT validateMessage(HWND hwnd, WPARAM index, LPARAM candidate) {
+  return validate(hwnd, index, reinterpret_cast<const char*>(candidate));
 }
+
+const ClockFieldKind kTimeKind = {kEditOvertype | kEditLower, kTimeSpin, kTimeFormatSpin, initialFormat, now,
+                                  timeValid, anyFormat, rewrite, setText, validateMessage, step};
 
 }  // namespace
 }  // namespace pltdll
@@ -239,80 +202,7 @@ LRESULT create(HWND hwnd, LPARAM lParam) {
 using namespace pltdll;
 
 PLT_API LRESULT EDITTIMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND spin = 0;
-  if (message != WM_NCCREATE) {
-    TimeLock b(hwnd);
-    if (b) spin = b->spin;
-  }
-  LRESULT result = 0;
-  if (spinFollowsField(hwnd, spin, message, wParam, lParam, &result)) return result;
-  switch (message) {
-    case WM_NCCREATE: {
-      if (!createTypedBlock(hwnd, sizeof(TimeBlock))) return FALSE;
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-      {
-        TimeLock b(hwnd);
-        b->notify = cs->hwndParent;
-        b->low = b->high = -1;
-        bool is24 = (cs->style & kTime24) ? true : (cs->style & kTime12) ? false : GetProfileInt("intl", "iTime", 0) != 0;
-        setRecordWord(b->format, kTimeFormat24, is24);
-        setRecordWord(b->format, kTimeFormatSeconds, (cs->style & kTimeSeconds) != 0);
-        b->format[kTimeFormatSeparator] = profileTimeSeparator();
-      }
-      addCreationStyle(hwnd, lParam, kEditOvertype | kEditLower);
-      if (cs->style & WS_DISABLED) PostMessage(hwnd, WM_ENABLE, FALSE, 0);
-      return callEngine(hwnd, message, wParam, lParam);
-    }
-    case WM_CREATE:
-      return create(hwnd, lParam);
-    case WM_SETTEXT:
-      return setText(hwnd, reinterpret_cast<const char*>(lParam));
-    case kEditValidate:
-      return validate(hwnd, wParam, reinterpret_cast<const char*>(lParam));
-    case kEditRange:
-      return setRange(hwnd, reinterpret_cast<const char*>(lParam));
-    case kEditSetFormat:
-      changeFormat(hwnd, reinterpret_cast<const BYTE*>(lParam));
-      return 1;
-    case kEditGetFormat: {
-      TimeLock b(hwnd);
-      if (b && lParam != 0) memcpy(reinterpret_cast<BYTE*>(lParam), b->format, kTimeFormatSize);
-      return 1;
-    }
-    case WM_SETFOCUS:
-      if ((GetWindowLong(hwnd, GWL_STYLE) & kEditDisplayOnly) == 0) {
-        EditFieldLock f(hwnd);
-        if (f) f->caret = 0;
-      }
-      return callEngine(hwnd, message, wParam, lParam);
-    case WM_KEYDOWN: {
-      if (wParam == globalKeyCode(kKeyToday)) {
-        char text[24];
-        {
-          TimeLock b(hwnd);
-          if (!b) return 0;
-          now(*b.operator->(), text);
-        }
-        SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-        SendMessage(hwnd, kEditSetModified, 1, 0);
-        return 0;
-      }
-      if (wParam == VK_INSERT && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
-        MessageBeep(0);
-        return 0;
-      }
-      if (wParam == VK_UP || wParam == VK_DOWN) {
-        step(hwnd, wParam == VK_UP ? 1 : -1);
-        return 0;
-      }
-      return callEngine(hwnd, message, wParam, lParam);
-    }
-    case WM_VSCROLL:
-      if (wParam == SB_LINEUP || wParam == SB_LINEDOWN) step(hwnd, wParam == SB_LINEUP ? 1 : -1);
-      return 0;
-    default:
-      return callEngine(hwnd, message, wParam, lParam);
-  }
+  return clockFieldProc(kTimeKind, hwnd, message, wParam, lParam);
 }
 
 PLT_API SHORT TIMESETRANGE(HWND window, const WORD* low, const WORD* high) {

@@ -122,6 +122,7 @@ TEST_F(DateEdit, FormatChangeRewritesTheText) {
 TEST_F(DateEdit, LeavingEmptyOrInvalidNotifies) {
   HWND edit = focus(make("KXDate", "", kDateCode101));
   play("{F2}");
+  ASSERT_EQ(text(edit), "");
   edit_test::received().clear();
   SetFocus(parent_);
   PltPumpUntilIdle();

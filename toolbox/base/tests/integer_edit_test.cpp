@@ -39,7 +39,9 @@ class IntegerKeys : public edit_test::EditWindow, public testing::WithParamInter
 TEST_P(IntegerKeys, TextAndNotices) {
   const IntegerCase& c = GetParam();
   HWND edit = make("KXInteger", c.mask, 0);
-  if (c.low <= c.high) ASSERT_EQ(INTSETRANGE(edit, c.low, c.high), 1);
+  if (c.low <= c.high) {
+    ASSERT_EQ(INTSETRANGE(edit, c.low, c.high), 1);
+  }
   focus(edit);
   play(c.keys);
   EXPECT_EQ(text(edit), c.text);
