@@ -7,6 +7,7 @@
 #include "data/sql_connections.h"
 #include "data/sql_statements.h"
 #include "forms/actions_file_commands.h"
+#include "forms/office_commands.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/object_commands.h"
@@ -249,6 +250,9 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       data::SQLCONNECTCOMMAND(formWindow, text1, text2, code == kCmdSqlConnect2);
       return;
     case kCmdSqlRequest: data::SQLQUERY(formWindow, 1, text1, text2, data::kQueryRowLimit); return;
+    case kCmdExcelRequest: case kCmdExcelPoke: case kCmdDdeExecute: case kCmdWordRequest: case kCmdWordPoke:
+      officeCommand(formWindow, code, text1, text2);
+      return;
     case kCmdMdiCascade: MDIARRANGECMD(formWindow, WM_MDICASCADE); return;
     case kCmdMdiTile: MDIARRANGECMD(formWindow, WM_MDITILE); return;
     case kCmdMdiArrange: MDIARRANGECMD(formWindow, WM_MDIICONARRANGE); return;

@@ -1,5 +1,6 @@
-// The DDE channel built-ins of scripts: DDEInit, DDETerm, DDEExec, DDEGet$, DDESend and
-// DDEUnLink (workers in dde_client.cpp); a channel is a conversation window.
+// The DDE built-ins of scripts: the channels DDEInit, DDETerm, DDEExec, DDEGet$, DDESend and
+// DDEUnLink (workers in dde_client.cpp; a channel is a conversation window), the object links
+// DDELink, DDERequest and DDEPoke and PasteLink$ (dde_links.cpp).
 #include "script/builtin_call.h"
 #include "script/dde_client.h"
 
@@ -14,6 +15,16 @@ bool runDdeBuiltin(BuiltinCall& call) {
     case kBiDdeExec: r.number = DDESENDEXECUTE(channel, call[1].text); return true;
     case kBiDdeGet: DDEREQUESTTEXT(channel, call[1].text, r.text); return true;
     case kBiDdeSend: r.number = DDEPOKETEXT(channel, call[1].text, call[2].text); return true;
+    case kBiPasteLink: PASTELINKTEXT(r.text); return true;
+    case kBiDdeLink:
+      r.number = DDEOBJECTLINK(call.context.formWindow, call[0].text, call[1].text, call[2].number, DdeObjectMode::kLink);
+      return true;
+    case kBiDdeRequest:
+      r.number = DDEOBJECTLINK(call.context.formWindow, call[0].text, call[1].text, call[2].number, DdeObjectMode::kRequest);
+      return true;
+    case kBiDdePoke:
+      r.number = DDEOBJECTLINK(call.context.formWindow, call[0].text, call[1].text, 0, DdeObjectMode::kPoke);
+      return true;
     default: return false;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "dde.h"
 #include "model/task_state.h"
+#include "script/dde_data_block.h"
 #include "script/value_stack.h"
 #include "win16.h"
 
@@ -36,6 +37,7 @@ bool registerClass() {
 
 HWND makeWindow(HWND parent, const char* title) {
   if (!registerClass()) return 0;
+  ddeFormat(kDdeLink);  // the task's DDE clipboard formats
   return CreateWindow(kClassName, title, WS_CHILD, 0, 0, 20, 20, parent, 1, task().host.instance, nullptr);
 }
 
@@ -64,11 +66,6 @@ void takeInitiateAnswer(HWND window, HWND server, LPARAM lParam) {
   if (topic != 0) GlobalDeleteAtom(topic);
 }
 
-DdeConversation* conversationOf(HWND window) {
-  auto found = ddeState().conversations.find(window);
-  return found != ddeState().conversations.end() ? &found->second : nullptr;
-}
-
 LRESULT ddeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DdeState& state = ddeState();
   switch (message) {
@@ -80,8 +77,11 @@ LRESULT ddeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         MessageBox(0, "No Ack", "DDE failure", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
       }
       return 0;
+    case WM_DDE_DATA:
+      if (ddeConversation(window) != nullptr) DDEHOTLINKDATA(window, LOWORD(lParam), HIWORD(lParam));
+      return 0;
     case WM_DDE_TERMINATE:
-      if (DdeConversation* conversation = conversationOf(window)) {
+      if (DdeConversation* conversation = ddeConversation(window)) {
         if (conversation->terminatePending) {
           // Another wait took the server's answer: give it back to the terminate that waits.
           conversation->terminatePending = false;
@@ -103,7 +103,7 @@ LRESULT ddeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // Dispatches the task's messages until the server of the conversation posts one of the awaited
 // messages (given in `got`); false at the wait limit or on WM_QUIT, which is posted again.
 bool awaitServer(HWND window, UINT first, UINT second, MSG* got) {
-  DdeConversation* conversation = conversationOf(window);
+  DdeConversation* conversation = ddeConversation(window);
   if (conversation == nullptr) return false;
   HWND server = conversation->server;
   SetTimer(window, kWaitTimer, ddeState().waitLimit, nullptr);
@@ -137,7 +137,7 @@ bool awaitAck(HWND window, bool itemAtom) {
 }
 
 bool post(HWND window, UINT message, LPARAM lParam) {
-  DdeConversation* conversation = conversationOf(window);
+  DdeConversation* conversation = ddeConversation(window);
   return conversation != nullptr && PostMessage(conversation->server, message, window, lParam);
 }
 
@@ -161,27 +161,34 @@ HGLOBAL textBlock(WORD flags, WORD format, const char* text, size_t header) {
   return block;
 }
 
-// The text of a WM_DDE_DATA block of CF_TEXT, CF_SYLK or CF_DIF, at most 255 characters; the
-// block is freed when the server asks for it.
-void takeDataText(HGLOBAL block, char* text) {
-  text[0] = '\0';
-  auto* bytes = block != 0 ? static_cast<const uint8_t*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return;
-  DWORD size = GlobalSize(block);
-  WORD flags = size >= 4 ? static_cast<WORD>(bytes[0] | (bytes[1] << 8)) : 0;
-  WORD format = size >= 4 ? static_cast<WORD>(bytes[2] | (bytes[3] << 8)) : 0;
-  if (size > 4 && (format == CF_TEXT || format == CF_SYLK || format == CF_DIF)) {
-    size_t length = strnlen(reinterpret_cast<const char*>(bytes + 4), std::min<size_t>(size - 4, kMaxText));
-    std::memcpy(text, bytes + 4, length);
-    text[length] = '\0';
+// Posts a request for the item in the format and waits: the data block of the answer, 0 when the
+// server refused or did not answer. The answer is acknowledged when the server asks for it.
+HGLOBAL requestData(HWND conversation, const char* item, WORD format) {
+  if (ddeConversation(conversation) == nullptr) return 0;
+  ATOM atom = GlobalAddAtom(item);
+  if (!post(conversation, WM_DDE_REQUEST, MAKELONG(format, atom))) {
+    GlobalDeleteAtom(atom);
+    return 0;
   }
-  GlobalUnlock(block);
-  if (flags & DDE_FRELEASE) GlobalFree(block);
+  MSG msg;
+  if (!awaitServer(conversation, WM_DDE_ACK, WM_DDE_DATA, &msg)) return 0;
+  WORD answerAtom = HIWORD(msg.lParam);
+  if (msg.message == WM_DDE_ACK) {
+    deleteItemAtom(answerAtom);
+    return 0;
+  }
+  ACKNOWLEDGEDDEDATA(conversation, LOWORD(msg.lParam), answerAtom);
+  return LOWORD(msg.lParam);
 }
 
 }  // namespace
 
 DdeState& ddeState() { return task().part<DdeState>(); }
+
+DdeConversation* ddeConversation(HWND window) {
+  auto found = ddeState().conversations.find(window);
+  return found != ddeState().conversations.end() ? &found->second : nullptr;
+}
 
 HWND DDEINITIATE(HWND formWindow, const char* application, const char* topic) {
   if (application[0] == '\0') return 0;
@@ -206,8 +213,19 @@ HWND DDEINITIATE(HWND formWindow, const char* application, const char* topic) {
 }
 
 int DDETERMINATE(HWND conversation) {
-  DdeConversation* record = conversationOf(conversation);
+  DdeConversation* record = ddeConversation(conversation);
   if (record == nullptr) return 0;
+  if (record->adviseActive) {
+    record->adviseActive = false;
+    ATOM atom = record->item[0] != '\0' ? GlobalAddAtom(record->item) : 0;
+    if (!post(conversation, WM_DDE_UNADVISE, MAKELONG(0, atom))) {
+      if (atom != 0) GlobalDeleteAtom(atom);
+    } else if (!awaitAck(conversation, true)) {
+      return 0;
+    }
+    record = ddeConversation(conversation);
+    if (record == nullptr) return 0;
+  }
   record->terminatePending = true;
   if (post(conversation, WM_DDE_TERMINATE, 0)) {
     MSG msg;
@@ -218,7 +236,7 @@ int DDETERMINATE(HWND conversation) {
 }
 
 int DDESENDEXECUTE(HWND conversation, const char* command) {
-  if (conversationOf(conversation) == nullptr) return 0;
+  if (ddeConversation(conversation) == nullptr) return 0;
   HGLOBAL block = textBlock(0, 0, command, 0);
   if (block == 0) return 0;
   bool ack = post(conversation, WM_DDE_EXECUTE, MAKELONG(0, block)) && awaitAck(conversation, false);
@@ -228,34 +246,62 @@ int DDESENDEXECUTE(HWND conversation, const char* command) {
 
 int DDEREQUESTTEXT(HWND conversation, const char* item, char* text) {
   text[0] = '\0';
-  if (conversationOf(conversation) == nullptr) return 0;
-  ATOM atom = GlobalAddAtom(item);
-  if (!post(conversation, WM_DDE_REQUEST, MAKELONG(CF_TEXT, atom))) {
-    GlobalDeleteAtom(atom);
-    return 0;
-  }
-  MSG msg;
-  if (!awaitServer(conversation, WM_DDE_ACK, WM_DDE_DATA, &msg)) return 0;
-  WORD answerAtom = HIWORD(msg.lParam);
-  if (msg.message == WM_DDE_ACK) {
-    deleteItemAtom(answerAtom);
-    return 0;
-  }
-  HGLOBAL block = LOWORD(msg.lParam);
-  auto* bytes = block != 0 ? static_cast<const uint8_t*>(GlobalLock(block)) : nullptr;
-  bool ackRequested = bytes != nullptr && GlobalSize(block) >= 2 && ((bytes[0] | (bytes[1] << 8)) & DDE_FACKREQ) != 0;
-  if (bytes != nullptr) GlobalUnlock(block);
-  if (ackRequested) {
-    post(conversation, WM_DDE_ACK, MAKELONG(kStatusAck, answerAtom));
-  } else {
-    deleteItemAtom(answerAtom);
-  }
-  takeDataText(block, text);
+  HGLOBAL block = requestData(conversation, item, CF_TEXT);
+  if (block == 0) return 0;
+  TAKEDDEDATATEXT(block, text);
   return 1;
 }
 
+HANDLE DDEREQUESTOBJECTDATA(HWND conversation, const char* item, WORD format, WORD* dataFormat) {
+  *dataFormat = 0;
+  HGLOBAL block = requestData(conversation, item, format);
+  return block != 0 ? TAKEDDEOBJECTDATA(block, format, dataFormat) : 0;
+}
+
+void ACKNOWLEDGEDDEDATA(HWND conversation, HGLOBAL block, WORD itemAtom) {
+  auto* bytes = block != 0 ? static_cast<const uint8_t*>(GlobalLock(block)) : nullptr;
+  DdeDataBlock data = READDDEDATABLOCK(bytes, bytes != nullptr ? GlobalSize(block) : 0);
+  if (bytes != nullptr) GlobalUnlock(block);
+  if ((data.flags & DDE_FACKREQ) != 0) {
+    post(conversation, WM_DDE_ACK, MAKELONG(kStatusAck, itemAtom));
+  } else {
+    deleteItemAtom(itemAtom);
+  }
+}
+
+bool DDEADVISE(HWND conversation, const char* item, WORD format) {
+  DdeConversation* record = ddeConversation(conversation);
+  if (record == nullptr) return false;
+  // Neither an acknowledgement of each change nor deferred updates: the data comes every time.
+  HGLOBAL options = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, 4);
+  auto* bytes = options != 0 ? static_cast<uint8_t*>(GlobalLock(options)) : nullptr;
+  if (bytes == nullptr) {
+    if (options != 0) GlobalFree(options);
+    return false;
+  }
+  bytes[2] = static_cast<uint8_t>(format);
+  bytes[3] = static_cast<uint8_t>(format >> 8);
+  GlobalUnlock(options);
+  ATOM atom = GlobalAddAtom(item);
+  bool ack = false;
+  if (post(conversation, WM_DDE_ADVISE, MAKELONG(options, atom))) {
+    ack = awaitAck(conversation, true);
+  } else {
+    GlobalDeleteAtom(atom);
+  }
+  record = ddeConversation(conversation);
+  if (!ack || record == nullptr) {
+    GlobalFree(options);
+    return false;
+  }
+  record->adviseActive = true;
+  record->format = format;
+  lstrcpyn(record->item, item, sizeof record->item);
+  return true;
+}
+
 int DDEPOKETEXT(HWND conversation, const char* item, const char* text) {
-  if (conversationOf(conversation) == nullptr) return 0;
+  if (ddeConversation(conversation) == nullptr) return 0;
   HGLOBAL block = textBlock(DDE_FRELEASE, CF_TEXT, text, 4);
   if (block == 0) return 0;
   ATOM atom = GlobalAddAtom(item);

@@ -2,11 +2,9 @@
 // window in the process: a long item requested, a poke, an execute, terminating, an application
 // that nobody serves, a server that never answers (the wait ends at the task's limit or on a
 // quit) and two servers answering one initiate.
-#include <cstring>
 #include <string>
 
-#include "dde.h"
-#include "running_test_support.h"
+#include "dde_test_support.h"
 #include "script/dde_client.h"
 
 namespace plt::testing {
@@ -14,92 +12,8 @@ namespace {
 
 constexpr RECT kButtonRect{20, 20, 120, 50};
 
-// What the test server saw and answers.
-struct ServerLog {
-  std::string poked, executed;
-  int terminates = 0;
-  bool silent = false;     // answers the initiate, then nothing
-  bool quitOnExecute = false;  // the program is asked to quit instead of an answer
-};
-
-ServerLog& serverLog() {
-  static ServerLog log;
-  return log;
-}
-
-std::string atomText(ATOM atom) {
-  char name[64] = {};
-  GlobalGetAtomName(atom, name, sizeof name);
-  return name;
-}
-
-void postData(HWND server, HWND client, ATOM item, const std::string& text) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 4 + text.size() + 1);
-  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
-  bytes[0] = 0;
-  bytes[1] = DDE_FRELEASE >> 8;
-  bytes[2] = CF_TEXT;
-  bytes[3] = 0;
-  std::memcpy(bytes + 4, text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
-  PostMessage(client, WM_DDE_DATA, server, MAKELONG(block, item));
-}
-
-LRESULT serverProc(HWND server, UINT message, WPARAM wParam, LPARAM lParam) {
-  ServerLog& log = serverLog();
-  HWND client = static_cast<HWND>(wParam);
-  switch (message) {
-    case WM_DDE_INITIATE:
-      if (atomText(LOWORD(lParam)) == "SRV") {
-        SendMessage(client, WM_DDE_ACK, server, MAKELONG(GlobalAddAtom("SRV"), GlobalAddAtom(atomText(HIWORD(lParam)).c_str())));
-      }
-      return 0;
-    case WM_DDE_REQUEST:
-      if (!log.silent) postData(server, client, HIWORD(lParam), std::string(250, 'a') + std::string(150, 'b'));
-      return 0;
-    case WM_DDE_POKE: {
-      HGLOBAL block = LOWORD(lParam);
-      log.poked = atomText(HIWORD(lParam)) + "=" + (static_cast<const char*>(GlobalLock(block)) + 4);
-      GlobalUnlock(block);
-      GlobalFree(block);
-      PostMessage(client, WM_DDE_ACK, server, MAKELONG(0x8000, HIWORD(lParam)));
-      return 0;
-    }
-    case WM_DDE_EXECUTE: {
-      if (log.quitOnExecute) PostQuitMessage(3);
-      if (log.silent) return 0;
-      HGLOBAL block = HIWORD(lParam);
-      log.executed = static_cast<const char*>(GlobalLock(block));
-      GlobalUnlock(block);
-      PostMessage(client, WM_DDE_ACK, server, MAKELONG(log.executed == "[fail]" ? 0 : 0x8000, block));
-      return 0;
-    }
-    case WM_DDE_TERMINATE:
-      ++log.terminates;
-      if (!log.silent) PostMessage(client, WM_DDE_TERMINATE, server, 0);
-      return 0;
-    default: return DefWindowProc(server, message, wParam, lParam);
-  }
-}
-
-class DdeScriptTest : public RunningFormTest {
+class DdeScriptTest : public DdeFormTest {
  protected:
-  void SetUp() override {
-    RunningFormTest::SetUp();
-    serverLog() = ServerLog();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = serverProc;
-    wc.hInstance = task().host.instance;
-    wc.lpszClassName = "TestDdeServer";
-    RegisterClass(&wc);
-    server_ = CreateWindow("TestDdeServer", "server", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, task().host.instance, nullptr);
-    ASSERT_NE(server_, 0);
-  }
-  void TearDown() override {
-    DestroyWindow(server_);
-    RunningFormTest::TearDown();
-  }
-
   std::string run(const std::string& body) {
     writeForm("DDE", "Dde", {{kKindButton, "Go", kButtonRect, kEventClick, "SCRIPT"}});
     writeScript("DDE", "SUB Go(event)\n" + body + "\nEND SUB\n");
@@ -108,8 +22,6 @@ class DdeScriptTest : public RunningFormTest {
     clickObject(form, "Go");
     return titleOf(form);
   }
-
-  HWND server_ = 0;
 };
 
 TEST_F(DdeScriptTest, RequestPokeExecuteAndTerminate) {
@@ -153,7 +65,7 @@ TEST_F(DdeScriptTest, AQuitEndsAWaitAndIsPostedAgain) {
 }
 
 TEST_F(DdeScriptTest, ASecondAnsweringServerIsRefusedOnce) {
-  HWND second = CreateWindow("TestDdeServer", "second", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, task().host.instance, nullptr);
+  HWND second = makeServer();
   ASSERT_NE(second, 0);
   PltTestAnswerMessageBox("Error", IDOK);
   EXPECT_EQ(run(R"(
