@@ -1,0 +1,162 @@
+// The text substitution of object references between tildes on a running form: values written
+// inline with their quotes doubled or quoted whole, cells of tables, dropped references, host
+// variables for long and multi-line values when the driver takes them, and the connection and
+// cursor numbers of the SQL built-ins.
+#include <filesystem>
+
+#include "data/object_texts.h"
+#include "data/sql_connections.h"
+#include "data/sql_requests.h"
+#include "model/le_bytes.h"
+#include "model/object_data.h"
+#include "running_test_support.h"
+
+namespace plt::testing {
+namespace {
+
+struct Substituted {
+  std::string sql;
+  std::vector<std::string> values;
+};
+
+struct SubstitutionCase {
+  const char* name;
+  const char* text;
+  bool hostVariables;  // the statement goes to a driver that takes host variables
+  std::string sql;
+  std::vector<std::string> values;
+};
+
+void PrintTo(const SubstitutionCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kLong = std::string(290, 'L') + "'~" + std::string(8, 'M');
+
+class SqlSubstitutionTest : public RunningFormTest {
+ protected:
+  HWND openObjects() {
+    writeForm("SUBST", "Subst",
+              {{kKindEditBox, "EDIT", {10, 10, 100, 30}}, {kKindEditBox, "NUM", {10, 40, 100, 60}},
+               {kKindEditBox, "WORDS", {10, 70, 100, 90}}, {kKindEditBox, "LINES", {10, 100, 100, 120}},
+               {kKindEditBox, "LONG", {10, 130, 100, 150}}, {kKindTable, "TBL", {120, 10, 300, 150}}});
+    HWND form = open("SUBST");
+    if (form == 0) return 0;
+    set(form, "EDIT", "O'Brien");
+    set(form, "NUM", "42");
+    set(form, "WORDS", "two words");
+    set(form, "LINES", "one\r\ntwo");
+    set(form, "LONG", kLong);
+    set(form, "TBL", "a\tb\tc\r\nd\te\tf\r\n");
+    return form;
+  }
+  static void set(HWND form, const char* name, const std::string& text) {
+    _SETDATA(form, indexOf(form, name), NEWTEXTHANDLE(text.c_str()), kDataText, 0);
+  }
+  // The local driver answers that it takes host variables.
+  HWND connection(HWND form) {
+    std::string base = (dir_ / "subst.db").string();
+    if (data::SQLAUTOCONNECT(form, "", "", "", base.c_str()) == 0) return 0;
+    return data::sqlWindow(1);
+  }
+  static Substituted read(HGLOBAL block) {
+    Substituted out;
+    if (block == 0) return out;
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+    WORD count = getU16(bytes, 0);
+    out.sql = data::blockText(getU16(bytes, 2));
+    for (WORD k = 0; k < count; ++k) out.values.push_back(data::blockText(getU16(bytes, 4 + 2 * k)));
+    GlobalUnlock(block);
+    data::freeSqlBlock(block);
+    return out;
+  }
+};
+
+class SubstitutionCases : public SqlSubstitutionTest, public ::testing::WithParamInterface<SubstitutionCase> {};
+
+TEST_P(SubstitutionCases, GivesTheStatementAndItsHostVariables) {
+  const SubstitutionCase& c = GetParam();
+  HWND form = openObjects();
+  ASSERT_NE(form, 0);
+  HWND sql = c.hostVariables ? connection(form) : 0;
+  if (c.hostVariables) ASSERT_NE(sql, 0);
+  Substituted out = read(data::sqlSubstitute(form, NEWTEXTHANDLE(c.text), sql));
+  EXPECT_EQ(out.sql, c.sql);
+  EXPECT_EQ(out.values, c.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, SubstitutionCases,
+    ::testing::Values(
+        SubstitutionCase{"QuotedValueDoublesItsQuote", "WHERE n = '~EDIT~'", false, "WHERE n = 'O''Brien'", {}},
+        SubstitutionCase{"DoubleQuotedValueDoublesOnlyThatQuote", "n = \"~EDIT~\"", false, "n = \"O'Brien\"", {}},
+        SubstitutionCase{"NumberOutsideQuotesStaysBare", "v = ~NUM~", false, "v = 42", {}},
+        SubstitutionCase{"TextOutsideQuotesIsQuoted", "v = ~WORDS~ OR ~EDIT~", false, "v = 'two words' OR 'O''Brien'", {}},
+        SubstitutionCase{"TableCellByRowAndColumn", "x = ~TBL (2, 3)~", false, "x = 'f'", {}},
+        SubstitutionCase{"TableCellByRowOnly", "x = ~TBL(2)~", false, "x = 'd'", {}},
+        SubstitutionCase{"UnknownNamesAndEmptyReferencesAreDropped", "a~NOBODY~b~~c", false, "abc", {}},
+        SubstitutionCase{"NoTildeKeepsTheText", "SELECT 1", false, "SELECT 1", {}},
+        SubstitutionCase{"MissingClosingTildeEndsTheText", "a = ~EDIT", false, "a = ", {}},
+        SubstitutionCase{"ValueInsideALiteralStaysInsideIt", "n = 'Mr ~EDIT~'", false, "n = 'Mr O''Brien'", {}},
+        SubstitutionCase{"LongValueInlineWithoutHostVariables", "n = '~LONG~'", false,
+                         ("n = '" + std::string(290, 'L') + "''~" + std::string(8, 'M') + "'"), {}},
+        SubstitutionCase{"LongValueBecomesAHostVariable", "n = '~LONG~' AND m = 1", true, "n = :HV1 AND m = 1",
+                         {kLong}},
+        SubstitutionCase{"MultiLineValueMakesEveryLaterValueAHostVariable", "('~EDIT~', '~LINES~', ~NUM~)", true,
+                         "('O''Brien', :HV1, :HV2)", {"one\ntwo", "42"}},
+        SubstitutionCase{"LongValueInsideALiteralStaysInline", "n = 'x~LONG~'", true,
+                         ("n = 'x" + std::string(290, 'L') + "''~" + std::string(8, 'M') + "'"), {}}),
+    [](const ::testing::TestParamInfo<SubstitutionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SqlSubstitutionTest, ArgumentsNameObjectsLiteralsCommandsOrFiles) {
+  HWND form = openObjects();
+  ASSERT_NE(form, 0);
+  std::filesystem::path file = dir_ / "QUERY.SQL";
+  FILE* out = fopen(file.c_str(), "w");
+  fputs("SELECT ~NUM~", out);
+  fclose(out);
+  EXPECT_EQ(read(data::sqlRequestFromArgument(form, "WORDS", 0)).sql, "two words");
+  EXPECT_EQ(read(data::sqlRequestFromArgument(form, "'COMMIT'", 0)).sql, "COMMIT");
+  EXPECT_EQ(read(data::sqlRequestFromArgument(form, "DELETE FROM t", 0)).sql, "DELETE FROM t");
+  EXPECT_EQ(read(data::sqlRequestFromArgument(form, "R:\\QUERY.SQL", 0)).sql, "SELECT 42");
+  EXPECT_EQ(data::sqlRequestFromArgument(form, "R:\\MISSING.SQL", 0), 0);
+  EXPECT_EQ(data::sqlRequestFromArgument(form, "''", 0), 0);
+}
+
+TEST_F(SqlSubstitutionTest, ConnectionAndCursorNumbersAndStaleWindows) {
+  HWND form = openObjects();
+  ASSERT_NE(form, 0);
+  ASSERT_NE(data::ensureSqlWindow(2, form), 0);
+  HWND nine = data::ensureSqlWindow(9, form);
+  ASSERT_NE(nine, 0);
+  data::SqlTarget target;
+  ASSERT_TRUE(data::sqlTarget(23, &target));
+  EXPECT_EQ(target.connection, 2);
+  EXPECT_EQ(target.cursor, 3);
+  ASSERT_TRUE(data::sqlTarget(9, &target));
+  EXPECT_EQ(target.connection, 9);
+  EXPECT_EQ(target.cursor, 0);
+  EXPECT_FALSE(data::sqlTarget(100, &target));
+  EXPECT_FALSE(data::sqlTarget(0, &target));
+  EXPECT_FALSE(data::sqlTarget(35, &target));
+  EXPECT_EQ(data::firstSqlConnection(), 2);
+  // A window that went away is dropped, never used.
+  DestroyWindow(nine);
+  EXPECT_FALSE(data::sqlTarget(9, &target));
+  EXPECT_EQ(task().host.sqlWindows[8], 0);
+  EXPECT_EQ(data::disconnectSql(2), 1);
+  EXPECT_EQ(data::disconnectSql(2), 0);
+  EXPECT_EQ(data::firstSqlConnection(), 0);
+}
+
+TEST_F(SqlSubstitutionTest, AutoConnectTakesTheFirstFreeConnectionAndStopsAtNine) {
+  HWND form = openObjects();
+  ASSERT_NE(form, 0);
+  std::string base = (dir_ / "many.db").string();
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base.c_str()), n);
+  EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base.c_str()), 0);
+  EXPECT_EQ(data::disconnectSql(4), 1);
+  EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base.c_str()), 4);
+  for (int n = 1; n <= 9; ++n) data::disconnectSql(n);
+}
+
+}  // namespace
+}  // namespace plt::testing
