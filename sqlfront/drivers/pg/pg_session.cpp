@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "pg/pg_parameters.h"
 #include "server_session.h"
 
 namespace {
@@ -18,66 +19,6 @@ using sqldrivers::Row;
 using sqldrivers::ServerError;
 
 constexpr int kPollMilliseconds = 20;
-
-bool identifierCharacter(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-// Copies a quoted piece (quote character `quote`, doubled inside) from `at`; answers the end.
-size_t copyQuoted(const std::string& sql, size_t at, std::string& out) {
-  char quote = sql[at];
-  out += sql[at++];
-  while (at < sql.size()) {
-    out += sql[at];
-    if (sql[at++] == quote) {
-      if (at < sql.size() && sql[at] == quote) {
-        out += sql[at++];
-      } else {
-        break;
-      }
-    }
-  }
-  return at;
-}
-
-// The host variables :HV1, :HV2 ... become the server's own parameters $1, $2 ...; quoted texts,
-// quoted names, comments and "::" casts are left as they are. `highest` is the highest number used.
-std::string withNumberedParameters(const std::string& sql, size_t& highest) {
-  highest = 0;
-  std::string out;
-  size_t at = 0;
-  while (at < sql.size()) {
-    char c = sql[at];
-    if (c == '\'' || c == '"') {
-      at = copyQuoted(sql, at, out);
-    } else if (c == '-' && sql.compare(at, 2, "--") == 0) {
-      size_t end = sql.find('\n', at);
-      end = end == std::string::npos ? sql.size() : end;
-      out.append(sql, at, end - at);
-      at = end;
-    } else if (c == '/' && sql.compare(at, 2, "/*") == 0) {
-      size_t end = sql.find("*/", at + 2);
-      end = end == std::string::npos ? sql.size() : end + 2;
-      out.append(sql, at, end - at);
-      at = end;
-    } else if (c == ':' && sql.compare(at, 2, "::") == 0) {
-      out += "::";
-      at += 2;
-    } else if (c == ':' && sql.compare(at + 1, 2, "HV") == 0 && at + 3 < sql.size() &&
-               isdigit(static_cast<unsigned char>(sql[at + 3])) && (at == 0 || !identifierCharacter(sql[at - 1]))) {
-      out += '$';
-      at += 3;
-      size_t number = 0;
-      while (at < sql.size() && isdigit(static_cast<unsigned char>(sql[at]))) {
-        number = std::min<size_t>(number * 10 + static_cast<size_t>(sql[at] - '0'), 100000);
-        out += sql[at++];
-      }
-      highest = std::max(highest, number);
-    } else {
-      out += c;
-      ++at;
-    }
-  }
-  return out;
-}
 
 std::string trimmedMessage(const char* text) {
   std::string message = text != nullptr ? text : "";
@@ -104,7 +45,7 @@ class PgSession : public sqldrivers::ServerSession {
   bool run(const std::string& sql, const std::vector<std::string>& values, const BreakCheck& breakRequested,
            ResultSet& result, ServerError& error) override {
     size_t highest = 0;
-    std::string text = withNumberedParameters(sql, highest);
+    std::string text = pgdriver::withNumberedParameters(sql, highest);
     // The server takes exactly the parameters the statement names; one without a value is NULL.
     std::vector<const char*> parameters(highest, nullptr);
     for (size_t k = 0; k < highest && k < values.size(); ++k) parameters[k] = values[k].c_str();
