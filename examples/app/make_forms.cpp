@@ -4,12 +4,14 @@
 // menu closes; the question form; a second form whose button changes its own text; and the input
 // form (input_form.h) whose quantity is checked by the compiled checks OUTPUT_DIR/INPUTCHK.PLX. The
 // customer form (over CUSTOMER.DBF and CUSTOMER.NDX, customer_data.h) browses, seeks, edits and
-// adds customers by script. The main form names the other forms without a folder: they are found beside the main form wherever
+// adds customers by script; the orders form (ORDERS.PLS) lists, finds and adds orders in the SQLite
+// database ORDERS.DB (orders_data.h) through the SQL built-ins. The main form names the other forms without a folder: they are found beside the main form wherever
 // the application lies. The scripts MAIN.PLS, ASK.PLS, SECOND.PLS and INPUT.PLS are compiled beside
 // the forms by PLTCOMP, as is CUSTOMER.PLS.
 //
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
-//                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX
+//                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, and ORDERS.PLT
+//                                 with ORDERS.DB
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "customer_data.h"
 #include "input_form.h"
+#include "orders_data.h"
 #include "model/add_objects.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
                        {kKindRectangle, "Stripes", 145, 120, 235, 60, "", 0, "", "", 'E'},
                        {kKindButton, "Input", 20, 160, 110, 30, "Input form", kEventClick, "POPUP", "INPUT.PLT"},
                        {kKindButton, "Customers", 20, 196, 110, 30, "Customers", kEventClick, "POPUP", "CUSTOMER.PLT"},
+                       {kKindButton, "Orders", 145, 196, 110, 30, "Orders", kEventClick, "POPUP", "ORDERS.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}}) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
                       {{kKindEditBox, "Question", 20, 20, 300, 40, "Do you like the example?", 0, "", ""},
@@ -179,7 +183,22 @@ int main(int argc, char** argv) {
                        {kKindButton, "Close", 308, 159, 72, 26, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 192, 360, 26, "", 0, "", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
-            writeCustomerData(base);
+            writeCustomerData(base) &&
+            writeForm(base + "ORDERS.PLT", "Orders", RGB(232, 246, 240),
+                      {{kKindPicture, "CustomerLabel", 20, 12, 80, 22, "Customer", 0, "", ""},
+                       {kKindPicture, "ItemLabel", 20, 40, 80, 22, "Item", 0, "", ""},
+                       {kKindPicture, "QuantityLabel", 20, 68, 80, 22, "Quantity", 0, "", ""},
+                       {kKindInputBox, "Customer", 100, 10, 180, 24, "", 0, "", ""},
+                       {kKindInputBox, "Item", 100, 38, 180, 24, "", 0, "", ""},
+                       {kKindInputBox, "Quantity", 100, 66, 80, 24, "", 0, "", ""},
+                       {kKindButton, "AddOrder", 290, 10, 90, 26, "Add", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "FindOrders", 290, 38, 90, 26, "Find", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "AllOrders", 290, 66, 90, 26, "All", kEventClick, "SCRIPT", ""},
+                       {kKindTable, "Orders", 20, 96, 360, 100, "", 0, "", ""},
+                       {kKindEditBox, "Status", 20, 202, 270, 26, "", 0, "", ""},
+                       {kKindButton, "Close", 300, 202, 80, 26, "Close", kEventClick, "CLOSE", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
+            writeOrderData(std::string(argv[1]) + "/ORDERS.DB");
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -13,12 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "forms/running_forms.h"
-#include "model/form_record.h"
-#include "model/host_interface.h"
-#include "model/task_state.h"
-#include "win16.h"
 #include "dbfread_runner.h"
+#include "example_form_fixture.h"
 #include "x_screen.h"
 
 namespace {
@@ -27,101 +23,18 @@ using namespace plt;
 using namespace peltra_testing;
 namespace fs = std::filesystem;
 
-std::string buildPath(const std::string& relative) {
-  const char* build = std::getenv("PELTRA_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/" + relative;
-}
-
-// A copy of the example's forms and data in a fresh temporary folder, removed at the end.
-class ExampleCopy {
- public:
-  ExampleCopy() {
-    fs::path source = buildPath("examples/forms");
-    if (!fs::exists(source / "CUSTOMER.DBF")) return;
-    std::string pattern = (fs::temp_directory_path() / "customers_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    dir_ = pattern;
-    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
-      fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
-  }
-  ~ExampleCopy() {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
-
 // The file's active records as python3-dbfread reads them, one line per record.
 std::string activeRecords(const fs::path& dbf, bool* ok) {
   return runDbfread(dbf.string(), "", "print(r['NAME'], r['CITY'], r['SINCE'], r['BALANCE'], sep='|')", ok);
 }
 
-class CustomerFormTest : public ::testing::Test {
+class CustomerFormTest : public ExampleFormTest {
  protected:
-  void SetUp() override {
-    if (copy_.dir().empty()) GTEST_SKIP() << "example not built";
-    oldDrive_ = DosGetDrive();
-    DosGetCurrentDir(0, oldDir_, sizeof oldDir_);
-    ASSERT_EQ(DosMapDrive('Q', copy_.dir().c_str()), 0u);
-    DosSetDrive('Q' - 'A');
-    ASSERT_EQ(DosSetCurrentDir("Q:\\"), 0u);
-    task().host.editMode = 0;
-    task().host.instance = PltProgramInstance();
+  void beforeOpening() override {
     task().intl.bytes[intl_field::kDateOrder] = 1;  // day-month-year
     task().intl.bytes[intl_field::kDateSeparator] = '.';
-    _SETINFILE("Q:\\MAIN.PLT");
-    main_ = _TESTWINDOW(0);
-    PltPumpUntilIdle();
-    ASSERT_NE(main_, 0);
   }
-  void TearDown() override {
-    while (HWND window = task().host.testWindow) DestroyWindow(window);
-    PltPumpUntilIdle();
-    if (copy_.dir().empty()) return;
-    DosSetDrive(oldDrive_);
-    std::string back = std::string(1, static_cast<char>('A' + oldDrive_)) + ":\\" + oldDir_;
-    DosSetCurrentDir(back.c_str());
-    DosMapDrive('Q', nullptr);
-  }
-
-  void click(HWND form, const char* name) {
-    // A second click on the same button comes after the double-click time, so it is a click.
-    if (lastClicked_ == name) PltTestAdvance(GetDoubleClickTime() + 1);
-    lastClicked_ = name;
-    RECT r = FormView(formOfWindow(form)).object(_FINDOBJECT(form, name, nullptr, nullptr)).rect();
-    POINT middle{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
-    ClientToScreen(form, &middle);
-    PltTestClick(middle.x, middle.y);
-    PltPumpUntilIdle();
-  }
-  // Opens the customer form from the main form's button.
-  HWND openCustomers() {
-    click(main_, "Customers");
-    HWND popup = GetActiveWindow();
-    return popup != main_ ? popup : 0;
-  }
-  static HWND box(HWND form, const char* name) {
-    return FormView(formOfWindow(form)).object(_FINDOBJECT(form, name, nullptr, nullptr)).window();
-  }
-  static std::string text(HWND form, const char* name) {
-    char buffer[300] = {};
-    GetWindowText(box(form, name), buffer, sizeof buffer);
-    return buffer;
-  }
-  // Replaces the text of an input box by typing.
-  static void type(HWND form, const char* name, const char* keys) {
-    _PLSETFOCUS(form, name);
-    PltPumpUntilIdle();
-    SendMessage(box(form, name), EM_SETSEL, 0, MAKELPARAM(0, 255));
-    PltTestKey(VK_DELETE, TRUE);
-    PltTestKey(VK_DELETE, FALSE);
-    PltTestType(keys);
-    PltPumpUntilIdle();
-  }
+  HWND openCustomers() { return openFrom("Customers"); }
   // The names shown by Next from the first customer until the status says it is the last.
   std::vector<std::string> namesInOrder(HWND form) {
     std::vector<std::string> names{text(form, "Name")};
@@ -133,12 +46,6 @@ class CustomerFormTest : public ::testing::Test {
     return names;
   }
 
-  ExampleCopy copy_;
-  TaskScope scope_;
-  UINT oldDrive_ = 0;
-  char oldDir_[DOS_MAX_CURDIR] = {};
-  HWND main_ = 0;
-  std::string lastClicked_;
 };
 
 TEST_F(CustomerFormTest, BrowseSeekEditAddAndDeleteReachTheFileAndItsIndex) {

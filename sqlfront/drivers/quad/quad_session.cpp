@@ -109,13 +109,21 @@ class QuadSession : public sqldrivers::ServerSession {
   std::string file_;
 };
 
+// The database field is a DOS path like every file name of the system ("ORDERS.DB" beside the
+// current folder, "C:\DATA\ORDERS.DB"); a name that begins with "/" is taken as a host path.
+std::string hostFileName(const std::string& name) {
+  if (name[0] == '/') return name;
+  char host[1024];
+  return DosToHostPath(name.c_str(), host, sizeof host) == 0 ? std::string(host) : name;
+}
+
 std::unique_ptr<sqldrivers::ServerSession> openQuad(const sqldrivers::ConnectFields& fields, ServerError& error) {
   if (fields.database.empty()) {
     error = {"No database file named", 1};
     return nullptr;
   }
   sqlite3* db = nullptr;
-  int opened = sqlite3_open_v2(fields.database.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int opened = sqlite3_open_v2(hostFileName(fields.database).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (opened != SQLITE_OK) {
     error = {std::string(db != nullptr ? sqlite3_errmsg(db) : "Not enough memory") + ": " + fields.database, opened};
     sqlite3_close_v2(db);

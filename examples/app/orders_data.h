@@ -1,0 +1,8 @@
+// The example's order data: the SQLite database ORDERS.DB with the table orders (id, customer,
+// item, quantity) and a few orders, which the orders form reaches through the local SQL driver.
+#pragma once
+
+#include <string>
+
+// Writes the database file at the host path, replacing it; false when the engine refuses a step.
+bool writeOrderData(const std::string& hostFile);

@@ -1,0 +1,124 @@
+// Support of the example's end-to-end form tests: a copy of the built example in a temporary
+// folder, and a headless run of its main form from which a button opens the form under test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "forms/running_forms.h"
+#include "model/form_record.h"
+#include "model/host_interface.h"
+#include "model/task_state.h"
+#include "win16.h"
+
+namespace peltra_testing {
+
+using namespace plt;
+namespace fs = std::filesystem;
+
+inline std::string buildPath(const std::string& relative) {
+  const char* build = std::getenv("PELTRA_BUILD_DIR");
+  return std::string(build != nullptr ? build : ".") + "/" + relative;
+}
+
+// A copy of the example's forms and data in a fresh temporary folder, removed at the end.
+class ExampleCopy {
+ public:
+  ExampleCopy() {
+    fs::path source = buildPath("examples/forms");
+    if (!fs::exists(source / "MAIN.PLT")) return;
+    std::string pattern = (fs::temp_directory_path() / "example_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+      fs::copy_file(entry.path(), dir_ / entry.path().filename());
+    }
+  }
+  ~ExampleCopy() {
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+  }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+// A headless run of the example's main form over a copy of the example, in drive Q: as the
+// current folder; its buttons open the other forms.
+class ExampleFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (copy_.dir().empty()) GTEST_SKIP() << "example not built";
+    oldDrive_ = DosGetDrive();
+    DosGetCurrentDir(0, oldDir_, sizeof oldDir_);
+    ASSERT_EQ(DosMapDrive('Q', copy_.dir().c_str()), 0u);
+    DosSetDrive('Q' - 'A');
+    ASSERT_EQ(DosSetCurrentDir("Q:\\"), 0u);
+    task().host.editMode = 0;
+    task().host.instance = PltProgramInstance();
+    beforeOpening();
+    _SETINFILE("Q:\\MAIN.PLT");
+    main_ = _TESTWINDOW(0);
+    PltPumpUntilIdle();
+    ASSERT_NE(main_, 0);
+  }
+  void TearDown() override {
+    while (HWND window = task().host.testWindow) DestroyWindow(window);
+    PltPumpUntilIdle();
+    if (copy_.dir().empty()) return;
+    DosSetDrive(oldDrive_);
+    std::string back = std::string(1, static_cast<char>('A' + oldDrive_)) + ":\\" + oldDir_;
+    DosSetCurrentDir(back.c_str());
+    DosMapDrive('Q', nullptr);
+  }
+
+  void click(HWND form, const char* name) {
+    // A second click on the same button comes after the double-click time, so it is a click.
+    if (lastClicked_ == name) PltTestAdvance(GetDoubleClickTime() + 1);
+    lastClicked_ = name;
+    RECT r = FormView(formOfWindow(form)).object(_FINDOBJECT(form, name, nullptr, nullptr)).rect();
+    POINT middle{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    ClientToScreen(form, &middle);
+    PltTestClick(middle.x, middle.y);
+    PltPumpUntilIdle();
+  }
+  // Settings a test needs before the main form opens.
+  virtual void beforeOpening() {}
+
+  // Opens a form from the main form's button.
+  HWND openFrom(const char* button) {
+    click(main_, button);
+    HWND popup = GetActiveWindow();
+    return popup != main_ ? popup : 0;
+  }
+  static HWND box(HWND form, const char* name) {
+    return FormView(formOfWindow(form)).object(_FINDOBJECT(form, name, nullptr, nullptr)).window();
+  }
+  static std::string text(HWND form, const char* name) {
+    char buffer[300] = {};
+    GetWindowText(box(form, name), buffer, sizeof buffer);
+    return buffer;
+  }
+  // Replaces the text of an input box by typing.
+  static void type(HWND form, const char* name, const char* keys) {
+    _PLSETFOCUS(form, name);
+    PltPumpUntilIdle();
+    SendMessage(box(form, name), EM_SETSEL, 0, MAKELPARAM(0, 255));
+    PltTestKey(VK_DELETE, TRUE);
+    PltTestKey(VK_DELETE, FALSE);
+    PltTestType(keys);
+    PltPumpUntilIdle();
+  }
+  ExampleCopy copy_;
+  TaskScope scope_;
+  UINT oldDrive_ = 0;
+  char oldDir_[DOS_MAX_CURDIR] = {};
+  HWND main_ = 0;
+  std::string lastClicked_;
+};
+
+}  // namespace peltra_testing
