@@ -9,6 +9,7 @@
 #include "base/calendar.h"
 #include "base/date_edit.h"
 #include "base/edit_engine.h"
+#include "base/float_edit.h"
 #include "base/integer_edit.h"
 #include "base/time_edit.h"
 #include "base/spin_button.h"
@@ -62,6 +63,7 @@ void registerClasses() {
       {{"KXDate", "KxProDate"}, EDITDATEWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXInteger", "KxProInteger"}, EDITINTEGERWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXTime", "KxProTime"}, EDITTIMEWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
+      {{"KXFloat", "KxProFloat"}, EDITFLOATWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXCalendar", nullptr}, CALENDARWNDPROC, global | CS_DBLCLKS | redraw, 2, IDC_ARROW, kWindowColour},
   };
   for (const ClassEntry& entry : controls) registerEntry(entry);

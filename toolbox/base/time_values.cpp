@@ -60,8 +60,8 @@ PLT_API LPSTR TIMEHMSTOSTRING(const WORD* hms, LPSTR buffer, const BYTE* format)
   char text[16];
   if (withSeconds(format)) snprintf(text, sizeof text, "%02u%c%02u%c%02u", hours, separator, minutes, separator, seconds);
   else snprintf(text, sizeof text, "%02u%c%02u", hours, separator, minutes);
-  // A zero separator ends the text early, as it would have on the original.
-  snprintf(buffer, 12, "%s%s", text, marker);
+  // A zero separator ends the text early.
+  snprintf(buffer, 12, "%.8s%s", text, marker);
   return buffer;
 }
 
