@@ -50,6 +50,7 @@ bool runDbfBuiltin(BuiltinCall& call) {
     case kBiGetDbFieldDec: r.number = DBSLOTFIELDDECIMALS(slot, call[1].number); return true;
     case kBiDefDbField: r.number = DBDEFINEFIELD(call[0].text, call[1].text, call[2].number, call[3].number); return true;
     case kBiCreateDbFile: r.number = DBCREATEFILE(call[0].text); return true;
+    case kBiCreateDbScreen: r.number = DBCREATESCREEN(call.context.formWindow, call[0].text, call[1].text); return true;
     case kBiSetDbShare: r.number = DBSETSHARE(static_cast<WORD>(call[0].number)); return true;
     case kBiLockDbFile: r.number = DBLOCKFILE(slot, call[1].number); return true;
     case kBiLockDbRec: r.number = DBLOCKRECORD(slot, call[1].number, call[2].number, call[3].number); return true;

@@ -29,6 +29,11 @@ PLT_API int16_t _PLCREATEDBFILE(LPCSTR name) {
   return static_cast<int16_t>(DBCREATEFILE(given(name).c_str()));
 }
 
+PLT_API int16_t _PLCREATEDBSCREEN(HWND formWindow, LPCSTR formFile, LPCSTR dbfName) {
+  PLT_ENTRY(0);
+  return static_cast<int16_t>(DBCREATESCREEN(formWindow, given(formFile).c_str(), given(dbfName).c_str()));
+}
+
 PLT_API int16_t _PLOPENDBFILE(LPCSTR name) {
   PLT_ENTRY(0);
   return static_cast<int16_t>(DBOPENSLOT(given(name).c_str()));

@@ -6,6 +6,7 @@
 #include "wintypes.h"
 
 PLT_API int16_t _PLCREATEDBFILE(LPCSTR name);
+PLT_API int16_t _PLCREATEDBSCREEN(HWND formWindow, LPCSTR formFile, LPCSTR dbfName);
 PLT_API int16_t _PLOPENDBFILE(LPCSTR name);
 PLT_API int16_t _PLCLOSEDBFILE(int16_t file);
 PLT_API LONG _PLREADDBRECORD(int16_t file, char mode);

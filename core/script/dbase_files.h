@@ -61,6 +61,9 @@ int DBSLOTFIELDSIZE(int slot, int field);
 int DBSLOTFIELDDECIMALS(int slot, int field);
 int DBDEFINEFIELD(const char* name, const char* type, int width, int decimals);
 int DBCREATEFILE(const char* name);
+// Writes a data entry form for the DBF's fields to `formFile` (form_generator.h); 1 when every
+// field was taken (whether the form could be written is not told), else 0.
+int DBCREATESCREEN(HWND formWindow, const char* formFile, const char* dbfName);
 WORD DBSETSHARE(WORD mode);
 UINT DBLOCKFILE(int slot, UINT mode);
 UINT DBLOCKRECORD(int slot, int32_t recno, int32_t count, UINT mode);
