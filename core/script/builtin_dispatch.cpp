@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "model/running_form_hooks.h"
 #include "script/builtin_call.h"
@@ -147,8 +148,11 @@ using namespace plt::script;
 void CALLBUILTIN(BuiltinContext& context, WORD code) {
   const BuiltinFunction* function = builtinFunction(code);
   const char* letters = function != nullptr ? function->arguments : "";
-  BuiltinArgument arguments[kMaxBuiltinArguments];
   size_t count = letters[0] == '*' ? 0 : std::strlen(letters);
+  // Only the arguments of the row are made (each a zeroed 256-byte text): workers read no others.
+  alignas(BuiltinArgument) unsigned char storage[sizeof(BuiltinArgument) * kMaxBuiltinArguments];
+  auto* arguments = reinterpret_cast<BuiltinArgument*>(storage);
+  for (size_t i = 0; i < count; ++i) new (&arguments[i]) BuiltinArgument();
   for (size_t i = count; i-- > 0;) popArgument(context.stack, letters[i], &arguments[i]);
   BuiltinResult result;
   BuiltinCall call{code, context, arguments, result};

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "script/builtins.h"
+#include "script/operators.h"
 #include "script/plx_instructions.h"
 #include "script/script_state.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 // Decoded libraries kept per task before the cache starts over (runs hold on to what they use).
 constexpr size_t kMaxCachedLibraries = 64;
+// Longest row of pushes or pops run as one.
+constexpr DWORD kMaxRow = 32;
 
 constexpr WORD kBlockLeavingBuiltins[] = {
     kBiAsc,   kBiChr,      kBiStr,   kBiVal,     kBiLen,     kBiSpace,  kBiString, kBiLeft,   kBiRight, kBiMid,
@@ -63,6 +66,75 @@ Handler handlerFor(uint8_t opcode, uint8_t flags, WORD operand) {
   }
 }
 
+bool isLongPush(const uint8_t* raw) { return raw[0] == kOpPushLong && !isIndirect(raw[1]); }
+bool isDirect(const uint8_t* raw, uint8_t opcode) { return raw[0] == opcode && !isIndirect(raw[1]); }
+WORD operandOf(const uint8_t* raw) { return static_cast<WORD>(raw[2] | (raw[3] << 8)); }
+
+bool isLongSourcePush(const uint8_t* raw) { return isLongPush(raw) || isDirect(raw, kOpPushImmediate); }
+
+// How many instructions from `raw` on (at most `left`) pass the test.
+template <typename Test>
+DWORD rowLength(const uint8_t* raw, DWORD left, Test test) {
+  DWORD n = 0;
+  while (n < left && n < kMaxRow && test(raw + n * kInstructionSize)) ++n;
+  return n;
+}
+
+// The group the instructions from `raw` on form (the plain handler when none); `left` counts
+// the instructions from `raw` to the end of the code.
+Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
+  const uint8_t* next = raw + kInstructionSize;
+  if (left >= 2 && isDirect(raw, kOpIncLong) && isDirect(next, kOpJump)) return Handler::kIncrementJump;
+  if (left >= 2 && isDirect(raw, kOpPushString) && isDirect(next, kOpBuiltin) && operandOf(next) == kBiLen) {
+    return Handler::kTextLength;
+  }
+  if (left >= 4 && isDirect(raw, kOpPushString) && isDirect(next, kOpPushString)) {
+    const uint8_t* op = next + kInstructionSize;
+    const uint8_t* last = op + kInstructionSize;
+    bool joins = isDirect(op, kOpOperator) && (operandOf(op) == kOperJoin || operandOf(op) == kOperAdd);
+    bool sameVariable = isDirect(last, kOpPopString) && operandOf(last) == operandOf(raw) &&
+                        (last[1] & kFlagBlockB) == (raw[1] & kFlagBlockB);
+    return joins && sameVariable ? Handler::kAppendText : plain;
+  }
+  if (left < 4 || !isLongPush(raw) || !isLongPush(next) || !isDirect(next + kInstructionSize, kOpOperator)) return plain;
+  const uint8_t* last = next + 2 * kInstructionSize;
+  WORD code = operandOf(next + kInstructionSize);
+  if (code >= kOperEqual && code <= kOperNotEqual && isDirect(last, kOpJumpIfZero)) return Handler::kCompareJump;
+  if ((code == kOperAdd || code == kOperSubtract || code == kOperMultiply) && isDirect(last, kOpPopLong)) {
+    return Handler::kArithmeticStore;
+  }
+  return plain;
+}
+
+// The signs of left against right (bit 0 less, bit 1 equal, bit 2 greater) for which comparison
+// `code` is true.
+WORD comparisonSigns(WORD code) {
+  WORD signs = 0;
+  for (int sign = -1; sign <= 1; ++sign) {
+    if (compareResult(code, sign)) signs = static_cast<WORD>(signs | (1u << (sign + 1)));
+  }
+  return signs;
+}
+
+// A row of two or more long pushes or pops from `raw` on: its handler and length. A row of
+// pushes leaves its last two to an operator group that follows.
+void rowHandler(const uint8_t* raw, DWORD left, Handler* handler, WORD* length) {
+  DWORD pushes = rowLength(raw, left, isLongSourcePush);
+  if (pushes >= 2) {
+    const uint8_t* lastTwo = raw + (pushes - 2) * kInstructionSize;
+    Handler after = groupHandler(lastTwo, left - (pushes - 2), Handler::kGeneric);
+    if (after == Handler::kCompareJump || after == Handler::kArithmeticStore) pushes -= 2;
+  }
+  DWORD pops = rowLength(raw, left, [](const uint8_t* r) { return isDirect(r, kOpPopLong); });
+  if (pushes >= 2) {
+    *handler = Handler::kPushLongs;
+    *length = static_cast<WORD>(pushes);
+  } else if (pops >= 2) {
+    *handler = Handler::kPopLongs;
+    *length = static_cast<WORD>(pops);
+  }
+}
+
 std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, const void* const* handlers) {
   auto decoded = std::make_shared<DecodedCode>();
   decoded->source.assign(code, code + static_cast<size_t>(count) * kInstructionSize);
@@ -75,11 +147,16 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
     out.operand = static_cast<WORD>(raw[2] | (raw[3] << 8));
     out.target = out.operand < count ? out.operand : static_cast<WORD>(count);
     out.block = (out.flags & kFlagBlockB) ? 1 : 0;
-    out.handler = handlers[static_cast<size_t>(handlerFor(out.opcode, out.flags, out.operand))];
+    out.plain = handlerFor(out.opcode, out.flags, out.operand);
+    Handler group = groupHandler(raw, count - i, out.plain);
+    if (group == out.plain) rowHandler(raw, count - i, &group, &out.target);
+    if (group == Handler::kCompareJump) out.target = comparisonSigns(operandOf(raw + 2 * kInstructionSize));
+    out.handler = handlers[static_cast<size_t>(group)];
   }
   DecodedInstruction& end = decoded->instructions[count];
   end = DecodedInstruction{};
-  end.handler = handlers[static_cast<size_t>(Handler::kNoInstruction)];
+  end.plain = Handler::kNoInstruction;
+  end.handler = handlers[static_cast<size_t>(end.plain)];
   return decoded;
 }
 

@@ -7,6 +7,13 @@
 // past it lands there, and the run fails there as it fails at an instruction index outside
 // block C. So only returns, whose target comes from the value stack, are checked while running.
 //
+// A few frequent groups of instructions (a comparison of two longs and the jump on it, a sum of two
+// longs stored, the increment and jump that end a FOR loop, a text appended to a text variable,
+// the length of a text variable, rows of long pushes and pops) are run as one by the handler of their
+// first instruction, which counts every instruction of the group; the other instructions keep their
+// own handlers, so a jump into the middle of a group runs as before, and a run with fewer
+// instructions left than the group takes runs the first instruction alone.
+//
 // Decoded code is kept per task by the code block's handle, together with a copy of the bytes it
 // was decoded from: a block whose bytes changed (or that was freed and allocated again) is decoded
 // again when it is next asked for.
@@ -51,16 +58,27 @@ enum class Handler : uint8_t {
   kLess,              // op lt
   kNotEqual,          // op ne
   kPureBuiltin,       // call of a built-in that can neither run scripts nor free or move blocks
+  // The first instruction of a group of instructions that is run as one (each still counted):
+  kCompareJump,       // pushl a, pushl b, op <comparison>, jz i
+  kArithmeticStore,   // pushl a, pushl b, op add|sub|mul, popl v
+  kIncrementJump,     // incl v, jmp i
+  kAppendText,        // pushs v, pushs w, op join|add, pops v: the text of w appended to v in place
+  kTextLength,        // pushs v, call LEN
+  kPushLongs,         // pushl and pushi in a row (their number in `target`)
+  kPopLongs,          // popl in a row (their number in `target`)
   kCount
 };
 
 struct DecodedInstruction {
   const void* handler;
   WORD operand;    // as in block C
-  WORD target;     // jmp and jz: the operand when it names an instruction, else the end entry
+  WORD target;     // jmp and jz: the operand when it names an instruction, else the end entry;
+                   // the first of a row of pushes or pops: their number; the first of a
+                   // comparison group: the signs for which it is true (bits 0, 1, 2: <, =, >)
   uint8_t opcode;
   uint8_t flags;
   uint8_t block;   // 0 block A, 1 block B
+  Handler plain;   // the handler of this instruction alone
 };
 
 struct DecodedCode {

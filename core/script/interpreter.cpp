@@ -126,6 +126,39 @@ inline unsigned joinInPlace(uint8_t* l, const uint8_t* r) {
   return static_cast<unsigned>(kEntryHeader + ln + rn + 1);
 }
 
+// The length of the text variable at `v` (inside the block) as pushs reads it: up to its NUL, at
+// most 255 characters, at most to the block's end.
+inline size_t variableTextLength(const uint8_t* bytes, DWORD size, DWORD v) {
+  return strnlen(reinterpret_cast<const char*>(bytes + v), size - v < kMaxText ? size - v : kMaxText);
+}
+
+// The long a pushl reads: its immediate, or its variable when that lies inside its block.
+inline bool readPushedLong(const DecodedInstruction& push, uint8_t* const* vp, const DWORD* vs, int32_t* out) {
+  if (push.flags == kFlagImmediate) {
+    *out = push.operand;
+    return true;
+  }
+  if (push.operand + 4u > vs[push.block]) return false;
+  std::memcpy(out, vp[push.block] + push.operand, 4);
+  return true;
+}
+// The long a pushl or pushi reads.
+inline bool readLongSource(const DecodedInstruction& push, uint8_t* const* vp, const DWORD* vs, int32_t* out) {
+  if (push.opcode == kOpPushImmediate) {
+    *out = push.operand;
+    return true;
+  }
+  return readPushedLong(push, vp, vs, out);
+}
+// What `n` pushl and pushi in a row leave for SizeOf (pushi leaves the last kind as it was).
+inline void noteLongPushes(const DecodedInstruction* push, unsigned n, WORD* kind, bool* immediate) {
+  for (unsigned i = 0; i < n; ++i) {
+    if (push[i].opcode != kOpPushLong) continue;
+    *kind = kPushKindLong;
+    if (push[i].flags == kFlagImmediate) *immediate = true;
+  }
+}
+
 // Instructions a run may still execute before the limit (all of them without a limit).
 unsigned long long instructionsLeft() {
   if (gInstructionLimit == 0) return ULLONG_MAX;
@@ -207,7 +240,8 @@ class Run {
         &&popLong,    &&pushDouble,    &&popDouble,   &&pushString,        &&popString,  &&incLong,
         &&jump,       &&jumpIfZero,    &&returnTo,    &&end,               &&add,        &&subtract,
         &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
-        &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,
+        &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
+        &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -224,6 +258,9 @@ class Run {
     DWORD vs[2] = {};
     unsigned long long remaining = 0, counted = 0;
     bool checking = false;
+    // What the pushes since the state was last saved leave for SizeOf (0: nothing yet).
+    WORD pushKind = 0;
+    bool immediate = false;
 
 #define PLT_LOAD_CODE()                                                   \
   decoded_ = decodedCode(blocks_.c, code_, codeCount_, kHandlers);        \
@@ -243,6 +280,8 @@ class Run {
   }
 #define PLT_SAVE_STATE()                                                  \
   stack_.restore(static_cast<WORD>(top), static_cast<WORD>(depth), room != 0); \
+  if (pushKind != 0) state.lastPushKind = pushKind, pushKind = 0;         \
+  if (immediate) state.immediateLong = true, immediate = false;           \
   gInstructionsExecuted += counted - remaining;                           \
   counted = remaining
 #define PLT_DISPATCH()                                                    \
@@ -313,8 +352,8 @@ class Run {
     if (top + kLongEntry > room) goto generic;
     putLongEntry(sb + top, ip->operand);
     PLT_PUSHED(kLongEntry);
-    state.immediateLong = true;
-    state.lastPushKind = kPushKindLong;
+    immediate = true;
+    pushKind = kPushKindLong;
     PLT_NEXT();
   pushNumber:
     if (top + kLongEntry > room) goto generic;
@@ -328,7 +367,7 @@ class Run {
     std::memcpy(&value, vp[ip->block] + v, 4);
     putLongEntry(sb + top, value);
     PLT_PUSHED(kLongEntry);
-    state.lastPushKind = kOpPushLong;
+    pushKind = kOpPushLong;
     PLT_NEXT();
   }
   popLong: {
@@ -347,7 +386,7 @@ class Run {
     std::memcpy(&value, vp[ip->block] + v, 8);
     putDoubleEntry(sb + top, value);
     PLT_PUSHED(kDoubleEntry);
-    state.lastPushKind = kOpPushDouble;
+    pushKind = kOpPushDouble;
     PLT_NEXT();
   }
   popDouble: {
@@ -364,14 +403,14 @@ class Run {
     DWORD v = ip->operand, size = vs[ip->block];
     const uint8_t* bytes = vp[ip->block];
     if (bytes == nullptr || v > size) goto generic;
-    size_t n = strnlen(reinterpret_cast<const char*>(bytes + v), size - v < kMaxText ? size - v : kMaxText);
+    size_t n = variableTextLength(bytes, size, v);
     if (top + kEntryHeader + n + 1 > room) goto generic;
     uint8_t* p = sb + top;
     putEntryHeader(p, static_cast<WORD>(n + 1), kTypeText);
     std::memcpy(p + kEntryHeader, bytes + v, n);
     p[kEntryHeader + n] = '\0';
     PLT_PUSHED(kEntryHeader + n + 1);
-    state.lastPushKind = kOpPushString;
+    pushKind = kOpPushString;
     PLT_NEXT();
   }
   popString: {
@@ -481,6 +520,115 @@ class Run {
     PLT_LOAD_STACK();
     PLT_NEXT();
   }
+
+  // Groups of instructions run as one (decoded_code.h); anything unusual runs the first
+  // instruction alone.
+#define PLT_PLAIN() goto* kHandlers[static_cast<size_t>(ip->plain)]
+  compareJump: {
+    int32_t a, b, result = 0;
+    if (remaining < 3 || top + 2 * kLongEntry > room || !readPushedLong(ip[0], vp, vs, &a) ||
+        !readPushedLong(ip[1], vp, vs, &b)) {
+      PLT_PLAIN();
+    }
+    result = (ip->target >> (signOf(a, b) + 1)) & 1;
+    remaining -= 3;
+    pushKind = kPushKindLong;
+    if (ip[0].flags == kFlagImmediate || ip[1].flags == kFlagImmediate) immediate = true;
+    ip = result == 0 ? code + ip[3].target : ip + 4;
+    PLT_DISPATCH();
+  }
+  arithmeticStore: {
+    int32_t a, b, result = 0;
+    DWORD v = ip[3].operand;
+    if (remaining < 3 || top + 2 * kLongEntry > room || !readPushedLong(ip[0], vp, vs, &a) ||
+        !readPushedLong(ip[1], vp, vs, &b) || v + 4 > vs[ip[3].block]) {
+      PLT_PLAIN();
+    }
+    simpleLongOperator(ip[2].operand, a, b, &result);
+    std::memcpy(vp[ip[3].block] + v, &result, 4);
+    remaining -= 3;
+    pushKind = kPushKindLong;
+    if (ip[0].flags == kFlagImmediate || ip[1].flags == kFlagImmediate) immediate = true;
+    ip += 4;
+    PLT_DISPATCH();
+  }
+  incrementJump: {
+    DWORD v = ip->operand;
+    if (remaining < 1 || checking || v + 4 > vs[ip->block]) PLT_PLAIN();
+    uint32_t value;
+    std::memcpy(&value, vp[ip->block] + v, 4);
+    ++value;
+    std::memcpy(vp[ip->block] + v, &value, 4);
+    remaining -= 1;
+    ip = code + ip[1].target;
+    PLT_DISPATCH();
+  }
+  appendText: {
+    // v = v + w as the four instructions do it, but with only w's characters copied: the pushes
+    // must fit on the stack and the joined text in v.
+    DWORD v = ip[0].operand, w = ip[1].operand;
+    const DWORD vSize = vs[ip[0].block], wSize = vs[ip[1].block];
+    uint8_t* vBytes = vp[ip[0].block];
+    const uint8_t* wBytes = vp[ip[1].block];
+    if (remaining < 3 || vBytes == nullptr || wBytes == nullptr || v > vSize || w > wSize) PLT_PLAIN();
+    size_t vn = variableTextLength(vBytes, vSize, v), wn = variableTextLength(wBytes, wSize, w);
+    if (top + 2 * (kEntryHeader + 1) + vn + wn > room) PLT_PLAIN();
+    if (wn > kMaxText - vn) wn = kMaxText - vn;
+    if (v + vn + wn + 1 > vSize) PLT_PLAIN();
+    std::memmove(vBytes + v + vn, wBytes + w, wn);
+    vBytes[v + vn + wn] = '\0';
+    pushKind = kOpPushString;
+    remaining -= 3;
+    ip += 4;
+    PLT_DISPATCH();
+  }
+  pushLongs: {
+    // pushl and pushi in a row; every variable read must lie inside its block.
+    const unsigned n = ip->target;
+    if (remaining < n - 1 || top + n * kLongEntry > room) PLT_PLAIN();
+    for (unsigned i = 0; i < n; ++i) {
+      int32_t value;
+      if (!readLongSource(ip[i], vp, vs, &value)) PLT_PLAIN();
+      putLongEntry(sb + top + i * kLongEntry, value);
+      offs[depth + i] = static_cast<WORD>(top + i * kLongEntry);
+    }
+    top += n * kLongEntry;
+    depth += n;
+    noteLongPushes(ip, n, &pushKind, &immediate);
+    remaining -= n - 1;
+    ip += n;
+    PLT_DISPATCH();
+  }
+  popLongs: {
+    // popl in a row: every entry popped a long and every variable inside its block.
+    const unsigned n = ip->target;
+    if (remaining < n - 1 || depth < floor + n) PLT_PLAIN();
+    for (unsigned i = 0; i < n; ++i) {
+      if (!isLongEntry(sb + offs[depth - 1 - i]) || ip[i].operand + 4u > vs[ip[i].block]) PLT_PLAIN();
+    }
+    for (unsigned i = 0; i < n; ++i) {
+      std::memcpy(vp[ip[i].block] + ip[i].operand, sb + offs[depth - 1 - i] + kEntryHeader, 4);
+    }
+    depth -= n;
+    top = offs[depth];
+    remaining -= n - 1;
+    ip += n;
+    PLT_DISPATCH();
+  }
+  textLength: {
+    DWORD v = ip->operand, size = vs[ip->block];
+    const uint8_t* bytes = vp[ip->block];
+    if (remaining < 1 || bytes == nullptr || v > size) PLT_PLAIN();
+    size_t n = variableTextLength(bytes, size, v);
+    if (top + kEntryHeader + n + 1 > room || top + kLongEntry > room) PLT_PLAIN();
+    putLongEntry(sb + top, static_cast<int32_t>(n));
+    PLT_PUSHED(kLongEntry);
+    pushKind = kOpPushString;
+    remaining -= 1;
+    ip += 2;
+    PLT_DISPATCH();
+  }
+#undef PLT_PLAIN
 
   finishFast:
     PLT_SAVE_STATE();

@@ -17,45 +17,53 @@ using namespace plt::script::testing;
 
 struct CountCase {
   const char* name;
-  const char* body;  // of a procedure T with no parameters and a long v
+  const char* body;  // of a procedure T with no parameters, a long v and a text t
   unsigned long long instructions;
   WORD result;
+  int32_t v;  // the value of v after the run
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class InstructionCountTest : public ScriptTest, public ::testing::WithParamInterface<CountCase> {};
 
-// Runs to the same end with the limit at the count, and fails one instruction earlier with it
-// one below.
+// Runs to its end with no limit and with the limit at the count; with any smaller limit it fails
+// after exactly that many instructions, groups of instructions run as one included.
 TEST_P(InstructionCountTest, CountsEveryInstructionOnce) {
   const CountCase& c = GetParam();
-  std::string path = library("COUNT.PLX", std::string(".vars\n  v: long\n.proc T 0\n") + c.body);
+  std::string path = library("COUNT.PLX", std::string(".vars\n  v: long\n  t: string 256\n.proc T 0\n") + c.body);
   setInstructionLimit(0);
   EXPECT_EQ(run(path, "T"), c.result);
   EXPECT_EQ(instructionsExecuted(), c.instructions);
-  setInstructionLimit(c.instructions);
-  EXPECT_EQ(run(path, "T"), c.result);
-  EXPECT_EQ(instructionsExecuted(), c.instructions);
-  setInstructionLimit(c.instructions - 1);
-  EXPECT_EQ(run(path, "T"), 0);
-  EXPECT_EQ(instructionsExecuted(), c.instructions - 1);
+  EXPECT_EQ(static_cast<int32_t>(getU32(variables(path).data(), 0)), c.v);
+  for (unsigned long long limit = c.instructions; limit >= 1; --limit) {
+    setInstructionLimit(limit);
+    EXPECT_EQ(run(path, "T"), limit == c.instructions ? c.result : 0) << "limit " << limit;
+    EXPECT_EQ(instructionsExecuted(), limit) << "limit " << limit;
+  }
 }
 
 const CountCase kCountCases[] = {
-    {"straight code", "  pushl #1\n  popl v\n  end", 3, 1},
+    {"straight code", "  pushl #1\n  popl v\n  end", 3, 1, 1},
     {"a loop of three turns",
      "  pushl #3\n  popl v\nloop:\n  pushl v\n  jz done\n  pushl v\n  pushl #1\n  op sub\n  popl v\n  jmp loop\n"
      "done:\n  end",
-     26, 1},
+     26, 1, 0},
+    {"a comparison, its jump, an increment and a jump back",
+     "  pushl #0\n  popl v\nloop:\n  pushl v\n  pushl #2\n  op lt\n  jz done\n  incl v\n  jmp loop\ndone:\n  end",
+     19, 1, 2},
+    {"rows of pushes and pops", "  pushl #1\n  pushi 2\n  pushl #3\n  popl v\n  popl v\n  popl v\n  end", 7, 1, 1},
+    {"a text appended and measured",
+     "  pushs =\"ab\"\n  pops t\n  pushs t\n  pushs =\"cde\"\n  op join\n  pops t\n  pushs t\n  call LEN\n  popl v\n  end",
+     10, 1, 5},
     {"built-ins with and without the unlock", "  pushs =\"abc\"\n  call LEN\n  pushs =\"\"\n  call GetCurText$\n  end",
-     5, 1},
-    {"a return ending the run", "  pushl =-1\n  ret", 2, 1},
-    {"a return into the code", "  pushi 3\n  ret\n  nop\n  end", 4, 1},
-    {"a long operator left to the general step", "  pushl #7\n  pushl #2\n  op div\n  popl v\n  end", 5, 1},
-    {"falling off the end", "  pushl #1\n  drop", 2, 0},
-    {"a jump outside the code", "  nop\n  jmp 60000", 2, 0},
-    {"a return to a wild index", "  pushl #9999\n  ret", 2, 0},
+     5, 1, 0},
+    {"a return ending the run", "  pushl =-1\n  ret", 2, 1, 0},
+    {"a return into the code", "  pushi 3\n  ret\n  nop\n  end", 4, 1, 0},
+    {"a long operator left to the general step", "  pushl #7\n  pushl #2\n  op div\n  popl v\n  end", 5, 1, 3},
+    {"falling off the end", "  pushl #1\n  drop", 2, 0, 0},
+    {"a jump outside the code", "  nop\n  jmp 60000", 2, 0, 0},
+    {"a return to a wild index", "  pushl #9999\n  ret", 2, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, InstructionCountTest, ::testing::ValuesIn(kCountCases));
