@@ -5,6 +5,7 @@
 
 #include "forms/line_edit.h"
 #include "forms/running_forms.h"
+#include "forms/table_window.h"
 #include "model/host_interface.h"
 #include "model/file_commands.h"
 #include "model/intl_format.h"
@@ -142,11 +143,12 @@ int main(int argc, char** argv) {
   _SETEDITMODE(0);
   for (int entries = kQueueEntries; entries > 0 && !SetMessageQueue(entries); --entries) {}
   LoadString(instance, 20, g_productName, sizeof g_productName);
-  if (!registerPlayerClass(instance) || _TSTCLASSREGISTRATION(instance) == 0) return 0;
+  if (!registerPlayerClass(instance) || _REGISTERTABLECLASS(instance) == 0 || _TSTCLASSREGISTRATION(instance) == 0) {
+    return 0;
+  }
   // Without the line edit class the player goes on; its input boxes then have no control.
   _EDITREGISTRATION(instance);
   _SETCLASSINITIATED(1);
-  _SETTABLECLASSCREATED(1);
   _SETTSTCLASSREGISTERED(1);
   _SETISEDITLINEREG(1);
   char title[26];

@@ -7,6 +7,7 @@
 #include "forms/input_box.h"
 #include "forms/running_forms.h"
 #include "forms/subclass_proc.h"
+#include "forms/table_window.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
@@ -158,7 +159,11 @@ HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, P
   if (getU16(object, slot::kKind) == kKindInputBox) {
     return CREATEINPUTBOX(object, formWindow, client.left, client.top, client.right, client.bottom, show);
   }
-  // Tables, spreadsheets and custom controls are made by their own kinds' code.
+  if (getU16(object, slot::kKind) == kKindTable) {
+    return TABLECREATEWINDOW(FARTEXT(getU32(object, slot::kName)), client.left, client.top, client.right - client.left,
+                             client.bottom - client.top, formWindow, show, getU16(object, slot::kId), object);
+  }
+  // Spreadsheets and custom controls are made by their own kinds' code.
   HWND window = createStandardKindWindow(formWindow, index, client, show != 0);
   if (window == 0 || props == 0) return window;
   const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(props));

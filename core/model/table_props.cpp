@@ -26,6 +26,16 @@ void TablePropsView::set(size_t offset, int value) const {
   if (p_ != nullptr && offset + 2 <= size_) putI16(p_, offset, static_cast<int16_t>(value));
 }
 
+DWORD TablePropsView::get32(size_t offset) const {
+  return p_ != nullptr && offset + 4 <= size_ ? getU32(p_, offset) : 0;
+}
+
+bool TablePropsView::font(LOGFONT* font) const {
+  if (p_ == nullptr || size_ < style::kFont + kLogFontSize) return false;
+  readLogFont(p_ + style::kFont, font);
+  return true;
+}
+
 int TablePropsView::heldColumns() const {
   return size_ >= table::kColumnArray ? static_cast<int>((size_ - table::kColumnArray) / table::kColumnSize) : 0;
 }

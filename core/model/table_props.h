@@ -27,6 +27,10 @@ class TablePropsView {
   // A 16-bit field, 0 beyond the block.
   int16_t get(size_t offset) const;
   void set(size_t offset, int value) const;
+  // A 32-bit field (a colour of the style record), 0 beyond the block.
+  DWORD get32(size_t offset) const;
+  // The style's LOGFONT (height in twips); false when the block is too short.
+  bool font(LOGFONT* font) const;
 
   int rows() const { return get(table::kRows); }
   int columns() const { return get(table::kColumns); }
