@@ -65,5 +65,6 @@ bool runObjectPositionBuiltin(BuiltinCall& call);  // forms/object_position_buil
 bool runObjectStateBuiltin(BuiltinCall& call);     // forms/object_state_builtins.cpp
 bool runObjectGeometryBuiltin(BuiltinCall& call);  // forms/object_geometry.cpp
 bool runSqlBuiltin(BuiltinCall& call);             // data/builtins_sql.cpp
+bool runTableTransferBuiltin(BuiltinCall& call);   // forms/table_transfer.cpp
 
 }  // namespace plt::script

@@ -36,6 +36,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runObjectStateBuiltin,
     runObjectGeometryBuiltin,
     runSqlBuiltin,
+    runTableTransferBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {
