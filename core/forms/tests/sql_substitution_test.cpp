@@ -7,8 +7,11 @@
 #include "data/object_texts.h"
 #include "data/sql_connections.h"
 #include "data/sql_requests.h"
+#include "data/sql_statements.h"
+#include "script/value_stack.h"
 #include "model/le_bytes.h"
 #include "model/object_data.h"
+#include "pltsql.h"
 #include "running_test_support.h"
 
 namespace plt::testing {
@@ -156,6 +159,49 @@ TEST_F(SqlSubstitutionTest, AutoConnectTakesTheFirstFreeConnectionAndStopsAtNine
   EXPECT_EQ(data::disconnectSql(4), 1);
   EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base.c_str()), 4);
   for (int n = 1; n <= 9; ++n) data::disconnectSql(n);
+}
+
+TEST_F(SqlSubstitutionTest, BoundVariablesGoAsParametersAndOnlyFromTheScriptsVariables) {
+  HWND form = openObjects();
+  ASSERT_NE(form, 0);
+  ASSERT_NE(connection(form), 0);
+  uint8_t bytes[32] = {};
+  putU32(bytes, 4, 41);
+  memcpy(bytes + 8, "x'); --", 8);
+  script::VariableBlock variables(bytes, sizeof bytes);
+  EXPECT_EQ(data::SQLBIND(variables, 1, 4, "num", 4, 4), 1);
+  EXPECT_EQ(data::SQLBIND(variables, 1, 12, "word", 16, 8), 1);
+  // Outside the script's variables, or of a type without a size, nothing is bound.
+  EXPECT_EQ(data::SQLBIND(variables, 1, 4, "far", 4, 30), 0);
+  EXPECT_EQ(data::SQLBIND(variables, 1, 12, "far", 64, 0), 0);
+  EXPECT_EQ(data::SQLBIND(variables, 1, 7, "odd", 4, 0), 0);
+  EXPECT_EQ(data::SQLBIND(variables, 5, 4, "none", 4, 4), 0);
+  EXPECT_EQ(data::SQLQUERY(form, 1, "EDIT", "SELECT :num + 1, :word, ':num'", data::kQueryRowLimit), 1);
+  EXPECT_EQ(data::objectText(formOfWindow(form), indexOf(form, "EDIT")), "42\tx'); --\t:num\r\n");
+}
+
+TEST_F(SqlSubstitutionTest, DatesTravelBetweenTheServersFormAndTheDateOrder) {
+  HWND form = openObjects();
+  ASSERT_NE(form, 0);
+  ASSERT_NE(connection(form), 0);
+  struct Case {
+    const char* given;
+    WORD order;
+    bool toServer;
+    const char* expected;
+  } cases[] = {
+      {"2026-12-27", 1, false, "27/12/2026"}, {"2026-12-27 10:30:00", 0, false, "12/27/2026 10:30:00"},
+      {"2026-12-27", 2, false, "2026/12/27"}, {"27.12.2026", 1, true, "2026-12-27"},
+      {"12/27/26", 0, true, "2026-12-27"},    {"3.4.75", 1, true, "1975-04-03"},
+      {"not a date", 1, true, "not a date"},  {"2026-13-01", 1, false, "2026-13-01"},
+  };
+  for (const Case& c : cases) {
+    char text[PLTSQL_DATE_TEXT_BYTES] = {};
+    lstrcpyn(text, c.given, sizeof text);
+    if (c.toServer) data::sqlDateToServer(1, c.order, text);
+    else data::sqlDateFromServer(1, c.order, text);
+    EXPECT_STREQ(text, c.expected) << c.given;
+  }
 }
 
 }  // namespace

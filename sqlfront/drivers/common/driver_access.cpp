@@ -2,11 +2,14 @@
 // statements and their rows kept per cursor for the next-rows and fetch requests, transactions,
 // catalog rows, single values of the fetched row, and the break request checked while a
 // statement runs.
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
+#include "bound_variables.h"
+#include "date_texts.h"
 #include "request_block.h"
 #include "row_text.h"
 #include "server_session.h"
@@ -26,6 +29,7 @@ struct CursorState {
 struct Connection {
   std::unique_ptr<ServerSession> session;
   std::map<WPARAM, CursorState> cursors;  // cursor 0 is the connection's own
+  BoundVariables bound;
   bool breakAllowed = true;
 };
 
@@ -53,7 +57,8 @@ SHORT connect(const ServerKind& kind, HWND window, WORD block) {
 bool run(Connection& connection, const Request& request, ResultSet& result) {
   BreakCheck breakRequested = [&connection] { return connection.breakAllowed && PROCESSMESSAGE(0) == 1; };
   ServerError error;
-  if (connection.session->run(request.sql, request.values, breakRequested, result, error)) return true;
+  Request sent = withBoundVariables(request, connection.bound);
+  if (connection.session->run(sent.sql, sent.values, breakRequested, result, error)) return true;
   report(error);
   return false;
 }
@@ -200,6 +205,26 @@ SHORT writeBlob(Connection& connection, WORD block) {
   return run(connection, Request{"UPDATE " + blob.table + " SET " + blob.column + " = :HV1" + whereClause(blob), {blob.data}}, ignored) ? 1 : 0;
 }
 
+SHORT bind(Connection& connection, WORD block) {
+  Binding binding;
+  if (!readBindBlock(block, binding)) return 0;
+  for (char& c : binding.name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  connection.bound[binding.name] = binding.value;
+  return 1;
+}
+
+// The date messages rewrite the text at `text` (a buffer of PLTSQL_DATE_TEXT_BYTES); the answer is
+// the new text.
+SHORT convertDate(UINT message, WORD order, LPARAM text, WORD* low) {
+  const char* given = reinterpret_cast<const char*>(text);
+  std::string date(given, strnlen(given, PLTSQL_DATE_TEXT_BYTES - 1));
+  char separator[4] = "/";
+  GetProfileString("intl", "sDate", "/", separator, sizeof separator);
+  date = message == SQLM_DATE_FROM_SERVER ? dateFromServer(date, order, separator[0]) : dateToServer(date, order);
+  *low = textBlock(date);
+  return 1;
+}
+
 SHORT transaction(Connection& connection, const char* sql) {
   ResultSet ignored;
   return run(connection, Request{sql, {}}, ignored) ? 1 : 0;
@@ -247,6 +272,9 @@ SHORT serve(Connection& connection, UINT message, WPARAM cursor, WORD low, LPARA
     case SQLM_COMMIT: return transaction(connection, "COMMIT");
     case SQLM_ROLLBACK: return transaction(connection, "ROLLBACK");
     case SQLM_HOST_VARIABLES: return 1;
+    case SQLM_BIND: return bind(connection, low);
+    case SQLM_DATE_FROM_SERVER:
+    case SQLM_DATE_TO_SERVER: return high != 0 ? convertDate(message, static_cast<WORD>(cursor), high, lowResult) : 0;
     case SQLM_GET_CURSOR: return takeCursor(connection);
     case SQLM_RELEASE_CURSOR: return cursor >= 1 && connection.cursors.erase(cursor) > 0 ? 1 : 0;
     case SQLM_BASE_NAME: *lowResult = textBlock(connection.session->databaseName()); return 1;

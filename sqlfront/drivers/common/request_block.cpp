@@ -1,6 +1,8 @@
 #include "request_block.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace sqldrivers {
@@ -73,6 +75,50 @@ BlobRequest readBlobBlock(WORD block, bool withData) {
     }
   }
   return blob;
+}
+
+bool readBindBlock(WORD block, Binding& binding) {
+  WORD record = 0;
+  if (const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block))) {
+    if (GlobalSize(block) >= 4) record = static_cast<WORD>(bytes[2] | (bytes[3] << 8));
+    GlobalUnlock(block);
+  }
+  const BYTE* fields = record != 0 ? static_cast<const BYTE*>(GlobalLock(record)) : nullptr;
+  if (fields == nullptr) return false;
+  bool complete = GlobalSize(record) >= 50;
+  WORD data = 0, type = 0;
+  DWORD length = 0;
+  if (complete) {
+    data = static_cast<WORD>(fields[0] | (fields[1] << 8));
+    binding.name.assign(reinterpret_cast<const char*>(fields + 4), strnlen(reinterpret_cast<const char*>(fields + 4), 40));
+    type = static_cast<WORD>(fields[44] | (fields[45] << 8));
+    length = fields[46] | (fields[47] << 8) | (fields[48] << 16) | (static_cast<DWORD>(fields[49]) << 24);
+  }
+  GlobalUnlock(record);
+  if (!complete || binding.name.empty()) return false;
+  const BYTE* value = data != 0 ? static_cast<const BYTE*>(GlobalLock(data)) : nullptr;
+  if (value == nullptr) return false;
+  size_t held = std::min<size_t>(GlobalSize(data), length);
+  bool known = true;
+  if (type == 4 && held >= 4) {
+    binding.value = std::to_string(static_cast<int32_t>(value[0] | (value[1] << 8) | (value[2] << 16) | (static_cast<uint32_t>(value[3]) << 24)));
+  } else if (type == 5 && held >= 2) {
+    binding.value = std::to_string(static_cast<int16_t>(value[0] | (value[1] << 8)));
+  } else if (type == 8 && held >= 8) {
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | value[i];
+    double real;
+    memcpy(&real, &bits, sizeof real);
+    char text[40];
+    snprintf(text, sizeof text, "%.17g", real);
+    binding.value = text;
+  } else if (type == 12) {
+    binding.value.assign(reinterpret_cast<const char*>(value), strnlen(reinterpret_cast<const char*>(value), held));
+  } else {
+    known = false;
+  }
+  GlobalUnlock(data);
+  return known;
 }
 
 void writeBlobSize(WORD block, DWORD size) {

@@ -25,6 +25,15 @@ struct BlobRequest {
   std::string data;
 };
 BlobRequest readBlobBlock(WORD block, bool withData);
+// A program variable's binding: the bind record behind a request block's text handle holds the
+// handle of a copy of the variable's bytes, the placeholder name, the type (4 long, 5 integer,
+// 8 real, 12 string) and the length. `value` is the variable as text; false for a block that
+// holds no complete record or an unknown type.
+struct Binding {
+  std::string name;
+  std::string value;
+};
+bool readBindBlock(WORD block, Binding& binding);
 // Stores the size of the value read into the block.
 void writeBlobSize(WORD block, DWORD size);
 // Writes zeros over a text that held a secret, then empties it.

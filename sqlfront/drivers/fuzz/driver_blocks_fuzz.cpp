@@ -1,5 +1,6 @@
 // The blocks a server driver reads from PLTSQL and the core: request blocks with their text and
-// value handles, blob blocks with their descriptor and data, connect blocks. The input makes up
+// value handles, blob blocks with their descriptor and data, bind blocks with their record and
+// value, connect blocks. The input makes up
 // to seven small global blocks and then the block read, whose words that name a small number
 // are replaced by the handle of that block; other words stay as they are (handles of nothing).
 #include <cstdint>
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sqldrivers::readRequestBlock(block);
   sqldrivers::readBlobBlock(block, true);
   sqldrivers::readConnectBlock(block);
+  sqldrivers::Binding binding;
+  sqldrivers::readBindBlock(block, binding);
   sqldrivers::writeBlobSize(block, 7);
   GlobalFree(block);
   for (HGLOBAL made : blocks) GlobalFree(made);
