@@ -3,8 +3,9 @@
 # Its code is compiled once into the object library <target>_objects, of which the shared library
 # is made: white-box tests link <target>_objects and see the library's internals, while every other
 # module links <target> and sees only what it exports. Symbols are hidden unless declared PLT_API
-# (the extern "C" entries). The module's own folder is PRIVATE to it; INCLUDES are the folders of
-# its public face that users of the library see.
+# (the extern "C" entries). INCLUDES are the folders of its public face (its include/ folder with
+# the exported entries and their contracts), the only ones users of the library see; the module's
+# own folder is seen by its objects and its white-box tests alone.
 function(peltra_library target)
   cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;LINKS;INCLUDES" ${ARGN})
   add_library(${target}_objects OBJECT ${ARG_SOURCES})
@@ -21,7 +22,9 @@ function(peltra_library target)
   # Linked directly, the object library's objects make up the shared library.
   target_link_libraries(${target} PRIVATE ${target}_objects)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
+  if(ARG_INCLUDES)
+    target_include_directories(${target} PUBLIC ${ARG_INCLUDES})
+  endif()
 endfunction()
 
 # peltra_program(<target> SOURCES ... [LINKS ...]) : a program in build/bin/<target>.

@@ -13,8 +13,7 @@
 #include "model/table_cells.h"
 #include "model/task_state.h"
 #include "pltsql.h"
-#include "print/print_api.h"
-#include "run/report_run.h"
+#include "plreport.h"
 #include "win16.h"
 
 namespace plt::data {

@@ -17,7 +17,7 @@
 #include "model/property_blocks.h"
 #include "model/running_form_class.h"
 #include "model/task_state.h"
-#include "print/print_api.h"
+#include "plreport.h"
 #include "script/builtin_call.h"
 #include "script/memory_blocks.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fileio/plfileio.h"
+#include "plfileio.h"
 #include "model/dib_pictures.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fileio/plfileio.h"
+#include "plfileio.h"
 #include "model/content_files.h"
 #include "model/le_bytes.h"
 #include "win16.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fileio/plfileio.h"
+#include "plfileio.h"
 #include "model/content_files.h"
 #include "model/dib_pictures.h"
 #include "model/far_heap.h"

@@ -2,11 +2,11 @@
 // _RELEASEALLRESOURCES (see host_interface.h).
 #include <cstring>
 
-#include "base/housekeeping.h"
+#include "pltdll/housekeeping.h"
 #include "model/custom_classes.h"
 #include "model/gdi_cache.h"
 #include "model/host_interface.h"
-#include "print/print_api.h"
+#include "plreport.h"
 #include "win16.h"
 
 namespace {

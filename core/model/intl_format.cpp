@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "base/date_records.h"
+#include "pltdll/date_records.h"
 #include "model/task_state.h"
 #include "win16.h"
 

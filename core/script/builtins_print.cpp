@@ -3,7 +3,7 @@
 // size, position, text size) answer 1 when there is a job and also store their two values, as
 // longs, in the variables whose far addresses the script gave (an address of 0 stores nothing).
 #include "model/le_bytes.h"
-#include "print/print_api.h"
+#include "plreport.h"
 #include "script/builtin_call.h"
 #include "script/memory_blocks.h"
 #include "win16.h"

@@ -2,13 +2,7 @@
 #pragma once
 
 #include "lang/compiled_report.h"
-
-extern "C" {
-// Compiles the NUL-terminated description in hDescription. Answers the CompiledReport (the caller
-// frees every block of it), or 0 when a report or compilation is running (nothing shown) or the
-// description has an error (its message has been shown).
-PLT_API HGLOBAL RP_INTERPRETE(HGLOBAL hDescription);
-}
+#include "plreport.h"
 
 namespace report {
 

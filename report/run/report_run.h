@@ -5,19 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "plreport.h"
 #include "run/report_model.h"
-
-extern "C" {
-// Prints the data text (rows end with CR and an optional LF; cells are separated by TAB or the
-// cell separator) under a report description (bInterpret non-zero) or under one line of column
-// titles separated by TAB. Stops after maxPages pages. Answers 1 when the report went to the
-// printer or was cancelled; 0 when a report or compilation runs, no printer is set up, the layout
-// has an error or no columns, or the printer fails. Neither handle is freed.
-PLT_API int16_t RP_PRINTREPORT(HWND hwnd, HGLOBAL hDataText, HGLOBAL hReport, int16_t maxPages, int16_t bInterpret);
-PLT_API int RP_ENFUNC(const LOGFONT* logFont, const TEXTMETRIC* textMetric, int fontType, LPARAM data);
-PLT_API BOOL RP_PRINTDLGPROC(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam);
-PLT_API BOOL RP_ABORTPROC(HDC hdc, int code);
-}
 
 namespace report {
 

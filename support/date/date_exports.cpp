@@ -4,7 +4,7 @@
 
 #include "date/calendar.h"
 #include "date/date_text.h"
-#include "date/pldate.h"
+#include "pldate.h"
 #include "date/text_fields.h"
 #include "date/time_text.h"
 #include "kernel.h"

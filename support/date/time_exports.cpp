@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "date/calendar.h"
-#include "date/pldate.h"
+#include "pldate.h"
 #include "date/text_fields.h"
 #include "date/time_text.h"
 #include "kernel.h"

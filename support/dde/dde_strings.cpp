@@ -4,7 +4,7 @@
 // which makes the longest text 18 characters.
 #include <cstring>
 
-#include "dde/pldde.h"
+#include "pldde.h"
 
 namespace {
 

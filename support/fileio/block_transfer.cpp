@@ -1,7 +1,7 @@
 // OWNREADFILE and OWNWRITEFILE: blocks over 64 KB through the 16-bit _lread and _lwrite.
 #include "fileio/block_transfer.h"
 
-#include "fileio/plfileio.h"
+#include "plfileio.h"
 #include "kernel.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "fileio/pcx_convert.h"
 #include "fileio/pcx_error_box.h"
-#include "fileio/plfileio.h"
+#include "plfileio.h"
 #include "kernel.h"
 
 namespace {

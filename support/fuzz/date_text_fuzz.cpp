@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "date/pldate.h"
+#include "pldate.h"
 
 namespace {
 

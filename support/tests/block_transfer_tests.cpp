@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fileio/block_transfer.h"
-#include "fileio/plfileio.h"
+#include "plfileio.h"
 #include "kernel.h"
 
 namespace {

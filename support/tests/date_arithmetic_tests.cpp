@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "date/pldate.h"
+#include "pldate.h"
 #include "kernel.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fileio/pcx_error_box.h"
-#include "fileio/plfileio.h"
+#include "plfileio.h"
 #include "win16.h"
 #include "pcx_builder.h"
 #include "pcx_memory.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "base/date_records.h"
+#include "pltdll/date_records.h"
 #include "wintypes.h"
 
 // Reads the fields by position (nothing is checked; an absent number reads 0); the DMY.

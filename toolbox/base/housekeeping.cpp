@@ -1,5 +1,5 @@
 // PLTDLL housekeeping entries. The library loads no other libraries, so all three are empty.
-#include "base/housekeeping.h"
+#include "pltdll/housekeeping.h"
 
 PLT_API WORD TOOLBOXLOADDLLS(WORD) { return 1; }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/date_records.h"
+#include "pltdll/date_records.h"
 #include "base/dos.h"
 #include "kernel.h"
 #include "user.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "base/date_records.h"
+#include "pltdll/date_records.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/intl_format.h"

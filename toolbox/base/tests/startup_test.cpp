@@ -1,7 +1,7 @@
 // Library start-up and the library-wide key codes.
 #include <gtest/gtest.h>
 
-#include "base/housekeeping.h"
+#include "pltdll/housekeeping.h"
 #include "base/startup.h"
 #include "kernel.h"
 #include "user.h"
