@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "dde/pldde.h"
+#include "pldde.h"
 #include "model/task_state.h"
 #include "script/dde_client.h"
 #include "win16.h"

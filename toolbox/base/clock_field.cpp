@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/date_records.h"
+#include "pltdll/date_records.h"
 #include "base/startup.h"
 #include "base/typed_spin.h"
 #include "kernel.h"

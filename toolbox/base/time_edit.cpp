@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/clock_field.h"
-#include "base/date_records.h"
+#include "pltdll/date_records.h"
 #include "base/dos.h"
 #include "base/edit_engine.h"
 #include "base/startup.h"

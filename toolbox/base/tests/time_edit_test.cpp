@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/date_records.h"
+#include "pltdll/date_records.h"
 #include "base/time_edit.h"
 #include "base/time_values.h"
 #include "edit_fixture.h"
