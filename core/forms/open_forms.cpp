@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/form_hooks.h"
 #include "forms/object_windows.h"
 #include "forms/running_forms.h"
 #include "model/form_file_link.h"
@@ -221,6 +222,8 @@ HWND REPLACEFORM(HWND formWindow, HGLOBAL nameHandle) {
   HWND client = static_cast<HWND>(runField(formWindow, run::kMdiClient));
   WORD zoom[4];
   for (int i = 0; i < 4; ++i) zoom[i] = runField(formWindow, run::kZoomRect + 2 * i);
+  // The hot links feed objects of the old form.
+  runFormHook(FormHook::kEndWindowDde, formWindow);
   script::freeFormLibraries(formWindow);
   HGLOBAL old = formOfWindow(formWindow);
   // The old objects' windows go with the old record.

@@ -81,15 +81,23 @@ TEST_F(DdeLinksTest, AHotLinkKeepsItsObjectUpToDateUntilItEnds) {
   EXPECT_FALSE(IsWindow(channel));
 }
 
-TEST_F(DdeLinksTest, ClosingAFormEndsItsHotLinks) {
+TEST_F(DdeLinksTest, ReplacingAFormEndsItsHotLinks) {
+  writeForm("NEXT", "Next", {{kKindEditBox, "Note", kRect(0)}});
   HWND form = run(R"(
   SetTitle STR$(DDELink("Name", "SRV|Sheet1!A1", 0) <> 0)
+  Chain "R:\NEXT"
 )");
   ASSERT_NE(form, 0);
+  EXPECT_EQ(serverLog().advises, 1);
+  EXPECT_EQ(serverLog().unadvised, "A1") << "the chained form ended the old form's link";
+  EXPECT_EQ(serverLog().terminates, 1);
+}
+
+TEST_F(DdeLinksTest, ClosingAFormEndsItsHotLinks) {
+  HWND form = run("  SetTitle STR$(DDELink(\"Price\", \"SRV|Sheet1!B2\", 0) <> 0)");
   ASSERT_EQ(titleOf(form), "1");
   script::ENDFORMDDELINKS(form);
-  EXPECT_EQ(serverLog().unadvised, "A1");
-  EXPECT_EQ(serverLog().terminates, 1);
+  EXPECT_EQ(serverLog().unadvised, "B2");
   EXPECT_EQ(serverLog().advisedClient, 0);
 }
 
