@@ -74,6 +74,15 @@ constexpr int kStyleTitle = 34;
 constexpr int kStyleDataSize = 128;
 constexpr int kStyleData = 129;
 
+// Export ordinals. ELF has none, so a library that a host reaches by ordinal exports an ordinal
+// table PLTORDINALS (kernel/module.h) and GetProcAddress(module, MAKEINTRESOURCE(n)) answers the
+// procedure listed there. A class-list library lists 1 WEP, 2 LISTCLASSES and 3 its dialog class
+// procedure; a host that finds no "ListClasses" takes ordinal 2 as the single class's Info and
+// ordinal 3 as its Style.
+constexpr WORD kOrdinalWep = 1;
+constexpr WORD kOrdinalInfo = 2;
+constexpr WORD kOrdinalStyle = 3;
+
 // StyleParamBlock: the host's CtlStyle handle, its StrToId and IdToStr procedures.
 constexpr int kParamStyle = 0;
 constexpr int kParamStrToId = 2;

@@ -29,8 +29,18 @@ PLT_API void FreeLibrary(HINSTANCE instance);
 
 // Finds an exported procedure of a loaded module by name: first as written, then in upper case
 // (the system's libraries export upper-case names, the layer its Windows names). A name given as
-// an ordinal (high word 0) answers NULL: modules have no ordinals here. NULL when not found.
+// an ordinal (MAKEINTRESOURCE(n), high word 0) is looked up in the module's ordinal table, when it
+// exports one (PLTORDINALS below), and answers the procedure exported under the name listed for
+// that ordinal. NULL when not found.
 PLT_API FARPROC GetProcAddress(HINSTANCE module, LPCSTR procName);
+
+// ELF has no export ordinals. A library that callers reach by ordinal exports an array named
+// "PLTORDINALS" of these entries, ended by an entry whose name is NULL:
+//   PLT_API const PLTORDINAL PLTORDINALS[] = {{1, "WEP"}, {2, "LISTCLASSES"}, {0, nullptr}};
+typedef struct {
+  WORD ordinal;
+  LPCSTR name;
+} PLTORDINAL;
 
 // Finds a loaded module by name ("PLTDLL", "PLTDLL.DLL", or a DOS path ending in that name),
 // including libraries linked into the program and not loaded by LoadLibrary. NULL (here: 0)

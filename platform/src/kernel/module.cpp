@@ -168,8 +168,18 @@ PLT_API void FreeLibrary(HINSTANCE instance) {
   registry.modules.release(instance);
 }
 
+namespace {
+// The name listed for `ordinal` in the library's ordinal table, or NULL.
+const char* nameOfOrdinal(void* library, WORD ordinal) {
+  auto table = static_cast<const PLTORDINAL*>(dlsym(library, "PLTORDINALS"));
+  if (!table) return nullptr;
+  for (; table->name; ++table)
+    if (table->ordinal == ordinal) return table->name;
+  return nullptr;
+}
+}  // namespace
+
 PLT_API FARPROC GetProcAddress(HINSTANCE module, LPCSTR procName) {
-  if (IS_INTRESOURCE(procName)) return nullptr;
   void* library;
   {
     platform::ModuleRegistry& registry = platform::moduleRegistry();
@@ -177,6 +187,10 @@ PLT_API FARPROC GetProcAddress(HINSTANCE module, LPCSTR procName) {
     Module* entry = registry.modules.find(module);
     if (!entry || !entry->library) return nullptr;
     library = entry->library;
+  }
+  if (IS_INTRESOURCE(procName)) {
+    procName = nameOfOrdinal(library, static_cast<WORD>(reinterpret_cast<uintptr_t>(procName)));
+    if (!procName) return nullptr;
   }
   void* symbol = dlsym(library, procName);
   if (!symbol) {
