@@ -118,10 +118,16 @@ void greyText(HDC dc, const RECT& rect, LPCSTR text, UINT format, HBRUSH backgro
   SetTextColor(mask, RGB(0, 0, 0));
   RECT local{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
   DrawText(mask, text, -1, &local, format);
-  // Text pixels on the pattern's light dots become white: only every other one stays black.
-  HGDIOBJ oldBrush = SelectObject(mask, GetStockObject(GRAY_BRUSH));
+  // Text pixels on the grey pattern's light dots become white: only every other one stays black.
+  // (The grey stock brush of a colour screen is solid; the pattern is the dither it stood for.)
+  static const WORD kChecker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  HBITMAP checker = CreateBitmap(8, 8, 1, 1, kChecker);
+  HBRUSH grey = checker != 0 ? CreatePatternBrush(checker) : 0;
+  HGDIOBJ oldBrush = SelectObject(mask, grey != 0 ? grey : GetStockObject(GRAY_BRUSH));
   PatBlt(mask, 0, 0, width, height, 0x00FA0089);
   SelectObject(mask, oldBrush);
+  if (grey != 0) DeleteObject(grey);
+  if (checker != 0) DeleteObject(checker);
   oldBrush = SelectObject(dc, background);
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkColor(dc, RGB(255, 255, 255));

@@ -8,8 +8,13 @@ using namespace plcustom;
 
 constexpr int kWordFont = 0;
 
+// Resizes the window without repainting; a window that grew is painted whole next time (this
+// paint is clipped to the old size).
 void resizeTo(HWND window, int width, int height) {
+  RECT before;
+  GetClientRect(window, &before);
   SetWindowPos(window, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+  if (width > before.right || height > before.bottom) InvalidateRect(window, nullptr, FALSE);
 }
 
 // The icon named by the text; a text whose first byte is 0xFF names it by the number that follows.
