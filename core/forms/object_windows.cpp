@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/custom_controls.h"
 #include "forms/input_box.h"
 #include "forms/running_forms.h"
 #include "forms/subclass_proc.h"
@@ -163,8 +164,14 @@ HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, P
     return TABLECREATEWINDOW(FARTEXT(getU32(object, slot::kName)), client.left, client.top, client.right - client.left,
                              client.bottom - client.top, formWindow, show, getU16(object, slot::kId), object);
   }
-  // Spreadsheets and custom controls are made by their own kinds' code.
-  HWND window = createStandardKindWindow(formWindow, index, client, show != 0);
+  HWND window = 0;
+  if (getU16(object, slot::kKind) == kKindCustomControl) {
+    window = CREATECUSTOMCONTROL(const_cast<uint8_t*>(object), formWindow, client.left, client.top, client.right,
+                                 client.bottom, show);
+  } else {
+    // Spreadsheets are made by their own kind's code.
+    window = createStandardKindWindow(formWindow, index, client, show != 0);
+  }
   if (window == 0 || props == 0) return window;
   const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(props));
   if (p != nullptr && GlobalSize(props) >= style::kSize) {

@@ -1,15 +1,270 @@
-// Custom control classes as far as the form model uses them (see custom_classes.h). No library
-// is loaded yet, so the class table stays empty and every lookup answers "unknown".
+// The custom control libraries and the task's class table (see custom_classes.h).
 #include "model/custom_classes.h"
 
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/task_state.h"
+#include "win16.h"
+
 namespace plt {
-bool customClassAt(int16_t, CustomClassInfo*) { return false; }
+namespace {
+
+constexpr int kMostLibraries = 100;
+constexpr int kMostClasses = 100;
+constexpr int kKeyListSize = 3000;
+constexpr int kValueSize = 128;
+constexpr const char* kListPrefix = "_!RW_";
+constexpr size_t kListPrefixLength = 5;
+constexpr size_t kLongestListKey = 40;
+constexpr DWORD kUnknownStyle = 0x40800000;
+// A single-class library's information block: the 128-byte header, then 32-byte type entries.
+constexpr int kSingleTypeSize = 32;
+
+struct ClassRecord {
+  char name[ctl::kClassNameSize] = {};
+  DWORD defaultStyle = kUnknownStyle;
+  HMODULE module = 0;  // on the first class of each library, so that it is freed once
+  LONG savedProcedure = 0;
+  ctl::CTLSTYLEPROC style = nullptr;
+};
+
+struct CustomControlTables {
+  std::vector<ClassRecord> classes;
+  std::vector<std::array<BYTE, ctl::kInfoSize>> infos;  // designer: one copy per class
+  std::vector<HMODULE> modules;                          // player: the loaded libraries
+  std::string current;                                   // the class the designer places next
+  LONG unknownProcedure = 0;
+};
+
+CustomControlTables& tables() { return task().part<CustomControlTables>(); }
+
+bool designer() { return task().host.editMode != 0; }
+
+// The remove question for a library that could not be loaded; Yes deletes its key from both files.
+void askToRemove(const char* key, const char* path) {
+  std::string upper(path);
+  AnsiUpper(upper.data());
+  char text[512];
+  if (upper.find("PLCUSDLG.DLL") != std::string::npos) {
+    wsprintf(text,
+             "%s is an obsolete Peltra custom control library. It has been replaced by PLCUSTOM.DLL. Select \"Yes\" "
+             "to remove the DLL from your INI file. Select \"No\" to leave the INI file unchanged. PLCUSTOM.DLL can "
+             "then be added if necessary.",
+             path);
+  } else {
+    wsprintf(text,
+             "The custom control DLL %s was not loaded. It could not be found. Select \"Yes\" to remove the DLL from "
+             "the INI file. Select \"No\" to leave the INI file unchanged.",
+             path);
+  }
+  if (MessageBox(task().host.mainWindow, text, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  WritePrivateProfileString(kCustomSection, key, nullptr, kPlayerSettings);
+  WritePrivateProfileString(kCustomSection, key, nullptr, kDesignerSettings);
+}
+
+void addClass(CustomControlTables& t, const std::array<BYTE, ctl::kInfoSize>& info, HMODULE module,
+              ctl::CTLSTYLEPROC style) {
+  ClassRecord record;
+  std::memcpy(record.name, info.data() + ctl::kInfoClassName, ctl::kClassNameSize - 1);
+  record.defaultStyle = ctl::getDword(info.data(), ctl::kInfoTypes + ctl::kTypeStyle);
+  record.module = module;
+  record.style = style;
+  t.classes.push_back(record);
+  t.infos.push_back(info);
+  if (t.current.empty()) t.current = record.name;
+}
+
+// Copies a block the library handed over, at most `size` bytes, into a zero-filled 560-byte image.
+bool copyBlock(HGLOBAL block, std::array<BYTE, ctl::kInfoSize>* image, DWORD* size) {
+  image->fill(0);
+  const BYTE* p = block != 0 ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
+  if (p == nullptr) return false;
+  *size = GlobalSize(block);
+  std::memcpy(image->data(), p, *size < ctl::kInfoSize ? *size : ctl::kInfoSize);
+  GlobalUnlock(block);
+  return true;
+}
+
+// The classes of a "ListClasses" library; the number added.
+int addListedClasses(CustomControlTables& t, HMODULE module, ctl::LISTCLASSESPROC listClasses) {
+  HGLOBAL list = listClasses(task().host.appName, 0x0101, nullptr, nullptr);
+  if (list == 0) return -1;
+  int added = 0;
+  const BYTE* p = static_cast<const BYTE*>(GlobalLock(list));
+  const DWORD size = p != nullptr ? GlobalSize(list) : 0;
+  const int count = size >= 2 ? ctl::getWord(p, ctl::kClassListCount) : 0;
+  for (int i = 0; i < count && t.classes.size() < kMostClasses; ++i) {
+    const int entry = ctl::kClassListEntries + i * ctl::kClassEntrySize;
+    if (static_cast<DWORD>(entry + ctl::kClassEntrySize) > size) break;
+    auto info = ctl::getProc<ctl::CTLINFOPROC>(p, entry + ctl::kEntryInfo);
+    HGLOBAL block = info != nullptr ? info() : 0;
+    if (block == 0) break;
+    std::array<BYTE, ctl::kInfoSize> image;
+    DWORD blockSize = 0;
+    if (copyBlock(block, &image, &blockSize)) {
+      addClass(t, image, added == 0 ? module : 0, ctl::getProc<ctl::CTLSTYLEPROC>(p, entry + ctl::kEntryStyle));
+      ++added;
+    }
+    GlobalFree(block);
+  }
+  if (p != nullptr) GlobalUnlock(list);
+  GlobalFree(list);
+  return added;
+}
+
+// The one class of a library without "ListClasses": its Info at ordinal 2, its Style at 3. The
+// block's type entries are 32 bytes; at most 12 of them fit a 560-byte entry, more are cut.
+bool addSingleClass(CustomControlTables& t, HMODULE module) {
+  if (t.classes.size() >= kMostClasses) return false;
+  auto info = reinterpret_cast<ctl::CTLINFOPROC>(GetProcAddress(module, MAKEINTRESOURCE(ctl::kOrdinalInfo)));
+  HGLOBAL block = info != nullptr ? info() : 0;
+  if (block == 0) return false;
+  std::array<BYTE, ctl::kInfoSize> raw;
+  DWORD size = 0;
+  const bool read = copyBlock(block, &raw, &size);
+  GlobalFree(block);
+  if (!read || size < static_cast<DWORD>(ctl::kInfoTypes) || raw[ctl::kInfoClassName] == 0) return false;
+  std::array<BYTE, ctl::kInfoSize> image{};
+  std::memcpy(image.data(), raw.data(), ctl::kInfoTypes);
+  int types = ctl::getWord(raw.data(), ctl::kInfoTypeCount);
+  if (types > ctl::kMaxTypes) types = ctl::kMaxTypes;
+  const int inBlock = static_cast<int>((size < ctl::kInfoSize ? size : ctl::kInfoSize) - ctl::kInfoTypes) / kSingleTypeSize;
+  if (types > inBlock) types = inBlock;
+  ctl::putWord(image.data(), ctl::kInfoTypeCount, static_cast<WORD>(types));
+  for (int i = 0; i < types; ++i)
+    std::memcpy(image.data() + ctl::kInfoTypes + i * ctl::kTypeSize, raw.data() + ctl::kInfoTypes + i * kSingleTypeSize,
+                kSingleTypeSize);
+  auto style = reinterpret_cast<ctl::CTLSTYLEPROC>(GetProcAddress(module, MAKEINTRESOURCE(ctl::kOrdinalStyle)));
+  addClass(t, image, module, style);
+  return true;
+}
+
+bool isListKey(const char* key) {
+  const size_t length = std::strlen(key);
+  if (length < kListPrefixLength || length > kLongestListKey) return false;
+  char prefix[kListPrefixLength + 1] = {};
+  std::memcpy(prefix, key, kListPrefixLength);
+  return lstrcmpi(prefix, kListPrefix) == 0;
+}
+
+// Designer: one library's classes into the tables; the library is freed when it added none.
+void loadForDesigner(CustomControlTables& t, const char* key, const char* path) {
+  HMODULE module = LoadLibrary(path);
+  if (module < 32) {
+    askToRemove(key, path);
+    return;
+  }
+  bool keep;
+  if (isListKey(key)) {
+    auto listClasses = reinterpret_cast<ctl::LISTCLASSESPROC>(GetProcAddress(module, "ListClasses"));
+    const int added = listClasses != nullptr ? addListedClasses(t, module, listClasses) : 0;
+    keep = added != 0;  // -1: no list, the library stays loaded without classes
+  } else {
+    keep = addSingleClass(t, module);
+  }
+  if (!keep) FreeLibrary(module);
+}
+
+}  // namespace
+
+bool customClassAt(int16_t index, CustomClassInfo* info) {
+  const CustomControlTables& t = tables();
+  if (index < 0 || static_cast<size_t>(index) >= t.classes.size()) return false;
+  std::memcpy(info->name, t.classes[static_cast<size_t>(index)].name, sizeof info->name);
+  info->defaultStyle = t.classes[static_cast<size_t>(index)].defaultStyle;
+  return true;
+}
+
+LONG customClassProcedure(int16_t index) {
+  const CustomControlTables& t = tables();
+  if (index < 0 || static_cast<size_t>(index) >= t.classes.size()) return t.unknownProcedure;
+  return t.classes[static_cast<size_t>(index)].savedProcedure;
+}
+
+void setCustomClassProcedure(int16_t index, LONG procedure) {
+  CustomControlTables& t = tables();
+  if (index < 0 || static_cast<size_t>(index) >= t.classes.size()) t.unknownProcedure = procedure;
+  else t.classes[static_cast<size_t>(index)].savedProcedure = procedure;
+}
+
+const BYTE* customClassInfo(int16_t index) {
+  const CustomControlTables& t = tables();
+  if (index < 0 || static_cast<size_t>(index) >= t.infos.size()) return nullptr;
+  return t.infos[static_cast<size_t>(index)].data();
+}
+
+ctl::CTLSTYLEPROC customClassStyle(int16_t index) {
+  const CustomControlTables& t = tables();
+  if (index < 0 || static_cast<size_t>(index) >= t.classes.size()) return nullptr;
+  return t.classes[static_cast<size_t>(index)].style;
+}
+
 }  // namespace plt
 
-WORD LOADCUSTOMCONTROLS() { return 1; }
+using namespace plt;
 
-WORD RELEASECUSTOMCONTROLS() { return 1; }
+WORD LOADCUSTOMCONTROLS() {
+  CustomControlTables& t = tables();
+  if (designer()) RELEASECUSTOMCONTROLS();
+  std::vector<char> keys(kKeyListSize, '\0');
+  GetPrivateProfileString(kCustomSection, nullptr, "", keys.data(), kKeyListSize, kPlayerSettings);
+  for (const char* key = keys.data(); *key != '\0'; key += std::strlen(key) + 1) {
+    char path[kValueSize + 1] = {};
+    GetPrivateProfileString(kCustomSection, key, "", path, kValueSize, designer() ? kDesignerSettings : kPlayerSettings);
+    if (path[0] == '\0') continue;
+    if (designer()) {
+      loadForDesigner(t, key, path);
+      continue;
+    }
+    if (t.modules.size() >= kMostLibraries) return 0;
+    HMODULE module = LoadLibrary(path);
+    if (module < 32) askToRemove(key, path);
+    else t.modules.push_back(module);
+  }
+  return 1;
+}
 
-int16_t FINDCUSTOMCLASS(LPCSTR) { return -1; }
+WORD RELEASECUSTOMCONTROLS() {
+  CustomControlTables& t = tables();
+  for (const auto& info : t.infos) {
+    for (int i = 0; i < ctl::kMaxTypes; ++i) {
+      HBITMAP bitmap = ctl::getWord(info.data(), ctl::kInfoTypes + i * ctl::kTypeSize + ctl::kTypeBitmap);
+      if (bitmap != 0) DeleteObject(bitmap);
+    }
+  }
+  for (const ClassRecord& record : t.classes)
+    if (record.module != 0) FreeLibrary(record.module);
+  for (HMODULE module : t.modules) FreeLibrary(module);
+  t = CustomControlTables{};
+  return 1;
+}
 
-int16_t FINDCURRENTCUSTOMCLASS() { return -1; }
+int16_t FINDCUSTOMCLASS(LPCSTR className) {
+  if (className == nullptr || className[0] == '\0') return -1;
+  CustomControlTables& t = tables();
+  for (size_t i = 0; i < t.classes.size(); ++i)
+    if (lstrcmpi(t.classes[i].name, className) == 0) return static_cast<int16_t>(i);
+  WNDCLASS registered{};
+  if (designer() || !GetClassInfo(task().host.instance, className, &registered)) return -1;
+  ClassRecord record;
+  std::strncpy(record.name, className, sizeof record.name - 1);
+  t.classes.push_back(record);
+  return static_cast<int16_t>(t.classes.size() - 1);
+}
+
+int16_t FINDCURRENTCUSTOMCLASS() {
+  const CustomControlTables& t = tables();
+  for (size_t i = 0; i < t.classes.size(); ++i)
+    if (lstrcmpi(t.classes[i].name, t.current.c_str()) == 0) return static_cast<int16_t>(i);
+  return -1;
+}
+
+void SELECTCUSTOMCLASS(int16_t index) {
+  CustomControlTables& t = tables();
+  t.current = index >= 0 && static_cast<size_t>(index) < t.classes.size() ? t.classes[static_cast<size_t>(index)].name : "";
+}
+
+WORD GETCUSTOMCLASSCOUNT() { return static_cast<WORD>(tables().classes.size()); }
