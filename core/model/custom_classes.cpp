@@ -171,6 +171,7 @@ void loadForDesigner(CustomControlTables& t, const char* key, const char* path) 
 }  // namespace
 
 bool customClassAt(int16_t index, CustomClassInfo* info) {
+  if (!hasTask()) return false;  // a form built outside any entry knows no classes
   const CustomControlTables& t = tables();
   if (index < 0 || static_cast<size_t>(index) >= t.classes.size()) return false;
   std::memcpy(info->name, t.classes[static_cast<size_t>(index)].name, sizeof info->name);

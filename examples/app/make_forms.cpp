@@ -5,18 +5,21 @@
 // form (input_form.h) whose quantity is checked by the compiled checks OUTPUT_DIR/INPUTCHK.PLX. The
 // customer form (over CUSTOMER.DBF and CUSTOMER.NDX, customer_data.h) browses, seeks, edits and
 // adds customers by script; the orders form (ORDERS.PLS) lists, finds and adds orders in the SQLite
-// database ORDERS.DB (orders_data.h) through the SQL built-ins. The main form names the other forms without a folder: they are found beside the main form wherever
+// database ORDERS.DB (orders_data.h) through the SQL built-ins. The controls form (controls_form.h)
+// holds PLCUSTOM's custom controls, whose notifications its script CONTROLS.PLS shows. The main form
+// names the other forms without a folder: they are found beside the main form wherever
 // the application lies. The scripts MAIN.PLS, ASK.PLS, SECOND.PLS and INPUT.PLS are compiled beside
 // the forms by PLTCOMP, as is CUSTOMER.PLS.
 //
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
-//                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, and ORDERS.PLT
-//                                 with ORDERS.DB
+//                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, ORDERS.PLT
+//                                 with ORDERS.DB, and CONTROLS.PLT
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "controls_form.h"
 #include "customer_data.h"
 #include "input_form.h"
 #include "orders_data.h"
@@ -142,6 +145,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Input", 20, 160, 110, 30, "Input form", kEventClick, "POPUP", "INPUT.PLT"},
                        {kKindButton, "Customers", 20, 196, 110, 30, "Customers", kEventClick, "POPUP", "CUSTOMER.PLT"},
                        {kKindButton, "Orders", 145, 196, 110, 30, "Orders", kEventClick, "POPUP", "ORDERS.PLT"},
+                       {kKindButton, "Controls", 270, 196, 110, 30, "Controls", kEventClick, "POPUP", "CONTROLS.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}}) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
                       {{kKindEditBox, "Question", 20, 20, 300, 40, "Do you like the example?", 0, "", ""},
@@ -198,7 +202,21 @@ int main(int argc, char** argv) {
                        {kKindEditBox, "Status", 20, 202, 270, 26, "", 0, "", ""},
                        {kKindButton, "Close", 300, 202, 80, 26, "Close", kEventClick, "CLOSE", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
-            writeOrderData(std::string(argv[1]) + "/ORDERS.DB");
+            writeOrderData(std::string(argv[1]) + "/ORDERS.DB") &&
+            // PLCUSTOM's controls, whose library the player loads from PLVIEW.INI [CustomControl].
+            writeForm(base + "CONTROLS.PLT", "Custom controls", RGB(192, 192, 192),
+                      {{kKindCustomControl, "Frame", 10, 10, 390, 120, "", 0, "", ""},
+                       {kKindCustomControl, "Title", 20, 16, 370, 20, "", 0, "", ""},
+                       {kKindCustomControl, "Remember", 20, 44, 130, 20, "", kEventClick, "SCRIPT", ""},
+                       {kKindCustomControl, "Switch", 20, 70, 130, 20, "", 0, "", ""},
+                       {kKindCustomControl, "Small", 170, 44, 100, 20, "", kEventClick, "SCRIPT", ""},
+                       {kKindCustomControl, "Large", 170, 70, 100, 20, "", kEventClick, "SCRIPT", ""},
+                       {kKindCustomControl, "Counter", 300, 44, 20, 40, "", kEventClick, "SCRIPT", ""},
+                       {kKindCustomControl, "Progress", 20, 98, 300, 22, "", 0, "", ""},
+                       {kKindCustomControl, "Colours", 20, 140, 240, 40, "", kEventClick, "SCRIPT", ""},
+                       {kKindEditBox, "Status", 20, 186, 280, 40, "", 0, "", ""},
+                       {kKindButton, "Close", 310, 188, 80, 30, "Close", kEventClick, "CLOSE", ""}},
+                      setUpControlsForm);
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }
