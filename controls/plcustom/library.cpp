@@ -53,7 +53,11 @@ constexpr int kClassNameLength = 80;
 
 namespace plcustom {
 
-HINSTANCE instance() { return g_instance; }
+HINSTANCE instance() {
+  // A caller before the first window (Info, Flags) starts the library as its loading would.
+  if (g_instance == 0) startLibrary();
+  return g_instance;
+}
 
 HGLOBAL allocLocked(DWORD size, BYTE** bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);

@@ -6,7 +6,8 @@
 
 namespace plcustom {
 
-// The library's module instance, kept by the entry for every resource load.
+// The library's module instance, kept by the entry for every resource load (the entry runs first
+// when it has not yet).
 HINSTANCE instance();
 
 // Slots of the shared drawing table.

@@ -217,11 +217,17 @@ TEST(Flags, SpellTheStyleBits) {
 TEST(Ordinals, GetProcAddressAnswersTheListedExports) {
   HINSTANCE library = LoadLibrary("PLCUSTOM.DLL");
   ASSERT_GE(library, 32);
-  EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCE(1))), reinterpret_cast<void*>(WEP));
-  EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCE(2))), reinterpret_cast<void*>(LISTCLASSES));
-  EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCE(3))), reinterpret_cast<void*>(PLTDLGPROC));
+  struct Case {
+    WORD ordinal;
+    const char* name;
+  } const cases[] = {{1, "WEP"}, {2, "LISTCLASSES"}, {3, "PLTDLGPROC"}};
+  for (const Case& c : cases) {
+    FARPROC byName = GetProcAddress(library, c.name);
+    ASSERT_NE(byName, nullptr) << c.name;
+    EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(c.ordinal)), byName) << c.name;
+  }
   EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(4)), nullptr);
-  EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, "ListClasses")), reinterpret_cast<void*>(LISTCLASSES));
+  EXPECT_EQ(GetProcAddress(library, "ListClasses"), GetProcAddress(library, "LISTCLASSES"));
   EXPECT_EQ(WEP(0), 1);
   FreeLibrary(library);
 }

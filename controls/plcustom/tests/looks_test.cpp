@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "test_host.h"
@@ -19,6 +20,9 @@ struct Look {
   int width, height;
   std::function<void(HWND)> prepare;
 };
+
+// Cases print as their name.
+void PrintTo(const Look& look, std::ostream* os) { *os << look.name; }
 
 void focus(HWND w) { SetFocus(w); }
 void disable(HWND w) { EnableWindow(w, FALSE); }
