@@ -109,6 +109,7 @@ TEST(DialogLook, StaticStyleDialogMatchesGolden) {
   GlobalUnlock(record);
   long differing = -3;
   host().onDialogIdle = [&differing](HWND dialog) {
+    HideCaret(GetFocus());  // the title edit's caret blinks on the real clock
     differing = pctest::compareWithGolden(dialog, "dialog_static_style");
     SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
   };
