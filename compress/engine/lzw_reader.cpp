@@ -152,12 +152,15 @@ void PressaEngine::lzwEmitString(uint16_t code) {
     if (fillB_ + 2 >= capacity_) passOnB();
     size_t part = std::min(length - written, capacity_ - 2 - fillB_);
     // Walk from the string's last byte back to the end of this part, then write the part backwards.
+    // The tables are held in locals: the bytes written could otherwise alias the members.
+    const uint8_t* lastBytes = readerLastByte_;
+    const uint16_t* prefixes = readerPrefix_;
     unsigned link = code;
-    for (size_t position = length; position > written + part; --position) link = readerPrefix_[link];
+    for (size_t position = length; position > written + part; --position) link = prefixes[link];
     uint8_t* target = bufferB_ + fillB_;
     for (size_t position = part; position > 0; --position) {
-      target[position - 1] = readerLastByte_[link];
-      link = readerPrefix_[link];
+      target[position - 1] = lastBytes[link];
+      link = prefixes[link];
     }
     if (written == 0) lastWrittenFirst_ = target[0];
     fillB_ += part;
