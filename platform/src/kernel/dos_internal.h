@@ -118,6 +118,12 @@ struct OpenFileEntry {
   int fd = -1;
   int access = 0;                // READ, WRITE, READ_WRITE
   bool canLockExclusive = true;  // the host descriptor is writable
+  // Opened readable with OF_SHARE_EXCLUSIVE: no other handle can be open on the file, so no other
+  // handle's region lock can stand in the way of a transfer.
+  bool exclusive = false;
+  // The DOS file pointer. Transfers go through pread and pwrite at it, so the host descriptor's
+  // own offset is never used.
+  off_t position = 0;
   std::vector<std::pair<uint64_t, uint64_t>> regions;  // locked [offset, offset + length)
 };
 // Opens `path` with DOS access and share bits; `create` creates (or truncates with `truncate`),

@@ -53,18 +53,19 @@ UINT transfer(HFILE file, void* buffer, const void* source, size_t count, size_t
     if (count > 0 && !(writing ? source : buffer)) return fail(ERROR_INVALID_PARAMETER);
     if (writing && count == 0) {
       // DOS function 40h with no bytes sets the file's size to the current position.
-      off_t position = lseek(entry.fd, 0, SEEK_CUR);
-      if (position < 0 || ftruncate(entry.fd, position) != 0) return fail(errorFromErrno(errno));
+      if (ftruncate(entry.fd, entry.position) != 0) return fail(errorFromErrno(errno));
       return 0;
     }
-    if (count > 0 && lockedByOther(entry.fd, lseek(entry.fd, 0, SEEK_CUR), count)) {
+    if (count > 0 && !entry.exclusive && lockedByOther(entry.fd, entry.position, count)) {
       return fail(ERROR_LOCK_VIOLATION);
     }
     while (done < count) {
-      ssize_t moved = writing ? write(entry.fd, static_cast<const char*>(source) + done, count - done)
-                              : read(entry.fd, static_cast<char*>(buffer) + done, count - done);
+      off_t at = entry.position + off_t(done);
+      ssize_t moved = writing ? pwrite(entry.fd, static_cast<const char*>(source) + done, count - done, at)
+                              : pread(entry.fd, static_cast<char*>(buffer) + done, count - done, at);
       if (moved < 0 && errno == EINTR) continue;
       if (moved < 0) {
+        entry.position += off_t(done);
         // A full disk ends a write short, as DOS reports it; other failures are errors.
         if (writing && errno == ENOSPC) return 0;
         return fail(errorFromErrno(errno));
@@ -72,6 +73,7 @@ UINT transfer(HFILE file, void* buffer, const void* source, size_t count, size_t
       if (moved == 0) break;
       done += size_t(moved);
     }
+    entry.position += off_t(done);
     return 0;
   });
 }
@@ -169,6 +171,7 @@ HFILE openResolved(const ResolvedPath& resolved, int mode, bool create, bool tru
   entry->fd = fd;
   entry->access = access;
   entry->canLockExclusive = writable;
+  entry->exclusive = readable && share == OF_SHARE_EXCLUSIVE;
   return registerEntry(std::move(entry));
 }
 
@@ -232,10 +235,19 @@ PLT_API LONG _hwrite(HFILE file, LPCVOID buffer, LONG count) {
 PLT_API LONG _llseek(HFILE file, LONG offset, int origin) {
   LONG result = HFILE_ERROR;
   withFile(file, [&](OpenFileEntry& entry) -> UINT {
-    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (origin < 0 || origin > 2) return fail(ERROR_INVALID_FUNCTION);
-    off_t position = lseek(entry.fd, off_t(offset), whence[origin]);
+    off_t base = 0;
+    if (origin == 1) base = entry.position;
+    if (origin == 2) {
+      struct stat info;
+      if (fstat(entry.fd, &info) != 0) return fail(errorFromErrno(errno));
+      base = info.st_size;
+    }
+    // A position before the start is refused and leaves the pointer; one past 2 GB is taken
+    // but reported as an error, as the host seek did.
+    off_t position = base + off_t(offset);
     if (position < 0) return fail(ERROR_INVALID_PARAMETER);
+    entry.position = position;
     if (position > 0x7FFFFFFF) return fail(ERROR_INVALID_PARAMETER);
     result = LONG(position);
     return 0;

@@ -1,5 +1,6 @@
 // DOS files: the _l* calls, OpenFile and its flags, attributes, dates, names.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dos_fixture.h"
@@ -29,6 +30,33 @@ TEST_F(DosFileTest, HandleCallsReadWriteSeekAndTruncate) {
   EXPECT_EQ(DosGetLastError(), UINT(ERROR_INVALID_HANDLE));
   EXPECT_EQ(readHost(onC("Data.Bin")), "hello");
   EXPECT_EQ(_lread(file, buffer, 1), UINT(HFILE_ERROR));
+}
+
+TEST_F(DosFileTest, EachHandleKeepsItsOwnFilePointer) {
+  writeHost(onC("two.dat"), "0123456789");
+  HFILE first = _lopen("C:\\TWO.DAT", READ_WRITE | OF_SHARE_DENY_NONE);
+  HFILE second = _lopen("C:\\TWO.DAT", READ_WRITE | OF_SHARE_DENY_NONE);
+  ASSERT_NE(first, HFILE_ERROR);
+  ASSERT_NE(second, HFILE_ERROR);
+  char bytes[4] = {};
+  EXPECT_EQ(_lread(first, bytes, 3), 3u);
+  EXPECT_EQ(_llseek(second, 0, 1), 0);
+  EXPECT_EQ(_lread(second, bytes, 2), 2u);
+  EXPECT_EQ(std::string(bytes, 2), "01");
+  EXPECT_EQ(_llseek(first, 0, 1), 3);
+  // A refused seek leaves the pointer where it was.
+  EXPECT_EQ(_llseek(first, -4, 1), HFILE_ERROR);
+  EXPECT_EQ(_lread(first, bytes, 2), 2u);
+  EXPECT_EQ(std::string(bytes, 2), "34");
+  // Writing past the end fills the gap with zeros; the other handle sees the new end.
+  EXPECT_EQ(_llseek(first, 12, 0), 12);
+  EXPECT_EQ(_lwrite(first, "xy", 2), 2u);
+  EXPECT_EQ(_llseek(second, -3, 2), 11);
+  EXPECT_EQ(_lread(second, bytes, 4), 3u);
+  EXPECT_EQ(std::string(bytes, 3), std::string("\0xy", 3));
+  _lclose(first);
+  _lclose(second);
+  EXPECT_EQ(readHost(onC("two.dat")), std::string("0123456789\0\0xy", 14));
 }
 
 TEST_F(DosFileTest, HugeCallsMoveBlocksOver64K) {
