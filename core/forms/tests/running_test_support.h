@@ -58,8 +58,10 @@ struct ObjectSpec {
 class RunningFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("plt_run_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Parameterised tests name their cases "Test/Case": the folder takes one component.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test) c = c == '/' ? '_' : c;
+    dir_ = std::filesystem::temp_directory_path() / ("plt_run_" + std::to_string(getpid()) + "_" + test);
     std::filesystem::create_directories(dir_);
     ASSERT_EQ(DosMapDrive('R', dir_.c_str()), 0u);
     task().host.editMode = 0;

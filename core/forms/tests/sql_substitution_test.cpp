@@ -56,8 +56,7 @@ class SqlSubstitutionTest : public RunningFormTest {
   }
   // The local driver answers that it takes host variables.
   HWND connection(HWND form) {
-    std::string base = (dir_ / "subst.db").string();
-    if (data::SQLAUTOCONNECT(form, "", "", "", base.c_str()) == 0) return 0;
+    if (data::SQLAUTOCONNECT(form, "", "", "", "R:\\SUBST.DB") == 0) return 0;
     return data::sqlWindow(1);
   }
   static Substituted read(HGLOBAL block) {
@@ -153,11 +152,12 @@ TEST_F(SqlSubstitutionTest, ConnectionAndCursorNumbersAndStaleWindows) {
 TEST_F(SqlSubstitutionTest, AutoConnectTakesTheFirstFreeConnectionAndStopsAtNine) {
   HWND form = openObjects();
   ASSERT_NE(form, 0);
-  std::string base = (dir_ / "many.db").string();
-  for (int n = 1; n <= 9; ++n) EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base.c_str()), n);
-  EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base.c_str()), 0);
+  const char* base = "R:\\MANY.DB";
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base), n);
+  EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base), 0);
   EXPECT_EQ(data::disconnectSql(4), 1);
-  EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base.c_str()), 4);
+  EXPECT_EQ(data::SQLAUTOCONNECT(form, "", "", "", base), 4);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "MANY.DB"));
   for (int n = 1; n <= 9; ++n) data::disconnectSql(n);
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "pg_cluster.h"
+
 struct ServerUnderTest {
   const char* name;
   // Empty when the server can be used; else why not (the tests then skip).
@@ -20,7 +22,3 @@ struct ServerUnderTest {
 extern const ServerUnderTest kQuadServer;
 extern const ServerUnderTest kPgServer;
 
-// The output of a shell command (stdout).
-std::string commandOutput(const std::string& command);
-// A text quoted for the shell.
-std::string shellQuoted(const std::string& text);
