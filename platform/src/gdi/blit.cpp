@@ -77,7 +77,7 @@ void BlitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, cons
   uint32_t textPx = ResolveColor(dc, dc.s.textColor), bkPx = ResolveColor(dc, dc.s.bkColor);
   uint32_t srcBkPx = src && src->hasBackground ? src->background : bkPx;
   IRect sbox{dest.left + t.ox, dest.top + t.oy, dest.right + t.ox, dest.bottom + t.oy};
-  IRect visible = Intersect(sbox, t.clip.Box());
+  IRect visible = Intersect(sbox, t.clip->Box());
   if (visible.Empty()) {
     ReleaseTarget(t);
     return;
@@ -102,7 +102,7 @@ void BlitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, cons
       }
     }
   }
-  for (const IRect& clip : t.clip.rects) {
+  for (const IRect& clip : t.clip->rects) {
     IRect part = Intersect(clip, visible);
     if (part.Empty()) continue;
     for (int sy = part.top; sy < part.bottom; ++sy) {

@@ -20,6 +20,7 @@ struct IRect {
   bool Empty() const { return right <= left || bottom <= top; }
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  bool operator==(const IRect&) const = default;
 };
 IRect Intersect(const IRect& a, const IRect& b);
 IRect Union(const IRect& a, const IRect& b);  // bounding box; an empty side is ignored
@@ -151,6 +152,19 @@ struct DcState {
 struct PrintJob;
 struct MetaRecorder;
 
+// The clip of a DC's pixels in surface coordinates, kept with what it was made from, so that it
+// is made again only when one of those changes.
+struct TargetClip {
+  bool valid = false;
+  cairo_surface_t* surface = nullptr;
+  int width = 0, height = 0, ox = 0, oy = 0;
+  HANDLE bitmap = 0;
+  bool hasClip = false;
+  std::vector<IRect> clip;     // the DC's clip region (device units) when hasClip
+  std::vector<IRect> visible;  // display DCs: the visible area
+  Rgn region;
+};
+
 struct DcObject : Object {
   explicit DcObject(DcType t);
   ~DcObject() override;
@@ -164,6 +178,7 @@ struct DcObject : Object {
   bool paletteRealized = false;
   std::unique_ptr<PrintJob> job;
   std::unique_ptr<MetaRecorder> recorder;
+  TargetClip targetClip;
 };
 
 DcObject* FindDc(HDC hdc);  // any kind of DC, 0 for none
@@ -192,7 +207,7 @@ struct Target {
   int width = 0, height = 0, stride = 0;
   bool mono = false;
   int ox = 0, oy = 0;
-  Rgn clip;  // surface coordinates, inside the surface
+  const Rgn* clip = nullptr;  // surface coordinates, inside the surface (kept by the DC)
   bool screen = false;
   IRect changed;
 };

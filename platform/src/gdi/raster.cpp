@@ -22,6 +22,34 @@ cairo_surface_t* DcSurface(DcObject& dc, int& ox, int& oy) {
   return nullptr;
 }
 
+namespace {
+
+// The DC's clip in surface coordinates, made again only when what it is made from changed.
+const Rgn& TargetClipOf(DcObject& dc, cairo_surface_t* surface, int width, int height, int ox, int oy) {
+  TargetClip& kept = dc.targetClip;
+  bool display = dc.type == DcType::Display;
+  bool same = kept.valid && kept.surface == surface && kept.width == width && kept.height == height &&
+              kept.ox == ox && kept.oy == oy && kept.bitmap == dc.s.bitmap && kept.hasClip == dc.s.hasClip &&
+              (!dc.s.hasClip || kept.clip == dc.s.clip.rects) && (!display || kept.visible == dc.visible.rects);
+  if (same) return kept.region;
+  Rgn clip = DeviceClip(dc);
+  clip.Offset(ox, oy);
+  kept.region = CombineRegions(clip, Rgn::FromRect(IRect{0, 0, width, height}), RGN_AND);
+  kept.valid = true;
+  kept.surface = surface;
+  kept.width = width;
+  kept.height = height;
+  kept.ox = ox;
+  kept.oy = oy;
+  kept.bitmap = dc.s.bitmap;
+  kept.hasClip = dc.s.hasClip;
+  if (dc.s.hasClip) kept.clip = dc.s.clip.rects;
+  if (display) kept.visible = dc.visible.rects;
+  return kept.region;
+}
+
+}  // namespace
+
 bool AcquireTarget(DcObject& dc, Target& t) {
   int ox, oy;
   cairo_surface_t* s = DcSurface(dc, ox, oy);
@@ -35,9 +63,7 @@ bool AcquireTarget(DcObject& dc, Target& t) {
   t.mono = IsMonoTarget(dc);
   t.ox = ox;
   t.oy = oy;
-  t.clip = DeviceClip(dc);
-  t.clip.Offset(ox, oy);
-  t.clip = CombineRegions(t.clip, Rgn::FromRect(IRect{0, 0, t.width, t.height}), RGN_AND);
+  t.clip = &TargetClipOf(dc, s, t.width, t.height, ox, oy);
   t.screen = dc.type == DcType::Display;
   t.changed = IRect{};
   return t.px != nullptr;
@@ -229,7 +255,7 @@ void PaintMask(DcObject& dc, const Mask& mask, const Fill& primary, const Fill& 
   Target t;
   if (!AcquireTarget(dc, t)) return;
   IRect sbox{mask.box.left + t.ox, mask.box.top + t.oy, mask.box.right + t.ox, mask.box.bottom + t.oy};
-  for (const IRect& clip : t.clip.rects) {
+  for (const IRect& clip : t.clip->rects) {
     IRect part = Intersect(clip, sbox);
     if (part.Empty()) continue;
     ApplyCells(t, mask, part, primary, secondary, rop2);
@@ -252,7 +278,7 @@ void PaintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
   Target t;
   if (!AcquireTarget(dc, t)) return;
   IRect sbox{r.left + t.ox, r.top + t.oy, r.right + t.ox, r.bottom + t.oy};
-  for (const IRect& clip : t.clip.rects) {
+  for (const IRect& clip : t.clip->rects) {
     IRect part = Intersect(clip, sbox);
     if (part.Empty()) continue;
     // A solid colour copied by the pen covers each row of the part in one run.

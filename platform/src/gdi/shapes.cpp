@@ -581,7 +581,7 @@ PLT_API COLORREF GetPixel(HDC hdc, int x, int y) {
   if (!AcquireTarget(*dc, t)) return CLR_INVALID;
   int sx = dx + t.ox, sy = dy + t.oy;
   COLORREF c = CLR_INVALID;
-  if (t.clip.Contains(sx, sy)) c = ToColorRef(t.px[static_cast<size_t>(sy) * t.stride + sx] & 0xFFFFFF);
+  if (t.clip->Contains(sx, sy)) c = ToColorRef(t.px[static_cast<size_t>(sy) * t.stride + sx] & 0xFFFFFF);
   t.surface = nullptr;  // read only
   return c;
 }
@@ -599,9 +599,9 @@ PLT_API BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
   if (!AcquireTarget(*dc, t)) return FALSE;
   int sx = dx + t.ox, sy = dy + t.oy;
   t.surface = nullptr;
-  if (!t.clip.Contains(sx, sy)) return FALSE;
+  if (!t.clip->Contains(sx, sy)) return FALSE;
   uint32_t target = ResolveColor(*dc, color);
-  IRect box = t.clip.Box();
+  IRect box = t.clip->Box();
   auto inside = [&](int px, int py) {
     uint32_t c = t.px[static_cast<size_t>(py) * t.stride + px] & 0xFFFFFF;
     return type == FLOODFILLSURFACE ? c == target : c != target;
@@ -614,7 +614,7 @@ PLT_API BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
   while (!stack.empty()) {
     auto [px, py] = stack.back();
     stack.pop_back();
-    if (!t.clip.Contains(px, py)) continue;
+    if (!t.clip->Contains(px, py)) continue;
     size_t i = static_cast<size_t>(py - box.top) * box.Width() + (px - box.left);
     if (seen[i] || !inside(px, py)) continue;
     seen[i] = 1;

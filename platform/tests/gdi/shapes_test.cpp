@@ -344,6 +344,38 @@ TEST(GdiShapes, ColourToMonochromeMakesTheSourceBackgroundWhite) {
   DeleteObject(bm);
 }
 
+// The clip a DC's drawing goes through is kept between calls: every change of what it is made of
+// (the clip region, a restored state, the selected bitmap) must still show in the next drawing.
+TEST(GdiShapes, DrawingFollowsEveryChangeOfTheClip) {
+  Canvas c(8, 8);
+  HBRUSH red = CreateSolidBrush(kRed);
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  constexpr COLORREF kGreen = RGB(0, 255, 0);
+  HBRUSH green = CreateSolidBrush(kGreen);
+  RECT all{0, 0, 8, 8};
+  SaveDC(c.dc());
+  IntersectClipRect(c.dc(), 0, 0, 2, 2);
+  FillRect(c.dc(), &all, red);
+  ExcludeClipRect(c.dc(), 0, 0, 1, 1);
+  FillRect(c.dc(), &all, blue);
+  OffsetClipRgn(c.dc(), 4, 4);
+  FillRect(c.dc(), &all, green);
+  RestoreDC(c.dc(), -1);  // GetPixel answers only inside the clip
+  const std::pair<POINT, COLORREF> expected[] = {{{0, 0}, kRed},   {{1, 1}, kBlue},  {{3, 3}, kWhite},
+                                                 {{4, 4}, kWhite}, {{5, 5}, kGreen}, {{7, 7}, kWhite}};
+  for (const auto& [at, color] : expected) EXPECT_EQ(GetPixel(c.dc(), at.x, at.y), color) << at.x << "," << at.y;
+  FillRect(c.dc(), &all, red);
+  EXPECT_EQ(GetPixel(c.dc(), 7, 7), kRed);
+  // A larger bitmap selected into the same DC is drawn on whole.
+  HBITMAP large = CreateBitmap(16, 16, 1, 24, nullptr);
+  HGDIOBJ old = SelectObject(c.dc(), large);
+  RECT wide{0, 0, 16, 16};
+  FillRect(c.dc(), &wide, blue);
+  EXPECT_EQ(GetPixel(c.dc(), 15, 15), kBlue);
+  SelectObject(c.dc(), old);
+  for (HGDIOBJ object : {HGDIOBJ(large), HGDIOBJ(red), HGDIOBJ(blue), HGDIOBJ(green)}) DeleteObject(object);
+}
+
 TEST(GdiShapes, SaveAndRestoreAndStockObjects) {
   Canvas c(4, 4);
   int depth = SaveDC(c.dc());
