@@ -141,6 +141,23 @@ const std::string& cellText(const Row& row, size_t column) {
   return column < row.size() && row[column] ? *row[column] : none;
 }
 
+// The type catalog (kind 10): TYPE_NAME, SQL_TYPE, MAX_LENGTH, LITERAL_PREFIX, LITERAL_SUFFIX,
+// CREATE_PARAMS, NULLABLE, CASE_SENSITIVE, SEARCHABLE.
+std::string typeLines(const ServerSession& session) {
+  ResultSet shaped;
+  for (const std::string& name : session.typeNames()) {
+    int code = sqlTypeCode(name);
+    bool text = code == 1 || code == 12 || code == -1;
+    bool quoted = text || code == 9 || code == 10 || code == 11;
+    bool sized = code == 1 || code == 12 || code == 2;
+    shaped.rows.push_back({name, std::to_string(code), std::string(text ? "65535" : ""),
+                           std::string(quoted ? "'" : ""), std::string(quoted ? "'" : ""),
+                           std::string(sized ? (code == 2 ? "precision,scale" : "max length") : ""), std::string("1"),
+                           std::string(text ? "1" : "0"), std::string(code == -4 ? "0" : "3")});
+  }
+  return rowLines(shaped, 0, shaped.rows.size());
+}
+
 // Catalog rows in the columns that the catalog titles of the kind name.
 std::string catalogLines(const ServerSession& session, const ResultSet& found, SHORT kind) {
   std::string qualifier = session.databaseName();
@@ -155,25 +172,31 @@ std::string catalogLines(const ServerSession& session, const ResultSet& found, S
                              type, cell(5), cell(4), cell(6), std::string("10"), cell(7),
                              std::string(), std::string()});
     } else {
-      shaped.rows.push_back({qualifier, cell(0), cell(1), cell(2), cell(3)});
+      Row line{qualifier};
+      for (size_t column = 0; column < row.size(); ++column) line.push_back(cell(column));
+      shaped.rows.push_back(line);
     }
   }
   return rowLines(shaped, 0, shaped.rows.size());
 }
 
-// Catalog kinds answered: 1 tables, 2 and 12 the columns of a table, 6 its primary key. Other
-// kinds answer their titles and no rows.
+// Catalog kinds answered: 1 tables, 2 and 12 the columns of a table, 5 its indexes, 6 its primary
+// key, 7 its foreign keys, 10 the server's types. Other kinds answer their titles and no rows.
 SHORT catalog(Connection& connection, const Request& request, SHORT kind, WORD* rows, WORD* titles) {
   if (kind == 2) kind = 12;
   ServerSession& session = *connection.session;
   std::string sql = kind == 1 ? session.tablesQuery() : kind == 12 ? session.columnsQuery()
-                  : kind == 6 ? session.keysQuery() : std::string();
+                  : kind == 6 ? session.keysQuery() : kind == 5 ? session.indexesQuery()
+                  : kind == 7 ? session.foreignKeysQuery() : std::string();
+  std::string lines;
   if (!sql.empty()) {
     ResultSet found;
     if (!run(connection, Request{sql, {request.sql}}, found)) return 0;
-    std::string lines = catalogLines(session, found, kind);
-    if (!lines.empty()) *rows = textBlock(lines);
+    lines = catalogLines(session, found, kind);
+  } else if (kind == 10) {
+    lines = typeLines(session);
   }
+  if (!lines.empty()) *rows = textBlock(lines);
   HGLOBAL built = 0;
   PLTSQLSYSBUILDCOLUMNS(kind, &built);
   *titles = built;

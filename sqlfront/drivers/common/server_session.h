@@ -48,6 +48,12 @@ class ServerSession {
   virtual std::string tablesQuery() const = 0;
   virtual std::string columnsQuery() const = 0;
   virtual std::string keysQuery() const = 0;
+  // Indexes of :HV1: owner, table, index, column, position in the index, unique (1 or 0).
+  virtual std::string indexesQuery() const = 0;
+  // Foreign keys of :HV1: owner, table, column, referenced table, referenced column, position.
+  virtual std::string foreignKeysQuery() const = 0;
+  // The type names the server takes, for the type catalog (binary values last).
+  virtual std::vector<std::string> typeNames() const = 0;
 };
 
 // A server kind: the code written to the window's server type word and how to open a session.

@@ -78,6 +78,26 @@ class PgSession : public sqldrivers::ServerSession {
            "WHERE c.constraint_type = 'PRIMARY KEY' AND k.table_name IN (:HV1::text, lower(:HV1::text)) "
            "AND k.table_schema = current_schema() ORDER BY k.ordinal_position";
   }
+  std::string indexesQuery() const override {
+    return "SELECT n.nspname, t.relname, i.relname, a.attname, k.n, CASE WHEN x.indisunique THEN 1 ELSE 0 END "
+           "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
+           "JOIN pg_namespace n ON n.oid = t.relnamespace CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY "
+           "AS k(attnum, n) JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+           "WHERE t.relname IN (:HV1::text, lower(:HV1::text)) AND n.nspname = current_schema() ORDER BY 3, 5";
+  }
+  std::string foreignKeysQuery() const override {
+    return "SELECT n.nspname, t.relname, a.attname, r.relname, b.attname, k.n FROM pg_constraint c "
+           "JOIN pg_class t ON t.oid = c.conrelid JOIN pg_class r ON r.oid = c.confrelid "
+           "JOIN pg_namespace n ON n.oid = t.relnamespace CROSS JOIN LATERAL unnest(c.conkey, c.confkey) "
+           "WITH ORDINALITY AS k(own, other, n) JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.own "
+           "JOIN pg_attribute b ON b.attrelid = r.oid AND b.attnum = k.other WHERE c.contype = 'f' "
+           "AND t.relname IN (:HV1::text, lower(:HV1::text)) AND n.nspname = current_schema() "
+           "ORDER BY c.conname, k.n";
+  }
+  std::vector<std::string> typeNames() const override {
+    return {"INTEGER", "SMALLINT", "BIGINT", "REAL", "DOUBLE PRECISION", "NUMERIC", "CHAR", "VARCHAR", "TEXT",
+            "DATE", "TIME", "TIMESTAMP", "BOOLEAN", "BYTEA"};
+  }
 
  private:
   // Reads the answer as it comes; a break request asks the server to cancel the statement, which

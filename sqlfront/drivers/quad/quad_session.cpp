@@ -63,6 +63,16 @@ class QuadSession : public sqldrivers::ServerSession {
   std::string keysQuery() const override {
     return "SELECT '', :HV1, name, pk FROM pragma_table_info(:HV1) WHERE pk > 0 ORDER BY pk";
   }
+  std::string indexesQuery() const override {
+    return "SELECT '', :HV1, l.name, i.name, i.seqno + 1, l.\"unique\" FROM pragma_index_list(:HV1) l, "
+           "pragma_index_info(l.name) i ORDER BY l.name, i.seqno";
+  }
+  std::string foreignKeysQuery() const override {
+    return "SELECT '', :HV1, \"from\", \"table\", \"to\", seq + 1 FROM pragma_foreign_key_list(:HV1) ORDER BY id, seq";
+  }
+  std::vector<std::string> typeNames() const override {
+    return {"INTEGER", "REAL", "NUMERIC", "VARCHAR", "TEXT", "DATE", "TIMESTAMP", "BLOB"};
+  }
 
  private:
   // Every statement of the text in turn; the answer is the last one that gives columns.

@@ -176,7 +176,28 @@ TEST_P(DriverTableTest, CatalogKindsListTablesColumnsAndKeys) {
   Answer keys = send(SQLM_CATALOG, "stock", {}, 6);
   EXPECT_TRUE(keys.ok);
   EXPECT_NE(keys.rows.find("\tstock\tcode\t1\r\n"), std::string::npos) << keys.rows;
-  EXPECT_EQ(send(SQLM_CATALOG, "stock", {}, 10).rows, "");
+  EXPECT_EQ(send(SQLM_CATALOG, "stock", {}, 3).rows, "");
+}
+
+TEST_P(DriverTableTest, CatalogKindsListIndexesForeignKeysAndTypes) {
+  query("DROP TABLE IF EXISTS moves");
+  fresh("stock", "(code INTEGER PRIMARY KEY, label VARCHAR(30) NOT NULL)");
+  fresh("moves", "(id INTEGER, code INTEGER REFERENCES stock (code), day DATE)");
+  query("CREATE UNIQUE INDEX moves_day ON moves (day, id)");
+  Answer indexes = send(SQLM_CATALOG, "moves", {}, 5);
+  ASSERT_TRUE(indexes.ok);
+  EXPECT_EQ(indexes.titles, "\r\n");
+  EXPECT_NE(indexes.rows.find("\tmoves\tmoves_day\tday\t1\t1\r\n"), std::string::npos) << indexes.rows;
+  EXPECT_NE(indexes.rows.find("\tmoves\tmoves_day\tid\t2\t1\r\n"), std::string::npos) << indexes.rows;
+  Answer foreign = send(SQLM_CATALOG, "moves", {}, 7);
+  ASSERT_TRUE(foreign.ok);
+  EXPECT_NE(foreign.rows.find("\tmoves\tcode\tstock\tcode\t1\r\n"), std::string::npos) << foreign.rows;
+  Answer types = send(SQLM_CATALOG, "", {}, 10);
+  ASSERT_TRUE(types.ok);
+  EXPECT_EQ(types.titles.rfind("TYPE_NAME\tSQL_TYPE\t", 0), 0u);
+  EXPECT_EQ(types.rows.rfind("INTEGER\t4\t", 0), 0u) << types.rows;
+  EXPECT_NE(types.rows.find("VARCHAR\t12\t65535\t'\t'\tmax length\t1\t1\t3\r\n"), std::string::npos) << types.rows;
+  query("DROP TABLE moves");
 }
 
 TEST_P(DriverTableTest, RowsComeInPiecesAndOneByOne) {
