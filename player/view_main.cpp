@@ -3,13 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "forms/line_edit.h"
-#include "forms/running_forms.h"
-#include "forms/table_window.h"
-#include "model/host_interface.h"
-#include "model/file_commands.h"
-#include "model/intl_format.h"
-#include "model/runtime_pack.h"
+#include "plt.h"
 #include "start_file.h"
 #include "win16.h"
 

@@ -6,6 +6,8 @@
 // connection value / 10 with cursor value mod 10; anything else names nothing.
 #pragma once
 
+#include "plt.h"
+
 #include <cstdint>
 
 #include "wintypes.h"
@@ -63,5 +65,3 @@ void sqlDateFromServer(int32_t value, WORD dateOrder, char* text);
 
 }  // namespace plt::data
 
-// Export. The server type code of the connection or cursor, 0 when it has no window.
-PLT_API int16_t _GETSERVERTYPE(int16_t value);

@@ -1,6 +1,6 @@
 // The SQL entries for outside C libraries: each selects the caller's task and does what the
 // script's built-in or command of the same name does, on the calling form's objects.
-#include "data/sql_entries.h"
+#include "plt_sql.h"
 
 #include <cstdio>
 #include <cstring>

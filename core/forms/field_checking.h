@@ -10,6 +10,8 @@
 // tagged pointer (plt::objectIdPointer); a null target names no field.
 #pragma once
 
+#include "plt.h"
+
 #include <cstddef>
 
 #include "wintypes.h"
@@ -35,7 +37,3 @@ WORD SETCHECKING(HWND formWindow, LPCSTR target, WORD enable, WORD validate);
 // the target when it names one; 1 when the form has an evaluated field, else 0.
 WORD EVALUATEFIELDS(HWND formWindow, LPCSTR target);
 
-PLT_API WORD _PLENABLECHECKING(HWND formWindow, LPCSTR target);
-PLT_API WORD _PLDISABLECHECKING(HWND formWindow, LPCSTR target);
-PLT_API WORD _PLFIELDVALIDATE(HWND formWindow, LPCSTR target);
-PLT_API WORD _PLFIELDEVALUATE(HWND formWindow, LPCSTR target);

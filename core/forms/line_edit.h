@@ -10,6 +10,8 @@
 // captioned "Help". Password fields show and copy mask characters, never their text.
 #pragma once
 
+#include "plt.h"
+
 #include "forms/line_edit_model.h"
 #include "wintypes.h"
 #include "gdi/types.h"
@@ -61,15 +63,9 @@ LineEditTask& lineEditTask();
 
 }  // namespace plt
 
-// Registers the class "LINEDIT" once per task: 1 when it is registered (now or earlier), 0 when
-// RegisterClass fails.
-PLT_API WORD _EDITREGISTRATION(HINSTANCE instance);
 // A new LINEDIT child of `parent` from the block, 0 when the window, its record or a device
 // context cannot be had (no window is left behind then).
 HWND CREATELINEEDIT(HWND parent, const plt::LineEditCreateBlock* block);
-PLT_API LRESULT MYEDITWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Deletes the fonts the task's LINEDIT controls share.
-PLT_API void _RELEASELINEEDITFONTSTRUCT();
 // Field checking's switch of a control: the previous value; 0 for no window or no record.
 int16_t LINEDITSETCHECK(HWND window, BOOL on);
 int16_t LINEDITGETCHECK(HWND window);

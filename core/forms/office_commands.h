@@ -5,6 +5,8 @@
 // libraries, and the hook that ends a closing form's hot links.
 #pragma once
 
+#include "plt.h"
+
 #include "wintypes.h"
 
 namespace plt {
@@ -14,8 +16,3 @@ void officeCommand(HWND formWindow, WORD code, const char* text1, const char* te
 
 }  // namespace plt
 
-PLT_API void _PLEXCELREQUEST(HWND formWindow, LPCSTR object, LPCSTR link);
-PLT_API void _PLEXCELPOKE(HWND formWindow, LPCSTR objectOrText, LPCSTR link);
-PLT_API void _PLDDEEXECUTE(HWND formWindow, LPCSTR objectOrText, LPCSTR link);
-PLT_API void _PLWORDREQUEST(HWND formWindow, LPCSTR object, LPCSTR link);
-PLT_API void _PLWORDPOKE(HWND formWindow, LPCSTR objectOrText, LPCSTR link);

@@ -3,6 +3,8 @@
 // replacing and closing forms, tab order and focus, and the accelerator filter of the host's loop.
 #pragma once
 
+#include "plt.h"
+
 #include "forms/subclass_proc.h"
 #include "win16.h"
 
@@ -13,8 +15,6 @@ constexpr UINT kMsgFormEvent = WM_USER + 10;  // 1034: wParam object index (-1 f
 constexpr UINT kMsgReplaceForm = WM_USER + 11;  // 1035: wParam global handle with the new file name
 constexpr UINT kMsgDrop = 1428;
 constexpr UINT kMsgPopupClosed = 2023;
-constexpr UINT kMsgDebugRelease1 = 1175;
-constexpr UINT kMsgDebugRelease2 = 1176;
 
 // Window words of a running form (16 extra bytes).
 constexpr int kRunWordRecord = 0;
@@ -167,8 +167,3 @@ void SIMULATECLICK(HWND window, int x, int y);
 
 }  // namespace plt
 
-PLT_API ATOM _TSTCLASSREGISTRATION(HINSTANCE instance);
-PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-PLT_API HWND _TESTWINDOW(HWND window);
-PLT_API WORD _CUSTOMTRANSLATEACCELERATOR(MSG* message);
-PLT_API WORD _PLSETFOCUS(HWND formWindow, LPCSTR nameOrId);

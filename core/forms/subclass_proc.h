@@ -8,6 +8,8 @@
 // moves the focus in tab order and turns a button's double click into BN_DOUBLECLICKED.
 #pragma once
 
+#include "plt.h"
+
 #include "win16.h"
 
 namespace plt {
@@ -76,11 +78,3 @@ WORD CHECKFOCUSMOVE(HWND formWindow, int index);
 // Index of the object whose window is `child` (its kind into *kind when given), -1 when none.
 int16_t FINDOBJECTBYWINDOW(HWND formWindow, HWND child, WORD* kind);
 
-// The kinds' subclass procedures (window procedure convention).
-PLT_API LRESULT BUTNEWPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
-PLT_API LRESULT COMBONEWPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
-PLT_API LRESULT COMBOEDNEWPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
-PLT_API LRESULT LISTBNEWPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
-PLT_API LRESULT OPTLISTNEWPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
-PLT_API LRESULT SCROLLNEWPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
-PLT_API LRESULT NEWPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam);

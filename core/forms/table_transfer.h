@@ -3,6 +3,8 @@
 // first 70 characters, without regard to case) gives or takes that column's cell, by its kind.
 #pragma once
 
+#include "plt.h"
+
 #include <cstdint>
 
 #include "wintypes.h"
@@ -15,6 +17,3 @@ int32_t TABLETOSCREEN(HWND formWindow, LPCSTR table, int32_t row);
 int32_t SCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row);
 }  // namespace plt
 
-// Exports of the same (TableToScreen, ScreenToTable).
-PLT_API int32_t _PLTABLETOSCREEN(HWND formWindow, LPCSTR table, int32_t row);
-PLT_API int32_t _PLSCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row);

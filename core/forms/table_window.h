@@ -9,6 +9,8 @@
 // onto another object) at once through the object's action; it sends its form no notifications.
 #pragma once
 
+#include "plt.h"
+
 #include <cstdint>
 
 #include "model/table_props.h"
@@ -89,15 +91,9 @@ void TABLEPAINT(HWND window);
 
 }  // namespace plt
 
-// Registers "PltTable" for the instance once per task (the task's table-class word); its atom,
-// 0 when registration failed.
-PLT_API ATOM _REGISTERTABLECLASS(HINSTANCE instance);
-PLT_API LRESULT TABLEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The table window of an object: `name` as its text, the form as parent, `id` as control id; its
 // contents indexed; shown and raised when `show` is set. 0 on failure.
 HWND TABLECREATEWINDOW(LPCSTR name, int x, int y, int width, int height, HWND formWindow, WORD show, WORD id,
                        const uint8_t* object);
 // The visible cell under a client point: row 0 for a title, outputs 0 and result 0 for none.
 BOOL TABLECELLAT(HWND window, POINT point, int* row, int* column);
-// The editor's window procedure.
-PLT_API LRESULT TBEDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -10,6 +10,8 @@
 // or style block that cannot be allocated leaves the object without it (handle 0).
 #pragma once
 
+#include "plt.h"
+
 #include "gdi/types.h"
 #include "wintypes.h"
 
@@ -55,8 +57,6 @@ HGLOBAL DEFAULTSTYLERECORD();
 // and hidden flag. Without one the rectangle is 12 dialog base widths by one base height at (0, 0).
 // Returns the id, -1 when nothing could be added, 0 when the record handle is 0.
 int32_t ADDOBJECTFROMDESCRIPTION(HGLOBAL* record, LPCSTR name, WORD kind, const BYTE* description, int16_t* index);
-// Export: the same, as a 16-bit result.
-PLT_API int16_t PLADDPLTOBJECT(HGLOBAL* record, LPCSTR name, WORD kind, const BYTE* description);
 // Adds to the form of a window, stores the record back into window word 0 and repaints the new
 // object's area (a hidden object only the square (0, 0)-(5, 5)). The id, or 0 when the window has
 // no form or nothing was added.

@@ -4,6 +4,8 @@
 // the disk (PCX files on disk only); every reader closes the file it opened.
 #pragma once
 
+#include "plt.h"
+
 #include "wintypes.h"
 
 namespace plt {
@@ -20,15 +22,6 @@ bool readExact(HFILE file, void* buffer, DWORD count);
 HGLOBAL newMetafilePict(int16_t mapMode, int16_t xExt, int16_t yExt, HMETAFILE metafile);
 }  // namespace plt
 
-// Export. The file's length in bytes; the position is left where it was.
-PLT_API DWORD __LFILELENGTH(HFILE file);
-// Export. A new text block (format 1) holding the file and a NUL, trailing Ctrl+Z and NUL
-// characters cut (files of 2 bytes or more); 0 for an empty or missing file.
-PLT_API HGLOBAL _READTEXTFILE(LPCSTR fileName);
-// Export. MAKELONG(device bitmap, palette) of a BMP file or raw bitmap record; 0 on failure.
-PLT_API DWORD _READBITMAPFILE(LPCSTR fileName);
-// Export. A new METAFILEPICT block (mapping mode 8, extents 0) of a .WMF file; 0 on failure.
-PLT_API HGLOBAL _READMETAFILEFILE(LPCSTR fileName);
 // MAKELONG(device bitmap, palette) of a PCX file on disk (PLFILEIO decodes it and shows its own
 // error box on failure); 0 on failure.
 DWORD READPCXFILE(LPCSTR fileName);

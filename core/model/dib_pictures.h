@@ -11,6 +11,8 @@
 // uncompressed, and check every size and offset against the bytes the file has.
 #pragma once
 
+#include "plt.h"
+
 #include "gdi/types.h"
 #include "wintypes.h"
 
@@ -62,9 +64,6 @@ HPALETTE PALETTEFROMDIB(HGLOBAL packedDib);
 HGLOBAL BITMAPTOPACKEDDIB(HBITMAP bitmap, DWORD compression, WORD bitCount, HPALETTE palette);
 // A new palette with the same entries, 0 for none.
 HPALETTE COPYPALETTE(HPALETTE palette);
-// Export. Writes the bitmap as a DIB file at the file's current position; the number of bytes
-// written (packed DIB + 14), 0 when nothing was written.
-PLT_API DWORD _WRITEDIB(HFILE file, HBITMAP bitmap, HPALETTE palette);
 // Draws a packed DIB's source rectangle into the destination with the raster operation; without
 // a DIB the destination is filled with the raster operation alone.
 void DRAWDIB(HDC dc, const RECT* destination, HGLOBAL packedDib, POINT sourceOrigin, POINT sourceSize, DWORD rop);

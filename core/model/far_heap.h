@@ -7,6 +7,8 @@
 // freed by the task that allocated it, and every block still allocated goes with the state.
 #pragma once
 
+#include "plt.h"
+
 #include <unordered_set>
 
 #include "wintypes.h"
@@ -55,7 +57,3 @@ void* FARPTR(DWORD address);
 // The text at a far-heap address, "" for a null or unknown address.
 const char* FARTEXT(DWORD address);
 
-// Export. A far-heap copy of the NUL-terminated text: the old block (when not null) is resized
-// to the text's length + 1, else a new block is made. Null when memory is short (the old block
-// is then left as it was). Used for every object name.
-PLT_API DWORD _OPTILSTRCPY(DWORD oldAddress, LPCSTR text);

@@ -2,6 +2,8 @@
 // the window titles and the save prompt, and the task's current form file and modified flag.
 #pragma once
 
+#include "plt.h"
+
 #include <string>
 
 #include "wintypes.h"
@@ -34,10 +36,6 @@ void setFormModified(bool modified);
 WORD OPENCHOSENFORMFILE(HWND formWindow, LPCSTR fileName);
 }  // namespace plt
 
-// Export. Runs file command `command` on the form window; the result per command (see the codes):
-// New 0; Open 1 in the player when a form is to run, else 0; Save and Save As 1 when saved; Exit
-// check 0 for Cancel, else 1; Export selection 1 when written; any other command 0.
-PLT_API WORD _PROCEEDFILEIO(HWND formWindow, WORD command);
 // Sets the window text "<application> - <file>", or the host's string 32 for an empty name; at
 // most 119 characters.
 void SETFORMTITLE(HWND window, LPCSTR fileName);

@@ -14,6 +14,8 @@
 // whose header, array or blocks do not lie within them is refused like a file of a newer version.
 #pragma once
 
+#include "plt.h"
+
 #include "wintypes.h"
 
 namespace plt {
@@ -26,10 +28,3 @@ constexpr const char* kVersionNotSupportedText = ".PLT file Version not supporte
 HGLOBAL formCompiledChecks(HGLOBAL record);
 }  // namespace plt
 
-// Export. A new FormRecord read from the form named in `fileName` (buffer of at least 128 bytes):
-// the runtime pack first, then the disk (the buffer then receives the full path, ANSI). With
-// `keepSelection` 0 the saved selection becomes 0 and a trailing group selection is dropped.
-// Returns 0 when the file is missing, or after the host's string 548 in a message box when it is
-// of a newer version or corrupt; an empty record when memory for the record is short. The caller
-// frees the record with PLRELEASEPLTSTRUCT.
-PLT_API HGLOBAL PLREADPLT(LPSTR fileName, WORD keepSelection);

@@ -12,6 +12,8 @@
 // and the full-save flag is set.
 #pragma once
 
+#include "plt.h"
+
 #include "wintypes.h"
 
 namespace plt {
@@ -27,12 +29,6 @@ void setCountSave(bool on);
 WORD writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds);
 }  // namespace plt
 
-// Export. Writes the form to the file named in `fileName` (buffer of at least 128 bytes, which
-// receives the full path in ANSI). 1 when the file was created and written; 0 when it could not
-// be created or the handle is 0. Failed writes inside the open file are not reported.
-PLT_API WORD PLSAVEPLT(HGLOBAL record, LPSTR fileName);
-// Export. PLSAVEPLT of the window's form; 0 when the window has no form.
-PLT_API WORD PLSAVEPLTFILE(HWND formWindow, LPSTR fileName);
 // Appends the object's data (the 82 bytes of its slot) at the end of the open file and returns 1.
 // With `recordPositions` the slot's data offset and size are set (counted from the file's start).
 // An edit box, input box or custom control with a window writes its window text, an option list

@@ -13,6 +13,8 @@
 // in window word 0 and the current object's index in window word 2 (-1 for none).
 #pragma once
 
+#include "plt.h"
+
 #include <cstdint>
 
 #include "model/le_bytes.h"
@@ -265,25 +267,12 @@ void freeSlotContents(HWND formWindow, const uint8_t* removed);
 
 }  // namespace plt
 
-// Export. A new empty FormRecord (header and 20 slots, version 7), or 0 when memory is short.
-PLT_API HGLOBAL PLINITPLTSTRUCT();
-// Export. Frees the record and everything it owns; a 0 handle is ignored.
-PLT_API void PLRELEASEPLTSTRUCT(HGLOBAL record);
-// Export. Index of the object named `nameOrId` (compared without regard to case) or, when the
-// pointer is a tagged object id, of the object with that id; -1 when none. The two
-// out words (may be null) receive 0 first and, on success, the object's kind and data format.
-// Object ids travel as tagged pointers: use plt::objectIdPointer(id) to pass one. A null pointer
-// finds nothing.
-PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat);
 // Index of the object with `id` in the record, -1 when none.
 int16_t OBJECTINDEXFROMID(HGLOBAL record, WORD id);
 // Id of the object at `index`, -1 for a negative or unused index.
 int32_t OBJECTIDATINDEX(HGLOBAL record, int index);
 // Removes the object with `id` and frees what it owns; an id not in the table changes nothing.
 void DELETEOBJECTBYID(HWND formWindow, WORD id);
-// Export. Moves the object at `index` ahead of every windowed object and data field just before
-// it; returns its new index (the given one when it cannot move or the index is out of range).
-PLT_API int16_t _BRINGTOTOP1(HGLOBAL record, int16_t index);
 
 // Predicates on kinds and objects (false for a negative index).
 BOOL ISCONTROLKIND(WORD kind);

@@ -13,6 +13,8 @@
 // handed to its control, or freed); every handle handed out here is new and the caller's.
 #pragma once
 
+#include "plt.h"
+
 #include "wintypes.h"
 
 enum ObjectDataFormat : WORD { kDataNone = 0, kDataText = 1, kDataBitmap = 2, kDataMetafile = 3 };
@@ -57,8 +59,6 @@ WORD COPYDATABETWEENOBJECTS(HWND windowA, LPCSTR nameA, HWND windowB, LPCSTR nam
 // over. Data a kind cannot take is freed; a group keeps its member list and the caller keeps the
 // handle. With `postEvent` and bit 64 of the object's event mask, event 64 is posted to the form.
 void SETOBJECTDATA(HWND formWindow, int index, DWORD data, WORD format, WORD postEvent);
-// Export. SETOBJECTDATA with palette 0.
-PLT_API void _SETDATA(HWND formWindow, int16_t index, HANDLE data, WORD format, WORD postEvent);
 
 // Replace the control's items by the non-empty lines of the text (each cut to 255 characters);
 // the text handle is not freed.

@@ -12,6 +12,8 @@
 //   58, 500, 559, 580                      no block
 #pragma once
 
+#include "plt.h"
+
 #include <cstdint>
 
 #include "gdi/types.h"
@@ -159,11 +161,6 @@ void setEmptyFieldValue(HGLOBAL record);
 
 }  // namespace plt
 
-// Export. Builds the kind's property block for the object at `index` and stores its handle in the
-// object's slot (a failed allocation leaves it 0). Returns 0 for 55, 56, 550, 551, 555, 556, 557,
-// 570 and 599; for 560 the builder's result (1 built, 0 not); for any other kind the kind itself
-// (no block). A negative index does nothing (result as for the kind).
-PLT_API WORD _CREATECONTROLSTRUCT(HGLOBAL record, WORD kind, int16_t index);
 // Gives the destination object a copy of the source's block: a table's as the table does, an
 // input box's 406 bytes, others one block of the source's size but at least 105 bytes. Nothing for
 // a negative destination or a source without a block.

@@ -24,6 +24,8 @@
 // reference to reopen the pack; every lookup reopens it and closes it unless it hands it out.
 #pragma once
 
+#include "plt.h"
+
 #include "wintypes.h"
 
 namespace plt {
@@ -50,13 +52,6 @@ enum PackPart : WORD { kPackLibraryPart = 0, kPackFormPart = 1 };
 void packMainFormName(LPCSTR entryName, char formLetter, LPSTR out, size_t size);
 }  // namespace plt
 
-// Export. Opens the runtime pack named in `fileName` and makes its directory the task's pack
-// (the previous pack's directory is freed). Returns the directory's handle, 0 in edit mode, when
-// the file is missing or is no pack (the task then keeps no pack). On success `fileName` (at
-// least 13 bytes) receives the first entry's name, converted from OEM to ANSI.
-PLT_API HGLOBAL _INITPLR(LPSTR fileName);
-// Export. Frees the task's pack directory; later lookups go to the disk.
-PLT_API void _RELEASEPLR();
 
 // Offset of the form (part 1) or library (part 0) of the entry for `baseName` in `directory`, or
 // -1 (also in edit mode or without a directory).
@@ -86,9 +81,6 @@ WORD LOCATEPACKEDFILE(LPSTR fileName);
 // 1 when the last component of `fileName` is an entry of the pack.
 WORD FINDPACKEDICON(LPCSTR fileName);
 
-// Export. A shareable block holding the whole file (pack first, then disk) followed by a NUL; its
-// length goes to `size`. 0 when the file is empty or found nowhere. The caller frees the block.
-PLT_API HGLOBAL READBLOBFILE(DWORD* size, LPCSTR fileName);
 // Writes the first `size` bytes of `block` to a new file: 1, or 0 when it cannot be created or the
 // block is smaller than `size`.
 WORD WRITEBLOBFILE(LPCSTR fileName, HGLOBAL block, DWORD size);

@@ -9,6 +9,8 @@
 // Cells are read with the task's table separator and "STRIPTABLEBLANKS" (model/table_contents.h).
 #pragma once
 
+#include "plt.h"
+
 #include <cstdint>
 
 #include "wintypes.h"
@@ -21,11 +23,6 @@ enum TableContentsMode : WORD {
   kTableTitlesText = 10,  // titles and widths from the first line of the text (the caller keeps it)
 };
 
-// Export. Any mode other than 3 and 10 first empties the object (mode 2 frees its text and index,
-// the others forget them) and resets the first visible row and column to 1, the current cell to
-// (0, 0) and the row count to 0; mode 1 then takes the text, indexes it and sets the row count to
-// its line count (at most 32000: the rows a table shows).
-PLT_API void _SETTABLECONTAINS(HGLOBAL record, int16_t index, HGLOBAL text, WORD mode);
 
 // The text of a cell into `buffer` of `size` bytes; `rowColumn` holds the row in its low word and
 // the column in its high word. Row 0: the column's title; column 0: the row number. Result: the

@@ -11,6 +11,8 @@
 // that called them and reach it through plt::task().
 #pragma once
 
+#include "plt.h"
+
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -19,7 +21,6 @@
 #include "model/intl_records.h"
 #include "wintypes.h"
 
-typedef LRESULT (*DISPATCHPROC)(HWND, UINT, WPARAM, LPARAM);
 
 namespace plt {
 
@@ -168,6 +169,3 @@ HTASK taskTableEntry(WORD index);
 // The caller's state, made from the load-time values on the task's first call; nullptr when it
 // cannot be made (after the message "Out of Memory in DLL").
 plt::TaskState* TASKDATASEG();
-// Export: frees the caller's state and removes its entry (the last entry moves into its slot); a
-// caller without a state changes nothing. The next call of that task starts a fresh state.
-PLT_API void UNREGISTERTASK();

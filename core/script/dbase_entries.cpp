@@ -1,6 +1,6 @@
 // The dBase entries for outside C libraries (see dbase_entries.h): each selects the caller's task
 // and calls the worker that the script built-in of the same name calls.
-#include "script/dbase_entries.h"
+#include "plt_dbase.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // The DDE entries for outside C libraries (see dde_entries.h): each selects the caller's task and
 // calls the worker that the script built-in of the same name calls.
-#include "script/dde_entries.h"
+#include "plt_dde.h"
 
 #include <algorithm>
 #include <cstring>

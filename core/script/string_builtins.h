@@ -4,6 +4,8 @@
 // as signed values; positions count from 1; a blank is the space character only.
 #pragma once
 
+#include "plt.h"
+
 #include <cstdint>
 
 #include "wintypes.h"
@@ -39,6 +41,3 @@ void scriptRandomize(WORD seed);
 
 }  // namespace plt::script
 
-// Removes leading and trailing blanks of `text` into `result` (256 bytes); returns the last
-// character of the result as a signed byte, 0 when the result is empty.
-PLT_API int16_t _PLTRIM(LPCSTR text, LPSTR result);

@@ -3,7 +3,7 @@
 // back from them; and the dBase entries for outside C libraries.
 #include "dbkit.h"
 #include "dbase_test_support.h"
-#include "script/dbase_entries.h"
+#include "plt_dbase.h"
 
 namespace plt::testing {
 namespace {

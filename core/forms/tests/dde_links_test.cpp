@@ -8,7 +8,7 @@
 #include "model/object_data.h"
 #include "script/dde_client.h"
 #include "script/dde_data_block.h"
-#include "script/dde_entries.h"
+#include "plt_dde.h"
 
 namespace plt::testing {
 namespace {
