@@ -144,3 +144,14 @@ PLT_API SHORT PLDELETEBRUSHTABLE(HGLOBAL table);
 PLT_API SHORT PLSETBMPTABLECELL(HGLOBAL table, WORD index, WORD type, LPCSTR first, LPCSTR second);
 // Stores the type and a new solid brush of the colour; 1, or 0 as above or when no brush is made.
 PLT_API SHORT PLSETBRUSHTABLECELL(HGLOBAL table, WORD index, WORD type, DWORD colour);
+
+// Tree record blocks (128-byte records; tree_data.h has the layout and the data-file form).
+// A new block from a data file or a text in its form (the caller frees it); 0 for a missing or
+// empty name, a file that cannot be read, a text without a line end, or no memory.
+PLT_API HGLOBAL PLTREEBLDHDATAFROMFILE(LPCSTR path);
+PLT_API HGLOBAL PLTREEBLDHDATAFROMMEM(LPCSTR text);
+// Frees the block; 1, or 0 for the handle 0.
+PLT_API SHORT PLTREEDELETEDATAHANDLE(HGLOBAL block);
+// Rearranges the records into sibling-group order; the handle, or 0 when the window is not a
+// window or the block is empty.
+PLT_API HGLOBAL PLTREESORTDATA(HWND window, HGLOBAL block);

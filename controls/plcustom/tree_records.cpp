@@ -1,0 +1,68 @@
+// The record blocks that scripts build, sort and free for the tree: from a data file or a text in
+// the data-file form (tree_data.h).
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "plcustom_internal.h"
+#include "tree_data.h"
+
+namespace {
+
+using namespace plcustom;
+
+// A new zero-initialised block holding the records; 0 when there are none or no memory.
+HGLOBAL blockOf(const std::vector<BYTE>& records) {
+  if (records.empty()) return 0;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(records.size()));
+  BYTE* p = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+  if (p == nullptr) {
+    if (block != 0) GlobalFree(block);
+    return 0;
+  }
+  std::memcpy(p, records.data(), records.size());
+  GlobalUnlock(block);
+  return block;
+}
+
+// The largest data file read: 32767 records of the widest fields.
+constexpr LONG kLargestDataFile = 16 * 1024 * 1024;
+
+}  // namespace
+
+PLT_API HGLOBAL PLTREEBLDHDATAFROMMEM(LPCSTR text) {
+  if (text == nullptr) return 0;
+  return blockOf(tree::parseRecordLines(text, std::strlen(text)));
+}
+
+PLT_API HGLOBAL PLTREEBLDHDATAFROMFILE(LPCSTR path) {
+  if (path == nullptr || path[0] == '\0') return 0;
+  HFILE file = _lopen(path, OF_READ);
+  if (file == HFILE_ERROR) return 0;
+  const LONG size = _llseek(file, 0, 2);
+  std::vector<char> text;
+  if (size > 0 && size <= kLargestDataFile && _llseek(file, 0, 0) == 0) {
+    text.resize(static_cast<size_t>(size));
+    if (_lread(file, text.data(), static_cast<UINT>(size)) != static_cast<UINT>(size)) text.clear();
+  }
+  _lclose(file);
+  return blockOf(tree::parseRecordLines(text.data(), text.size()));
+}
+
+PLT_API SHORT PLTREEDELETEDATAHANDLE(HGLOBAL block) {
+  if (block == 0) return 0;
+  GlobalFree(block);
+  return 1;
+}
+
+PLT_API HGLOBAL PLTREESORTDATA(HWND window, HGLOBAL block) {
+  if (!IsWindow(window) || block == 0) return 0;
+  const DWORD size = GlobalSize(block);
+  const size_t count = size / tree::kRecordSize;
+  BYTE* p = count != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+  if (p == nullptr) return 0;
+  const std::vector<BYTE> sorted = tree::sortRecords(p, count);
+  std::memcpy(p, sorted.data(), sorted.size());
+  GlobalUnlock(block);
+  return block;
+}
