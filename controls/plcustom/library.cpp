@@ -21,7 +21,7 @@ struct ClassRegistration {
 constexpr int kNoBackground = -1;
 constexpr int kStock = 0x100;  // marks a stock object in `background`
 
-// The classes in the order of registration (the tree and the list join with their windows).
+// The classes in the order of registration (the tree joins with its window).
 const ClassRegistration kClasses[] = {
     {"PLTDlg", PLTDLGPROC, kRedrawClass, DLGWINDOWEXTRA, kStock | LTGRAY_BRUSH},
     {"PltCheckBox", PLTCHECKBOXWND, kRedrawClass, 10, kNoBackground},
@@ -29,6 +29,7 @@ const ClassRegistration kClasses[] = {
     {"PltMeter", PLTMETERWND, kPlainClass, 8, kNoBackground},
     {"PltSpin", PLTSPINWND, kPlainClass, 4, kNoBackground},
     {"PltColor", PLTCOLORWND, kPlainClass, 10, COLOR_BTNFACE + 1},
+    {"PltList", PLTLISTWNDPROC, kRedrawClass, 14, kNoBackground},
     {"PltShade", PLTSHADEWND, kPlainClass, 0, kNoBackground},
     {"PltStatic", PLTSTATICWND, kPlainClass, 2, kNoBackground},
     {"PltButton", PLTBUTTONWND, kRedrawClass, 8, kStock | LTGRAY_BRUSH},

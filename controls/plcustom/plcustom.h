@@ -155,3 +155,29 @@ PLT_API SHORT PLTREEDELETEDATAHANDLE(HGLOBAL block);
 // Rearranges the records into sibling-group order; the handle, or 0 when the window is not a
 // window or the block is empty.
 PLT_API HGLOBAL PLTREESORTDATA(HWND window, HGLOBAL block);
+
+// The icon list "PltList" (list_model.h has the ListRecord and the list line form). Each entry
+// sends its message (1024 to 1036, WM_SETFONT) to the window and answers what it answers: 0 for a
+// window that is no list.
+PLT_API LRESULT PLTLISTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Loads a list file: 1; -1 when it cannot be read; 0 for no name or the name already shown.
+PLT_API SHORT PLLISTFMFILE(HWND window, LPCSTR name, SHORT redraw);
+// Loads a text block of list lines and frees it: 1; 0 (the block kept) when it has no line end.
+PLT_API SHORT PLLISTFMFILEHANDLE(HWND window, HGLOBAL text, SHORT redraw);
+// Loads a copy of a ListRecord block: 1; 0 when a record has type 0.
+PLT_API SHORT PLLISTFMHANDLE(HWND window, HGLOBAL records, SHORT redraw);
+// The background and icon colour; answers the colour.
+PLT_API DWORD PLLISTBKCOLOR(HWND window, SHORT redraw, DWORD colour);
+// Icons by type from a bitmap table or a brush table (icon_tables.cpp), which stay the caller's.
+PLT_API SHORT PLLISTICONBMP(HWND window, HGLOBAL table, SHORT cells);
+PLT_API SHORT PLLISTICONCOLOR(HWND window, HGLOBAL table, SHORT cells);
+PLT_API SHORT PLLISTGETCOUNT(HWND window);
+PLT_API SHORT PLLISTGETCURSELNUM(HWND window);
+// Writes the selected item numbers (1-based); 0 for a null pointer.
+PLT_API SHORT PLLISTGETCURSEL(HWND window, LPWORD items);
+// Copies every record (count x 128 bytes), or one item's (1 to count); 0 for null or out of range.
+PLT_API SHORT PLLISTGETLISTINFO(HWND window, LPBYTE records);
+PLT_API SHORT PLLISTGETITEMINFO(HWND window, SHORT item, LPBYTE record);
+// Replaces one item's record, without sorting or repainting.
+PLT_API SHORT PLLISTSETITEMINFO(HWND window, SHORT item, LPBYTE record);
+PLT_API void PLLISTSETFONT(HWND window, HFONT font, SHORT redraw);
