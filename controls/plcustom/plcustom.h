@@ -160,6 +160,7 @@ PLT_API HGLOBAL PLTREESORTDATA(HWND window, HGLOBAL block);
 // sends its message (1024 to 1036, WM_SETFONT) to the window and answers what it answers: 0 for a
 // window that is no list.
 PLT_API LRESULT PLTLISTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLT_API BOOL PLTLISTSTYLEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Loads a list file: 1; -1 when it cannot be read; 0 for no name or the name already shown.
 PLT_API SHORT PLLISTFMFILE(HWND window, LPCSTR name, SHORT redraw);
 // Loads a text block of list lines and frees it: 1; 0 (the block kept) when it has no line end.

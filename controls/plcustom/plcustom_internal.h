@@ -65,4 +65,26 @@ void greyText(HDC dc, const RECT& rect, LPCSTR text, UINT format, HBRUSH backgro
 // The size of a bitmap in pixels.
 SIZE bitmapSize(HBITMAP bitmap);
 
+// The parameter block and the host's style record it names, both locked while in use.
+struct LockedStyle {
+  HGLOBAL params = 0;
+  HGLOBAL style = 0;
+  BYTE* paramBytes = nullptr;
+  BYTE* styleBytes = nullptr;
+
+  explicit LockedStyle(HGLOBAL block) : params(block) {
+    paramBytes = params != 0 ? static_cast<BYTE*>(GlobalLock(params)) : nullptr;
+    if (paramBytes == nullptr) return;
+    style = ctl::getWord(paramBytes, ctl::kParamStyle);
+    styleBytes = style != 0 ? static_cast<BYTE*>(GlobalLock(style)) : nullptr;
+  }
+  ~LockedStyle() {
+    if (styleBytes != nullptr) GlobalUnlock(style);
+    if (paramBytes != nullptr) GlobalUnlock(params);
+  }
+  LockedStyle(const LockedStyle&) = delete;
+  LockedStyle& operator=(const LockedStyle&) = delete;
+  bool valid() const { return styleBytes != nullptr; }
+};
+
 }  // namespace plcustom

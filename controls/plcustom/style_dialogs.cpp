@@ -148,28 +148,6 @@ const StyleDialog kStaticDialog = {false, false, true, false, showStatic, rebuil
 const StyleDialog kShadeDialog = {false, false, true, false, showShade, rebuildShade};
 const StyleDialog kButtonDialog = {false, false, true, false, showButton, rebuildButton};
 
-// The parameter block and the host's style record it names, both locked while in use.
-struct LockedStyle {
-  HGLOBAL params = 0;
-  HGLOBAL style = 0;
-  BYTE* paramBytes = nullptr;
-  BYTE* styleBytes = nullptr;
-
-  explicit LockedStyle(HGLOBAL block) : params(block) {
-    paramBytes = params != 0 ? static_cast<BYTE*>(GlobalLock(params)) : nullptr;
-    if (paramBytes == nullptr) return;
-    style = ctl::getWord(paramBytes, ctl::kParamStyle);
-    styleBytes = style != 0 ? static_cast<BYTE*>(GlobalLock(style)) : nullptr;
-  }
-  ~LockedStyle() {
-    if (styleBytes != nullptr) GlobalUnlock(style);
-    if (paramBytes != nullptr) GlobalUnlock(params);
-  }
-  LockedStyle(const LockedStyle&) = delete;
-  LockedStyle& operator=(const LockedStyle&) = delete;
-  bool valid() const { return styleBytes != nullptr; }
-};
-
 void initDialog(HWND dialog, const StyleDialog& kind, HGLOBAL params) {
   if (kind.standardLabels) SetProp(dialog, kBrushProperty, CreateSolidBrush(RGB(192, 192, 192)));
   SetProp(dialog, kParamProperty, params);

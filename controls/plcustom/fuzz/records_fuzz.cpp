@@ -12,7 +12,7 @@
 namespace {
 
 const ctl::CTLSTYLEPROC kStyles[] = {PLTCHECKBOXSTYLE, PLTRADIOSTYLE, PLTMETERSTYLE, PLTSPINSTYLE,
-                                     PLTSTATICSTYLE,   PLTSHADESTYLE, PLTBUTTONSTYLE, PLTCOLORSTYLE};
+                                     PLTSTATICSTYLE,   PLTSHADESTYLE, PLTBUTTONSTYLE, PLTCOLORSTYLE, PLTLISTSTYLE};
 const ctl::CTLFLAGSPROC kFlags[] = {PLTCHECKBOXFLAGS, PLTRADIOFLAGS,  PLTMETERFLAGS, PLTSPINFLAGS, PLTSTATICFLAGS,
                                     PLTSHADEFLAGS,    PLTBUTTONFLAGS, PLTCOLORFLAGS, PLTTREEFLAGS, PLTLISTFLAGS};
 
@@ -21,7 +21,7 @@ WORD idToStr(WORD id, LPSTR buffer, WORD size) { return static_cast<WORD>(wsprin
 
 void styleRecord(const uint8_t* data, size_t size) {
   if (size < 1) return;
-  const ctl::CTLSTYLEPROC style = kStyles[data[0] % 8];
+  const ctl::CTLSTYLEPROC style = kStyles[data[0] % 9];
   HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, ctl::kStyleSize);
   BYTE* p = static_cast<BYTE*>(GlobalLock(record));
   std::memcpy(p, data + 1, size - 1 < ctl::kStyleSize ? size - 1 : ctl::kStyleSize);

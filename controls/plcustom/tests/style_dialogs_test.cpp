@@ -186,6 +186,22 @@ TEST_F(StyleDialogs, PaletteWritesItsGridAsTheTitle) {
   GlobalFree(record);
 }
 
+TEST_F(StyleDialogs, ListDialogKeepsMultipleSelectionAndSetsTheSortOrder) {
+  HGLOBAL record = makeRecord(WS_CHILD | WS_BORDER | WS_DLGFRAME | 0x8 | 0x2, "", 1);
+  EXPECT_EQ(run(PLTLISTSTYLE, record,
+                [](HWND d) {
+                  EXPECT_EQ(IsDlgButtonChecked(d, 101), 1u);
+                  EXPECT_EQ(IsDlgButtonChecked(d, 84), 1u);
+                  EXPECT_EQ(IsDlgButtonChecked(d, 87), 1u);  // by text
+                  CheckDlgButton(d, 86, 1);  // the automatic radio unchecks the others
+                  CheckDlgButton(d, 101, 0);
+                  CheckDlgButton(d, 3, 1);
+                }),
+            1);
+  EXPECT_EQ(ctl::getDword(bytesOf(record).data(), ctl::kStyleStyle), WS_CHILD | WS_BORDER | 0x8u | 0x10u | 0x3u);
+  GlobalFree(record);
+}
+
 TEST_F(StyleDialogs, DialogAloneKeepsTheSharedTableForItsLifetime) {
   HGLOBAL record = makeRecord(WS_CHILD, "", 1);
   DWORD during = 0;
