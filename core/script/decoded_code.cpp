@@ -70,6 +70,9 @@ bool isLongPush(const uint8_t* raw) { return raw[0] == kOpPushLong && !isIndirec
 bool isDirect(const uint8_t* raw, uint8_t opcode) { return raw[0] == opcode && !isIndirect(raw[1]); }
 WORD operandOf(const uint8_t* raw) { return static_cast<WORD>(raw[2] | (raw[3] << 8)); }
 
+// A sum, difference or product: what the groups of two longs and an operator compute.
+bool isSum(WORD code) { return code == kOperAdd || code == kOperSubtract || code == kOperMultiply; }
+
 bool isLongSourcePush(const uint8_t* raw) { return isLongPush(raw) || isDirect(raw, kOpPushImmediate); }
 
 // How many instructions from `raw` on (at most `left`) pass the test.
@@ -85,6 +88,10 @@ DWORD rowLength(const uint8_t* raw, DWORD left, Test test) {
 Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
   const uint8_t* next = raw + kInstructionSize;
   if (left >= 2 && isDirect(raw, kOpIncLong) && isDirect(next, kOpJump)) return Handler::kIncrementJump;
+  if (left >= 2 && isDirect(raw, kOpOperator) && isSum(operandOf(raw))) {
+    if (isDirect(next, kOpPopLong)) return Handler::kOperateStore;
+    if (isDirect(next, kOpJump)) return Handler::kOperateJump;
+  }
   if (left >= 2 && isDirect(raw, kOpPushString) && isDirect(next, kOpBuiltin) && operandOf(next) == kBiLen) {
     return Handler::kTextLength;
   }
@@ -100,7 +107,7 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
   const uint8_t* last = next + 2 * kInstructionSize;
   WORD code = operandOf(next + kInstructionSize);
   if (code >= kOperEqual && code <= kOperNotEqual && isDirect(last, kOpJumpIfZero)) return Handler::kCompareJump;
-  if ((code == kOperAdd || code == kOperSubtract || code == kOperMultiply) && isDirect(last, kOpPopLong)) {
+  if (isSum(code) && isDirect(last, kOpPopLong)) {
     return Handler::kArithmeticStore;
   }
   return plain;
@@ -127,8 +134,16 @@ void rowHandler(const uint8_t* raw, DWORD left, Handler* handler, WORD* length) 
   }
   DWORD pops = rowLength(raw, left, [](const uint8_t* r) { return isDirect(r, kOpPopLong); });
   if (pushes >= 2) {
-    *handler = Handler::kPushLongs;
     *length = static_cast<WORD>(pushes);
+    const uint8_t* after = raw + pushes * kInstructionSize;
+    bool more = left > pushes;
+    if (more && isDirect(after, kOpJump)) {
+      *handler = Handler::kPushLongsJump;
+    } else if (more && isDirect(after, kOpReturn)) {
+      *handler = Handler::kPushLongsReturn;
+    } else {
+      *handler = Handler::kPushLongs;
+    }
   } else if (pops >= 2) {
     *handler = Handler::kPopLongs;
     *length = static_cast<WORD>(pops);

@@ -241,7 +241,8 @@ class Run {
         &&jump,       &&jumpIfZero,    &&returnTo,    &&end,               &&add,        &&subtract,
         &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
-        &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs,
+        &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
+        &&pushLongsReturn, &&operateStore, &&operateJump,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -582,21 +583,83 @@ class Run {
     ip += 4;
     PLT_DISPATCH();
   }
+  // pushl and pushi in a row; every variable read must lie inside its block.
+#define PLT_PUSH_ROW(n)                                               \
+  if (top + (n) * kLongEntry > room) PLT_PLAIN();                     \
+  for (unsigned i = 0; i < (n); ++i) {                                \
+    int32_t value;                                                    \
+    if (!readLongSource(ip[i], vp, vs, &value)) PLT_PLAIN();          \
+    putLongEntry(sb + top + i * kLongEntry, value);                   \
+    offs[depth + i] = static_cast<WORD>(top + i * kLongEntry);        \
+  }                                                                   \
+  top += (n) * kLongEntry;                                            \
+  depth += (n)
   pushLongs: {
-    // pushl and pushi in a row; every variable read must lie inside its block.
     const unsigned n = ip->target;
-    if (remaining < n - 1 || top + n * kLongEntry > room) PLT_PLAIN();
-    for (unsigned i = 0; i < n; ++i) {
-      int32_t value;
-      if (!readLongSource(ip[i], vp, vs, &value)) PLT_PLAIN();
-      putLongEntry(sb + top + i * kLongEntry, value);
-      offs[depth + i] = static_cast<WORD>(top + i * kLongEntry);
-    }
-    top += n * kLongEntry;
-    depth += n;
+    if (remaining < n - 1) PLT_PLAIN();
+    PLT_PUSH_ROW(n);
     noteLongPushes(ip, n, &pushKind, &immediate);
     remaining -= n - 1;
     ip += n;
+    PLT_DISPATCH();
+  }
+  pushLongsJump: {
+    const unsigned n = ip->target;
+    if (checking || remaining < n) PLT_PLAIN();
+    PLT_PUSH_ROW(n);
+    noteLongPushes(ip, n, &pushKind, &immediate);
+    remaining -= n;
+    ip = code + ip[n].target;
+    PLT_DISPATCH();
+  }
+  pushLongsReturn: {
+    // The last push is the index the return goes to: the others stay on the stack.
+    const unsigned n = ip->target;
+    int32_t target;
+    if (checking || remaining < n || top + n * kLongEntry > room || !readLongSource(ip[n - 1], vp, vs, &target) ||
+        static_cast<uint32_t>(target) >= codeCount) {
+      PLT_PLAIN();
+    }
+    PLT_PUSH_ROW(n - 1);
+    noteLongPushes(ip, n, &pushKind, &immediate);
+    remaining -= n;
+    ip = code + target;
+    PLT_DISPATCH();
+  }
+#undef PLT_PUSH_ROW
+  operateStore: {
+    if (remaining < 1 || depth < floor + 2) PLT_PLAIN();
+    unsigned le = offs[depth - 2];
+    const uint8_t* l = sb + le;
+    const uint8_t* r = sb + offs[depth - 1];
+    DWORD v = ip[1].operand;
+    if (!isLongEntry(l) || !isLongEntry(r) || v + 4 > vs[ip[1].block]) PLT_PLAIN();
+    int32_t a, b, result = 0;
+    std::memcpy(&a, l + kEntryHeader, 4);
+    std::memcpy(&b, r + kEntryHeader, 4);
+    simpleLongOperator(ip->operand, a, b, &result);
+    std::memcpy(vp[ip[1].block] + v, &result, 4);
+    top = le;
+    depth -= 2;
+    remaining -= 1;
+    ip += 2;
+    PLT_DISPATCH();
+  }
+  operateJump: {
+    if (checking || remaining < 1 || depth < floor + 2) PLT_PLAIN();
+    unsigned le = offs[depth - 2];
+    uint8_t* l = sb + le;
+    const uint8_t* r = sb + offs[depth - 1];
+    if (!isLongEntry(l) || !isLongEntry(r)) PLT_PLAIN();
+    int32_t a, b, result = 0;
+    std::memcpy(&a, l + kEntryHeader, 4);
+    std::memcpy(&b, r + kEntryHeader, 4);
+    simpleLongOperator(ip->operand, a, b, &result);
+    std::memcpy(l + kEntryHeader, &result, 4);
+    top = le + kLongEntry;
+    --depth;
+    remaining -= 1;
+    ip = code + ip[1].target;
     PLT_DISPATCH();
   }
   popLongs: {
