@@ -125,7 +125,7 @@ void putValue(HWND form, const FormObject& object, const std::string& text, bool
     case kKindInputBox: {
       std::string value = text;
       if (hasInputFlag4(form, object.index)) value.erase(std::remove(value.begin(), value.end(), ','), value.end());
-      SETOBJECTTEXT(form, name, value.c_str(), 1, 1);
+      OBJECTLINE(form, name, kBiAddLine, value.c_str(), 0);  // replaces the box's text
       break;
     }
     case kKindButton:

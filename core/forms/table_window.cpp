@@ -145,14 +145,6 @@ void onSetFocus(HWND window) {
   invertTableFocusMark(window);
 }
 
-void onMouseActivate(HWND window) {
-  if (!tableRunning()) return;
-  closeOpenEditor(false);
-  if (tableTakesFocus(window)) {
-    _PLSETFOCUS(GetParent(window), objectIdPointer(static_cast<WORD>(GetDlgCtrlID(window))));
-  }
-}
-
 LRESULT nonClientButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (tableRunning() || wParam != HTCAPTION) return DefWindowProc(window, message, wParam, lParam);
   UINT client = message == WM_NCLBUTTONDOWN ? UINT(WM_LBUTTONDOWN) : message == WM_NCLBUTTONUP ? UINT(WM_LBUTTONUP) : UINT(WM_LBUTTONDBLCLK);
@@ -168,6 +160,15 @@ LRESULT nonClientButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 TableTask& tableTask() { return task().part<TableTask>(); }
 
 bool tableRunning() { return task().host.runMode != 0; }
+
+void TABLEMOUSEACTIVATE(HWND window) {
+  if (!tableRunning()) return;
+  closeOpenEditor(false);
+  if (tableTakesFocus(window)) {
+    _PLSETFOCUS(GetParent(window), objectIdPointer(static_cast<WORD>(GetDlgCtrlID(window))));
+  }
+}
+
 
 HGLOBAL tablePropsOfWindow(HWND window, int* index) {
   int at = tableObjectIndex(window);
@@ -400,7 +401,7 @@ LRESULT TABLEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       eraseBackground(window, static_cast<HDC>(wParam));
       return 1;
     case WM_MOUSEACTIVATE:
-      onMouseActivate(window);
+      TABLEMOUSEACTIVATE(window);
       return DefWindowProc(window, message, wParam, lParam);
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:

@@ -83,6 +83,9 @@ void TABLEENDEDIT(HWND window, bool store, bool keepFocusAway);
 // focus unless `keepFocusAway`; false when none was open.
 bool closeOpenEditor(bool keepFocusAway);
 
+// While forms run: closes an open editor storing its text and gives this table the focus when it
+// can take it (WM_MOUSEACTIVATE, and a button press on a table without the focus).
+void TABLEMOUSEACTIVATE(HWND window);
 // The mouse: column borders in design and while running, selection, drag and double click.
 LRESULT TABLEMOUSE(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -6,14 +6,15 @@
 // customer form (over CUSTOMER.DBF and CUSTOMER.NDX, customer_data.h) browses, seeks, edits and
 // adds customers by script; the orders form (ORDERS.PLS) lists, finds and adds orders in the SQLite
 // database ORDERS.DB (orders_data.h) through the SQL built-ins. The controls form (controls_form.h)
-// holds PLCUSTOM's custom controls, whose notifications its script CONTROLS.PLS shows. The main form
-// names the other forms without a folder: they are found beside the main form wherever
-// the application lies. The scripts MAIN.PLS, ASK.PLS, SECOND.PLS and INPUT.PLS are compiled beside
+// holds PLCUSTOM's custom controls, whose notifications its script CONTROLS.PLS shows. The products
+// form fills a table from PRODUCTS.TXT and shows one row in boxes named like its columns
+// (products_form.h). The main form names the other forms without a folder: they are found beside
+// the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS, SECOND.PLS and INPUT.PLS are compiled beside
 // the forms by PLTCOMP, as is CUSTOMER.PLS.
 //
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
 //                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, ORDERS.PLT
-//                                 with ORDERS.DB, and CONTROLS.PLT
+//                                 with ORDERS.DB, CONTROLS.PLT, and PRODUCTS.PLT with PRODUCTS.TXT
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "customer_data.h"
 #include "input_form.h"
 #include "orders_data.h"
+#include "products_form.h"
 #include "model/add_objects.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
@@ -146,7 +148,13 @@ int main(int argc, char** argv) {
                        {kKindButton, "Customers", 20, 196, 110, 30, "Customers", kEventClick, "POPUP", "CUSTOMER.PLT"},
                        {kKindButton, "Orders", 145, 196, 110, 30, "Orders", kEventClick, "POPUP", "ORDERS.PLT"},
                        {kKindButton, "Controls", 270, 196, 110, 30, "Controls", kEventClick, "POPUP", "CONTROLS.PLT"},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}}) &&
+                       {kKindButton, "ProductsForm", 270, 232, 110, 30, "Products", kEventClick, "POPUP", "PRODUCTS.PLT"},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
+                      [](HGLOBAL record) {
+                        // Taller than the other forms: a fourth row of buttons.
+                        FormView(record).setI16(header::kHeight, 300);
+                        return true;
+                      }) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
                       {{kKindEditBox, "Question", 20, 20, 300, 40, "Do you like the example?", 0, "", ""},
                        {kKindButton, "Yes", 20, 70, 110, 30, "Yes", kEventClick, "SCRIPT", ""},
@@ -216,7 +224,22 @@ int main(int argc, char** argv) {
                        {kKindCustomControl, "Colours", 20, 140, 240, 40, "", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 20, 186, 280, 40, "", 0, "", ""},
                        {kKindButton, "Close", 310, 188, 80, 30, "Close", kEventClick, "CLOSE", ""}},
-                      setUpControlsForm);
+                      setUpControlsForm) &&
+            // The products table is filled from PRODUCTS.TXT by the form's load event.
+            writeForm(base + "PRODUCTS.PLT", "Products", RGB(244, 240, 228),
+                      {{kKindTable, "Products", 20, 8, 380, 120, "", kEventClick | kEventChanged, "SCRIPT", ""},
+                       {kKindPicture, "ProductLabel", 20, 136, 60, 22, "Product", 0, "", ""},
+                       {kKindInputBox, "Product", 80, 134, 120, 24, "", 0, "", ""},
+                       {kKindPicture, "PriceLabel", 210, 136, 40, 22, "Price", 0, "", ""},
+                       {kKindInputBox, "Price", 250, 134, 60, 24, "", 0, "", ""},
+                       {kKindPicture, "StockLabel", 20, 166, 60, 22, "Stock", 0, "", ""},
+                       {kKindInputBox, "Stock", 80, 164, 60, 24, "", 0, "", ""},
+                       {kKindButton, "Store", 150, 162, 70, 28, "Store", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Close", 230, 162, 70, 28, "Close", kEventClick, "CLOSE", ""},
+                       {kKindPicture, "Status", 20, 196, 380, 22, "", 0, "", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}},
+                      setUpProductsForm) &&
+            writeProductsText(argv[1]);
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -1,0 +1,78 @@
+// The example's products form end to end, headless: the main form's Products button opens it, its
+// load event fills the table from PRODUCTS.TXT, a click on a row shows it in the boxes named like
+// the columns, Store writes a changed box back into the row, and a cell edited in place stores
+// on Enter; a picture of the form is written beside the example.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "example_form_fixture.h"
+#include "forms/table_window.h"
+#include "model/object_data.h"
+#include "model/table_cells.h"
+#include "model/table_props.h"
+
+namespace peltra_testing {
+namespace {
+
+class ProductsFormTest : public ExampleFormTest {
+ protected:
+  static void clickAt(HWND window, int x, int y) {
+    POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    ClientToScreen(window, &p);
+    PltTestClick(p.x, p.y);
+    PltPumpUntilIdle();
+  }
+  std::string cell(int row, int column) const {
+    char buffer[256];
+    TABLEGETCELLTEXT(form_, _FINDOBJECT(form_, "Products", nullptr, nullptr), MAKELONG(row, column), buffer,
+                     sizeof buffer);
+    return buffer;
+  }
+  // The text a drawn object shows (its data).
+  std::string shown(const char* name) const {
+    char buffer[300] = {};
+    GETOBJECTDATATEXTINTO(form_, _FINDOBJECT(form_, name, nullptr, nullptr), buffer, sizeof buffer);
+    return buffer;
+  }
+  HWND form_ = 0;
+};
+
+TEST_F(ProductsFormTest, TableFromTheTextFileShowsAndTakesBackARow) {
+  form_ = openFrom("ProductsForm");
+  ASSERT_NE(form_, 0);
+  HWND table = box(form_, "Products");
+  ASSERT_NE(table, 0);
+  // Filled from PRODUCTS.TXT when the form loaded.
+  EXPECT_EQ(cell(0, 1), "Product");
+  EXPECT_EQ(cell(2, 1), "Pears");
+  EXPECT_EQ(cell(3, 3), "8");  // the colour code is not part of the text
+  EXPECT_EQ(TablePropsView(tablePropsOfWindow(table)).rows(), 5);
+  // A click on row 2 shows it in the boxes; a second click replaces them again.
+  constexpr int kRowHeight = 17, kNumbers = 40;
+  clickAt(table, kNumbers + 20, kRowHeight * 2 + 5);
+  EXPECT_EQ(text(form_, "Product"), "Pears");
+  clickAt(table, kNumbers + 20, kRowHeight * 2 + 5);
+  EXPECT_EQ(text(form_, "Product"), "Pears");
+  EXPECT_EQ(text(form_, "Price"), "1.45");
+  EXPECT_EQ(text(form_, "Stock"), "120");
+  // A changed box goes back into the row with Store.
+  SetWindowText(box(form_, "Price"), "1.50");
+  click(form_, "Store");
+  EXPECT_EQ(cell(2, 2), "1.50");
+  EXPECT_EQ(shown("Status"), "Row 2 stored");
+  // A cell edited in place: its stock typed over and stored with Enter.
+  clickAt(table, kNumbers + 140 + 80 + 20, kRowHeight * 2 + 5);
+  EXPECT_EQ(GetFocus(), table);
+  PltTestType("99");
+  PltPumpUntilIdle();
+  PltTestKey(VK_RETURN, TRUE);
+  PltTestKey(VK_RETURN, FALSE);
+  PltPumpUntilIdle();
+  EXPECT_EQ(cell(2, 3), "99");
+  EXPECT_EQ(shown("Status"), "Changed to 99");
+  EXPECT_TRUE(PltWriteWindowPNG(form_, buildPath("examples/products_form.png").c_str()));
+}
+
+}  // namespace
+}  // namespace peltra_testing
