@@ -5,6 +5,7 @@
 
 #include "forms/form_hooks.h"
 #include "forms/object_windows.h"
+#include "forms/form_menus.h"
 #include "forms/running_forms.h"
 #include "model/form_file_link.h"
 #include "model/form_record.h"
@@ -94,10 +95,13 @@ HWND createMdiClient(HWND frame) {
   return client;
 }
 
-// Creates the windows of the form's objects and shows the form unless "Main" is hidden.
+// Builds the menu bar, creates the windows of the form's objects and shows the form unless "Main" is
+// hidden.
 void finishOpening(HWND window, LPCSTR fileName) {
   storeFileName(window, fileName);
   RESETFORMDISPLAY(window);
+  // The form's menu bar (child windows have none).
+  if ((GetWindowLong(window, GWL_STYLE) & WS_CHILD) == 0) REPLACEFORMMENU(window, FORMMENU(formOfWindow(window), window));
   CREATEOBJECTWINDOWS(window, formOfWindow(window));
   if (!mainStartsHidden(window)) ShowWindow(window, SW_SHOWNORMAL);
   BringWindowToTop(window);

@@ -23,3 +23,15 @@ SUB Store(event)
   n = ScreenToTable("Products", row, 0)
   Display "Status", "Row " + STR$(row) + " stored"
 END SUB
+
+' The menu's Rows items: a new empty row at the end, the current row deleted.
+SUB mnuAddRow(event)
+  n = AddLine("Products", "New")
+  Display "Status", "Rows: " + STR$(GetNbRow("Products"))
+END SUB
+
+SUB mnuDeleteRow(event)
+  row = GetCurRow("Products")
+  IF row > 0 THEN n = DeleteLine("Products", row)
+  Display "Status", "Rows: " + STR$(GetNbRow("Products"))
+END SUB

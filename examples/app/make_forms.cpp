@@ -237,7 +237,10 @@ int main(int argc, char** argv) {
                        {kKindButton, "Store", 150, 162, 70, 28, "Store", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 230, 162, 70, 28, "Close", kEventClick, "CLOSE", ""},
                        {kKindPicture, "Status", 20, 196, 380, 22, "", 0, "", ""},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""},
+                       {kKindMenuItem, "mnuAddRow", 0, 0, 0, 0, "", kEventClick, "SCRIPT", ""},
+                       {kKindMenuItem, "mnuDeleteRow", 0, 0, 0, 0, "", kEventClick, "SCRIPT", ""},
+                       {kKindMenuItem, "mnuClose", 0, 0, 0, 0, "", kEventClick, "CLOSE", ""}},
                       setUpProductsForm) &&
             writeProductsText(argv[1]);
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);

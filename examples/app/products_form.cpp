@@ -5,6 +5,7 @@
 
 #include "model/form_record.h"
 #include "model/far_heap.h"
+#include "model/object_data.h"
 #include "model/table_props.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -29,12 +30,23 @@ constexpr char kRows[] =
     "Cherries\t4.80\t60\r\n"
     "\x03" "All fruit\t\t528\r\n";
 
+// The menu bar: the rows popup with its commands, a separator and Close.
+constexpr char kMenu[] =
+    "&Rows\r\n"
+    "  &Add row,mnuAddRow\r\n"
+    "  &Delete row,mnuDeleteRow\r\n"
+    "  _\r\n"
+    "  &Close,mnuClose\r\n";
+constexpr int16_t kFormHeight = 290;  // room for the menu bar
+
 }  // namespace
 
 bool setUpProductsForm(HGLOBAL record) {
   // The objects' names live in the core library's per-task heap.
   TaskScope scope;
   FormView form(record);
+  form.setU16(header::kMenuHandle, NEWTEXTHANDLE(kMenu));
+  form.setI16(header::kHeight, kFormHeight);
   for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);
     if (object.kind() != kKindTable || lstrcmpi(FARTEXT(object.name()), "Products") != 0) continue;

@@ -74,5 +74,27 @@ TEST_F(ProductsFormTest, TableFromTheTextFileShowsAndTakesBackARow) {
   EXPECT_TRUE(PltWriteWindowPNG(form_, buildPath("examples/products_form.png").c_str()));
 }
 
+TEST_F(ProductsFormTest, MenuItemsChosenByAltLetterAddAndDeleteRows) {
+  form_ = openFrom("ProductsForm");
+  ASSERT_NE(form_, 0);
+  ASSERT_NE(GetMenu(form_), 0);
+  auto choose = [](int letter) {
+    PltTestKey(VK_MENU, TRUE);
+    PltTestKey('R', TRUE);
+    PltTestKey('R', FALSE);
+    PltTestKey(VK_MENU, FALSE);
+    PltTestKey(letter, TRUE);
+    PltTestKey(letter, FALSE);
+    PltPumpUntilIdle();
+  };
+  choose('A');
+  EXPECT_EQ(shown("Status"), "Rows: 6");
+  EXPECT_EQ(cell(6, 1), "New");
+  clickAt(box(form_, "Products"), 60, 17 + 5);  // row 1
+  choose('D');
+  EXPECT_EQ(shown("Status"), "Rows: 5");
+  EXPECT_EQ(cell(1, 1), "Pears");
+}
+
 }  // namespace
 }  // namespace peltra_testing
