@@ -143,7 +143,10 @@ HMENU FORMMENU(HGLOBAL record, HWND window) {
   GlobalUnlock(block);
   HMENU bar = 0;
   PendingBarItem pending;
-  int cascadeShift = 0;  // minus the ">>" items of the current popup, which leave it
+  // Minus the ">>" items of the current popup that will leave it for a cascade (those after an
+  // ordinary item), so that the places recorded are those of the finished popup.
+  int cascadeShift = 0;
+  bool ordinarySeen = false;
   for (int n = 0;; ++n) {
     const char* start = TEXTLINESKIP(n, text.c_str());
     if (*start == '\0') break;
@@ -157,6 +160,7 @@ HMENU FORMMENU(HGLOBAL record, HWND window) {
       pending.line = line;
       pending.popup = 0;
       cascadeShift = 0;
+      ordinarySeen = false;
       continue;
     }
     if (bar == 0) return 0;  // an indented line before any bar line: no menu
@@ -165,8 +169,9 @@ HMENU FORMMENU(HGLOBAL record, HWND window) {
       AppendMenu(pending.popup, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    bool cascade = startsCascade(line.caption.c_str());
+    bool cascade = startsCascade(line.caption.c_str()) && ordinarySeen;
     if (cascade) --cascadeShift;
+    if (!startsCascade(line.caption.c_str())) ordinarySeen = true;
     if (line.named && !cascade) {
       recordPlace(record, menuItemIndexByName(record, line.name), pending.popup,
                   GetMenuItemCount(pending.popup) + cascadeShift);

@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"a cascade does not move the places of a later popup",
                  "A\r\n B\r\n >>C,mnuColours\r\nD\r\n E,mnuExit\r\n", "A{B{C=mnuColours}}|D{E=mnuExit}",
                  {{"mnuColours", "cascade 0.0 0"}, {"mnuExit", "popup 1 0"}}},
+        MenuCase{"a cascade item with no item above it stays", "X\r\n  >>Alone,mnuOpen\r\n  Next,mnuExit\r\n",
+                 "X{>>Alone=mnuOpen|Next=mnuExit}", {{"mnuOpen", "popup 0 0"}, {"mnuExit", "popup 0 1"}}},
         MenuCase{"comma first, empty and unknown names, blank lines",
                  ",Comma\r\n\r\n  Blank name,\r\n   \r\n  Odd,nobody  \r\n", ",Comma{Blank name=DefaultMenu|Odd=DefaultMenu}",
                  {}},
