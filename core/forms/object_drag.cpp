@@ -1,6 +1,7 @@
 // Dragging objects of a running form (see object_drag.h).
 #include "forms/object_drag.h"
 
+#include "forms/object_drop.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/object_data.h"
@@ -84,6 +85,8 @@ bool dragButtonUp(HWND control, WPARAM wParam, LPARAM lParam, WNDPROC classProce
   ClientToScreen(control, &screen);
   HWND target = formUnder(screen);
   HWND form = drag.sourceForm;
+  char sourceName[kNameSize];
+  objectNameAt(form, drag.source, sourceName, sizeof sourceName);
   if (target == form) {
     POINT client = screen;
     ScreenToClient(form, &client);
@@ -93,15 +96,16 @@ bool dragButtonUp(HWND control, WPARAM wParam, LPARAM lParam, WNDPROC classProce
       return true;
     }
     setSuppressNextClick(form, drag.source);
-    char sourceName[kNameSize], targetName[kNameSize];
-    objectNameAt(form, drag.source, sourceName, sizeof sourceName);
+    char targetName[kNameSize];
     objectNameAt(form, hit, targetName, sizeof targetName);
     if (sourceName[0] != '\0' && targetName[0] != '\0') {
       releaseToControl(control, wParam, lParam, classProcedure);
       SETOBJECTACTIONTEXT(form, static_cast<int16_t>(drag.source), kEventDragged, targetName);
+      if (ISFORMWINDOW(target)) DROPONFORM(form, sourceName, target, screen);
       return true;
     }
   }
+  if (ISFORMWINDOW(target)) DROPONFORM(form, sourceName, target, screen);
   releaseToControl(control, wParam, lParam, classProcedure);
   return true;
 }

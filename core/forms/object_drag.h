@@ -1,7 +1,8 @@
 // Dragging one object of a running form onto another: a left button-down on an object control
 // arms the drag, the first move with only the left button held starts it (when the object may be
 // dragged), and the button-up resolves the drop. A drop on another object of the same form raises
-// event 32 on the source with the target's name and makes the source ignore its next click.
+// event 32 on the source with the target's name and makes the source ignore its next click; a
+// drop on any form window (the own one included) is delivered to it (object_drop.h).
 #pragma once
 
 #include "win16.h"

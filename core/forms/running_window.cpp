@@ -4,6 +4,7 @@
 #include "forms/form_hooks.h"
 #include "forms/form_paint.h"
 #include "forms/form_scroll.h"
+#include "forms/object_drop.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
@@ -320,6 +321,9 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return onFormEventMessage(window, wParam, lParam);
     case kMsgReplaceForm:
       REPLACEFORM(window, static_cast<HGLOBAL>(wParam));
+      return 0;
+    case kMsgDrop:
+      RECEIVEDROP(static_cast<HGLOBAL>(LOWORD(lParam)));
       return 0;
     default:
       if (message >= WM_USER && message != kMsgPopupClosed && message != kMsgDrop &&

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "forms/actions_executor.h"
+#include "forms/object_drop.h"
 #include "forms/running_forms.h"
 #include "forms/table_window.h"
 #include "model/form_record.h"
@@ -114,11 +115,14 @@ void buttonUpAfterPress(HWND window, POINT point) {
     TABLEFIREEVENT(window, kEventClick);
     return;
   }
-  if (!started || under != form || hit < 0) return;
+  if (!started) return;
   char source[kNameSize], target[kNameSize];
   objectNameAt(form, self, source, sizeof source);
-  objectNameAt(form, hit, target, sizeof target);
-  if (source[0] != '\0' && target[0] != '\0') SETOBJECTACTIONTEXT(form, static_cast<int16_t>(self), kEventDragged, target);
+  if (under == form && hit >= 0) {
+    objectNameAt(form, hit, target, sizeof target);
+    if (source[0] != '\0' && target[0] != '\0') SETOBJECTACTIONTEXT(form, static_cast<int16_t>(self), kEventDragged, target);
+  }
+  if (ISFORMWINDOW(under)) DROPONFORM(form, source, under, screen);
 }
 
 bool runningMessage(HWND window, UINT message, WPARAM wParam, POINT point) {

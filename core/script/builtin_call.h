@@ -66,5 +66,6 @@ bool runObjectStateBuiltin(BuiltinCall& call);     // forms/object_state_builtin
 bool runObjectGeometryBuiltin(BuiltinCall& call);  // forms/object_geometry.cpp
 bool runSqlBuiltin(BuiltinCall& call);             // data/builtins_sql.cpp
 bool runTableTransferBuiltin(BuiltinCall& call);   // forms/table_transfer.cpp
+bool runDropBuiltin(BuiltinCall& call);            // forms/object_drop.cpp
 
 }  // namespace plt::script

@@ -37,6 +37,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runObjectGeometryBuiltin,
     runSqlBuiltin,
     runTableTransferBuiltin,
+    runDropBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

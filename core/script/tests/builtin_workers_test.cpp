@@ -46,7 +46,8 @@ const WORD kCodesWithWorkers[] = {
     kBiGetCurText, kBiGetText, kBiSetCurText, kBiSetText, kBiAddLine, kBiInsertLine, kBiDeleteLine, kBiAddCol,
     kBiInsertCol, kBiDeleteCol, kBiGetCurRow, kBiGetCurCol, kBiGetNbRow, kBiGetNbCol, kBiSetCurPos, kBiSetColWidth,
     kBiGetColWidth, kBiSetRowHeight, kBiGetRowHeight, kBiScanRow, kBiScanCol, kBiEditSetSel, kBiEditReplaceSel,
-    kBiListSelect, kBiListDeselect, kBiListItemSelected, kBiListSelectedCount,
+    kBiListSelect, kBiListDeselect, kBiListItemSelected, kBiListSelectedCount, kBiScreenToTable, kBiTableToScreen,
+    kBiGetDropInfos,
     // Object state, appearance, positions and sizes.
     kBiButtonCheck, kBiIsHidden, kBiClipCopy, kBiClipPaste, kBiSetBkColor, kBiSetTxtColor, kBiSetTxtAlign,
     kBiSetSeparator, kBiQuoteStr, kBiWinGetHandle, kBiActivateObject, kBiHasFocus, kBiSetKeybEvent, kBiEnableInput,

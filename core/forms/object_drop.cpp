@@ -1,0 +1,167 @@
+// Drops onto form windows (see object_drop.h).
+#include "forms/object_drop.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "forms/actions_executor.h"
+#include "forms/object_builtins.h"
+#include "forms/running_forms.h"
+#include "forms/table_window.h"
+#include "model/form_record.h"
+#include "model/le_bytes.h"
+#include "model/task_state.h"
+#include "script/builtin_call.h"
+#include "script/builtins.h"
+#include "script/memory_blocks.h"
+
+namespace plt {
+namespace {
+
+constexpr size_t kNameSize = 71;
+
+// The task's last completed drop.
+struct DropTask {
+  HGLOBAL lastDrop = 0;
+};
+DropTask& dropTask() { return task().part<DropTask>(); }
+
+bool isDesignSurfaceClass(const char* name) { return lstrcmpi(name, "PlsForm") == 0; }
+
+// The list item under a control point, from the first visible one down.
+void listItemAt(HWND list, POINT point, int* row, int* column) {
+  int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+  if (count <= 0) return;
+  RECT client;
+  GetClientRect(list, &client);
+  for (int i = static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)); i < count; ++i) {
+    RECT item;
+    if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)) == LB_ERR) return;
+    if (point.x >= item.left && point.x < item.right && point.y >= item.top && point.y < item.bottom) {
+      *row = i + 1;
+      *column = 1;
+      return;
+    }
+    if (item.bottom > client.bottom) return;
+  }
+}
+
+}  // namespace
+
+bool ISFORMWINDOW(HWND window) {
+  if (window == 0 || !IsWindow(window) || formOfWindow(window) == 0) return false;
+  char name[33] = {};
+  GetClassName(window, name, sizeof name);
+  return isRunningForm(window) || lstrcmpi(name, "PlsTst") == 0 || lstrcmpi(name, "PleTst") == 0 ||
+         isDesignSurfaceClass(name);
+}
+
+void DROPONFORM(HWND sourceForm, LPCSTR sourceName, HWND target, POINT screen) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, drop::kSize);
+  if (block == 0) return;
+  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+  if (p == nullptr) {
+    GlobalFree(block);
+    return;
+  }
+  POINT client = screen;
+  ScreenToClient(target, &client);
+  putU16(p, drop::kWSize, drop::kSize);
+  putU16(p, drop::kType, drop::kDropType);
+  putU16(p, drop::kSourceWindow, sourceForm);
+  putFixedText(p, drop::kSourceObject, drop::kNameWidth, sourceName);
+  putU16(p, drop::kSourceRow, static_cast<WORD>(OBJECTPOSITION(sourceForm, sourceName, script::kBiGetCurRow)));
+  putU16(p, drop::kSourceColumn, static_cast<WORD>(OBJECTPOSITION(sourceForm, sourceName, script::kBiGetCurCol)));
+  putU16(p, drop::kDestWindow, target);
+  putI16(p, drop::kDestX, client.x);
+  putI16(p, drop::kDestY, client.y);
+  GlobalUnlock(block);
+  if (!PostMessage(target, kMsgDrop, sourceForm, MAKELPARAM(block, 0))) GlobalFree(block);
+}
+
+void DROPITEMAT(HWND formWindow, int index, POINT point, int* row, int* column) {
+  *row = *column = 0;
+  HWND control;
+  WORD kind;
+  {
+    FormView form(formOfWindow(formWindow));
+    if (!form.inUse(index)) return;
+    control = form.object(index).window();
+    kind = form.object(index).kind();
+  }
+  if (control == 0) return;
+  ClientToScreen(formWindow, &point);
+  ScreenToClient(control, &point);
+  switch (kind) {
+    case kKindTable:
+      TABLECELLAT(control, point, row, column);
+      break;
+    case kKindListBox:
+    case kKindOptionList:
+      listItemAt(control, point, row, column);
+      break;
+    case kKindSpreadsheet:
+      break;  // no spreadsheet window answers a cell query yet
+    default:
+      *row = *column = 1;
+      break;
+  }
+}
+
+WORD RECEIVEDROP(HGLOBAL handle) {
+  if (handle == 0) return 0;
+  DropTask& state = dropTask();
+  if (state.lastDrop == 0) state.lastDrop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, drop::kSize);
+  if (state.lastDrop == 0 || GlobalSize(handle) < drop::kSize) {
+    GlobalFree(handle);
+    return 1;
+  }
+  uint8_t* p = static_cast<uint8_t*>(GlobalLock(handle));
+  HWND form = getU16(p, drop::kDestWindow);
+  POINT point{getI16(p, drop::kDestX), getI16(p, drop::kDestY)};
+  int index = HITTEST(form, point, 2);
+  if (index < 0) index = _FINDOBJECT(form, "Main", nullptr, nullptr);
+  int row = 0, column = 0;
+  if (index >= 0) {
+    char name[kNameSize];
+    objectNameAt(form, index, name, sizeof name);
+    putFixedText(p, drop::kDestObject, drop::kNameWidth, name);
+    DROPITEMAT(form, index, point, &row, &column);
+  }
+  putU16(p, drop::kDestRow, static_cast<WORD>(row));
+  putU16(p, drop::kDestColumn, static_cast<WORD>(column));
+  std::memcpy(GlobalLock(state.lastDrop), p, drop::kSize);
+  GlobalUnlock(state.lastDrop);
+  GlobalUnlock(handle);
+  GlobalFree(handle);
+  if (index >= 0) SETOBJECTACTIONTEXT(form, static_cast<int16_t>(index), kEventDropped, nullptr);
+  return 1;
+}
+
+WORD GETDROPINFO(uint8_t* buffer) {
+  HGLOBAL last = dropTask().lastDrop;
+  if (last == 0 || buffer == nullptr) return 0;
+  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(last));
+  if (p == nullptr) return 0;
+  WORD size = getU16(p, drop::kWSize);
+  if (size != 0) std::memcpy(buffer, p, std::min<size_t>(size, drop::kSize));
+  GlobalUnlock(last);
+  return size != 0 ? 1 : 0;
+}
+
+namespace script {
+
+bool runDropBuiltin(BuiltinCall& call) {
+  if (call.code != kBiGetDropInfos) return false;
+  uint8_t info[drop::kSize] = {};
+  call.result.number = GETDROPINFO(info) != 0 && writeFarBytes(call[0].number, info, sizeof info) ? 1 : 0;
+  return true;
+}
+
+}  // namespace script
+}  // namespace plt
+
+PLT_API WORD _PLGETDROPINFOS(LPVOID buffer) {
+  PLT_ENTRY(0);
+  return plt::GETDROPINFO(static_cast<uint8_t*>(buffer));
+}

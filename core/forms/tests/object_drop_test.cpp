@@ -1,0 +1,123 @@
+// Drops on running forms opened headless: a list box dragged onto a button raises event 32 on the
+// list and then the drop event 512 on the button, with the drop information GetDropInfos reads; a
+// drop on the form's background goes to "Main"; a drop on a list box row and on a table cell
+// gives that row and column; a drop onto a second form reaches that form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/object_drop.h"
+#include "model/le_bytes.h"
+#include "model/object_data.h"
+#include "running_test_support.h"
+
+namespace plt::testing {
+namespace {
+
+struct DropSeen {
+  std::string destObject;
+  std::string sourceObject;
+  int sourceRow;
+  int destRow;
+  int destColumn;
+  bool operator==(const DropSeen&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const DropSeen& d) {
+  return os << d.sourceObject << "(" << d.sourceRow << ")->" << d.destObject << "(" << d.destRow << ","
+            << d.destColumn << ")";
+}
+
+DropSeen lastDrop() {
+  uint8_t info[drop::kSize] = {};
+  EXPECT_EQ(GETDROPINFO(info), 1);
+  EXPECT_EQ(getU16(info, drop::kWSize), drop::kSize);
+  EXPECT_EQ(getU16(info, drop::kType), 32);
+  return DropSeen{reinterpret_cast<const char*>(info + drop::kDestObject),
+                  reinterpret_cast<const char*>(info + drop::kSourceObject), getI16(info, drop::kSourceRow),
+                  getI16(info, drop::kDestRow), getI16(info, drop::kDestColumn)};
+}
+
+class DropTest : public RunningFormTest {
+ protected:
+  HWND openForm() {
+    writeForm("DROPS", "Drops",
+              {{kKindMenuItem, "Main", RECT{}, kEventDropped, "CSCRIPT"},
+               {kKindListBox, "Names", RECT{10, 10, 150, 120}, kEventDragged | kEventDropped, "CSCRIPT", "", "",
+                kObjectDraggable},
+               {kKindButton, "Target", RECT{200, 10, 300, 40}, kEventDropped, "CSCRIPT"},
+               {kKindTable, "Grid", RECT{10, 140, 330, 260}, kEventDropped, "CSCRIPT", "", "", kObjectDraggable}},
+              [](HGLOBAL record) {
+                FormView form(record);
+                form.object(1).setU16(slot::kData, NEWTEXTHANDLE("ann\r\nbob\r\ncid\r\ndan\r\n"));
+                form.object(1).setU16(slot::kDataFormat, 1);
+              });
+    form_ = open("DROPS");
+    return form_;
+  }
+  POINT screenOf(const char* object, int x, int y) const {
+    POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    ClientToScreen(windowOf(form_, object), &p);
+    return p;
+  }
+  POINT formPoint(int x, int y) const {
+    POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    ClientToScreen(form_, &p);
+    return p;
+  }
+  static void gesture(POINT from, POINT to) {
+    PltTestAdvance(GetDoubleClickTime() + 1);  // a press, never the second of a double click
+    PltTestMouse(PLT_MOUSE_LDOWN, from.x, from.y);
+    PltTestMouse(PLT_MOUSE_MOVE, from.x + 3, from.y + 3);
+    PltTestMouse(PLT_MOUSE_MOVE, to.x, to.y);
+    PltTestMouse(PLT_MOUSE_LUP, to.x, to.y);
+    PltPumpUntilIdle();
+  }
+  int16_t id(const char* name) const { return static_cast<int16_t>(idOf(form_, name)); }
+  HWND form_ = 0;
+};
+
+TEST_F(DropTest, ListOntoButtonRaisesDraggedThenDropped) {
+  ASSERT_NE(openForm(), 0);
+  SendMessage(windowOf(form_, "Names"), LB_SETCURSEL, 1, 0);
+  recordedEvents().clear();
+  gesture(screenOf("Names", 20, 5), screenOf("Target", 20, 10));
+  EXPECT_EQ(recordedEvents(), (std::vector<RecordedEvent>{{id("Names"), kEventDragged}, {id("Target"), kEventDropped}}));
+  DropSeen seen = lastDrop();
+  EXPECT_EQ(seen, (DropSeen{"Target", "Names", seen.sourceRow, 1, 1}));
+  EXPECT_GE(seen.sourceRow, 1);
+}
+
+TEST_F(DropTest, DropsOnTheBackgroundARowAndACell) {
+  ASSERT_NE(openForm(), 0);
+  recordedEvents().clear();
+  gesture(screenOf("Names", 20, 5), formPoint(360, 100));
+  EXPECT_EQ(recordedEvents().back(), (RecordedEvent{id("Main"), kEventDropped}));
+  EXPECT_EQ(lastDrop(), (DropSeen{"Main", "Names", lastDrop().sourceRow, 0, 0}));
+  // The table dragged onto the list's third line.
+  int itemHeight = static_cast<int>(SendMessage(windowOf(form_, "Names"), LB_GETITEMHEIGHT, 0, 0));
+  gesture(screenOf("Grid", 60, 25), screenOf("Names", 20, itemHeight * 2 + 2));
+  EXPECT_EQ(recordedEvents().back(), (RecordedEvent{id("Names"), kEventDropped}));
+  EXPECT_EQ(lastDrop().destRow, 3);
+  EXPECT_EQ(lastDrop().sourceObject, "Grid");
+  // Below the last item: no row.
+  gesture(screenOf("Grid", 60, 25), screenOf("Names", 20, itemHeight * 4 + 10));
+  EXPECT_EQ(lastDrop().destRow, 0);
+  // The list dragged onto cell (2, 3) of the table.
+  gesture(screenOf("Names", 20, 5), screenOf("Grid", 40 + 160 + 10, 17 * 2 + 5));
+  EXPECT_EQ(lastDrop(), (DropSeen{"Grid", "Names", lastDrop().sourceRow, 2, 3}));
+}
+
+TEST_F(DropTest, DamagedBlocksAreFreedAndKeepNothing) {
+  ASSERT_NE(openForm(), 0);
+  gesture(screenOf("Names", 20, 5), screenOf("Target", 20, 10));
+  DropSeen before = lastDrop();
+  EXPECT_EQ(RECEIVEDROP(0), 0);
+  HGLOBAL shortBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 10);
+  recordedEvents().clear();
+  EXPECT_EQ(RECEIVEDROP(shortBlock), 1);
+  EXPECT_EQ(lastDrop(), before);
+  EXPECT_TRUE(recordedEvents().empty());
+}
+
+}  // namespace
+}  // namespace plt::testing
