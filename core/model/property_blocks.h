@@ -80,6 +80,7 @@ constexpr size_t kMaxLength = 184;     // u16
 constexpr size_t kFormat1 = 186;       // u16
 constexpr size_t kFormat2 = 188;       // u16
 constexpr size_t kFormat3 = 190;       // u16
+constexpr size_t kFormatTail = 194;    // u16: last word of the date and time format records
 constexpr size_t kValue = 202;         // 8 bytes: far text, long, double, DMY or HMS
 constexpr size_t kShownText = 210;     // u32 far text
 constexpr size_t kCheckArgument = 218; // u32 far text

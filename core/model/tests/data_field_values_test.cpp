@@ -1,0 +1,96 @@
+// Data field values per type: texts parsed into the typed value and shown again, plain and
+// formatted, by the task's [intl] settings (date order and separators), with the empty values of
+// each type for empty, invalid and out-of-range input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/data_field_values.h"
+#include "model/intl_records.h"
+#include "model/le_bytes.h"
+#include "model/property_blocks.h"
+#include "model/task_state.h"
+#include "win16.h"
+
+namespace plt {
+namespace {
+
+struct FieldCase {
+  const char* name;
+  WORD type;
+  WORD format1, format2, format3;
+  const char* input;
+  const char* plain;
+  const char* formatted;
+};
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldValues : public ::testing::TestWithParam<FieldCase> {
+ protected:
+  void SetUp() override {
+    task().intl.bytes[intl_field::kDateOrder] = 1;  // day-month-year
+    task().intl.bytes[intl_field::kDateSeparator] = '.';
+    task().intl.bytes[intl_field::kTimeSeparator] = ':';
+    record_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, data_field::kSize);
+  }
+  void TearDown() override {
+    freeDataFieldTexts(record_);
+    GlobalFree(record_);
+  }
+  void setWords(const FieldCase& c) {
+    auto* p = static_cast<uint8_t*>(GlobalLock(record_));
+    putU16(p, data_field::kValueType, c.type);
+    GlobalUnlock(record_);
+    setEmptyFieldValue(record_);
+    p = static_cast<uint8_t*>(GlobalLock(record_));
+    putU16(p, data_field::kFormat1, c.format1);
+    putU16(p, data_field::kFormat2, c.format2);
+    putU16(p, data_field::kFormat3, c.format3);
+    GlobalUnlock(record_);
+  }
+  TaskScope scope_;
+  HGLOBAL record_ = 0;
+};
+
+TEST_P(FieldValues, ParsedAndShown) {
+  const FieldCase& c = GetParam();
+  setWords(c);
+  storeFieldText(record_, c.input, false);
+  EXPECT_EQ(fieldValueText(record_, false), c.plain);
+  EXPECT_EQ(fieldValueText(record_, true), c.formatted);
+  // Storing a plain text again changes nothing.
+  if (c.plain[0] != '\0') EXPECT_FALSE(storeFieldText(record_, c.plain, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, FieldValues,
+    ::testing::Values(
+        FieldCase{"text in capitals", kFieldText, 0, 0, 2, "smith", "SMITH", "SMITH"},
+        FieldCase{"password text", kFieldText, 4, 0, 0, "abc", "abc", "###"},
+        FieldCase{"masked text", kFieldMasked, 0, 0, 0, "(555)123-4567", "(555)123-4567", "(555)123-4567"},
+        FieldCase{"long", kFieldLong, 0, 0, 1, "-2147483647", "-2147483647", "-2,147,483,647"},
+        FieldCase{"long above the range", kFieldLong, 0, 0, 0, "2147483648", "", ""},
+        FieldCase{"long below the range", kFieldLong, 0, 0, 0, "-2147483649", "", ""},
+        FieldCase{"long with the empty pattern", kFieldLong, 0, 0, 0, "2147483647", "", ""},
+        FieldCase{"double", kFieldDouble, 0, 0, 4, "1234.5", "1234.5", "1,234.50"},
+        FieldCase{"empty double", kFieldDouble, 0, 0, 0, "", "", ""},
+        FieldCase{"date by the day-month-year order", kFieldDate, 0, 0, 3, "24.12.2026", "24.12.2026", "24.12.2026"},
+        FieldCase{"invalid date shows nothing", kFieldDate, 0, 0, 3, "31.02.2026", "", ""},
+        FieldCase{"time with one hour digit", kFieldTime, 0, 0, 3, "9:15", "09:15 AM", "09:15"},
+        FieldCase{"time with seconds, 24 hours", kFieldTime, 0, 0, 1, "17:05", "05:05 PM", "17:05:00"},
+        FieldCase{"empty time", kFieldTime, 0, 0, 1, "", "", ""}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(FieldValues, ShownTextReplacesTheValueUntilTheNextStore) {
+  setWords(FieldCase{"", kFieldLong, 0, 0, 0, "", "", ""});
+  storeFieldText(record_, "42", false);
+  EXPECT_TRUE(storeFieldText(record_, "forty-two", true));
+  EXPECT_FALSE(storeFieldText(record_, "forty-two", true));
+  EXPECT_EQ(fieldValueText(record_, true), "forty-two");
+  EXPECT_EQ(fieldValueText(record_, false), "42");
+  EXPECT_TRUE(storeFieldText(record_, "42", false));  // the value is equal, the shown text goes
+  EXPECT_EQ(fieldValueText(record_, true), "42");
+}
+
+}  // namespace
+}  // namespace plt
