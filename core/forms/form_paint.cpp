@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "forms/data_field.h"
 #include "forms/object_windows.h"
 #include "forms/running_forms.h"
 #include "forms/shapes_paint.h"
@@ -57,7 +58,7 @@ void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
         if (object.props() != 0) drawShape(dc, kind, object.dataFormat(), rect, object.props(), object.data());
         break;
       case kKindDataField:
-        // The data field's frame; its label and value belong to the data field itself.
+        // The data field's frame, then its caption and value.
         if (object.props() != 0) {
           const uint8_t* style = static_cast<const uint8_t*>(GlobalLock(object.props()));
           if (style != nullptr && GlobalSize(object.props()) >= style::kSize) {
@@ -67,6 +68,7 @@ void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
             if (owned) DeleteObject(brush);
           }
           GlobalUnlock(object.props());
+          DRAWDATAFIELD(dc, rect, object.props(), object.data());
         }
         break;
       default:

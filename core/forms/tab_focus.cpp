@@ -1,5 +1,6 @@
 // Tab order and focus of a running form: the object table is the tab order, data fields take the
 // focus through their editor, and a deactivated form gives the focus back when activated again.
+#include "forms/data_field.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/task_state.h"
@@ -65,7 +66,7 @@ WORD SETFOCUSTOOBJECT(HWND formWindow, LPCSTR nameOrId) {
     UpdateWindow(control);
     SetFocus(control);
   } else if (kind == kKindDataField && FIELDFOCUSALLOWED(formWindow, index)) {
-    SetFocus(formWindow);  // the field's editor is the data field code's; the form holds the focus meanwhile
+    BEGINFIELDEDIT(formWindow, index);
   }
   return 1;
 }

@@ -1,0 +1,339 @@
+// Data fields on running forms: drawing, the shared editor and its subclass procedure (see
+// data_field.h).
+#include "forms/data_field.h"
+
+#include <algorithm>
+#include <string>
+
+#include "forms/actions_executor.h"
+#include "forms/running_forms.h"
+#include "forms/subclass_proc.h"
+#include "model/data_field_values.h"
+#include "model/far_heap.h"
+#include "model/form_mapping.h"
+#include "model/form_record.h"
+#include "model/gdi_cache.h"
+#include "model/le_bytes.h"
+#include "model/object_commands.h"
+#include "model/property_blocks.h"
+#include "model/task_state.h"
+#include "win16.h"
+
+namespace plt {
+namespace {
+
+constexpr WORD kPlaceBottom = 16;
+constexpr WORD kPlaceTop = 32;
+constexpr WORD kPlaceCaptionLeft = 64;
+constexpr WORD kPlaceCaptionRight = 128;
+constexpr WORD kCheckingOff = 0x4000;
+constexpr WORD kTypingLetters = 1;
+constexpr WORD kTypingWords = 2;
+constexpr WORD kTypingDigits = 3;
+constexpr WORD kTypingPassword = 4;
+constexpr DWORD kPlainEditStyle = 0x40000080;
+constexpr DWORD kPasswordEditStyle = 0x400000A0;
+constexpr int kShownLimit = 255;
+
+// The fields of a record the window side reads, copied out.
+struct FieldLook {
+  bool valid = false;
+  LOGFONT captionFont{};
+  LOGFONT valueFont{};
+  COLORREF captionColor = 0;
+  COLORREF valueColor = 0;
+  WORD placement = kPlaceBottom;
+  WORD type = 0;
+  WORD typing = 0;
+  WORD textCase = 0;
+  WORD maxLength = 0;
+  WORD checking = 0;
+  int penWidth = 0;
+  std::string help;
+};
+
+COLORREF colorOrSystem(DWORD color, int system) { return color == kSystemColor ? GetSysColor(system) : color; }
+
+FieldLook lookOf(HGLOBAL props) {
+  FieldLook look;
+  const uint8_t* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
+  if (p == nullptr) return look;
+  if (GlobalSize(props) >= data_field::kSize) {
+    look.valid = true;
+    readLogFont(p + data_field::kCaptionStyle + style::kFont, &look.captionFont);
+    readLogFont(p + data_field::kValueStyle + style::kFont, &look.valueFont);
+    look.captionColor = colorOrSystem(getU32(p, data_field::kCaptionStyle + style::kTextColor), COLOR_WINDOWTEXT);
+    look.valueColor = colorOrSystem(getU32(p, data_field::kValueStyle + style::kTextColor), COLOR_WINDOWTEXT);
+    WORD placement = getU16(p, data_field::kPlacement);
+    look.placement = placement != 0 ? placement : kPlaceBottom;
+    look.type = getU16(p, data_field::kValueType);
+    look.typing = getU16(p, data_field::kFormat1);
+    look.textCase = getU16(p, data_field::kFormat3);
+    look.maxLength = getU16(p, data_field::kMaxLength);
+    look.checking = getU16(p, data_field::kCheckWord);
+    look.penWidth = getI16(p, data_field::kCaptionStyle + style::kPenWidth);
+    DWORD help = getU32(p, data_field::kHelpText);
+    if (help != 0) look.help = FARTEXT(help);
+  }
+  GlobalUnlock(props);
+  return look;
+}
+
+HFONT deviceFont(HDC dc, LOGFONT font) {
+  font.lfHeight = DEVICEFROMTWIPS(font.lfHeight, GetDeviceCaps(dc, LOGPIXELSY));
+  font.lfWidth = 0;
+  return CreateFontIndirect(&font);
+}
+
+int captionWidth(HDC dc, const FieldLook& look, const std::string& caption, int limit) {
+  HFONT font = deviceFont(dc, look.captionFont);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  return std::min<int>(size.cx, limit);
+}
+
+RECT valueRect(HDC dc, const RECT& field, const FieldLook& look, const std::string& caption, int* gap) {
+  HFONT font = deviceFont(dc, look.valueFont);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  int line = metrics.tmHeight + metrics.tmExternalLeading + 1;
+  int top = field.top, bottom = field.bottom, left = field.left, right = field.right;
+  if (look.placement == kPlaceBottom) {
+    top = std::max(top, bottom - line);
+  } else if (look.placement == kPlaceTop) {
+    bottom = std::min(bottom, top + line);
+  } else {
+    top += std::max(0, (bottom - top - line) / 2);
+    bottom = std::min(bottom, top + line);
+  }
+  if (bottom - top < line) {
+    --top;
+    ++bottom;
+  }
+  *gap = LOWORD(GetDialogBaseUnits());
+  if (!caption.empty() && (look.placement == kPlaceCaptionLeft || look.placement == kPlaceCaptionRight)) {
+    int width = captionWidth(dc, look, caption, (field.right - field.left) / 2);
+    if (look.placement == kPlaceCaptionRight) right = std::max(left + *gap, right - (width + *gap));
+    else left = std::min(right - *gap, left + width + *gap);
+  }
+  return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+              static_cast<int16_t>(bottom)};
+}
+
+void drawText(HDC dc, const LOGFONT& logFont, COLORREF color, const std::string& text, RECT r, UINT format) {
+  if (text.empty() || r.right <= r.left || r.bottom <= r.top) return;
+  HFONT font = deviceFont(dc, logFont);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetTextColor(dc, color);
+  int mode = SetBkMode(dc, TRANSPARENT);
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_NOPREFIX);
+  SetBkMode(dc, mode);
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+// The field being edited and the index of the object of an editor.
+int objectOfEditor(HWND editor) {
+  HWND form = GetParent(editor);
+  return OBJECTINDEXFROMID(formOfWindow(form), static_cast<WORD>(GetDlgCtrlID(editor)));
+}
+
+HGLOBAL propsAt(HWND formWindow, int index) {
+  FormView form(formOfWindow(formWindow));
+  return form.inUse(index) && form.object(index).kind() == kKindDataField ? form.object(index).props() : 0;
+}
+
+// Typing filter of the field: the character to type, 0 when it is refused.
+char filtered(const FieldLook& look, char c) {
+  if ((look.checking & kCheckingOff) != 0) return c;
+  auto u = static_cast<unsigned char>(c);
+  bool letter = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+  bool digit = u >= '0' && u <= '9';
+  char dateSeparator = task().intl.dateSeparator();
+  switch (look.type) {
+    case kFieldText:
+      if (look.textCase == 2 && u >= 'a' && u <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (look.textCase == 1 && u >= 'A' && u <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (look.typing == kTypingLetters) return letter || c == ' ' ? c : 0;
+      if (look.typing == kTypingWords) return letter || digit || c == ' ' || c == ',' || c == '-' || c == '.' ? c : 0;
+      if (look.typing == kTypingDigits) return digit || c == '.' ? c : 0;
+      return c;
+    case kFieldLong: return digit || c == '-' ? c : 0;
+    case kFieldDouble: return digit || c == '-' || c == '.' ? c : 0;
+    case kFieldDate: return digit || c == '-' || c == '/' || (dateSeparator != 0 && c == dateSeparator) ? c : 0;
+    default: return c;
+  }
+}
+
+void fillEditor(HWND editor, HGLOBAL props) {
+  FieldLook look = lookOf(props);
+  bool off = (look.checking & kCheckingOff) != 0;
+  std::string text = fieldValueText(props, off);
+  int limit = off || look.maxLength == 0 ? kShownLimit : std::min<int>(look.maxLength, kShownLimit);
+  SendMessage(editor, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
+  SetWindowText(editor, text.c_str());
+  SendMessage(editor, EM_SETMODIFY, 0, 0);
+  SendMessage(editor, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+}
+
+void notify(HWND editor, WORD code) {
+  HWND form = GetParent(editor);
+  SendMessage(form, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(editor)), MAKELPARAM(editor, code));
+}
+
+}  // namespace
+
+RECT FIELDVALUERECT(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption) {
+  int gap;
+  return valueRect(dc, field, lookOf(props), textOfBlock(caption), &gap);
+}
+
+void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL captionBlock) {
+  FieldLook look = lookOf(props);
+  if (!look.valid) return;
+  std::string caption = textOfBlock(captionBlock);
+  int gap;
+  RECT value = valueRect(dc, rect, look, caption, &gap);
+  RECT around = rect;
+  switch (look.placement) {
+    case kPlaceBottom: around.bottom = value.top; break;
+    case kPlaceTop: around.top = value.bottom; break;
+    case kPlaceCaptionLeft: around.right = static_cast<int16_t>(value.left - gap); break;
+    case kPlaceCaptionRight: around.left = static_cast<int16_t>(value.right + gap); break;
+    default: around = RECT{}; break;
+  }
+  drawText(dc, look.captionFont, look.captionColor, caption, around, DT_WORDBREAK);
+  drawText(dc, look.valueFont, look.valueColor, fieldValueText(props, true), value, DT_SINGLELINE | DT_VCENTER);
+}
+
+}  // namespace plt
+
+using namespace plt;
+
+HWND BEGINFIELDEDIT(HWND formWindow, int index) {
+  HGLOBAL props = propsAt(formWindow, index);
+  FieldLook look = lookOf(props);
+  if (!look.valid) return 0;
+  HGLOBAL record = formOfWindow(formWindow);
+  RECT field;
+  WORD id;
+  HGLOBAL caption;
+  {
+    FormView form(record);
+    field = formToClient(record, form.object(index).rect());
+    id = form.object(index).id();
+    caption = form.object(index).data();
+  }
+  int inset = std::max(look.penWidth, 0) + 2;
+  InflateRect(&field, -inset, -inset);
+  field.right -= 1;
+  HDC dc = GetDC(formWindow);
+  RECT value = FIELDVALUERECT(dc, field, props, caption);
+  LOGFONT font = look.valueFont;
+  font.lfHeight = DEVICEFROMTWIPS(font.lfHeight, GetDeviceCaps(dc, LOGPIXELSY));
+  ReleaseDC(formWindow, dc);
+  DWORD style = look.type == kFieldText && look.typing == kTypingPassword ? kPasswordEditStyle : kPlainEditStyle;
+  auto editor = static_cast<HWND>(runField(formWindow, run::kFieldEditor));
+  if (editor != 0 && (GetDlgCtrlID(editor) != id || (GetWindowLong(editor, GWL_STYLE) & ES_PASSWORD) != (style & ES_PASSWORD))) {
+    DestroyWindow(editor);
+    editor = 0;
+  }
+  if (editor == 0) {
+    HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(formWindow, GWW_HINSTANCE));
+    editor = CreateWindow("EDIT", "", style, value.left, value.top, value.right - value.left, value.bottom - value.top,
+                          formWindow, static_cast<HMENU>(id), instance, nullptr);
+    if (editor == 0) return 0;
+    subclassControl(editor, kClassEdit, DATAFLDNEWPROC);
+    HFONT cached = static_cast<HFONT>(GETCACHEDGDIOBJECT(&font, kCacheFont));
+    if (cached != 0) SendMessage(editor, WM_SETFONT, cached, 0);
+  }
+  setRunField(formWindow, run::kFieldEditor, editor);
+  setRunField(formWindow, run::kEditedField, props);
+  MoveWindow(editor, value.left, value.top, value.right - value.left, value.bottom - value.top, FALSE);
+  fillEditor(editor, props);
+  ShowWindow(editor, SW_SHOW);
+  UpdateWindow(editor);
+  SetFocus(editor);
+  return editor;
+}
+
+WORD COMMITFIELDEDIT(HWND formWindow, int index) {
+  auto editor = static_cast<HWND>(runField(formWindow, run::kFieldEditor));
+  HGLOBAL props = propsAt(formWindow, index);
+  if (editor == 0 || props == 0 || objectOfEditor(editor) != index) return 0;
+  if (SendMessage(editor, EM_GETMODIFY, 0, 0) == 0) return 0;
+  char text[kShownLimit + 1] = {};
+  GetWindowText(editor, text, sizeof text);
+  SendMessage(editor, EM_SETMODIFY, 0, 0);
+  bool off = (lookOf(props).checking & kCheckingOff) != 0;
+  if (!storeFieldText(props, text, off)) return 0;
+  INVALIDATEOBJECT(formWindow, index);
+  WORD mask;
+  {
+    FormView form(formOfWindow(formWindow));
+    mask = form.object(index).eventMask();
+  }
+  if ((mask & kEventChanged) != 0) {
+    CLEARFORMCMDBUSY();
+    SendMessage(formWindow, kMsgFormEvent, static_cast<WPARAM>(index), kEventChanged);
+  }
+  return 1;
+}
+
+void HIDEFIELDEDITOR(HWND formWindow, int index) {
+  auto editor = static_cast<HWND>(runField(formWindow, run::kFieldEditor));
+  if (editor != 0 && objectOfEditor(editor) == index) ShowWindow(editor, SW_HIDE);
+}
+
+LRESULT DATAFLDNEWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  PLT_ENTRY(0);
+  WNDPROC previous = savedProcedure(kClassEdit);
+  HWND form = GetParent(window);
+  int index = objectOfEditor(window);
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wParam == VK_TAB) {
+        COMMITFIELDEDIT(form, index);
+        notify(window, GetKeyState(VK_SHIFT) < 0 ? kNotifyBackTab : kNotifyTab);
+        return 0;
+      }
+      if (wParam == VK_RETURN) {
+        COMMITFIELDEDIT(form, index);
+        notify(window, kNotifyEnter);
+        return 0;
+      }
+      if (wParam == VK_ESCAPE) {
+        SendMessage(window, EM_SETMODIFY, 0, 0);
+        notify(window, kNotifyRefocus);
+        fillEditor(window, propsAt(form, index));
+        return 0;
+      }
+      if (wParam == VK_F1) {
+        std::string help = lookOf(propsAt(form, index)).help;
+        if (!help.empty()) MessageBox(form, help.c_str(), "Help", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+      }
+      break;
+    case WM_CHAR: {
+      if (wParam == '\t' || wParam == '\r' || wParam == 27) return 0;
+      if (wParam < 32) break;
+      char typed = filtered(lookOf(propsAt(form, index)), static_cast<char>(wParam));
+      if (typed == 0) {
+        MessageBeep(0);
+        return 0;
+      }
+      return CallWindowProc(previous, window, message, static_cast<BYTE>(typed), lParam);
+    }
+    case WM_KILLFOCUS:
+      COMMITFIELDEDIT(form, index);
+      break;
+    default:
+      break;
+  }
+  return CallWindowProc(previous, window, message, wParam, lParam);
+}

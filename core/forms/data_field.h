@@ -1,0 +1,26 @@
+// The data field object (kind 558) on running forms: drawn by the form (caption from the object's
+// data text, value from its DataFieldRecord, model/data_field_values.h), and edited through one
+// shared editor window of the running form laid over the value. Enter, Tab and Shift+Tab store the
+// edited text into the typed value (the change event 16 runs at once when the value changed) and
+// notify the form (0x80, 0x81, 0x82); Escape drops the edit and keeps the old value (0x83).
+#pragma once
+
+#include "win16.h"
+
+namespace plt {
+// Draws the field's caption and value inside its rectangle (device points).
+void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL caption);
+// The rectangle of the value inside the field's rectangle, for the value font in the DC.
+RECT FIELDVALUERECT(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption);
+}  // namespace plt
+
+// Lays the form's shared editor over the field, filled with its value, and gives it the focus;
+// the editor, 0 when it cannot be made.
+HWND BEGINFIELDEDIT(HWND formWindow, int index);
+// Stores the editor's text into the field when the editor edits it and was modified; 1 when the
+// value changed.
+WORD COMMITFIELDEDIT(HWND formWindow, int index);
+// Hides the editor when it edits the object at `index`.
+void HIDEFIELDEDITOR(HWND formWindow, int index);
+// The editor's subclass procedure.
+PLT_API LRESULT DATAFLDNEWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,93 @@
+// Data fields on a running form opened headless: a click lays the shared editor over the value;
+// typing is filtered by the value type, Enter stores the typed value and raises the change event,
+// Escape drops the edit and keeps the old value, Tab stores and moves on; the caption and the
+// formatted value are drawn by the form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/data_field.h"
+#include "model/data_field_values.h"
+#include "model/le_bytes.h"
+#include "model/object_data.h"
+#include "model/property_blocks.h"
+#include "running_test_support.h"
+
+namespace plt::testing {
+namespace {
+
+void setType(HGLOBAL record, int index, WORD type) {
+  FormView form(record);
+  HGLOBAL props = form.object(index).props();
+  auto* p = static_cast<uint8_t*>(GlobalLock(props));
+  putU16(p, data_field::kValueType, type);
+  GlobalUnlock(props);
+  setEmptyFieldValue(props);
+}
+
+class DataFieldTest : public RunningFormTest {
+ protected:
+  HWND openForm() {
+    writeForm("FIELDS", "Fields",
+              {{kKindDataField, "Amount", RECT{20, 20, 220, 70}, kEventChanged, "CSCRIPT"},
+               {kKindDataField, "Name", RECT{20, 90, 220, 140}, kEventChanged, "CSCRIPT"},
+               {kKindButton, "Other", RECT{240, 20, 340, 50}}},
+              [](HGLOBAL record) {
+                setType(record, 0, kFieldLong);
+                FormView form(record);
+                form.object(0).setU16(slot::kData, NEWTEXTHANDLE("Amount"));
+                form.object(0).setU16(slot::kDataFormat, 1);
+              });
+    form_ = open("FIELDS");
+    return form_;
+  }
+  HGLOBAL props(const char* name) const {
+    FormView view(formOfWindow(form_));
+    return view.object(indexOf(form_, name)).props();
+  }
+  static void press(int vk) {
+    PltTestKey(vk, TRUE);
+    PltTestKey(vk, FALSE);
+    PltPumpUntilIdle();
+  }
+  static void type(const char* text) {
+    PltTestType(text);
+    PltPumpUntilIdle();
+  }
+  HWND form_ = 0;
+};
+
+TEST_F(DataFieldTest, EditorStoresOnEnterAndKeepsTheValueOnEscape) {
+  ASSERT_NE(openForm(), 0);
+  clickObject(form_, "Amount");
+  HWND editor = GetFocus();
+  ASSERT_NE(editor, form_);
+  EXPECT_EQ(GetParent(editor), form_);
+  EXPECT_EQ(GetDlgCtrlID(editor), idOf(form_, "Amount"));
+  recordedEvents().clear();
+  int beeps = PltTestBeepCount();
+  type("4x2");  // a letter is refused in a long field
+  EXPECT_EQ(PltTestBeepCount(), beeps + 1);
+  EXPECT_EQ(titleOf(editor), "42");
+  press(VK_RETURN);
+  EXPECT_EQ(fieldValueText(props("Amount"), false), "42");
+  EXPECT_EQ(recordedEvents(), (std::vector<RecordedEvent>{{static_cast<int16_t>(idOf(form_, "Amount")), kEventChanged}}));
+  // Escape: the typed text goes, the old value stays and is shown again.
+  type("777");
+  press(VK_ESCAPE);
+  EXPECT_EQ(fieldValueText(props("Amount"), false), "42");
+  EXPECT_EQ(titleOf(editor), "42");
+  EXPECT_EQ(recordedEvents().size(), 1u);
+  // Tab stores and moves on to the next field, whose text is typed in capitals of its own.
+  type("5");
+  press(VK_TAB);
+  EXPECT_EQ(fieldValueText(props("Amount"), false), "5");
+  HWND second = GetFocus();
+  EXPECT_EQ(GetDlgCtrlID(second), idOf(form_, "Name"));
+  type("ann");
+  clickObject(form_, "Other");  // losing the focus stores too
+  EXPECT_EQ(fieldValueText(props("Name"), false), "ann");
+}
+
+}  // namespace
+}  // namespace plt::testing
