@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/date_records.h"
-#include "base/date_values.h"
-#include "base/time_values.h"
+#include "pltdll/date_records.h"
 #include "model/far_heap.h"
 #include "model/intl_format.h"
 #include "model/le_bytes.h"
@@ -88,12 +86,35 @@ WORD taskDateCode() {
   }
 }
 
-void timeFormat(const FieldView& f, bool twentyFour, bool seconds, BYTE* format) {
-  std::memset(format, 0, pltdll::kTimeFormatSize);
-  pltdll::setRecordWord(format, pltdll::kTimeFormat24, twentyFour ? 1 : 0);
-  pltdll::setRecordWord(format, pltdll::kTimeFormatSeconds, seconds ? 1 : 0);
-  format[pltdll::kTimeFormatSeparator] = static_cast<BYTE>(task().intl.timeSeparator() != 0 ? task().intl.timeSeparator() : ':');
-  pltdll::setRecordWord(format, pltdll::kTimeFormatSpin, f.word(data_field::kFormatTail));
+// A date that exists (years from 0, months 1 to 12, days within the month).
+bool validDate(const int16_t* dmy) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int day = dmy[pltdll::kDmyDay], month = dmy[pltdll::kDmyMonth], year = dmy[pltdll::kDmyYear];
+  if (year < 0 || month < 1 || month > 12 || day < 1) return false;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+char timeSeparator() { return task().intl.timeSeparator() != 0 ? task().intl.timeSeparator() : ':'; }
+
+// Two digits at `at` of the text (fewer when it ends or a non-digit comes), 0 for none.
+int twoDigits(const std::string& text, size_t at) {
+  int value = 0;
+  for (size_t i = at; i < at + 2 && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+// A time text of the 12-hour clock: hours, minutes and seconds by position, AM or PM after them.
+void parseTime(const std::string& text, int16_t* hms) {
+  int hours = twoDigits(text, 0);
+  if (text.find_first_of("aA") != std::string::npos) {
+    if (hours == 12) hours = 0;
+  } else if (text.find_first_of("pP") != std::string::npos) {
+    if (hours != 12) hours += 12;
+  }
+  hms[0] = static_cast<int16_t>(hours);
+  hms[1] = static_cast<int16_t>(twoDigits(text, 3));
+  hms[2] = text.size() > 6 && text[5] == timeSeparator() ? static_cast<int16_t>(twoDigits(text, 6)) : 0;
 }
 
 std::string farText(DWORD address) { return address != 0 ? std::string(FARTEXT(address)) : std::string(); }
@@ -101,7 +122,7 @@ std::string farText(DWORD address) { return address != 0 ? std::string(FARTEXT(a
 std::string dateText(const FieldView& f, WORD code) {
   int16_t dmy[3];
   f.triple(dmy);
-  if (dmy[0] < 1 || DATEINTISVALID(dmy) == 0) return {};
+  if (dmy[0] < 1 || !validDate(dmy)) return {};
   BYTE format[pltdll::kDateFormatSize];
   dateFormat(f, code, format);
   char out[32] = {};
@@ -109,15 +130,15 @@ std::string dateText(const FieldView& f, WORD code) {
   return out;
 }
 
-std::string timeText(const FieldView& f, bool twentyFour, bool seconds) {
+// The time in a style of _TIMETOSTRING (0 12-hour with seconds, 1 24-hour with seconds, 2 and 3
+// the same without seconds).
+std::string timeText(const FieldView& f, WORD style) {
   int16_t hms[3];
   f.triple(hms);
   if (hms[0] < 0 || hms[0] > 23 || hms[1] < 0 || hms[1] > 59 || hms[2] < 0 || hms[2] > 59) return {};
-  BYTE format[pltdll::kTimeFormatSize];
-  timeFormat(f, twentyFour, seconds, format);
-  WORD words[3] = {static_cast<WORD>(hms[0]), static_cast<WORD>(hms[1]), static_cast<WORD>(hms[2])};
+  char separator[2] = {timeSeparator(), '\0'};
   char out[32] = {};
-  TIMEHMSTOSTRING(words, out, format);
+  _TIMETOSTRING(static_cast<WORD>(hms[0]), static_cast<WORD>(hms[1]), static_cast<WORD>(hms[2]), out, separator, style);
   return out;
 }
 
@@ -180,9 +201,9 @@ std::string fieldValueText(HGLOBAL record, bool formatted) {
       return dateText(f, code < 8 ? kCodes[code] : 100);
     }
     case kFieldTime: {
-      if (!formatted) return timeText(f, false, false);
+      constexpr WORD kTwelveHoursWithoutSeconds = 2;
       WORD code = f.word(data_field::kFormat3);
-      return timeText(f, code == 1 || code == 3, code < 2);
+      return timeText(f, formatted && code <= 3 ? code : kTwelveHoursWithoutSeconds);
     }
     default:
       return {};
@@ -250,13 +271,8 @@ bool storeFieldText(HGLOBAL record, const std::string& input, bool shown) {
       int16_t old[3], hms[3] = {static_cast<int16_t>(kEmptyHour), 0, 0};
       f.triple(old);
       if (!text.empty()) {
-        char separator = task().intl.timeSeparator() != 0 ? task().intl.timeSeparator() : ':';
-        if (text.size() > 1 && text[1] == separator) text = "0" + text;
-        BYTE format[pltdll::kTimeFormatSize];
-        timeFormat(f, false, false, format);
-        WORD words[3];
-        TIMESTRINGTOHMS(text.c_str(), words, format);
-        for (int i = 0; i < 3; ++i) hms[i] = static_cast<int16_t>(words[i]);
+        if (text.size() > 1 && text[1] == timeSeparator()) text = "0" + text;
+        parseTime(text, hms);
       }
       f.setTriple(hms);
       changed = std::memcmp(old, hms, sizeof hms) != 0;
