@@ -103,6 +103,11 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
                         (last[1] & kFlagBlockB) == (raw[1] & kFlagBlockB);
     return joins && sameVariable ? Handler::kAppendText : plain;
   }
+  bool pushesVariable = isLongPush(raw) || isDirect(raw, kOpPushDouble);
+  if (left >= 2 && pushesVariable && isDirect(next, kOpOperator) &&
+      (isSum(operandOf(next)) || operandOf(next) == kOperDivide)) {
+    return Handler::kPushOperate;
+  }
   if (left < 4 || !isLongPush(raw) || !isLongPush(next) || !isDirect(next + kInstructionSize, kOpOperator)) return plain;
   const uint8_t* last = next + 2 * kInstructionSize;
   WORD code = operandOf(next + kInstructionSize);

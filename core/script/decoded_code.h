@@ -10,7 +10,8 @@
 // A few frequent groups of instructions (a comparison of two longs and the jump on it, a sum of two
 // longs stored, the increment and jump that end a FOR loop, a text appended to a text variable,
 // the length of a text variable, rows of long pushes and pops, a row of pushes ending in a jump or
-// a return, an operator whose result is stored or jumped with) are run as one by the handler of their
+// a return, an operator whose result is stored or jumped with, a variable pushed as an operator's
+// right operand) are run as one by the handler of their
 // first instruction, which counts every instruction of the group; the other instructions keep their
 // own handlers, so a jump into the middle of a group runs as before, and a run with fewer
 // instructions left than the group takes runs the first instruction alone.
@@ -71,6 +72,7 @@ enum class Handler : uint8_t {
   kPushLongsReturn,   // the same followed by ret
   kOperateStore,      // op add|sub|mul, popl v
   kOperateJump,       // op add|sub|mul, jmp i
+  kPushOperate,       // pushl|pushd v, op add|sub|mul|div: v the right operand of the top entry
   kCount
 };
 

@@ -242,7 +242,7 @@ class Run {
         &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
-        &&pushLongsReturn, &&operateStore, &&operateJump,
+        &&pushLongsReturn, &&operateStore, &&operateJump, &&pushOperate,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -687,6 +687,42 @@ class Run {
     putLongEntry(sb + top, static_cast<int32_t>(n));
     PLT_PUSHED(kLongEntry);
     pushKind = kOpPushString;
+    remaining -= 1;
+    ip += 2;
+    PLT_DISPATCH();
+  }
+  pushOperate: {
+    // The pushed variable is the right operand of the entry on top, which takes the result.
+    const bool real = ip->opcode == kOpPushDouble;
+    if (remaining < 1 || depth <= floor || top + (real ? kDoubleEntry : kLongEntry) > room) PLT_PLAIN();
+    unsigned le = offs[depth - 1];
+    uint8_t* l = sb + le;
+    const WORD code = ip[1].operand;
+    if (real) {
+      double a, b;
+      if (ip->operand + 8u > vs[ip->block] || !readNumberEntry(l, &a)) PLT_PLAIN();
+      std::memcpy(&b, vp[ip->block] + ip->operand, 8);
+      top = le + putNumericResult(code, a, b, l);
+      pushKind = kOpPushDouble;
+    } else {
+      int32_t b;
+      if (!readPushedLong(*ip, vp, vs, &b)) PLT_PLAIN();
+      if (isLongEntry(l)) {
+        int32_t a, result;
+        std::memcpy(&a, l + kEntryHeader, 4);
+        if (!simpleLongOperator(code, a, b, &result)) PLT_PLAIN();
+        std::memcpy(l + kEntryHeader, &result, 4);
+        top = le + kLongEntry;
+      } else if (isDoubleEntry(l)) {
+        double a;
+        std::memcpy(&a, l + kEntryHeader, 8);
+        top = le + putNumericResult(code, a, b, l);
+      } else {
+        PLT_PLAIN();
+      }
+      pushKind = kPushKindLong;
+      if (ip->flags == kFlagImmediate) immediate = true;
+    }
     remaining -= 1;
     ip += 2;
     PLT_DISPATCH();
