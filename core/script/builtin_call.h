@@ -67,5 +67,6 @@ bool runObjectGeometryBuiltin(BuiltinCall& call);  // forms/object_geometry.cpp
 bool runSqlBuiltin(BuiltinCall& call);             // data/builtins_sql.cpp
 bool runTableTransferBuiltin(BuiltinCall& call);   // forms/table_transfer.cpp
 bool runDropBuiltin(BuiltinCall& call);            // forms/object_drop.cpp
+bool runFormApiBuiltin(BuiltinCall& call);         // forms/script_api_forms.cpp
 
 }  // namespace plt::script

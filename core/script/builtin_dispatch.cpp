@@ -38,6 +38,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runSqlBuiltin,
     runTableTransferBuiltin,
     runDropBuiltin,
+    runFormApiBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {
