@@ -124,7 +124,6 @@ PLT_API int16_t _PLGETPAINTINFOS(HWND formWindow, void* buffer);
 PLT_API HWND _PLWINPOPUP(HWND formWindow, WORD objectId, LPCSTR formFile);
 PLT_API HWND _PLWINPOPIN(HWND formWindow, LPCSTR object, LPCSTR formFile);
 PLT_API int16_t _PLWINZOOM(int16_t mode);
-PLT_API int16_t _PLSQLSETTITLES(int16_t mode);
 PLT_API int16_t _PLCANCELCLOSE(HWND formWindow);
 PLT_API HWND _PLMDIGETACTIVE(HWND formWindow);
 PLT_API LONG _PLMDIACTIVATE(HWND formWindow, HWND child);

@@ -1,7 +1,6 @@
 // The exported script API's entries on objects as a whole, forms and form windows: creating,
-// deleting, duplicating and copying objects, object data texts, popups and popins, the zoom and
-// SQL-title flags, cancelling a close, MDI children, a table cell's whole text, the key state
-// and script libraries. The built-ins of the same names reach these entries.
+// deleting, duplicating and copying objects, object data texts, popups and popins, the zoom flag,
+// cancelling a close, MDI children, a table cell's whole text, the key state and script libraries. The built-ins of the same names reach these entries.
 #include <cstring>
 #include <string>
 
@@ -125,11 +124,6 @@ PLT_API HWND _PLWINPOPIN(HWND formWindow, LPCSTR object, LPCSTR formFile) {
 PLT_API int16_t _PLWINZOOM(int16_t mode) {
   PLT_ENTRY(0);
   return swapTaskFlag(scriptState().zoomEffect, mode);
-}
-
-PLT_API int16_t _PLSQLSETTITLES(int16_t mode) {
-  PLT_ENTRY(0);
-  return swapTaskFlag(scriptState().sqlTitles, mode);
 }
 
 PLT_API int16_t _PLCANCELCLOSE(HWND formWindow) {
