@@ -74,6 +74,8 @@ void listItemsToData(const ObjectRef& object);
 //   SetColWidth (column, width), GetColWidth (column), SetRowHeight (row, height), GetRowHeight
 //   ScanRow (row, start column, text), ScanCol (column, start row, text)
 //   kKindLongCellText (row, column): `handle`, a new global block with the cell's whole text
+//   XTableSelectBlock (MAKELONG(upper row, upper column), MAKELONG(lower row, lower column)),
+//   XTableGetSelectUpper, XTableGetSelectLower: MAKELONG(row, column) of the block's corner
 struct KindCall {
   WORD code;
   int32_t first = 0;

@@ -135,3 +135,28 @@ PLT_API HGLOBAL _PLGETTABLELONGCELL(HWND formWindow, LPCSTR table, int16_t row, 
 PLT_API int16_t _PLGETKEYSTATE(int16_t virtualKey);
 PLT_API int16_t _PLLOADPLXLIBRARY(LPCSTR file);
 PLT_API int16_t _PLFREEPLXLIBRARY(LPCSTR file);
+
+// Object and form properties by number (the form itself for a null or empty name that finds no
+// object), scroll ranges, spreadsheet blocks, messages, user-message texts and form icons.
+PLT_API LONG PLOBJGETPROP(HWND formWindow, LPCSTR object, LONG number);
+PLT_API LONG PLOBJSETPROP(HWND formWindow, LPCSTR object, LONG number, LONG value);
+PLT_API LONG PLOBJGETPROPSTRING(HWND formWindow, LPCSTR object, LONG number, LPSTR buffer);
+PLT_API LONG PLOBJSETPROPSTRING(HWND formWindow, LPCSTR object, LONG number, LPCSTR text);
+PLT_API LONG PLSCROLLSETRANGE(HWND formWindow, LPCSTR object, int16_t minimum, int16_t maximum);
+PLT_API LONG PLSCROLLGETRANGE(HWND formWindow, LPCSTR object);
+PLT_API LONG PLXTABLESELECTBLOCK(HWND formWindow, LPCSTR object, int16_t upperRow, int16_t upperColumn,
+                                 int16_t lowerRow, int16_t lowerColumn);
+PLT_API LONG PLXTABLEGETSELECTUPPER(HWND formWindow, LPCSTR object);
+PLT_API LONG PLXTABLEGETSELECTLOWER(HWND formWindow, LPCSTR object);
+PLT_API LONG PLSENDMSG(HWND window, WORD message, WORD wParam, LONG lParam);
+PLT_API LONG PLPOSTMSG(HWND window, WORD message, WORD wParam, LONG lParam);
+PLT_API LONG PLOBJSENDMSG(HWND formWindow, LPCSTR object, WORD message, WORD wParam, LONG lParam);
+PLT_API int16_t PLUSERMESSAGEDECODE(LPCSTR text, void* record);
+PLT_API int16_t PLSETICON(HWND formWindow, WORD icon);
+
+// Menus built at run time; positions count from 1, below 1 appends.
+PLT_API HMENU PLMENUCREATEBARITEM(HWND formWindow, LPCSTR text, LPCSTR objectName, int16_t position);
+PLT_API HMENU PLMENUCREATEITEM(HWND formWindow, LPCSTR parent, LPCSTR text, LPCSTR objectName, int16_t position);
+PLT_API int16_t PLMENUDELETE(HWND formWindow, LPCSTR objectName);
+PLT_API LONG PLMENUDRAW(HWND formWindow);
+PLT_API HMENU PLMENUCOPY(HWND source, LPCSTR sourceItem, HWND target, LPCSTR targetParent, int16_t position);

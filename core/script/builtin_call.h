@@ -68,5 +68,7 @@ bool runSqlBuiltin(BuiltinCall& call);             // data/builtins_sql.cpp
 bool runTableTransferBuiltin(BuiltinCall& call);   // forms/table_transfer.cpp
 bool runDropBuiltin(BuiltinCall& call);            // forms/object_drop.cpp
 bool runFormApiBuiltin(BuiltinCall& call);         // forms/script_api_forms.cpp
+bool runObjectPropertyBuiltin(BuiltinCall& call);  // forms/object_properties_api.cpp
+bool runRuntimeMenuBuiltin(BuiltinCall& call);     // forms/runtime_menus.cpp
 
 }  // namespace plt::script

@@ -39,6 +39,8 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runTableTransferBuiltin,
     runDropBuiltin,
     runFormApiBuiltin,
+    runObjectPropertyBuiltin,
+    runRuntimeMenuBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

@@ -1,0 +1,15 @@
+// An outside library as an application developer writes one: it acts on the calling form through
+// the exported script API only, by object names and by an id.
+#include "forms/script_api.h"
+
+extern "C" __attribute__((visibility("default"))) int16_t FILLFORM(HWND form, WORD boxId) {
+  _PLADDLINE(form, "List", "from C");
+  _PLSETTEXT(form, "Edit", "C was here", 1, 1);
+  _PLOBJSETPOS(form, PLOBJECTID(boxId), 70, 80);
+  _PLHIDE(form, "Picture");
+  _PLSETTITLE(form, "Set by C");
+  PLOBJSETPROP(form, "", 17, 0x00102030);
+  PLMENUCREATEBARITEM(form, "&File", "FileMenu", 0);
+  char text[256];
+  return _PLGETTEXT(form, "List", text, _PLGETNBROW(form, "List"), 1);
+}
