@@ -8,13 +8,16 @@
 // database ORDERS.DB (orders_data.h) through the SQL built-ins. The controls form (controls_form.h)
 // holds PLCUSTOM's custom controls, whose notifications its script CONTROLS.PLS shows. The products
 // form fills a table from PRODUCTS.TXT and shows one row in boxes named like its columns
-// (products_form.h). The main form names the other forms without a folder: they are found beside
-// the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS, SECOND.PLS and INPUT.PLS are compiled beside
-// the forms by PLTCOMP, as is CUSTOMER.PLS.
+// (products_form.h). The objects form's script fills a list, adds and removes its lines, moves
+// and recolours a marker (OBJECTS.PLS). The main form names the other forms without a folder: they
+// are found beside the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS,
+// SECOND.PLS and INPUT.PLS are compiled beside the forms by PLTCOMP, as are CUSTOMER.PLS and
+// OBJECTS.PLS.
 //
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
 //                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, ORDERS.PLT
-//                                 with ORDERS.DB, CONTROLS.PLT, and PRODUCTS.PLT with PRODUCTS.TXT
+//                                 with ORDERS.DB, CONTROLS.PLT, PRODUCTS.PLT with PRODUCTS.TXT,
+//                                 and OBJECTS.PLT
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -149,6 +152,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Orders", 145, 196, 110, 30, "Orders", kEventClick, "POPUP", "ORDERS.PLT"},
                        {kKindButton, "Controls", 270, 196, 110, 30, "Controls", kEventClick, "POPUP", "CONTROLS.PLT"},
                        {kKindButton, "ProductsForm", 270, 232, 110, 30, "Products", kEventClick, "POPUP", "PRODUCTS.PLT"},
+                       {kKindButton, "Objects", 145, 232, 110, 30, "Objects", kEventClick, "POPUP", "OBJECTS.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
                         // Taller than the other forms: a fourth row of buttons.
@@ -242,7 +246,20 @@ int main(int argc, char** argv) {
                        {kKindMenuItem, "mnuDeleteRow", 0, 0, 0, 0, "", kEventClick, "SCRIPT", ""},
                        {kKindMenuItem, "mnuClose", 0, 0, 0, 0, "", kEventClick, "CLOSE", ""}},
                       setUpProductsForm) &&
-            writeProductsText(argv[1]);
+            writeProductsText(argv[1]) &&
+            // The objects form: a list filled and changed by its script, a marker it moves and
+            // recolours.
+            writeForm(base + "OBJECTS.PLT", "Objects", RGB(250, 240, 230),
+                      {{kKindRectangle, "Marker", 20, 150, 60, 30, "", 0, "", "", '*'},
+                       {kKindListBox, "Fruits", 20, 10, 160, 120, "", 0, "", ""},
+                       {kKindEditBox, "Entry", 200, 10, 180, 26, "", 0, "", ""},
+                       {kKindButton, "Add", 200, 44, 86, 26, "Add", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Remove", 294, 44, 86, 26, "Remove", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Move", 200, 78, 86, 26, "Move", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Colour", 294, 78, 86, 26, "Colour", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Close", 294, 112, 86, 26, "Close", kEventClick, "CLOSE", ""},
+                       {kKindEditBox, "Status", 20, 190, 360, 26, "", 0, "", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}});
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }

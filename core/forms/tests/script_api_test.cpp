@@ -56,6 +56,24 @@ TEST_F(ScriptApiTest, ObjectIdsAreTaggedAndNeverNames) {
   EXPECT_EQ(PLOBJGETPROP(window_, PLOBJECTID(999), 17), 0) << "an unknown id does not address the form";
 }
 
+TEST_F(ScriptApiTest, AWindowedObjectMovedOnAScrolledFormLandsWhereTheFormSays) {
+  {
+    FormView form(record());
+    form.setU16(header::kHScrollPos, 1);
+    form.setU16(header::kHUnit, 5);
+    form.setU16(header::kVScrollPos, 2);
+    form.setU16(header::kVUnit, 10);
+  }
+  EXPECT_EQ(_PLOBJSETPOS(window_, "Edit", 50, 60), MAKELONG(10, 80));
+  RECT r{};
+  GetWindowRect(windowOf(_FINDOBJECT(window_, "Edit", nullptr, nullptr)), &r);
+  POINT topLeft{r.left, r.top};
+  ScreenToClient(window_, &topLeft);
+  EXPECT_EQ(topLeft.x, 45);
+  EXPECT_EQ(topLeft.y, 40);
+  EXPECT_EQ(_PLOBJGETPOS(window_, "Edit"), MAKELONG(50, 60)) << "the record keeps the form's coordinates";
+}
+
 TEST_F(ScriptApiTest, PropertiesByNumberAtTheirEdges) {
   EXPECT_EQ(PLOBJGETPROP(window_, "Box", 7), 20 * 65536 + 10);
   EXPECT_EQ(PLOBJGETPROP(window_, "Nothing", 17), 0);

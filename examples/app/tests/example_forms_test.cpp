@@ -1,6 +1,6 @@
 // The example application's forms run headless inside the test program, as the player runs them
 // (with the player's resources): the question asked in a modal popup, the form's menu-closed
-// event and the patterned shape.
+// event, the patterned shape and the objects form's script.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -107,6 +107,58 @@ TEST_F(ExampleFormsTest, TheStripesShapeShowsItsPattern) {
   }
   EXPECT_GT(lines, 100);
   EXPECT_GT(ground, lines);
+}
+
+// The objects form, opened from the main form: its script fills the list when it opens, adds the
+// entry's text, removes the selected line, moves the marker and changes its colour on the screen.
+TEST_F(ExampleFormsTest, TheObjectsFormChangesItsObjectsByScript) {
+  POINT button = middleOf(main_, "Objects");
+  PltTestClick(button.x, button.y);
+  PltPumpUntilIdle();
+  HWND objects = GetActiveWindow();
+  ASSERT_NE(objects, main_);
+  auto windowOf = [&](const char* name) {
+    FormView view(formOfWindow(objects));
+    return view.object(_FINDOBJECT(objects, name, nullptr, nullptr)).window();
+  };
+  auto status = [&] {
+    char text[128] = {};
+    GetWindowText(windowOf("Status"), text, sizeof text);
+    return std::string(text);
+  };
+  auto click = [&](const char* name) {
+    POINT p = middleOf(objects, name);
+    PltTestClick(p.x, p.y);
+    PltPumpUntilIdle();
+  };
+  HWND fruits = windowOf("Fruits");
+  EXPECT_EQ(SendMessage(fruits, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(status(), "3 fruits, the last is Cherry");
+
+  SetWindowText(windowOf("Entry"), "Date");
+  click("Add");
+  EXPECT_EQ(status(), "4 fruits, the last is Date");
+  SendMessage(fruits, LB_SETCURSEL, 0, 0);
+  click("Remove");
+  EXPECT_EQ(status(), "3 fruits, the last is Date");
+  char first[32] = {};
+  SendMessage(fruits, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
+  EXPECT_STREQ(first, "Banana");
+
+  auto markerLeft = [&] {
+    FormView view(formOfWindow(objects));
+    return view.object(_FINDOBJECT(objects, "Marker", nullptr, nullptr)).rect().left;
+  };
+  click("Move");
+  EXPECT_EQ(markerLeft(), 60);
+  click("Colour");
+  POINT marker = middleOf(objects, "Marker");
+  EXPECT_EQ(PltScreenPixel(marker.x, marker.y), RGB(0, 128, 255));
+  click("Move");  // a second click on Colour at once would be a double click
+  EXPECT_EQ(markerLeft(), 100);
+  click("Colour");
+  marker = middleOf(objects, "Marker");
+  EXPECT_EQ(PltScreenPixel(marker.x, marker.y), RGB(255, 64, 0));
 }
 
 }  // namespace
