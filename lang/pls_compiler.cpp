@@ -540,6 +540,8 @@ class Compiler {
       if (peek().kind != TokenKind::kText) fail(peek(), "the procedure's name in quotes expected");
       alias = next().text;
     }
+    // CDECL: the procedure follows the C calling convention (its name is found with "_" before it).
+    bool cdecl = !library.empty() && acceptWord("CDECL");
     Procedure p;
     p.name = name.text;
     p.function = function;
@@ -566,7 +568,9 @@ class Compiler {
     if (p.params.size() > 16) fail(name, "more than 16 parameters");
     if (declaredType(p.result) == 0 && p.function) fail(name, "a declared function gives LONG, INTEGER, DOUBLE or STRING");
     p.declaration = "D" + std::to_string(procedures_.size() + 1);
-    std::string line = ".decl " + p.declaration + " " + quoted(text) + " " + std::to_string(declaredType(p.result));
+    if (cdecl && p.otherScriptLibrary) fail(name, "CDECL names a procedure of a native library");
+    std::string line = ".decl " + p.declaration + " " + quoted(text) + (cdecl ? " cdecl " : " ") +
+                       std::to_string(declaredType(p.result));
     for (size_t k = 0; k < p.params.size(); ++k) {
       const Parameter& param = p.params[k];
       // Another compiled library runs on its own variables: addresses and records of this one mean

@@ -353,14 +353,20 @@ class Assembler {
       std::string text = textOf(s.words[2]);
       if (text.size() >= plx::kDeclarationTextWidth) return fail(s.line, "declaration text too long");
       std::memcpy(entry, text.c_str(), text.size());
+      // "cdecl" after the text marks the C calling convention.
+      size_t first = 3;
+      if (s.words.size() > first && s.words[first] == "cdecl") {
+        entry[plx::kDeclarationCCall] = 1;
+        ++first;
+      }
       long long result = 0;
-      if (s.words.size() > 3 && !number(s.words[3], s.line, &result)) return false;
+      if (s.words.size() > first && !number(s.words[first], s.line, &result)) return false;
       putU16(entry, plx::kDeclarationResult, static_cast<uint16_t>(result));
-      size_t params = s.words.size() > 4 ? s.words.size() - 4 : 0;
+      size_t params = s.words.size() > first + 1 ? s.words.size() - first - 1 : 0;
       if (params > plx::kMaxDeclarationParams) return fail(s.line, "more than 16 parameters");
       entry[plx::kDeclarationCount] = static_cast<uint8_t>(params);
       for (size_t k = 0; k < params; ++k) {
-        std::string item = s.words[4 + k];
+        std::string item = s.words[first + 1 + k];
         bool byReference = !item.empty() && item.back() == '&';
         if (byReference) item.pop_back();
         long long type = 0;

@@ -110,8 +110,9 @@ std::string disassemble(const uint8_t* bytes, size_t size) {
         const uint8_t* item = e.p + at + plx::kDeclarationItems + 3 * k;
         items += " " + std::to_string(plt::getU16(item, 0)) + (item[2] ? "&" : "");
       }
-      line(&out, ".decl d%lu \"%s\" %u%s", static_cast<unsigned long>(at / plx::kDeclarationSize), text,
-           plt::getU16(e.p, at + plx::kDeclarationResult), items.c_str());
+      line(&out, ".decl d%lu \"%s\"%s %u%s", static_cast<unsigned long>(at / plx::kDeclarationSize), text,
+           e.p[at + plx::kDeclarationCCall] == 1 ? " cdecl" : "", plt::getU16(e.p, at + plx::kDeclarationResult),
+           items.c_str());
     }
   }
   FREEPLXBLOCKS(&blocks);

@@ -2,19 +2,12 @@
 // and run on a headless form holding an object of every kind, once with the objects' windows and
 // once without them (the objects' stored data then answers).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "forms/script_api.h"
+#include "compiled_script_support.h"
 #include "kinds_test_support.h"
 #include "model/table_cells.h"
-#include "pls_compiler.h"
-#include "script/interpreter.h"
-#include "script/script_libraries.h"
-#include "script/shared_values.h"
 
 namespace plt::testing {
 namespace {
@@ -33,8 +26,6 @@ class ObjectBuiltinsTest : public KindsTest {
  protected:
   void SetUp() override {
     KindsTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / ("plt_objbi_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
     setText(add(kKindRectangle, "Box", RECT{10, 20, 110, 70}), "A\r\nB");
     setText(add(kKindPicture, "Picture", RECT{120, 20, 160, 50}), "Picture text");
     setText(add(kKindEditBox, "Edit", RECT{10, 80, 200, 140}), "first line\r\nsecond");
@@ -47,30 +38,9 @@ class ObjectBuiltinsTest : public KindsTest {
     _SETTABLECONTAINS(record(), static_cast<int16_t>(table), NEWTEXTHANDLE("a\tb\r\nc\td\r\n"), kTableTakeText);
     add(kKindMenuItem, "Main", RECT{});
   }
-  void TearDown() override {
-    RELEASESCRIPTRESOURCES();
-    RELEASESHAREDVALUES();
-    KindsTest::TearDown();
-    std::filesystem::remove_all(dir_);
-  }
+  std::string evaluate(const std::string& expression) { return scripts_.evaluate(window_, expression); }
 
-  // Runs `SetString "r", expression` compiled by PLTCOMP on the form; the text it stored.
-  std::string evaluate(const std::string& expression) {
-    std::string source = "SUB T(event)\n  SetString \"r\", " + expression + "\nEND SUB\n";
-    pltcomp::Compilation compiled = pltcomp::compileSource(source);
-    EXPECT_TRUE(compiled.ok) << compiled.message << " in " << expression;
-    std::filesystem::path file = dir_ / "CASE.PLX";
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(compiled.library.data()), static_cast<std::streamsize>(compiled.library.size()));
-    std::string dos = "Z:" + file.string();
-    EXPECT_EQ(RUNSCRIPT(window_, 0, 1, "", "", "T", 1, dos.c_str(), 0, nullptr, nullptr), 1) << expression;
-    FREESCRIPTLIBRARY(dos.c_str());
-    char text[256] = {};
-    GETSHAREDTEXT("r", text);
-    return text;
-  }
-
-  std::filesystem::path dir_;
+  CompiledScripts scripts_;
 };
 
 class ObjectBuiltinCases : public ObjectBuiltinsTest, public ::testing::WithParamInterface<BuiltinCase> {};
