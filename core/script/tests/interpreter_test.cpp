@@ -265,10 +265,10 @@ TEST_F(InterpreterTest, ChainAndCloseEndTheRun) {
   EXPECT_EQ(longAt(variables(path), 4), 0);
 }
 
-TEST_F(InterpreterTest, DeclaredProcedureWithoutCallerTakesItsArgumentsAndAnswersZero) {
+TEST_F(InterpreterTest, DeclaredProcedureOfAMissingLibraryTakesItsArgumentsAndAnswersZero) {
   std::string path = library("DECL.PLX", R"(
-.decl beep "USER MessageBeep" 10 10
-.decl text "USER GetText" 2 10 2
+.decl beep "NOSUCHLIB Beep" 10 10
+.decl text "NOSUCHLIB GetText" 2 10 2
 .vars
   ret: long
 .proc T 0
@@ -281,9 +281,12 @@ TEST_F(InterpreterTest, DeclaredProcedureWithoutCallerTakesItsArgumentsAndAnswer
   pushl ret
   ret
 )");
+  PltTestAnswerMessageBox("Error", IDOK);
+  PltTestAnswerMessageBox("Error", IDOK);
   auto left = call(path, "T");
   ASSERT_EQ(left.size(), 2u);
-  EXPECT_EQ(left[0].type, kTypeLong);
+  EXPECT_EQ(left[0].type, kTypeDouble) << "numbers come back as doubles";
+  EXPECT_EQ(left[0].real, 0.0);
   EXPECT_EQ(left[1].type, kTypeText);
   EXPECT_EQ(left[1].text, "");
 }
