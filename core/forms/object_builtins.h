@@ -72,7 +72,3 @@ DWORD GETSCREENSIZE();
 
 }  // namespace plt
 
-// The rectangle of a table window's row in its client pixels: the title row for row 0 (when
-// titles show); a data row one row high with `oneRow`, else down to the client's bottom; the
-// place after the last row when the row lies beyond it. FALSE when the row is not in view.
-BOOL TABLECELLRECT(HWND tableWindow, int row, int column, RECT* rect, BOOL oneRow);
