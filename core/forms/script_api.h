@@ -160,3 +160,12 @@ PLT_API HMENU PLMENUCREATEITEM(HWND formWindow, LPCSTR parent, LPCSTR text, LPCS
 PLT_API int16_t PLMENUDELETE(HWND formWindow, LPCSTR objectName);
 PLT_API LONG PLMENUDRAW(HWND formWindow);
 PLT_API HMENU PLMENUCOPY(HWND source, LPCSTR sourceItem, HWND target, LPCSTR targetParent, int16_t position);
+
+// Script timers of a form window: the id 1 to 8, 0 when all eight run or the system refuses.
+PLT_API int16_t _PLSETTIMER(HWND formWindow, int16_t milliseconds);
+PLT_API int16_t _PLKILLTIMER(HWND formWindow, int16_t id);
+
+// Files and the environment: 1 when the whole file was copied (the window is not used); the
+// value of a DOS environment variable, or every variable's name joined by ";" for an empty name.
+PLT_API int16_t _PLFILECOPY(HWND window, LPCSTR source, LPCSTR destination);
+PLT_API int16_t _PLGETDOSENV(LPCSTR name, LPSTR buffer);

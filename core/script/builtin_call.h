@@ -70,5 +70,8 @@ bool runDropBuiltin(BuiltinCall& call);            // forms/object_drop.cpp
 bool runFormApiBuiltin(BuiltinCall& call);         // forms/script_api_forms.cpp
 bool runObjectPropertyBuiltin(BuiltinCall& call);  // forms/object_properties_api.cpp
 bool runRuntimeMenuBuiltin(BuiltinCall& call);     // forms/runtime_menus.cpp
+bool runDosBuiltin(BuiltinCall& call);             // builtins_dos.cpp
+bool runTimerBuiltin(BuiltinCall& call);           // forms/script_timers.cpp
+bool runScriptFileBuiltin(BuiltinCall& call);      // forms/script_files.cpp
 
 }  // namespace plt::script

@@ -41,6 +41,9 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runFormApiBuiltin,
     runObjectPropertyBuiltin,
     runRuntimeMenuBuiltin,
+    runDosBuiltin,
+    runTimerBuiltin,
+    runScriptFileBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

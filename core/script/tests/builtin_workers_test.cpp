@@ -26,6 +26,11 @@ const WORD kCodesWithWorkers[] = {
     // The system, libraries and memory blocks.
     kBiFile, kBiMessageBox, kBiGetTitle, kBiWinZoom, kBiWinGetParent, kBiSqlSetTitles, kBiGetKeyState,
     kBiLoadLibrary, kBiFreeLibrary, kBiGetCmdLine, kBiLoadPlxLibrary, kBiFreePlxLibrary, kBiBufAlloc,
+    kBiBufRelease, kBiMemVal, kBiMemCopy, kBiMemInc, kBiSetTimer, kBiKillTimer, kBiChDir, kBiKill, kBiMkDir,
+    kBiRename, kBiRmDir, kBiGetDir, kBiDiskFreeSpace, kBiFileCopy, kBiExeName, kBiGetDosEnv,
+    // Script files.
+    kBiOpenFile, kBiCloseFile, kBiSeek, kBiReadChar, kBiReadLine, kBiReadRecord, kBiWriteChar, kBiWriteLine,
+    kBiWriteRecord, kBiEof,
     // Form windows.
     kBiWinPopup, kBiGetPaintInfos, kBiMdiSetBarsSize,
     // Printing.

@@ -1,0 +1,142 @@
+// The system built-ins as compiled scripts call them: files by number, directories and files of
+// the drives, the environment, memory blocks (a wild address is refused) and the script timers
+// of a running form on the layer's clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "compiled_script_support.h"
+#include "kinds_test_support.h"
+#include "running_test_support.h"
+#include "forms/script_api.h"
+#include "script/shared_values.h"
+
+namespace plt::testing {
+namespace {
+
+class SystemBuiltinsTest : public KindsTest {
+ protected:
+  std::string run(const std::string& body) { return scripts_.run(window_, "SUB T(event)\n" + body + "END SUB\n"); }
+  std::string dos(const std::string& file) { return "Z:" + (scripts_.dir() / file).string(); }
+  std::string readBack(const std::string& file) {
+    std::ifstream in(scripts_.dir() / file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  CompiledScripts scripts_;
+};
+
+TEST_F(SystemBuiltinsTest, ScriptFilesAreWrittenAndReadByNumber) {
+  std::string name = dos("LINES.TXT");
+  std::string result = run("  f& = OpenFile(\"" + name + "\", 4096 + 2)\n"  // OF_CREATE | OF_READWRITE
+                           "  n& = WriteLine(f&, \"first\")\n"
+                           "  n& = WriteLine(f&, STRING$(300, \"x\"))\n"
+                           "  n& = WriteLine(f&, \"last\")\n"
+                           "  a$ = ReadLine$(f&)\n  b$ = ReadLine$(f&)\n  c$ = ReadLine$(f&)\n"
+                           "  e& = EOF(f&)\n  d$ = ReadLine$(f&)\n"
+                           "  SetString \"r\", a$ + \";\" + STR$(LEN(b$)) + \";\" + c$ + \";\" + STR$(e&) + \";\" + d$ + \";\" + STR$(CloseFile(f&))\n");
+  EXPECT_EQ(result, "first;255;last;1;;1");
+  EXPECT_EQ(readBack("LINES.TXT"), "first\r\n" + std::string(255, 'x') + "\r\nlast\r\n") << "script texts hold 255";
+}
+
+TEST_F(SystemBuiltinsTest, FileNumbersAreGivenOutAgainLowestFirst) {
+  std::string name = dos("N.TXT");
+  std::ofstream(scripts_.dir() / "N.TXT") << std::string(300, 'y') << "\r\nabc\x1a";
+  std::string body;
+  for (int i = 1; i <= 6; ++i) body += "  f" + std::to_string(i) + "& = OpenFile(\"" + name + "\", 0)\n";
+  body += "  c& = CloseFile(f2&)\n  again& = OpenFile(\"" + name + "\", 0)\n";
+  body += "  SetString \"r\", STR$(f6&) + \";\" + STR$(again&) + \";\" + STR$(CloseFile(f2&)) + \";\" + STR$(CloseFile(f2&)) + \";\" + STR$(CloseFile(40)) + \";\" + STR$(LEN(ReadLine$(f1&))) + ReadChar$(f1&) + ReadLine$(f1&) + \";\" + STR$(ReadLine$(f1&) = \"\") + STR$(EOF(f1&))\n";
+  EXPECT_EQ(run(body), "6;2;1;-1;0;255abc;11") << "a line of 300 gives its first 255; a Ctrl-Z ends the reading";
+}
+
+TEST_F(SystemBuiltinsTest, DirectoriesAndFilesOfTheDrives) {
+  std::string folder = dos("SUB");
+  std::string result = run("  m& = MKDIR(\"" + folder + "\")\n  c& = CHDIR(\"" + folder + "\")\n"
+                           "  d$ = GETDIR$(\"\")\n  f& = OpenFile(\"A.TXT\", 4096 + 1)\n  k& = CloseFile(f&)\n"
+                           "  r& = RENAME(\"A.TXT\", \"B.TXT\")\n  x& = KILL(\"B.TXT\")\n  y& = KILL(\"B.TXT\")\n"
+                           "  c2& = CHDIR(\"..\")\n  rd& = RMDIR(\"" + folder + "\")\n"
+                           "  SetString \"r\", STR$(m&) + STR$(c&) + STR$(r&) + STR$(x&) + STR$(y&) + STR$(rd&) + \";\" + RIGHT$(d$, 4)\n");
+  EXPECT_EQ(result, "101101;\\SUB");
+  EXPECT_FALSE(std::filesystem::exists(scripts_.dir() / "SUB"));
+}
+
+TEST_F(SystemBuiltinsTest, FileCopyCopiesAFixtureByteForByte) {
+  std::filesystem::path fixture = "/work/shared/fixtures/dbase/test.dbf";
+  if (!std::filesystem::exists(fixture)) GTEST_SKIP() << "no fixtures";
+  std::string result = run("  SetString \"r\", STR$(FileCopy(\"Z:" + fixture.string() + "\", \"" + dos("COPY.DBF") +
+                           "\")) + STR$(FileCopy(\"" + dos("NONE.DBF") + "\", \"" + dos("X.DBF") + "\"))\n");
+  EXPECT_EQ(result, "10");
+  std::ifstream in(fixture, std::ios::binary);
+  EXPECT_EQ(readBack("COPY.DBF"), std::string(std::istreambuf_iterator<char>(in), {}));
+  EXPECT_FALSE(std::filesystem::exists(scripts_.dir() / "X.DBF"));
+}
+
+TEST_F(SystemBuiltinsTest, EnvironmentDiskSpaceAndProgram) {
+  task().host.instance = PltProgramInstance();
+  setenv("PELTRA_SCRIPT_TEST", "seen", 1);
+  std::string result = run("  SetString \"r\", GetDOSEnv$(\"peltra_script_test\") + \";\" + STR$(INSTR(1, GetDOSEnv$(\"\"), \"=\")) + \";\" + STR$(DiskFreeSpace(\"Q\")) + \";\" + STR$(DiskFreeSpace(\"Z\") > 0) + \";\" + STR$(LEN(ExeName$()) > 0)\n");
+  unsetenv("PELTRA_SCRIPT_TEST");
+  EXPECT_EQ(result, "seen;0;0;1;1") << "names only; a drive that does not exist has no free space";
+}
+
+TEST_F(SystemBuiltinsTest, MemoryBlocksRefuseAddressesOfNoLiveBlock) {
+  std::string result = run("  a& = BufAlloc(16)\n  b& = BufAlloc(16)\n"
+                           "  WriteText& = MemCopy(a&, b&, 16)\n"
+                           "  c& = MemCopy(MemInc(a&, 3), MemInc(b&, 0), 4)\n"
+                           "  v& = MemVal(a&, 3)\n  w& = MemVal(a&, 16)\n  x& = MemVal(123456789, 0)\n"
+                           "  y& = MemCopy(a&, 987654321, 4)\n  z& = MemCopy(a&, b&, 17)\n"
+                           "  f& = BufRelease(b&)\n  g& = BufRelease(b&)\n  h& = MemVal(b&, 0)\n"
+                           "  SetString \"r\", STR$(c&) + STR$(v&) + STR$(w&) + STR$(x&) + STR$(y&) + STR$(z&) + STR$(f&) + STR$(g&) + STR$(h&)\n");
+  EXPECT_EQ(result, "400000100");
+}
+
+// A running form whose button starts timers and whose TimerEvent procedure counts their ticks.
+class ScriptTimersTest : public RunningFormTest {};
+
+TEST_F(ScriptTimersTest, TimersTickOnTheLayerClockAndTheNinthFails) {
+  writeForm("TIMERS", "Timers", {{kKindButton, "Go", RECT{20, 20, 120, 50}, kEventClick, "SCRIPT"}});
+  writeScript("TIMERS", R"(
+SUB Go(event)
+  FOR i& = 1 TO 8
+    last& = SetTimer(100)
+  NEXT i&
+  ninth& = SetTimer(100)
+  FOR i& = 2 TO 8
+    k& = KillTimer(i&)
+  NEXT i&
+  SetString "started", STR$(last&) + ";" + STR$(ninth&) + ";" + STR$(KillTimer(5))
+END SUB
+
+SUB TimerEvent(event)
+  t$ = GetString$("ticks")
+  SetString "ticks", t$ + "x"
+  SetString "timer", STR$(event)
+END SUB
+)");
+  HWND form = open("TIMERS");
+  ASSERT_NE(form, 0);
+  clickObject(form, "Go");
+  char text[256] = {};
+  GETSHAREDTEXT("started", text);
+  EXPECT_STREQ(text, "8;0;0");
+  PltTestAdvance(350);
+  GETSHAREDTEXT("ticks", text);
+  EXPECT_STREQ(text, "xxx") << "one mark per tick";
+  GETSHAREDTEXT("timer", text);
+  EXPECT_STREQ(text, "1");
+  DestroyWindow(form);
+  PltPumpUntilIdle();
+  // The closed form's slot is free again: a timer of another window takes id 1.
+  HWND other = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  EXPECT_EQ(_PLSETTIMER(other, 100), 1);
+  EXPECT_EQ(_PLKILLTIMER(form, 1), 0) << "the id of another window";
+  EXPECT_NE(_PLKILLTIMER(other, 1), 0);
+  DestroyWindow(other);
+  RELEASESHAREDVALUES();
+}
+
+}  // namespace
+}  // namespace plt::testing

@@ -1,0 +1,151 @@
+// The system built-ins on directories, files, disks, programs and the environment: CHDIR, KILL,
+// MKDIR, RENAME, RMDIR, GETDIR$, DiskFreeSpace, FileCopy, ExeName$, GetDOSEnv$ and SHELL. Paths
+// are DOS paths on the layer's drives.
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "model/task_state.h"
+#include "script/builtin_call.h"
+#include "win16.h"
+
+extern char** environ;
+
+namespace plt::script {
+
+namespace {
+
+constexpr UINT kCopyPiece = 64000;
+constexpr int kExeNameSize = 80;
+
+// The drive (1 = A) named by the first character of the text, 0 (the current drive) otherwise.
+UINT driveOf(const char* text) {
+  int c = std::toupper(static_cast<unsigned char>(text[0]));
+  return c >= 'A' && c <= 'Z' ? static_cast<UINT>(c - 'A' + 1) : 0;
+}
+
+int32_t changeDirectory(const char* path) {
+  if (DosSetCurrentDir(path) != 0) return -1;
+  UINT drive = driveOf(path);
+  if (drive != 0 && path[1] == ':') {
+    DosSetDrive(drive - 1);
+    return DosGetDrive() == drive - 1 ? 0 : -1;
+  }
+  return 0;
+}
+
+void currentDirectory(const char* driveText, char* out) {
+  UINT drive = driveOf(driveText);
+  char directory[kTextSlot] = {};
+  if (DosGetCurrentDir(drive, directory, sizeof directory) != 0) return;
+  char letter = static_cast<char>('A' + (drive == 0 ? DosGetDrive() : drive - 1));
+  std::string full = std::string(1, letter) + ":\\" + directory;
+  lstrcpyn(out, full.c_str(), kTextSlot);
+}
+
+// A drive that does not exist (or has no disk) has no free space.
+int32_t freeSpace(const char* driveText) {
+  DOSDISKFREE info{};
+  if (DosGetDiskFree(driveOf(driveText), &info) != 0) return 0;
+  return static_cast<int32_t>(static_cast<uint32_t>(info.freeClusters) * info.sectorsPerCluster * info.bytesPerSector);
+}
+
+}  // namespace
+
+// 0 when the whole source was copied, -1 otherwise (a partial destination is deleted).
+int copyFile(const char* source, const char* destination) {
+  HFILE in = _lopen(source, OF_READ);
+  if (in == HFILE_ERROR) return -1;
+  HFILE out = _lcreat(destination, 0);
+  if (out == HFILE_ERROR) {
+    _lclose(in);
+    return -1;
+  }
+  std::string piece(kCopyPiece, '\0');
+  bool failed = false;
+  for (;;) {
+    UINT got = _lread(in, piece.data(), kCopyPiece);
+    if (got == static_cast<UINT>(HFILE_ERROR) || _lwrite(out, piece.data(), got) != got) {
+      failed = true;
+      break;
+    }
+    if (got < kCopyPiece) break;
+  }
+  _lclose(in);
+  _lclose(out);
+  if (failed) DosDelete(destination);
+  return failed ? -1 : 0;
+}
+
+// The value of the variable (compared without regard to case), or with an empty name every
+// variable's name joined by ";".
+void environmentText(const char* name, char* out) {
+  std::string result;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const char* text = *entry;
+    while (*text == ' ') ++text;
+    const char* equals = std::strchr(text, '=');
+    std::string variable = equals != nullptr ? std::string(text, equals) : std::string(text);
+    if (name[0] == '\0') {
+      result += (result.empty() ? "" : ";") + variable;
+    } else if (lstrcmpi(variable.c_str(), name) == 0) {
+      result = equals != nullptr ? equals + 1 : "";
+      break;
+    }
+  }
+  lstrcpyn(out, result.c_str(), kTextSlot);
+}
+
+namespace {
+
+int32_t startProgram(const char* commandLine, int32_t mode) {
+  UINT show = mode == 0 ? SW_SHOWMINNOACTIVE : static_cast<uint32_t>(mode) > 8 ? SW_SHOWNORMAL : static_cast<UINT>(mode);
+  HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+  HINSTANCE started = WinExec(commandLine, show);
+  SetCursor(old);
+  return started > 32 ? static_cast<int32_t>(started) : 0;
+}
+
+}  // namespace
+
+}  // namespace plt::script
+
+// The exported entries of C callers: FileCopy (the window is not used) and GetDOSEnv$.
+PLT_API int16_t _PLFILECOPY(HWND, LPCSTR source, LPCSTR destination) {
+  PLT_ENTRY(0);
+  return plt::script::copyFile(source, destination) == 0 ? 1 : 0;
+}
+
+PLT_API int16_t _PLGETDOSENV(LPCSTR name, LPSTR buffer) {
+  PLT_ENTRY(0);
+  plt::script::environmentText(name != nullptr ? name : "", buffer);
+  return static_cast<int16_t>(lstrlen(buffer));
+}
+
+namespace plt::script {
+
+bool runDosBuiltin(BuiltinCall& call) {
+  const BuiltinCall& a = call;
+  BuiltinResult& r = call.result;
+  switch (call.code) {
+    case kBiChDir: r.number = changeDirectory(a[0].text); return true;
+    case kBiKill: r.number = DosDelete(a[0].text) == 0 ? 1 : 0; return true;
+    case kBiMkDir: r.number = DosMakeDir(a[0].text) == 0 ? 1 : 0; return true;
+    case kBiRename: r.number = DosRename(a[0].text, a[1].text) == 0 ? 1 : 0; return true;
+    case kBiRmDir: r.number = DosRemoveDir(a[0].text) == 0 ? 1 : 0; return true;
+    case kBiGetDir: currentDirectory(a[0].text, r.text); return true;
+    case kBiDiskFreeSpace: r.number = freeSpace(a[0].text); return true;
+    case kBiFileCopy: r.number = copyFile(a[0].text, a[1].text) == 0 ? 1 : 0; return true;
+    case kBiExeName: {
+      HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(call.context.formWindow, GWW_HINSTANCE));
+      if (instance == 0) instance = task().host.instance;
+      GetModuleFileName(instance, r.text, kExeNameSize);
+      return true;
+    }
+    case kBiGetDosEnv: environmentText(a[0].text, r.text); return true;
+    case kBiShell: r.number = startProgram(a[0].text, a[1].number); return true;
+    default: return false;
+  }
+}
+
+}  // namespace plt::script
