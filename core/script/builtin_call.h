@@ -73,5 +73,6 @@ bool runRuntimeMenuBuiltin(BuiltinCall& call);     // forms/runtime_menus.cpp
 bool runDosBuiltin(BuiltinCall& call);             // builtins_dos.cpp
 bool runTimerBuiltin(BuiltinCall& call);           // forms/script_timers.cpp
 bool runScriptFileBuiltin(BuiltinCall& call);      // forms/script_files.cpp
+bool runPrintFileBuiltin(BuiltinCall& call);       // forms/print_file.cpp
 
 }  // namespace plt::script

@@ -44,6 +44,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runDosBuiltin,
     runTimerBuiltin,
     runScriptFileBuiltin,
+    runPrintFileBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

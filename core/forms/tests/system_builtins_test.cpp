@@ -3,6 +3,7 @@
 // of a running form on the layer's clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,42 @@ TEST_F(SystemBuiltinsTest, MemoryBlocksRefuseAddressesOfNoLiveBlock) {
                            "  f& = BufRelease(b&)\n  g& = BufRelease(b&)\n  h& = MemVal(b&, 0)\n"
                            "  SetString \"r\", STR$(c&) + STR$(v&) + STR$(w&) + STR$(x&) + STR$(y&) + STR$(z&) + STR$(f&) + STR$(g&) + STR$(h&)\n");
   EXPECT_EQ(result, "400000100");
+}
+
+// The output of a command line, empty when it cannot run.
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST_F(SystemBuiltinsTest, PrintFileStartsANewPageAtAFormFeed) {
+  if (commandOutput("command -v pdfinfo").empty()) GTEST_SKIP() << "no pdfinfo";
+  std::string text;
+  for (int i = 1; i <= 70; ++i) text += "Line " + std::to_string(i) + "\r\n";  // more than one page
+  text += "\f\r\nAfter the form feed\r\n";
+  std::ofstream(scripts_.dir() / "REPORT.TXT", std::ios::binary) << text;
+  setenv("PELTRA_PRINT_DIR", scripts_.dir().c_str(), 1);
+  std::string result = run("  SetString \"r\", STR$(PrintFile(\"" + dos("REPORT.TXT") + "\", 0)) + STR$(PrintFile(\"" +
+                           dos("NONE.TXT") + "\", 0))\n");
+  unsetenv("PELTRA_PRINT_DIR");
+  EXPECT_EQ(result, "10");
+  std::filesystem::path pdf;
+  for (const auto& entry : std::filesystem::directory_iterator(scripts_.dir())) {
+    if (entry.path().extension() == ".pdf") pdf = entry.path();
+  }
+  ASSERT_FALSE(pdf.empty());
+  std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
+  size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos);
+  EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 3);
+  std::string third = commandOutput("pdftotext -f 3 -l 3 '" + pdf.string() + "' -");
+  EXPECT_NE(third.find("After the form feed"), std::string::npos);
+  EXPECT_EQ(third.find("Line 70"), std::string::npos);
 }
 
 // A running form whose button starts timers and whose TimerEvent procedure counts their ticks.

@@ -30,7 +30,7 @@ const WORD kCodesWithWorkers[] = {
     kBiRename, kBiRmDir, kBiGetDir, kBiDiskFreeSpace, kBiFileCopy, kBiExeName, kBiGetDosEnv,
     // Script files.
     kBiOpenFile, kBiCloseFile, kBiSeek, kBiReadChar, kBiReadLine, kBiReadRecord, kBiWriteChar, kBiWriteLine,
-    kBiWriteRecord, kBiEof,
+    kBiWriteRecord, kBiEof, kBiPrintFile,
     // Form windows.
     kBiWinPopup, kBiGetPaintInfos, kBiMdiSetBarsSize,
     // Printing.
