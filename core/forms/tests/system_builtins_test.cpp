@@ -175,5 +175,27 @@ END SUB
   RELEASESHAREDVALUES();
 }
 
+TEST_F(ScriptTimersTest, AFormClosedDuringDelayClosesOnceTheScriptHasRun) {
+  writeForm("WAIT", "Wait", {{kKindButton, "Go", RECT{20, 20, 120, 50}, kEventClick, "SCRIPT"}});
+  writeScript("WAIT", R"(
+SUB Go(event)
+  posted& = PostMsg(WinGetHandle(""), 274, 61536, 0)
+  Delay 100
+  f& = OpenFile("R:\AFTER.TXT", 4096 + 1)
+  n& = WriteLine(f&, "ran")
+  c& = CloseFile(f&)
+END SUB
+)");
+  HWND form = open("WAIT");
+  ASSERT_NE(form, 0);
+  clickObject(form, "Go");
+  PltPumpUntilIdle();
+  std::ifstream after(dir_ / "AFTER.TXT");
+  std::string line;
+  std::getline(after, line);
+  EXPECT_EQ(line, "ran\r") << "the script ran to its end";
+  EXPECT_FALSE(IsWindow(form)) << "and the close the user asked for was not lost";
+}
+
 }  // namespace
 }  // namespace plt::testing
