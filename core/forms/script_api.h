@@ -169,3 +169,10 @@ PLT_API int16_t _PLKILLTIMER(HWND formWindow, int16_t id);
 // value of a DOS environment variable, or every variable's name joined by ";" for an empty name.
 PLT_API int16_t _PLFILECOPY(HWND window, LPCSTR source, LPCSTR destination);
 PLT_API int16_t _PLGETDOSENV(LPCSTR name, LPSTR buffer);
+
+// The file dialogs: FileDlg$ (pattern, file buffer of 256 holding the initial name and receiving
+// the chosen one, title, 1 for the save dialog) and FileDlg2$ (title, pattern, "|" filter, buffer
+// and its size, flags); 1 when a file was chosen, else 0 with an empty buffer.
+PLT_API int16_t _PLFILEDLG(HWND formWindow, LPCSTR pattern, LPSTR file, LPCSTR title, int16_t criteria);
+PLT_API int16_t _PLFILEDLG2(HWND formWindow, LPCSTR title, LPCSTR pattern, LPCSTR filter, LPSTR file, int16_t size,
+                            LONG criteria);

@@ -1,10 +1,12 @@
 // The system built-ins on directories, files, disks, programs and the environment: CHDIR, KILL,
-// MKDIR, RENAME, RMDIR, GETDIR$, DiskFreeSpace, FileCopy, ExeName$, GetDOSEnv$ and SHELL. Paths
-// are DOS paths on the layer's drives.
+// MKDIR, RENAME, RMDIR, GETDIR$, DiskFreeSpace, FileCopy, ExeName$, GetDOSEnv$, SHELL and the file
+// dialogs FileDlg$ and FileDlg2$. Paths are DOS paths on the layer's drives.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
 
+#include "model/file_dialog.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 #include "win16.h"
@@ -96,6 +98,24 @@ void environmentText(const char* name, char* out) {
   lstrcpyn(out, result.c_str(), kTextSlot);
 }
 
+// FileDlg$: the pattern from its first "*" offered as the custom filter beside all files, the
+// initial file, the title and the dialog's flags (1 the save dialog); TRUE when a file was chosen.
+BOOL fileDialog(HWND owner, const char* pattern, const char* initial, const char* title, WORD flags, char* out) {
+  out[0] = '\0';
+  if (!IsWindow(owner)) return FALSE;
+  char cutPattern[81], cutTitle[81];
+  lstrcpyn(cutPattern, pattern, sizeof cutPattern);
+  lstrcpyn(cutTitle, title, sizeof cutTitle);
+  lstrcpyn(out, initial, 81);
+  const char* star = std::strchr(cutPattern, '*');
+  std::string custom = star != nullptr ? star : "*.*";
+  std::string filter = custom == "*.*" ? "All Files(*.*)|*.*|"
+                                       : "Custom Files(" + custom + ")|" + custom + "|All Files(*.*)|*.*|";
+  if (FILEDIALOG(owner, cutTitle, cutPattern, filter.c_str(), out, kTextSlot, flags)) return TRUE;
+  out[0] = '\0';
+  return FALSE;
+}
+
 namespace {
 
 int32_t startProgram(const char* commandLine, int32_t mode) {
@@ -114,6 +134,26 @@ int32_t startProgram(const char* commandLine, int32_t mode) {
 PLT_API int16_t _PLFILECOPY(HWND, LPCSTR source, LPCSTR destination) {
   PLT_ENTRY(0);
   return plt::script::copyFile(source, destination) == 0 ? 1 : 0;
+}
+
+PLT_API int16_t _PLFILEDLG(HWND formWindow, LPCSTR pattern, LPSTR file, LPCSTR title, int16_t criteria) {
+  PLT_ENTRY(0);
+  char initial[plt::script::kTextSlot];
+  lstrcpyn(initial, file, sizeof initial);
+  return plt::script::fileDialog(formWindow, pattern, initial, title, static_cast<WORD>(criteria), file) ? 1 : 0;
+}
+
+PLT_API int16_t _PLFILEDLG2(HWND formWindow, LPCSTR title, LPCSTR pattern, LPCSTR filter, LPSTR file, int16_t size,
+                            LONG criteria) {
+  PLT_ENTRY(0);
+  if (!IsWindow(formWindow) || file == nullptr || size <= 0) return 0;
+  file[0] = '\0';
+  if (plt::FILEDIALOG(formWindow, title, pattern, filter != nullptr && filter[0] != '\0' ? filter : nullptr, file,
+                      static_cast<WORD>(std::min<int>(size, plt::script::kTextSlot)), static_cast<WORD>(criteria))) {
+    return 1;
+  }
+  file[0] = '\0';
+  return 0;
 }
 
 PLT_API int16_t _PLGETDOSENV(LPCSTR name, LPSTR buffer) {
@@ -144,6 +184,17 @@ bool runDosBuiltin(BuiltinCall& call) {
     }
     case kBiGetDosEnv: environmentText(a[0].text, r.text); return true;
     case kBiShell: r.number = startProgram(a[0].text, a[1].number); return true;
+    case kBiFileDlg:
+      fileDialog(call.context.formWindow, a[0].text, a[1].text, a[2].text, static_cast<WORD>(a[3].number), r.text);
+      return true;
+    case kBiFileDlg2: {
+      char file[kTextSlot] = {};
+      if (_PLFILEDLG2(call.context.formWindow, a[0].text, a[1].text, a[2].text, file,
+                      static_cast<int16_t>(std::clamp<int32_t>(a[3].number, 0, kTextSlot)), a[4].number)) {
+        lstrcpyn(r.text, file, kTextSlot);
+      }
+      return true;
+    }
     default: return false;
   }
 }

@@ -94,6 +94,13 @@ TEST_F(SystemBuiltinsTest, MemoryBlocksRefuseAddressesOfNoLiveBlock) {
   EXPECT_EQ(result, "400000100");
 }
 
+TEST_F(SystemBuiltinsTest, CancelledFileDialogsGiveAnEmptyText) {
+  PltTestAnswerMessageBox("Pick one", IDCANCEL);
+  EXPECT_EQ(run("  SetString \"r\", \"[\" + FileDlg$(\"*.TXT\", \"PICK.TXT\", \"Pick one\", 0) + \"]\"\n"), "[]");
+  PltTestAnswerMessageBox("Load", IDCANCEL);
+  EXPECT_EQ(run("  SetString \"r\", \"[\" + FileDlg2$(\"Load\", \"*.TXT\", \"\", 256, 0) + \"]\"\n"), "[]");
+}
+
 // The output of a command line, empty when it cannot run.
 std::string commandOutput(const std::string& command) {
   std::string out;

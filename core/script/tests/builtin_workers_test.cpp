@@ -30,7 +30,7 @@ const WORD kCodesWithWorkers[] = {
     kBiRename, kBiRmDir, kBiGetDir, kBiDiskFreeSpace, kBiFileCopy, kBiExeName, kBiGetDosEnv,
     // Script files.
     kBiOpenFile, kBiCloseFile, kBiSeek, kBiReadChar, kBiReadLine, kBiReadRecord, kBiWriteChar, kBiWriteLine,
-    kBiWriteRecord, kBiEof, kBiPrintFile,
+    kBiWriteRecord, kBiEof, kBiPrintFile, kBiFileDlg, kBiFileDlg2,
     // Form windows.
     kBiWinPopup, kBiGetPaintInfos, kBiMdiSetBarsSize,
     // Printing.
