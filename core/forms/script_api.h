@@ -176,3 +176,7 @@ PLT_API int16_t _PLGETDOSENV(LPCSTR name, LPSTR buffer);
 PLT_API int16_t _PLFILEDLG(HWND formWindow, LPCSTR pattern, LPSTR file, LPCSTR title, int16_t criteria);
 PLT_API int16_t _PLFILEDLG2(HWND formWindow, LPCSTR title, LPCSTR pattern, LPCSTR filter, LPSTR file, int16_t size,
                             LONG criteria);
+
+// Compression through PRESSA: 1 when the destination was made, else 0.
+PLT_API int16_t _PLCOMPRESS(LPCSTR source, LPCSTR destination, LPCSTR password);
+PLT_API int16_t _PLDECOMPRESS(LPCSTR source, LPCSTR destination, LPCSTR password);

@@ -1,6 +1,6 @@
 // The system built-ins on directories, files, disks, programs and the environment: CHDIR, KILL,
-// MKDIR, RENAME, RMDIR, GETDIR$, DiskFreeSpace, FileCopy, ExeName$, GetDOSEnv$, SHELL and the file
-// dialogs FileDlg$ and FileDlg2$. Paths are DOS paths on the layer's drives.
+// MKDIR, RENAME, RMDIR, GETDIR$, DiskFreeSpace, FileCopy, ExeName$, GetDOSEnv$, SHELL, Compress,
+// Decompress and the file dialogs FileDlg$ and FileDlg2$. Paths are DOS paths on the layer's drives.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -19,6 +19,7 @@ namespace {
 
 constexpr UINT kCopyPiece = 64000;
 constexpr int kExeNameSize = 80;
+constexpr DWORD kProgramDeadlineMs = 120000;
 
 // The drive (1 = A) named by the first character of the text, 0 (the current drive) otherwise.
 UINT driveOf(const char* text) {
@@ -116,6 +117,27 @@ BOOL fileDialog(HWND owner, const char* pattern, const char* initial, const char
   return FALSE;
 }
 
+// Compresses (or with `expand` expands) through the program PRESSA: 0 when the destination exists
+// once it has finished, -1 when it failed or could not start, -2 for an empty name or an
+// unreadable source. PRESSA is found as programs started by name are (beside the host program
+// first).
+int compressFile(const char* source, const char* destination, const char* password, bool expand) {
+  if (source[0] == '\0' || destination[0] == '\0') return -2;
+  OFSTRUCT ofs{};
+  if (OpenFile(source, &ofs, OF_EXIST | OF_READ) == HFILE_ERROR) return -2;
+  char cutPassword[81];
+  lstrcpyn(cutPassword, password, sizeof cutPassword);
+  std::string command = std::string("PRESSA ") + source + " " + destination;
+  if (cutPassword[0] != '\0') command += std::string(" ") + cutPassword;
+  command += expand ? " /D" : " /C";
+  HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+  HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
+  if (started > 32) PltWaitForProgram(started, kProgramDeadlineMs);
+  SetCursor(old);
+  if (started <= 32) return -1;
+  return OpenFile(destination, &ofs, OF_EXIST) != HFILE_ERROR ? 0 : -1;
+}
+
 namespace {
 
 int32_t startProgram(const char* commandLine, int32_t mode) {
@@ -156,6 +178,16 @@ PLT_API int16_t _PLFILEDLG2(HWND formWindow, LPCSTR title, LPCSTR pattern, LPCST
   return 0;
 }
 
+PLT_API int16_t _PLCOMPRESS(LPCSTR source, LPCSTR destination, LPCSTR password) {
+  PLT_ENTRY(0);
+  return plt::script::compressFile(source, destination, password != nullptr ? password : "", false) == 0 ? 1 : 0;
+}
+
+PLT_API int16_t _PLDECOMPRESS(LPCSTR source, LPCSTR destination, LPCSTR password) {
+  PLT_ENTRY(0);
+  return plt::script::compressFile(source, destination, password != nullptr ? password : "", true) == 0 ? 1 : 0;
+}
+
 PLT_API int16_t _PLGETDOSENV(LPCSTR name, LPSTR buffer) {
   PLT_ENTRY(0);
   plt::script::environmentText(name != nullptr ? name : "", buffer);
@@ -184,6 +216,10 @@ bool runDosBuiltin(BuiltinCall& call) {
     }
     case kBiGetDosEnv: environmentText(a[0].text, r.text); return true;
     case kBiShell: r.number = startProgram(a[0].text, a[1].number); return true;
+    case kBiCompress:
+    case kBiDecompress:
+      r.number = compressFile(a[0].text, a[1].text, a[2].text, call.code == kBiDecompress) == 0 ? 1 : 0;
+      return true;
     case kBiFileDlg:
       fileDialog(call.context.formWindow, a[0].text, a[1].text, a[2].text, static_cast<WORD>(a[3].number), r.text);
       return true;

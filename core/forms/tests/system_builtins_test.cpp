@@ -101,6 +101,23 @@ TEST_F(SystemBuiltinsTest, CancelledFileDialogsGiveAnEmptyText) {
   EXPECT_EQ(run("  SetString \"r\", \"[\" + FileDlg2$(\"Load\", \"*.TXT\", \"\", 256, 0) + \"]\"\n"), "[]");
 }
 
+TEST_F(SystemBuiltinsTest, CompressAndDecompressRunPressa) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "a line that repeats itself " + std::to_string(i % 7) + "\r\n";
+  std::ofstream(scripts_.dir() / "PLAIN.TXT", std::ios::binary) << text;
+  ASSERT_EQ(DosMapDrive('S', scripts_.dir().c_str()), 0u);
+  setenv("PELTRA_DRIVE_S", scripts_.dir().c_str(), 1);  // PRESSA runs as a program of its own
+  std::string result = run("  a& = Compress(\"S:\\PLAIN.TXT\", \"S:\\PACKED.CPR\", \"\")\n"
+                           "  b& = Decompress(\"S:\\PACKED.CPR\", \"S:\\BACK.TXT\", \"\")\n"
+                           "  c& = Compress(\"S:\\PLAIN.TXT\", \"\", \"\")\n  d& = Compress(\"S:\\NONE.TXT\", \"S:\\X.CPR\", \"\")\n"
+                           "  SetString \"r\", STR$(a&) + STR$(b&) + STR$(c&) + STR$(d&)\n");
+  DosMapDrive('S', nullptr);
+  unsetenv("PELTRA_DRIVE_S");
+  EXPECT_EQ(result, "1100");
+  EXPECT_LT(std::filesystem::file_size(scripts_.dir() / "PACKED.CPR"), text.size());
+  EXPECT_EQ(readBack("BACK.TXT"), text);
+}
+
 // The output of a command line, empty when it cannot run.
 std::string commandOutput(const std::string& command) {
   std::string out;

@@ -30,7 +30,7 @@ const WORD kCodesWithWorkers[] = {
     kBiRename, kBiRmDir, kBiGetDir, kBiDiskFreeSpace, kBiFileCopy, kBiExeName, kBiGetDosEnv,
     // Script files.
     kBiOpenFile, kBiCloseFile, kBiSeek, kBiReadChar, kBiReadLine, kBiReadRecord, kBiWriteChar, kBiWriteLine,
-    kBiWriteRecord, kBiEof, kBiPrintFile, kBiFileDlg, kBiFileDlg2,
+    kBiWriteRecord, kBiEof, kBiPrintFile, kBiFileDlg, kBiFileDlg2, kBiCompress, kBiDecompress,
     // Form windows.
     kBiWinPopup, kBiGetPaintInfos, kBiMdiSetBarsSize,
     // Printing.
