@@ -57,7 +57,7 @@ DWORD SETOBJECTPOS(HWND formWindow, LPCSTR object, int16_t x, int16_t y) {
   if (!found) return 0;
   RECT old{}, now{};
   if (!changeRect(found, &old, &now, [&](RECT r) {
-        return RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+        return RECT{x, y, static_cast<int16_t>(x + (r.right - r.left)), static_cast<int16_t>(y + (r.bottom - r.top))};
       })) {
     return 0;
   }
@@ -78,7 +78,9 @@ DWORD SETOBJECTSIZE(HWND formWindow, LPCSTR object, int16_t width, int16_t heigh
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found) return 0;
   RECT old{}, now{};
-  if (!changeRect(found, &old, &now, [&](RECT r) { return RECT{r.left, r.top, r.left + width, r.top + height}; })) {
+  if (!changeRect(found, &old, &now, [&](RECT r) {
+        return RECT{r.left, r.top, static_cast<int16_t>(r.left + width), static_cast<int16_t>(r.top + height)};
+      })) {
     return 0;
   }
   HGLOBAL record = formOfWindow(formWindow);
