@@ -7,6 +7,12 @@ namespace {
 
 constexpr int kCentreBoxSize = 10;
 
+// Rectangles keep 16-bit sides; the sums below narrow to them as the sides wrap.
+RECT rectOf(int left, int top, int right, int bottom) {
+  return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+              static_cast<int16_t>(bottom)};
+}
+
 void outline(HDC dc, const RECT& r) {
   MoveTo(dc, r.left, r.top);
   LineTo(dc, r.right, r.top);
@@ -32,7 +38,7 @@ void leg(HDC dc, const RECT& start, const RECT& target, int steps, int trail) {
     if (used[slot]) outline(dc, slots[slot]);
     slots[slot] = current;
     used[slot] = true;
-    current = RECT{current.left + dl, current.top + dt, current.right + dr, current.bottom + db};
+    current = rectOf(current.left + dl, current.top + dt, current.right + dr, current.bottom + db);
   }
   for (size_t slot = 0; slot < slots.size(); ++slot) {
     if (used[slot]) outline(dc, slots[slot]);
@@ -46,7 +52,7 @@ void ZOOMEFFECT(HDC dc, const RECT& from, const RECT& to, int firstSteps, int fi
   RECT both;
   UnionRect(&both, &from, &to);
   int x = (both.left + both.right) / 2, y = (both.top + both.bottom) / 2;
-  RECT centre{x, y, x + kCentreBoxSize, y + kCentreBoxSize};
+  RECT centre = rectOf(x, y, x + kCentreBoxSize, y + kCentreBoxSize);
   int previous = SetROP2(dc, R2_NOTXORPEN);
   leg(dc, from, centre, firstSteps, firstTrail);
   leg(dc, centre, to, secondSteps, secondTrail);
