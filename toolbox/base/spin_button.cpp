@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "base/button_hold.h"
 #include "base/drawing.h"
 #include "base/startup.h"
 #include "gdi.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr DWORD kFirstDelay = 120;  // ms from the press to the first message
-constexpr DWORD kRepeat = 50;       // ms between repeats
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr COLORREF kDarkGrey = RGB(128, 128, 128);
 
@@ -57,20 +56,6 @@ void sendStep(HWND hwnd, Arrow arrow) {
   pltdll::sendToSelfAndParent(hwnd, message, code, MAKELONG(0, hwnd));
 }
 
-// The physical left button is still down. The loop dispatches nothing, but it lets the layer take
-// in the input that arrived meanwhile, so a release is seen.
-bool buttonHeld() {
-  MSG msg;
-  PeekMessage(&msg, 0, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
-  PeekMessage(&msg, 0, WM_RBUTTONUP, WM_RBUTTONUP, PM_NOREMOVE);
-  int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-  return (GetAsyncKeyState(button) & 0x8000) != 0;
-}
-
-void waitUntil(DWORD start, DWORD elapsed) {
-  while (GetTickCount() - start < elapsed) PltSleep(1);
-}
-
 void pressAndRepeat(HWND hwnd, POINT point) {
   DWORD pressed = GetTickCount();
   Arrow arrow = arrowAt(hwnd, point);
@@ -80,11 +65,11 @@ void pressAndRepeat(HWND hwnd, POINT point) {
   ReleaseDC(hwnd, dc);
   SetCapture(hwnd);
   SetWindowWord(hwnd, 0, 1);
-  waitUntil(pressed, kFirstDelay);
+  pltdll::waitSince(pressed, pltdll::kHoldFirstDelay);
   DWORD last = GetTickCount();
   sendStep(hwnd, arrow);
-  while (IsWindow(hwnd) && buttonHeld()) {
-    if (GetTickCount() - last >= kRepeat) {
+  while (IsWindow(hwnd) && pltdll::mouseButtonHeld()) {
+    if (GetTickCount() - last >= pltdll::kHoldRepeat) {
       last = GetTickCount();
       sendStep(hwnd, arrow);
     } else {

@@ -11,9 +11,11 @@
 #include "base/edit_engine.h"
 #include "base/float_edit.h"
 #include "base/integer_edit.h"
+#include "base/picture_edit.h"
 #include "base/time_edit.h"
 #include "base/spin_button.h"
 #include "kernel.h"
+#include "lists/scroll_bar.h"
 #include "user.h"
 #include "user/dialog.h"
 
@@ -64,9 +66,11 @@ void registerClasses() {
       {{"KXInteger", "KxProInteger"}, EDITINTEGERWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXTime", "KxProTime"}, EDITTIMEWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXFloat", "KxProFloat"}, EDITFLOATWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
+      {{"KXPic", "KxProPic"}, EDITPICWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXCalendar", nullptr}, CALENDARWNDPROC, global | CS_DBLCLKS | redraw, 2, IDC_ARROW, kWindowColour},
   };
   for (const ClassEntry& entry : controls) registerEntry(entry);
+  REGISTERSCRLBARCLASS(instance);  // the spreadsheet control's special scroll bar
   pltdll::buildScreenPatternColours();
 }
 
