@@ -16,6 +16,7 @@
 #include "base/spin_button.h"
 #include "kernel.h"
 #include "lists/scroll_bar.h"
+#include "lists/status_bar.h"
 #include "user.h"
 #include "user/dialog.h"
 
@@ -71,6 +72,7 @@ void registerClasses() {
   };
   for (const ClassEntry& entry : controls) registerEntry(entry);
   REGISTERSCRLBARCLASS(instance);  // the spreadsheet control's special scroll bar
+  REGISTERSTATUSBARCLASS(instance);
   pltdll::buildScreenPatternColours();
 }
 

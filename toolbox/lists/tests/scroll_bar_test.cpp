@@ -43,11 +43,6 @@ LRESULT scriptedBar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 class ScrollBar : public edit_test::EditWindow {
  protected:
-  void SetUp() override {
-    edit_test::EditWindow::SetUp();
-    static bool registered = false;
-    if (!registered) registered = REGISTERSCRLBARCLASS(0) != 0;
-  }
   void TearDown() override {
     PltClockRelease();
     SetWindowLong(parent_, GWL_WNDPROC, WndProcToLong(edit_test::parentProc));
