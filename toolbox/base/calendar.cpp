@@ -12,6 +12,7 @@
 #include "base/mem.h"
 #include "base/spin_button.h"
 #include "base/startup.h"
+#include "base/window_block.h"
 #include "gdi.h"
 #include "kernel.h"
 #include "user.h"
@@ -46,19 +47,8 @@ struct CalendarRecord {
   int16_t minimum[3], maximum[3];
 };
 
-class RecordLock {
- public:
-  explicit RecordLock(HWND hwnd) : handle_(HGLOBAL(GetWindowWord(hwnd, 0))), record_(static_cast<CalendarRecord*>(KXMEMLOCK(handle_))) {}
-  ~RecordLock() { KXMEMUNLOCK(handle_); }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-  CalendarRecord* operator->() const { return record_; }
-  CalendarRecord& operator*() const { return *record_; }
-  explicit operator bool() const { return record_ != nullptr; }
-
- private:
-  HGLOBAL handle_;
-  CalendarRecord* record_;
+struct RecordLock : pltdll::WindowBlockLock<CalendarRecord> {
+  explicit RecordLock(HWND hwnd) : WindowBlockLock(hwnd, 0) {}
 };
 
 long dayKey(int day, int month, int year) { return (static_cast<long>(year) * 16 + month) * 32 + day; }

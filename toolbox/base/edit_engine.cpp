@@ -16,13 +16,6 @@
 
 namespace pltdll {
 
-EditFieldLock::EditFieldLock(HWND hwnd)
-    : handle_(IsWindow(hwnd) ? HGLOBAL(GetWindowWord(hwnd, 0)) : 0),
-      field_(handle_ != 0 ? static_cast<EditField*>(GlobalLock(handle_)) : nullptr) {}
-EditFieldLock::~EditFieldLock() {
-  if (field_ != nullptr) GlobalUnlock(handle_);
-}
-
 bool overtypeMode() { return engine::typing().overtype; }
 void setOvertypeMode(bool overtype) { engine::typing().overtype = overtype; }
 
@@ -50,8 +43,6 @@ void repaintNow(HWND hwnd) {
 }
 
 HGLOBAL typedBlock(HWND hwnd) { return IsWindow(hwnd) ? HGLOBAL(GetWindowWord(hwnd, 2)) : 0; }
-void* lockTypedBlock(HGLOBAL handle) { return handle != 0 ? GlobalLock(handle) : nullptr; }
-void unlockTypedBlock(HGLOBAL handle) { GlobalUnlock(handle); }
 
 bool createTypedBlock(HWND hwnd, DWORD size) {
   HGLOBAL block = KXMEMALLOC(0, size, kSharedBlockFlags);

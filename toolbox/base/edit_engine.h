@@ -10,6 +10,7 @@
 // which a typed edit passes on every message it does not handle.
 #pragma once
 
+#include "base/window_block.h"
 #include "user.h"
 #include "wintypes.h"
 
@@ -93,19 +94,9 @@ struct EditField {
 };
 
 // The record of an edit window, locked for the guard's life; null when the window has none.
-class EditFieldLock {
- public:
-  explicit EditFieldLock(HWND hwnd);
-  ~EditFieldLock();
-  EditFieldLock(const EditFieldLock&) = delete;
-  EditFieldLock& operator=(const EditFieldLock&) = delete;
-  EditField* operator->() const { return field_; }
-  EditField* get() const { return field_; }
-  explicit operator bool() const { return field_ != nullptr; }
-
- private:
-  HGLOBAL handle_;
-  EditField* field_;
+struct EditFieldLock : WindowBlockLock<EditField> {
+  explicit EditFieldLock(HWND hwnd) : WindowBlockLock<EditField>(hwnd, 0) {}
+  EditField* get() const { return operator->(); }
 };
 
 // The library-wide typing mode.
@@ -128,27 +119,9 @@ void freeTypedBlock(HWND hwnd);
 HGLOBAL typedBlock(HWND hwnd);
 // The typed block locked for the guard's life.
 template <typename T>
-class TypedBlockLock {
- public:
-  explicit TypedBlockLock(HWND hwnd);
-  ~TypedBlockLock();
-  TypedBlockLock(const TypedBlockLock&) = delete;
-  TypedBlockLock& operator=(const TypedBlockLock&) = delete;
-  T* operator->() const { return block_; }
-  explicit operator bool() const { return block_ != nullptr; }
-
- private:
-  HGLOBAL handle_;
-  T* block_;
+struct TypedBlockLock : WindowBlockLock<T> {
+  explicit TypedBlockLock(HWND hwnd) : WindowBlockLock<T>(hwnd, 2) {}
 };
-void* lockTypedBlock(HGLOBAL handle);
-void unlockTypedBlock(HGLOBAL handle);
-template <typename T>
-TypedBlockLock<T>::TypedBlockLock(HWND hwnd) : handle_(typedBlock(hwnd)), block_(static_cast<T*>(lockTypedBlock(handle_))) {}
-template <typename T>
-TypedBlockLock<T>::~TypedBlockLock() {
-  if (block_ != nullptr) unlockTypedBlock(handle_);
-}
 
 // Adds style bits to the CREATESTRUCT of a WM_NCCREATE and to the window, for the engine to read.
 void addCreationStyle(HWND hwnd, LPARAM createStruct, LONG bits);

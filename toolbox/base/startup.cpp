@@ -15,6 +15,8 @@
 #include "base/time_edit.h"
 #include "base/spin_button.h"
 #include "kernel.h"
+#include "lists/imprint.h"
+#include "lists/progress.h"
 #include "lists/scroll_bar.h"
 #include "lists/status_bar.h"
 #include "user.h"
@@ -73,6 +75,9 @@ void registerClasses() {
   for (const ClassEntry& entry : controls) registerEntry(entry);
   REGISTERSCRLBARCLASS(instance);  // the spreadsheet control's special scroll bar
   REGISTERSTATUSBARCLASS(instance);
+  REGISTERIMPRINTCLASS(instance);
+  REGISTERIMPRINTEDITCLASS(instance);
+  REGISTERPROGRESSCLASS(instance);
   pltdll::buildScreenPatternColours();
 }
 

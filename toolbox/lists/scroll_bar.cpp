@@ -5,6 +5,7 @@
 
 #include "base/button_hold.h"
 #include "base/drawing.h"
+#include "base/window_block.h"
 #include "gdi.h"
 #include "kernel.h"
 #include "user.h"
@@ -36,21 +37,8 @@ const Pair kPairs[] = {{kScrlBarHomeEnd, SB_TOP, SB_BOTTOM, 4, 5},
                        {kScrlBarPage, SB_PAGEUP, SB_PAGEDOWN, 2, 3},
                        {kScrlBarLine, SB_LINEUP, SB_LINEDOWN, 0, 1}};
 
-class RecordLock {
- public:
-  explicit RecordLock(HWND hwnd)
-      : handle_(HGLOBAL(GetWindowWord(hwnd, 0))), record_(handle_ ? static_cast<ScrlBarRecord*>(GlobalLock(handle_)) : nullptr) {}
-  ~RecordLock() {
-    if (record_) GlobalUnlock(handle_);
-  }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-  ScrlBarRecord* operator->() const { return record_; }
-  explicit operator bool() const { return record_ != nullptr; }
-
- private:
-  HGLOBAL handle_;
-  ScrlBarRecord* record_;
+struct RecordLock : pltdll::WindowBlockLock<ScrlBarRecord> {
+  explicit RecordLock(HWND hwnd) : WindowBlockLock(hwnd, 0) {}
 };
 
 struct Button {
