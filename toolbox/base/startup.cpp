@@ -134,6 +134,17 @@ PLT_API void EXITNOW() { std::_Exit(0); }
 
 namespace pltdll {
 HINSTANCE libraryInstance() { return instance; }
+bool registerControlClass(HINSTANCE owner, LPCSTR name, WNDPROC procedure, UINT style, int windowBytes) {
+  WNDCLASS wc{};
+  wc.style = style;
+  wc.lpfnWndProc = procedure;
+  wc.cbWndExtra = static_cast<int16_t>(windowBytes);
+  wc.hInstance = owner;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.hbrBackground = kWindowColour;
+  wc.lpszClassName = name;
+  return RegisterClass(&wc) != 0;
+}
 WORD globalKeyCode(SHORT type) { return (type >= kKeyToday && type <= kKeyClear) ? keyCodes[type - 1] : 0; }
 int runModalDialog(HINSTANCE dialogInstance, LPCSTR templateName, HWND owner, DLGPROC proc) {
   return DialogBox(dialogInstance, templateName, owner, proc);

@@ -36,6 +36,10 @@ namespace pltdll {
 HINSTANCE libraryInstance();
 // The key code of a type (1 to 3), 0 for another type.
 WORD globalKeyCode(SHORT type);
+// Registers a class of the library's controls (arrow cursor, window colour background); true when
+// it was registered.
+bool registerControlClass(HINSTANCE instance, LPCSTR name, LRESULT (*procedure)(HWND, UINT, WPARAM, LPARAM),
+                          UINT style, int windowBytes);
 // Runs a modal dialog of the template over owner; the dialog's result.
 int runModalDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, BOOL (*proc)(HWND, UINT, WPARAM, LPARAM));
 }  // namespace pltdll

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/drawing.h"
+#include "base/startup.h"
 #include "base/window_block.h"
 #include "gdi.h"
 #include "kernel.h"
@@ -268,15 +269,8 @@ PLT_API LRESULT IMPRINTEDITPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }
 
 PLT_API SHORT REGISTERIMPRINTCLASS(HINSTANCE instance) {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS | CS_NOKEYCVT | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = KXIMPRINTWNDFN;
-  wc.cbWndExtra = 4;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = COLOR_WINDOW + 1;
-  wc.lpszClassName = "kxImprint";
-  return RegisterClass(&wc) != 0 ? 1 : 0;
+  const UINT style = CS_GLOBALCLASS | CS_NOKEYCVT | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  return pltdll::registerControlClass(instance, "kxImprint", KXIMPRINTWNDFN, style, 4) ? 1 : 0;
 }
 
 PLT_API ATOM REGISTERIMPRINTEDITCLASS(HINSTANCE instance) {

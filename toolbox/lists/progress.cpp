@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/startup.h"
 #include "base/window_block.h"
 #include "gdi.h"
 #include "kernel.h"
@@ -137,13 +138,6 @@ PLT_API LRESULT KXPROGRESSWNDFN(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }
 
 PLT_API SHORT REGISTERPROGRESSCLASS(HINSTANCE instance) {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS | CS_NOKEYCVT | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = KXPROGRESSWNDFN;
-  wc.cbWndExtra = 4;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = COLOR_WINDOW + 1;
-  wc.lpszClassName = "kxProgress";
-  return RegisterClass(&wc) != 0 ? 1 : 0;
+  const UINT style = CS_GLOBALCLASS | CS_NOKEYCVT | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  return pltdll::registerControlClass(instance, "kxProgress", KXPROGRESSWNDFN, style, 4) ? 1 : 0;
 }

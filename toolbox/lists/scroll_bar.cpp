@@ -5,6 +5,7 @@
 
 #include "base/button_hold.h"
 #include "base/drawing.h"
+#include "base/startup.h"
 #include "base/window_block.h"
 #include "gdi.h"
 #include "kernel.h"
@@ -229,13 +230,6 @@ PLT_API LRESULT KXSCRLBARWNDFN(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 PLT_API SHORT REGISTERSCRLBARCLASS(HINSTANCE instance) {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS | CS_NOKEYCVT | CS_CLASSDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = KXSCRLBARWNDFN;
-  wc.cbWndExtra = 4;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = COLOR_WINDOW + 1;
-  wc.lpszClassName = "kxScrlBar";
-  return RegisterClass(&wc) != 0 ? 1 : 0;
+  const UINT style = CS_GLOBALCLASS | CS_NOKEYCVT | CS_CLASSDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  return pltdll::registerControlClass(instance, "kxScrlBar", KXSCRLBARWNDFN, style, 4) ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/drawing.h"
+#include "base/startup.h"
 #include "gdi.h"
 #include "kernel.h"
 #include "user.h"
@@ -392,15 +393,8 @@ PLT_API LRESULT KXSTATUSBARWNDFN(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 }
 
 PLT_API SHORT REGISTERSTATUSBARCLASS(HINSTANCE instance) {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS | CS_NOKEYCVT | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = KXSTATUSBARWNDFN;
-  wc.cbWndExtra = 4;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = COLOR_WINDOW + 1;
-  wc.lpszClassName = "kxStatusBar";
-  return RegisterClass(&wc) != 0 ? 1 : 0;
+  const UINT style = CS_GLOBALCLASS | CS_NOKEYCVT | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  return pltdll::registerControlClass(instance, "kxStatusBar", KXSTATUSBARWNDFN, style, 4) ? 1 : 0;
 }
 
 PLT_API HWND KXCREATESTATUSBAR(HWND parent, LONG style, SHORT x, SHORT y, SHORT width, SHORT height,

@@ -2,11 +2,6 @@
 // focused and disabled, on one window compared with its golden image. Run with
 // PELTRA_UPDATE_GOLDEN=1 to write the golden image anew (and look at it before committing it).
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "base/calendar.h"
 #include "base/date_edit.h"
@@ -14,15 +9,11 @@
 #include "base/integer_edit.h"
 #include "base/time_edit.h"
 #include "edit_fixture.h"
-#include "gdi/testing.h"
+#include "golden_image.h"
 #include "user/dialog.h"
 
 namespace {
 
-std::filesystem::path golden() {
-  const char* source = std::getenv("PELTRA_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "toolbox/base/tests/golden/typed_edits.png";
-}
 constexpr LONG kTolerance = 200;  // glyph rendering details
 
 class TypedEditLook : public edit_test::EditWindow {};
@@ -66,16 +57,7 @@ TEST_F(TypedEditLook, EveryKindNormalFocusedAndDisabled) {
   SetFocus(focused);
   SendMessage(focused, kEditSetSel, 0, MAKELONG(0, 5));
   PltPumpUntilIdle();
-  std::string shot = std::filesystem::temp_directory_path() / ("typed_edits_" + std::to_string(getpid()) + ".png");
-  ASSERT_TRUE(PltWriteWindowPNG(parent_, shot.c_str()));
-  if (std::getenv("PELTRA_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(golden().parent_path());
-    std::filesystem::copy_file(shot, golden(), std::filesystem::copy_options::overwrite_existing);
-  }
-  LONG differing = PltCompareImages(shot.c_str(), golden().c_str());
-  EXPECT_GE(differing, 0) << "the golden image is missing or of another size";
-  EXPECT_LE(differing, kTolerance);
-  std::filesystem::remove(shot);
+  edit_test::expectGoldenWindow(parent_, "toolbox/base/tests/golden/typed_edits.png", kTolerance);
   WriteProfileString("intl", "sDate", nullptr);
 }
 
