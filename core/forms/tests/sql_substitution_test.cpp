@@ -6,6 +6,7 @@
 
 #include "data/object_texts.h"
 #include "data/sql_connections.h"
+#include "data/sql_entries.h"
 #include "data/sql_requests.h"
 #include "data/sql_statements.h"
 #include "script/value_stack.h"
@@ -178,6 +179,30 @@ TEST_F(SqlSubstitutionTest, BoundVariablesGoAsParametersAndOnlyFromTheScriptsVar
   EXPECT_EQ(data::SQLBIND(variables, 5, 4, "none", 4, 4), 0);
   EXPECT_EQ(data::SQLQUERY(form, 1, "EDIT", "SELECT :num + 1, :word, ':num'", data::kQueryRowLimit), 1);
   EXPECT_EQ(data::objectText(formOfWindow(form), indexOf(form, "EDIT")), "42\tx'); --\t:num\r\n");
+}
+
+TEST_F(SqlSubstitutionTest, EntriesForCLibrariesActAsTheBuiltInsAndTakeObjectIds) {
+  HWND form = openObjects();
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(_PLSQLQUERY(form, 1, "TBL", "SELECT 1"), 0);  // no connection yet
+  EXPECT_EQ(_PLSQLAUTOCONNECT(form, "", "", "", "R:\\ENTRY.DB"), 1);
+  WORD table = idOf(form, "TBL");
+  EXPECT_EQ(_PLSQLEXEC(form, 1, "", "CREATE TABLE t (a INTEGER, b TEXT)"), 1);
+  EXPECT_EQ(_PLSQLEXEC(form, 1, "", "INSERT INTO t VALUES (~NUM~, '~EDIT~')"), 1);
+  EXPECT_EQ(_PLSQLQUERY(form, 1, objectIdPointer(table), "SELECT a, b FROM t"), 1);
+  EXPECT_EQ(data::objectText(formOfWindow(form), indexOf(form, "TBL")), "42\tO'Brien\r\n");
+  EXPECT_EQ(_PLSQLSETTITLES(0), 1);
+  EXPECT_EQ(_PLSQLSETTITLES(1), 0);
+  EXPECT_EQ(_PLSQLSERVERTYPE(form, 1), QUADBASE);
+  EXPECT_EQ(_PLSQLQUERY(form, 1, "TBL", "SELEC nothing"), 0);
+  EXPECT_NE(_PLSQLERROR(form, 0), 0);
+  char text[257] = {};
+  EXPECT_EQ(_PLSQLERRMSG(form, 1, text), 1);
+  EXPECT_NE(text[0], '\0');
+  _PLSQLREQUEST(form, "EDIT", "'SELECT 7'");
+  EXPECT_EQ(data::objectText(formOfWindow(form), indexOf(form, "EDIT")), "7\r\n");
+  EXPECT_EQ(_PLSQLDISCONNECT(form, 1), 1);
+  EXPECT_EQ(_PLSQLERRMSG(form, 1, text), 0);
 }
 
 TEST_F(SqlSubstitutionTest, DatesTravelBetweenTheServersFormAndTheDateOrder) {

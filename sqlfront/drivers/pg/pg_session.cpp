@@ -37,6 +37,18 @@ LONG stateCode(const char* state) {
 
 void ignoreNotice(void*, const char*) {}
 
+// bytea values come as "\\x" and two hexadecimal digits per byte; their cells hold the bytes.
+constexpr Oid kByteaType = 17;
+
+std::string bytesOfHex(const char* text) {
+  std::string bytes;
+  if (text[0] != '\\' || text[1] != 'x') return text;
+  auto digit = [](char c) { return isdigit(static_cast<unsigned char>(c)) ? c - '0' : (tolower(c) - 'a' + 10) & 15; };
+  for (const char* p = text + 2; p[0] != '\0' && p[1] != '\0'; p += 2)
+    bytes.push_back(static_cast<char>((digit(p[0]) << 4) | digit(p[1])));
+  return bytes;
+}
+
 class PgSession : public sqldrivers::ServerSession {
  public:
   explicit PgSession(PGconn* connection) : connection_(connection) {}
@@ -47,10 +59,16 @@ class PgSession : public sqldrivers::ServerSession {
     size_t highest = 0;
     std::string text = pgdriver::withNumberedParameters(sql, highest);
     // The server takes exactly the parameters the statement names; one without a value is NULL.
+    // A value holding NUL bytes (a long value for a bytea column) goes as its bytes, in binary.
     std::vector<const char*> parameters(highest, nullptr);
-    for (size_t k = 0; k < highest && k < values.size(); ++k) parameters[k] = values[k].c_str();
+    std::vector<int> lengths(highest, 0), formats(highest, 0);
+    for (size_t k = 0; k < highest && k < values.size(); ++k) {
+      parameters[k] = values[k].c_str();
+      lengths[k] = static_cast<int>(values[k].size());
+      formats[k] = values[k].find('\0') != std::string::npos ? 1 : 0;
+    }
     if (PQsendQueryParams(connection_, text.c_str(), static_cast<int>(parameters.size()), nullptr,
-                          parameters.data(), nullptr, nullptr, 0) == 0) {
+                          parameters.data(), lengths.data(), formats.data(), 0) == 0) {
       error = {trimmedMessage(PQerrorMessage(connection_)), 1};
       return false;
     }
@@ -150,6 +168,8 @@ class PgSession : public sqldrivers::ServerSession {
       for (int c = 0; c < columns; ++c) {
         if (PQgetisnull(answer, r, c)) {
           row.emplace_back();
+        } else if (PQftype(answer, c) == kByteaType) {
+          row.emplace_back(bytesOfHex(PQgetvalue(answer, r, c)));
         } else {
           row.emplace_back(std::string(PQgetvalue(answer, r, c), static_cast<size_t>(PQgetlength(answer, r, c))));
         }

@@ -28,7 +28,11 @@ void bindHostVariables(sqlite3_stmt* statement, const std::vector<std::string>& 
     long number = strtol(name + 3, &end, 10);
     if (*end != '\0' || number < 1 || static_cast<size_t>(number) > values.size()) continue;
     const std::string& value = values[static_cast<size_t>(number) - 1];
-    sqlite3_bind_text64(statement, i, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    // A value holding NUL bytes (a long value) is bound as the bytes it is.
+    if (value.find('\0') != std::string::npos)
+      sqlite3_bind_blob64(statement, i, value.data(), value.size(), SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_text64(statement, i, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   }
 }
 

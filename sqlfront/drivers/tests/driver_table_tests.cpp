@@ -286,6 +286,32 @@ TEST_P(DriverTableTest, LongValuesAreWrittenAndReadWhole) {
   freeBlobBlock(missing);
 }
 
+TEST_P(DriverTableTest, LongValuesWithNulBytesMakeTheRoundTripInBinaryColumns) {
+  bool pg = std::string(GetParam().name) == "Pg";
+  fresh("images", pg ? "(id INTEGER, body BYTEA)" : "(id INTEGER, body BLOB)");
+  query("INSERT INTO images VALUES (1, NULL)");
+  std::string value(70000, '\0');
+  for (size_t i = 0; i < value.size(); ++i) value[i] = static_cast<char>(i % 251);
+  HGLOBAL data = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(value.size()));
+  memcpy(GlobalLock(data), value.data(), value.size());
+  GlobalUnlock(data);
+  HGLOBAL write = blobBlock("images", "body", "id = 1", data, static_cast<DWORD>(value.size()));
+  EXPECT_EQ(SendMessage(window, SQLM_WRITE_BLOB, 0, MAKELONG(write, 0)), 1) << errorText(window);
+  freeBlobBlock(write);
+  GlobalFree(data);
+  EXPECT_EQ(GetParam().programOutput("SELECT length(body) FROM images"), "70000\n");
+  HGLOBAL read = blobBlock("images", "body", "id = 1", 0, 0);
+  WORD got = LOWORD(SendMessage(window, SQLM_READ_BLOB, 0, MAKELONG(read, 0)));
+  freeBlobBlock(read);
+  std::string back;
+  if (const char* bytes = static_cast<const char*>(GlobalLock(got))) {
+    back.assign(bytes, std::min<size_t>(GlobalSize(got), value.size()));
+    GlobalUnlock(got);
+  }
+  GlobalFree(got);
+  EXPECT_TRUE(back == value);
+}
+
 TEST_P(DriverTableTest, RollbackUndoesAndCommitKeeps) {
   fresh("ledger", "(amount INTEGER)");
   EXPECT_EQ(SendMessage(window, SQLM_BEGIN_TRANSACTION, 0, 0), 1);
