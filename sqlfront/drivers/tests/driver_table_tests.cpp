@@ -258,32 +258,50 @@ void freeBlobBlock(HGLOBAL block) {
   GlobalFree(block);
 }
 
+// Writes the value as the body of the table's rows of the where clause; the driver's answer.
+LRESULT writeBody(HWND window, const std::string& table, const std::string& where, const std::string& value) {
+  HGLOBAL data = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(value.size()));
+  memcpy(GlobalLock(data), value.data(), value.size());
+  GlobalUnlock(data);
+  HGLOBAL write = blobBlock(table, "body", where, data, static_cast<DWORD>(value.size()));
+  LRESULT answer = SendMessage(window, SQLM_WRITE_BLOB, 0, MAKELONG(write, 0));
+  freeBlobBlock(write);
+  GlobalFree(data);
+  return answer;
+}
+
+// Reads the body back: the bytes of the answer, as many as the size the driver left in the block
+// (which goes to `size`); false when no data came back.
+bool readBody(HWND window, const std::string& table, const std::string& where, std::string* value, DWORD* size) {
+  HGLOBAL read = blobBlock(table, "body", where, 0, 0);
+  WORD got = LOWORD(SendMessage(window, SQLM_READ_BLOB, 0, MAKELONG(read, 0)));
+  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(read));
+  *size = bytes[8] | (bytes[9] << 8) | (bytes[10] << 16) | (static_cast<DWORD>(bytes[11]) << 24);
+  GlobalUnlock(read);
+  freeBlobBlock(read);
+  if (got == 0) return false;
+  if (const char* held = static_cast<const char*>(GlobalLock(got))) {
+    value->assign(held, std::min<size_t>(GlobalSize(got), *size));
+    GlobalUnlock(got);
+  }
+  GlobalFree(got);
+  return true;
+}
+
 TEST_P(DriverTableTest, LongValuesAreWrittenAndReadWhole) {
   fresh("docs", "(id INTEGER, body TEXT)");
   query("INSERT INTO docs VALUES (7, 'short')");
   std::string value(150000, 'b');
   value[0] = '\'';
   value[149999] = '~';
-  HGLOBAL data = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(value.size()));
-  memcpy(GlobalLock(data), value.data(), value.size());
-  GlobalUnlock(data);
-  HGLOBAL write = blobBlock("docs", "body", "id = 7", data, static_cast<DWORD>(value.size()));
-  EXPECT_EQ(SendMessage(window, SQLM_WRITE_BLOB, 0, MAKELONG(write, 0)), 1) << errorText(window);
-  freeBlobBlock(write);
-  GlobalFree(data);
+  EXPECT_EQ(writeBody(window, "docs", "id = 7", value), 1) << errorText(window);
   EXPECT_EQ(GetParam().programOutput("SELECT length(body) FROM docs"), "150000\n");
-
-  HGLOBAL read = blobBlock("docs", "body", "id = 7", 0, 0);
-  WORD got = LOWORD(SendMessage(window, SQLM_READ_BLOB, 0, MAKELONG(read, 0)));
-  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(read));
-  DWORD size = bytes[8] | (bytes[9] << 8) | (bytes[10] << 16) | (static_cast<DWORD>(bytes[11]) << 24);
-  GlobalUnlock(read);
-  freeBlobBlock(read);
+  std::string back;
+  DWORD size = 0;
+  EXPECT_TRUE(readBody(window, "docs", "id = 7", &back, &size));
   EXPECT_EQ(size, value.size());
-  EXPECT_EQ(takeText(got), value);
-  HGLOBAL missing = blobBlock("docs", "body", "id = 8", 0, 0);
-  EXPECT_EQ(LOWORD(SendMessage(window, SQLM_READ_BLOB, 0, MAKELONG(missing, 0))), 0);
-  freeBlobBlock(missing);
+  EXPECT_EQ(back, value);
+  EXPECT_FALSE(readBody(window, "docs", "id = 8", &back, &size));
 }
 
 TEST_P(DriverTableTest, LongValuesWithNulBytesMakeTheRoundTripInBinaryColumns) {
@@ -292,23 +310,12 @@ TEST_P(DriverTableTest, LongValuesWithNulBytesMakeTheRoundTripInBinaryColumns) {
   query("INSERT INTO images VALUES (1, NULL)");
   std::string value(70000, '\0');
   for (size_t i = 0; i < value.size(); ++i) value[i] = static_cast<char>(i % 251);
-  HGLOBAL data = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(value.size()));
-  memcpy(GlobalLock(data), value.data(), value.size());
-  GlobalUnlock(data);
-  HGLOBAL write = blobBlock("images", "body", "id = 1", data, static_cast<DWORD>(value.size()));
-  EXPECT_EQ(SendMessage(window, SQLM_WRITE_BLOB, 0, MAKELONG(write, 0)), 1) << errorText(window);
-  freeBlobBlock(write);
-  GlobalFree(data);
+  EXPECT_EQ(writeBody(window, "images", "id = 1", value), 1) << errorText(window);
   EXPECT_EQ(GetParam().programOutput("SELECT length(body) FROM images"), "70000\n");
-  HGLOBAL read = blobBlock("images", "body", "id = 1", 0, 0);
-  WORD got = LOWORD(SendMessage(window, SQLM_READ_BLOB, 0, MAKELONG(read, 0)));
-  freeBlobBlock(read);
   std::string back;
-  if (const char* bytes = static_cast<const char*>(GlobalLock(got))) {
-    back.assign(bytes, std::min<size_t>(GlobalSize(got), value.size()));
-    GlobalUnlock(got);
-  }
-  GlobalFree(got);
+  DWORD size = 0;
+  EXPECT_TRUE(readBody(window, "images", "id = 1", &back, &size));
+  EXPECT_EQ(size, value.size());
   EXPECT_TRUE(back == value);
 }
 
