@@ -6,7 +6,7 @@
 
 #include "data/object_texts.h"
 #include "data/sql_connections.h"
-#include "data/sql_entries.h"
+#include "plt_sql.h"
 #include "data/sql_requests.h"
 #include "data/sql_statements.h"
 #include "script/value_stack.h"
