@@ -100,7 +100,7 @@ int32_t printFile(const char* name) {
       eject();
       continue;
     }
-    RECT r{0, static_cast<LONG>(counter * lineHeight), static_cast<LONG>(width), static_cast<LONG>(height)};
+    RECT r{0, static_cast<int16_t>(counter * lineHeight), static_cast<int16_t>(width), static_cast<int16_t>(height)};
     DrawText(dc, lines[i].c_str(), -1, &r, DT_NOPREFIX | DT_EXTERNALLEADING | DT_EXPANDTABS);
     if (++counter >= perPage) eject();
   }
