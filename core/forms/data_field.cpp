@@ -208,7 +208,8 @@ void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL captionBlock
     case kPlaceCaptionRight: around.left = static_cast<int16_t>(value.right + gap); break;
     default: around = RECT{}; break;
   }
-  drawText(dc, look.captionFont, look.captionColor, caption, around, DT_WORDBREAK);
+  bool beside = look.placement == kPlaceCaptionLeft || look.placement == kPlaceCaptionRight;
+  drawText(dc, look.captionFont, look.captionColor, caption, around, beside ? DT_SINGLELINE | DT_VCENTER : DT_WORDBREAK);
   drawText(dc, look.valueFont, look.valueColor, fieldValueText(props, true), value, DT_SINGLELINE | DT_VCENTER);
 }
 
@@ -250,8 +251,9 @@ HWND BEGINFIELDEDIT(HWND formWindow, int index) {
                           formWindow, static_cast<HMENU>(id), instance, nullptr);
     if (editor == 0) return 0;
     subclassControl(editor, kClassEdit, DATAFLDNEWPROC);
-    HFONT cached = static_cast<HFONT>(GETCACHEDGDIOBJECT(&font, kCacheFont));
-    if (cached != 0) SendMessage(editor, WM_SETFONT, cached, 0);
+    // A record without a value font edits in the variable-pitch stock font.
+    HFONT cached = font.lfHeight != 0 ? static_cast<HFONT>(GETCACHEDGDIOBJECT(&font, kCacheFont)) : 0;
+    SendMessage(editor, WM_SETFONT, cached != 0 ? cached : static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)), 0);
   }
   setRunField(formWindow, run::kFieldEditor, editor);
   setRunField(formWindow, run::kEditedField, props);

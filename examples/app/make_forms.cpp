@@ -8,8 +8,8 @@
 // database ORDERS.DB (orders_data.h) through the SQL built-ins. The controls form (controls_form.h)
 // holds PLCUSTOM's custom controls, whose notifications its script CONTROLS.PLS shows. The products
 // form fills a table from PRODUCTS.TXT and shows one row in boxes named like its columns
-// (products_form.h). The objects form's script fills a list, adds and removes its lines, moves
-// and recolours a marker (OBJECTS.PLS). The main form names the other forms without a folder: they
+// (products_form.h); the data field form holds typed fields (fields_form.h). The objects form's
+// script fills a list, adds and removes its lines, moves and recolours a marker (OBJECTS.PLS). The main form names the other forms without a folder: they
 // are found beside the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS,
 // SECOND.PLS and INPUT.PLS are compiled beside the forms by PLTCOMP, as are CUSTOMER.PLS and
 // OBJECTS.PLS.
@@ -17,7 +17,7 @@
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
 //                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, ORDERS.PLT
 //                                 with ORDERS.DB, CONTROLS.PLT, PRODUCTS.PLT with PRODUCTS.TXT,
-//                                 and OBJECTS.PLT
+//                                 OBJECTS.PLT and FIELDS.PLT
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -25,6 +25,7 @@
 
 #include "controls_form.h"
 #include "customer_data.h"
+#include "fields_form.h"
 #include "input_form.h"
 #include "orders_data.h"
 #include "products_form.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Customers", 20, 196, 110, 30, "Customers", kEventClick, "POPUP", "CUSTOMER.PLT"},
                        {kKindButton, "Orders", 145, 196, 110, 30, "Orders", kEventClick, "POPUP", "ORDERS.PLT"},
                        {kKindButton, "Controls", 270, 196, 110, 30, "Controls", kEventClick, "POPUP", "CONTROLS.PLT"},
+                       {kKindButton, "FieldsForm", 20, 232, 110, 30, "Data fields", kEventClick, "POPUP", "FIELDS.PLT"},
                        {kKindButton, "ProductsForm", 270, 232, 110, 30, "Products", kEventClick, "POPUP", "PRODUCTS.PLT"},
                        {kKindButton, "Objects", 145, 232, 110, 30, "Objects", kEventClick, "POPUP", "OBJECTS.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
@@ -259,7 +261,16 @@ int main(int argc, char** argv) {
                        {kKindButton, "Colour", 294, 78, 86, 26, "Colour", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 294, 112, 86, 26, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 190, 360, 26, "", 0, "", ""},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}});
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}}) &&
+            // Typed data fields with their captions at their left.
+            writeForm(base + "FIELDS.PLT", "Data fields", RGB(236, 244, 250),
+                      {{kKindDataField, "Quantity", 20, 10, 280, 26, "Quantity", kEventChanged, "", ""},
+                       {kKindDataField, "Price", 20, 46, 280, 26, "Price", 0, "", ""},
+                       {kKindDataField, "Delivery", 20, 82, 280, 26, "Delivery", 0, "", ""},
+                       {kKindDataField, "At", 20, 118, 280, 26, "At", 0, "", ""},
+                       {kKindDataField, "Customer", 20, 154, 280, 26, "Customer", 0, "", ""},
+                       {kKindButton, "Close", 20, 190, 80, 28, "Close", kEventClick, "CLOSE", ""}},
+                      setUpFieldsForm);
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }
