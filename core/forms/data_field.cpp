@@ -236,9 +236,8 @@ HWND BEGINFIELDEDIT(HWND formWindow, int index) {
   field.right -= 1;
   HDC dc = GetDC(formWindow);
   RECT value = FIELDVALUERECT(dc, field, props, caption);
-  LOGFONT font = look.valueFont;
-  font.lfHeight = DEVICEFROMTWIPS(font.lfHeight, GetDeviceCaps(dc, LOGPIXELSY));
   ReleaseDC(formWindow, dc);
+  LOGFONT font = look.valueFont;  // height in twips, as the font cache takes it
   DWORD style = look.type == kFieldText && look.typing == kTypingPassword ? kPasswordEditStyle : kPlainEditStyle;
   auto editor = static_cast<HWND>(runField(formWindow, run::kFieldEditor));
   if (editor != 0 && (GetDlgCtrlID(editor) != id || (GetWindowLong(editor, GWL_STYLE) & ES_PASSWORD) != (style & ES_PASSWORD))) {
