@@ -34,7 +34,7 @@ struct ClassRecord {
 struct CustomControlTables {
   std::vector<ClassRecord> classes;
   std::vector<std::array<BYTE, ctl::kInfoSize>> infos;  // designer: one copy per class
-  std::vector<HMODULE> modules;                          // player: the loaded libraries
+  std::vector<HMODULE> modules;                          // libraries loaded without classes in the table
   std::string current;                                   // the class the designer places next
   LONG unknownProcedure = 0;
 };
@@ -157,15 +157,15 @@ void loadForDesigner(CustomControlTables& t, const char* key, const char* path) 
     askToRemove(key, path);
     return;
   }
-  bool keep;
   if (isListKey(key)) {
     auto listClasses = reinterpret_cast<ctl::LISTCLASSESPROC>(GetProcAddress(module, "ListClasses"));
     const int added = listClasses != nullptr ? addListedClasses(t, module, listClasses) : 0;
-    keep = added != 0;  // -1: no list, the library stays loaded without classes
-  } else {
-    keep = addSingleClass(t, module);
+    // -1: no list; the library stays loaded without classes, and is freed at release.
+    if (added < 0) t.modules.push_back(module);
+    if (added == 0) FreeLibrary(module);
+  } else if (!addSingleClass(t, module)) {
+    FreeLibrary(module);
   }
-  if (!keep) FreeLibrary(module);
 }
 
 }  // namespace
