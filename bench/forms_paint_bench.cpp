@@ -43,8 +43,8 @@ class BenchForm {
  public:
   BenchForm() {
     registerFormClass();
-    plt::task().host.runMode = 1;
-    plt::task().host.editMode = 0;
+    plt::task().run.runMode = 1;
+    plt::task().run.editMode = 0;
     window_ = CreateWindow("PltPaintBenchForm", "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, 0, 0, 0, nullptr);
     record_ = PLINITPLTSTRUCT();
     for (int i = 0; i < 200; ++i) {

@@ -78,7 +78,7 @@ int firstSqlConnection() {
 
 HWND ensureSqlWindow(int connection, HWND formWindow) {
   if (HWND window = sqlWindow(connection)) return window;
-  HWND owner = task().host.testWindow;
+  HWND owner = task().run.testWindow;
   if (owner == 0 || !IsWindow(owner)) owner = formWindow;
   HWND window = CREATESQLWINDOW(owner);
   entry(connection) = window;

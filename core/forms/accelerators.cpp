@@ -98,8 +98,8 @@ PLT_API WORD _CUSTOMTRANSLATEACCELERATOR(MSG* message) {
   if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) return 0;
   auto key = static_cast<WORD>(message->wParam);
   WORD modifiers = pressedModifiers(key);
-  HWND mainForm = task().host.testWindow;
-  HWND form = task().host.mdiCurrent != 0 && mainForm != 0 && IsWindowEnabled(mainForm) ? mainForm
+  HWND mainForm = task().run.testWindow;
+  HWND form = task().run.mdiCurrent != 0 && mainForm != 0 && IsWindowEnabled(mainForm) ? mainForm
                                                                                         : runningForms().acceleratorTarget;
   if (!usable(form)) return 0;
   int index = FINDACCELERATOROBJECT(formOfWindow(form), key, modifiers);

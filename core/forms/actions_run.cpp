@@ -12,7 +12,7 @@
 
 namespace plt {
 
-ActionState& actionState() { return task().part<ActionState>(); }
+ActionState& actionState() { return task().actions.get<ActionState>(); }
 
 namespace {
 void cutTrailingBlanks(char* text) {

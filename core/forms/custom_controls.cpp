@@ -28,7 +28,7 @@ constexpr WORD kCurrentObjectWord = 2;
 // The control data: its size byte and 255 bytes, at the end of the style record and of the block.
 constexpr size_t kControlDataSize = 256;
 
-bool onDesignSurface() { return task().host.editMode != 0 && task().host.runMode == 0; }
+bool onDesignSurface() { return task().run.editMode != 0 && task().run.runMode == 0; }
 
 std::string stringOf(HINSTANCE module, UINT id, const char* fallback) {
   char text[256] = {};

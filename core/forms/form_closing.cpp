@@ -49,9 +49,9 @@ void closeRunningForm(HWND window) {
     forms.paintInfo = 0;
   }
   runFormHook(FormHook::kKillWindowTimers, window);
-  if (state.host.debugMode != 0 && state.host.execScript != 0) {
+  if (state.run.debugMode != 0 && state.run.execScript != 0) {
     if (state.host.compilerWindow != 0) PostMessage(state.host.compilerWindow, WM_COMMAND, kCompilerRunEnded, 0);
-    state.host.execScript = 0;
+    state.run.execScript = 0;
   }
   script::freeFormLibraries(window);
   if (runField(window, run::kPanels) != 0) runFormHook(FormHook::kReleaseWindowPanels, window);
@@ -69,17 +69,17 @@ void closeRunningForm(HWND window) {
     bool topLevel = (GetWindowLong(window, GWL_STYLE) & WS_CHILD) == 0;
     HWND parent = GetParent(window);
     if (topLevel && parent != 0) BringWindowToTop(parent);
-    if (window != state.host.testWindow && owner != 0 && IsWindow(owner)) {
+    if (window != state.run.testWindow && owner != 0 && IsWindow(owner)) {
       if (topLevel) zoomBack(window, owner);
       PostMessage(owner, kMsgPopupClosed, 0, 0);
     }
   }
-  if (state.host.editMode != 0 && window == state.host.testWindow) DELETETESTFILES(window);
+  if (state.run.editMode != 0 && window == state.run.testWindow) DELETETESTFILES(window);
   freeRunRecord(window);
   if (forms.acceleratorTarget == window) forms.acceleratorTarget = 0;
   if (remaining <= 0) {
-    if (state.host.editMode != 0) {
-      state.host.runMode = 0;
+    if (state.run.editMode != 0) {
+      state.run.runMode = 0;
       if (state.host.mainWindow != 0) {
         ShowWindow(state.host.mainWindow, SW_SHOWNORMAL);
         EnableWindow(state.host.mainWindow, TRUE);
@@ -88,7 +88,7 @@ void closeRunningForm(HWND window) {
       DestroyWindow(state.host.mainWindow);
     }
   }
-  if (window == state.host.testWindow) state.host.testWindow = 0;
+  if (window == state.run.testWindow) state.run.testWindow = 0;
 }
 
 }  // namespace plt

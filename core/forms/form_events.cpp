@@ -288,7 +288,7 @@ bool MENUSELECTEVENT(HWND formWindow, WORD itemId, WORD flags, HMENU menu) {
     fires = (object.eventMask() & kEventDoubleClick) != 0 && object.actionBlock() != 0;
   }
   if (!fires) return true;
-  if (task().host.debugMode != 0 && task().host.compilerWindow != 0) BringWindowToTop(task().host.compilerWindow);
+  if (task().run.debugMode != 0 && task().host.compilerWindow != 0) BringWindowToTop(task().host.compilerWindow);
   postObjectEvent(formWindow, index, kEventDoubleClick);
   return true;
 }

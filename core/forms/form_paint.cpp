@@ -24,7 +24,7 @@ bool touches(const RECT& object, const RECT& update) {
 }
 
 bool isHiddenNow(ObjectSlot object) {
-  return (object.flags() & kObjectHidden) != 0 && task().host.runMode != 0;
+  return (object.flags() & kObjectHidden) != 0 && task().run.runMode != 0;
 }
 
 // Pass 1: the missing object windows are made (by object_windows.cpp, their one maker); the
@@ -157,10 +157,10 @@ void PAINTFORM(HWND formWindow) {
     refreshObjectWindows(formWindow, record, update);
     SETFORMMAPPING(dc, offset.x, offset.y);
     drawObjects(dc, record, update);
-    if (task().host.editMode != 0) markClientExtent(dc, record);
+    if (task().run.editMode != 0) markClientExtent(dc, record);
     // A running form's script paints too, before the paint ends (form event 1024), with the
     // paint information it reads.
-    if (task().host.runMode != 0) SETPAINTINFOS(formWindow, ps);
+    if (task().run.runMode != 0) SETPAINTINFOS(formWindow, ps);
   }
   EndPaint(formWindow, &ps);
 }

@@ -75,8 +75,8 @@ LRESULT COMBONEWPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT COMBOEDNEWPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   PLT_ENTRY(0);
   WNDPROC classProcedure = savedProcedure(kClassComboEdit);
-  if (task().host.runMode != 0) return runningComboEdit(control, message, wParam, lParam, classProcedure);
-  if (task().host.editMode != 0) {
+  if (task().run.runMode != 0) return runningComboEdit(control, message, wParam, lParam, classProcedure);
+  if (task().run.editMode != 0) {
     return designModeMessage(control, GetParent(GetParent(control)), message, wParam, lParam, classProcedure);
   }
   return CallWindowProc(classProcedure, control, message, wParam, lParam);

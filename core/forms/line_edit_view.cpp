@@ -9,7 +9,7 @@
 
 namespace plt {
 
-LineEditTask& lineEditTask() { return task().part<LineEditTask>(); }
+LineEditTask& lineEditTask() { return task().lineEdits.get<LineEditTask>(); }
 
 namespace lineedit {
 namespace {

@@ -17,7 +17,7 @@ constexpr DWORD kBorderStyle = 0x00800000;
 
 LineEditModes& modes() {
   LineEditModes& m = lineEditTask().modes;
-  m.running = task().host.runMode != 0;
+  m.running = task().run.runMode != 0;
   return m;
 }
 

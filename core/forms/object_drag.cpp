@@ -47,7 +47,7 @@ void releaseToControl(HWND control, WPARAM wParam, LPARAM lParam, WNDPROC classP
 
 }  // namespace
 
-DragState& dragState() { return task().part<DragState>(); }
+DragState& dragState() { return task().drag.get<DragState>(); }
 
 void armDrag(HWND formWindow, HWND control, int index, WORD kind) {
   DragState& drag = dragState();

@@ -95,7 +95,7 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
   }
   if (k->kind == kKindButton && (object.dataFormat() & kDataFormatMask) <= kDataText) title = textOfBlock(object.data());
   if (k->kind == kKindEditBox) title = textOfBlock(object.data());
-  if (k->kind == kKindOptionList && task().host.runMode == 0) style |= WS_DISABLED;
+  if (k->kind == kKindOptionList && task().run.runMode == 0) style |= WS_DISABLED;
   style |= WS_CLIPSIBLINGS;
   // An edit box keeps its text in the running form's edit-text block.
   HINSTANCE instance = k->kind == kKindEditBox ? static_cast<HINSTANCE>(runField(formWindow, run::kEditHeap)) : 0;
@@ -221,7 +221,7 @@ void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record) {
       SendMessage(window, BM_SETCHECK, 1, 0);
       object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataChecked));
     }
-    bool hidden = task().host.runMode != 0 && (object.flags() & kObjectHidden) != 0;
+    bool hidden = task().run.runMode != 0 && (object.flags() & kObjectHidden) != 0;
     SetWindowPos(window, windowAbove(record, i), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
   }

@@ -111,7 +111,7 @@ HWND openMainForm(HWND callingWindow, HGLOBAL* record, LPCSTR fileName, HINSTANC
   TaskState& state = task();
   RunningForms& forms = runningForms();
   forms.runningCount = 0;
-  state.host.runMode = 1;
+  state.run.runMode = 1;
   if (_TSTCLASSREGISTRATION(instance) == 0) return 0;
   if (state.host.mainWindow != 0) ShowWindow(state.host.mainWindow, SW_HIDE);
   FormGeometry g = geometryOf(*record);
@@ -121,7 +121,7 @@ HWND openMainForm(HWND callingWindow, HGLOBAL* record, LPCSTR fileName, HINSTANC
   HWND window = CreateWindow(forms.className, g.caption, style, g.left, g.top, g.width, g.height, 0, 0, instance, record);
   if (window == 0) return 0;
   for (HWND& sql : state.host.sqlWindows) sql = 0;
-  state.host.testWindow = window;
+  state.run.testWindow = window;
   if ((g.flags & kFormMdiFrame) != 0) setRunField(window, run::kMdiClient, createMdiClient(window));
   return window;
 }
@@ -194,7 +194,7 @@ HWND OPENFORMWINDOW(HWND callingWindow, LPCSTR fileName, WORD mode) {
   std::string name = besideCallingForm(callingWindow, fileName);
   HGLOBAL record = READFORMFILE(name.c_str(), 0);
   if (record == 0) return 0;
-  bool first = task().host.testWindow == 0;
+  bool first = task().run.testWindow == 0;
   HWND window = first ? openMainForm(callingWindow, &record, fileName, instance)
                       : (mode == 1 || mode == 2 ? openLaterForm(callingWindow, &record, mode, instance) : 0);
   if (window == 0) {

@@ -9,7 +9,7 @@
 
 namespace plt {
 
-RunningForms& runningForms() { return task().part<RunningForms>(); }
+RunningForms& runningForms() { return task().runningForms.get<RunningForms>(); }
 
 namespace {
 constexpr DWORD kEditHeapBytes = 512;

@@ -87,7 +87,7 @@ LRESULT onSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   FORMEVENT(window, kFormClose, kFormClose, 0);
   if (runField(window, run::kCancelClose) != 0) return 0;
   HWND parent = GetParent(window);
-  if (window != task().host.testWindow && parent != 0) {
+  if (window != task().run.testWindow && parent != 0) {
     if (!IsWindowVisible(parent)) ShowWindow(parent, SW_SHOWNORMAL);
     if (!IsWindowEnabled(parent)) EnableWindow(parent, TRUE);
   }
@@ -98,10 +98,10 @@ LRESULT onActivate(HWND window, WPARAM wParam) {
   RunningForms& forms = runningForms();
   if (LOWORD(wParam) != WA_INACTIVE) {
     forms.acceleratorTarget = window;
-    task().host.mdiCurrent = mdiClientOf(window);
+    task().run.mdiCurrent = mdiClientOf(window);
     if (!IsIconic(window)) FORMEVENT(window, kFormActivate, kFormActivate, 1);
   } else {
-    task().host.mdiCurrent = 0;
+    task().run.mdiCurrent = 0;
     FORMEVENT(window, kFormDeactivate, kFormDeactivate, 1);
   }
   return 0;
@@ -172,7 +172,7 @@ LRESULT onSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
 // In debug mode the compiler's window decides whether a top-level form closes.
 LRESULT onClose(HWND window, WPARAM wParam, LPARAM lParam) {
   HWND compiler = task().host.compilerWindow;
-  if (task().host.debugMode != 0 && compiler != 0 && GetParent(window) == 0 && IsWindow(compiler)) {
+  if (task().run.debugMode != 0 && compiler != 0 && GetParent(window) == 0 && IsWindow(compiler)) {
     PostMessage(compiler, WM_COMMAND, kCompilerCloseQuery, 0);
     return 1;
   }
@@ -234,11 +234,11 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return onActivate(window, wParam);
     case WM_MDIACTIVATE:
       if (wParam != 0) {
-        task().host.mdiCurrent = GetParent(window);
+        task().run.mdiCurrent = GetParent(window);
         FORMEVENT(window, kFormActivate, kFormActivate, 1);
         RESTOREFOCUS(window);
       } else {
-        task().host.mdiCurrent = 0;
+        task().run.mdiCurrent = 0;
         FORMEVENT(window, kFormDeactivate, kFormDeactivate, 1);
         SAVEFOCUS(window);
       }
@@ -303,7 +303,7 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_TIMER:
       runFixedProcedure(window, kTimerEventProcedure, static_cast<WORD>(wParam));
-      if (task().host.editMode == 0) CALLDISPATCHPROC(window, kTimerEventProcedure, static_cast<WORD>(wParam), "", "");
+      if (task().run.editMode == 0) CALLDISPATCHPROC(window, kTimerEventProcedure, static_cast<WORD>(wParam), "", "");
       return 0;
     case WM_COMMAND:
       return FORMCOMMAND(window, wParam, lParam);

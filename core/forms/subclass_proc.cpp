@@ -18,7 +18,7 @@ constexpr WORD kSuppressNextClick = 0x8000;
 constexpr int16_t kKeyEventProcedure = static_cast<int16_t>(0x810D);
 constexpr WORD kKeyEventBase = 1024;
 
-ObjectControlState& objectControls() { return task().part<ObjectControlState>(); }
+ObjectControlState& objectControls() { return task().objectControls.get<ObjectControlState>(); }
 
 void subclassControl(HWND control, SubclassedClass cls, WNDPROC procedure) {
   LONG previous = SetWindowLong(control, GWL_WNDPROC, WndProcToLong(procedure));
@@ -222,8 +222,8 @@ LRESULT CONTROLSUBCLASSPROC(HWND control, UINT message, WPARAM wParam, LPARAM lP
     InvalidateRect(control, nullptr, TRUE);
     return result;
   }
-  if (task().host.runMode != 0) return runModeMessage(control, message, wParam, lParam, classProcedure);
-  if (task().host.editMode != 0) return designModeMessage(control, GetParent(control), message, wParam, lParam, classProcedure);
+  if (task().run.runMode != 0) return runModeMessage(control, message, wParam, lParam, classProcedure);
+  if (task().run.editMode != 0) return designModeMessage(control, GetParent(control), message, wParam, lParam, classProcedure);
   // Neither running nor designing: the control behaves as a plain control.
   return CallWindowProc(classProcedure, control, message, wParam, lParam);
 }

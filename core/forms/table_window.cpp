@@ -157,9 +157,9 @@ LRESULT nonClientButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-TableTask& tableTask() { return task().part<TableTask>(); }
+TableTask& tableTask() { return task().tables.get<TableTask>(); }
 
-bool tableRunning() { return task().host.runMode != 0; }
+bool tableRunning() { return task().run.runMode != 0; }
 
 void TABLEMOUSEACTIVATE(HWND window) {
   if (!tableRunning()) return;

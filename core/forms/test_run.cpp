@@ -38,7 +38,7 @@ void DELETETESTFILES(HWND) {
 PLT_API HWND _TESTWINDOW(HWND window) {
   PLT_ENTRY(0);
   char name[160];
-  if (plt::task().host.editMode != 0) {
+  if (plt::task().run.editMode != 0) {
     HGLOBAL record = plt::formOfWindow(window);
     plt::testFileName(".PLT", name);
     if (record == 0 || PLSAVEPLT(record, name) == 0) return 0;

@@ -39,9 +39,9 @@ struct CustomControlTables {
   LONG unknownProcedure = 0;
 };
 
-CustomControlTables& tables() { return task().part<CustomControlTables>(); }
+CustomControlTables& tables() { return task().customControls.get<CustomControlTables>(); }
 
-bool designer() { return task().host.editMode != 0; }
+bool designer() { return task().run.editMode != 0; }
 
 // The remove question for a library that could not be loaded; Yes deletes its key from both files.
 void askToRemove(const char* key, const char* path) {

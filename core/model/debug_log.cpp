@@ -37,7 +37,7 @@ const char* lastComponent(const char* path) {
 
 WORD LOGUNKNOWNOBJECT(HWND formWindow, WORD type, LPCSTR text) {
   plt::TaskState& state = plt::task();
-  if (state.host.editMode == 0 || state.host.runMode == 0) return 0;
+  if (state.run.editMode == 0 || state.run.runMode == 0) return 0;
   if (state.settings.debug == 0) return 1;
   char name[128];
   hostString(kLogFileString, name, sizeof name);

@@ -27,7 +27,7 @@ struct FileCommandState {
   bool modified = false;
 };
 
-FileCommandState& fileState() { return task().part<FileCommandState>(); }
+FileCommandState& fileState() { return task().fileCommands.get<FileCommandState>(); }
 
 std::string hostString(UINT id, const char* fallback, int size) {
   std::string text(static_cast<size_t>(size) + 1, '\0');
@@ -47,7 +47,7 @@ std::string formFilePattern(HWND window) {
 }
 
 void postFormChanged(HWND formWindow) {
-  if (task().host.editMode && task().host.statusWindow != 0) {
+  if (task().run.editMode && task().host.statusWindow != 0) {
     PostMessage(task().host.statusWindow, kStatusFormChanged, formWindow, 0);
   }
 }
@@ -55,7 +55,7 @@ void postFormChanged(HWND formWindow) {
 // The window whose title names the form: the parent in the designer, the window in the player.
 HWND titleWindow(HWND formWindow) {
   HWND parent = GetParent(formWindow);
-  return task().host.editMode && parent != 0 ? parent : formWindow;
+  return task().run.editMode && parent != 0 ? parent : formWindow;
 }
 
 void putRecordInWindow(HWND window, HGLOBAL record) {
@@ -130,7 +130,7 @@ bool formModified() { return fileState().modified; }
 void setFormModified(bool modified) { fileState().modified = modified; }
 
 WORD OPENCHOSENFORMFILE(HWND formWindow, LPCSTR fileName) {
-  if (task().host.editMode) {
+  if (task().run.editMode) {
     ShowWindow(formWindow, SW_HIDE);
     loadNamedForm(formWindow, fileName);
     ShowWindow(formWindow, SW_SHOW);
@@ -223,7 +223,7 @@ PLT_API WORD _PROCEEDFILEIO(HWND formWindow, WORD command) {
   PLT_ENTRY(0);
   switch (command) {
     case kFileNew:
-      if (!task().host.editMode || !mayDiscardChanges(formWindow)) return 0;
+      if (!task().run.editMode || !mayDiscardChanges(formWindow)) return 0;
       newForm(formWindow);
       return 0;
     case kFileOpen: {

@@ -24,7 +24,7 @@ struct WriterFlags {
   bool countSave = false;
 };
 
-WriterFlags& writerFlags() { return task().part<WriterFlags>(); }
+WriterFlags& writerFlags() { return task().fileWriter.get<WriterFlags>(); }
 
 constexpr DWORD kNameTableStep = 128;
 
@@ -204,7 +204,7 @@ WORD plt::writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds) {
   OemToAnsi(ofs.szPathName, fileName);
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   const WriterFlags& flags = writerFlags();
-  HFILE fid = fieldIds && task().host.editMode && task().settings.fidGen && flags.fullSave ? createFidFile(fileName)
+  HFILE fid = fieldIds && task().run.editMode && task().settings.fidGen && flags.fullSave ? createFidFile(fileName)
                                                                                      : HFILE_ERROR;
   DWORD size = GlobalSize(record);
   uint8_t* p = static_cast<uint8_t*>(GlobalLock(record));

@@ -35,7 +35,7 @@ void INVALIDATEOBJECT(HWND formWindow, int index) {
     kind = form.object(index).kind();
     area = formToClient(record, form.object(index).rect());
   }
-  int grow = (task().host.runMode == 0 || kind == kKindLine) ? 8 : 0;
+  int grow = (task().run.runMode == 0 || kind == kKindLine) ? 8 : 0;
   area.left = static_cast<int16_t>(area.left - grow);
   area.top = static_cast<int16_t>(area.top - grow);
   area.right = static_cast<int16_t>(area.right + grow);

@@ -67,7 +67,7 @@ PLT_API WORD _INITSYS(HWND hostWindow) {
   ReleaseDC(hostWindow, dc);
 
   const char* section = state.host.appName;
-  if (state.host.editMode != 0) readDesignerSettings(section, state.settings);
+  if (state.run.editMode != 0) readDesignerSettings(section, state.settings);
   state.settings.sThousand = GetProfileInt(section, "sthousand", 0);
   state.settings.stripTableBlanks = GetProfileInt(section, "STRIPTABLEBLANKS", 1);
 

@@ -24,64 +24,64 @@ LPSTR storeText(char (&field)[N], LPCSTR text) {
 
 }  // namespace
 
-// A setter stores its value in the caller's state and returns it (a text setter the stored
-// text); a getter returns the value.
-#define PLT_HOST_SETTER(name, type, field) \
-  PLT_API type name(type value) {          \
-    PLT_ENTRY(0);                          \
-    return store(host().field, value);     \
+// A setter stores its value in the caller's state (`member` of its TaskState: a host value or
+// the run state) and returns it (a text setter the stored text); a getter returns the value.
+#define PLT_HOST_SETTER(name, type, member)   \
+  PLT_API type name(type value) {             \
+    PLT_ENTRY(0);                             \
+    return store(plt::task().member, value);  \
   }
-#define PLT_HOST_TEXT_SETTER(name, field) \
-  PLT_API LPSTR name(LPCSTR text) {       \
-    PLT_ENTRY(nullptr);                   \
-    return storeText(host().field, text); \
+#define PLT_HOST_TEXT_SETTER(name, member)        \
+  PLT_API LPSTR name(LPCSTR text) {               \
+    PLT_ENTRY(nullptr);                           \
+    return storeText(plt::task().member, text);   \
   }
-#define PLT_HOST_GETTER(name, type, field) \
-  PLT_API type name() {                    \
-    PLT_ENTRY(0);                          \
-    return host().field;                   \
+#define PLT_HOST_GETTER(name, type, member) \
+  PLT_API type name() {                     \
+    PLT_ENTRY(0);                           \
+    return plt::task().member;              \
   }
 
-PLT_HOST_TEXT_SETTER(_SETCMDLINE, commandLine)
-PLT_HOST_TEXT_SETTER(_SETAPPNAME, appName)
-PLT_HOST_TEXT_SETTER(_SETAPPTITLE, appTitle)
-PLT_HOST_TEXT_SETTER(_SETINFILE, inFile)
+PLT_HOST_TEXT_SETTER(_SETCMDLINE, host.commandLine)
+PLT_HOST_TEXT_SETTER(_SETAPPNAME, host.appName)
+PLT_HOST_TEXT_SETTER(_SETAPPTITLE, host.appTitle)
+PLT_HOST_TEXT_SETTER(_SETINFILE, host.inFile)
 PLT_API LPSTR _GETPLTCMDLINE() {
   PLT_ENTRY(nullptr);
   return host().commandLine;
 }
 
-PLT_HOST_SETTER(_SETINSTANCE, HINSTANCE, instance)
-PLT_HOST_SETTER(_SETVERSION, WORD, windowsVersion)
-PLT_HOST_SETTER(_SETVIEWFORMAT, WORD, viewFormat)
-PLT_HOST_SETTER(_SETTESTMODE, WORD, runMode)
-PLT_HOST_GETTER(_GETTESTMODE, WORD, runMode)
-PLT_HOST_SETTER(_SETHMAIN, HWND, mainWindow)
-PLT_HOST_SETTER(_SETMDICURRENT, HWND, mdiCurrent)
-PLT_HOST_GETTER(_GETMDICURRENT, HWND, mdiCurrent)
-PLT_HOST_SETTER(_SETSTATUS, HWND, statusWindow)
-PLT_HOST_GETTER(_GETSTATUS, HWND, statusWindow)
-PLT_HOST_GETTER(_GETPLTORDERING, WORD, orderingMode)
-PLT_HOST_GETTER(_GETMULTIINSTANCE, WORD, multiInstance)
-PLT_HOST_SETTER(_SETCLASSINITIATED, WORD, classInitiated)
-PLT_HOST_GETTER(_GETCLASSINITIATED, WORD, classInitiated)
-PLT_HOST_SETTER(_SETTABLECLASSCREATED, WORD, tableClassCreated)
-PLT_HOST_GETTER(_GETTABLECLASSCREATED, WORD, tableClassCreated)
-PLT_HOST_SETTER(_SETTSTCLASSREGISTERED, WORD, tstClassRegistered)
-PLT_HOST_GETTER(_GETTSTCLASSREGISTERED, WORD, tstClassRegistered)
-PLT_HOST_SETTER(_SETISEDITLINEREG, WORD, isEditLineRegistered)
-PLT_HOST_GETTER(_GETISEDITLINEREG, WORD, isEditLineRegistered)
-PLT_HOST_SETTER(_SETDEBUGMODE, WORD, debugMode)
-PLT_HOST_GETTER(_GETDEBUGMODE, WORD, debugMode)
-PLT_HOST_SETTER(_SETHPLTCOMP, HWND, compilerWindow)
-PLT_HOST_SETTER(_SETHPLXFILENAME, HGLOBAL, plxFileName)
-PLT_HOST_GETTER(_GETHCURTESTWND, HWND, curTestWindow)
-PLT_HOST_SETTER(_SETEXECSCRIPT, WORD, execScript)
-PLT_HOST_GETTER(_GETEXECSCRIPT, WORD, execScript)
-PLT_HOST_GETTER(_GETTSTWIN, HWND, testWindow)
-PLT_HOST_SETTER(_SETHDEBUG, HGLOBAL, debugBlock)
-PLT_HOST_SETTER(_SETTRACETYPE, WORD, traceType)
-PLT_HOST_SETTER(_SETEDITMODE, WORD, editMode)
+PLT_HOST_SETTER(_SETINSTANCE, HINSTANCE, host.instance)
+PLT_HOST_SETTER(_SETVERSION, WORD, host.windowsVersion)
+PLT_HOST_SETTER(_SETVIEWFORMAT, WORD, host.viewFormat)
+PLT_HOST_SETTER(_SETTESTMODE, WORD, run.runMode)
+PLT_HOST_GETTER(_GETTESTMODE, WORD, run.runMode)
+PLT_HOST_SETTER(_SETHMAIN, HWND, host.mainWindow)
+PLT_HOST_SETTER(_SETMDICURRENT, HWND, run.mdiCurrent)
+PLT_HOST_GETTER(_GETMDICURRENT, HWND, run.mdiCurrent)
+PLT_HOST_SETTER(_SETSTATUS, HWND, host.statusWindow)
+PLT_HOST_GETTER(_GETSTATUS, HWND, host.statusWindow)
+PLT_HOST_GETTER(_GETPLTORDERING, WORD, host.orderingMode)
+PLT_HOST_GETTER(_GETMULTIINSTANCE, WORD, host.multiInstance)
+PLT_HOST_SETTER(_SETCLASSINITIATED, WORD, host.classInitiated)
+PLT_HOST_GETTER(_GETCLASSINITIATED, WORD, host.classInitiated)
+PLT_HOST_SETTER(_SETTABLECLASSCREATED, WORD, host.tableClassCreated)
+PLT_HOST_GETTER(_GETTABLECLASSCREATED, WORD, host.tableClassCreated)
+PLT_HOST_SETTER(_SETTSTCLASSREGISTERED, WORD, host.tstClassRegistered)
+PLT_HOST_GETTER(_GETTSTCLASSREGISTERED, WORD, host.tstClassRegistered)
+PLT_HOST_SETTER(_SETISEDITLINEREG, WORD, host.isEditLineRegistered)
+PLT_HOST_GETTER(_GETISEDITLINEREG, WORD, host.isEditLineRegistered)
+PLT_HOST_SETTER(_SETDEBUGMODE, WORD, run.debugMode)
+PLT_HOST_GETTER(_GETDEBUGMODE, WORD, run.debugMode)
+PLT_HOST_SETTER(_SETHPLTCOMP, HWND, host.compilerWindow)
+PLT_HOST_SETTER(_SETHPLXFILENAME, HGLOBAL, host.plxFileName)
+PLT_HOST_GETTER(_GETHCURTESTWND, HWND, run.curTestWindow)
+PLT_HOST_SETTER(_SETEXECSCRIPT, WORD, run.execScript)
+PLT_HOST_GETTER(_GETEXECSCRIPT, WORD, run.execScript)
+PLT_HOST_GETTER(_GETTSTWIN, HWND, run.testWindow)
+PLT_HOST_SETTER(_SETHDEBUG, HGLOBAL, run.debugBlock)
+PLT_HOST_SETTER(_SETTRACETYPE, WORD, run.traceType)
+PLT_HOST_SETTER(_SETEDITMODE, WORD, run.editMode)
 PLT_API DISPATCHPROC _SETLPDISPATCHPROC(DISPATCHPROC procedure) {
   PLT_ENTRY(nullptr);
   return store(host().dispatchProc, procedure);

@@ -106,7 +106,7 @@ std::vector<WORD> groupMembers(HGLOBAL record, int index) {
 
 void notifyFormChanged(HWND formWindow) {
   const HostValues& host = task().host;
-  if (host.editMode != 0 && host.statusWindow != 0) PostMessage(host.statusWindow, kFormChangedMessage, formWindow, 0);
+  if (task().run.editMode != 0 && host.statusWindow != 0) PostMessage(host.statusWindow, kFormChangedMessage, formWindow, 0);
 }
 
 }  // namespace plt

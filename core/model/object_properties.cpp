@@ -44,7 +44,7 @@ class StyleAccess {
 
   WORD kind() const { return kind_; }
   // The repaint rule: a change is shown unless the object is hidden on a running form.
-  bool showsChange() const { return !(hidden_ && task().host.runMode != 0); }
+  bool showsChange() const { return !(hidden_ && task().run.runMode != 0); }
   // Stores a field and tells whether it changed.
   bool store16(size_t offset, WORD value) {
     bool changed = getU16(at, offset) != value;
@@ -122,7 +122,7 @@ void REDRAWOBJECT(HWND formWindow, int index) {
     window = form.object(index).window();
     area = formToClient(record, form.object(index).rect());
   }
-  if (task().host.runMode == 0 || kind == kKindLine) InflateRect(&area, 8, 8);
+  if (task().run.runMode == 0 || kind == kKindLine) InflateRect(&area, 8, 8);
   if (kind == kKindInputBox) {
     giveInputBoxTextBack(record, index);
     InvalidateRect(formWindow, &area, TRUE);

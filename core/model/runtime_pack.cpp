@@ -19,7 +19,7 @@ struct PackState {
   OFSTRUCT fileRef{};
 };
 
-PackState& packState() { return task().part<PackState>(); }
+PackState& packState() { return task().runtimePack.get<PackState>(); }
 
 // The last component of a DOS path (after its last "\", "/" or ":").
 std::string lastComponent(LPCSTR path) {
@@ -91,7 +91,7 @@ HFILE openOnDisk(LPCSTR fileName, LPSTR fullPath) {
   return file;
 }
 
-bool packOpen() { return !task().host.editMode && packState().directory != 0; }
+bool packOpen() { return !task().run.editMode && packState().directory != 0; }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ using namespace plt;
 
 PLT_API HGLOBAL _INITPLR(LPSTR fileName) {
   PLT_ENTRY(0);
-  if (task().host.editMode) return 0;
+  if (task().run.editMode) return 0;
   PackState& state = packState();
   OFSTRUCT ofs{};
   HFILE file = OpenFile(fileName, &ofs, OF_READ);
@@ -152,7 +152,7 @@ PLT_API void _RELEASEPLR() {
 }
 
 LONG FINDPACKENTRY(HGLOBAL directory, LPCSTR name, WORD part) {
-  if (task().host.editMode || directory == 0) return -1;
+  if (task().run.editMode || directory == 0) return -1;
   DWORD first = 0, second = 0;
   if (namesCarryExtensions(directory)) {
     std::string full = std::string(name) + (part == kPackFormPart ? ".PLT" : ".PLX");
@@ -163,7 +163,7 @@ LONG FINDPACKENTRY(HGLOBAL directory, LPCSTR name, WORD part) {
 }
 
 LONG FINDPACKFILE(HGLOBAL directory, LPCSTR name, DWORD* length) {
-  if (task().host.editMode || directory == 0 || !namesCarryExtensions(directory)) return -1;
+  if (task().run.editMode || directory == 0 || !namesCarryExtensions(directory)) return -1;
   DWORD first = 0, second = 0;
   if (!findEntry(directory, name, &first, &second)) return -1;
   if (length != nullptr) *length = second;

@@ -13,9 +13,8 @@
 
 #include "plt.h"
 
-#include <map>
+#include <cassert>
 #include <memory>
-#include <typeindex>
 
 #include "model/far_heap.h"
 #include "model/intl_records.h"
@@ -24,7 +23,8 @@
 
 namespace plt {
 
-// The values of the host interface (setters and getters of the host).
+// The values the host hands the library (program, windows, classes registered, the compiler's
+// window ...): written only by the host's _SET* entries, read by the library.
 struct HostValues {
   char commandLine[128] = {};
   char appName[15] = {};
@@ -32,10 +32,8 @@ struct HostValues {
   HINSTANCE instance = 0;
   WORD windowsVersion = 0;
   WORD viewFormat = 0;
-  WORD runMode = 1;
   char inFile[80] = {};
   HWND mainWindow = 0;
-  HWND mdiCurrent = 0;
   HWND statusWindow = 0;
   WORD orderingMode = 0;
   WORD multiInstance = 1;
@@ -43,17 +41,26 @@ struct HostValues {
   WORD tableClassCreated = 0;
   WORD tstClassRegistered = 0;
   WORD isEditLineRegistered = 0;
-  WORD debugMode = 0;
   HWND compilerWindow = 0;
   HGLOBAL plxFileName = 0;
-  HWND curTestWindow = 0;
-  WORD execScript = 0;
-  HWND testWindow = 0;
-  HGLOBAL debugBlock = 0;
-  WORD traceType = 0;
-  WORD editMode = 1;
   DISPATCHPROC dispatchProc = nullptr;
   HWND sqlWindows[9] = {};
+};
+
+// The state of running forms: whether forms run (runMode) and whether the designer is the host
+// (editMode), the form under test, the current MDI child, and the script debugger's state. The
+// host sets them through its _SET* entries; the running forms change them as forms open, close
+// and run scripts.
+struct RunState {
+  WORD runMode = 1;
+  WORD editMode = 1;
+  HWND testWindow = 0;
+  HWND curTestWindow = 0;
+  HWND mdiCurrent = 0;
+  WORD execScript = 0;
+  WORD debugMode = 0;
+  WORD traceType = 0;
+  HGLOBAL debugBlock = 0;
 };
 
 // Screen metrics taken by _INITSYS from the host window.
@@ -90,8 +97,32 @@ struct DesignerStyle {
   WORD dataFieldPlacement = 16;
 };
 
+// One part of a task's state whose type belongs to a layer above the model: made on first use
+// (default-constructed) by get<T>() and freed with the task's state. A slot holds one type only,
+// the one its owner names.
+class TaskSlot {
+ public:
+  template <typename T>
+  T& get() {
+    if (!object_) {
+      object_ = Object(new T(), [](void* object) { delete static_cast<T*>(object); });
+      type_ = &typeTag<T>;
+    }
+    assert(type_ == &typeTag<T>);
+    return *static_cast<T*>(object_.get());
+  }
+
+ private:
+  template <typename T>
+  static constexpr char typeTag = 0;
+  using Object = std::unique_ptr<void, void (*)(void*)>;
+  Object object_{nullptr, [](void*) {}};
+  const char* type_ = nullptr;
+};
+
 struct TaskState {
   HostValues host;
+  RunState run;
   ScreenMetrics screen;
   HostSettings settings;
   DesignerStyle designer;
@@ -114,21 +145,22 @@ struct TaskState {
   TaskState(const TaskState&) = delete;
   TaskState& operator=(const TaskState&) = delete;
 
-  // Per-task state of other parts of the library: one default-constructed T per task, made on
-  // first use and freed with the task's state.
-  template <typename T>
-  T& part() {
-    auto found = parts_.find(std::type_index(typeid(T)));
-    if (found == parts_.end()) {
-      found = parts_.emplace(std::type_index(typeid(T)), Part(new T(), [](void* p) { delete static_cast<T*>(p); }))
-                  .first;
-    }
-    return *static_cast<T*>(found->second.get());
-  }
-
- private:
-  using Part = std::unique_ptr<void, void (*)(void*)>;
-  std::map<std::type_index, Part> parts_;
+  // The state the other parts of the library keep per task, each slot used by the one file that
+  // owns its type (named beside it).
+  TaskSlot fileWriter;      // model/form_file_writer.cpp: WriterFlags
+  TaskSlot fileCommands;    // model/file_commands.cpp: FileCommandState
+  TaskSlot runtimePack;     // model/runtime_pack.cpp: PackState
+  TaskSlot customControls;  // model/custom_classes.cpp: CustomControlTables
+  TaskSlot script;          // script/script_state.h: ScriptState
+  TaskSlot fieldChecks;     // script/check_runs.cpp: CheckRuns
+  TaskSlot dbase;           // script/dbase_files.cpp: DbaseState
+  TaskSlot dde;             // script/dde_client.cpp: DdeState
+  TaskSlot tables;          // forms/table_window.cpp: TableTask
+  TaskSlot actions;         // forms/actions_run.cpp: ActionState
+  TaskSlot drag;            // forms/object_drag.cpp: DragState
+  TaskSlot runningForms;    // forms/run_form_record.cpp: RunningForms
+  TaskSlot lineEdits;       // forms/line_edit_view.cpp: LineEditTask
+  TaskSlot objectControls;  // forms/subclass_proc.cpp: ObjectControlState
 };
 
 // The state selected by the running entry. Only valid inside an entry (PLT_ENTRY).

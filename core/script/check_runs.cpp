@@ -20,7 +20,7 @@ struct CheckRuns {
   std::vector<std::vector<std::string>> runs;
 };
 
-CheckRuns& checkRuns() { return task().part<CheckRuns>(); }
+CheckRuns& checkRuns() { return task().fieldChecks.get<CheckRuns>(); }
 
 // Check runs in progress in all tasks, so that a jump outside any check costs one test.
 int gRunsInProgress = 0;
@@ -86,13 +86,13 @@ using namespace plt::script;
 WORD RUNCHECKPROC(HWND formWindow, int16_t index, LPCSTR procedure) {
   if (procedure == nullptr || procedure[0] == '\0') return 0;
   // Checks are neither traced nor queued by the debugger.
-  WORD debugMode = task().host.debugMode;
-  task().host.debugMode = 0;
+  WORD debugMode = task().run.debugMode;
+  task().run.debugMode = 0;
   WORD result;
   {
     CheckRunScope run(procedure);
     result = RUNSCRIPT(formWindow, index, static_cast<WORD>(-1), "", "", procedure, 0, nullptr, 0, nullptr, nullptr);
   }
-  task().host.debugMode = debugMode;
+  task().run.debugMode = debugMode;
   return result;
 }

@@ -109,7 +109,7 @@ void closeSlot(DbfSlot& s) {
 
 }  // namespace
 
-DbaseState& dbaseState() { return task().part<DbaseState>(); }
+DbaseState& dbaseState() { return task().dbase.get<DbaseState>(); }
 
 bool dbfSlotUsable(int slot) { return usableSlot(slot) != nullptr; }
 

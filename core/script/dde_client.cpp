@@ -183,7 +183,7 @@ HGLOBAL requestData(HWND conversation, const char* item, WORD format) {
 
 }  // namespace
 
-DdeState& ddeState() { return task().part<DdeState>(); }
+DdeState& ddeState() { return task().dde.get<DdeState>(); }
 
 DdeConversation* ddeConversation(HWND window) {
   auto found = ddeState().conversations.find(window);

@@ -1126,7 +1126,7 @@ WORD RUNSCRIPT(HWND formWindow, int16_t objectOrEvent, WORD eventNumber, LPCSTR 
       return 0;
     }
   }
-  plt::task().host.execScript = 1;
+  plt::task().run.execScript = 1;
 
   Run run(formWindow, objectOrEvent, blocks, stackHandle);
   bool failed = true;

@@ -95,7 +95,7 @@ void freeFormLibraries(HWND formWindow) {
 // In debug mode the debugger's name block (when it exists) receives the library's name.
 void tellDebuggerLibraryName(const char* name) {
   const HostValues& host = task().host;
-  if (!host.debugMode || host.plxFileName == 0) return;
+  if (!task().run.debugMode || host.plxFileName == 0) return;
   auto* block = static_cast<char*>(GlobalLock(host.plxFileName));
   if (block == nullptr) return;
   DWORD size = GlobalSize(host.plxFileName);

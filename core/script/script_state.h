@@ -1,4 +1,4 @@
-// The script engine's share of a task's state (TaskState::part<ScriptState>()): the shared
+// The script engine's share of a task's state (the `script` slot of TaskState): the shared
 // library table, the per-form library caches, the record-reference stack and last-push markers,
 // the shared named values and the small flags of the built-ins. Everything here lives until the
 // task's last running form closes (RELEASESCRIPTRESOURCES) or the task's state is freed.
@@ -76,6 +76,6 @@ struct ScriptState {
 };
 
 // The calling task's script state (inside an entry of the library).
-inline ScriptState& scriptState() { return task().part<ScriptState>(); }
+inline ScriptState& scriptState() { return task().script.get<ScriptState>(); }
 
 }  // namespace plt::script

@@ -34,7 +34,7 @@ class CustomControls : public KindsTest {
   void TearDown() override {
     KindsTest::TearDown();
     RELEASECUSTOMCONTROLS();
-    task().host.editMode = 0;
+    task().run.editMode = 0;
     setenv("PELTRA_WINDIR", previous_.c_str(), 1);
     fs::remove_all(windir_);
   }
@@ -132,8 +132,8 @@ TEST_F(CustomControls, MissingLibraryAsksAndYesRemovesItsKeyFromBothFiles) {
 }
 
 TEST_F(CustomControls, DesignerTakesTheClassesOfBothLibraryForms) {
-  task().host.editMode = 1;
-  task().host.runMode = 0;
+  task().run.editMode = 1;
+  task().run.runMode = 0;
   settings("PLVIEW.INI", "_!rw_plcustom=PLCUSTOM.DLL\nStatic=SINGLECLASSFIXTURE.DLL\n");
   settings("PLTEDIT.INI", "_!rw_plcustom=PLCUSTOM.DLL\nStatic=SINGLECLASSFIXTURE.DLL\n");
   ASSERT_EQ(LOADCUSTOMCONTROLS(), 1);
@@ -163,8 +163,8 @@ TEST_F(CustomControls, DesignerTakesTheClassesOfBothLibraryForms) {
 }
 
 TEST_F(CustomControls, StyleDialogOfAnObjectGoesThroughTheHostCallbacks) {
-  task().host.editMode = 1;
-  task().host.runMode = 0;
+  task().run.editMode = 1;
+  task().run.runMode = 0;
   settings("PLVIEW.INI", "Static=SINGLECLASSFIXTURE.DLL\n");
   settings("PLTEDIT.INI", "Static=SINGLECLASSFIXTURE.DLL\n");
   ASSERT_EQ(LOADCUSTOMCONTROLS(), 1);

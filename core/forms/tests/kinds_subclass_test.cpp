@@ -138,8 +138,8 @@ TEST_F(SubclassTest, FocusedPushButtonLooksLikeTheDefaultButton) {
 }
 
 TEST_F(SubclassTest, DesignModeSendsTheMouseToTheFormInFormCoordinates) {
-  task().host.runMode = 0;
-  task().host.editMode = 1;
+  task().run.runMode = 0;
+  task().run.editMode = 1;
   int button = add(kKindButton, "Push", RECT{20, 20, 100, 50});
   createWindows();
   formLog().mouseAnswer = 1;
@@ -158,8 +158,8 @@ TEST_F(SubclassTest, DesignModeSendsTheMouseToTheFormInFormCoordinates) {
 }
 
 TEST_F(SubclassTest, NeitherRunningNorDesigningTheControlBehavesPlainly) {
-  task().host.runMode = 0;
-  task().host.editMode = 0;
+  task().run.runMode = 0;
+  task().run.editMode = 0;
   int button = add(kKindButton, "Push", RECT{20, 20, 100, 50});
   setText(button, "Plain");
   createWindows();

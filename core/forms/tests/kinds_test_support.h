@@ -77,8 +77,8 @@ class KindsTest : public ::testing::Test {
     }();
     (void)registered;
     formLog() = FormLog{};
-    task().host.runMode = 1;
-    task().host.editMode = 0;
+    task().run.runMode = 1;
+    task().run.editMode = 0;
     task().screen.dpiX = 96;
     task().screen.dpiY = 96;
     window_ = CreateWindow("PltKindsTestForm", "Form", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);

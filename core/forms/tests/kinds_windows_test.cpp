@@ -139,7 +139,7 @@ TEST_F(KindWindowsTest, SavedCheckShowsCheckedAndTheBitIsCleared) {
 
 TEST_F(KindWindowsTest, HiddenObjectsAreHiddenOnlyOnARunningForm) {
   for (WORD runMode : {1, 0}) {
-    task().host.runMode = runMode;
+    task().run.runMode = runMode;
     int edit = add(kKindEditBox, "Hidden");
     setFlags(edit, kObjectHidden);
     createWindows();

@@ -135,8 +135,8 @@ TEST_F(PaintTest, PaintsStayInsideTheUpdateAreaAndFreeTheirObjects) {
 }
 
 TEST_F(PaintTest, TheDesignerShowsHiddenObjectsAndMarksTheClientExtent) {
-  task().host.runMode = 0;
-  task().host.editMode = 1;
+  task().run.runMode = 0;
+  task().run.editMode = 1;
   buildFixture();
   {
     FormView form(record());

@@ -15,10 +15,10 @@ TEST_F(RunningFormTest, DebugLogNamesTheRunningFormOfTheMissingObject) {
   char path[300];
   MODULEDIRFILE(form, "PLTDEBUG.LOG", path);
   DosDelete(path);
-  task().host.editMode = 1;  // a test run in the designer host
+  task().run.editMode = 1;  // a test run in the designer host
   task().settings.debug = 1;
   EXPECT_EQ(LOGUNKNOWNOBJECT(form, kLogUnknownObject, "Missing"), 1);
-  task().host.editMode = 0;
+  task().run.editMode = 0;
   task().settings.debug = 0;
   HFILE file = _lopen(path, READ);
   ASSERT_NE(file, HFILE_ERROR);

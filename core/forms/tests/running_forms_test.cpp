@@ -53,7 +53,7 @@ TEST_F(RunningFormTest, FormEventsRunInOrderFromLoadToUnload) {
   EXPECT_FALSE(IsWindow(form));
   EXPECT_EQ(recordedEvents(), (std::vector<RecordedEvent>{{main, kFormActivate}, {main, kFormLoad},
                                                           {main, kFormClose}, {main, kFormUnload}}));
-  EXPECT_EQ(task().host.testWindow, 0);
+  EXPECT_EQ(task().run.testWindow, 0);
 }
 
 TEST_F(RunningFormTest, FocusEventsArriveAsTheFocusMoves) {

@@ -117,11 +117,11 @@ TEST_F(RunningMessageTest, InDebugModeTheCompilerDecidesAboutClosing) {
   HWND form = openMenuForm();
   ASSERT_NE(form, 0);
   HWND compiler = makeReceiver();
-  task().host.debugMode = 1;
+  task().run.debugMode = 1;
   task().host.compilerWindow = compiler;
   EXPECT_EQ(SendMessage(form, WM_CLOSE, 0, 0), 1);
   PltPumpUntilIdle();
-  task().host.debugMode = 0;
+  task().run.debugMode = 0;
   task().host.compilerWindow = 0;
   EXPECT_TRUE(IsWindow(form));
   EXPECT_EQ(received().message, static_cast<UINT>(WM_COMMAND));
@@ -178,7 +178,7 @@ TEST_F(RunningMessageTest, DesignerTestRunSavesTheFormRunsItAndDeletesTheTestFil
   lstrcpyn(path, dosPath("DESIGNED.PLT").c_str(), sizeof path);
   HWND designer = makeReceiver();
   SetWindowWord(designer, 0, PLREADPLT(path, 0));
-  task().host.editMode = 1;
+  task().run.editMode = 1;
   HWND run = _TESTWINDOW(designer);
   ASSERT_NE(run, 0);
   char test[160];
@@ -189,7 +189,7 @@ TEST_F(RunningMessageTest, DesignerTestRunSavesTheFormRunsItAndDeletesTheTestFil
   EXPECT_EQ(titleOf(run), "Designed");
   DestroyWindow(run);
   PltPumpUntilIdle();
-  task().host.editMode = 0;
+  task().run.editMode = 0;
   EXPECT_EQ(OpenFile(test, &ofs, OF_EXIST), HFILE_ERROR);
   PLRELEASEPLTSTRUCT(static_cast<HGLOBAL>(GetWindowWord(designer, 0)));
   DestroyWindow(designer);

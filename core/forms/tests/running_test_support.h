@@ -64,7 +64,7 @@ class RunningFormTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("plt_run_" + std::to_string(getpid()) + "_" + test);
     std::filesystem::create_directories(dir_);
     ASSERT_EQ(DosMapDrive('R', dir_.c_str()), 0u);
-    task().host.editMode = 0;
+    task().run.editMode = 0;
     task().host.instance = PltProgramInstance();
     recordedEvents().clear();
     using Hook = int16_t (*)(HWND, int16_t, WORD, LPCSTR, LPCSTR, LPCSTR);
@@ -72,7 +72,7 @@ class RunningFormTest : public ::testing::Test {
     _SETLPDISPATCHPROC(reinterpret_cast<DISPATCHPROC>(reinterpret_cast<void (*)()>(hook)));
   }
   void TearDown() override {
-    while (HWND main = task().host.testWindow) DestroyWindow(main);
+    while (HWND main = task().run.testWindow) DestroyWindow(main);
     PltPumpUntilIdle();
     _SETLPDISPATCHPROC(nullptr);
     DosMapDrive('R', nullptr);

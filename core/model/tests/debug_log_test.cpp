@@ -58,9 +58,9 @@ TEST_F(DebugLogTest, UnknownNamesAreLoggedInATestRunOnly) {
             "SQL text: SELECT 1\r\n");
 
   DosDelete(path_);
-  task().host.runMode = 0;  // designing, no test run
+  task().run.runMode = 0;  // designing, no test run
   EXPECT_EQ(LOGUNKNOWNOBJECT(window_, kLogUnknownObject, "Other"), 0);
-  task().host.runMode = 1;
+  task().run.runMode = 1;
   task().settings.debug = 0;
   EXPECT_EQ(LOGUNKNOWNOBJECT(window_, kLogUnknownObject, "Other"), 1);
   EXPECT_EQ(logText(), "<no file>");

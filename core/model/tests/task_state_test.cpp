@@ -53,25 +53,25 @@ TEST_F(TaskTest, TwoTasksKeepTheirOwnFormsSettingsAndFileNames) {
   {
     plt::TaskScope scope;
     ASSERT_GT(ADDNAMEDOBJECT(&rec, plt::kKindButton, "OK", POINT{0, 0}, POINT{10, 10}, 0, nullptr), 0);
-    plt::task().part<int>() = 5;  // state that another part of the library keeps per task
+    plt::task().fieldSeparator = ';';  // state the library keeps per task
   }
 
   PltSetCurrentTask(first_);
   {
     plt::TaskScope scope;
-    EXPECT_EQ(plt::task().host.editMode, 0);
+    EXPECT_EQ(plt::task().run.editMode, 0);
     EXPECT_STREQ(plt::task().host.inFile, "FIRST.PLT");
     // The first task's far heap does not know the other task's name block.
     plt::FormView form(rec);
     EXPECT_EQ(FARPTR(form.object(0).name()), nullptr);
-    EXPECT_EQ(plt::task().part<int>(), 0);
+    EXPECT_EQ(plt::task().fieldSeparator, 0);
   }
   PLRELEASEPLTSTRUCT(firstForm);
 
   PltSetCurrentTask(other);
   {
     plt::TaskScope scope;
-    EXPECT_EQ(plt::task().host.editMode, 1);
+    EXPECT_EQ(plt::task().run.editMode, 1);
     EXPECT_STREQ(plt::task().host.inFile, "SECOND.PLT");
     plt::FormView form(rec);
     EXPECT_STREQ(FARTEXT(form.object(0).name()), "OK");
@@ -104,9 +104,9 @@ TEST_F(TaskTest, UnregisteringGivesTheLoadTimeValuesOnTheNextCall) {
   _SETAPPNAME("Changed");
   UNREGISTERTASK();
   plt::TaskScope scope;
-  EXPECT_EQ(plt::task().host.editMode, 1);
+  EXPECT_EQ(plt::task().run.editMode, 1);
   EXPECT_STREQ(plt::task().host.appName, "");
-  EXPECT_EQ(plt::task().host.runMode, 1);
+  EXPECT_EQ(plt::task().run.runMode, 1);
 }
 
 TEST_F(TaskTest, UnregisteringTheFirstOfThreeMovesTheThirdIntoItsSlot) {

@@ -178,10 +178,10 @@ TEST_F(PlxLoaderTest, FormsOwnLibraryIsLoadedOnceFoundAndCached) {
   std::filesystem::remove(dir_ / "ORDERS.PLX");
   // In debug mode the debugger's name block receives the library's name.
   HGLOBAL nameBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 128);
-  task().host.debugMode = 1;
+  task().run.debugMode = 1;
   task().host.plxFileName = nameBlock;
   EXPECT_EQ(RUNSCRIPT(window_, 0, 1, "", "", "Go", 1, nullptr, 0, nullptr, nullptr), 1);  // cached
-  task().host.debugMode = 0;
+  task().run.debugMode = 0;
   task().host.plxFileName = 0;
   EXPECT_STREQ(static_cast<const char*>(GlobalLock(nameBlock)), dosPath("ORDERS.PLX").c_str());
   GlobalUnlock(nameBlock);

@@ -44,7 +44,7 @@ class ControlsFormTest : public ::testing::Test {
     const char* previous = std::getenv("PELTRA_WINDIR");
     previous_ = previous != nullptr ? previous : "";
     setenv("PELTRA_WINDIR", windir_.c_str(), 1);
-    task().host.editMode = 0;
+    task().run.editMode = 0;
     task().host.instance = PltProgramInstance();
     ASSERT_EQ(LOADCUSTOMCONTROLS(), 1);
     _SETINFILE(name);
@@ -53,7 +53,7 @@ class ControlsFormTest : public ::testing::Test {
     PltPumpUntilIdle();
   }
   void TearDown() override {
-    while (HWND window = task().host.testWindow) DestroyWindow(window);
+    while (HWND window = task().run.testWindow) DestroyWindow(window);
     PltPumpUntilIdle();
     RELEASECUSTOMCONTROLS();
     if (!windir_.empty()) {

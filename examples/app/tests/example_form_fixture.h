@@ -58,7 +58,7 @@ class ExampleFormTest : public ::testing::Test {
     ASSERT_EQ(DosMapDrive('Q', copy_.dir().c_str()), 0u);
     DosSetDrive('Q' - 'A');
     ASSERT_EQ(DosSetCurrentDir("Q:\\"), 0u);
-    task().host.editMode = 0;
+    task().run.editMode = 0;
     task().host.instance = PltProgramInstance();
     beforeOpening();
     _SETINFILE("Q:\\MAIN.PLT");
@@ -67,7 +67,7 @@ class ExampleFormTest : public ::testing::Test {
     ASSERT_NE(main_, 0);
   }
   void TearDown() override {
-    while (HWND window = task().host.testWindow) DestroyWindow(window);
+    while (HWND window = task().run.testWindow) DestroyWindow(window);
     PltPumpUntilIdle();
     if (copy_.dir().empty()) return;
     DosSetDrive(oldDrive_);

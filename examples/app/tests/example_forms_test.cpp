@@ -29,7 +29,7 @@ class ExampleFormsTest : public ::testing::Test {
     if (HostToDosPath(buildPath("examples/forms/MAIN.PLT").c_str(), name, sizeof name) != 0) {
       GTEST_SKIP() << "example not built";
     }
-    task().host.editMode = 0;
+    task().run.editMode = 0;
     task().host.instance = PltProgramInstance();
     _SETINFILE(name);
     main_ = _TESTWINDOW(0);
@@ -37,7 +37,7 @@ class ExampleFormsTest : public ::testing::Test {
     PltPumpUntilIdle();
   }
   void TearDown() override {
-    while (HWND window = task().host.testWindow) DestroyWindow(window);
+    while (HWND window = task().run.testWindow) DestroyWindow(window);
     PltPumpUntilIdle();
   }
   // The screen point of the middle of an object of a form.

@@ -35,7 +35,7 @@ class InputFormTest : public ::testing::Test {
     folder_ = buildPath("examples/forms");
     if (access((folder_ + "/INPUT.PLT").c_str(), R_OK) != 0) GTEST_SKIP() << "example not built";
     ASSERT_EQ(DosMapDrive('Q', folder_.c_str()), 0u);
-    task().host.editMode = 0;
+    task().run.editMode = 0;
     task().host.instance = PltProgramInstance();
     _SETINFILE("Q:\\INPUT.PLT");
     form_ = _TESTWINDOW(0);
@@ -43,7 +43,7 @@ class InputFormTest : public ::testing::Test {
     ASSERT_NE(form_, 0);
   }
   void TearDown() override {
-    while (HWND main = task().host.testWindow) DestroyWindow(main);
+    while (HWND main = task().run.testWindow) DestroyWindow(main);
     PltPumpUntilIdle();
     DosMapDrive('Q', nullptr);
   }
