@@ -19,6 +19,7 @@ struct NdxModelConfig {
   bool image;  // work in memory-image mode between flushes
   bool shared;
 };
+void PrintTo(const NdxModelConfig& c, std::ostream* os) { *os << c.name; }
 
 class DbkitNdxModelTest : public DbkitTest, public ::testing::WithParamInterface<NdxModelConfig> {};
 

@@ -179,6 +179,7 @@ struct ModelConfig {
   bool explicitShared;
   DWORD callerBuffer;  // 0 = the handle's own buffer
 };
+void PrintTo(const ModelConfig& c, std::ostream* os) { *os << c.name; }
 
 class DbkitRecordModelTest : public DbkitRecordTest, public ::testing::WithParamInterface<ModelConfig> {};
 

@@ -116,6 +116,7 @@ struct BrokenCase {
   const char* caption;
   const char* message;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.message; }
 
 class ReportCompilerErrors : public ::testing::TestWithParam<BrokenCase> {};
 

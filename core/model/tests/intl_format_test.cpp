@@ -99,6 +99,7 @@ struct DoubleCase {
   WORD decimals;
   const char* expected;
 };
+void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.value << " with " << c.decimals << " decimals"; }
 
 class DoubleToStringTest : public ::testing::TestWithParam<DoubleCase> {};
 
@@ -132,6 +133,9 @@ struct DateCase {
   WORD style;
   const char* expected;
 };
+void PrintTo(const DateCase& c, std::ostream* os) {
+  *os << c.year << "-" << c.month << "-" << c.day << " style " << c.style;
+}
 
 class DateToStringTest : public ::testing::TestWithParam<DateCase> {};
 
@@ -154,6 +158,9 @@ struct TimeCase {
   WORD style;
   const char* expected;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) {
+  *os << c.hour << ":" << c.minute << ":" << c.second << " style " << c.style;
+}
 
 class TimeToStringTest : public ::testing::TestWithParam<TimeCase> {};
 
@@ -189,6 +196,7 @@ struct ParseCase {
   WORD result;
   int16_t day, month, year;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << "\" code " << c.code; }
 
 class DateParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -217,6 +225,9 @@ struct WriteCase {
   WORD code;
   const char* expected;
 };
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.year << "-" << c.month << "-" << c.day << " code " << c.code << " century " << c.century;
+}
 
 class DateWriteTest : public ::testing::TestWithParam<WriteCase> {};
 

@@ -22,6 +22,7 @@ struct FaceCase {
   const char* face;
   int weight;
 };
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.face << " weight " << c.weight; }
 
 class GdiText : public ::testing::TestWithParam<FaceCase> {};
 
