@@ -7,6 +7,7 @@
 
 #include "model/far_heap.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -41,10 +42,12 @@ HGLOBAL copyMetafilePicture(HGLOBAL source) {
   if (GlobalSize(source) < 8) return 0;
   HGLOBAL copy = copyBlock(source);
   if (copy == 0) return 0;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(copy));
-  HMETAFILE metafile = CopyMetaFile(getU16(p, 6), nullptr);
-  putU16(p, 6, metafile);
-  GlobalUnlock(copy);
+  HMETAFILE metafile;
+  {
+    LockedBlock<> p(copy);
+    metafile = CopyMetaFile(getU16(p.get(), 6), nullptr);
+    putU16(p.get(), 6, metafile);
+  }
   if (metafile == 0) {
     GlobalFree(copy);
     return 0;
@@ -62,9 +65,9 @@ void FREEOBJECTDATA(HANDLE data, HANDLE palette, WORD format) {
       break;
     case kDataMetafile:
       if (data != 0) {
-        const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(data));
-        HMETAFILE metafile = p != nullptr && GlobalSize(data) >= 8 ? getU16(p, 6) : 0;
-        GlobalUnlock(data);
+        LockedBlock<const uint8_t> p(data);
+        HMETAFILE metafile = p && GlobalSize(data) >= 8 ? getU16(p.get(), 6) : 0;
+        p.unlock();
         GlobalFree(data);
         if (metafile != 0) DeleteMetaFile(metafile);
       }
@@ -100,16 +103,14 @@ HGLOBAL NEWTEXTHANDLE(const char* text) {
   size_t length = std::strlen(text);
   HGLOBAL block = GlobalAlloc(kTextFlags, length + 1);
   if (block == 0) return 0;
-  std::memcpy(GlobalLock(block), text, length + 1);
-  GlobalUnlock(block);
+  std::memcpy(LockedBlock<>(block).get(), text, length + 1);
   return block;
 }
 
 HGLOBAL NEWDATAHANDLEFROMBYTES(const void* bytes, DWORD count) {
   HGLOBAL block = GlobalAlloc(kTextFlags, count + 1);
   if (block == 0) return 0;
-  if (count > 0) std::memcpy(GlobalLock(block), bytes, count);
-  GlobalUnlock(block);
+  if (count > 0) std::memcpy(LockedBlock<>(block).get(), bytes, count);
   return block;
 }
 
@@ -123,9 +124,7 @@ HGLOBAL storedText(HGLOBAL data) {
   DWORD size = data != 0 ? GlobalSize(data) : 0;
   HGLOBAL text = GlobalAlloc(kTextFlags, size + 1);
   if (text == 0 || size == 0) return text;
-  std::memcpy(GlobalLock(text), GlobalLock(data), size);
-  GlobalUnlock(data);
-  GlobalUnlock(text);
+  std::memcpy(LockedBlock<>(text).get(), LockedBlock<const uint8_t>(data).get(), size);
   return text;
 }
 
@@ -133,12 +132,11 @@ HGLOBAL storedText(HGLOBAL data) {
 // are shown by the data field itself).
 HGLOBAL dataFieldText(HGLOBAL props) {
   std::string value;
-  const uint8_t* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
-  if (p != nullptr && GlobalSize(props) >= data_field::kSize) {
-    WORD type = getU16(p, data_field::kValueType);
-    if (type == kFieldText || type == kFieldMasked) value = FARTEXT(getU32(p, data_field::kValue));
+  LockedBlock<const uint8_t> p(props);
+  if (p && GlobalSize(props) >= data_field::kSize) {
+    WORD type = getU16(p.get(), data_field::kValueType);
+    if (type == kFieldText || type == kFieldMasked) value = FARTEXT(getU32(p.get(), data_field::kValue));
   }
-  if (p != nullptr) GlobalUnlock(props);
   return textBlock(value);
 }
 

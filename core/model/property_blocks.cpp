@@ -7,6 +7,7 @@
 #include "model/custom_classes.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -43,9 +44,7 @@ template <typename Fill>
 bool buildProps(HGLOBAL record, int index, DWORD size, Fill fill) {
   HGLOBAL block = allocBlock(size);
   if (block == 0) return false;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-  fill(p);
-  GlobalUnlock(block);
+  fill(LockedBlock<>(block).get());
   if (!storeProps(record, index, block)) {
     GlobalFree(block);
     return false;
@@ -107,11 +106,7 @@ HGLOBAL copyBlock(HGLOBAL source, DWORD minimum) {
   if (size == 0) return 0;
   HGLOBAL copy = allocBlock(size > minimum ? size : minimum);
   if (copy == 0) return 0;
-  const void* from = GlobalLock(source);
-  void* to = GlobalLock(copy);
-  std::memcpy(to, from, size);
-  GlobalUnlock(copy);
-  GlobalUnlock(source);
+  std::memcpy(LockedBlock<>(copy).get(), LockedBlock<const uint8_t>(source).get(), size);
   return copy;
 }
 
@@ -131,10 +126,10 @@ void forEachFieldText(uint8_t* p, Each each) {
 template <typename Each>
 void withFieldTexts(HGLOBAL record, Each each) {
   if (GlobalSize(record) < data_field::kSize) return;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(record));
+  LockedBlock<> locked(record);
+  uint8_t* p = locked.get();
   if (p == nullptr) return;
   forEachFieldText(p, [&](size_t field) { each(p, field); });
-  GlobalUnlock(record);
 }
 
 }  // namespace
@@ -213,11 +208,9 @@ WORD TABLEPROPSCREATE(HGLOBAL record, int index) {
 
 BOOL TABLEHASDATA(HGLOBAL tableProps) {
   if (tableProps == 0 || GlobalSize(tableProps) < table::kColumnArray) return FALSE;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(tableProps));
-  if (p == nullptr) return FALSE;
-  BOOL hasData = getI16(p, table::kRows) > 0 && getI16(p, table::kColumns) > 0;
-  GlobalUnlock(tableProps);
-  return hasData;
+  LockedBlock<const uint8_t> p(tableProps);
+  if (!p) return FALSE;
+  return getI16(p.get(), table::kRows) > 0 && getI16(p.get(), table::kColumns) > 0;
 }
 
 WORD SPREADSHEETPROPSCREATE(HGLOBAL record, int index) {
