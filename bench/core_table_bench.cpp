@@ -61,8 +61,8 @@ class BenchTable {
       return RegisterClass(&wc) != 0;
     }();
     (void)registered;
-    plt::task().host.runMode = 1;
-    plt::task().host.editMode = 0;
+    plt::task().run.runMode = 1;
+    plt::task().run.editMode = 0;
     form_ = CreateWindow("PltTableBenchForm", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
     record_ = PLINITPLTSTRUCT();
     int16_t index = -1;

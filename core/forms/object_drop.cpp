@@ -24,7 +24,7 @@ constexpr size_t kNameSize = 71;
 struct DropTask {
   HGLOBAL lastDrop = 0;
 };
-DropTask& dropTask() { return task().part<DropTask>(); }
+DropTask& dropTask() { return task().drops.get<DropTask>(); }
 
 bool isDesignSurfaceClass(const char* name) { return lstrcmpi(name, "PlsForm") == 0; }
 

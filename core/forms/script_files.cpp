@@ -23,7 +23,7 @@ struct ScriptFiles {
   std::vector<HFILE> handles;  // 0: a free entry
 };
 
-ScriptFiles& files() { return task().part<ScriptFiles>(); }
+ScriptFiles& files() { return task().scriptFiles.get<ScriptFiles>(); }
 
 HFILE handleOf(int32_t number) {
   const auto& handles = files().handles;

@@ -19,7 +19,7 @@ struct ScriptTimers {
   std::array<WORD, kTimerSlots> id{};
 };
 
-ScriptTimers& timers() { return task().part<ScriptTimers>(); }
+ScriptTimers& timers() { return task().scriptTimers.get<ScriptTimers>(); }
 
 void killWindowTimers(HWND formWindow, LPARAM) {
   ScriptTimers& t = timers();

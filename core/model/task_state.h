@@ -155,12 +155,16 @@ struct TaskState {
   TaskSlot fieldChecks;     // script/check_runs.cpp: CheckRuns
   TaskSlot dbase;           // script/dbase_files.cpp: DbaseState
   TaskSlot dde;             // script/dde_client.cpp: DdeState
+  TaskSlot messageWait;     // script/message_wait.cpp: WaitState
   TaskSlot tables;          // forms/table_window.cpp: TableTask
   TaskSlot actions;         // forms/actions_run.cpp: ActionState
   TaskSlot drag;            // forms/object_drag.cpp: DragState
   TaskSlot runningForms;    // forms/run_form_record.cpp: RunningForms
   TaskSlot lineEdits;       // forms/line_edit_view.cpp: LineEditTask
   TaskSlot objectControls;  // forms/subclass_proc.cpp: ObjectControlState
+  TaskSlot drops;           // forms/object_drop.cpp: DropTask
+  TaskSlot scriptFiles;     // forms/script_files.cpp: ScriptFiles
+  TaskSlot scriptTimers;    // forms/script_timers.cpp: ScriptTimers
 };
 
 // The state selected by the running entry. Only valid inside an entry (PLT_ENTRY).

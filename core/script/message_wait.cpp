@@ -27,7 +27,7 @@ bool holdsBack(const MSG& m) {
 }  // namespace
 
 void pumpMessagesFor(DWORD milliseconds) {
-  WaitState& state = task().part<WaitState>();
+  WaitState& state = task().messageWait.get<WaitState>();
   if (state.waiting) return;
   state.waiting = true;
   std::vector<MSG> held;

@@ -45,8 +45,8 @@ HWND makeForm() {
   wc.cbWndExtra = 6;
   wc.lpszClassName = "PltBuiltinFuzzForm";
   RegisterClass(&wc);
-  task().host.runMode = 1;
-  task().host.editMode = 0;
+  task().run.runMode = 1;
+  task().run.editMode = 0;
   HWND window = CreateWindow("PltBuiltinFuzzForm", "Form", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
   HGLOBAL record = PLINITPLTSTRUCT();
   const WORD kinds[] = {kKindRectangle, kKindLine, kKindEditBox, kKindInputBox, kKindButton, kKindListBox,
