@@ -13,28 +13,6 @@ namespace plt::script {
 
 namespace {
 
-// The bytes from the address on, locked, when `count` of them lie inside one live block.
-class FarBytes {
- public:
-  FarBytes(int32_t address, DWORD count) : block_(static_cast<HGLOBAL>(HIWORD(address))) {
-    DWORD offset = LOWORD(address);
-    DWORD size = block_ != 0 ? GlobalSize(block_) : 0;
-    if (size == 0 || offset > size || count > size - offset) return;
-    auto* base = static_cast<uint8_t*>(GlobalLock(block_));
-    if (base != nullptr) bytes_ = base + offset;
-  }
-  ~FarBytes() {
-    if (bytes_ != nullptr) GlobalUnlock(block_);
-  }
-  FarBytes(const FarBytes&) = delete;
-  FarBytes& operator=(const FarBytes&) = delete;
-  uint8_t* get() const { return bytes_; }
-
- private:
-  HGLOBAL block_;
-  uint8_t* bytes_ = nullptr;
-};
-
 int32_t releaseBlock(int32_t address) {
   auto& blocks = scriptState().memoryBlocks;
   auto block = static_cast<HGLOBAL>(HIWORD(address));

@@ -15,16 +15,24 @@ int32_t allocateScriptBlock(int32_t size) {
   return static_cast<int32_t>(MAKELONG(0, block));
 }
 
+FarBytes::FarBytes(int32_t address, DWORD count) : block_(static_cast<HGLOBAL>(HIWORD(address))) {
+  DWORD offset = LOWORD(address);
+  DWORD size = block_ != 0 ? GlobalSize(block_) : 0;
+  if (size == 0 || offset > size || count > size - offset) return;
+  auto* base = static_cast<uint8_t*>(GlobalLock(block_));
+  if (base != nullptr) bytes_ = base + offset;
+}
+
+FarBytes::~FarBytes() {
+  if (bytes_ != nullptr) GlobalUnlock(block_);
+}
+
 bool writeFarBytes(int32_t address, const void* bytes, size_t size) {
-  if (address == 0) return false;
-  auto block = static_cast<HGLOBAL>(HIWORD(address));
-  WORD offset = LOWORD(address);
-  auto* target = static_cast<uint8_t*>(GlobalLock(block));
-  if (target == nullptr) return false;
-  bool fits = static_cast<DWORD>(offset) + size <= GlobalSize(block);
-  if (fits) std::memcpy(target + offset, bytes, size);
-  GlobalUnlock(block);
-  return fits;
+  if (address == 0 || size > UINT32_MAX) return false;
+  FarBytes target(address, static_cast<DWORD>(size));
+  if (target.get() == nullptr) return false;
+  std::memcpy(target.get(), bytes, size);
+  return true;
 }
 
 void freeMemoryBlocks(ScriptState& state) {

@@ -9,6 +9,22 @@ namespace plt::script {
 // BufAlloc: a new block of `size` bytes; its far address, 0 when the size is not above 0 or the
 // block cannot be allocated.
 int32_t allocateScriptBlock(int32_t size);
+// The bytes from a far address on (offset in the low word, a global block's handle in the high
+// word), locked for the guard's lifetime when `count` of them lie inside one live block; get()
+// is nullptr otherwise.
+class FarBytes {
+ public:
+  FarBytes(int32_t address, DWORD count);
+  ~FarBytes();
+  FarBytes(const FarBytes&) = delete;
+  FarBytes& operator=(const FarBytes&) = delete;
+  uint8_t* get() const { return bytes_; }
+
+ private:
+  HGLOBAL block_;
+  uint8_t* bytes_ = nullptr;
+};
+
 // Copies `size` bytes to the far address (offset in the low word, a global block's handle in the
 // high word: a script variable or a memory block); false, with nothing written, when the address
 // is 0 or the bytes do not fit in the block.
