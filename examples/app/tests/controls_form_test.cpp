@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "build_path.h"
 #include "forms/running_forms.h"
 #include "model/custom_classes.h"
 #include "model/form_record.h"
@@ -25,10 +26,7 @@ namespace fs = std::filesystem;
 // The colour palette's message that answers its selected cell.
 constexpr UINT kPaletteSelection = 1027;
 
-std::string buildPath(const std::string& relative) {
-  const char* build = std::getenv("PELTRA_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/" + relative;
-}
+using peltra_testing::buildPath;
 
 class ControlsFormTest : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_path.h"
 #include "child_process.h"
 #include "x_screen.h"
 #include "model/form_file_reader.h"
@@ -23,11 +24,6 @@
 namespace {
 
 using namespace peltra_testing;
-
-std::string buildPath(const std::string& relative) {
-  const char* build = std::getenv("PELTRA_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/" + relative;
-}
 
 // The form's layout as the example program makes it: window at 60,60; client objects below.
 constexpr int kFormLeft = 60, kFormTop = 60;

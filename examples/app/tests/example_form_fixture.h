@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "build_path.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/host_interface.h"
@@ -18,11 +19,6 @@ namespace peltra_testing {
 
 using namespace plt;
 namespace fs = std::filesystem;
-
-inline std::string buildPath(const std::string& relative) {
-  const char* build = std::getenv("PELTRA_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/" + relative;
-}
 
 // A copy of the example's forms and data in a fresh temporary folder, removed at the end.
 class ExampleCopy {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "build_path.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/host_interface.h"
@@ -17,10 +18,7 @@ namespace {
 
 using namespace plt;
 
-std::string buildPath(const std::string& relative) {
-  const char* build = std::getenv("PELTRA_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/" + relative;
-}
+using peltra_testing::buildPath;
 
 class ExampleFormsTest : public ::testing::Test {
  protected:

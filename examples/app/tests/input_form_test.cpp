@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_path.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/host_interface.h"
@@ -23,11 +24,6 @@ namespace {
 
 using namespace plt;
 using namespace peltra_testing;
-
-std::string buildPath(const std::string& relative) {
-  const char* build = std::getenv("PELTRA_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/" + relative;
-}
 
 class InputFormTest : public ::testing::Test {
  protected:
