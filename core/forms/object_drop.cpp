@@ -10,6 +10,7 @@
 #include "forms/table_window.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 #include "script/builtins.h"
@@ -116,7 +117,12 @@ WORD RECEIVEDROP(HGLOBAL handle) {
     GlobalFree(handle);
     return 1;
   }
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(handle));
+  LockedBlock<> block(handle);
+  if (!block) {
+    GlobalFree(handle);
+    return 1;
+  }
+  uint8_t* p = block.get();
   HWND form = getU16(p, drop::kDestWindow);
   POINT point{getI16(p, drop::kDestX), getI16(p, drop::kDestY)};
   int index = HITTEST(form, point, 2);
@@ -130,9 +136,8 @@ WORD RECEIVEDROP(HGLOBAL handle) {
   }
   putU16(p, drop::kDestRow, static_cast<WORD>(row));
   putU16(p, drop::kDestColumn, static_cast<WORD>(column));
-  std::memcpy(GlobalLock(state.lastDrop), p, drop::kSize);
-  GlobalUnlock(state.lastDrop);
-  GlobalUnlock(handle);
+  if (LockedBlock<> last(state.lastDrop); last) std::memcpy(last.get(), p, drop::kSize);
+  block.unlock();
   GlobalFree(handle);
   if (index >= 0) SETOBJECTACTIONTEXT(form, static_cast<int16_t>(index), kEventDropped, nullptr);
   return 1;
