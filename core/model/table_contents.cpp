@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -17,21 +18,12 @@ constexpr DWORD kTextSlack = 50;
 constexpr WORD kMaxStoredLength = 0xFFFF;
 constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
 
-// A block locked for the lifetime of the view.
-class Locked {
+// A locked block read as bytes or as text.
+class Locked : public LockedBlock<> {
  public:
-  explicit Locked(HGLOBAL block) : block_(block), p_(block != 0 ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr) {}
-  ~Locked() {
-    if (p_ != nullptr) GlobalUnlock(block_);
-  }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-  uint8_t* bytes() const { return p_; }
-  char* text() const { return reinterpret_cast<char*>(p_); }
-
- private:
-  HGLOBAL block_;
-  uint8_t* p_;
+  using LockedBlock::LockedBlock;
+  uint8_t* bytes() const { return get(); }
+  char* text() const { return reinterpret_cast<char*>(get()); }
 };
 
 // Grows the block to hold at least `needed` bytes, by at least an eighth of its size.
