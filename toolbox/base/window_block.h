@@ -27,4 +27,11 @@ class WindowBlockLock {
   T* block_;
 };
 
+// Frees the control's record whose handle the window word at `offset` holds, and clears the word.
+inline void freeWindowBlock(HWND hwnd, int offset) {
+  HGLOBAL handle = HGLOBAL(GetWindowWord(hwnd, offset));
+  if (handle != 0) GlobalFree(handle);
+  SetWindowWord(hwnd, offset, 0);
+}
+
 }  // namespace pltdll

@@ -187,12 +187,9 @@ PLT_API LRESULT KXIMPRINTWNDFN(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_CREATE:
       return create(hwnd, lParam);
-    case WM_DESTROY: {
-      HGLOBAL handle = HGLOBAL(GetWindowLong(hwnd, 0));
-      if (handle != 0) GlobalFree(handle);
-      SetWindowLong(hwnd, 0, 0);
+    case WM_DESTROY:
+      pltdll::freeWindowBlock(hwnd, 0);
       return 0;
-    }
     case WM_PAINT:
       paint(hwnd);
       return 0;

@@ -79,12 +79,9 @@ PLT_API LRESULT KXPROGRESSWNDFN(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       r->maximum = 100;
       return 0;
     }
-    case WM_DESTROY: {
-      HGLOBAL handle = HGLOBAL(GetWindowLong(hwnd, 0));
-      if (handle != 0) GlobalFree(handle);
-      SetWindowLong(hwnd, 0, 0);
+    case WM_DESTROY:
+      pltdll::freeWindowBlock(hwnd, 0);
       return 0;
-    }
     case WM_PAINT:
       paint(hwnd);
       return 0;

@@ -191,7 +191,6 @@ LRESULT create(HWND hwnd) {
 }
 
 void destroy(HWND hwnd) {
-  HGLOBAL handle = HGLOBAL(GetWindowWord(hwnd, 0));
   {
     RecordLock r(hwnd);
     if (r)
@@ -199,8 +198,7 @@ void destroy(HWND hwnd) {
         for (HBITMAP bitmap : {slot.normal, slot.disabled})
           if (bitmap != 0) DeleteObject(bitmap);
   }
-  if (handle != 0) GlobalFree(handle);
-  SetWindowWord(hwnd, 0, 0);
+  pltdll::freeWindowBlock(hwnd, 0);
 }
 
 }  // namespace
