@@ -175,9 +175,10 @@ LRESULT create(HWND window) {
 LRESULT setPalette(HWND window, HGLOBAL block) {
   const BYTE* c = block != 0 ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
   if (c == nullptr) return 0;
-  const int columns = ctl::getWord(c, 0), rows = ctl::getWord(c, 2);
-  const DWORD n = static_cast<DWORD>(rows) * static_cast<DWORD>(columns);
-  const bool fits = n != 0 && n <= palette::kMostCells && GlobalSize(block) >= 4 + 4 * n;
+  // The caller's block: its size is checked before the counts at its start are read.
+  const DWORD size = GlobalSize(block);
+  const DWORD n = size >= 4 ? static_cast<DWORD>(ctl::getWord(c, 0)) * ctl::getWord(c, 2) : 0;
+  const bool fits = n != 0 && n <= palette::kMostCells && size >= 4 + 4 * n;
   GlobalUnlock(block);
   if (!fits) return 0;
   HGLOBAL cells = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8 * n);

@@ -98,6 +98,9 @@ TEST_F(Palette, MessagesReadAndSetColoursAndSelection) {
   HGLOBAL bad = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4);  // 0 rows and columns
   EXPECT_EQ(SendMessage(pal, PALM_SETPALETTE, bad, 0), 0);
   GlobalFree(bad);
+  HGLOBAL tooShort = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2);  // no room for the counts
+  EXPECT_EQ(SendMessage(pal, PALM_SETPALETTE, tooShort, 0), 0);
+  GlobalFree(tooShort);
   HGLOBAL small = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4 + 4 * 2);
   BYTE* s = static_cast<BYTE*>(GlobalLock(small));
   ctl::putWord(s, 0, 2);
