@@ -57,7 +57,9 @@ inline bool readDump(const std::string& file, Screen* screen) {
   uint32_t headerSize = big32(b, 0), format = big32(b, 8), width = big32(b, 16), height = big32(b, 20);
   uint32_t byteOrder = big32(b, 28), bpp = big32(b, 44), stride = big32(b, 48), colours = big32(b, 76);
   size_t start = headerSize + size_t(colours) * 12;
-  if (format != 2 || bpp != 32 || start + size_t(stride) * height > b.size()) return false;
+  if (format != 2 || bpp != 32 || stride < size_t(width) * 4 || start + size_t(stride) * height > b.size()) {
+    return false;
+  }
   screen->width = width;
   screen->height = height;
   screen->pixels.resize(size_t(width) * height);
