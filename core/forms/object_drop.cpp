@@ -109,37 +109,40 @@ void DROPITEMAT(HWND formWindow, int index, POINT point, int* row, int* column) 
   }
 }
 
-WORD RECEIVEDROP(HGLOBAL handle) {
+WORD RECEIVEDROP(HWND receiver, HGLOBAL handle) {
   if (handle == 0) return 0;
   DropTask& state = dropTask();
-  if (state.lastDrop == 0) state.lastDrop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, drop::kSize);
-  if (state.lastDrop == 0 || GlobalSize(handle) < drop::kSize) {
-    GlobalFree(handle);
-    return 1;
+  if (state.lastDrop == 0 || GlobalSize(state.lastDrop) < drop::kSize) {
+    if (state.lastDrop != 0) GlobalFree(state.lastDrop);
+    state.lastDrop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, drop::kSize);
   }
-  LockedBlock<> block(handle);
-  if (!block) {
+  LockedBlock<> last(state.lastDrop);
+  LockedBlock<> block(GlobalSize(handle) >= drop::kSize ? handle : 0);
+  if (!last || !block) {
+    block.unlock();
     GlobalFree(handle);
-    return 1;
+    return 0;
   }
+  // The drop is for the window that received it, whatever window the posted bytes name.
   uint8_t* p = block.get();
-  HWND form = getU16(p, drop::kDestWindow);
+  putU16(p, drop::kDestWindow, receiver);
   POINT point{getI16(p, drop::kDestX), getI16(p, drop::kDestY)};
-  int index = HITTEST(form, point, 2);
-  if (index < 0) index = _FINDOBJECT(form, "Main", nullptr, nullptr);
+  int index = HITTEST(receiver, point, 2);
+  if (index < 0) index = _FINDOBJECT(receiver, "Main", nullptr, nullptr);
   int row = 0, column = 0;
   if (index >= 0) {
     char name[kNameSize];
-    objectNameAt(form, index, name, sizeof name);
+    objectNameAt(receiver, index, name, sizeof name);
     putFixedText(p, drop::kDestObject, drop::kNameWidth, name);
-    DROPITEMAT(form, index, point, &row, &column);
+    DROPITEMAT(receiver, index, point, &row, &column);
   }
   putU16(p, drop::kDestRow, static_cast<WORD>(row));
   putU16(p, drop::kDestColumn, static_cast<WORD>(column));
-  if (LockedBlock<> last(state.lastDrop); last) std::memcpy(last.get(), p, drop::kSize);
+  std::memcpy(last.get(), p, drop::kSize);
+  last.unlock();
   block.unlock();
   GlobalFree(handle);
-  if (index >= 0) SETOBJECTACTIONTEXT(form, static_cast<int16_t>(index), kEventDropped, nullptr);
+  if (index >= 0) SETOBJECTACTIONTEXT(receiver, static_cast<int16_t>(index), kEventDropped, nullptr);
   return 1;
 }
 

@@ -36,9 +36,10 @@ constexpr WORD kEventDropped = 512;
 bool ISFORMWINDOW(HWND window);
 // Builds the DropInfo of a drop at the screen point and posts it (1428) to the target window.
 void DROPONFORM(HWND sourceForm, LPCSTR sourceName, HWND target, POINT screen);
-// Message 1428 of a running form: completes, keeps and frees the block, raises event 512. 0 for a
-// null handle.
-WORD RECEIVEDROP(HGLOBAL handle);
+// Message 1428 of the running form `receiver`: completes the block for that window, keeps it as
+// the task's last drop, frees it and raises event 512. 0, with the block freed and no event, for a
+// null handle, a block shorter than a DropInfo, or when the last-drop block cannot be made.
+WORD RECEIVEDROP(HWND receiver, HGLOBAL handle);
 // The row and column inside the object's control under a point in form client coordinates.
 void DROPITEMAT(HWND formWindow, int index, POINT point, int* row, int* column);
 // Copies the task's last drop (476 bytes) into the buffer; 0 when no drop happened yet.

@@ -323,7 +323,7 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       REPLACEFORM(window, static_cast<HGLOBAL>(wParam));
       return 0;
     case kMsgDrop:
-      RECEIVEDROP(static_cast<HGLOBAL>(LOWORD(lParam)));
+      RECEIVEDROP(window, static_cast<HGLOBAL>(LOWORD(lParam)));
       return 0;
     default:
       if (message >= WM_USER && message != kMsgPopupClosed && message != kMsgDrop &&

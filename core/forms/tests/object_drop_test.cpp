@@ -1,7 +1,8 @@
 // Drops on running forms opened headless: a list box dragged onto a button raises event 32 on the
 // list and then the drop event 512 on the button, with the drop information GetDropInfos reads; a
 // drop on the form's background goes to "Main"; a drop on a list box row and on a table cell
-// gives that row and column; a drop onto a second form reaches that form.
+// gives that row and column; the receiving window is the destination; damaged blocks and no room
+// for the last drop fail without an event.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,16 +108,59 @@ TEST_F(DropTest, DropsOnTheBackgroundARowAndACell) {
   EXPECT_EQ(lastDrop(), (DropSeen{"Grid", "Names", lastDrop().sourceRow, 2, 3}));
 }
 
+// A posted block for a drop at (x, y) that names `named` as its destination window.
+HGLOBAL dropBlock(HWND named, int x, int y) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, drop::kSize);
+  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+  putU16(p, drop::kWSize, drop::kSize);
+  putU16(p, drop::kType, drop::kDropType);
+  putFixedText(p, drop::kSourceObject, drop::kNameWidth, "Names");
+  putU16(p, drop::kDestWindow, named);
+  putI16(p, drop::kDestX, static_cast<int16_t>(x));
+  putI16(p, drop::kDestY, static_cast<int16_t>(y));
+  GlobalUnlock(block);
+  return block;
+}
+
 TEST_F(DropTest, DamagedBlocksAreFreedAndKeepNothing) {
   ASSERT_NE(openForm(), 0);
   gesture(screenOf("Names", 20, 5), screenOf("Target", 20, 10));
   DropSeen before = lastDrop();
-  EXPECT_EQ(RECEIVEDROP(0), 0);
+  EXPECT_EQ(RECEIVEDROP(form_, 0), 0);
   HGLOBAL shortBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 10);
   recordedEvents().clear();
-  EXPECT_EQ(RECEIVEDROP(shortBlock), 1);
+  EXPECT_EQ(RECEIVEDROP(form_, shortBlock), 0);
+  EXPECT_EQ(GlobalSize(shortBlock), 0u) << "the receiver frees the block";
   EXPECT_EQ(lastDrop(), before);
   EXPECT_TRUE(recordedEvents().empty());
+}
+
+TEST_F(DropTest, TheReceivingWindowIsTheDestinationWhateverTheBlockNames) {
+  ASSERT_NE(openForm(), 0);
+  recordedEvents().clear();
+  // The bytes name no window at all; the point lies on the button of the form that receives them.
+  EXPECT_EQ(RECEIVEDROP(form_, dropBlock(0, 210, 20)), 1);
+  EXPECT_EQ(recordedEvents(), (std::vector<RecordedEvent>{{id("Target"), kEventDropped}}));
+  uint8_t info[drop::kSize] = {};
+  ASSERT_EQ(GETDROPINFO(info), 1);
+  EXPECT_EQ(getU16(info, drop::kDestWindow), form_);
+  EXPECT_STREQ(reinterpret_cast<const char*>(info + drop::kDestObject), "Target");
+}
+
+TEST_F(DropTest, NoRoomForTheLastDropFailsWithoutAnEvent) {
+  ASSERT_NE(openForm(), 0);
+  HGLOBAL block = dropBlock(form_, 210, 20);
+  task().drops = TaskSlot();  // a task that has received no drop yet
+  std::vector<HGLOBAL> filler;  // every selector taken, so the task's last-drop block cannot be made
+  while (HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 1)) filler.push_back(h);
+  recordedEvents().clear();
+  WORD result = RECEIVEDROP(form_, block);
+  for (HGLOBAL h : filler) GlobalFree(h);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(GlobalSize(block), 0u);
+  EXPECT_TRUE(recordedEvents().empty());
+  uint8_t info[drop::kSize] = {};
+  EXPECT_EQ(GETDROPINFO(info), 0);
 }
 
 }  // namespace
