@@ -33,6 +33,14 @@ SHORT deleteTable(HGLOBAL table, DWORD cellSize, std::initializer_list<int> offs
   return 1;
 }
 
+// Puts `object` into a cell's 16-bit field, deleting the live GDI object of that kind it replaces:
+// the table owns what its cells hold.
+void replaceObject(BYTE* cell, int offset, HGDIOBJ object, int objectType) {
+  HGDIOBJ old = ctl::getWord(cell, offset);
+  if (old != 0 && old != object && GetObjectType(old) == objectType) DeleteObject(old);
+  ctl::putWord(cell, offset, object);
+}
+
 // The locked cell `index` of a table of `cellSize`-byte cells, or null (nothing locked).
 BYTE* lockCell(HGLOBAL table, WORD index, DWORD cellSize) {
   if (table == 0 || index >= GlobalSize(table) / cellSize) return nullptr;
@@ -58,7 +66,7 @@ PLT_API SHORT PLSETBMPTABLECELL(HGLOBAL table, WORD index, WORD type, LPCSTR fir
     if (files[i] == nullptr) continue;
     HBITMAP bitmap = plcustom::bmp::loadFile(files[i]);
     if (bitmap == 0) result = 0;
-    else ctl::putWord(cell, 2 * i, bitmap);
+    else replaceObject(cell, 2 * i, bitmap, OBJ_BITMAP);
   }
   GlobalUnlock(table);
   return result;
@@ -69,7 +77,7 @@ PLT_API SHORT PLSETBRUSHTABLECELL(HGLOBAL table, WORD index, WORD type, DWORD co
   if (cell == nullptr) return 0;
   ctl::putWord(cell, 0, type);
   HBRUSH brush = CreateSolidBrush(colour);
-  ctl::putWord(cell, 2, brush);
+  replaceObject(cell, 2, brush, OBJ_BRUSH);
   GlobalUnlock(table);
   return brush != 0 ? 1 : 0;
 }

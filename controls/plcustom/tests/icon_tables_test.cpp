@@ -110,8 +110,20 @@ TEST_F(IconTables, BitmapTablesHoldTypesAndTheirPictures) {
   BITMAP bm{};
   GetObject(first, sizeof bm, &bm);
   EXPECT_EQ(bm.bmWidth, 2);
-  EXPECT_EQ(PLDELETEBMPTABLE(table), 1);
+  // Refilling a cell deletes the bitmap it replaces; a failed load replaces nothing.
+  EXPECT_EQ(PLSETBMPTABLECELL(table, 0, 7, bad.c_str(), nullptr), 0);
+  EXPECT_EQ(GetObjectType(first), OBJ_BITMAP);
+  EXPECT_EQ(PLSETBMPTABLECELL(table, 0, 7, good.c_str(), good.c_str()), 1);
   EXPECT_EQ(GetObjectType(first), 0);
+  p = static_cast<const BYTE*>(GlobalLock(table));
+  const HBITMAP refilled = ctl::getWord(p, 0);
+  const HBITMAP second = ctl::getWord(p, 2);
+  GlobalUnlock(table);
+  EXPECT_EQ(GetObjectType(refilled), OBJ_BITMAP);
+  EXPECT_EQ(GetObjectType(second), OBJ_BITMAP);
+  EXPECT_EQ(PLDELETEBMPTABLE(table), 1);
+  EXPECT_EQ(GetObjectType(refilled), 0);
+  EXPECT_EQ(GetObjectType(second), 0);
   EXPECT_EQ(GetObjectType(half), 0);
   EXPECT_EQ(PLDELETEBMPTABLE(PLCREATEBMPTABLE(2)), 1);  // zeros only
   EXPECT_EQ(PLDELETEBMPTABLE(0), 0);
@@ -133,8 +145,14 @@ TEST_F(IconTables, BrushTablesHoldTypesAndSolidBrushes) {
   GetObject(brush, sizeof lb, &lb);
   const COLORREF colour = lb.lbColor;  // the packed record's field, copied out
   EXPECT_EQ(colour, RGB(1, 2, 3));
-  EXPECT_EQ(PLDELETEBRUSHTABLE(table), 1);
+  EXPECT_EQ(PLSETBRUSHTABLECELL(table, 1, 6, RGB(4, 5, 6)), 1);  // the replaced brush is deleted
   EXPECT_EQ(GetObjectType(brush), 0);
+  p = static_cast<const BYTE*>(GlobalLock(table));
+  const HBRUSH refilled = ctl::getWord(p, 6);
+  GlobalUnlock(table);
+  EXPECT_EQ(GetObjectType(refilled), OBJ_BRUSH);
+  EXPECT_EQ(PLDELETEBRUSHTABLE(table), 1);
+  EXPECT_EQ(GetObjectType(refilled), 0);
 }
 
 }  // namespace
