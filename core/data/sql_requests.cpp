@@ -203,6 +203,11 @@ HGLOBAL sqlSubstitute(HWND formWindow, HGLOBAL text, HWND connection) {
     }
     size_t close = source.find('~', i + 1);
     if (close == std::string::npos) break;  // a reference without its closing tilde ends the text
+    if (close == i + 1 && openQuote(out) != 0) {
+      out.push_back('~');  // "~~" inside a literal is one tilde of the value
+      i = close + 1;
+      continue;
+    }
     Reference ref = parseReference(source.substr(i + 1, close - i - 1));
     i = close + 1;
     if (ref.name.empty()) continue;

@@ -49,7 +49,8 @@ HGLOBAL sqlTextBlock(const char* text);
 // command (a text with a blank) or the contents of the file it names, then substituted. 0 when
 // the argument gives no text or memory is short.
 HGLOBAL sqlRequestFromArgument(HWND formWindow, const char* argument, HWND connection);
-// Substitutes the object references of the text (whose handle it takes over).
+// Substitutes the object references of the text (whose handle it takes over). Inside a quoted
+// literal "~~" stands for one tilde of the value (outside one it is an empty reference, dropped).
 HGLOBAL sqlSubstitute(HWND formWindow, HGLOBAL text, HWND connection);
 // The bind block of a program variable; 0 when memory is short.
 HGLOBAL sqlBindBlock(WORD type, const char* name, DWORD length, DWORD address);

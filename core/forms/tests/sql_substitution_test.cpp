@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         SubstitutionCase{"TableCellByRowOnly", "x = ~TBL(2)~", false, "x = 'd'", {}},
         SubstitutionCase{"UnknownNamesAndEmptyReferencesAreDropped", "a~NOBODY~b~~c", false, "abc", {}},
         SubstitutionCase{"NoTildeKeepsTheText", "SELECT 1", false, "SELECT 1", {}},
+        SubstitutionCase{"DoubledTildeInsideALiteralIsOneTilde", "n = 'a~~b' AND ~~", false, "n = 'a~b' AND ", {}},
         SubstitutionCase{"MissingClosingTildeEndsTheText", "a = ~EDIT", false, "a = ", {}},
         SubstitutionCase{"ValueInsideALiteralStaysInsideIt", "n = 'Mr ~EDIT~'", false, "n = 'Mr O''Brien'", {}},
         SubstitutionCase{"LongValueInlineWithoutHostVariables", "n = '~LONG~'", false,
