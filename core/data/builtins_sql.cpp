@@ -31,7 +31,7 @@ bool runSqlBuiltin(BuiltinCall& call) {
     case kBiSqlErrMsg: SQLERRMSG(r.text); return true;
     case kBiSqlBreak: r.number = SQLBREAK(value); return true;
     case kBiSqlAsyncAllowed: r.number = SQLASYNCALLOWED(value, call[1].number); return true;
-    case kBiSqlValString: SQLVALSTRING(value, call[1].number, call[2].number, r.text); return true;
+    case kBiSqlValString: SQLVALSTRING(value, call[1].number, call[2].number, r.text, sizeof r.text); return true;
     case kBiSqlValLong: r.number = SQLVALLONG(value, call[1].number); return true;
     case kBiSqlValInt: r.number = SQLVALINT(value, call[1].number); return true;
     case kBiSqlValReal: r.real = SQLVALREAL(value, call[1].number); return true;

@@ -1,5 +1,6 @@
 #include "data/sql_connections.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -183,7 +184,8 @@ int32_t SQLASYNCALLOWED(int32_t value, int32_t mode) {
   return 1;
 }
 
-void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text) {
+void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_t size) {
+  if (size == 0) return;
   text[0] = '\0';
   SqlTarget target;
   if (column < 1 || most < 0 || !sqlTarget(value, &target)) return;
@@ -191,8 +193,7 @@ void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text) {
                                               MAKELONG(column, most)));
   if (handle == 0) return;
   if (const char* held = static_cast<const char*>(GlobalLock(handle))) {
-    size_t length = strnlen(held, GlobalSize(handle));
-    if (length > 255) length = 255;
+    size_t length = std::min({strnlen(held, GlobalSize(handle)), size - 1, kValueStringMost});
     memcpy(text, held, length);
     text[length] = '\0';
     GlobalUnlock(handle);

@@ -48,7 +48,9 @@ void SQLERRMSG(char* text);
 int32_t SQLBREAK(int32_t value);
 int32_t SQLASYNCALLOWED(int32_t value, int32_t mode);
 // Single values of the fetched row. Column below 1 gives 0 (or "" / 0.0).
-void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text);
+// The text of a column goes into `text` of `size` bytes, cut to 255 characters at the most.
+constexpr size_t kValueStringMost = 255;
+void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_t size);
 int32_t SQLVALLONG(int32_t value, int32_t column);
 int32_t SQLVALINT(int32_t value, int32_t column);
 double SQLVALREAL(int32_t value, int32_t column);

@@ -182,6 +182,23 @@ TEST_F(SqlSubstitutionTest, BoundVariablesGoAsParametersAndOnlyFromTheScriptsVar
   EXPECT_EQ(data::objectText(formOfWindow(form), indexOf(form, "EDIT")), "42\tx'); --\t:num\r\n");
 }
 
+TEST_F(SqlSubstitutionTest, ValueStringFitsTheCallersBufferAndStopsAt255) {
+  HWND form = openObjects();
+  ASSERT_NE(form, 0);
+  ASSERT_NE(connection(form), 0);
+  std::string query = "SELECT '" + std::string(300, 'v') + "'";
+  ASSERT_EQ(data::SQLQUERY(form, 1, "", query.c_str(), data::kQueryRowLimit), 1);
+  ASSERT_EQ(data::SQLFETCHROW(form, 1, "", 1), 1);
+  std::vector<char> small(6, 'z');  // its own heap block, so a longer copy is caught
+  data::SQLVALSTRING(1, 1, 0, small.data(), small.size());
+  EXPECT_STREQ(small.data(), "vvvvv");
+  char large[400];
+  data::SQLVALSTRING(1, 1, 0, large, sizeof large);
+  EXPECT_EQ(std::string(large), std::string(255, 'v'));
+  data::SQLVALSTRING(1, 0, 0, large, sizeof large);
+  EXPECT_STREQ(large, "");
+}
+
 TEST_F(SqlSubstitutionTest, EntriesForCLibrariesActAsTheBuiltInsAndTakeObjectIds) {
   HWND form = openObjects();
   ASSERT_NE(form, 0);
