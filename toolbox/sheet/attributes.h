@@ -21,8 +21,9 @@ bool setCellTypeAt(Sheet& sheet, int col, int row, const CellTypeRecord& type);
 // The option setter of SSSETBOOL (also used to restore `redraw` after range operations).
 int setBoolOption(Sheet& sheet, int option, int value);
 int getBoolOption(Sheet& sheet, int option);
-// SHEETSETMAXROWS / the column twin: the limits and everything that must fit in them.
-void setMaxRows(Sheet& sheet, int rows);
-void setMaxCols(Sheet& sheet, int cols);
+// SHEETSETMAXROWS / the column twin: the limits and everything that must fit in them; false when
+// the formulas' dependencies could not all be rebuilt.
+bool setMaxRows(Sheet& sheet, int rows);
+bool setMaxCols(Sheet& sheet, int cols);
 
 }  // namespace sheet

@@ -69,8 +69,7 @@ int insertRange(const Axis& axis, int first, int last) {
   for (auto& formula : sheet.formulas)
     if (axis.position(*formula) >= first) axis.position(*formula) = static_cast<int16_t>(axis.position(*formula) + n);
   axis.repaintFrom(first);
-  buildDependencies(sheet);
-  return 1;
+  return buildDependencies(sheet) ? 1 : 0;
 }
 
 int deleteRange(const Axis& axis, int first, int last) {
@@ -93,8 +92,7 @@ int deleteRange(const Axis& axis, int first, int last) {
   axis.repaintFrom(first);
   for (int16_t* extent : {&axis.data(), &axis.alloc()})
     if (first < *extent) *extent = static_cast<int16_t>(std::max(1, *extent - std::min(n, *extent - first)));
-  buildDependencies(sheet);
-  return 1;
+  return buildDependencies(sheet) ? 1 : 0;
 }
 
 // The widest (tallest) display text of a column (row), in pixels.

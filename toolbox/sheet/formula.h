@@ -12,8 +12,9 @@ Formula* addFormula(Sheet& sheet, std::unique_ptr<Formula> formula);
 // Removes the formula from the sheet's table and frees it (the last entry takes its place);
 // null does nothing.
 void releaseFormula(Sheet& sheet, Formula* formula);
-// SSBUILDDEPENDENCIES: every formula's references become dependents of what they read.
-bool buildDependencies(Sheet& sheet);
+// SSBUILDDEPENDENCIES: every formula's references become dependents of what they read; false when
+// a record for a list could not be made (the other formulas' lists are still built).
+[[nodiscard]] bool buildDependencies(Sheet& sheet);
 // SHEETRECALCCELL: recalculates what depends on one changed cell (internal); false on an error.
 bool recalcCell(Sheet& sheet, int col, int row);
 // SHEETRECALCALL.

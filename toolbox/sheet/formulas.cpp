@@ -23,25 +23,31 @@ const std::vector<CellRef>* dependentsOf(Sheet& sheet, int col, int row) {
   return record == nullptr || !record->dependents || record->dependents->empty() ? nullptr : record->dependents.get();
 }
 
-// FORMULAREGISTER: the formula joins the lists of everything it reads.
+// FORMULAREGISTER: the formula joins the lists of everything it reads. A position past the sheet's
+// limits (left behind when the limits shrank) can never change and gets no list; a record that
+// cannot be made fails the formula but not its other references.
 bool registerFormula(Sheet& sheet, const Formula& formula) {
+  bool registered = true;
   for (CellRef ref : formula.references) {
     int c = ref.col, r = ref.row;
     if (!(c == -1 && r == -1)) {
       if (c == -1 && formula.col != -1) c = formula.col;
       if (r == -1 && formula.row != -1) r = formula.row;
     }
+    if (c >= sheet.colLimit() || r >= sheet.rowLimit()) continue;
     std::vector<CellRef>* list = &sheet.sheetDependents;
     if (!(c == -1 && r == -1)) {
-      if (!ensureTarget(sheet, c, r)) return false;
-      RecordAttributes* record = holderOf(sheet, c, r);
-      if (record == nullptr) return false;
+      RecordAttributes* record = ensureTarget(sheet, c, r) ? holderOf(sheet, c, r) : nullptr;
+      if (record == nullptr) {
+        registered = false;
+        continue;
+      }
       if (!record->dependents) record->dependents = std::make_unique<std::vector<CellRef>>();
       list = record->dependents.get();
     }
     list->push_back(CellRef{formula.col, formula.row});
   }
-  return true;
+  return registered;
 }
 
 // Marks a position as reached by the current walk; false when it was reached before.
@@ -238,9 +244,11 @@ bool buildDependencies(Sheet& sheet) {
     row->cells.forEach([&](int, CellRecord* cell) { clear(*cell); });
   });
   sheet.colTable.forEach([&](int, ColumnRecord* col) { clear(*col); });
+  // Every formula is registered even after one fails, so one lost record costs only its own lists.
+  bool built = true;
   for (size_t i = 0; i < sheet.formulas.size(); ++i)
-    if (!registerFormula(sheet, *sheet.formulas[i])) return false;
-  return true;
+    if (!registerFormula(sheet, *sheet.formulas[i])) built = false;
+  return built;
 }
 
 bool recalcCell(Sheet& sheet, int col, int row) {
@@ -312,7 +320,7 @@ PLT_API BOOL SSSETFORMULARANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT
     for (int c = c1; c <= c2; ++c)
       if (!(result = setFormulaText(*s, c, r, text))) break;
   if (result && buildDependenciesToo) {
-    buildDependencies(*s);
+    result = buildDependencies(*s);
     if (s->autoRecalc) {
       int fc1 = c1 == -1 ? s->headerCols : c1, fc2 = c1 == -1 ? s->dataCols - 1 : c2;
       int fr1 = r1 == -1 ? s->headerRows : r1, fr2 = r1 == -1 ? s->dataRows - 1 : r2;

@@ -506,7 +506,7 @@ bool loadFullSheet(Sheet& s, const uint8_t* bytes, size_t length) {
   CellTypeRecord defaultType;
   if (rebuildType(savedType, &defaultType)) s.defaultEditType = defaultType;
   bool ok = in.ok() && readEntries(ctx, std::max(allocCols, 0), std::max(allocRows, 0));
-  buildDependencies(s);
+  if (!buildDependencies(s)) ok = false;
   s.autoRecalc = static_cast<int16_t>((flags1 >> 7) & 1);
   if (ok) s.redraw = static_cast<int16_t>((flags1 >> 8) & 1);
   for (size_t i = 0; i < ctx.createdFonts.size(); ++i) {

@@ -15,8 +15,8 @@ namespace {
 // The external number of an internal index: headers read -32767 - index... as the Part gives.
 int externalOf(int index, int headers) { return index < headers ? -index - 32767 : index - headers + 1; }
 
-// SHEETSETMAXROWS and its column twin.
-void setLimit(Sheet& s, int value, bool cols) {
+// SHEETSETMAXROWS and its column twin; false when the dependencies could not all be rebuilt.
+bool setLimit(Sheet& s, int value, bool cols) {
   if (value < 0 || value > 31999) value = kNoLimit;
   int headers = cols ? s.headerCols : s.headerRows;
   int16_t& active = cols ? s.activeCol : s.activeRow;
@@ -42,9 +42,10 @@ void setLimit(Sheet& s, int value, bool cols) {
     if (block1 > lastIndex) s.blockCol1 = s.blockRow1 = s.blockCol2 = s.blockRow2 = -1;
     else if (block2 > lastIndex) block2 = static_cast<int16_t>(lastIndex);
   }
-  buildDependencies(s);
+  bool built = buildDependencies(s);
   s.display().invalidateAll();
   s.display().layout();
+  return built;
 }
 
 template <class T>
@@ -103,8 +104,8 @@ int getUserResize(HWND h, int index, bool cols) {
 
 }  // namespace
 
-void setMaxRows(Sheet& sheet, int rows) { setLimit(sheet, rows, false); }
-void setMaxCols(Sheet& sheet, int cols) { setLimit(sheet, cols, true); }
+bool setMaxRows(Sheet& sheet, int rows) { return setLimit(sheet, rows, false); }
+bool setMaxCols(Sheet& sheet, int cols) { return setLimit(sheet, cols, true); }
 
 }  // namespace sheet
 

@@ -87,8 +87,8 @@ int loadBlock(Sheet& sheet, const uint8_t* bytes, size_t length) {
       setMaxCols(sheet, 31999);
       result = clipIn(sheet, 1, 1, 31999, 31999, reinterpret_cast<const char*>(bytes), static_cast<long>(length),
                       false, false);
-      setMaxCols(sheet, sheet.dataCols - 1);
-      setMaxRows(sheet, sheet.dataRows - 1);
+      bool built = setMaxCols(sheet, sheet.dataCols - 1);
+      if (!setMaxRows(sheet, sheet.dataRows - 1) || !built) result = 0;
       break;
     }
     case kFullSheet: result = loadFullSheet(sheet, bytes, length); break;

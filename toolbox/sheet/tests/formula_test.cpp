@@ -117,6 +117,19 @@ TEST_F(SheetTest, AChangeRecalculatesOnlyItsDependents) {
   EXPECT_EQ(data(3, 1), "3");
 }
 
+// A formula left reading a column past a lowered limit keeps the later formulas' dependents.
+TEST_F(SheetTest, AReferencePastTheLimitsLeavesTheOtherFormulasWired) {
+  setType(-1, -1, integerType());
+  ASSERT_TRUE(SSSETFORMULA(h, 2, 1, "J1+1", FALSE));
+  ASSERT_TRUE(SSSETFORMULA(h, 2, 2, "A2*3", FALSE));
+  SSSETMAXCOLS(h, 5);
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 2, 5));
+  EXPECT_EQ(data(2, 2), "15");
+  EXPECT_TRUE(SSBUILDDEPENDENCIES(h));
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 2, 2));
+  EXPECT_EQ(data(2, 2), "6");
+}
+
 TEST_F(SheetTest, CyclesBuildAndStop) {
   setType(-1, 1, integerType());
   ASSERT_TRUE(SSSETFORMULA(h, 1, 1, "B1+1", FALSE));
