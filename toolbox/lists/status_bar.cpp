@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/caller_buffer.h"
 #include "base/drawing.h"
 #include "base/startup.h"
 #include "gdi.h"
@@ -365,7 +366,7 @@ PLT_API LRESULT KXSTATUSBARWNDFN(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       repaintPane(hwnd, *bar, *pane);
       return 1;
     case kStatusGetText:
-      if (pane != nullptr && lParam != 0) strcpy(reinterpret_cast<char*>(lParam), pane->text.c_str());
+      if (pane != nullptr && lParam != 0) pltdll::copyToCallerBuffer(reinterpret_cast<char*>(lParam), pane->text.c_str());
       return 0;
     case kStatusPaneRect:
       if (pane != nullptr && lParam != 0) {

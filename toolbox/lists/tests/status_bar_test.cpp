@@ -74,6 +74,13 @@ TEST_F(StatusBarTest, TextsAndUnknownIds) {
   SendMessage(bar, kStatusGetText, 7, reinterpret_cast<LPARAM>(text));
   EXPECT_STREQ(text, "busy");
   EXPECT_EQ(SendMessage(bar, kStatusSetText, 8, reinterpret_cast<LPARAM>("none")), 0);
+  // A buffer in a global block is filled only to the block's end, and terminated.
+  HGLOBAL small = GlobalAlloc(GMEM_MOVEABLE, 3);
+  char* block = static_cast<char*>(GlobalLock(small));
+  SendMessage(bar, kStatusGetText, 7, reinterpret_cast<LPARAM>(block));
+  EXPECT_STREQ(block, "bu");
+  GlobalUnlock(small);
+  GlobalFree(small);
   BYTE attributes[kStatusAttributesSize];
   SendMessage(bar, kStatusGetAttributes, 0, reinterpret_cast<LPARAM>(attributes));
   EXPECT_EQ(attributes[12] | attributes[13] << 8 | attributes[14] << 16, 0xFFFFFF);  // highlight: white
