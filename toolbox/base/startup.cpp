@@ -16,6 +16,7 @@
 #include "base/spin_button.h"
 #include "kernel.h"
 #include "lists/imprint.h"
+#include "lists/list_box.h"
 #include "lists/progress.h"
 #include "lists/scroll_bar.h"
 #include "lists/status_bar.h"
@@ -70,6 +71,7 @@ void registerClasses() {
       {{"KXTime", "KxProTime"}, EDITTIMEWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXFloat", "KxProFloat"}, EDITFLOATWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
       {{"KXPic", "KxProPic"}, EDITPICWNDPROC, global | CS_DBLCLKS, 8, IDC_IBEAM, kWindowColour},
+      {{"KXListBox", "KxProListBox"}, BRENNICKLISTWNDPROC, global | CS_DBLCLKS, 2, IDC_ARROW, kWindowColour},
       {{"KXCalendar", nullptr}, CALENDARWNDPROC, global | CS_DBLCLKS | redraw, 2, IDC_ARROW, kWindowColour},
   };
   for (const ClassEntry& entry : controls) registerEntry(entry);
