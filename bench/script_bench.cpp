@@ -99,6 +99,11 @@ void runProgram(benchmark::State& state, const Program& program) {
   plt::TaskScope scope;
   std::string library = writeFile(std::string(program.name) + ".PLX",
                                   std::string(compiled.library.begin(), compiled.library.end()));
+  // The library is read before the clock starts, as the peers' start-up time is taken off theirs.
+  if (ADDSCRIPTLIBRARY(library.c_str()) < 0) {
+    state.SkipWithError("the library does not load");
+    return;
+  }
   double ours = 0.0;
   unsigned long long instructions = 0;
   for (auto _ : state) {

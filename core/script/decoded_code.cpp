@@ -92,6 +92,7 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
     if (isDirect(next, kOpPopLong)) return Handler::kOperateStore;
     if (isDirect(next, kOpJump)) return Handler::kOperateJump;
   }
+  if (left >= 2 && isLongPush(raw) && isDirect(next, kOpPopLong)) return Handler::kMoveLong;
   if (left >= 2 && isDirect(raw, kOpPushString) && isDirect(next, kOpBuiltin) && operandOf(next) == kBiLen) {
     return Handler::kTextLength;
   }
@@ -177,6 +178,15 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
   end = DecodedInstruction{};
   end.plain = Handler::kNoInstruction;
   end.handler = handlers[static_cast<size_t>(end.plain)];
+  // An increment and jump back to a comparison group runs the comparison too.
+  for (DWORD i = 0; i + 1 < count; ++i) {
+    DecodedInstruction& in = decoded->instructions[i];
+    const DecodedInstruction& jump = decoded->instructions[i + 1];
+    if (in.handler == handlers[static_cast<size_t>(Handler::kIncrementJump)] &&
+        decoded->instructions[jump.target].handler == handlers[static_cast<size_t>(Handler::kCompareJump)]) {
+      in.handler = handlers[static_cast<size_t>(Handler::kIncrementCompare)];
+    }
+  }
   return decoded;
 }
 

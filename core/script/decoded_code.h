@@ -11,7 +11,8 @@
 // longs stored, the increment and jump that end a FOR loop, a text appended to a text variable,
 // the length of a text variable, rows of long pushes and pops, a row of pushes ending in a jump or
 // a return, an operator whose result is stored or jumped with, a variable pushed as an operator's
-// right operand) are run as one by the handler of their
+// right operand, a long moved from one variable to another, the increment and jump of a FOR loop
+// together with the comparison it jumps to) are run as one by the handler of their
 // first instruction, which counts every instruction of the group; the other instructions keep their
 // own handlers, so a jump into the middle of a group runs as before, and a run with fewer
 // instructions left than the group takes runs the first instruction alone.
@@ -73,6 +74,8 @@ enum class Handler : uint8_t {
   kOperateStore,      // op add|sub|mul, popl v
   kOperateJump,       // op add|sub|mul, jmp i
   kPushOperate,       // pushl|pushd v, op add|sub|mul|div: v the right operand of the top entry
+  kMoveLong,          // pushl v|#n, popl w
+  kIncrementCompare,  // incl v, jmp i, where i starts a comparison group (the turn of a FOR loop)
   kCount
 };
 

@@ -83,16 +83,29 @@ inline void putEntryHeader(uint8_t* p, WORD length, uint8_t type) {
 }
 inline bool isLongEntry(const uint8_t* p) { return p[0] == 4 && p[1] == 0 && p[2] == kTypeLong; }
 inline bool isDoubleEntry(const uint8_t* p) { return p[0] == 8 && p[1] == 0 && p[2] == kTypeDouble; }
+// Writes a long entry in one 8-byte store: the byte past the entry gets 0, so the caller leaves
+// room for it (the fast pushes keep one byte free at the stack's end; an entry written in a
+// lower entry's place has the upper entry's bytes above it).
 inline void putLongEntry(uint8_t* p, int32_t value) {
-  putEntryHeader(p, 4, kTypeLong);
-  std::memcpy(p + kEntryHeader, &value, 4);
+  const uint64_t entry = 4u | (uint64_t{kTypeLong} << 16) | (uint64_t{static_cast<uint32_t>(value)} << 24);
+  std::memcpy(p, &entry, 8);
 }
 inline void putDoubleEntry(uint8_t* p, double value) {
-  putEntryHeader(p, 8, kTypeDouble);
+  const uint32_t header = 8u | (uint32_t{kTypeDouble} << 16);
+  std::memcpy(p, &header, 4);  // its fourth byte is the value's first, written next
   std::memcpy(p + kEntryHeader, &value, 8);
 }
+// The sum, difference or product of two longs (wrapping at 32 bits) as the groups that compute
+// one of the three choose it, without a jump through a table.
+inline int32_t sumOf(WORD code, int32_t a, int32_t b) {
+  const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
+  uint32_t result = ua + ub;
+  if (code == kOperSubtract) result = ua - ub;
+  if (code == kOperMultiply) result = ua * ub;
+  return static_cast<int32_t>(result);
+}
 // A long (widened) or a double entry as a double; false for any other entry.
-inline bool readNumberEntry(const uint8_t* p, double* out) {
+[[gnu::always_inline]] inline bool readNumberEntry(const uint8_t* p, double* out) {
   if (isLongEntry(p)) {
     int32_t value;
     std::memcpy(&value, p + kEntryHeader, 4);
@@ -105,7 +118,7 @@ inline bool readNumberEntry(const uint8_t* p, double* out) {
 }
 // Writes the result of an arithmetic operator or a comparison on two numbers at `entry`, as the
 // operator would push it; answers the size of the entry written.
-inline unsigned putNumericResult(WORD code, double l, double r, uint8_t* entry) {
+[[gnu::always_inline]] inline unsigned putNumericResult(WORD code, double l, double r, uint8_t* entry) {
   double result;
   if (simpleRealOperator(code, l, r, &result)) {
     putDoubleEntry(entry, result);
@@ -242,7 +255,8 @@ class Run {
         &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
-        &&pushLongsReturn, &&operateStore, &&operateJump, &&pushOperate,
+        &&pushLongsReturn, &&operateStore, &&operateJump, &&pushOperate, &&moveLong,
+        &&incrementCompare,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -253,7 +267,8 @@ class Run {
     uint8_t* sb = nullptr;   // the stack block
     WORD* offs = nullptr;    // its entries' offsets
     unsigned top = 0, depth = 0;
-    // A stack whose entries are not all known takes no fast push (room 0) and no fast pop.
+    // A stack whose entries are not all known takes no fast push (room 0) and no fast pop; the
+    // fast pushes keep the stack's last byte free (putLongEntry).
     unsigned room = 0, floor = 0;
     uint8_t* vp[2] = {};
     DWORD vs[2] = {};
@@ -277,7 +292,7 @@ class Run {
     bool whole = stack_.complete();                                       \
     sb = stack_.base(), offs = stack_.offsets();                          \
     top = stack_.top(), depth = stack_.count();                           \
-    room = whole ? kValueStackSize : 0, floor = whole ? 0 : 0xFFFF;       \
+    room = whole ? kValueStackSize - 1 : 0, floor = whole ? 0 : 0xFFFF;   \
   }
 #define PLT_SAVE_STATE()                                                  \
   stack_.restore(static_cast<WORD>(top), static_cast<WORD>(depth), room != 0); \
@@ -545,7 +560,7 @@ class Run {
         !readPushedLong(ip[1], vp, vs, &b) || v + 4 > vs[ip[3].block]) {
       PLT_PLAIN();
     }
-    simpleLongOperator(ip[2].operand, a, b, &result);
+    result = sumOf(ip[2].operand, a, b);
     std::memcpy(vp[ip[3].block] + v, &result, 4);
     remaining -= 3;
     pushKind = kPushKindLong;
@@ -637,7 +652,7 @@ class Run {
     int32_t a, b, result = 0;
     std::memcpy(&a, l + kEntryHeader, 4);
     std::memcpy(&b, r + kEntryHeader, 4);
-    simpleLongOperator(ip->operand, a, b, &result);
+    result = sumOf(ip->operand, a, b);
     std::memcpy(vp[ip[1].block] + v, &result, 4);
     top = le;
     depth -= 2;
@@ -654,7 +669,7 @@ class Run {
     int32_t a, b, result = 0;
     std::memcpy(&a, l + kEntryHeader, 4);
     std::memcpy(&b, r + kEntryHeader, 4);
-    simpleLongOperator(ip->operand, a, b, &result);
+    result = sumOf(ip->operand, a, b);
     std::memcpy(l + kEntryHeader, &result, 4);
     top = le + kLongEntry;
     --depth;
@@ -726,6 +741,35 @@ class Run {
     remaining -= 1;
     ip += 2;
     PLT_DISPATCH();
+  }
+  moveLong: {
+    // pushl then popl: the long goes straight to its variable; the push must fit as it would.
+    int32_t value;
+    DWORD w = ip[1].operand;
+    if (remaining < 1 || top + kLongEntry > room || !readPushedLong(ip[0], vp, vs, &value) ||
+        w + 4 > vs[ip[1].block]) {
+      PLT_PLAIN();
+    }
+    std::memcpy(vp[ip[1].block] + w, &value, 4);
+    pushKind = kPushKindLong;
+    if (ip->flags == kFlagImmediate) immediate = true;
+    remaining -= 1;
+    ip += 2;
+    PLT_DISPATCH();
+  }
+  incrementCompare: {
+    // The increment and jump, then the comparison group they jump to, entered directly.
+    DWORD v = ip->operand;
+    if (remaining < 1 || checking || v + 4 > vs[ip->block]) goto incrementJump;
+    uint32_t value;
+    std::memcpy(&value, vp[ip->block] + v, 4);
+    ++value;
+    std::memcpy(vp[ip->block] + v, &value, 4);
+    remaining -= 1;
+    ip = code + ip[1].target;
+    if (remaining == 0) goto limitReached;
+    --remaining;
+    goto compareJump;
   }
 #undef PLT_PLAIN
 

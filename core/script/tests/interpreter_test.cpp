@@ -309,6 +309,7 @@ TEST_P(HostileCodeTest, EndsTheRunWithFailure) {
 
 const HostileCase kHostileCases[] = {
     {"variable past block B", "  pushl b:65000\n  end"},
+    {"long moved from past block B", "  pushl b:65000\n  popl v\n  end"},
     {"store past block A", "  pushl #1\n  popl a:60000\n  end"},
     {"string stored at the block's end", "  pushs b:4\n  pops b:4\n  end"},
     {"jump outside the code", "  jmp 60000"},

@@ -58,6 +58,7 @@ const CountCase kCountCases[] = {
      "  pushl #4\n  pushl #3\n  pushl #1\n  op sub\n  jmp next\nnext:\n  op add\n  popl v\n  end", 8, 1, 6},
     {"variables pushed as right operands", "  pushl #9\n  pushl #2\n  popl v\n  pushl v\n  op mul\n  pushl v\n  op div\n  popl v\n  end",
      9, 1, 9},
+    {"longs moved, one with a jump", "  pushl #4\n  popl v\n  jmp next\n  nop\nnext:\n  pushl v\n  popl v\n  end", 6, 1, 4},
     {"pushes ending in a return", "  pushl #7\n  pushi 5\n  ret\n  nop\n  popl v\n  end", 5, 1, 7},
     {"pushes ending in a jump", "  pushl #9\n  pushl #8\n  jmp over\n  nop\nover:\n  popl v\n  popl v\n  end", 6, 1, 9},
     {"pushes ending in a return to a wild index", "  pushl #7\n  pushi 999\n  ret", 3, 0, 0},
