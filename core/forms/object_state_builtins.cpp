@@ -11,6 +11,7 @@
 #include "forms/object_builtins.h"
 #include "forms/subclass_proc.h"
 #include "model/le_bytes.h"
+#include "model/object_clipboard.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/object_properties.h"
@@ -228,34 +229,17 @@ int32_t DECODEUSERMESSAGE(LPCSTR text, uint8_t* record) {
   return 1;
 }
 
-// The clipboard holds the object's data as text (CF_TEXT).
+// The object's data through the clipboard in its own format; menu items give 0.
 int32_t CLIPCOPYOBJECT(HWND formWindow, LPCSTR object) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || found.kind == kKindMenuItem) return 0;
-  HGLOBAL text = GETOBJECTDATATEXT(formOfWindow(formWindow), found.index, 0);
-  if (text == 0) return 0;
-  if (!OpenClipboard(formWindow)) {
-    GlobalFree(text);
-    return 0;
-  }
-  EmptyClipboard();
-  bool done = SetClipboardData(CF_TEXT, text) != 0;
-  CloseClipboard();
-  if (!done) GlobalFree(text);
-  return done ? 1 : 0;
+  return COPYOBJECTTOCLIPBOARD(formWindow, found.index);
 }
 
 int32_t CLIPPASTEOBJECT(HWND formWindow, LPCSTR object) {
   ObjectRef found = findObjectRef(formWindow, object);
-  if (!found || found.kind == kKindMenuItem || !OpenClipboard(formWindow)) return 0;
-  std::string text = textOfBlock(GetClipboardData(CF_TEXT));
-  bool had = IsClipboardFormatAvailable(CF_TEXT) != 0;
-  CloseClipboard();
-  if (!had) return 0;
-  HGLOBAL copy = NEWTEXTHANDLE(text.c_str());
-  if (copy == 0) return 0;
-  _SETDATA(formWindow, found.index, copy, kDataText, 1);
-  return 1;
+  if (!found || found.kind == kKindMenuItem) return 0;
+  return PASTEINTOOBJECT(formWindow, formOfWindow(formWindow), found.index);
 }
 
 namespace script {

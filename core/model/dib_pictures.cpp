@@ -7,6 +7,7 @@
 #include "plfileio.h"
 #include "model/content_files.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "win16.h"
 
 namespace plt {
@@ -150,6 +151,16 @@ DWORD dibImageBytes(LONG width, LONG height, WORD bitCount) {
   uint64_t row = ((static_cast<uint64_t>(width) * bitCount + 31) / 32) * 4;
   uint64_t bytes = row * static_cast<uint64_t>(height);
   return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(bytes);
+}
+
+bool packedDibIsWhole(HGLOBAL packedDib) {
+  DWORD size = packedDib != 0 ? GlobalSize(packedDib) : 0;
+  if (size < kInfoHeaderSize) return false;
+  LockedBlock<const uint8_t> p(packedDib);
+  DibHeader h;
+  if (!p || getU32(p.get(), dib::kSize) != kInfoHeaderSize || !parseInfoHeader(p.get(), kInfoHeaderSize, &h)) return false;
+  uint64_t needed = kInfoHeaderSize + uint64_t{h.colors} * 4 + dibImageBytes(h.width, h.height, h.bitCount);
+  return needed <= size;
 }
 
 HGLOBAL readPackedDib(HFILE file, DWORD limit) {

@@ -36,6 +36,10 @@ constexpr size_t kColorsUsed = 32;
 // Bytes of the image of a DIB of that size and depth, rows padded to 4 bytes.
 DWORD dibImageBytes(LONG width, LONG height, WORD bitCount);
 
+// True when the block holds a whole packed DIB of a kind the readers take (40-byte header, 1, 4,
+// 8 or 24 bits, uncompressed): its colour table and every row of its image lie within the block.
+bool packedDibIsWhole(HGLOBAL packedDib);
+
 // A DIB file at the file's current position, with at most `limit` bytes from there, as a new
 // packed DIB block (its colour count and image size filled in); 0 when it is not a DIB file of a
 // kind this reader takes or its bytes are not all there.

@@ -123,8 +123,12 @@ int16_t DUPLICATEGROUP(HGLOBAL* record, int groupIndex) {
   uint8_t* p = static_cast<uint8_t*>(GlobalLock(list));
   for (size_t i = 0; i < members.size(); ++i) putU16(p, 2 + 2 * i, members[i]);
   GlobalUnlock(list);
-  RECT rect = old.rect();
-  int16_t index = ADDOBJECTWITHDEFAULTS(record, 2, old.kind(), POINT{rect.left, rect.top}, POINT{rect.right, rect.bottom});
+  return addGroupHolding(record, old.kind(), old.rect(), list);
+}
+
+namespace plt {
+int16_t addGroupHolding(HGLOBAL* record, WORD kind, RECT rect, HGLOBAL list) {
+  int16_t index = ADDOBJECTWITHDEFAULTS(record, 2, kind, POINT{rect.left, rect.top}, POINT{rect.right, rect.bottom});
   if (index < 0) {
     GlobalFree(list);
     return -1;
@@ -134,29 +138,23 @@ int16_t DUPLICATEGROUP(HGLOBAL* record, int groupIndex) {
   return index;
 }
 
-int32_t COPYOBJECTTOFORM(HGLOBAL source, HGLOBAL* target, int sourceIndex, LPCSTR newName, POINT topLeft) {
-  if (source == 0 || target == nullptr || *target == 0) return 0;
+void copyObjectInto(HGLOBAL source, int from, HGLOBAL* target, int to) {
+  bool sameForm = source == *target;
   WORD kind;
-  RECT rect;
   {
     FormView form(source);
-    if (!form.valid() || !form.inUse(sourceIndex)) return 0;
-    kind = form.object(sourceIndex).kind();
-    rect = form.object(sourceIndex).rect();
+    kind = form.object(from).kind();
   }
-  bool sameForm = source == *target;
-  POINT bottomRight{static_cast<int16_t>(topLeft.x + rect.right - rect.left),
-                    static_cast<int16_t>(topLeft.y + rect.bottom - rect.top)};
-  int32_t id = ADDNAMEDOBJECT(target, kind, newName, topLeft, bottomRight, 0, nullptr);
-  if (id < 0) return -1;
-  if (sameForm) source = *target;
-  // The source moves one slot down when the copy was placed ahead of it (same form).
-  int from = sourceIndex;
-  int to = OBJECTINDEXFROMID(*target, static_cast<WORD>(id));
-  if (sameForm && to <= sourceIndex) from = sourceIndex + 1;
   HGLOBAL dataText = 0;
   bool group = kind == kKindGroupSelect || kind == kKindGroup;
   if (!group && kind != kKindPicture && kind != kKindButton && kind != kKindDataField) {
+    // A control's live text when it has a window, else its stored data as it stands.
+    FormView form(source);
+    ObjectSlot original = form.object(from);
+    bool stored = original.window() == 0 && original.data() != 0;
+    dataText = stored ? static_cast<HGLOBAL>(COPYOBJECTDATA(kDataText, original.data())) : 0;
+  }
+  if (dataText == 0 && !group && kind != kKindPicture && kind != kKindButton && kind != kKindDataField) {
     dataText = GETOBJECTDATATEXT(source, from, 0);
   }
   bool masked = false;
@@ -210,6 +208,31 @@ int32_t COPYOBJECTTOFORM(HGLOBAL source, HGLOBAL* target, int sourceIndex, LPCST
       if (p != nullptr) GlobalUnlock(props);
     }
   }
+}
+
+}  // namespace plt
+
+int32_t COPYOBJECTTOFORM(HGLOBAL source, HGLOBAL* target, int sourceIndex, LPCSTR newName, POINT topLeft) {
+  if (source == 0 || target == nullptr || *target == 0) return 0;
+  WORD kind;
+  RECT rect;
+  {
+    FormView form(source);
+    if (!form.valid() || !form.inUse(sourceIndex)) return 0;
+    kind = form.object(sourceIndex).kind();
+    rect = form.object(sourceIndex).rect();
+  }
+  bool sameForm = source == *target;
+  POINT bottomRight{static_cast<int16_t>(topLeft.x + rect.right - rect.left),
+                    static_cast<int16_t>(topLeft.y + rect.bottom - rect.top)};
+  int32_t id = ADDNAMEDOBJECT(target, kind, newName, topLeft, bottomRight, 0, nullptr);
+  if (id < 0) return -1;
+  if (sameForm) source = *target;
+  // The source moves one slot down when the copy was placed ahead of it (same form).
+  int from = sourceIndex;
+  int to = OBJECTINDEXFROMID(*target, static_cast<WORD>(id));
+  if (sameForm && to <= sourceIndex) from = sourceIndex + 1;
+  copyObjectInto(source, from, target, to);
   return id;
 }
 

@@ -17,6 +17,14 @@ int16_t DUPLICATEGROUP(HGLOBAL* record, int groupIndex);
 // flags, event mask, properties, data and action. Returns the copy's id; 0 when either form is
 // missing, -1 when it cannot be added.
 int32_t COPYOBJECTTOFORM(HGLOBAL source, HGLOBAL* target, int sourceIndex, LPCSTR newName, POINT topLeft);
+namespace plt {
+// Copies the source object's event mask, flags, properties, data (a masked data field's template
+// entered into the target's mask list) and action block into the target's object at `to`.
+void copyObjectInto(HGLOBAL source, int from, HGLOBAL* target, int to);
+// Adds a group object (58 or 580) of the kind at the rectangle that takes over the member list;
+// its index, or -1 with the list freed.
+int16_t addGroupHolding(HGLOBAL* record, WORD kind, RECT rect, HGLOBAL list);
+}  // namespace plt
 // Copies the object found by name or id in the source window's form into the target window's form
 // (the same form when `targetWindow` is 0), stores the target record back into its window and
 // repaints the copy. The copy's id, or 0 when nothing was copied.

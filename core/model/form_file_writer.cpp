@@ -334,15 +334,20 @@ WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* bytes, WORD recordPositions) {
   return 1;
 }
 
-WORD SAVEFORMFROMDESIGNER(HWND formWindow, LPSTR fileName) {
-  HGLOBAL record = formOfWindow(formWindow);
+namespace plt {
+WORD saveFormKeepingSelection(HGLOBAL record, WORD selection, LPSTR fileName) {
   {
     FormView form(record);
     if (!form.valid()) return 0;
-    form.setU16(header::kSavedSelection, GetWindowWord(formWindow, kFormWindowWordCurrent));
+    form.setU16(header::kSavedSelection, selection);
   }
   setFullSave(false);
   WORD saved = PLSAVEPLT(record, fileName);
   setFullSave(true);
   return saved;
+}
+}  // namespace plt
+
+WORD SAVEFORMFROMDESIGNER(HWND formWindow, LPSTR fileName) {
+  return saveFormKeepingSelection(formOfWindow(formWindow), GetWindowWord(formWindow, kFormWindowWordCurrent), fileName);
 }

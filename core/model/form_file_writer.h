@@ -27,6 +27,9 @@ void setCountSave(bool on);
 // receives the full path), with the FidFile only when `fieldIds` (and its setting) allow. 1 when
 // written, 0 when the file cannot be created or the record is 0.
 WORD writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds);
+// The designer's own save of clipboard and undo copies: the record with `selection` kept as its
+// saved selection, written without its checks or FidFile. 1 when saved.
+WORD saveFormKeepingSelection(HGLOBAL record, WORD selection, LPSTR fileName);
 }  // namespace plt
 
 // Appends the object's data (the 82 bytes of its slot) at the end of the open file and returns 1.
@@ -34,6 +37,5 @@ WORD writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds);
 // An edit box, input box or custom control with a window writes its window text, an option list
 // with a window its control's items; the object's data stays as it is in every case.
 WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* slot, WORD recordPositions);
-// The designer's own save: the window's current object is kept as the saved selection, and the
-// form is written without its checks or FidFile. 1 when saved.
+// The designer's own save (saveFormKeepingSelection) with the window's current object.
 WORD SAVEFORMFROMDESIGNER(HWND formWindow, LPSTR fileName);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_form_window.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
@@ -19,20 +20,6 @@
 #include "win16.h"
 
 namespace {
-
-HWND formWindow(HGLOBAL record) {
-  static ATOM registered = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.cbWndExtra = 6;
-    wc.lpszClassName = "PltTableFuzzForm";
-    return RegisterClass(&wc);
-  }();
-  (void)registered;
-  HWND window = CreateWindow("PltTableFuzzForm", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
-  SetWindowWord(window, plt::kFormWindowWordRecord, record);
-  return window;
-}
 
 // The kept index equals one built from the text, entry for entry.
 void checkIndex(HGLOBAL record, int index) {
@@ -61,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plt::TaskScope scope;
   HGLOBAL record = PLINITPLTSTRUCT();
   if (record == 0) return 0;
-  HWND window = formWindow(record);
+  HWND window = fuzzFormWindow(record);
   int32_t id = ADDNAMEDOBJECT(&record, plt::kKindTable, "t", POINT{0, 0}, POINT{50, 50}, 0, nullptr);
   SetWindowWord(window, plt::kFormWindowWordRecord, record);
   int index = OBJECTINDEXFROMID(record, static_cast<WORD>(id));

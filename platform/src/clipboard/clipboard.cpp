@@ -32,7 +32,9 @@ void FreeData(UINT format, HANDLE data) {
       DeleteObject(data);
       return;
     case CF_METAFILEPICT: case CF_DSPMETAFILEPICT: {
-      if (const METAFILEPICT* mfp = static_cast<const METAFILEPICT*>(GlobalLock(data))) {
+      // A block too short for a METAFILEPICT holds no metafile to delete.
+      const METAFILEPICT* mfp = GlobalSize(data) >= sizeof(METAFILEPICT) ? static_cast<const METAFILEPICT*>(GlobalLock(data)) : nullptr;
+      if (mfp) {
         HMETAFILE mf = mfp->hMF;
         GlobalUnlock(data);
         if (mf) DeleteMetaFile(mf);
