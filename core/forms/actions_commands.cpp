@@ -188,6 +188,9 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       SHOWHIDEOBJECT(formWindow, kCmdSetCheck, text1);
       return;
     }
+    case kCmdPrint:
+      PRINTFORM(task().host.instance, formWindow, formOfWindow(formWindow), "");
+      return;
     case kCmdBeep:
       MessageBeep(static_cast<UINT>(atoi(text2 != nullptr ? text2 : "")));
       return;

@@ -79,14 +79,15 @@ FieldLook lookOf(HGLOBAL props) {
   return look;
 }
 
-HFONT deviceFont(HDC dc, LOGFONT font) {
-  font.lfHeight = DEVICEFROMTWIPS(font.lfHeight, GetDeviceCaps(dc, LOGPIXELSY));
+// The font in the context's units: `fontDpi` logical units per inch, 0 for the context's own.
+HFONT deviceFont(HDC dc, LOGFONT font, int fontDpi) {
+  font.lfHeight = DEVICEFROMTWIPS(font.lfHeight, fontDpi != 0 ? fontDpi : GetDeviceCaps(dc, LOGPIXELSY));
   font.lfWidth = 0;
   return CreateFontIndirect(&font);
 }
 
-int captionWidth(HDC dc, const FieldLook& look, const std::string& caption, int limit) {
-  HFONT font = deviceFont(dc, look.captionFont);
+int captionWidth(HDC dc, const FieldLook& look, const std::string& caption, int limit, int fontDpi) {
+  HFONT font = deviceFont(dc, look.captionFont, fontDpi);
   HGDIOBJ old = SelectObject(dc, font);
   SIZE size{};
   GetTextExtentPoint(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
@@ -95,8 +96,9 @@ int captionWidth(HDC dc, const FieldLook& look, const std::string& caption, int 
   return std::min<int>(size.cx, limit);
 }
 
-RECT valueRect(HDC dc, const RECT& field, const FieldLook& look, const std::string& caption, int* gap) {
-  HFONT font = deviceFont(dc, look.valueFont);
+RECT valueRect(HDC dc, const RECT& field, const FieldLook& look, const std::string& caption, int* gap,
+               int fontDpi) {
+  HFONT font = deviceFont(dc, look.valueFont, fontDpi);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
@@ -117,8 +119,9 @@ RECT valueRect(HDC dc, const RECT& field, const FieldLook& look, const std::stri
     ++bottom;
   }
   *gap = LOWORD(GetDialogBaseUnits());
+  if (fontDpi != 0) *gap = MulDiv(*gap, fontDpi, task().screen.dpiX);
   if (!caption.empty() && (look.placement == kPlaceCaptionLeft || look.placement == kPlaceCaptionRight)) {
-    int width = captionWidth(dc, look, caption, (field.right - field.left) / 2);
+    int width = captionWidth(dc, look, caption, (field.right - field.left) / 2, fontDpi);
     if (look.placement == kPlaceCaptionRight) right = std::max(left + *gap, right - (width + *gap));
     else left = std::min(right - *gap, left + width + *gap);
   }
@@ -126,9 +129,10 @@ RECT valueRect(HDC dc, const RECT& field, const FieldLook& look, const std::stri
               static_cast<int16_t>(bottom)};
 }
 
-void drawText(HDC dc, const LOGFONT& logFont, COLORREF color, const std::string& text, RECT r, UINT format) {
+void drawText(HDC dc, const LOGFONT& logFont, COLORREF color, const std::string& text, RECT r, UINT format,
+              int fontDpi) {
   if (text.empty() || r.right <= r.left || r.bottom <= r.top) return;
-  HFONT font = deviceFont(dc, logFont);
+  HFONT font = deviceFont(dc, logFont, fontDpi);
   HGDIOBJ old = SelectObject(dc, font);
   SetTextColor(dc, color);
   int mode = SetBkMode(dc, TRANSPARENT);
@@ -191,15 +195,15 @@ void notify(HWND editor, WORD code) {
 
 RECT FIELDVALUERECT(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption) {
   int gap;
-  return valueRect(dc, field, lookOf(props), textOfBlock(caption), &gap);
+  return valueRect(dc, field, lookOf(props), textOfBlock(caption), &gap, 0);
 }
 
-void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL captionBlock) {
+void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL captionBlock, int fontDpi, bool withCaption) {
   FieldLook look = lookOf(props);
   if (!look.valid) return;
   std::string caption = textOfBlock(captionBlock);
   int gap;
-  RECT value = valueRect(dc, rect, look, caption, &gap);
+  RECT value = valueRect(dc, rect, look, caption, &gap, fontDpi);
   RECT around = rect;
   switch (look.placement) {
     case kPlaceBottom: around.bottom = value.top; break;
@@ -209,8 +213,11 @@ void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL captionBlock
     default: around = RECT{}; break;
   }
   bool beside = look.placement == kPlaceCaptionLeft || look.placement == kPlaceCaptionRight;
-  drawText(dc, look.captionFont, look.captionColor, caption, around, beside ? DT_SINGLELINE | DT_VCENTER : DT_WORDBREAK);
-  drawText(dc, look.valueFont, look.valueColor, fieldValueText(props, true), value, DT_SINGLELINE | DT_VCENTER);
+  if (withCaption) {
+    drawText(dc, look.captionFont, look.captionColor, caption, around, beside ? DT_SINGLELINE | DT_VCENTER : DT_WORDBREAK,
+             fontDpi);
+  }
+  drawText(dc, look.valueFont, look.valueColor, fieldValueText(props, true), value, DT_SINGLELINE | DT_VCENTER, fontDpi);
 }
 
 }  // namespace plt

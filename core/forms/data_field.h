@@ -8,8 +8,10 @@
 #include "win16.h"
 
 namespace plt {
-// Draws the field's caption and value inside its rectangle (device points).
-void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL caption);
+// Draws the field's caption (unless `withCaption` is false) and value inside its rectangle, in the
+// context's logical units; font heights for `fontDpi` units per inch (0: the context's LOGPIXELSY,
+// 1440 for a twips mapping).
+void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL caption, int fontDpi = 0, bool withCaption = true);
 // The rectangle of the value inside the field's rectangle, for the value font in the DC.
 RECT FIELDVALUERECT(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption);
 }  // namespace plt

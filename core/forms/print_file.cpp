@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/form_print.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 #include "win16.h"
@@ -39,21 +40,6 @@ bool readLines(const char* name, std::vector<std::string>* lines) {
   return true;
 }
 
-// The printer of WIN.INI's "device" line: name, driver, port.
-HDC defaultPrinter() {
-  char device[256] = {};
-  GetProfileString("windows", "device", "", device, sizeof device);
-  std::string text = device;
-  size_t first = text.find(',');
-  if (first == std::string::npos) return 0;
-  size_t second = text.find(',', first + 1);
-  auto trimmed = [](std::string s) { return s.erase(0, s.find_first_not_of(' ')); };
-  std::string name = text.substr(0, first);
-  std::string driver = trimmed(text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
-  std::string port = second == std::string::npos ? std::string() : trimmed(text.substr(second + 1));
-  return CreateDC(driver.c_str(), name.c_str(), port.empty() ? nullptr : port.c_str(), nullptr);
-}
-
 BOOL CALLBACK keepPrinting(HDC, int) {
   MSG message;
   while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
@@ -73,7 +59,7 @@ int32_t printFile(const char* name) {
   OFSTRUCT ofs{};
   std::vector<std::string> lines;
   if (OpenFile(name, &ofs, OF_EXIST) == HFILE_ERROR || !readLines(name, &lines)) return 0;
-  HDC dc = defaultPrinter();
+  HDC dc = PRINTERDCFROMPROFILE();
   if (dc == 0) return 0;
   SetAbortProc(dc, keepPrinting);
   DOCINFO info{};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -137,88 +138,61 @@ void drawPictureBox(HDC dc, const RECT& rect, WORD format, HANDLE data, HPALETTE
                   rect.bottom - rect.top, TRUE, SRCCOPY);
     SetCursor(old);
   } else if (format == kDataMetafile) {
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(data));
-    if (p == nullptr) return;
-    METAFILEPICT picture{};
-    if (GlobalSize(data) >= 8) {
-      picture.mm = getI16(p, 0);
-      picture.xExt = getI16(p, 2);
-      picture.yExt = getI16(p, 4);
-      picture.hMF = getU16(p, 6);
-    }
-    GlobalUnlock(data);
-    if (picture.hMF == 0) return;
-    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    LPtoDP(dc, corners, 2);
-    int saved = SaveDC(dc);
-    SETMETAFILEMAPPING(dc, &picture, corners[0], corners[1]);
-    PlayMetaFile(dc, picture.hMF);
-    RestoreDC(dc, saved);
+    playMetafilePicture(dc, rect, data);
   } else {
     DRAWOBJECTTEXT(dc, data, &rect, style, noPrefix);
   }
 }
 
-}  // namespace plt
-
-using namespace plt;
-
-void SETFORMMAPPING(HDC dc, int xOrigin, int yOrigin) {
-  SetMapMode(dc, MM_TEXT);
-  SetViewportOrg(dc, 0, 0);
-  SetWindowOrg(dc, xOrigin, yOrigin);
-}
-
-void DRAWSTYLEFRAME(HDC dc, const RECT* rect, HBRUSH brush, const uint8_t* style) {
-  FillRect(dc, rect, brush);
-  const RECT& r = *rect;
-  int w = getI16(style, style::kPenWidth);
+void drawStyleFrame(HDC dc, const RECT& r, HBRUSH brush, const uint8_t* style, const FrameDrawing& how) {
+  FillRect(dc, &r, brush);
+  int w = how.width;
   WORD frame = getU16(style, style::kFrameStyle + 2);
   COLORREF color = resolveColor(getU32(style, style::kPenColor), COLOR_WINDOWFRAME);
   if (w <= 0) return;
   if (frame & (kFrameSunken | kFrameRaised)) {
+    if (!how.threeD) return;
     bool sunken = (frame & kFrameSunken) != 0;
     withBrush(dc, sunken ? color : kWhite, leftTop, r, w);
     withBrush(dc, sunken ? kWhite : color, rightBottom, r, w);
     return;
   }
   if (frame & kFrameEtched) {
+    if (!how.threeD) return;
     withBrush(dc, color, leftTop, r, w);
     withBrush(dc, kWhite, innerLeftTop, r, w);
     withBrush(dc, kWhite, rightBottom, r, w);
     withBrush(dc, color, innerRightBottom, r, w);
     return;
   }
+  if (!how.plainSides) return;
   bool chosen = (frame & kFrameSidesChosen) != 0;
   HBRUSH solid = CreateSolidBrush(color);
   HGDIOBJ old = SelectObject(dc, solid);
-  if (!chosen || (frame & kFrameLeft)) bar(dc, r.left, r.top, w, r.bottom - r.top);
-  if (!chosen || (frame & kFrameTop)) bar(dc, r.left, r.top, r.right - r.left, w);
-  if (!chosen || (frame & kFrameRight)) bar(dc, r.right - w, r.top, w, r.bottom - r.top);
-  if (!chosen || (frame & kFrameBottom)) bar(dc, r.left, r.bottom - w, r.right - r.left, w);
+  auto side = [&](int x, int y, int width, int height) {
+    if (how.side != nullptr) how.side(dc, x, y, width, height);
+    else bar(dc, x, y, width, height);
+  };
+  if (!chosen || (frame & kFrameLeft)) side(r.left, r.top, w, r.bottom - r.top);
+  if (!chosen || (frame & kFrameTop)) side(r.left, r.top, r.right - r.left, w);
+  if (!chosen || (frame & kFrameRight)) side(r.right - w, r.top, w, r.bottom - r.top);
+  if (!chosen || (frame & kFrameBottom)) side(r.left, r.bottom - w, r.right - r.left, w);
   SelectObject(dc, old);
   DeleteObject(solid);
 }
 
-void DRAWOBJECTTEXT(HDC dc, HGLOBAL text, const RECT* rect, HGLOBAL style, BOOL noPrefix) {
-  if (text == 0 || style == 0 || rect == nullptr) return;
-  const uint8_t* s = static_cast<const uint8_t*>(GlobalLock(style));
-  if (s == nullptr) return;
-  if (GlobalSize(style) < style::kSize) {
-    GlobalUnlock(style);
-    return;
-  }
-  std::string content = textOfBlock(text);
+void drawStyleText(HDC dc, const std::string& content, const RECT& rect, const uint8_t* s, UINT extraFormat,
+                   const TextDrawing& how) {
   LOGFONT logFont{};
   readLogFont(s + style::kFont, &logFont);
-  logFont.lfHeight = DEVICEFROMTWIPS(logFont.lfHeight, task().screen.dpiY);
+  logFont.lfHeight = DEVICEFROMTWIPS(logFont.lfHeight, how.fontDpi);
   logFont.lfWidth = 0;
   HFONT font = CreateFontIndirect(&logFont);
   HGDIOBJ oldFont = SelectObject(dc, font);
   int oldMode = SetBkMode(dc, getI16(s, style::kBackMode));
   COLORREF oldBack = SetBkColor(dc, getU32(s, style::kTextBackColor));
-  UINT format = getU16(s, style::kAlignment) | DT_WORDBREAK | DT_EXPANDTABS | (noPrefix ? DT_NOPREFIX : 0);
-  RECT place = *rect;
+  UINT format = getU16(s, style::kAlignment) | DT_WORDBREAK | DT_EXPANDTABS | extraFormat;
+  RECT place = rect;
   if ((format & DT_SINGLELINE) == 0 && (format & (DT_VCENTER | DT_BOTTOM)) != 0) {
     RECT measure = place;
     int height = DrawText(dc, content.c_str(), -1, &measure, format | DT_CALCRECT);
@@ -234,10 +208,9 @@ void DRAWOBJECTTEXT(HDC dc, HGLOBAL text, const RECT* rect, HGLOBAL style, BOOL 
   }
   COLORREF color = resolveColor(getU32(s, style::kTextColor), COLOR_WINDOWTEXT);
   WORD effects = getU16(s, style::kFrameStyle);
-  GlobalUnlock(style);
   COLORREF shade = color == kWhite ? kBlack : kWhite;
   RECT moved = place;
-  OffsetRect(&moved, 1, 1);
+  OffsetRect(&moved, how.effectOffset, how.effectOffset);
   COLORREF oldColor;
   if (effects & (kTextEngraved | kTextEmbossed)) {
     bool engraved = (effects & kTextEngraved) != 0;
@@ -256,29 +229,83 @@ void DRAWOBJECTTEXT(HDC dc, HGLOBAL text, const RECT* rect, HGLOBAL style, BOOL 
   DeleteObject(font);
 }
 
+RECT fitBitmap(int bitmapWidth, int bitmapHeight, int x, int y, int width, int height) {
+  int drawWidth = width, drawHeight = height, left = x, top = y;
+  if (bitmapWidth < width) {
+    drawWidth = bitmapWidth;
+    drawHeight = bitmapHeight;
+    left = x + (width - drawWidth) / 2;
+  } else {
+    drawWidth = width;
+    drawHeight = static_cast<int>(static_cast<long>(bitmapHeight) * width / bitmapWidth);
+  }
+  if (drawHeight > height) {
+    drawWidth = static_cast<int>(static_cast<long>(drawWidth) * height / drawHeight);
+    drawHeight = height;
+    left = x + (width - drawWidth) / 2;
+  } else {
+    top = y + (height - drawHeight) / 2;
+  }
+  return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(left + drawWidth),
+              static_cast<int16_t>(top + drawHeight)};
+}
+
+void playMetafilePicture(HDC dc, const RECT& rect, HANDLE data) {
+  METAFILEPICT picture{};
+  {
+    LockedBlock<const uint8_t> p(data);
+    if (!p) return;
+    if (GlobalSize(data) >= 8) {
+      picture.mm = getI16(p.get(), 0);
+      picture.xExt = getI16(p.get(), 2);
+      picture.yExt = getI16(p.get(), 4);
+      picture.hMF = getU16(p.get(), 6);
+    }
+  }
+  if (picture.hMF == 0) return;
+  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  LPtoDP(dc, corners, 2);
+  int saved = SaveDC(dc);
+  SETMETAFILEMAPPING(dc, &picture, corners[0], corners[1]);
+  PlayMetaFile(dc, picture.hMF);
+  RestoreDC(dc, saved);
+}
+
+}  // namespace plt
+
+using namespace plt;
+
+void SETFORMMAPPING(HDC dc, int xOrigin, int yOrigin) {
+  SetMapMode(dc, MM_TEXT);
+  SetViewportOrg(dc, 0, 0);
+  SetWindowOrg(dc, xOrigin, yOrigin);
+}
+
+void DRAWSTYLEFRAME(HDC dc, const RECT* rect, HBRUSH brush, const uint8_t* style) {
+  FrameDrawing how;
+  how.width = getI16(style, style::kPenWidth);
+  drawStyleFrame(dc, *rect, brush, style, how);
+}
+
+void DRAWOBJECTTEXT(HDC dc, HGLOBAL text, const RECT* rect, HGLOBAL style, BOOL noPrefix) {
+  if (text == 0 || style == 0 || rect == nullptr) return;
+  LockedBlock<const uint8_t> s(style);
+  if (!s || GlobalSize(style) < style::kSize) return;
+  TextDrawing how;
+  how.fontDpi = task().screen.dpiY;
+  how.effectOffset = 1;
+  drawStyleText(dc, textOfBlock(text), *rect, s.get(), noPrefix ? DT_NOPREFIX : 0, how);
+}
+
 void STRETCHBITMAP(HDC dc, HBITMAP bitmap, HPALETTE palette, int x, int y, int width, int height, BOOL keepAspect,
                    DWORD rop) {
   if (bitmap == 0) return;
   BITMAP info{};
   if (GetObject(bitmap, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return;
-  int drawWidth = width, drawHeight = height, left = x, top = y;
-  if (keepAspect) {
-    if (info.bmWidth < width) {
-      drawWidth = info.bmWidth;
-      drawHeight = info.bmHeight;
-      left = x + (width - drawWidth) / 2;
-    } else {
-      drawWidth = width;
-      drawHeight = static_cast<int>(static_cast<long>(info.bmHeight) * width / info.bmWidth);
-    }
-    if (drawHeight > height) {
-      drawWidth = static_cast<int>(static_cast<long>(drawWidth) * height / drawHeight);
-      drawHeight = height;
-      left = x + (width - drawWidth) / 2;
-    } else {
-      top = y + (height - drawHeight) / 2;
-    }
-  }
+  RECT place = keepAspect ? fitBitmap(info.bmWidth, info.bmHeight, x, y, width, height)
+                          : RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+                                 static_cast<int16_t>(y + height)};
+  int left = place.left, top = place.top, drawWidth = place.right - place.left, drawHeight = place.bottom - place.top;
   if (palette == 0) palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
   HPALETTE oldPalette = SelectPalette(dc, palette, FALSE);
   RealizePalette(dc);

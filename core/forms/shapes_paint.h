@@ -4,6 +4,8 @@
 // background COLOR_WINDOW, text COLOR_WINDOWTEXT, pen and frame COLOR_WINDOWFRAME.
 #pragma once
 
+#include <string>
+
 #include "win16.h"
 
 namespace plt {
@@ -34,6 +36,33 @@ void drawShape(HDC dc, WORD kind, WORD dataFormat, const RECT& rect, HGLOBAL sty
 // A picture box (57) by its data format: bitmap, metafile picture or text; a gray frame without data.
 void drawPictureBox(HDC dc, const RECT& rect, WORD format, HANDLE data, HPALETTE palette, HGLOBAL style,
                     BOOL noPrefix);
+
+// How a style frame is drawn: its width in the context's units, whether the sunken, raised and
+// etched frames and the plain sides are drawn, and what draws one plain side (PatBlt with the
+// frame's brush when null).
+struct FrameDrawing {
+  int width = 0;
+  bool threeD = true;
+  bool plainSides = true;
+  void (*side)(HDC dc, int x, int y, int width, int height) = nullptr;
+};
+// FillRect with the brush, then the frame of the style record's frame bits as `how` says.
+void drawStyleFrame(HDC dc, const RECT& rect, HBRUSH brush, const uint8_t* style, const FrameDrawing& how);
+// How the text painter scales: the style's font height (twips) is turned into logical units for
+// `fontDpi` units per inch (1440 keeps twips), and the effect copies are offset by `effectOffset`.
+struct TextDrawing {
+  int fontDpi = 96;
+  int effectOffset = 1;
+};
+// The text painter over a locked style record (88 bytes at least): font, colours, alignment,
+// vertical placement and effects, with `extraFormat` added to the drawing flags.
+void drawStyleText(HDC dc, const std::string& content, const RECT& rect, const uint8_t* style, UINT extraFormat,
+                   const TextDrawing& how);
+// The rectangle a bitmap of the given size takes in the area when fitted keeping its aspect:
+// never enlarged, scaled down to the width and then to the height, centred.
+RECT fitBitmap(int bitmapWidth, int bitmapHeight, int x, int y, int width, int height);
+// Plays the metafile picture block (METAFILEPICT) into the rectangle, inside SaveDC / RestoreDC.
+void playMetafilePicture(HDC dc, const RECT& rect, HANDLE data);
 }  // namespace plt
 
 // MM_TEXT with the window origin at (xOrigin, yOrigin): form coordinates become client pixels.

@@ -53,15 +53,6 @@ int hexValue(char c) {
   return c >= '0' && c <= '9' ? c - '0' : c - 55;
 }
 
-// Right-aligned: a first byte below 'A' and no byte from 'A' (65) to 127.
-bool looksNumeric(const std::string& text) {
-  if (text.empty() || static_cast<unsigned char>(text[0]) >= 65) return false;
-  return std::none_of(text.begin(), text.end(), [](char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return u >= 65 && u <= 127;
-  });
-}
-
 void drawCell(HDC dc, PaintRow* last, int row, int column, RECT cell, const char* lineText, COLORREF color) {
   if (row != last->row) {
     last->row = row;
@@ -92,7 +83,7 @@ void drawCell(HDC dc, PaintRow* last, int row, int column, RECT cell, const char
     DRAWFILEINRECT(dc, shown.substr(1, shown.size() - 2).c_str(), &text, color);
   } else {
     SetTextColor(dc, color);
-    UINT align = looksNumeric(shown) ? DT_RIGHT : DT_LEFT;
+    UINT align = tableCellLooksNumeric(shown) ? DT_RIGHT : DT_LEFT;
     DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &text, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   if (titleFont != 0) {
@@ -242,6 +233,14 @@ TableContents paintedContents(HWND window) {
 }
 
 }  // namespace
+
+bool tableCellLooksNumeric(const std::string& text) {
+  if (text.empty() || static_cast<unsigned char>(text[0]) >= 65) return false;
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u >= 65 && u <= 127;
+  });
+}
 
 void TABLEPAINT(HWND window) {
   PAINTSTRUCT ps;

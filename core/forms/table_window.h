@@ -12,6 +12,7 @@
 #include "plt.h"
 
 #include <cstdint>
+#include <string>
 
 #include "model/table_props.h"
 #include "win16.h"
@@ -91,6 +92,8 @@ LRESULT TABLEMOUSE(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Painting (WM_PAINT).
 void TABLEPAINT(HWND window);
+// A cell text drawn right-aligned: its first byte below 'A' (65) and no byte from 65 to 127.
+bool tableCellLooksNumeric(const std::string& text);
 
 }  // namespace plt
 

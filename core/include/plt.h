@@ -136,6 +136,17 @@ PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWOR
 // it; returns its new index (the given one when it cannot move or the index is out of range).
 PLT_API int16_t _BRINGTOTOP1(HGLOBAL record, int16_t index);
 
+// --- forms/form_print
+// Export. Prints the form record at its size on the screen on WIN.INI's default printer, with the
+// modeless cancel box "PrintDlgBox" of `hostInstance` owned by `owner` (disabled meanwhile); the
+// document is "PRINT " and the title. 0 when printed; 1 without a printer, when the printer
+// refused the job or a band, or when the user cancelled.
+PLT_API WORD PRINTFORM(HINSTANCE hostInstance, HWND owner, HGLOBAL record, LPCSTR title);
+// Export. PrintObject: draws the object (name or id) into the job PrintStart opened, at its
+// current position, which then moves to the object's top-right corner; 1 when drawn, 0 without a
+// job, for a missing object or a kind that draws nothing (group, menu item, panel).
+PLT_API WORD _PLPRINTOBJECT(HWND formWindow, LPCSTR object);
+
 // --- model/host_interface
 // Texts: the field is zero-filled, then the text copied, cut to the field's width less one.
 PLT_API LPSTR _SETCMDLINE(LPCSTR text);   // 128-byte field; returns the stored text

@@ -165,6 +165,7 @@ struct TaskState {
   TaskSlot drops;           // forms/object_drop.cpp: DropTask
   TaskSlot scriptFiles;     // forms/script_files.cpp: ScriptFiles
   TaskSlot scriptTimers;    // forms/script_timers.cpp: ScriptTimers
+  TaskSlot printing;        // forms/twips_render.cpp: PrintTask
 };
 
 // The state selected by the running entry. Only valid inside an entry (PLT_ENTRY).

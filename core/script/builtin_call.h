@@ -74,5 +74,6 @@ bool runDosBuiltin(BuiltinCall& call);             // builtins_dos.cpp
 bool runTimerBuiltin(BuiltinCall& call);           // forms/script_timers.cpp
 bool runScriptFileBuiltin(BuiltinCall& call);      // forms/script_files.cpp
 bool runPrintFileBuiltin(BuiltinCall& call);       // forms/print_file.cpp
+bool runFormPrintBuiltin(BuiltinCall& call);       // forms/form_print.cpp
 
 }  // namespace plt::script

@@ -45,6 +45,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runTimerBuiltin,
     runScriptFileBuiltin,
     runPrintFileBuiltin,
+    runFormPrintBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {
