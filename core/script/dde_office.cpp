@@ -1,7 +1,6 @@
 // The office transfer: data requested from or poked to a document of a spreadsheet program or a
 // word processor through DDE, the program started when it does not answer, and the document
 // opened by the program's own command, whose wording PLDDE gives (see dde_client.h).
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,7 +13,6 @@ namespace plt::script {
 
 namespace {
 
-constexpr size_t kNameRoom = 128;
 constexpr size_t kMaxExecuteData = 255;
 
 // The DDE application name of the program: the file name after the last backslash or colon, up
@@ -44,11 +42,11 @@ bool fileExists(const char* name) {
   return OpenFile(name, &ofs, OF_EXIST) != HFILE_ERROR;
 }
 
-// The program's command that opens the document.
+// The program's command that opens the document: PLDDE's wording with the document's name, whole,
+// in place of its "%s".
 std::string openCommand(const char* document, bool spreadsheet) {
-  char command[kNameRoom + 2 * DDE_STRING_MAX + 8];
-  std::snprintf(command, sizeof command, ddeString(spreadsheet ? DDE_SHEET_OPEN : DDE_DOCUMENT_OPEN).c_str(), document);
-  std::string text = command;
+  std::string text = ddeString(spreadsheet ? DDE_SHEET_OPEN : DDE_DOCUMENT_OPEN);
+  if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, document);
   if (spreadsheet) text += std::string(1, task().intl.listSeparator()) + "0)]";
   return text;
 }
