@@ -247,9 +247,7 @@ int DDESENDEXECUTE(HWND conversation, const char* command) {
 int DDEREQUESTTEXT(HWND conversation, const char* item, char* text) {
   text[0] = '\0';
   HGLOBAL block = requestData(conversation, item, CF_TEXT);
-  if (block == 0) return 0;
-  TAKEDDEDATATEXT(block, text);
-  return 1;
+  return block != 0 && TAKEDDEDATATEXT(block, text) ? 1 : 0;
 }
 
 HANDLE DDEREQUESTOBJECTDATA(HWND conversation, const char* item, WORD format, WORD* dataFormat) {

@@ -56,7 +56,8 @@ HWND DDEINITIATE(HWND formWindow, const char* application, const char* topic);
 // or when the server refused to end the hot link.
 int DDETERMINATE(HWND conversation);
 int DDESENDEXECUTE(HWND conversation, const char* command);
-// The item's text, at most 255 characters, into `text` (kTextSlot bytes); 1, or 0 with "".
+// The item's text, at most 255 characters, into `text` (kTextSlot bytes); 1, or 0 with "" when
+// nothing came or the server answered in a format that is not text.
 int DDEREQUESTTEXT(HWND conversation, const char* item, char* text);
 int DDEPOKETEXT(HWND conversation, const char* item, const char* text);
 // Posts a terminate to the server of every conversation of the task (the run ends).

@@ -93,18 +93,20 @@ HANDLE TAKEDDEOBJECTDATA(HGLOBAL block, WORD wanted, WORD* dataFormat) {
   return result;
 }
 
-void TAKEDDEDATATEXT(HGLOBAL block, char* text) {
+bool TAKEDDEDATATEXT(HGLOBAL block, char* text) {
   text[0] = '\0';
   auto* bytes = block != 0 ? static_cast<const uint8_t*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return;
+  if (bytes == nullptr) return false;
   DdeDataBlock data = READDDEDATABLOCK(bytes, GlobalSize(block));
-  if (data.valid && (data.format == CF_TEXT || data.format == CF_SYLK || data.format == CF_DIF)) {
+  bool taken = data.valid && (data.format == CF_TEXT || data.format == CF_SYLK || data.format == CF_DIF);
+  if (taken) {
     size_t length = std::min(data.textLength, kMaxText);
     std::memcpy(text, data.text, length);
     text[length] = '\0';
   }
   GlobalUnlock(block);
   if (data.valid && (data.flags & DDE_FRELEASE) != 0) GlobalFree(block);
+  return taken;
 }
 
 }  // namespace plt::script

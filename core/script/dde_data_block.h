@@ -34,7 +34,7 @@ UINT ddeFormat(int which);
 // 0 when the answer's format is not accepted or its data is unusable.
 HANDLE TAKEDDEOBJECTDATA(HGLOBAL block, WORD wanted, WORD* dataFormat);
 // The text of a CF_TEXT, CF_SYLK or CF_DIF block, at most 255 characters, into `text`
-// (kTextSlot bytes, "" otherwise); the block is freed when its release bit is set.
-void TAKEDDEDATATEXT(HGLOBAL block, char* text);
+// (kTextSlot bytes, "" otherwise, answering false); the block is freed when its release bit is set.
+bool TAKEDDEDATATEXT(HGLOBAL block, char* text);
 
 }  // namespace plt::script

@@ -171,5 +171,19 @@ TEST_F(DdeLinksTest, OfficeCommandsOpenTheDocumentAndTransferThroughIt) {
   EXPECT_EQ(requestsOf("A1:1"), 0);
 }
 
+TEST_F(DdeLinksTest, ATextRequestAnsweredInAnotherFormatFails) {
+  HWND form = run("  SetTitle \"x\"");
+  ASSERT_NE(form, 0);
+  HWND channel = script::DDEINITIATE(form, "SRV", "Sheet1");
+  ASSERT_NE(channel, 0);
+  char answer[256] = {};
+  EXPECT_EQ(_PLDDEGET(form, channel, "R1C1", answer, sizeof answer), 1);
+  EXPECT_EQ(strlen(answer), 255u);
+  serverLog().answerFormat = CF_DIB;
+  EXPECT_EQ(_PLDDEGET(form, channel, "R1C1", answer, sizeof answer), 0);
+  EXPECT_STREQ(answer, "");
+  script::DDETERMINATE(channel);
+}
+
 }  // namespace
 }  // namespace plt::testing

@@ -18,6 +18,7 @@ struct DdeServerLog {
   std::vector<std::string> executes;
   std::vector<std::string> requests;  // "item:format" as asked
   std::map<std::string, std::string> answers;  // text answers by item (others: 250 a, 150 b)
+  WORD answerFormat = 0;       // when set, every request is answered in this format
   int terminates = 0;
   bool silent = false;         // answers the initiate, then nothing
   bool quitOnExecute = false;  // the program is asked to quit instead of an answer
@@ -89,7 +90,7 @@ inline LRESULT ddeServerProc(HWND server, UINT message, WPARAM wParam, LPARAM lP
       log.requests.push_back(item + ":" + std::to_string(LOWORD(lParam)));
       if (log.silent) return 0;
       auto answer = log.answers.find(item);
-      postDdeData(server, client, item, LOWORD(lParam),
+      postDdeData(server, client, item, log.answerFormat != 0 ? log.answerFormat : LOWORD(lParam),
                   answer != log.answers.end() ? answer->second : std::string(250, 'a') + std::string(150, 'b'));
       return 0;
     }
