@@ -8,6 +8,7 @@
 #include "forms/line_edit.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "script/check_runs.h"
@@ -37,17 +38,15 @@ struct CheckedField {
 // checking word (0x4000 set when switched off).
 WORD checkingModeOf(const ObjectSlot& object) {
   HGLOBAL props = object.props();
-  const auto* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
-  if (p == nullptr) return 0;
-  WORD mode = 0;
+  LockedBlock<const uint8_t> p(props);
+  if (!p) return 0;
   DWORD size = GlobalSize(props);
   if (object.kind() == kKindInputBox && size >= input_box::kSize) {
-    if ((getU32(p, input_box::kInputFlags) & kInputChecked) != 0) mode = getU16(p, input_box::kCheckMode);
+    if ((getU32(p.get(), input_box::kInputFlags) & kInputChecked) != 0) return getU16(p.get(), input_box::kCheckMode);
   } else if (object.kind() == kKindDataField && size >= data_field::kSize) {
-    mode = getU16(p, data_field::kCheckWord);
+    return getU16(p.get(), data_field::kCheckWord);
   }
-  GlobalUnlock(props);
-  return mode;
+  return 0;
 }
 
 bool fieldAt(HGLOBAL record, int index, CheckedField* field) {
@@ -77,16 +76,11 @@ bool targetNames(LPCSTR target, const CheckedField& field) {
 WORD switchDataField(HGLOBAL record, int index, WORD enable) {
   FormView form(record);
   HGLOBAL props = form.object(index).props();
-  auto* p = props != 0 ? static_cast<uint8_t*>(GlobalLock(props)) : nullptr;
-  if (p == nullptr) return 0;
-  WORD result = 0;
-  if (GlobalSize(props) >= data_field::kSize) {
-    WORD word = getU16(p, data_field::kCheckWord);
-    result = (word & 0x4000) == 0 && word != 0 ? 1 : 0;
-    putU16(p, data_field::kCheckWord, static_cast<WORD>(enable ? word & ~0x4000 : word | 0x4000));
-  }
-  GlobalUnlock(props);
-  return result;
+  LockedBlock<uint8_t> p(props);
+  if (!p || GlobalSize(props) < data_field::kSize) return 0;
+  WORD word = getU16(p.get(), data_field::kCheckWord);
+  putU16(p.get(), data_field::kCheckWord, static_cast<WORD>(enable ? word & ~0x4000 : word | 0x4000));
+  return (word & 0x4000) == 0 && word != 0 ? 1 : 0;
 }
 
 WORD checkField(HWND formWindow, const CheckedField& field) {
