@@ -9,6 +9,7 @@
 #include "forms/shapes_paint.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 
@@ -60,14 +61,14 @@ void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
       case kKindDataField:
         // The data field's frame, then its caption and value.
         if (object.props() != 0) {
-          const uint8_t* style = static_cast<const uint8_t*>(GlobalLock(object.props()));
-          if (style != nullptr && GlobalSize(object.props()) >= style::kSize) {
+          LockedBlock<const uint8_t> style(object.props());
+          if (style && GlobalSize(object.props()) >= style::kSize) {
             bool owned;
-            HBRUSH brush = styleBrush(style, &owned);
-            DRAWSTYLEFRAME(dc, &rect, brush, style);
+            HBRUSH brush = styleBrush(style.get(), &owned);
+            DRAWSTYLEFRAME(dc, &rect, brush, style.get());
             if (owned) DeleteObject(brush);
           }
-          GlobalUnlock(object.props());
+          style.unlock();
           DRAWDATAFIELD(dc, rect, object.props(), object.data());
         }
         break;
@@ -174,14 +175,13 @@ void DRAWOWNERBUTTON(HWND formWindow, const DRAWITEMSTRUCT* item) {
   ObjectSlot object = form.object(index);
   HGLOBAL props = object.props();
   if (props == 0 || object.window() == 0) return;
-  const uint8_t* style = static_cast<const uint8_t*>(GlobalLock(props));
-  if (style == nullptr) return;
-  if (GlobalSize(props) >= style::kSize) {
+  LockedBlock<const uint8_t> style(props);
+  if (style && GlobalSize(props) >= style::kSize) {
     RECT r;
     GetClientRect(object.window(), &r);
-    int w = getI16(style, style::kPenWidth);
+    int w = getI16(style.get(), style::kPenWidth);
     if (item->itemAction & ODA_DRAWENTIRE) {
-      drawButtonFace(item->hDC, r, style, props, object.dataFormat() & kDataFormatMask, object.data(),
+      drawButtonFace(item->hDC, r, style.get(), props, object.dataFormat() & kDataFormatMask, object.data(),
                      static_cast<HPALETTE>(object.palette()));
     } else if (item->itemAction & ODA_SELECT) {
       InflateRect(&r, -(2 + w), -(2 + w));
@@ -191,5 +191,4 @@ void DRAWOWNERBUTTON(HWND formWindow, const DRAWITEMSTRUCT* item) {
       DrawFocusRect(item->hDC, &r);
     }
   }
-  GlobalUnlock(props);
 }
