@@ -9,6 +9,7 @@
 #include "forms/subclass_proc.h"
 #include "model/custom_classes.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -47,15 +48,12 @@ void warnUnknownClass(HWND formWindow) {
 void readProps(HGLOBAL props, std::string* className, DWORD* style) {
   className->clear();
   *style = kDefaultStyle;
-  const uint8_t* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
-  if (p == nullptr) return;
-  if (GlobalSize(props) >= custom_control::kSize) {
-    char name[custom_control::kClassNameWidth + 1] = {};
-    std::memcpy(name, p + custom_control::kClassName, custom_control::kClassNameWidth);
-    *className = name;
-    *style = getU32(p, control::kWindowStyle);
-  }
-  GlobalUnlock(props);
+  LockedBlock<const uint8_t> p(props);
+  if (!p || GlobalSize(props) < custom_control::kSize) return;
+  char name[custom_control::kClassNameWidth + 1] = {};
+  std::memcpy(name, p.get() + custom_control::kClassName, custom_control::kClassNameWidth);
+  *className = name;
+  *style = getU32(p.get(), control::kWindowStyle);
 }
 
 // Fills the 384-byte record of a Style call from the object.
@@ -76,12 +74,9 @@ void fillStyleRecord(uint8_t* record, ObjectSlot object) {
   if (object.window() != 0) GetWindowText(object.window(), title, sizeof title);
   else lstrcpyn(title, textOfBlock(object.data()).c_str(), sizeof title);
   ctl::putText(record, ctl::kStyleTitle, ctl::kTitleSize, title);
-  const uint8_t* p = object.props() != 0 ? static_cast<const uint8_t*>(GlobalLock(object.props())) : nullptr;
-  if (p != nullptr) {
-    if (GlobalSize(object.props()) >= custom_control::kSize)
-      std::memcpy(record + ctl::kStyleDataSize, p + custom_control::kControlData, kControlDataSize);
-    GlobalUnlock(object.props());
-  }
+  LockedBlock<const uint8_t> p(object.props());
+  if (p && GlobalSize(object.props()) >= custom_control::kSize)
+    std::memcpy(record + ctl::kStyleDataSize, p.get() + custom_control::kControlData, kControlDataSize);
 }
 
 // Takes back the style (a child), the control data and the title; false when no block can be had.
@@ -94,14 +89,12 @@ bool takeStyleRecord(const uint8_t* record, int index, HGLOBAL form) {
     if (props == 0) return false;
     object.setU16(slot::kProps, props);
   }
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(props));
-  if (p == nullptr || GlobalSize(props) < custom_control::kSize) {
-    if (p != nullptr) GlobalUnlock(props);
-    return false;
+  {
+    LockedBlock<uint8_t> p(props);
+    if (!p || GlobalSize(props) < custom_control::kSize) return false;
+    putU32(p.get(), control::kWindowStyle, ctl::getDword(record, ctl::kStyleStyle) | kChildBit);
+    std::memcpy(p.get() + custom_control::kControlData, record + ctl::kStyleDataSize, kControlDataSize);
   }
-  putU32(p, control::kWindowStyle, ctl::getDword(record, ctl::kStyleStyle) | kChildBit);
-  std::memcpy(p + custom_control::kControlData, record + ctl::kStyleDataSize, kControlDataSize);
-  GlobalUnlock(props);
   char title[ctl::kTitleSize] = {};
   std::memcpy(title, record + ctl::kStyleTitle, ctl::kTitleSize - 1);
   if (object.data() != 0) GlobalFree(object.data());
@@ -195,19 +188,21 @@ WORD CUSTOMPROPERTIESDLG(HWND formWindow) {
   HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, ctl::kStyleSize);
   if (record == 0) return 0;
   {
+    LockedBlock<uint8_t> p(record);
+    if (!p) {
+      GlobalFree(record);
+      return 0;
+    }
     FormView view(form);
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(record));
-    fillStyleRecord(p, view.object(index));
-    GlobalUnlock(record);
+    fillStyleRecord(p.get(), view.object(index));
   }
   HWND top = formWindow;
   while (GetParent(top) != 0) top = GetParent(top);
   const SHORT answer = style(top, record, PLT_FNSTRTOID, PLT_FNIDTOSTR);
   bool changed = false;
   if (answer == 1) {
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(record));
-    changed = takeStyleRecord(p, index, form);
-    GlobalUnlock(record);
+    LockedBlock<const uint8_t> p(record);
+    changed = p && takeStyleRecord(p.get(), index, form);
   }
   GlobalFree(record);
   return changed ? 1 : 0;
