@@ -9,6 +9,7 @@
 #include "forms/running_forms.h"
 #include "forms/table_transfer.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -62,30 +63,25 @@ std::vector<FormObject> otherObjects(HWND form, int tableIndex) {
   return objects;
 }
 
+HGLOBAL propsOf(HWND form, int index) {
+  FormView view(formOfWindow(form));
+  return view.object(index).props();
+}
+
 // Push buttons and owner-drawn buttons are command buttons; a button without block counts as one.
 bool isCommandButton(HWND form, int index) {
-  HGLOBAL props;
-  {
-    FormView view(formOfWindow(form));
-    props = view.object(index).props();
-  }
+  HGLOBAL props = propsOf(form, index);
   if (props == 0) return true;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(props));
-  BYTE type = p != nullptr && GlobalSize(props) > control::kOptionByte ? p[control::kOptionByte] : 0;
-  GlobalUnlock(props);
+  LockedBlock<const uint8_t> p(props);
+  BYTE type = p && GlobalSize(props) > control::kOptionByte ? p[control::kOptionByte] : 0;
   return type == 0 || type == 4;
 }
 
-bool hasInputFlag4(HWND form, int index) {
-  HGLOBAL props;
-  {
-    FormView view(formOfWindow(form));
-    props = view.object(index).props();
-  }
-  const uint8_t* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
-  bool set = p != nullptr && GlobalSize(props) >= input_box::kSize && (getU32(p, input_box::kInputFlags) & kInputCommas) != 0;
-  if (props != 0) GlobalUnlock(props);
-  return set;
+// An input box with the commas flag gets its value without commas.
+bool stripsCommas(HWND form, int index) {
+  HGLOBAL props = propsOf(form, index);
+  LockedBlock<const uint8_t> p(props);
+  return p && GlobalSize(props) >= input_box::kSize && (getU32(p.get(), input_box::kInputFlags) & kInputCommas) != 0;
 }
 
 void display(HWND form, int index, const std::string& text) {
@@ -124,7 +120,7 @@ void putValue(HWND form, const FormObject& object, const std::string& text, bool
     }
     case kKindInputBox: {
       std::string value = text;
-      if (hasInputFlag4(form, object.index)) value.erase(std::remove(value.begin(), value.end(), ','), value.end());
+      if (stripsCommas(form, object.index)) value.erase(std::remove(value.begin(), value.end(), ','), value.end());
       OBJECTLINE(form, name, kBiAddLine, value.c_str(), 0);  // replaces the box's text
       break;
     }
