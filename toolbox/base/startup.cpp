@@ -20,6 +20,7 @@
 #include "lists/progress.h"
 #include "lists/scroll_bar.h"
 #include "lists/status_bar.h"
+#include "sheet/sheet_window_exports.h"
 #include "user.h"
 #include "user/dialog.h"
 
@@ -76,6 +77,7 @@ void registerClasses() {
   };
   for (const ClassEntry& entry : controls) registerEntry(entry);
   REGISTERSCRLBARCLASS(instance);  // the spreadsheet control's special scroll bar
+  SHEETREGISTERCLASSES(instance, "KXSpreadSheet");  // after the typed edits its editors stand on
   REGISTERSTATUSBARCLASS(instance);
   REGISTERIMPRINTCLASS(instance);
   REGISTERIMPRINTEDITCLASS(instance);

@@ -120,6 +120,19 @@ int cellFont(Sheet& sheet, int col, int row) {
   return sheet.defaultFont;
 }
 
+void cellColorIndexes(Sheet& sheet, int col, int row, int* background, int* text) {
+  *background = sheet.backColorIndex;
+  *text = sheet.foreColorIndex;
+  auto take = [&](const RecordAttributes* record) {
+    if (record == nullptr) return;
+    if (record->background != 0) *background = record->background;
+    if (record->foreground != 0) *text = record->foreground;
+  };
+  if (col != -1) take(findCol(sheet, col));
+  if (row != -1) take(findRow(sheet, row));
+  if (col != -1 && row != -1) take(findCell(sheet, col, row));
+}
+
 bool borderOf(Sheet& sheet, int col, int row, WORD* edges, WORD* style, COLORREF* colour) {
   const BorderSpec* found = nullptr;
   if (col != -1)
@@ -279,15 +292,8 @@ PLT_API BOOL SSGETCOLOR(HWND h, SHORT col, SHORT row, COLORREF* background, COLO
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr) return FALSE;
   int c = col == -1 ? -1 : normalizeCol(*sheet, col), r = row == -1 ? -1 : normalizeRow(*sheet, row);
-  int back = sheet->backColorIndex, fore = sheet->foreColorIndex;
-  auto take = [&](const RecordAttributes* record) {
-    if (record == nullptr) return;
-    if (record->background != 0) back = record->background;
-    if (record->foreground != 0) fore = record->foreground;
-  };
-  if (c != -1) take(findCol(*sheet, c));
-  if (r != -1) take(findRow(*sheet, r));
-  if (c != -1 && r != -1) take(findCell(*sheet, c, r));
+  int back, fore;
+  cellColorIndexes(*sheet, c, r, &back, &fore);
   if (background != nullptr) colorPoolGet(back, background);
   if (text != nullptr) colorPoolGet(fore, text);
   return TRUE;

@@ -12,6 +12,9 @@ bool isLocked(Sheet& sheet, int col, int row);
 bool isCellLocked(Sheet& sheet, int col, int row);
 // SHEETCELLFONT: the font pool index that governs the position.
 int cellFont(Sheet& sheet, int col, int row);
+// SHEETCOLORSOF: the colour pool indexes of the cell's background and text (the sheet's, replaced
+// by the column's, the row's and the cell's where they are nonzero; -1 skips a level).
+void cellColorIndexes(Sheet& sheet, int col, int row, int* background, int* text);
 // BORDEROF: false when no level has edges.
 bool borderOf(Sheet& sheet, int col, int row, WORD* edges, WORD* style, COLORREF* colour);
 // SSCLEARRANGE of one target (internal, -1 kept): deletes the records with all they hold.

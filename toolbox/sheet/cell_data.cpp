@@ -68,9 +68,11 @@ bool storeOne(Sheet& sheet, int c, int r, const void* data, int form) {
   if (!value.empty()) growDataExtent(sheet, c, r);
   CellTypeRecord typeCopy = type;  // the store below may release the record it came from
   if (c != -1 && r != -1) {
+    sheet.display().cellChanged(c, r);
     CellRecord* cell = data != nullptr ? ensureCell(sheet, c, r) : findCell(sheet, c, r);
     if (data != nullptr && cell == nullptr) return false;
     if (cell != nullptr) cell->value = std::move(value);
+    sheet.display().cellStored(c, r);
     sheet.display().invalidateCell(c, r);
   } else if (c == -1 && r == -1) {
     releaseAllValues(sheet);

@@ -3,6 +3,7 @@
 #include "cell_types.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -88,8 +89,14 @@ void floatTextClean(const Sheet& sheet, char* text) {
 
 void floatToText(const Sheet& sheet, const CellTypeRecord& type, double value, char* buffer, bool plain) {
   uint8_t code = typeCode(type);
+  // A float type without decimals is written with one decimal that is then cut off, after
+  // rounding to the whole number (1234.56 shows as 1235, not 1234).
   int decimals = code == kTypeFloat ? typeI16(type, kFloatDecimals) : code == kTypeInteger ? 0 : 2;
-  if (code == kTypeFloat && decimals == 0) decimals = 1;
+  bool whole = code == kTypeFloat && decimals == 0;
+  if (whole) {
+    decimals = 1;
+    value = std::round(value);
+  }
   decimals = std::clamp(decimals, 0, kMaxDecimals);  // keeps the text within the scratch block
   bool own = code == kTypeFloat && typeI16(type, kFloatOwnFormat) == 1;
   auto formatChar = [&](int offset, int index) {
@@ -107,7 +114,7 @@ void floatToText(const Sheet& sheet, const CellTypeRecord& type, double value, c
       for (char* p = buffer; *p != '\0'; ++p)
         if (*p == '.') *p = point;
   }
-  if (code == kTypeFloat && typeI16(type, kFloatDecimals) == 0) {
+  if (whole) {
     size_t length = std::strlen(buffer);
     buffer[length >= 2 ? length - 2 : 0] = '\0';
   }

@@ -2,6 +2,7 @@
 // area as the scroll position and the view's client size give it.
 #include "geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "pools.h"
@@ -22,21 +23,29 @@ void rowFontMetrics(Sheet& sheet, int row, double* lineHeight, double* units) {
   *units = entry != nullptr && entry->heightUnits > 0 ? entry->heightUnits : 12.75;
 }
 
-// Last column (row) that fits completely from the first scrolling one.
-int lastFull(Sheet& sheet, bool cols) {
-  int size = cols ? sheet.display().clientWidth() : sheet.display().clientHeight();
+// The sum of the widths (heights) of the fixed columns (rows) below `end`, then of the scrolling
+// ones from max(first, fixed) to end - 1, from -1 on; stops once it passes `stop`.
+int position(Sheet& sheet, bool cols, int first, int end, int stop) {
   int fixed = cols ? sheet.headerCols + sheet.frozenCols : sheet.headerRows + sheet.frozenRows;
-  int sum = -1;
-  for (int i = 0; i < fixed; ++i) sum += cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i);
-  int first = cols ? sheet.leftCol : sheet.topRow;
+  int sum = -1, i = 0;
+  for (; i < fixed && i < end; ++i) sum += cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i);
+  for (int j = std::max(first, i); j < end && sum <= stop; ++j) sum += cols ? colWidthPx(sheet, j) : rowHeightPx(sheet, j);
+  return sum;
+}
+
+int lastFull(Sheet& sheet, bool cols, int first) {
+  int size = cols ? sheet.display().clientWidth() : sheet.display().clientHeight();
   int limit = cols ? sheet.colLimit() : sheet.rowLimit();
-  int last = first - 1;
-  for (int i = first; i < limit; ++i) {
-    sum += cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i);
-    if (sum > size) break;
-    last = i;
+  int sum = position(sheet, cols, first, first, size), prev = 0, r = first;
+  while (r < limit) {
+    if (prev + sum > size) break;
+    sum += prev;
+    prev = cols ? colWidthPx(sheet, r) : rowHeightPx(sheet, r);
+    if (sum + prev > size) break;
+    ++r;
   }
-  return last;
+  --r;
+  return r < first ? -1 : r;
 }
 
 }  // namespace
@@ -116,10 +125,24 @@ int rowHeightPx(Sheet& sheet, int row) {
   return rowUnitsToPx(sheet, row, h);
 }
 
+int colPos(Sheet& sheet, int left, int col) { return position(sheet, true, left, col, 1 << 30); }
+int rowPos(Sheet& sheet, int top, int row) { return position(sheet, false, top, row, 1 << 30); }
+int lastFullCol(Sheet& sheet, int left) { return lastFull(sheet, true, left); }
+int lastFullRow(Sheet& sheet, int top) { return lastFull(sheet, false, top); }
+int firstScrollCol(const Sheet& sheet) { return sheet.headerCols + sheet.frozenCols; }
+int firstScrollRow(const Sheet& sheet) { return sheet.headerRows + sheet.frozenRows; }
+
+int lastPartRow(Sheet& sheet, int top) {
+  int height = sheet.display().clientHeight();
+  int sum = position(sheet, false, top, top, height), r = top;
+  while (r < sheet.rowLimit() && sum <= height) sum += rowHeightPx(sheet, r++);
+  return r - 1 < top ? -1 : r - 1;
+}
+
 bool colVisible(Sheet& sheet, int col, int mode) {
   if (mode != 0 && mode != 1) return false;
   if (col < sheet.headerCols + sheet.frozenCols) return true;
-  int last = lastFull(sheet, true);
+  int last = std::max(lastFullCol(sheet, sheet.leftCol), sheet.leftCol - 1);
   if (mode == 0) last += 1;  // the next column is partly shown
   return col >= sheet.leftCol && col <= last;
 }
@@ -127,7 +150,7 @@ bool colVisible(Sheet& sheet, int col, int mode) {
 bool rowVisible(Sheet& sheet, int row, int mode) {
   if (mode != 0 && mode != 1) return false;
   if (row < sheet.headerRows + sheet.frozenRows) return true;
-  int last = lastFull(sheet, false);
+  int last = std::max(lastFullRow(sheet, sheet.topRow), sheet.topRow - 1);
   if (mode == 0) last += 1;
   return row >= sheet.topRow && row <= last;
 }

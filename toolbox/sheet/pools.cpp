@@ -13,8 +13,13 @@ namespace {
 constexpr size_t kMaxColours = 8190;
 constexpr size_t kMaxFonts = 1000;
 
-std::vector<COLORREF>& colours() {
-  static std::vector<COLORREF> table;
+struct ColourEntry {
+  COLORREF colour;
+  HBRUSH brush;
+};
+
+std::vector<ColourEntry>& colours() {
+  static std::vector<ColourEntry> table;
   return table;
 }
 
@@ -43,17 +48,19 @@ int colorPoolAdd(COLORREF colour) {
   if (colour == 0xFFFFFFFF) return 0;
   auto& table = colours();
   for (size_t i = 0; i < table.size(); ++i)
-    if (table[i] == colour) return static_cast<int>(i + 1);
+    if (table[i].colour == colour) return static_cast<int>(i + 1);
   if (table.size() >= kMaxColours) return -1;
-  table.push_back(colour);
+  table.push_back({colour, CreateSolidBrush(colour)});
   return static_cast<int>(table.size());
 }
 
 bool colorPoolGet(int index, COLORREF* colour) {
   if (index < 1 || index > colorPoolCount()) return false;
-  *colour = colours()[index - 1];
+  *colour = colours()[index - 1].colour;
   return true;
 }
+
+HBRUSH colorPoolBrush(int index) { return index < 1 || index > colorPoolCount() ? 0 : colours()[index - 1].brush; }
 
 int colorPoolCount() { return static_cast<int>(colours().size()); }
 
@@ -63,7 +70,7 @@ int fontPoolAdd(SheetView& view, HFONT font, int owned, int* duplicate) {
   if (duplicate != nullptr) *duplicate = 0;
   auto& table = fonts();
   for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i].font == font || std::memcmp(&table[i].logFont, &logFont, sizeof logFont) == 0) {
+    if (std::memcmp(&table[i].logFont, &logFont, sizeof logFont) == 0) {
       if (table[i].font != font && owned == -1 && duplicate != nullptr) *duplicate = 1;
       return static_cast<int>(i + 1);
     }
@@ -92,6 +99,8 @@ void releasePoolsWhenUnused(int sheetCount) {
   for (const FontEntry& entry : fonts())
     if (entry.owned != 0) DeleteObject(entry.font);
   fonts().clear();
+  for (const ColourEntry& entry : colours())
+    if (entry.brush != 0) DeleteObject(entry.brush);
   colours().clear();
 }
 

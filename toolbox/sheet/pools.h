@@ -16,6 +16,8 @@ int colorPoolAdd(COLORREF colour);
 // COLORPOOLGET: false when the index is not between 1 and the count.
 bool colorPoolGet(int index, COLORREF* colour);
 int colorPoolCount();
+// The solid brush of an entry (made when the colour was added); 0 for an index outside the pool.
+HBRUSH colorPoolBrush(int index);
 
 struct FontEntry {
   LOGFONT logFont{};
@@ -25,7 +27,8 @@ struct FontEntry {
   double heightUnits = 0;
 };
 
-// FONTPOOLADD: the index of the font (same handle or equal LOGFONT bytes) or of a new entry; -1
+// FONTPOOLADD: the index of the font (an entry of equal LOGFONT bytes: a handle alone may be one
+// a deleted font left to a new font) or of a new entry; -1
 // when full. *duplicate (when given) becomes 1 when an equal font under another handle was found
 // for an owned flag of -1.
 int fontPoolAdd(SheetView& view, HFONT font, int owned, int* duplicate);

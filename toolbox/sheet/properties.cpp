@@ -151,6 +151,8 @@ PLT_API BOOL SSSETACTIVECELL(HWND h, SHORT col, SHORT row) {
   s->activeSetByCall = 1;
   s->blockCol1 = s->blockRow1 = -1;
   s->multiBlocks.clear();
+  int moved = s->display().gotoCell(c, r);
+  if (moved >= 0) return moved;
   s->activeCol = static_cast<int16_t>(c);
   s->activeRow = static_cast<int16_t>(r);
   s->display().activeCellMoved();

@@ -54,7 +54,7 @@ struct Sheet {
   int16_t highlightWithoutFocus = 0, selectTextOnEdit = 0, lastGridLine = 0, noBeep = 0, clipboardKeys = 1;
   int16_t allowMultiBlocks = 0, multiBlockMode = 0, textOverflow = 0, rangeUpdate = 0, activeSetByCall = 0;
   int16_t virtualMode = 0, blockDragDrop = 0, dataChanged = 0, vScrollSpecial = 0, hasBorders = 0, loading = 0;
-  int16_t settingBlock = 0, notifyDepth = 0, blockSetByKeyOrMouse = 0, invalidPending = 0;
+  int16_t settingBlock = 0, notifyDepth = 0, rowEditActive = 0, blockSetByKeyOrMouse = 0, invalidPending = 0;
   uint16_t selStartMessage = 0;
 
   // Modes, colours, drawing settings.
@@ -126,6 +126,17 @@ Sheet* createSheet(HWND window, DWORD style, std::unique_ptr<SheetView> view);
 void destroySheet(HWND window);
 // SHEETLOCK: the sheet of a window, null when the window has none.
 Sheet* sheetOf(HWND window);
+
+// Held while a notification of any sheet is out. A sheet whose window a receiver destroys is
+// kept (unreachable by its handle) until no notification is out, so that its sender, which
+// stops at once, never touches freed memory.
+class NotificationScope {
+ public:
+  NotificationScope();
+  ~NotificationScope();
+  NotificationScope(const NotificationScope&) = delete;
+  NotificationScope& operator=(const NotificationScope&) = delete;
+};
 
 // SHEETNORMALIZECOORDS: external numbers to internal indexes (negative n -> n + 32767, else
 // n + headers - 1), capped at limit - 1. Null pointers are skipped.

@@ -35,8 +35,15 @@ class SheetView {
   // The text of the open editor (only asked while the sheet's editing flag is set).
   virtual bool editorText(char* buffer, int size) { (void)buffer, (void)size; return false; }
   virtual void editorReload() {}
-  // Moves the active cell one step the way a key would; true when it moved.
+  // The active cell changed by a call: the window shows it.
   virtual void activeCellMoved() {}
+  // SHEETGOTOCELL for SSSETACTIVECELL (internal indexes): the window checks locks and limits
+  // and may refuse (0) or move it (1); -1 without a window: the caller makes the cell active.
+  virtual int gotoCell(int col, int row) { (void)col, (void)row; return -1; }
+  // Around the store of a cell's text or font: before the change (the old overflow goes) and
+  // after the value was replaced (the new text's overflow is marked).
+  virtual void cellChanged(int col, int row) { (void)col, (void)row; }
+  virtual void cellStored(int col, int row) { (void)col, (void)row; }
   // A warning the sheet shows (a task-modal box captioned "Warning" by default).
   virtual void warning(const char* text);
   virtual FontMetrics fontMetrics(HFONT font);

@@ -82,16 +82,40 @@ Sheet* sheetOf(HWND window) {
   return found == sheets().end() ? nullptr : found->second.get();
 }
 
+namespace {
+
+int notificationsOut = 0;
+
+std::vector<std::unique_ptr<Sheet>>& destroyedDuringNotification() {
+  static std::vector<std::unique_ptr<Sheet>> sheets;
+  return sheets;
+}
+
+}  // namespace
+
+NotificationScope::NotificationScope() { ++notificationsOut; }
+
+NotificationScope::~NotificationScope() { --notificationsOut; }
+
+// The sheets destroyed during a notification go at the next creation or destruction after it.
+void releaseDestroyedSheets() {
+  if (notificationsOut == 0) destroyedDuringNotification().clear();
+}
+
 void destroySheet(HWND window) {
+  releaseDestroyedSheets();
   auto found = sheets().find(window);
   if (found == sheets().end()) return;
-  freeStorage(*found->second);
+  std::unique_ptr<Sheet> sheet = std::move(found->second);
   sheets().erase(found);
+  freeStorage(*sheet);
+  if (notificationsOut > 0) destroyedDuringNotification().push_back(std::move(sheet));
   releasePoolsWhenUnused(static_cast<int>(sheets().size()));
 }
 
 // Registers the sheet before the creation steps run, so the option setters can find it.
 Sheet* registerSheet(HWND window, std::unique_ptr<Sheet> sheet) {
+  releaseDestroyedSheets();
   Sheet* raw = sheet.get();
   sheets()[window] = std::move(sheet);
   return raw;

@@ -1,0 +1,168 @@
+// The spreadsheet window KXSpreadSheet: the window side of a sheet (its scroll bars, painting
+// objects, visible extents and focus state) and the operations of the window's parts, which
+// the window procedure and the engine's view calls reach. Coordinates are internal indexes.
+#pragma once
+
+#include <vector>
+
+#include "geometry.h"
+#include "sheet.h"
+#include "sheet_view.h"
+#include "user.h"
+
+namespace sheet {
+
+// One in-cell editor window of a sheet (its control id is 200 + its index).
+struct EditorEntry {
+  HWND editor = 0;
+  uint8_t type = 0;
+  int16_t id = 0;
+  uint32_t style = 0;
+};
+
+// The window-side state of a sheet window, and its answers to the engine.
+class SheetWindow : public SheetView {
+ public:
+  explicit SheetWindow(HWND hwnd);
+  ~SheetWindow() override;
+
+  void invalidateCell(int col, int row) override;
+  void invalidateCol(int col) override;
+  void invalidateRow(int row) override;
+  void invalidateBlock(int col1, int row1, int col2, int row2) override;
+  void invalidateAll() override;
+  void layout() override;
+  void updateScrollBars(bool horizontal, bool vertical) override;
+  LRESULT notify(UINT message, WPARAM wParam, LPARAM lParam) override;
+  WORD controlId() override;
+  bool windowVisible() override;
+  bool hasFocus() override;
+  int gotoCell(int col, int row) override;
+  FontMetrics fontMetrics(HFONT font) override;
+  int logPixelsX() override;
+  int logPixelsY() override;
+  int charWidth() override;
+  int clientWidth() override;
+  int clientHeight() override;
+  void measureText(const char* text, HFONT font, int* width, int* height) override;
+  void cellChanged(int col, int row) override;
+  void cellStored(int col, int row) override;
+
+  HWND hwnd;
+  Sheet* sheet = nullptr;  // set once the engine made the record
+  HWND hScrollWnd = 0, vScrollWnd = 0;
+  int vScrollWidth = 0, hScrollHeight = 0;
+  bool hScrollShown = false, vScrollShown = false;
+  int clientW = 0, clientH = 0;  // the client size of the last WM_SIZE
+  HBITMAP patternBitmap1 = 0, patternBitmap2 = 0;
+  HBRUSH patternBrush1 = 0, patternBrush2 = 0;
+  int comboButtonWidth = 16;
+  int scrollFlagH = 0, scrollFlagV = 0;
+  int16_t bottomFullRow = 0, rightFullCol = 0;
+  std::vector<int16_t> visibleRowHeights, visibleColWidths;
+  int lastMoveKey = 0;
+  bool extendSelection = false, focusLost = false, selectionShown = false;
+  int highlightGuard = 0;
+  std::vector<EditorEntry> editors;
+  std::vector<HGLOBAL> typeBlocks;  // blocks the type builders made; freed with the window
+};
+
+// The window side of a sheet, or null for a sheet without a window.
+SheetWindow* windowOf(Sheet& sheet);
+WORD controlIdOf(HWND hwnd);
+
+// SHEETDESTROYED: the window no longer exists.
+bool sheetDestroyed(HWND hwnd);
+// SHEETNOTIFY: the chain (the sheet itself, then the owner, then the callback) with the nesting
+// count; SHEETSENDNOTIFY the chain alone.
+LRESULT sheetNotify(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT sheetSendNotify(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_COMMAND code through SHEETNOTIFY (wParam the control id, lParam MAKELONG(window, code)).
+LRESULT sheetNotifyCommand(Sheet& sheet, WORD code);
+
+// SHEETCLIENTRECT: the client rectangle less the scroll bars shown.
+RECT sheetClientRect(Sheet& sheet);
+// SHEETSCROLLAREA part 0 whole, 1 right of the fixed columns, 2 below the fixed rows, 3 both.
+RECT sheetScrollArea(Sheet& sheet, int part);
+void sheetLayout(Sheet& sheet);
+
+// SHEETCELLRECT relative to the current view.
+void cellRect(Sheet& sheet, int col, int row, int* x, int* y, int* width, int* height);
+
+// Invalidation (12.130).
+void invalidateArea(Sheet& sheet, int part);
+void invalidateRows(Sheet& sheet, int first, int last);
+void invalidateCols(Sheet& sheet, int first, int last);
+void invalidateCells(Sheet& sheet, int col1, int row1, int col2, int row2);
+bool cellShown(Sheet& sheet, int col, int row);
+
+// Text overflow marks (12.107).
+void markOverflow(Sheet& sheet, int col, int row);
+bool clearOverflowAround(Sheet& sheet, int col, int row);
+void cellCleared(Sheet& sheet, int col, int row);
+// The cell's rectangle widened over the neighbours its text covers; false when it covers none.
+bool overflowRect(Sheet& sheet, int col, int row, const RECT& cell, RECT* out);
+
+// Painting (12.105, 12.106).
+LRESULT paintSheet(Sheet& sheet, HDC given);
+struct PaintExtensions {
+  const RECT* left = nullptr;
+  const RECT* right = nullptr;
+  bool noLeftEdge = false;
+};
+void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFill, const RECT& clip,
+               const PaintExtensions& extensions);
+// CELLTEXTLAYOUT: the pixel width and height the cell's text needs; flags get the alignment.
+void cellTextLayout(HDC hdc, Sheet& sheet, int col, int row, const RECT* rect, int* width, int* height, int* flags);
+// HEADERLETTERS: 1 = A ... 26 = Z, 27 = AA; nothing for n <= 0.
+void headerLetters(char* buffer, long n);
+// The text a cell shows (header labels included), into buffer.
+void cellDisplayText(Sheet& sheet, int col, int row, char* buffer, size_t size);
+bool drawActiveCell(Sheet& sheet, bool on);
+// SHEETTOGGLESELECTION: inverts the selected blocks (the window DC when given is 0, and the shown
+// state flips); showSelection brings the inversion to the wanted state.
+void toggleSelection(Sheet& sheet, HDC given);
+void showSelection(Sheet& sheet, bool shown);
+// SHEETRANGERECT; false when nothing of the block is shown.
+bool rangeRect(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2);
+
+// Movement (12.109): move is 1 when the active cell (or the block corner) moves.
+bool moveActive(Sheet& sheet, int prevCol, int prevLeft, int prevRow, int prevTop);
+void moveLeft(Sheet& sheet, bool move);
+void moveRight(Sheet& sheet, bool move);
+void moveUp(Sheet& sheet, bool move);
+void moveDown(Sheet& sheet, bool move);
+bool moveHome(Sheet& sheet, bool move);
+bool moveTop(Sheet& sheet, bool move);
+bool moveEnd(Sheet& sheet, bool move, bool toLast);
+bool moveBottom(Sheet& sheet, bool move, bool toLast);
+void pageUp(Sheet& sheet, bool move);
+void pageDown(Sheet& sheet, bool move);
+void pageLeft(Sheet& sheet, bool move);
+void pageRight(Sheet& sheet, bool move);
+void ctrlHome(Sheet& sheet, bool move);
+void ctrlEnd(Sheet& sheet, bool move);
+bool nextCell(Sheet& sheet);
+bool prevCell(Sheet& sheet);
+bool gotoCell(Sheet& sheet, int col, int row, bool show);
+// SHEETLEAVEEDIT as far as this window goes: true when no edit stays open.
+bool leaveEditForMove(Sheet& sheet);
+
+// Scrolling (12.110).
+void scrollH(Sheet& sheet, int dx);
+void scrollV(Sheet& sheet, int dy);
+void scrollDC(Sheet& sheet, int x, int y, const RECT& rect);
+void setLeftCol(Sheet& sheet, int col);
+void setTopRow(Sheet& sheet, int row);
+void updateHScroll(Sheet& sheet);
+void updateVScroll(Sheet& sheet);
+int topRowFor(Sheet& sheet, int end);
+int maxTopRow(Sheet& sheet);
+int maxLeftCol(Sheet& sheet);
+bool showCell(Sheet& sheet, int position, int col, int row);
+void scrollBarAction(Sheet& sheet, bool vertical, int code, int position);
+
+// Keyboard (the movement keys of the message map).
+LRESULT sheetKeyDown(Sheet& sheet, WPARAM key);
+
+}  // namespace sheet
