@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "kernel.h"
 #include "sheet_exports.h"
+#include "typed_cell_types.h"
 
 namespace sheet {
 
@@ -159,14 +160,19 @@ bool textToCellValue(Sheet& sheet, StoredValue& out, const CellTypeRecord& type,
       }
       out.setInteger(STRINGTOLONG(text));
       return true;
-    default:
-      return out.setText(text, std::strlen(text));
+    default: {
+      bool handled = false;
+      bool stored = typedTextToValue(sheet, type, text, form, out, &handled);
+      return handled ? stored : out.setText(text, std::strlen(text));
+    }
   }
 }
 
 bool textToValueByType(Sheet& sheet, const CellTypeRecord& type, const char* text, std::string* out) {
   (void)sheet;
   uint8_t code = typeCode(type);
+  bool handled = false;
+  if (bool converted = typedValueText(type, text, out, &handled); handled) return converted;
   out->assign(text);
   if (code != kTypeEdit && code != kTypeFloat && code != kTypeInteger && out->size() > 500) out->resize(500);
   return true;

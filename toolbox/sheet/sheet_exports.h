@@ -25,6 +25,21 @@ PLT_API CellTypeRecord* SSSETTYPEINTEGEREXT(HWND h, CellTypeRecord* record, LONG
 PLT_API CellTypeRecord* SSSETTYPEINTEGER(HWND h, CellTypeRecord* record, LONG min, LONG max);
 PLT_API CellTypeRecord* SSSETTYPESTATICTEXT(HWND h, CellTypeRecord* record, SHORT style);
 PLT_API CellTypeRecord* SSSETTYPEOWNERDRAW(HWND h, CellTypeRecord* record, LONG style);
+// Date and time types (format: the 7-byte date or time format record, null for WIN.INI's; min
+// and max: three words each, both or neither), a picture mask (the mask text, optionally a TAB or
+// LF and a template), a combo box (items separated by TAB), a picture given as a bitmap handle,
+// a button and a check box. Types that need an in-cell editor get one in sheets with a window;
+// null when it cannot be made or a copy cannot be allocated.
+PLT_API CellTypeRecord* SSSETTYPEDATE(HWND h, CellTypeRecord* record, LONG style, const BYTE* format, const int16_t* min, const int16_t* max);
+PLT_API CellTypeRecord* SSSETTYPETIME(HWND h, CellTypeRecord* record, LONG style, const BYTE* format, const int16_t* min, const int16_t* max);
+PLT_API CellTypeRecord* SSSETTYPEPIC(HWND h, CellTypeRecord* record, LONG style, LPCSTR mask);
+PLT_API CellTypeRecord* SSSETTYPECOMBOBOX(HWND h, CellTypeRecord* record, LONG style, LPCSTR items);
+PLT_API CellTypeRecord* SSSETTYPEPICTUREHANDLE(HWND h, CellTypeRecord* record, LONG style, HBITMAP bitmap, HPALETTE palette, BOOL deleteHandles);
+PLT_API CellTypeRecord* SSSETTYPEBUTTON(HWND h, CellTypeRecord* record, LONG style, LPCSTR text, LPCSTR picture, SHORT pictureFlags, LPCSTR pictureDown, SHORT pictureDownFlags, SHORT buttonKind, SHORT bevelWidth, const COLORREF* colours);
+PLT_API CellTypeRecord* SSSETTYPECHECKBOX(HWND h, CellTypeRecord* record, LONG style, LPCSTR text);
+// Edits the item list of a cell's combo box type (1027 add, 1028 delete, 1032 get text, 1033 get
+// length, 1034 insert, 1035 reset): 0 when the type is no combo box, -1 for a bad index.
+PLT_API LONG SSCOMBOBOXSENDMESSAGE(HWND h, SHORT col, SHORT row, SHORT message, SHORT wParam, LPARAM lParam);
 PLT_API void SSFLOATFORMAT(HWND h, CellTypeRecord* record, double value, LPSTR buffer, BOOL plain);
 
 // Cell data. Columns and rows are external numbers (1 = first data column or row, 0 the last

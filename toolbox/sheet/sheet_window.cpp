@@ -90,8 +90,6 @@ void releaseWindowObjects(SheetWindow& w) {
   for (HWND bar : {w.vScrollWnd, w.hScrollWnd})
     if (bar != 0 && IsWindow(bar)) DestroyWindow(bar);
   w.vScrollWnd = w.hScrollWnd = 0;
-  for (HGLOBAL block : w.typeBlocks) GlobalFree(block);
-  w.typeBlocks.clear();
 }
 
 LRESULT onCreate(HWND hwnd, const CREATESTRUCT* create) {

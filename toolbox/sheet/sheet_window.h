@@ -64,7 +64,6 @@ class SheetWindow : public SheetView {
   bool extendSelection = false, focusLost = false, selectionShown = false;
   int highlightGuard = 0;
   std::vector<EditorEntry> editors;
-  std::vector<HGLOBAL> typeBlocks;  // blocks the type builders made; freed with the window
 };
 
 // The window side of a sheet, or null for a sheet without a window.

@@ -7,6 +7,7 @@
 #include "formula.h"
 #include "pools.h"
 #include "sheet.h"
+#include "typed_cell_types.h"
 
 namespace sheet {
 
@@ -292,6 +293,7 @@ void freeStorage(Sheet& sheet) {
   sheet.colTable.clear();
   sheet.formulas.clear();
   sheet.sheetValue.clear();
+  freeTypeBlocks(sheet);
   emptyCaches(sheet);
   sheet.editing = sheet.leavingEdit = sheet.activeCellShown = sheet.busy = 0;
   sheet.activeCol = sheet.activeRow = sheet.topRow = sheet.leftCol = sheet.bottomRow = sheet.rightCol = 0;
