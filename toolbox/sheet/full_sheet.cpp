@@ -11,6 +11,7 @@
 #include "cell_types.h"
 #include "formula.h"
 #include "full_sheet.h"
+#include "type_images.h"
 #include "pools.h"
 #include "sheet_exports.h"
 
@@ -69,8 +70,12 @@ Extras extrasOf(const RecordAttributes& r) {
   return {r.cellType != nullptr, r.formula != nullptr && !r.formula->text.empty(), !r.value.empty()};
 }
 
-void writeExtras(ByteWriter& out, Sheet& sheet, const RecordAttributes& r, const Extras& e, int col, int row) {
-  if (e.type) out.raw(r.cellType->bytes, sizeof r.cellType->bytes);
+void writeExtras(ByteWriter& out, Sheet& sheet, const RecordAttributes& r, const Extras& e, int col, int row,
+                 PictureTable& pictures) {
+  if (e.type) {
+    out.raw(r.cellType->bytes, sizeof r.cellType->bytes);
+    writeTypeExtras(out, *r.cellType, pictures);
+  }
   if (e.formula) out.text(r.formula->text.c_str());
   if (e.value) out.text(cellText(sheet, col, row));
 }
@@ -128,6 +133,7 @@ struct LoadContext {
   std::vector<int> fontIndex;    // saved index - 1 -> pool index
   std::vector<COLORREF> colours;
   std::vector<HFONT> createdFonts;
+  PictureTable pictures{};
 
   int font(int saved) const {
     return saved >= 1 && saved <= static_cast<int>(fontIndex.size()) ? fontIndex[saved - 1] : -1;
@@ -147,31 +153,6 @@ struct LoadContext {
 };
 
 uint32_t u32At(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24; }
-
-// Reads the extra data of a type image; false when the block ends inside it.
-bool skipTypeExtras(ByteReader& in, const CellTypeRecord& t) {
-  std::string text;
-  auto picture = [&](bool asRecord) {
-    if (!asRecord) return in.text(&text);
-    in.u8();
-    in.skip(in.u32());
-    return in.ok();
-  };
-  switch (typeCode(t)) {
-    case kTypePicMask: return typeI32(t, 7) == 0 || in.text(&text);
-    case kTypePicture: return typeI32(t, 7) == 0 || picture((typeStyle(t) & 0x800) != 0);
-    case kTypeButton:
-      if (typeI16(t, 7) != 0 && !in.text(&text)) return false;
-      if (typeI16(t, 9) != 0 && !picture((typeI16(t, 13) & 4) != 0)) return false;
-      return typeI16(t, 11) == 0 || picture((typeI16(t, 15) & 4) != 0);
-    case kTypeComboBox:
-      if (typeI32(t, 9) != 0)
-        for (int i = 0; i < typeI16(t, 7); ++i)
-          if (!in.text(&text)) return false;
-      return true;
-    default: return true;
-  }
-}
 
 // The type of a type image made anew by its builder; false when the type is not rebuilt.
 bool rebuildType(const CellTypeRecord& saved, CellTypeRecord* out) {
@@ -205,9 +186,11 @@ bool readExtras(LoadContext& ctx, const Extras& e, int col, int row) {
   Sheet& s = ctx.sheet;
   if (e.type) {
     CellTypeRecord saved{};
-    if (!ctx.in.raw(saved.bytes, 41) || !skipTypeExtras(ctx.in, saved)) return false;
+    if (!ctx.in.raw(saved.bytes, 41)) return false;
     CellTypeRecord rebuilt;
-    if (rebuildType(saved, &rebuilt) && !setCellTypeAt(s, col, row, rebuilt)) return false;
+    bool made = false;
+    if (!readTypeImage(s, ctx.in, saved, ctx.pictures, &rebuilt, &made)) return false;
+    if ((made || rebuildType(saved, &rebuilt)) && !setCellTypeAt(s, col, row, rebuilt)) return false;
   }
   std::string text;
   if (e.formula) {
@@ -336,6 +319,7 @@ void restoreOption(Sheet& s, int option, int value) {
 }  // namespace
 
 void saveFullSheet(Sheet& s, ByteWriter& out) {
+  PictureTable pictures;
   out.u8(1);
   out.u8(2);
   out.u32(0);
@@ -366,7 +350,7 @@ void saveFullSheet(Sheet& s, ByteWriter& out) {
     out.u8(record->userResize);
     out.u32(record->userData);
     out.zeros(10);
-    writeExtras(out, s, *record, e, c, -1);
+    writeExtras(out, s, *record, e, c, -1, pictures);
   }
   for (int r = 0; r < s.allocRows; ++r) {
     RowRecord* record = findRow(s, r);
@@ -385,7 +369,7 @@ void saveFullSheet(Sheet& s, ByteWriter& out) {
     out.u8(record->userResize);
     out.u32(record->userData);
     out.zeros(10);
-    writeExtras(out, s, *record, e, -1, r);
+    writeExtras(out, s, *record, e, -1, r, pictures);
     for (int c = 0; c < s.allocCols; ++c) {
       CellRecord* cell = record->cells.lookup(c, s.colLimit());
       out.u8(cell != nullptr);
@@ -395,7 +379,7 @@ void saveFullSheet(Sheet& s, ByteWriter& out) {
       for (int v : {cell->font, cell->background, cell->foreground}) out.i16(v);
       writeBorder(out, cell->border);
       out.u32(0);
-      writeExtras(out, s, *cell, ce, c, r);
+      writeExtras(out, s, *cell, ce, c, r, pictures);
     }
   }
   out.patchU32(2, static_cast<uint32_t>(out.size()));
@@ -482,7 +466,7 @@ bool loadFullSheet(Sheet& s, const uint8_t* bytes, size_t length) {
   s.dataCols = static_cast<int16_t>(std::clamp(dataCols, 1, s.colLimit()));
   std::string text;
   if ((flags1 & 1) && in.text(&text)) storeRange(s, -1, -1, -1, -1, text.c_str(), kDisplayText, false);
-  LoadContext ctx{s, in, version, {}, {}, {}};
+  LoadContext ctx{s, in, version, {}, {}, {}, {}};
   for (int i = 0; i < fontCount && in.ok(); ++i) {
     int pointHeight = points ? in.i16() : 0;
     LOGFONT logFont = readLogFont(in);

@@ -92,6 +92,7 @@ struct Sheet {
   int16_t sendingCol = 0, sendingRow = 0, lastTypeCol = 0, lastTypeRow = 0, evalCol = 0, evalRow = 0;
   std::unique_ptr<char[]> scratch{new char[kScratchSize]()};
   std::vector<HGLOBAL> typeBlocks;  // texts and lists of cell type records, freed with the sheet
+  std::vector<HBITMAP> typeBitmaps;  // pictures a load made for cell types, deleted with the sheet
 
   int16_t cursorByKind[8] = {0, -2, -3, -1, -1, 0, 0, 0};
   int16_t autoSizeVisibleCols = 0, autoSizeVisibleRows = 0;

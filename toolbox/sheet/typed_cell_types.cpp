@@ -292,6 +292,8 @@ bool typedValueText(const CellTypeRecord& type, const char* text, std::string* o
 void freeTypeBlocks(Sheet& sheet) {
   for (HGLOBAL block : sheet.typeBlocks) GlobalFree(block);
   sheet.typeBlocks.clear();
+  for (HBITMAP bitmap : sheet.typeBitmaps) DeleteObject(bitmap);
+  sheet.typeBitmaps.clear();
 }
 
 }  // namespace sheet

@@ -4,6 +4,7 @@
 #include "sheet_fixture.h"
 
 #include "kernel.h"
+#include "user.h"
 
 namespace sheet::testing {
 namespace {
@@ -97,6 +98,87 @@ TEST_F(SheetTest, FilesHoldTheSameBlock) {
   EXPECT_EQ(data(2, 2), "file");
   EXPECT_FALSE(SSLOADFROMFILE(h, "S:\\NOSUCH.SS"));
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace sheet::testing
+
+namespace sheet::testing {
+namespace {
+
+std::vector<uint8_t> savedFull(HWND window) {
+  LONG length = 0;
+  HGLOBAL block = SSSAVETOBUFFER(window, &length, FALSE);
+  std::vector<uint8_t> bytes;
+  if (block == 0) return bytes;
+  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+  bytes.assign(p, p + length);
+  GlobalUnlock(block);
+  GlobalFree(block);
+  return bytes;
+}
+
+// The colour of a bitmap's pixel.
+COLORREF pixelOf(HBITMAP bitmap, int x, int y) {
+  HDC dc = CreateCompatibleDC(0);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  COLORREF colour = GetPixel(dc, x, y);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return colour;
+}
+
+TEST_F(SheetTest, PicturesListsAndTextsOfCellTypesRoundTrip) {
+  HDC screen = GetDC(0);
+  HBITMAP pictures[2];
+  for (int i = 0; i < 2; ++i) {
+    pictures[i] = CreateCompatibleBitmap(screen, 6, 4);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ previous = SelectObject(dc, pictures[i]);
+    PatBlt(dc, 0, 0, 6, 4, WHITENESS);
+    SetPixel(dc, 2 + i, 1, RGB(200, 20, 40 * i));
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+  }
+  ReleaseDC(0, screen);
+  CellTypeRecord type{};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(SSSETTYPEPICTUREHANDLE(h, &type, 0, pictures[i], 0, FALSE), nullptr);
+    setType(1 + i, 1, type);
+  }
+  ASSERT_NE(SSSETTYPECOMBOBOX(h, &type, 0, "Red\tGreen"), nullptr);
+  setType(1, 2, type);
+  ASSERT_TRUE(SSSETVALUE(h, 1, 2, "1"));
+  ASSERT_NE(SSSETTYPEPIC(h, &type, 0, "999-99"), nullptr);
+  setType(2, 2, type);
+  ASSERT_NE(SSSETTYPEBUTTON(h, &type, 0, "Go", nullptr, 0, nullptr, 0, 1, 2, nullptr), nullptr);
+  setType(3, 2, type);
+  std::vector<uint8_t> first = savedFull(h);
+  ASSERT_FALSE(first.empty());
+  open(0);  // a fresh sheet loads the block
+  HGLOBAL block = blockOf(first);
+  ASSERT_TRUE(SSLOADFROMBUFFER(h, block, static_cast<LONG>(first.size())));
+  GlobalFree(block);
+  // The type images hold the handles of the blocks and pictures as they are in memory, so only
+  // the length stays the same.
+  EXPECT_EQ(savedFull(h).size(), first.size());
+  EXPECT_EQ(data(1, 2), "Green");
+  for (int i = 0; i < 2; ++i) {
+    CellTypeRecord loaded{};
+    ASSERT_TRUE(SSGETCELLTYPE(h, static_cast<SHORT>(1 + i), 1, &loaded));
+    ASSERT_EQ(typeCode(loaded), kTypePicture);
+    HBITMAP bitmap = static_cast<HBITMAP>(typeI32(loaded, 7));
+    EXPECT_EQ(pixelOf(bitmap, 2 + i, 1), RGB(200, 20, 40 * i)) << "picture " << i;
+    EXPECT_EQ(pixelOf(bitmap, 0, 0), RGB(255, 255, 255));
+  }
+  // A cut block fails cleanly wherever it ends.
+  for (size_t cut = first.size() - 1; cut > first.size() - 200 && cut > 0; cut -= 7) {
+    std::vector<uint8_t> part(first.begin(), first.begin() + static_cast<long>(cut));
+    HGLOBAL piece = blockOf(part);
+    SSLOADFROMBUFFER(h, piece, static_cast<LONG>(part.size()));
+    GlobalFree(piece);
+  }
+  for (HBITMAP bitmap : pictures) DeleteObject(bitmap);
 }
 
 }  // namespace
