@@ -15,7 +15,11 @@ constexpr int kSide = 1000;
 HWND bigSheetWindow() {
   static HWND sheet = 0;
   if (sheet != 0) return sheet;
-  HWND parent = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SheetBenchParent";
+  RegisterClass(&wc);
+  HWND parent = CreateWindow("SheetBenchParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
   sheet = CreateWindow("KXSpreadSheet", "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, parent, 0, 0, nullptr);
   SSSETMAXCOLS(sheet, kSide);
   SSSETMAXROWS(sheet, kSide);

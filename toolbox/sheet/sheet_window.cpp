@@ -283,7 +283,9 @@ void sheetLayout(Sheet& sheet) {
 
 SheetWindow::SheetWindow(HWND window) : hwnd(window) {}
 
-SheetWindow::~SheetWindow() { releaseWindowObjects(*this); }
+// The window's objects go at WM_DESTROY; a sheet still alive when the program ends leaves them
+// to the layer.
+SheetWindow::~SheetWindow() = default;
 
 WORD SheetWindow::controlId() { return controlIdOf(hwnd); }
 bool SheetWindow::windowVisible() { return IsWindow(hwnd) && IsWindowVisible(hwnd); }
