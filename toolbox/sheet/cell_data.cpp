@@ -10,6 +10,7 @@
 #include "cell_types.h"
 #include "formula.h"
 #include "sheet_exports.h"
+#include "typed_cell_types.h"
 
 namespace sheet {
 
@@ -142,6 +143,7 @@ const char* cellText(Sheet& sheet, int col, int row) {
 }
 
 bool cellValueText(Sheet& sheet, int col, int row, std::string* out) {
+  if (typeCode(cellTypeOf(sheet, col, row)) == kTypeComboBox) return comboIndexText(governingValue(sheet, col, row), out);
   char editor[kScratchSize];
   const char* text = cellText(sheet, col, row);
   if (sheet.editing && col == sheet.activeCol && row == sheet.activeRow &&

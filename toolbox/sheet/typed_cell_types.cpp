@@ -281,12 +281,16 @@ bool typedValueText(const CellTypeRecord& type, const char* text, std::string* o
       out->assign(buffer);
       return true;
     }
-    case kTypeComboBox: {
-      out->assign(text + std::strlen(text) + 1);
-      return true;
-    }
     default: *handled = false; return false;
   }
+}
+
+bool comboIndexText(const StoredValue& value, std::string* out) {
+  out->clear();
+  if (value.kind != kText) return true;
+  size_t size = value.textSize(), first = strnlen(value.text(), size);
+  if (first + 1 < size) out->assign(value.text() + first + 1, strnlen(value.text() + first + 1, size - first - 1));
+  return true;
 }
 
 void freeTypeBlocks(Sheet& sheet) {

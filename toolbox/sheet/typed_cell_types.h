@@ -13,6 +13,9 @@ bool typedTextToValue(Sheet& sheet, const CellTypeRecord& type, const char* text
                       bool* handled);
 // TEXTTOVALUEBYTYPE for those types: false when the text does not convert.
 bool typedValueText(const CellTypeRecord& type, const char* text, std::string* out, bool* handled);
+// The value text of a combo box cell: the item index, the second text of the stored pair (empty
+// when the value holds no second text).
+bool comboIndexText(const StoredValue& value, std::string* out);
 // Frees the blocks the type builders made for the sheet.
 void freeTypeBlocks(Sheet& sheet);
 

@@ -57,6 +57,17 @@ void runOne(Input& in) {
     case 26: { double w, hgt; SSGETMAXTEXTCELLSIZE(h, c1, r1, &w, &hgt); SSGETMAXTEXTCOLWIDTH(h, c1, &w); break; }
     case 27: SSSETUNITTYPE(h, static_cast<SHORT>(in.byte() % 4)); SSGETCOLWIDTH(h, c1); SSGETROWHEIGHT(h, r1); break;
     case 28: SSSETOPERATIONMODE(h, static_cast<SHORT>(in.byte() % 7)); break;
+    case 29: {
+      static const char* const lists[] = {"a\tb", "x\t\ty\t", nullptr, "\t"};
+      switch (in.byte() % 3) {
+        case 0: SSSETTYPECOMBOBOX(h, &type, in.byte() & 2, lists[in.byte() % 4]); break;
+        case 1: SSSETTYPEPIC(h, &type, 0, "999-AA"); break;
+        default: SSSETTYPEDATE(h, &type, 0, nullptr, nullptr, nullptr); break;
+      }
+      SSSETCELLTYPERANGE(h, c1, r1, c2, r2, &type);
+      SSSETVALUE(h, c1, r1, std::to_string(in.word()).c_str());
+      break;
+    }
     case 30: {
       static const char* const formulas[] = {"A1+1", "#1*2", "B2:C4", "IF(A1<2,\"x\",3)", "ROUND(A1,2)", "(1", "PMT(A1,B1,C1,D1)",
                                              "A1/0", "ZZ99", "-(#2^3)"};
