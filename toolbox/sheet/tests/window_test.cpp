@@ -223,3 +223,28 @@ TEST_F(SheetWindowTest, ScrollBarsFollowTheViewAndTheOptions) {
 
 }  // namespace
 }  // namespace sheet::testing
+
+namespace sheet::testing {
+namespace {
+
+// Damage waiting to be painted moves with the scrolled pixels only inside the scrolled area.
+TEST_F(SheetWindowTest, ScrollingMovesOnlyThePendingDamageOfTheScrolledArea) {
+  ASSERT_NE(open(), 0);
+  RECT area = sheetScrollArea(record(), 2);
+  RECT header{40, 2, 60, 10};
+  InvalidateRect(sheet_, &header, FALSE);
+  scrollDC(record(), 0, -19, area);
+  RECT pending{};
+  ASSERT_TRUE(GetUpdateRect(sheet_, &pending, FALSE));
+  EXPECT_EQ(pending.top, 2);  // the header row's damage stays where it was
+  ValidateRect(sheet_, nullptr);
+  RECT inside{100, 100, 120, 110};
+  InvalidateRect(sheet_, &inside, FALSE);
+  scrollDC(record(), 0, -19, area);
+  ASSERT_TRUE(GetUpdateRect(sheet_, &pending, FALSE));
+  EXPECT_EQ(pending.top, 81);  // moved up with its pixels (the uncovered strip lies below)
+  EXPECT_EQ(pending.left, 0);
+}
+
+}  // namespace
+}  // namespace sheet::testing
