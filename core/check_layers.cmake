@@ -1,6 +1,6 @@
 # Fails when a file of a core layer includes a header of a layer above it. The layers, bottom up:
-# model <- script <- data <- forms (see core/README.md). Run by CTest as core.IncludeLayers.
-set(layers model script data forms)
+# model <- script <- data <- forms <- designer (see core/README.md). Run by CTest as core.IncludeLayers.
+set(layers model script data forms designer)
 set(failures "")
 list(LENGTH layers count)
 math(EXPR last "${count} - 1")
@@ -28,5 +28,5 @@ foreach(position RANGE ${last})
   endforeach()
 endforeach()
 if(failures)
-  message(FATAL_ERROR "includes of a higher core layer (model <- script <- data <- forms):${failures}")
+  message(FATAL_ERROR "includes of a higher core layer (model <- script <- data <- forms <- designer):${failures}")
 endif()

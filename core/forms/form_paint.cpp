@@ -11,6 +11,7 @@
 #include "model/form_record.h"
 #include "model/locked_block.h"
 #include "model/property_blocks.h"
+#include "model/selection_marks.h"
 #include "model/task_state.h"
 
 using namespace plt;
@@ -159,6 +160,10 @@ void PAINTFORM(HWND formWindow) {
     SETFORMMAPPING(dc, offset.x, offset.y);
     drawObjects(dc, record, update);
     if (task().run.editMode != 0) markClientExtent(dc, record);
+    // The design surface shows the current object's marks on top of everything.
+    if (task().run.editMode != 0 && isDesignSurface(formWindow)) {
+      drawSelectionMarks(dc, record, static_cast<int16_t>(GetWindowWord(formWindow, kFormWindowWordCurrent)));
+    }
     // A running form's script paints too, before the paint ends (form event 1024), with the
     // paint information it reads.
     if (task().run.runMode != 0) SETPAINTINFOS(formWindow, ps);

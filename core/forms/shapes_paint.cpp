@@ -275,12 +275,6 @@ void playMetafilePicture(HDC dc, const RECT& rect, HANDLE data) {
 
 using namespace plt;
 
-void SETFORMMAPPING(HDC dc, int xOrigin, int yOrigin) {
-  SetMapMode(dc, MM_TEXT);
-  SetViewportOrg(dc, 0, 0);
-  SetWindowOrg(dc, xOrigin, yOrigin);
-}
-
 void DRAWSTYLEFRAME(HDC dc, const RECT* rect, HBRUSH brush, const uint8_t* style) {
   FrameDrawing how;
   how.width = getI16(style, style::kPenWidth);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "model/form_mapping.h"
 #include "win16.h"
 
 namespace plt {
@@ -65,8 +66,6 @@ RECT fitBitmap(int bitmapWidth, int bitmapHeight, int x, int y, int width, int h
 void playMetafilePicture(HDC dc, const RECT& rect, HANDLE data);
 }  // namespace plt
 
-// MM_TEXT with the window origin at (xOrigin, yOrigin): form coordinates become client pixels.
-void SETFORMMAPPING(HDC dc, int xOrigin, int yOrigin);
 // FillRect with the brush, then the frame bars of the style record's frame bits (width = pen width,
 // colour = pen colour).
 void DRAWSTYLEFRAME(HDC dc, const RECT* rect, HBRUSH brush, const uint8_t* style);

@@ -2,8 +2,8 @@
 //
 // Every entry has C linkage and its upper-case name; results are codes as each comment says, and
 // nothing is thrown across the boundary. The internal headers of core/ include this one and add
-// what only the core itself uses. The dBase, SQL and DDE families of entries are in the three
-// headers included at the end.
+// what only the core itself uses. The dBase, SQL, DDE and designer families of entries are in
+// the four headers included at the end.
 #pragma once
 
 #include "win16.h"
@@ -285,3 +285,4 @@ constexpr UINT kMsgDebugRelease2 = 1176;
 #include "plt_dbase.h"
 #include "plt_dde.h"
 #include "plt_sql.h"
+#include "plt_designer.h"

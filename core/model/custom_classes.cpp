@@ -269,3 +269,36 @@ void SELECTCUSTOMCLASS(int16_t index) {
 }
 
 WORD GETCUSTOMCLASSCOUNT() { return static_cast<WORD>(tables().classes.size()); }
+
+WORD GETCUSTOMTOOLBITMAPS(HGLOBAL* block, int16_t firstClass) {
+  *block = 0;
+  CustomControlTables& t = tables();
+  std::vector<std::pair<HBITMAP, WORD>> entries;
+  for (size_t i = firstClass < 0 ? 0 : static_cast<size_t>(firstClass); i < t.infos.size(); ++i) {
+    HBITMAP kept = 0;
+    for (int type = 0; type < ctl::kMaxTypes; ++type) {
+      int at = ctl::kInfoTypes + type * ctl::kTypeSize + ctl::kTypeBitmap;
+      HBITMAP bitmap = ctl::getWord(t.infos[i].data(), at);
+      if (bitmap == 0) continue;
+      if (kept == 0) kept = bitmap;
+      else DeleteObject(bitmap);
+      ctl::putWord(t.infos[i].data(), at, 0);
+    }
+    if (kept != 0) entries.emplace_back(kept, static_cast<WORD>(i));
+  }
+  if (entries.empty()) return 0;
+  HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(entries.size() * 4));
+  BYTE* p = list != 0 ? static_cast<BYTE*>(GlobalLock(list)) : nullptr;
+  if (p == nullptr) {
+    if (list != 0) GlobalFree(list);
+    for (const auto& entry : entries) DeleteObject(entry.first);
+    return 0;
+  }
+  for (size_t n = 0; n < entries.size(); ++n) {
+    ctl::putWord(p, static_cast<int>(n * 4), entries[n].first);
+    ctl::putWord(p, static_cast<int>(n * 4 + 2), entries[n].second);
+  }
+  GlobalUnlock(list);
+  *block = list;
+  return static_cast<WORD>(entries.size());
+}

@@ -54,3 +54,7 @@ int16_t FINDCURRENTCUSTOMCLASS();
 void SELECTCUSTOMCLASS(int16_t index);
 // The number of classes in the table.
 WORD GETCUSTOMCLASSCOUNT();
+// Designer: the tool bitmaps of the classes from `firstClass` on, handed over as a new block of
+// (bitmap, class index) word pairs, one per class that offers one (its first; the others are
+// deleted); answers the count, 0 and no block when there are none.
+WORD GETCUSTOMTOOLBITMAPS(HGLOBAL* block, int16_t firstClass);

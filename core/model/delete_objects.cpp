@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/designer_link.h"
+#include "model/selection_marks.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/object_groups.h"

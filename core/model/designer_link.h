@@ -1,5 +1,4 @@
-// What the form model needs of the designer before the designer exists: the style choices for new
-// objects and the redraw of the selection marks. The designer keeps its current choices in the
+// The designer's style choices for new objects. The designer keeps its current choices in the
 // task's DesignerStyle; these answer its defaults until its commands change them.
 #pragma once
 
@@ -13,5 +12,3 @@ void NEWOBJECTFONT(LOGFONT* font);
 DWORD DEFAULTBORDERSTYLE();
 // The text alignment of new objects (0).
 WORD DEFAULTTEXTALIGN();
-// Redraws the selection marks of the window's current object (window word 2).
-void REDRAWSELECTION(HWND formWindow);

@@ -24,6 +24,12 @@ RECT formToClient(HGLOBAL record, RECT rect) {
 
 using namespace plt;
 
+void SETFORMMAPPING(HDC dc, int xOrigin, int yOrigin) {
+  SetMapMode(dc, MM_TEXT);
+  SetViewportOrg(dc, 0, 0);
+  SetWindowOrg(dc, xOrigin, yOrigin);
+}
+
 void INVALIDATEOBJECT(HWND formWindow, int index) {
   if (index < 0) return;
   HGLOBAL record = formOfWindow(formWindow);

@@ -15,3 +15,6 @@ RECT formToClient(HGLOBAL record, RECT rect);
 // in test mode exactly (lines 8 pixels larger on every side), in design mode 8 pixels larger for
 // the selection handles; erased, and updated at once unless the object is an input box.
 void INVALIDATEOBJECT(HWND formWindow, int index);
+
+// MM_TEXT with the window origin at (xOrigin, yOrigin): form coordinates become client pixels.
+void SETFORMMAPPING(HDC dc, int xOrigin, int yOrigin);

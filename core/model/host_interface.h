@@ -17,4 +17,6 @@ namespace plt {
 void setFieldSeparator(char separator);
 // The designer's ruler unit text, held once for all tasks: "in" or "cm".
 const char* rulerUnitText();
+// Makes the ruler unit centimetres (or inches) in the task's settings and in the unit text.
+void setRulerUnit(bool centimetres);
 }  // namespace plt

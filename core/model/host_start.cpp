@@ -48,6 +48,11 @@ void setFieldSeparator(char separator) {
 
 const char* rulerUnitText() { return g_rulerUnit; }
 
+void setRulerUnit(bool centimetres) {
+  task().settings.rulerUnit = centimetres ? 1 : 0;
+  g_rulerUnit = centimetres ? "cm" : "in";
+}
+
 }  // namespace plt
 
 PLT_API WORD _INITSYS(HWND hostWindow) {

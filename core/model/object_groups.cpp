@@ -8,6 +8,7 @@
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -104,6 +105,23 @@ std::vector<WORD> groupMembers(HGLOBAL record, int index) {
   return members;
 }
 
+bool storeMembers(ObjectSlot group, const std::vector<WORD>& ids, size_t room) {
+  HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 2 * (std::max(room, ids.size()) + 1));
+  if (list == 0) return false;
+  {
+    LockedBlock<uint8_t> p(list);
+    if (!p) {
+      GlobalFree(list);
+      return false;
+    }
+    putU16(p.get(), 0, static_cast<WORD>(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i) putU16(p.get(), 2 + 2 * i, ids[i]);
+  }
+  if (group.data() != 0) GlobalFree(group.data());
+  group.setU16(slot::kData, list);
+  return true;
+}
+
 void notifyFormChanged(HWND formWindow) {
   const HostValues& host = task().host;
   if (task().run.editMode != 0 && host.statusWindow != 0) PostMessage(host.statusWindow, kFormChangedMessage, formWindow, 0);
@@ -129,14 +147,7 @@ BOOL COLLECTGROUPMEMBERS(HGLOBAL record, int selectionIndex) {
   }
   if (ids.empty()) return FALSE;
   // Room for one word more than the slots before the selection.
-  HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 2 * (selectionIndex + 1));
-  if (list == 0) return FALSE;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(list));
-  putU16(p, 0, static_cast<WORD>(ids.size()));
-  for (size_t i = 0; i < ids.size(); ++i) putU16(p, 2 + 2 * i, ids[i]);
-  GlobalUnlock(list);
-  if (selection.data() != 0) GlobalFree(selection.data());
-  selection.setU16(slot::kData, list);
+  if (!storeMembers(selection, ids, selectionIndex)) return FALSE;
   selection.setRect(all);
   return TRUE;
 }

@@ -7,11 +7,15 @@
 
 #include <vector>
 
+#include "model/form_record.h"
 #include "wintypes.h"
 
 namespace plt {
 // The member ids of the group at `index` (empty without a member list).
 std::vector<WORD> groupMembers(HGLOBAL record, int index);
+// Gives the group slot a new member list of the ids, with room for at least `room` ids (the old
+// list is freed); false when no memory.
+bool storeMembers(ObjectSlot group, const std::vector<WORD>& ids, size_t room);
 // Posts message 1801 (a designed form changed) to the designer's status window in edit mode.
 void notifyFormChanged(HWND formWindow);
 }  // namespace plt

@@ -2,6 +2,7 @@
 #include "model/object_properties.h"
 
 #include "model/designer_link.h"
+#include "model/selection_marks.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"

@@ -166,6 +166,7 @@ struct TaskState {
   TaskSlot scriptFiles;     // forms/script_files.cpp: ScriptFiles
   TaskSlot scriptTimers;    // forms/script_timers.cpp: ScriptTimers
   TaskSlot printing;        // forms/twips_render.cpp: PrintTask
+  TaskSlot designerState;   // designer/designer_state.cpp: DesignerState
 };
 
 // The state selected by the running entry. Only valid inside an entry (PLT_ENTRY).

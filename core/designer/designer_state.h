@@ -1,0 +1,100 @@
+// The designer's state per task: its windows, the current tool, undo, the drag on the design
+// surface, the rulers' markers, the toolbox and the tab-order mode. The design surface keeps the
+// form record in window word 0 and the current object in window word 2, like every form window;
+// the form changed flag is the file commands' (model/file_commands.h) and the settings are the
+// task's HostSettings (read by _INITSYS in edit mode).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win16.h"
+
+namespace plt::designer {
+
+// Command ids and private messages the designer's windows share.
+constexpr WORD kToolSelection = 50;
+constexpr UINT kStatusNotice = 1801;    // to the status line: wParam the form window that changed
+constexpr UINT kGeometryReport = 1802;  // from a closing test window to the surface
+constexpr UINT kDropOnSurface = 1428;
+constexpr int kDesignArea = 22;         // the design area in scroll steps (inches) across and down
+constexpr int kSurfaceChildId = 2;
+
+enum class DragMode { kNone, kCreate, kMove, kResize };
+
+struct DragState {
+  DragMode mode = DragMode::kNone;
+  bool popupOpen = false;
+  int handle = 0;
+  POINT anchor{};
+  POINT step{};
+  POINT last{};
+  POINT current{};
+  RECT outline{};
+  int fixedHeight = 0;
+};
+
+struct RulerState {
+  int hPosition = 0, vPosition = 0;  // the surface's scroll positions in steps
+  int markerX = -1, previousX = -1;
+  int markerY = -1, previousY = -1;
+  bool tracking = true;
+  HBRUSH markerBrush = 0;
+};
+
+struct ToolboxState {
+  bool classRegistered = false;
+  bool paletteClassRegistered = false;
+  std::vector<HBITMAP> bitmaps;
+  int selected = -1;
+  bool moving = false;
+  POINT moveStart{};
+  POINT movePoint{};
+};
+
+struct TabOrderState {
+  bool on = false;
+  std::vector<WORD> order;  // object ids, position 1 first
+  WNDPROC previousProc = nullptr;
+};
+
+struct DesignerState {
+  HWND surface = 0;
+  HWND rulers[3] = {};  // horizontal, vertical, corner
+  HWND toolbox = 0;
+  HWND palette = 0;
+  HWND menuPreview = 0;
+  WORD tool = kToolSelection;
+  int16_t undoState = -1;
+  std::string undoFile;
+  HBITMAP patternSwatches[15] = {};
+  HBITMAP arrangeBitmaps[8] = {};
+  DragState drag;
+  RulerState ruler;
+  ToolboxState toolboxState;
+  TabOrderState tabOrder;
+  HGLOBAL editorBlock = 0;  // the text block the multi-line editor works on
+  int unitChoice = 0;       // the unit radio button chosen while the Options dialog is open
+};
+
+// Where the frame's children go in a client area of the size given: the status line across the
+// top, the three rulers (when shown, one sixth of an inch thick) and the design surface.
+struct ChildLayout {
+  RECT status, surface, rulers[3];
+};
+ChildLayout childLayout(int clientWidth, int clientHeight, int statusHeight, int dpiX, int dpiY, bool rulers);
+
+// The calling task's designer state.
+DesignerState& state();
+
+// The surface's form record (window word 0) and current object (window word 2).
+HGLOBAL surfaceForm(HWND surface);
+int16_t currentObject(HWND surface);
+void setCurrentObject(HWND surface, int16_t index);
+// Posts (or sends) the status notice for the surface to the status line.
+void postStatusNotice(HWND surface);
+void sendStatusNotice(HWND surface);
+// Marks the edited form changed.
+void markChanged();
+
+}  // namespace plt::designer

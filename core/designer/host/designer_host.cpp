@@ -1,0 +1,91 @@
+// The designer host's frame (see designer_host.h).
+#include "designer_host.h"
+
+#include "plt.h"
+
+namespace {
+
+constexpr WORD kCommandExit = 15;
+
+LRESULT FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      _PROCESSMENU(frame, static_cast<WORD>(wParam), lParam);
+      return 0;
+    case WM_INITMENU:
+      _UPDATEMENU(frame);
+      return 0;
+    case WM_SIZE:
+      _UPDATECHILDSIZE(frame);
+      return 0;
+    case WM_CLOSE:
+      _PROCESSMENU(frame, kCommandExit, 0);
+      return 0;
+    case WM_DESTROY:
+      _FREEBITMAPS();
+      _RELEASEALLRESOURCES();
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProc(frame, message, wParam, lParam);
+  }
+}
+
+bool registerClasses(HINSTANCE instance) {
+  WNDCLASS frame{};
+  frame.lpfnWndProc = FRAMEWNDPROC;
+  frame.hInstance = instance;
+  frame.hCursor = LoadCursor(0, IDC_ARROW);
+  frame.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  frame.lpszMenuName = "PLTEDIT";
+  frame.lpszClassName = "PltEditFrame";
+  WNDCLASS surface{};
+  surface.style = CS_DBLCLKS;
+  surface.lpfnWndProc = FORMSWNDPROC;
+  surface.cbWndExtra = 6;
+  surface.hInstance = instance;
+  surface.hCursor = LoadCursor(0, IDC_ARROW);
+  surface.lpszClassName = "PlsForm";
+  WNDCLASS rulers{};
+  rulers.lpfnWndProc = RULERSWNDPROC;
+  rulers.hInstance = instance;
+  rulers.hCursor = LoadCursor(0, IDC_ARROW);
+  rulers.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  rulers.lpszClassName = "PlsRulers";
+  return RegisterClass(&frame) && RegisterClass(&surface) && RegisterClass(&rulers);
+}
+
+}  // namespace
+
+namespace pltedit {
+
+HWND startDesigner(HINSTANCE instance, const char* formFile) {
+  WNDCLASS registered{};
+  bool known = GetClassInfo(instance, "PltEditFrame", &registered) != 0;
+  if ((!known && !registerClasses(instance)) || _REGISTERTABLECLASS(instance) == 0 || _TSTCLASSREGISTRATION(instance) == 0) return 0;
+  _EDITREGISTRATION(instance);
+  _SETCLASSINITIATED(1);
+  _SETTSTCLASSREGISTERED(1);
+  _SETISEDITLINEREG(1);
+  _SETINSTANCE(instance);
+  _SETAPPNAME("PLTEDIT");
+  _SETEDITMODE(1);
+  _SETTESTMODE(0);
+  _SETVERSION(LOBYTE(GetVersion()));
+  _SETVIEWFORMAT(RegisterClipboardFormat("PltFormat"));
+  _SETINFILE(formFile);
+  char title[32];
+  LoadString(instance, 21, title, sizeof title);
+  HWND frame = CreateWindow("PltEditFrame", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                            760, 560, 0, 0, instance, nullptr);
+  if (frame == 0) return 0;
+  _SETHMAIN(frame);
+  _INITSYS(frame);
+  _INITCHILDS(frame);
+  _INITMENU(frame);
+  ShowWindow(frame, SW_SHOWNORMAL);
+  UpdateWindow(frame);
+  return frame;
+}
+
+}  // namespace pltedit

@@ -1,0 +1,13 @@
+// The designer host's frame: its classes (the frame, "PlsForm" and "PlsRulers"), the core
+// library's set-up calls in their order, and the frame procedure that hands the menu commands,
+// menu openings and size changes to the designer.
+#pragma once
+
+#include "win16.h"
+
+namespace pltedit {
+// Registers the classes, hands the core library its settings (edit mode, application name
+// "PLTEDIT", the form file to open first, DOS name or "") and creates the frame with the designer's
+// children, shown. Answers the frame, 0 when the classes or the frame cannot be made.
+HWND startDesigner(HINSTANCE instance, const char* formFile);
+}  // namespace pltedit

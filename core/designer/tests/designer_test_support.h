@@ -1,0 +1,119 @@
+// The designer's tests play its host: the host program's frame (designer_host.cpp) with the host's
+// resources compiled into the test program, headless, over a scratch drive R:. Mouse gestures go
+// through the layer's input as a user's would, in the surface's client coordinates.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "designer/designer_state.h"
+#include "designer_host.h"
+#include "model/file_commands.h"
+#include "model/form_record.h"
+#include "model/task_state.h"
+#include "plt.h"
+#include "win16.h"
+
+namespace plt::testing {
+
+class DesignerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test) c = c == '/' ? '_' : c;
+    dir_ = std::filesystem::temp_directory_path() / ("plt_design_" + std::to_string(getpid()) + "_" + test);
+    std::filesystem::create_directories(dir_);
+    ASSERT_EQ(DosMapDrive('R', dir_.c_str()), 0u);
+    frame_ = pltedit::startDesigner(PltProgramInstance(), "");
+    ASSERT_NE(frame_, 0);
+    PltPumpUntilIdle();
+    surface_ = designer::state().surface;
+    ASSERT_NE(surface_, 0);
+    // The toolbox floats over the surface's left edge; the gestures go there, so it moves aside.
+    if (HWND toolbox = designer::state().toolbox) {
+      RECT frame;
+      GetWindowRect(frame_, &frame);
+      SetWindowPos(toolbox, 0, frame.right, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      PltPumpUntilIdle();
+    }
+  }
+  void TearDown() override {
+    if (IsWindow(frame_)) DestroyWindow(frame_);
+    PltPumpUntilIdle();
+    // The frame's end posted WM_QUIT, which ends a host's loop: take it, as that loop would.
+    MSG message;
+    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {}
+    // The next test starts a designer of its own: only the registered classes stay known.
+    designer::ToolboxState kept;
+    kept.classRegistered = designer::state().toolboxState.classRegistered;
+    kept.paletteClassRegistered = designer::state().toolboxState.paletteClassRegistered;
+    designer::state() = designer::DesignerState{};
+    designer::state().toolboxState = kept;
+    task().host.statusWindow = 0;
+    setFormModified(false);
+    DosMapDrive('R', nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void command(WORD id) {
+    _PROCESSMENU(frame_, id, 0);
+    PltPumpUntilIdle();
+  }
+  POINT screen(int x, int y) const {
+    POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    ClientToScreen(surface_, &p);
+    return p;
+  }
+  // A left-button drag from (x0, y0) to (x1, y1) on the surface, with one move in between.
+  void drag(int x0, int y0, int x1, int y1, bool shift = false) {
+    if (shift) PltTestKey(VK_SHIFT, TRUE);
+    POINT a = screen(x0, y0), m = screen((x0 + x1) / 2, (y0 + y1) / 2), b = screen(x1, y1);
+    PltTestMouse(PLT_MOUSE_MOVE, a.x, a.y);
+    PltTestMouse(PLT_MOUSE_LDOWN, a.x, a.y);
+    PltTestMouse(PLT_MOUSE_MOVE, m.x, m.y);
+    PltTestMouse(PLT_MOUSE_MOVE, b.x, b.y);
+    PltTestMouse(PLT_MOUSE_LUP, b.x, b.y);
+    if (shift) PltTestKey(VK_SHIFT, FALSE);
+    PltPumpUntilIdle();
+  }
+  void click(int x, int y, bool shift = false) { drag(x, y, x, y, shift); }
+  // Chooses the tool and drags out an object with it; answers the new current object.
+  int16_t draw(WORD tool, int x0, int y0, int x1, int y1) {
+    command(tool);
+    drag(x0, y0, x1, y1);
+    return designer::currentObject(surface_);
+  }
+
+  HGLOBAL form() const { return formOfWindow(surface_); }
+  int count() const {
+    FormView view(form());
+    return view.count();
+  }
+  WORD kindAt(int index) const {
+    FormView view(form());
+    return view.inUse(index) ? view.object(index).kind() : 0;
+  }
+  RECT rectAt(int index) const {
+    FormView view(form());
+    return view.inUse(index) ? view.object(index).rect() : RECT{};
+  }
+  std::string dosPath(const std::string& name) const { return "R:\\" + name; }
+  std::filesystem::path hostPath(const std::string& name) const { return dir_ / name; }
+
+  TaskScope scope_;
+  std::filesystem::path dir_;
+  HWND frame_ = 0;
+  HWND surface_ = 0;
+};
+
+}  // namespace plt::testing
+
+inline void PrintTo(const RECT& r, std::ostream* out) {
+  *out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+inline bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}

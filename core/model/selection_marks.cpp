@@ -1,0 +1,83 @@
+// Selection marks of the design surface (see selection_marks.h).
+#include "model/selection_marks.h"
+
+#include "model/form_mapping.h"
+#include "model/form_record.h"
+#include "model/object_groups.h"
+#include "win16.h"
+
+namespace {
+
+constexpr COLORREF kFirstMemberColor = 0x00FFFF00;  // RGB(0, 255, 255)
+constexpr COLORREF kOtherMemberColor = 0x0000FFFF;  // RGB(255, 255, 0)
+
+}  // namespace
+
+void DRAWSELECTIONHANDLES(HDC dc, POINT topLeft, POINT bottomRight) {
+  int middleX = topLeft.x + (bottomRight.x - topLeft.x) / 2;
+  int middleY = topLeft.y + (bottomRight.y - topLeft.y) / 2;
+  const int handles[8][2] = {{topLeft.x, topLeft.y},     {bottomRight.x, topLeft.y}, {topLeft.x, bottomRight.y},
+                             {bottomRight.x, bottomRight.y}, {middleX, topLeft.y},   {middleX, bottomRight.y},
+                             {topLeft.x, middleY},       {bottomRight.x, middleY}};
+  for (const auto& h : handles) PatBlt(dc, h[0] - 4, h[1] - 4, 8, 8, DSTINVERT);
+}
+
+void DRAWINVERTFRAME(HDC dc, POINT topLeft, POINT bottomRight, BOOL first) {
+  HBRUSH brush = CreateSolidBrush(first ? kFirstMemberColor : kOtherMemberColor);
+  HGDIOBJ old = SelectObject(dc, brush);
+  int left = topLeft.x - 1, top = topLeft.y - 1, right = bottomRight.x + 1, bottom = bottomRight.y + 1;
+  int width = right - left, height = bottom - top;
+  PatBlt(dc, left, top, width, 1, PATINVERT);
+  if (height > 1) {
+    PatBlt(dc, left, top + 1, 1, height - 2, PATINVERT);
+    if (width > 1) PatBlt(dc, right - 1, top + 1, 1, height - 2, PATINVERT);
+    PatBlt(dc, left, bottom - 1, width, 1, PATINVERT);
+  }
+  SelectObject(dc, old);
+  DeleteObject(brush);
+}
+
+namespace plt {
+
+bool isDesignSurface(HWND window) {
+  char name[16] = {};
+  return window != 0 && GetClassName(window, name, sizeof name) > 0 && lstrcmpi(name, "PlsForm") == 0;
+}
+
+void drawSelectionMarks(HDC dc, HGLOBAL record, int index) {
+  RECT rect;
+  WORD kind;
+  {
+    FormView form(record);
+    if (!form.valid() || !form.inUse(index)) return;
+    rect = form.object(index).rect();
+    kind = form.object(index).kind();
+  }
+  DRAWSELECTIONHANDLES(dc, POINT{rect.left, rect.top}, POINT{rect.right, rect.bottom});
+  if (kind != kKindGroupSelect) return;
+  bool first = true;
+  for (WORD id : groupMembers(record, index)) {
+    int member = OBJECTINDEXFROMID(record, id);
+    if (member >= 0) {
+      FormView form(record);
+      RECT r = form.object(member).rect();
+      DRAWINVERTFRAME(dc, POINT{r.left, r.top}, POINT{r.right, r.bottom}, first);
+    }
+    first = false;
+  }
+}
+
+}  // namespace plt
+
+void REDRAWSELECTION(HWND surface) {
+  using namespace plt;
+  if (!isDesignSurface(surface)) return;
+  int index = static_cast<int16_t>(GetWindowWord(surface, kFormWindowWordCurrent));
+  HGLOBAL record = formOfWindow(surface);
+  if (index < 0 || record == 0) return;
+  HDC dc = GetDC(surface);
+  POINT offset = formScrollOffset(record);
+  SETFORMMAPPING(dc, offset.x, offset.y);
+  drawSelectionMarks(dc, record, index);
+  ReleaseDC(surface, dc);
+}
