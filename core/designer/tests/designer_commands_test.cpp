@@ -174,6 +174,11 @@ TEST_F(DesignerTest, ATestWindowReportsWhereItWasWhenItCloses) {
 // The frame with rulers, status line and a selected object, against its golden image (looked at);
 // PELTRA_UPDATE_GOLDEN=1 writes the image anew.
 TEST_F(DesignerTest, TheDesignerWindowLooksAsItsGoldenImage) {
+  // Frames cascade as they are made: this one and its toolbox go to fixed places.
+  SetWindowPos(frame_, 0, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT frame;
+  GetWindowRect(frame_, &frame);
+  SetWindowPos(designer::state().toolbox, 0, frame.right, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   task().settings.rulers = 1;
   _UPDATECHILDSIZE(frame_);
   draw(kKindButton, 60, 60, 180, 90);
