@@ -7,6 +7,7 @@
 #include "data/sql_connections.h"
 #include "data/sql_statements.h"
 #include "forms/actions_file_commands.h"
+#include "forms/form_master.h"
 #include "forms/office_commands.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
@@ -253,6 +254,10 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       data::SQLCONNECTCOMMAND(formWindow, text1, text2, code == kCmdSqlConnect2);
       return;
     case kCmdSqlRequest: data::SQLQUERY(formWindow, 1, text1, text2, data::kQueryRowLimit); return;
+    case kCmdSqlAccess: case kCmdFormRequest: case kCmdFormUpdate: case kCmdFormDelete: case kCmdFormNext:
+    case kCmdFormPrior: case kCmdFormClear: case kCmdFormFirst: case kCmdFormLast: case kCmdFormInsert:
+      released([&] { panels::FORMMASTERCOMMAND(formWindow, code, text1, text2); });
+      return;
     case kCmdExcelRequest: case kCmdExcelPoke: case kCmdDdeExecute: case kCmdWordRequest: case kCmdWordPoke:
       officeCommand(formWindow, code, text1, text2);
       return;

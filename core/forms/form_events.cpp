@@ -2,6 +2,7 @@
 // form turned into events, posted to the form window (1034) or run at once.
 #include <cstdio>
 
+#include "forms/panels.h"
 #include "forms/running_forms.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
@@ -75,6 +76,7 @@ void notifyEdit(HWND formWindow, HWND control, const NotifiedObject& object, WOR
     case kNotifyEnter:
       postIf(formWindow, object, kEventDoubleClick, kEventEnter);
       if (object.kind == kKindInputBox) {
+        if (SendMessage(control, EM_GETMODIFY, 0, 0) != 0) panels::panelChangeHook(formWindow, object.index);
         SendMessage(control, EM_SETMODIFY, 0, 0);
         SendMessage(control, EM_SETSEL, 0, 0);
       }
@@ -95,7 +97,9 @@ void notifyEdit(HWND formWindow, HWND control, const NotifiedObject& object, WOR
       postIf(formWindow, object, kEventLostFocus, kEventLostFocus);
       break;
     case EN_CHANGE:
-      if (object.kind != kKindDataField) runChangeEvent(formWindow, object);
+      if (object.kind == kKindDataField) break;
+      panels::panelChangeHook(formWindow, object.index);
+      runChangeEvent(formWindow, object);
       break;
     default:
       break;
@@ -152,6 +156,7 @@ WORD CONTROLNOTIFY(HWND formWindow, WORD controlId, LPARAM lParam) {
         if (controls.radioJustFocused) {
           controls.radioJustFocused = false;
         } else {
+          panels::panelChangeHook(formWindow, object.index);
           postIf(formWindow, object, kEventClick, kEventClick);
         }
       }
@@ -161,17 +166,24 @@ WORD CONTROLNOTIFY(HWND formWindow, WORD controlId, LPARAM lParam) {
       notifyEdit(formWindow, control, object, code);
       return 1;
     case kKindListBox: case kKindOptionList:
-      if (code == LBN_SELCHANGE) runSelectionEvent(formWindow, control, object, kEventClick, false);
+      if (code == LBN_SELCHANGE) {
+        panels::panelChangeHook(formWindow, object.index);
+        runSelectionEvent(formWindow, control, object, kEventClick, false);
+      }
       if (code == LBN_DBLCLK) runSelectionEvent(formWindow, control, object, kEventDoubleClick, false);
       if (code == LBN_SETFOCUS) postIf(formWindow, object, kEventGotFocus, kEventGotFocus);
       if (code == LBN_KILLFOCUS) postIf(formWindow, object, kEventLostFocus, kEventLostFocus);
       return 1;
     case kKindComboBox:
       if (code == CBN_SELCHANGE) {
+        panels::panelChangeHook(formWindow, object.index);
         runChangeEvent(formWindow, object);
         runSelectionEvent(formWindow, control, object, kEventClick, true);
       }
-      if (code == CBN_EDITCHANGE) runChangeEvent(formWindow, object);
+      if (code == CBN_EDITCHANGE) {
+        panels::panelChangeHook(formWindow, object.index);
+        runChangeEvent(formWindow, object);
+      }
       if (code == CBN_SETFOCUS) postIf(formWindow, object, kEventGotFocus, kEventGotFocus);
       if (code == CBN_KILLFOCUS) postIf(formWindow, object, kEventLostFocus, kEventLostFocus);
       if (code >= kNotifyEnter && code <= kNotifyBackTab) {

@@ -1,12 +1,22 @@
 // Tab order and focus of a running form: the object table is the tab order, data fields take the
 // focus through their editor, and a deactivated form gives the focus back when activated again.
 #include "forms/data_field.h"
+#include "forms/object_builtin_support.h"
+#include "forms/object_builtins.h"
+#include "forms/panels.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/task_state.h"
 #include "win16.h"
 
 namespace plt {
+
+namespace {
+
+// The panels are asked before the focus enters an object; 0 when a script kept it where it was.
+int askPanels(HWND formWindow, int index) { return panels::panelFocusHook(formWindow, index); }
+
+}  // namespace
 
 bool isFocusable(HWND formWindow, int index) {
   HGLOBAL record = formOfWindow(formWindow);
@@ -62,6 +72,7 @@ WORD SETFOCUSTOOBJECT(HWND formWindow, LPCSTR nameOrId) {
     control = form.object(index).window();
   }
   if (control != 0) {
+    if (askPanels(formWindow, index) == 0) return 1;
     if (kind == kKindTable && !ISOBJECTFLAG8OR16(formWindow, index)) return 1;
     UpdateWindow(control);
     SetFocus(control);
@@ -72,11 +83,18 @@ WORD SETFOCUSTOOBJECT(HWND formWindow, LPCSTR nameOrId) {
 }
 
 BOOL FIELDFOCUSALLOWED(HWND formWindow, int index) {
-  FormView form(formOfWindow(formWindow));
-  if (!form.valid() || !form.inUse(index)) return FALSE;
-  ObjectSlot object = form.object(index);
-  if ((object.flags() & (kObjectHidden | kObjectInputDisabled)) != 0) return FALSE;
-  return static_cast<int16_t>(object.id()) >= 0;
+  {
+    FormView form(formOfWindow(formWindow));
+    if (!form.valid() || !form.inUse(index)) return FALSE;
+    ObjectSlot object = form.object(index);
+    if ((object.flags() & (kObjectHidden | kObjectInputDisabled)) != 0) return FALSE;
+    if (static_cast<int16_t>(object.id()) < 0) return FALSE;
+  }
+  char focused[kObjectTextSize] = {};
+  FOCUSEDOBJECTNAME(formWindow, focused);
+  int answer = askPanels(formWindow, index);
+  if (answer == 0 && focused[0] != '\0') SETFOCUSTOOBJECT(formWindow, focused);
+  return answer;
 }
 
 WORD FOCUSEDOBJECTID(HWND formWindow) {

@@ -163,6 +163,7 @@ struct TaskState {
   TaskSlot lineEdits;       // forms/line_edit_view.cpp: LineEditTask
   TaskSlot objectControls;  // forms/subclass_proc.cpp: ObjectControlState
   TaskSlot drops;           // forms/object_drop.cpp: DropTask
+  TaskSlot panels;          // forms/panel_registry.cpp: PanelRegistry
   TaskSlot scriptFiles;     // forms/script_files.cpp: ScriptFiles
   TaskSlot scriptTimers;    // forms/script_timers.cpp: ScriptTimers
   TaskSlot printing;        // forms/twips_render.cpp: PrintTask

@@ -65,6 +65,7 @@ bool runObjectPositionBuiltin(BuiltinCall& call);  // forms/object_position_buil
 bool runObjectStateBuiltin(BuiltinCall& call);     // forms/object_state_builtins.cpp
 bool runObjectGeometryBuiltin(BuiltinCall& call);  // forms/object_geometry.cpp
 bool runSqlBuiltin(BuiltinCall& call);             // data/builtins_sql.cpp
+bool runPanelBuiltin(BuiltinCall& call);           // forms/panel_builtins.cpp
 bool runTableTransferBuiltin(BuiltinCall& call);   // forms/table_transfer.cpp
 bool runDropBuiltin(BuiltinCall& call);            // forms/object_drop.cpp
 bool runFormApiBuiltin(BuiltinCall& call);         // forms/script_api_forms.cpp

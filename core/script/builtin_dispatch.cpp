@@ -36,6 +36,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runObjectStateBuiltin,
     runObjectGeometryBuiltin,
     runSqlBuiltin,
+    runPanelBuiltin,
     runTableTransferBuiltin,
     runDropBuiltin,
     runFormApiBuiltin,

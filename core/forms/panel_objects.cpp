@@ -1,0 +1,265 @@
+// What panels read from and write into objects: the hidden result, work and statement objects,
+// and the bound objects by kind (their value for a condition or for the result table, showing a
+// cell and clearing).
+#include <cstring>
+
+#include "data/object_texts.h"
+#include "data/sql_connections.h"
+#include "data/sql_statements.h"
+#include "forms/object_builtins.h"
+#include "forms/panels.h"
+#include "model/form_record.h"
+#include "model/object_commands.h"
+#include "model/object_data.h"
+#include "model/property_blocks.h"
+#include "model/table_cells.h"
+#include "model/table_props.h"
+#include "model/task_state.h"
+#include "pltsql.h"
+#include "script/builtins.h"
+#include "script/script_state.h"
+#include "win16.h"
+
+namespace plt::panels {
+
+namespace {
+
+constexpr size_t kMostObjectValue = 255;
+
+LPCSTR idOf(WORD id) { return objectIdPointer(id); }
+
+int tableRowsAt(HWND window, int index) {
+  if (index < 0) return 0;
+  FormView form(formOfWindow(window));
+  TablePropsView props(form.object(index).props());
+  return props.valid() ? props.rows() : 0;
+}
+
+std::string textAt(HWND window, WORD id, int row, int column) {
+  char text[kMostObjectValue + 1];
+  GETOBJECTTEXT(window, idOf(id), row, column, text);
+  return text;
+}
+
+// The button type of the ControlStruct (0 push, 1 check box, 2 and 3 radio, 4 owner-drawn).
+int buttonType(HWND window, WORD id) {
+  int index = objectIndexById(window, static_cast<int16_t>(id));
+  if (index < 0) return 0;
+  HGLOBAL props;
+  {
+    FormView form(formOfWindow(window));
+    props = form.object(index).props();
+  }
+  int type = 0;
+  if (const auto* bytes = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr) {
+    if (GlobalSize(props) > control::kOptionByte) type = bytes[control::kOptionByte];
+    GlobalUnlock(props);
+  }
+  return type;
+}
+
+bool isCheckButton(HWND window, const PanelBinding& binding) {
+  if (binding.kind != kKindButton) return false;
+  int type = buttonType(window, binding.id);
+  return type >= 1 && type <= 3;
+}
+
+// The kinds whose value is their current item.
+bool hasCurrentItem(WORD kind) {
+  switch (kind) {
+    case kKindTable: case kKindListBox: case kKindComboBox: case kKindScrollBar:
+    case kKindSpreadsheet: case kKindOptionList: case kKindGroup:
+      return true;
+    default: return false;
+  }
+}
+
+void setCheck(HWND window, WORD id, bool on) {
+  int index = objectIndexById(window, static_cast<int16_t>(id));
+  if (index >= 0) SETOBJECTCHECK(formOfWindow(window), index, on ? TRUE : FALSE);
+}
+
+void setData(HWND window, WORD id, HGLOBAL text) {
+  int index = objectIndexById(window, static_cast<int16_t>(id));
+  if (index >= 0) {
+    _SETDATA(window, static_cast<int16_t>(index), text, kDataText, 0);
+  } else if (text != 0) {
+    GlobalFree(text);
+  }
+}
+
+std::string wholeText(HWND window, WORD id) {
+  int index = objectIndexById(window, static_cast<int16_t>(id));
+  return index < 0 ? std::string() : data::objectText(formOfWindow(window), index);
+}
+
+}  // namespace
+
+WORD tableRows(HWND window, int16_t id) { return static_cast<WORD>(tableRowsAt(window, objectIndexById(window, id))); }
+
+std::string tableCell(HWND window, int16_t id, int row, int column) {
+  int index = objectIndexById(window, id);
+  if (index < 0 || row < 1) return {};
+  HGLOBAL cell = TABLECELLPTR(window, index, row, column, FALSE);
+  std::string text = data::blockText(cell);
+  if (cell != 0) GlobalFree(cell);
+  return text;
+}
+
+WORD resultRows(const Panel& panel) { return tableRows(panel.window, panel.resultTable); }
+WORD workRows(const Panel& panel) { return tableRows(panel.window, panel.workTable); }
+
+std::string resultCell(const Panel& panel, int row, int column) {
+  return tableCell(panel.window, panel.resultTable, row, column);
+}
+
+std::string workCell(const Panel& panel, int row, int column) {
+  return tableCell(panel.window, panel.workTable, row, column);
+}
+
+void setResultCell(const Panel& panel, int row, int column, const std::string& text) {
+  int index = objectIndexById(panel.window, panel.resultTable);
+  if (index >= 0) TABLEEDITTEXT(panel.window, index, row, column, text.c_str());
+}
+
+void deleteResultRow(const Panel& panel, int row) {
+  int index = objectIndexById(panel.window, panel.resultTable);
+  if (index >= 0 && row >= 1 && row <= tableRowsAt(panel.window, index)) {
+    TABLEEDITTEXT(panel.window, index, row, 1, "\b");
+  }
+}
+
+void clearTableObject(HWND window, int16_t id) {
+  int index = objectIndexById(window, id);
+  if (index >= 0) _SETDATA(window, static_cast<int16_t>(index), 0, kDataText, 0);
+}
+
+std::string statementText(const Panel& panel) { return wholeText(panel.window, panel.statementObject); }
+
+void setStatementText(const Panel& panel, const std::string& text) {
+  setData(panel.window, panel.statementObject, text.empty() ? 0 : NEWTEXTHANDLE(text.c_str()));
+}
+
+int32_t runStatement(const Panel& panel, int connection, int16_t destination) {
+  std::string statement = objectNameById(panel.window, panel.statementObject);
+  std::string target = objectNameById(panel.window, destination);
+  bool& titles = script::scriptState().sqlTitles;
+  bool saved = titles;
+  titles = true;
+  data::SQLQUERY(panel.window, connection, target.c_str(), statement.c_str(), data::kQueryRowLimit);
+  titles = saved;
+  return sqlErrorCode();
+}
+
+int32_t sqlErrorCode() { return data::SQLFIRSTCONNECTIONMESSAGE(SQLM_ERROR_CODE, 0); }
+
+std::string PANELVALUECONDITION(const Panel& panel, int column, int line, bool byExample) {
+  const PanelColumn& col = panel.columns[column];
+  const PanelBinding* binding = bindingForLine(col, line);
+  if (binding == nullptr) return {};
+  std::string value;
+  if (binding->kind == kKindEditBox) {
+    value = wholeText(panel.window, binding->id);
+    if (value.size() >= 2 && value.compare(value.size() - 2, 2, "\r\n") == 0) {
+      value.resize(value.size() - 2);
+    } else if (!value.empty() && (value.back() == '\r' || value.back() == '\n')) {
+      value.pop_back();
+    }
+    if (value.size() > kMostObjectValue || value.find_first_of("\r\n") != std::string::npos) {
+      return "='~" + objectNameById(panel.window, static_cast<int16_t>(binding->id)) + "~'";
+    }
+  } else if (hasCurrentItem(binding->kind)) {
+    value = textAt(panel.window, binding->id, -1, -1);
+  } else if (binding->kind == kKindInputBox) {
+    value = textAt(panel.window, binding->id, -2, -1);
+  } else if (isCheckButton(panel.window, *binding)) {
+    value = GETBUTTONCHECK(panel.window, idOf(binding->id)) != 0 ? "1" : "0";
+  } else if (binding->kind == kKindDataField && (panel.status & kStatusQuery) != 0) {
+    value = textAt(panel.window, binding->id, 2, 1);
+  } else {
+    value = textAt(panel.window, binding->id, 1, 1);
+  }
+  return data::panelCondition(data::panelColumnType(panel.serverType, col.type), value, byExample);
+}
+
+std::string lineValue(const Panel& panel, const PanelBinding& binding) {
+  if (binding.kind == kKindEditBox) {
+    std::string text = wholeText(panel.window, binding.id);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+  }
+  if (hasCurrentItem(binding.kind)) return textAt(panel.window, binding.id, -1, -1);
+  if (isCheckButton(panel.window, binding)) return GETBUTTONCHECK(panel.window, idOf(binding.id)) != 0 ? "1" : "0";
+  return textAt(panel.window, binding.id, 1, 1);
+}
+
+void showInBinding(const Panel& panel, const PanelBinding& binding, const std::string& text) {
+  HWND window = panel.window;
+  LPCSTR id = idOf(binding.id);
+  switch (binding.kind) {
+    case kKindEditBox: setData(window, binding.id, NEWTEXTHANDLE(text.c_str())); return;
+    case kKindTable:
+    case kKindSpreadsheet: {
+      SETOBJECTCURPOS(window, id, 0, 0);
+      if (text.empty()) return;
+      int rows = OBJECTPOSITION(window, id, script::kBiGetNbRow);
+      for (int row = 1; row <= rows; ++row) {
+        int column = SCANOBJECT(window, id, script::kBiScanRow, text.c_str(), row, 1);
+        if (column > 0) {
+          SETOBJECTCURPOS(window, id, row, column);
+          return;
+        }
+      }
+      return;
+    }
+    case kKindInputBox: OBJECTLINE(window, id, script::kBiAddLine, text.c_str(), 1); return;
+    case kKindButton:
+      if (isCheckButton(window, binding)) {
+        char first = text.empty() ? '0' : text[0];
+        setCheck(window, binding.id, strchr("1YTyt", first) != nullptr);
+      } else {
+        SETOBJECTTEXT(window, id, text.c_str(), 1, 1);
+      }
+      return;
+    case kKindListBox:
+    case kKindOptionList:
+    case kKindComboBox: {
+      SETOBJECTCURPOS(window, id, 0, 0);
+      int row = text.empty() ? 0 : SCANOBJECT(window, id, script::kBiScanCol, text.c_str(), 1, 1);
+      if (row > 0) {
+        SETOBJECTCURPOS(window, id, row, 1);
+      } else if (binding.kind == kKindComboBox) {
+        SETOBJECTTEXT(window, id, text.c_str(), 0, 1);
+      }
+      return;
+    }
+    case kKindDataField: OBJECTLINE(window, id, script::kBiAddLine, text.c_str(), 1); return;
+    default: setData(window, binding.id, NEWTEXTHANDLE(text.c_str())); return;
+  }
+}
+
+void clearBinding(const Panel& panel, const PanelBinding& binding) {
+  HWND window = panel.window;
+  LPCSTR id = idOf(binding.id);
+  switch (binding.kind) {
+    case kKindTable: case kKindListBox: case kKindSpreadsheet: case kKindOptionList:
+      SETOBJECTCURPOS(window, id, 0, 0);
+      return;
+    case kKindComboBox:
+      SETOBJECTCURPOS(window, id, 0, 0);
+      SETOBJECTTEXT(window, id, "", 0, 1);
+      return;
+    case kKindDataField: OBJECTLINE(window, id, script::kBiAddLine, "", 1); return;
+    default:
+      if (isCheckButton(window, binding)) {
+        setCheck(window, binding.id, false);
+      } else {
+        setData(window, binding.id, 0);
+      }
+      return;
+  }
+}
+
+std::string objectCurrentText(HWND window, WORD id) { return textAt(window, id, -1, -1); }
+
+}  // namespace plt::panels
