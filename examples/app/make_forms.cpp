@@ -5,7 +5,8 @@
 // form (input_form.h) whose quantity is checked by the compiled checks OUTPUT_DIR/INPUTCHK.PLX. The
 // customer form (over CUSTOMER.DBF and CUSTOMER.NDX, customer_data.h) browses, seeks, edits and
 // adds customers by script; the orders form (ORDERS.PLS) lists, finds and adds orders in the SQLite
-// database ORDERS.DB (orders_data.h) through the SQL built-ins. The controls form (controls_form.h)
+// database ORDERS.DB (orders_data.h) through the SQL built-ins; the order lines form (LINES.PLS)
+// shows an order and its lines through a master and a detail panel. The controls form (controls_form.h)
 // holds PLCUSTOM's custom controls, whose notifications its script CONTROLS.PLS shows. The products
 // form fills a table from PRODUCTS.TXT and shows one row in boxes named like its columns
 // (products_form.h); the data field form holds typed fields (fields_form.h). The objects form's
@@ -16,7 +17,7 @@
 //
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
 //                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, ORDERS.PLT
-//                                 with ORDERS.DB, CONTROLS.PLT, PRODUCTS.PLT with PRODUCTS.TXT,
+//                                 with ORDERS.DB, LINES.PLT, CONTROLS.PLT, PRODUCTS.PLT with PRODUCTS.TXT,
 //                                 OBJECTS.PLT and FIELDS.PLT
 #include <cstdio>
 #include <functional>
@@ -151,14 +152,15 @@ int main(int argc, char** argv) {
                        {kKindButton, "Input", 20, 160, 110, 30, "Input form", kEventClick, "POPUP", "INPUT.PLT"},
                        {kKindButton, "Customers", 20, 196, 110, 30, "Customers", kEventClick, "POPUP", "CUSTOMER.PLT"},
                        {kKindButton, "Orders", 145, 196, 110, 30, "Orders", kEventClick, "POPUP", "ORDERS.PLT"},
+                       {kKindButton, "OrderLines", 20, 268, 110, 30, "Order lines", kEventClick, "POPUP", "LINES.PLT"},
                        {kKindButton, "Controls", 270, 196, 110, 30, "Controls", kEventClick, "POPUP", "CONTROLS.PLT"},
                        {kKindButton, "FieldsForm", 20, 232, 110, 30, "Data fields", kEventClick, "POPUP", "FIELDS.PLT"},
                        {kKindButton, "ProductsForm", 270, 232, 110, 30, "Products", kEventClick, "POPUP", "PRODUCTS.PLT"},
                        {kKindButton, "Objects", 145, 232, 110, 30, "Objects", kEventClick, "POPUP", "OBJECTS.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
-                        // Taller than the other forms: a fourth row of buttons.
-                        FormView(record).setI16(header::kHeight, 300);
+                        // Taller than the other forms: a fifth row of buttons.
+                        FormView(record).setI16(header::kHeight, 340);
                         return true;
                       }) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
@@ -217,6 +219,30 @@ int main(int argc, char** argv) {
                        {kKindButton, "Close", 300, 202, 80, 26, "Close", kEventClick, "CLOSE", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
             writeOrderData(std::string(argv[1]) + "/ORDERS.DB") &&
+            // Panel O shows one order, panel L three of its lines; LINES.PLS links them.
+            writeForm(base + "LINES.PLT", "Order lines", RGB(240, 236, 224),
+                      {{kKindPicture, "OrderLabel", 20, 12, 60, 22, "Order", 0, "", ""},
+                       {kKindInputBox, "O.id", 80, 10, 50, 24, "", 0, "", ""},
+                       {kKindInputBox, "O.customer", 140, 10, 240, 24, "", 0, "", ""},
+                       {kKindPicture, "LinesLabel", 20, 42, 360, 22, "Line   Product                    Amount", 0, "", ""},
+                       {kKindInputBox, "L.line_no.1", 20, 66, 50, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.line_no.2", 20, 92, 50, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.line_no.3", 20, 118, 50, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.product.1", 80, 66, 200, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.product.2", 80, 92, 200, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.product.3", 80, 118, 200, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.amount.1", 290, 66, 60, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.amount.2", 290, 92, 60, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.amount.3", 290, 118, 60, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.order_id.1", 360, 66, 30, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.order_id.2", 360, 92, 30, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.order_id.3", 360, 118, 30, 24, "", 0, "", ""},
+                       {kKindButton, "PriorOrder", 20, 152, 80, 26, "Prior", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "NextOrder", 108, 152, 80, 26, "Next", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "SaveLines", 196, 152, 80, 26, "Save", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Close", 300, 152, 80, 26, "Close", kEventClick, "CLOSE", ""},
+                       {kKindEditBox, "Status", 20, 190, 360, 26, "", 0, "", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
             // PLCUSTOM's controls, whose library the player loads from PLVIEW.INI [CustomControl].
             writeForm(base + "CONTROLS.PLT", "Custom controls", RGB(192, 192, 192),
                       {{kKindCustomControl, "Frame", 10, 10, 390, 120, "", 0, "", ""},

@@ -1,5 +1,6 @@
 // The example's order data: the SQLite database ORDERS.DB with the table orders (id, customer,
-// item, quantity) and a few orders, which the orders form reaches through the local SQL driver.
+// item, quantity) and a few orders, and their lines in orderlines (line_no, order_id, product,
+// amount), which the orders and order lines forms reach through the local SQL driver.
 #pragma once
 
 #include <string>
