@@ -2,7 +2,10 @@
 #include "forms/subclass_proc.h"
 
 #include "forms/field_checking.h"
+#include "forms/object_builtin_support.h"
+#include "forms/object_builtins.h"
 #include "forms/object_drag.h"
+#include "forms/panels.h"
 #include "forms/running_forms.h"
 
 #include "model/form_mapping.h"
@@ -229,11 +232,18 @@ LRESULT CONTROLSUBCLASSPROC(HWND control, UINT message, WPARAM wParam, LPARAM lP
 }
 
 WORD CHECKFOCUSMOVE(HWND formWindow, int index) {
-  // Without panel logic bound to the object the move always goes ahead.
   int32_t id = OBJECTIDATINDEX(formOfWindow(formWindow), index);
   if (id < 0) return 0;
+  // The panels may keep the focus where it is: it goes back to the object that has it.
+  char focused[kObjectTextSize] = {};
+  FOCUSEDOBJECTNAME(formWindow, focused);
+  int answer = panels::panelFocusHook(formWindow, index);
+  if (answer == 0) {
+    if (focused[0] != '\0') SETFOCUSTOOBJECT(formWindow, focused);
+    return 0;
+  }
   SETFOCUSTOOBJECT(formWindow, objectIdPointer(static_cast<WORD>(id)));
-  return 1;
+  return static_cast<WORD>(answer);
 }
 
 int16_t FINDOBJECTBYWINDOW(HWND formWindow, HWND child, WORD* kind) {

@@ -244,6 +244,28 @@ TEST_P(PanelTest, FocusMovesRaiseTheFieldRowAndPanelEventsInOrder) {
   EXPECT_EQ(rows("SELECT name FROM items WHERE id = 1"), "changed\n");
 }
 
+TEST_P(PanelTest, AScriptThatCancelsLeavingTheRowKeepsTheFocusOnTheOldField) {
+  makeItems();
+  std::vector<std::string> ids, names;
+  std::vector<ObjectSpec> objects = itemLines(2, &ids, &names);
+  objects.push_back({kPanelKind, "E", {300, 10, 320, 30}, kPanelEvents, "SCRIPT"});
+  writeScript("PANEL", R"(SUB E(event)
+  IF event = 4102 THEN a& = PanelCancelEvent(MAKELONG(1, WinGetHandle("")))
+END SUB
+)");
+  HWND form = openForm(objects);
+  ASSERT_NE(form, 0);
+  DWORD pid = access(form, 1, "E", "id", "items");
+  ASSERT_EQ(PLPANELREQUEST(pid), 10);
+  SETFOCUSTOOBJECT(form, "E.NAME.1");
+  ASSERT_EQ(GetFocus(), windowOf(form, "E.NAME.1"));
+  clickObject(form, "E.NAME.2");
+  EXPECT_EQ(GetFocus(), windowOf(form, "E.NAME.1"));
+  EXPECT_EQ(PLPANELCURROW(pid), 1);
+  clickObject(form, "E.ID.1");  // the same row: no row event to cancel
+  EXPECT_EQ(GetFocus(), windowOf(form, "E.ID.1"));
+}
+
 TEST_P(PanelTest, AMastersMoveRequeriesItsDetailAndLinksRefuseCycles) {
   sql("DROP TABLE IF EXISTS orderlines");
   sql("DROP TABLE IF EXISTS orders");
