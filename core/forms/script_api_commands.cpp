@@ -6,6 +6,7 @@
 #include "forms/actions_executor.h"
 #include "forms/running_forms.h"
 #include "forms/script_api.h"
+#include "plt_panel.h"
 #include "model/form_record.h"
 #include "model/object_commands.h"
 #include "model/task_state.h"
@@ -83,6 +84,26 @@ PELTRA_NO_TEXT(_PLWINENABLE, kCmdWinEnable)
 PELTRA_NO_TEXT(_PLWINDISABLE, kCmdWinDisable)
 PELTRA_NO_TEXT(_PLWINSHOW, kCmdWinShow)
 PELTRA_NO_TEXT(_PLWINHIDE, kCmdWinHide)
+PELTRA_TWO_TEXTS(_PLSQLACCESS, kCmdSqlAccess, 0)
+PELTRA_NO_TEXT(_PLFORMREQUEST, kCmdFormRequest)
+PELTRA_NO_TEXT(_PLFORMNEXT, kCmdFormNext)
+PELTRA_NO_TEXT(_PLFORMPRIOR, kCmdFormPrior)
+PELTRA_NO_TEXT(_PLFORMCLEAR, kCmdFormClear)
+PELTRA_NO_TEXT(_PLFORMFIRST, kCmdFormFirst)
+PELTRA_NO_TEXT(_PLFORMLAST, kCmdFormLast)
+
+// The form master's writing commands: the target text is the connection digit (0 outside 0 to 9)
+// followed by the name.
+#define PELTRA_FORM_WRITE(NAME, CODE)                                                    \
+  PLT_API WORD NAME(HWND formWindow, int16_t row, LPCSTR name, LPCSTR text) {           \
+    char target[16];                                                                     \
+    std::snprintf(target, sizeof target, "%1d%.9s", row < 0 || row > 9 ? 0 : row,        \
+                  name != nullptr ? name : "");                                          \
+    return command(formWindow, CODE, target, text != nullptr ? text : "");               \
+  }
+PELTRA_FORM_WRITE(_PLFORMINSERT, kCmdFormInsert)
+PELTRA_FORM_WRITE(_PLFORMDELETE, kCmdFormDelete)
+PELTRA_FORM_WRITE(_PLFORMUPDATE, kCmdFormUpdate)
 
 // Load appends ".TXT" to a name without extension: the caller's text is copied first.
 PLT_API WORD _PLLOAD(HWND formWindow, LPCSTR object, LPCSTR file) {

@@ -43,6 +43,19 @@ PLT_API LONG PLPANELVALIDATE(DWORD pid, LONG action);
 PLT_API void PLPANELVALIDATE2(DWORD pid, LONG action);
 PLT_API LONG PLPANELVALIDATEALL(DWORD pid, int16_t action);
 
+// The form master's commands: SQLAccess (key list, table), the moves and the request; the
+// writing commands take a connection digit and "/B" or "/A" in `name` with a statement in `text`.
+PLT_API WORD _PLSQLACCESS(HWND formWindow, LPCSTR keys, LPCSTR table);
+PLT_API WORD _PLFORMREQUEST(HWND formWindow);
+PLT_API WORD _PLFORMNEXT(HWND formWindow);
+PLT_API WORD _PLFORMPRIOR(HWND formWindow);
+PLT_API WORD _PLFORMCLEAR(HWND formWindow);
+PLT_API WORD _PLFORMFIRST(HWND formWindow);
+PLT_API WORD _PLFORMLAST(HWND formWindow);
+PLT_API WORD _PLFORMINSERT(HWND formWindow, int16_t row, LPCSTR name, LPCSTR text);
+PLT_API WORD _PLFORMDELETE(HWND formWindow, int16_t row, LPCSTR name, LPCSTR text);
+PLT_API WORD _PLFORMUPDATE(HWND formWindow, int16_t row, LPCSTR name, LPCSTR text);
+
 // Panel 1 of the form (the form master's panel).
 PLT_API LONG _PLFORMLINK(HWND formWindow, LPCSTR key, LPCSTR object, LPCSTR query);
 PLT_API LONG _PLFORMCOUNT(HWND formWindow);

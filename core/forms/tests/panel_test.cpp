@@ -322,12 +322,12 @@ TEST_P(PanelTest, TheFormMasterSelectsPagesAndWritesAtOnce) {
   auto command = [&](WORD code, const char* text1 = "", const char* text2 = "") {
     EXECFORMCOMMAND(form, -1, code, 0, text1, text2);
   };
-  command(script::kCmdSqlAccess, "id", "items");
+  _PLSQLACCESS(form, "id", "items");
   DWORD pid = MAKELONG(1, static_cast<WORD>(form));
   ASSERT_EQ(PLPANELSTATUS(pid) & 0, 0);
   ASSERT_EQ(PLPANELOPTIONS(pid, 0x72), 1);
   SetWindowText(windowOf(form, "ID"), "3");
-  command(script::kCmdFormRequest);
+  _PLFORMREQUEST(form);
   EXPECT_EQ(_PLFORMCOUNT(form), 1);
   EXPECT_EQ(textOf(form, "NAME"), "n3");
   SetWindowText(windowOf(form, "ID"), "");
@@ -348,7 +348,7 @@ TEST_P(PanelTest, TheFormMasterSelectsPagesAndWritesAtOnce) {
   SetWindowText(windowOf(form, "ID"), "12");
   command(script::kCmdFormRequest);
   ASSERT_EQ(_PLFORMCOUNT(form), 1);
-  command(script::kCmdFormDelete, "1 /B", "UPDATE items SET name = 'before' WHERE id = 2");
+  _PLFORMDELETE(form, 1, " /B", "UPDATE items SET name = 'before' WHERE id = 2");
   EXPECT_EQ(rows("SELECT COUNT(*) FROM items WHERE id = 12"), "0\n");
   EXPECT_EQ(rows("SELECT name FROM items WHERE id = 2"), "before\n");
   EXPECT_EQ(_PLFORMCOUNT(form), 0);
