@@ -2,9 +2,11 @@
 // the tests' own: a ten-row table paged four by four, edits, new and deleted rows written back with
 // hostile values the server's own program reads intact, a row changed behind the panel's back,
 // the order of the focus events, a master driving its detail, and the form master's commands.
+#include "data/object_texts.h"
 #include "data/sql_connections.h"
 #include "forms/actions_executor.h"
 #include "forms/panels.h"
+#include "model/object_data.h"
 #include "plt_panel.h"
 #include "running_test_support.h"
 #include "script/builtins.h"
@@ -307,6 +309,37 @@ TEST_P(PanelTest, AMastersMoveRequeriesItsDetailAndLinksRefuseCycles) {
   EXPECT_EQ(PLPANELUNLINK(detail), 1);
   PLPANELFIRST(master);
   EXPECT_EQ(shown(form, items), "plum|fig|");
+}
+
+TEST_P(PanelTest, SublinksFollowTheRowShownAndLookupsTakeTheUsersTable) {
+  makeItems();
+  HWND form = openForm({{kKindInputBox, "E.ID", {10, 10, 100, 30}},
+                        {kKindInputBox, "E.NAME", {110, 10, 200, 30}},
+                        {kKindTable, "NAMED", {10, 40, 200, 120}},
+                        {kKindInputBox, "K.ID", {210, 10, 260, 30}},
+                        {kKindTable, "LOOK", {210, 40, 380, 120}}});
+  ASSERT_NE(form, 0);
+  DWORD pid = access(form, 1, "E", "id", "items");
+  ASSERT_NE(pid, 0u);
+  EXPECT_EQ(PLPANELSUBLINK(pid, 0, "nosuch", "NAMED", "SELECT name FROM items"), 0);
+  EXPECT_EQ(PLPANELSUBLINK(pid, 0, "id", "NAMED", "'SELECT name FROM items'"), 1);
+  PLPANELSETORDERBY(pid, "id");
+  ASSERT_EQ(PLPANELREQUEST(pid), 10);
+  auto named = [&] { return data::objectText(formOfWindow(form), indexOf(form, "NAMED")); };
+  EXPECT_EQ(named(), "n1\r\n");
+  PLPANELNEXT(pid);
+  EXPECT_EQ(named(), "n2\r\n");
+  EXPECT_EQ(PLPANELREFRESH(pid), 10);
+  EXPECT_EQ(PLPANELREFRESH(pid), 10);
+  PLPANELCLEAR(pid);
+  EXPECT_EQ(named(), "");
+  // A lookup over the user's own table counts its rows and shows nothing of its own query.
+  _SETDATA(form, static_cast<int16_t>(indexOf(form, "LOOK")), NEWTEXTHANDLE("1\tone\r\n2\ttwo\r\n"), kDataText, 0);
+  DWORD lookup = access(form, 2, "K", "id", "items");
+  ASSERT_NE(lookup, 0u);
+  EXPECT_EQ(PLPANELLOOKUP(pid, lookup, "id", "id", 2, "LOOK"), 1);
+  EXPECT_EQ(PLPANELCOUNT(lookup), 2);
+  EXPECT_EQ(_FINDOBJECT(form, "_HIDTBL_2", nullptr, nullptr), -1);
 }
 
 TEST_P(PanelTest, TheFormMasterSelectsPagesAndWritesAtOnce) {
