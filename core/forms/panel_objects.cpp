@@ -6,9 +6,11 @@
 #include "data/object_texts.h"
 #include "data/sql_connections.h"
 #include "data/sql_statements.h"
+#include "forms/line_edit_model.h"
 #include "forms/object_builtins.h"
 #include "forms/panels.h"
 #include "model/form_record.h"
+#include "model/le_bytes.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -41,8 +43,8 @@ std::string textAt(HWND window, WORD id, int row, int column) {
   return text;
 }
 
-// The button type of the ControlStruct (0 push, 1 check box, 2 and 3 radio, 4 owner-drawn).
-int buttonType(HWND window, WORD id) {
+// A field of the object's property block (0 when the block is shorter).
+DWORD propsField(HWND window, WORD id, size_t offset, size_t width) {
   int index = objectIndexById(window, static_cast<int16_t>(id));
   if (index < 0) return 0;
   HGLOBAL props;
@@ -50,17 +52,41 @@ int buttonType(HWND window, WORD id) {
     FormView form(formOfWindow(window));
     props = form.object(index).props();
   }
-  int type = 0;
+  DWORD value = 0;
   if (const auto* bytes = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr) {
-    if (GlobalSize(props) > control::kOptionByte) type = bytes[control::kOptionByte];
+    if (GlobalSize(props) >= offset + width) {
+      value = width == 4 ? getU32(bytes, offset) : width == 2 ? getU16(bytes, offset) : bytes[offset];
+    }
     GlobalUnlock(props);
   }
-  return type;
+  return value;
 }
 
+DWORD inputFlags(HWND window, WORD id) { return propsField(window, id, input_box::kInputFlags, 4); }
+
+// An input box of date type or a data field of date values: its text is in the display's date
+// order, the result table's in the server's.
+bool isDateObject(HWND window, const PanelBinding& binding) {
+  if (binding.kind == kKindInputBox) return (inputFlags(window, binding.id) & kInputTypeBits) == kInputDate;
+  if (binding.kind == kKindDataField) return propsField(window, binding.id, data_field::kValueType, 2) == kFieldDate;
+  return false;
+}
+
+std::string rewrittenDate(const Panel& panel, const std::string& date, bool toServer) {
+  char text[PLTSQL_DATE_TEXT_BYTES] = {};
+  lstrcpyn(text, date.c_str(), sizeof text);
+  if (toServer) {
+    data::sqlDateToServer(panel.queryConnection, task().intl.dateOrder(), text);
+  } else {
+    data::sqlDateFromServer(panel.queryConnection, task().intl.dateOrder(), text);
+  }
+  return text;
+}
+
+// The button type of the ControlStruct (0 push, 1 check box, 2 and 3 radio, 4 owner-drawn).
 bool isCheckButton(HWND window, const PanelBinding& binding) {
   if (binding.kind != kKindButton) return false;
-  int type = buttonType(window, binding.id);
+  DWORD type = propsField(window, binding.id, control::kOptionByte, 1);
   return type >= 1 && type <= 3;
 }
 
@@ -179,7 +205,11 @@ std::string PANELVALUECONDITION(const Panel& panel, int column, int line, bool b
   } else {
     value = textAt(panel.window, binding->id, 1, 1);
   }
-  return data::panelCondition(data::panelColumnType(panel.serverType, col.type), value, byExample);
+  data::DateToServer toServer;
+  if (isDateObject(panel.window, *binding)) {
+    toServer = [&panel](std::string& date) { date = rewrittenDate(panel, date, true); };
+  }
+  return data::panelCondition(data::panelColumnType(panel.serverType, col.type), value, byExample, toServer);
 }
 
 std::string lineValue(const Panel& panel, const PanelBinding& binding) {
@@ -190,7 +220,8 @@ std::string lineValue(const Panel& panel, const PanelBinding& binding) {
   }
   if (hasCurrentItem(binding.kind)) return textAt(panel.window, binding.id, -1, -1);
   if (isCheckButton(panel.window, binding)) return GETBUTTONCHECK(panel.window, idOf(binding.id)) != 0 ? "1" : "0";
-  return textAt(panel.window, binding.id, 1, 1);
+  std::string text = textAt(panel.window, binding.id, 1, 1);
+  return isDateObject(panel.window, binding) && !text.empty() ? rewrittenDate(panel, text, true) : text;
 }
 
 void showInBinding(const Panel& panel, const PanelBinding& binding, const std::string& text) {
@@ -212,7 +243,16 @@ void showInBinding(const Panel& panel, const PanelBinding& binding, const std::s
       }
       return;
     }
-    case kKindInputBox: OBJECTLINE(window, id, script::kBiAddLine, text.c_str(), 1); return;
+    case kKindInputBox: {
+      std::string shown = text;
+      if (isDateObject(window, binding)) {
+        shown = rewrittenDate(panel, text, false);
+      } else if ((inputFlags(window, binding.id) & kInputDecimal) != 0) {
+        shown.erase(std::remove(shown.begin(), shown.end(), ','), shown.end());
+      }
+      OBJECTLINE(window, id, script::kBiAddLine, shown.c_str(), 1);
+      return;
+    }
     case kKindButton:
       if (isCheckButton(window, binding)) {
         char first = text.empty() ? '0' : text[0];
@@ -233,7 +273,11 @@ void showInBinding(const Panel& panel, const PanelBinding& binding, const std::s
       }
       return;
     }
-    case kKindDataField: OBJECTLINE(window, id, script::kBiAddLine, text.c_str(), 1); return;
+    case kKindDataField: {
+      std::string shown = isDateObject(window, binding) ? rewrittenDate(panel, text, false) : text;
+      OBJECTLINE(window, id, script::kBiAddLine, shown.c_str(), 1);
+      return;
+    }
     default: setData(window, binding.id, NEWTEXTHANDLE(text.c_str())); return;
   }
 }

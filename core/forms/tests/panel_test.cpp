@@ -6,7 +6,11 @@
 #include "data/sql_connections.h"
 #include "forms/actions_executor.h"
 #include "forms/panels.h"
+#include "forms/line_edit_model.h"
+#include "model/le_bytes.h"
 #include "model/object_data.h"
+#include "model/property_blocks.h"
+#include "model/task_state.h"
 #include "plt_panel.h"
 #include "running_test_support.h"
 #include "script/builtins.h"
@@ -55,8 +59,8 @@ class PanelTest : public RunningFormTest, public ::testing::WithParamInterface<S
     return objects;
   }
 
-  HWND openForm(std::vector<ObjectSpec> objects) {
-    writeForm("PANEL", "Panel", objects);
+  HWND openForm(std::vector<ObjectSpec> objects, const std::function<void(HGLOBAL)>& edit = nullptr) {
+    writeForm("PANEL", "Panel", objects, edit);
     HWND form = open("PANEL");
     if (form == 0) return 0;
     const ServerUnderTest& server = GetParam();
@@ -340,6 +344,40 @@ TEST_P(PanelTest, SublinksFollowTheRowShownAndLookupsTakeTheUsersTable) {
   EXPECT_EQ(PLPANELLOOKUP(pid, lookup, "id", "id", 2, "LOOK"), 1);
   EXPECT_EQ(PLPANELCOUNT(lookup), 2);
   EXPECT_EQ(_FINDOBJECT(form, "_HIDTBL_2", nullptr, nullptr), -1);
+}
+
+TEST_P(PanelTest, ADateBoxShowsTheDisplaysDateOrderAndWritesTheServersForm) {
+  sql("DROP TABLE IF EXISTS events");
+  sql("CREATE TABLE events (id INTEGER PRIMARY KEY, day DATE)");
+  sql("INSERT INTO events VALUES (1, '2020-12-27')");
+  HWND form = openForm({{kKindInputBox, "E.ID", {10, 10, 60, 30}},
+                        {kKindInputBox, "E.DAY", {70, 10, 200, 30}},
+                        {kKindInputBox, "R.ID", {10, 40, 60, 60}},
+                        {kKindInputBox, "R.DAY", {70, 40, 200, 60}}},
+                       [](HGLOBAL record) {
+                         HGLOBAL props = FormView(record).object(1).props();
+                         auto* p = static_cast<uint8_t*>(GlobalLock(props));
+                         putU32(p, input_box::kInputFlags, kInputDate);
+                         GlobalUnlock(props);
+                       });
+  ASSERT_NE(form, 0);
+  task().intl.bytes[intl_field::kDateOrder] = 0;  // month, day, year
+  DWORD dated = access(form, 1, "E", "id", "events");
+  DWORD raw = access(form, 2, "R", "id", "events");
+  ASSERT_NE(dated, 0u);
+  ASSERT_NE(raw, 0u);
+  ASSERT_EQ(PLPANELREQUEST(dated), 1);
+  ASSERT_EQ(PLPANELREQUEST(raw), 1);
+  // The date box lays a date out as dd/dd/dd.
+  EXPECT_EQ(textOf(form, "E.DAY").substr(0, 8), "12/27/20");
+  EXPECT_EQ(textOf(form, "R.DAY").substr(0, 10), "2020-12-27");
+  PLPANELOPTIONS(dated, panels::kSaveNever);
+  type(form, "E.DAY", "12/28/20");
+  EXPECT_EQ(PLPANELVALIDATE(dated, 0), 1);
+  EXPECT_EQ(rows("SELECT day FROM events WHERE id = 1").substr(0, 10), "2020-12-28");
+  PLPANELENTERQUERY(dated);
+  SetWindowText(windowOf(form, "E.DAY"), "12/28/20");
+  EXPECT_EQ(PLPANELREQUEST(dated), 1);
 }
 
 TEST_P(PanelTest, TheFormMasterSelectsPagesAndWritesAtOnce) {
