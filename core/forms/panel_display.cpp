@@ -144,7 +144,11 @@ void SHOWPANELROWS(Panel& panel) {
   }
   panel.status &= static_cast<WORD>(~kStatusDisplaying);
   REFRESHDETAILS(panel);
-  if (panel.details.empty()) EVALUATEFIELDS(panel.window, nullptr);
+  if (panel.details.empty()) {
+    enterPanelEvent();
+    EVALUATEFIELDS(panel.window, nullptr);
+    leavePanelEvent();
+  }
   RUNSUBLINKS(panel);
   task().fieldSeparator = savedSeparator;
 }

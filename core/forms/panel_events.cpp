@@ -30,7 +30,9 @@ int runPanelAction(Panel& panel, int index, WORD code) {
   ActionState& state = actionState();
   bool busy = state.busy;
   state.busy = false;
+  enterPanelEvent();
   RUNOBJECTACTION(panel.window, static_cast<int16_t>(index), code);
+  leavePanelEvent();
   if (busy) state.busy = true;
   Panel* alive = panelOfPid(pid);
   if (alive == nullptr || !alive->cancel) return 1;

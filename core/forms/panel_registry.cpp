@@ -26,6 +26,10 @@ constexpr DWORD kRegistryBytes = 600;
 struct PanelRegistry {
   std::array<std::unique_ptr<Panel>, kMostPanels> slots;
   HGLOBAL handle = 0;  // the registry's block, carried by the windows that have panels
+  // Panels released by a script while a panel runs one (an event or field checks): the operation
+  // that ran the script still holds them, so they are freed by the next access outside scripts.
+  int eventDepth = 0;
+  std::vector<std::unique_ptr<Panel>> released;
 };
 
 PanelRegistry& registry() { return task().panels.get<PanelRegistry>(); }
@@ -188,7 +192,11 @@ void FREEPANEL(HWND window, int number) {
         for (const PanelBinding& binding : column.bindings) setPanelLink(window, binding.id, 0);
       }
     }
-    slotPanel.reset();
+    if (reg.eventDepth > 0) {
+      reg.released.push_back(std::move(slotPanel));
+    } else {
+      slotPanel.reset();
+    }
     return;
   }
 }
@@ -199,6 +207,10 @@ const bool kReleaseHookRegistered = [] {
 }();
 
 }  // namespace
+
+void enterPanelEvent() { ++registry().eventDepth; }
+
+void leavePanelEvent() { --registry().eventDepth; }
 
 int objectIndexById(HWND window, int16_t id) {
   if (id < 0) return -1;
@@ -290,6 +302,7 @@ int32_t PLPANELACCESS(HWND window, int number, const char* alias, int connection
   }
   FREEPANEL(window, number);
   PanelRegistry& reg = registry();
+  if (reg.eventDepth == 0) reg.released.clear();
   if (reg.handle == 0) reg.handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, kRegistryBytes);
   if (reg.handle == 0) return 0;
   auto free = std::find_if(reg.slots.begin(), reg.slots.end(), [](const auto& p) { return !p; });

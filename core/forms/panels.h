@@ -179,6 +179,10 @@ WORD PANELROWOFOBJECT(const Panel& panel, WORD objectId);
 bool findBinding(const Panel& panel, WORD objectId, int* column, int* line);
 // The binding of a column for a line, or its last binding when it has fewer lines.
 const PanelBinding* bindingForLine(const PanelColumn& column, int line);
+// Around a script a panel runs (its events, field checks): a panel the script releases meanwhile
+// stays in memory, detached from the registry, until the next access made outside any of them.
+void enterPanelEvent();
+void leavePanelEvent();
 // The index of an object by id in the panel's window, -1 when gone.
 int objectIndexById(HWND window, int16_t id);
 std::string objectNameById(HWND window, int16_t id);

@@ -250,13 +250,14 @@ TEST_P(PanelTest, FocusMovesRaiseTheFieldRowAndPanelEventsInOrder) {
   EXPECT_EQ(rows("SELECT name FROM items WHERE id = 1"), "changed\n");
 }
 
-TEST_P(PanelTest, AScriptThatCancelsLeavingTheRowKeepsTheFocusOnTheOldField) {
+TEST_P(PanelTest, EventScriptsCancelLeavingARowAndMayReleaseThePanelTheyServe) {
   makeItems();
   std::vector<std::string> ids, names;
   std::vector<ObjectSpec> objects = itemLines(2, &ids, &names);
   objects.push_back({kPanelKind, "E", {300, 10, 320, 30}, kPanelEvents, "SCRIPT"});
   writeScript("PANEL", R"(SUB E(event)
   IF event = 4102 THEN a& = PanelCancelEvent(MAKELONG(1, WinGetHandle("")))
+  IF event = 2052 THEN a& = PanelReleaseAccess(MAKELONG(1, WinGetHandle("")))
 END SUB
 )");
   HWND form = openForm(objects);
@@ -270,6 +271,11 @@ END SUB
   EXPECT_EQ(PLPANELCURROW(pid), 1);
   clickObject(form, "E.ID.1");  // the same row: no row event to cancel
   EXPECT_EQ(GetFocus(), windowOf(form, "E.ID.1"));
+  // A script that releases the panel in its clear event: the clear ends on the released panel.
+  EXPECT_EQ(PLPANELCLEAR(pid), 1);
+  EXPECT_EQ(PLPANELCOUNT(pid), 0);
+  EXPECT_EQ(_FINDOBJECT(form, "_HIDTBL_1", nullptr, nullptr), -1);
+  EXPECT_NE(access(form, 1, "E", "id", "items"), 0u);
 }
 
 TEST_P(PanelTest, AMastersMoveRequeriesItsDetailAndLinksRefuseCycles) {
