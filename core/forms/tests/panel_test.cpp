@@ -201,8 +201,11 @@ TEST_P(PanelTest, ARowChangedBehindThePanelsBackKeepsTheDatabasesValues) {
   type(form, "E.NAME.1", "mine");
   sql("UPDATE items SET name = 'theirs' WHERE id = 1");
   int beeps = PltTestBeepCount();
+  PltTestAnswerMessageBox("Error", IDOK);
   EXPECT_EQ(PLPANELVALIDATE(pid, 0), 1);
   EXPECT_GT(PltTestBeepCount(), beeps);  // the beep before the message
+  int answer = 0;
+  EXPECT_FALSE(PltTestTakeAnswer("Error", &answer)) << "no message box was shown";
   beeps = PltTestBeepCount();
   EXPECT_EQ(rows("SELECT name FROM items WHERE id = 1"), "theirs\n");
   EXPECT_EQ(shown(form, names), "theirs|n2");
