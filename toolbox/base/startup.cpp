@@ -20,6 +20,7 @@
 #include "lists/progress.h"
 #include "lists/scroll_bar.h"
 #include "lists/status_bar.h"
+#include "lists/super_button.h"
 #include "sheet/sheet_window_exports.h"
 #include "user.h"
 #include "user/dialog.h"
@@ -82,6 +83,7 @@ void registerClasses() {
   REGISTERIMPRINTCLASS(instance);
   REGISTERIMPRINTEDITCLASS(instance);
   REGISTERPROGRESSCLASS(instance);
+  REGISTERSUPERBTNCLASS(instance);
   pltdll::buildScreenPatternColours();
 }
 
