@@ -15,6 +15,7 @@
 #include "base/time_edit.h"
 #include "base/spin_button.h"
 #include "kernel.h"
+#include "lists/check_box.h"
 #include "lists/imprint.h"
 #include "lists/list_box.h"
 #include "lists/progress.h"
@@ -84,6 +85,8 @@ void registerClasses() {
   REGISTERIMPRINTEDITCLASS(instance);
   REGISTERPROGRESSCLASS(instance);
   REGISTERSUPERBTNCLASS(instance);
+  REGISTERCHECKBOXCLASS(instance, "KXCheckBox");
+  REGISTERRADIOCLASS(instance);
   pltdll::buildScreenPatternColours();
 }
 

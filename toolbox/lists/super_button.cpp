@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "base/drawing.h"
 #include "base/window_block.h"
+#include "lists/button_window.h"
 #include "gdi.h"
 #include "kernel.h"
 #include "lists/super_button.h"
@@ -28,33 +30,18 @@ void notify(HWND hwnd) {
   pltdll::sendToSelfAndParent(hwnd, WM_COMMAND, WPARAM(GetWindowWord(hwnd, GWW_ID)), MAKELONG(hwnd, 0));
 }
 
-HBITMAP offscreenBitmap(HWND hwnd, int width, int height) {
-  HDC dc = GetDC(hwnd);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, width > 0 ? width : 1, height > 0 ? height : 1);
-  ReleaseDC(hwnd, dc);
-  return bitmap;
-}
-
 BOOL setCaption(HWND hwnd, SuperBtnRecord& b, LPCSTR text) {
   if (text == nullptr) text = "";
-  size_t length = strlen(text);
-  HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(length + 1));
-  if (copy == 0) return 0;
-  char* bytes = static_cast<char*>(GlobalLock(copy));
   if (b.style & (kSuperIconText | kSuperBitmapText)) {
-    size_t out = 0;
-    for (size_t i = 0; i < length; ++i)
-      if (text[i] != '&') bytes[out++] = text[i];
+    std::string name = pltdll::withoutAmpersands(text);
     WPARAM flags = (b.style & kSuperIconText) ? kPictureIcon : kPictureBitmap;
-    SendMessage(hwnd, SUPERBTN_SETUPIMAGE, flags, reinterpret_cast<LPARAM>(bytes));
-    GlobalUnlock(copy);
-    GlobalFree(copy);
+    SendMessage(hwnd, SUPERBTN_SETUPIMAGE, flags, reinterpret_cast<LPARAM>(name.c_str()));
     if (b.caption != 0) GlobalFree(b.caption);
     b.caption = 0;
     return 1;
   }
-  memcpy(bytes, text, length + 1);
-  GlobalUnlock(copy);
+  HGLOBAL copy = pltdll::globalTextCopy(text);
+  if (copy == 0) return 0;
   if (b.caption != 0) GlobalFree(b.caption);
   b.caption = copy;
   return 1;
@@ -72,7 +59,7 @@ LRESULT create(HWND hwnd, const CREATESTRUCT& cs) {
   b->focusBrush = pltdll::checkerboardBrush(0x55, nullptr);
   b->style = cs.style;
   setCaption(hwnd, *b, cs.lpszName);
-  b->offscreen = offscreenBitmap(hwnd, cs.cx, cs.cy);
+  b->offscreen = pltdll::windowBitmap(hwnd, cs.cx, cs.cy);
   return 0;
 }
 
@@ -86,29 +73,6 @@ void destroy(HWND hwnd) {
     DeleteObject(b->offscreen);
   }
   pltdll::freeWindowBlock(hwnd, kRecordWord);
-}
-
-void paint(HWND hwnd, SuperBtnRecord& b) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT client;
-  GetClientRect(hwnd, &client);
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, b.offscreen);
-  SetMapMode(memory, MM_TEXT);
-  SetBkMode(memory, TRANSPARENT);
-  SUPERBTNPAINT(hwnd, &b, memory, &client, IsWindowEnabled(hwnd), GetFocus() == hwnd, 1, 0, nullptr);
-  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  EndPaint(hwnd, &ps);
-}
-
-bool inside(HWND hwnd, LPARAM lParam) {
-  RECT client;
-  GetClientRect(hwnd, &client);
-  POINT p = {SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))};
-  return PtInRect(&client, p) != 0;
 }
 
 void setPressed(HWND hwnd, SuperBtnRecord& b, SHORT pressed) {
@@ -136,7 +100,7 @@ LRESULT dispatch(HWND hwnd, SuperBtnRecord& b, UINT message, WPARAM wParam, LPAR
     case WM_SIZE:
       SUPERBTNDROPFITTED(&b);
       DeleteObject(b.offscreen);
-      b.offscreen = offscreenBitmap(hwnd, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam)));
+      b.offscreen = pltdll::windowBitmap(hwnd, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam)));
       break;
     case WM_SETFOCUS:
       if (b.mode == 0) b.pressed = 0;
@@ -145,22 +109,13 @@ LRESULT dispatch(HWND hwnd, SuperBtnRecord& b, UINT message, WPARAM wParam, LPAR
     case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_ENABLE: repaint(hwnd, TRUE); return 0;
     case WM_SETTEXT: SUPERBTNDROPFITTED(&b); return setCaption(hwnd, b, reinterpret_cast<LPCSTR>(lParam));
-    case WM_GETTEXT: {
-      if (b.caption == 0 || wParam == 0 || lParam == 0) return 0;
-      const char* caption = static_cast<const char*>(GlobalLock(b.caption));
-      size_t n = std::min(strlen(caption), size_t(wParam) - 1);
-      memcpy(reinterpret_cast<char*>(lParam), caption, n);
-      reinterpret_cast<char*>(lParam)[n] = '\0';
-      GlobalUnlock(b.caption);
-      return LRESULT(n + 1);
-    }
-    case WM_GETTEXTLENGTH: {
-      if (b.caption == 0) return 0;
-      LRESULT length = LRESULT(strlen(static_cast<const char*>(GlobalLock(b.caption))));
-      GlobalUnlock(b.caption);
-      return length;
-    }
-    case WM_PAINT: paint(hwnd, b); return 0;
+    case WM_GETTEXT: return pltdll::copyGlobalText(b.caption, wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXTLENGTH: return pltdll::globalTextLength(b.caption);
+    case WM_PAINT:
+      pltdll::paintOffscreen(hwnd, b.offscreen, true, [&](HDC dc, const RECT& client) {
+        SUPERBTNPAINT(hwnd, &b, dc, &client, IsWindowEnabled(hwnd), GetFocus() == hwnd, 1, 0, nullptr);
+      });
+      return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_MOUSEACTIVATE: activate(hwnd, b); return 0;
@@ -169,14 +124,7 @@ LRESULT dispatch(HWND hwnd, SuperBtnRecord& b, UINT message, WPARAM wParam, LPAR
       SUPERBTNDROPFITTED(&b);
       if (lParam != 0) repaint(hwnd, TRUE);
       return 0;
-    case WM_GETFONT: {
-      if (b.font != 0) return b.font;
-      HDC dc = GetDC(hwnd);
-      HGDIOBJ font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-      SelectObject(dc, font);
-      ReleaseDC(hwnd, dc);
-      return font;
-    }
+    case WM_GETFONT: return pltdll::fontOrDefault(hwnd, b.font);
     case WM_GETDLGCODE: return DLGC_BUTTON | ((b.style & kSuperDefault) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case WM_KEYDOWN:
       if (wParam != VK_SPACE || b.tracking) return 0;
@@ -194,7 +142,7 @@ LRESULT dispatch(HWND hwnd, SuperBtnRecord& b, UINT message, WPARAM wParam, LPAR
       }
       return 0;
     case WM_MOUSEMOVE:
-      if (b.tracking && (wParam & MK_LBUTTON)) setPressed(hwnd, b, SHORT(inside(hwnd, lParam)));
+      if (b.tracking && (wParam & MK_LBUTTON)) setPressed(hwnd, b, SHORT(pltdll::inClient(hwnd, lParam)));
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -213,7 +161,7 @@ LRESULT dispatch(HWND hwnd, SuperBtnRecord& b, UINT message, WPARAM wParam, LPAR
       b.tracking = 0;
       ReleaseCapture();
       b.pressed = 0;
-      if (inside(hwnd, lParam)) {
+      if (pltdll::inClient(hwnd, lParam)) {
         repaint(hwnd, FALSE);
         notify(hwnd);
       } else {

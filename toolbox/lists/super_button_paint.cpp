@@ -7,6 +7,7 @@
 
 #include "base/drawing.h"
 #include "gdi.h"
+#include "lists/button_window.h"
 #include "kernel.h"
 #include "lists/super_button.h"
 #include "user.h"
@@ -141,13 +142,6 @@ void drawPicture(const Painter& painter, ButtonImage& slot, const RECT& p, int p
   if (made != 0) DeleteObject(made);
 }
 
-std::string withoutAmpersands(const char* text) {
-  std::string out;
-  for (const char* c = text; *c != '\0'; ++c)
-    if (*c != '&') out += *c;
-  return out;
-}
-
 // Draws the caption centred in T; answers the rectangle it took (T after the pressed offset).
 RECT drawCaption(const Painter& painter, const char* caption, RECT t, bool enabled) {
   HDC dc = painter.dc;
@@ -167,7 +161,7 @@ RECT drawCaption(const Painter& painter, const char* caption, RECT t, bool enabl
   if (enabled) {
     DrawText(dc, caption, -1, &t, DT_SINGLELINE);
   } else {
-    std::string plain = withoutAmpersands(caption);
+    std::string plain = pltdll::withoutAmpersands(caption);
     HBRUSH brush = CreateSolidBrush(b.colours.text);
     GrayString(dc, brush, nullptr, reinterpret_cast<LPARAM>(plain.c_str()), int(plain.size()), x, y, 0, 0);
     DeleteObject(brush);
