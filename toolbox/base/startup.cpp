@@ -22,6 +22,7 @@
 #include "lists/scroll_bar.h"
 #include "lists/status_bar.h"
 #include "lists/super_button.h"
+#include "lists/tool_box.h"
 #include "sheet/sheet_window_exports.h"
 #include "user.h"
 #include "user/dialog.h"
@@ -87,6 +88,7 @@ void registerClasses() {
   REGISTERSUPERBTNCLASS(instance);
   REGISTERCHECKBOXCLASS(instance, "KXCheckBox");
   REGISTERRADIOCLASS(instance);
+  REGISTERTOOLBOXCLASS(instance);
   pltdll::buildScreenPatternColours();
 }
 

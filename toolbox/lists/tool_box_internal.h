@@ -1,0 +1,68 @@
+// The tool box's record and tool entries, shared by its window and tool files.
+#pragma once
+
+#include "kernel.h"
+#include "lists/tool_box.h"
+#include "user.h"
+
+namespace pltdll::toolbox {
+
+struct ToolEntry {
+  RECT rect;
+  ButtonImage up, down, disabled;
+  HGLOBAL text;
+  uint16_t pressed, disabledFlag;
+  LONG style;
+  uint16_t id;
+  DWORD group;  // 0 continues the group; 0xFFFFFFFF starts one in the box's mode; else its mode
+  uint16_t gap;
+};
+
+constexpr DWORD kBoxModeGroup = 0xFFFFFFFF;
+
+struct ToolBoxRecord {
+  HWND owner;
+  HFONT font;
+  LONG mode;
+  SHORT toolWidth, toolHeight, columns, rows, border, bevel;
+  WORD count;
+  SHORT tracked;
+  WORD tracking, listChanged;
+  HGLOBAL tools;
+  ToolBoxColors colours;
+};
+
+// The tool list, locked for the guard's life; never held across a message to another window.
+class Tools {
+ public:
+  explicit Tools(const ToolBoxRecord& r)
+      : handle_(r.tools), entries_(handle_ != 0 ? static_cast<ToolEntry*>(GlobalLock(handle_)) : nullptr) {}
+  ~Tools() {
+    if (entries_ != nullptr) GlobalUnlock(handle_);
+  }
+  Tools(const Tools&) = delete;
+  Tools& operator=(const Tools&) = delete;
+  ToolEntry& operator[](int i) const { return entries_[i]; }
+  explicit operator bool() const { return entries_ != nullptr; }
+
+ private:
+  HGLOBAL handle_;
+  ToolEntry* entries_;
+};
+
+// The index of the first tool with the id, or -1.
+int toolById(const ToolBoxRecord& r, WPARAM id);
+// The first tool whose rectangle holds the point, or -1.
+int toolAt(const ToolBoxRecord& r, int x, int y);
+LONG toolMode(const ToolBoxRecord& r, int index);
+void setPressed(HWND hwnd, ToolBoxRecord& r, int index, uint16_t pressed);
+// Tool list changes; 1 when done.
+LRESULT addTool(HWND hwnd, ToolBoxRecord& r, int position, const ToolDef* def);
+LRESULT replaceTool(HWND hwnd, ToolBoxRecord& r, int index, const ToolDef* def);
+LRESULT deleteTool(HWND hwnd, ToolBoxRecord& r, int index);
+LRESULT setGroup(HWND hwnd, ToolBoxRecord& r, int index, LPARAM group);
+// Releases every tool's pictures and text and the list.
+void releaseTools(ToolBoxRecord& r);
+void paintTools(HWND hwnd, ToolBoxRecord& r, HDC dc, const RECT& update);
+
+}  // namespace pltdll::toolbox
