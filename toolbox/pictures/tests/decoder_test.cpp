@@ -1,0 +1,225 @@
+// The GIF and PCX decoders against ImageMagick's and netpbm's pictures: fixtures are made at test
+// time from one pattern (interlaced and not, 2 to 256 colours, packed pixels and bit planes, odd
+// widths), decoded, read back as RGB and compared with ImageMagick's reading of the same file;
+// then hand-made damaged and edge-case pictures.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gdi.h"
+#include "pictures/picture_entry.h"
+#include "user.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::vector<BYTE> readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The RGB bytes of a bitmap, top row first.
+std::vector<BYTE> rgbOf(HBITMAP bitmap, int width, int height) {
+  BITMAPINFOHEADER h{40, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  size_t stride = size_t((width * 3 + 3) / 4 * 4);
+  std::vector<BYTE> dib(stride * size_t(height));
+  HDC dc = GetDC(0);
+  GetDIBits(dc, bitmap, 0, UINT(height), dib.data(), reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS);
+  ReleaseDC(0, dc);
+  std::vector<BYTE> rgb;
+  for (int y = height - 1; y >= 0; --y)
+    for (int x = 0; x < width; ++x) {
+      const BYTE* p = &dib[size_t(y) * stride + size_t(x) * 3];
+      rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+    }
+  return rgb;
+}
+
+struct Fixture {
+  const char* name;
+  int width, height, colours;
+  const char* command;  // %i the PPM made here, %o the picture
+  bool gif;
+  // How the expected RGB bytes (%r) are read from the picture: ImageMagick unless given.
+  const char* oracle = "convert %o -depth 8 rgb:%r";
+};
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
+class DecoderFixtures : public testing::TestWithParam<Fixture> {
+ protected:
+  void SetUp() override {
+    if (!haveTool("convert") || !haveTool("ppmtogif") || !haveTool("ppmtopcx")) GTEST_SKIP() << "ImageMagick or netpbm missing";
+    folder_ = fs::temp_directory_path() / ("pictures_" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  // A pattern of `colours` colours: bands, a diagonal and a checkered corner.
+  fs::path pattern(int width, int height, int colours) {
+    fs::path path = folder_ / "in.ppm";
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        int c = (x / 3 + y * 7 + (x == y ? 5 : 0) + ((x ^ y) & 1)) % colours;
+        if (colours == 2) c *= 255;  // black and white
+        out.put(char(colours == 2 ? c : (c * 37) & 0xFF));
+        out.put(char(colours == 2 ? c : (c * 91) & 0xFF));
+        out.put(char(colours == 2 ? c : (c * 53 + 17) & 0xFF));
+      }
+    return path;
+  }
+  std::string run(const char* pattern, const fs::path& in, const fs::path& out) {
+    std::string command = pattern;
+    for (auto [key, value] : {std::pair{"%i", in.string()}, std::pair{"%o", out.string()},
+                              std::pair{"%r", (folder_ / "expected.rgb").string()}})
+      for (size_t at; (at = command.find(key)) != std::string::npos;) command.replace(at, 2, value);
+    return command + " 2>/dev/null";
+  }
+  fs::path folder_;
+};
+
+TEST_P(DecoderFixtures, EqualImageMagicksReading) {
+  const Fixture& f = GetParam();
+  fs::path in = pattern(f.width, f.height, f.colours), picture = folder_ / (f.gif ? "out.gif" : "out.pcx");
+  ASSERT_EQ(std::system(run(f.command, in, picture).c_str()), 0) << run(f.command, in, picture);
+  fs::path raw = folder_ / "expected.rgb";
+  ASSERT_EQ(std::system(run(f.oracle, in, picture).c_str()), 0) << run(f.oracle, in, picture);
+  PictureEntry entry{};
+  SHORT result = f.gif ? GIFLOAD(0, &entry, picture.c_str(), nullptr, 0) : PCXLOAD(0, &entry, picture.c_str(), nullptr, 0);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(entry.header.biWidth, f.width);
+  EXPECT_EQ(entry.header.biHeight, f.height);
+  std::vector<BYTE> expected = readFile(raw), decoded = rgbOf(entry.bitmap, f.width, f.height);
+  ASSERT_EQ(decoded.size(), expected.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < expected.size(); i += 3)
+    differing += decoded[i] != expected[i] || decoded[i + 1] != expected[i + 1] || decoded[i + 2] != expected[i + 2];
+  EXPECT_EQ(differing, 0u);
+  // The same picture as a memory image decodes alike.
+  std::vector<BYTE> bytes = readFile(picture);
+  PictureEntry fromMemory{};
+  SHORT again = f.gif ? GIFLOAD(0, &fromMemory, nullptr, bytes.data(), DWORD(bytes.size()))
+                      : PCXLOAD(0, &fromMemory, nullptr, bytes.data(), DWORD(bytes.size()));
+  EXPECT_EQ(again, 0);
+  EXPECT_EQ(rgbOf(fromMemory.bitmap, f.width, f.height), decoded);
+  for (PictureEntry* e : {&entry, &fromMemory}) {
+    DeleteObject(e->bitmap);
+    DeleteObject(e->palette);
+  }
+}
+
+const Fixture kFixtures[] = {
+    {"gif_netpbm_16_colours", 37, 23, 16, "ppmtogif %i > %o", true},
+    {"gif_netpbm_interlaced", 37, 20, 16, "ppmtogif -interlace %i > %o", true},
+    {"gif_netpbm_2_colours_odd", 13, 9, 2, "ppmtogif %i > %o", true},
+    {"gif_imagemagick_256_colours", 61, 45, 200, "convert %i GIF87:%o", true},
+    {"gif_imagemagick_interlaced_4", 33, 31, 4, "convert %i -interlace GIF GIF87:%o", true},
+    {"gif_imagemagick_large_codes", 300, 200, 250, "convert %i GIF87:%o", true},
+    {"pcx_netpbm_4_planes", 37, 23, 16, "ppmtopcx %i > %o", false},
+    {"pcx_netpbm_packed_16", 37, 23, 16, "ppmtopcx -packed %i > %o", false},
+    {"pcx_netpbm_8_bit", 61, 45, 200, "ppmtopcx -8bit %i > %o", false},
+    // ImageMagick reads netpbm's one-bit PCX inverted; netpbm's own reader is the oracle here.
+    {"pcx_netpbm_2_colours", 13, 9, 2, "ppmtopcx %i > %o", false, "pcxtoppm %o | convert ppm:- -depth 8 rgb:%r"},
+    {"pcx_imagemagick_256", 29, 17, 100, "convert %i -colors 100 PCX:%o", false},
+};
+INSTANTIATE_TEST_SUITE_P(Pictures, DecoderFixtures, testing::ValuesIn(kFixtures),
+                         [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
+
+// A GIF87a of w by h with no global table, one image and the given code bytes as one sub-block.
+std::vector<BYTE> gif(int w, int h, std::vector<BYTE> data, int minimumCodeSize = 2, const char* signature = "GIF87a") {
+  std::vector<BYTE> g(signature, signature + 6);
+  g.insert(g.end(), {BYTE(w), 0, BYTE(h), 0, 0x80, 0, 0});  // a global table of 2 colours
+  g.insert(g.end(), {0, 0, 0, 255, 255, 255});
+  g.insert(g.end(), {',', 0, 0, 0, 0, BYTE(w), 0, BYTE(h), 0, 0, BYTE(minimumCodeSize), BYTE(data.size())});
+  g.insert(g.end(), data.begin(), data.end());
+  g.insert(g.end(), {0, ';'});
+  return g;
+}
+
+SHORT gifResult(const std::vector<BYTE>& bytes) {
+  PictureEntry entry{};
+  SHORT result = GIFLOAD(0, &entry, nullptr, bytes.data(), DWORD(bytes.size()));
+  if (entry.bitmap != 0) DeleteObject(entry.bitmap);
+  if (entry.palette != 0) DeleteObject(entry.palette);
+  return result;
+}
+
+TEST(GifDecoder, RefusesWhatItCannotRead) {
+  // Codes of 3 bits: clear (4), 1, 1, end (5): 100 001 001 101 -> bytes 0x4C 0x0B.
+  std::vector<BYTE> good = {0x4C, 0x0B};
+  std::vector<BYTE> cut = gif(2, 1, good);
+  cut.resize(cut.size() - 5);
+  struct Case {
+    const char* what;
+    std::vector<BYTE> bytes;
+    SHORT result;
+  } cases[] = {
+      {"a well-formed picture", gif(2, 1, good), 0},
+      {"the later signature", gif(2, 1, good, 2, "GIF89a"), 4},
+      {"a zero width", gif(0, 1, good), 4},
+      {"a minimum code size of 1", gif(2, 1, good, 1), 4},
+      {"a minimum code size of 10", gif(2, 1, good, 10), 4},
+      {"a code beyond the table", gif(2, 1, {0xCC, 0x0B}), 4},  // clear, 1, 7 (next free is 6), end
+      {"a trailer first", {'G', 'I', 'F', '8', '7', 'a', 2, 0, 1, 0, 0, 0, 0, ';'}, 4},
+      {"data that ends early", cut, 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gifResult(c.bytes), c.result) << c.what;
+  PictureEntry entry{};
+  EXPECT_EQ(GIFLOAD(0, &entry, "Z:\\no\\such\\picture.gif", nullptr, 0), 3);
+  EXPECT_EQ(PCXLOAD(0, &entry, "Z:\\no\\such\\picture.pcx", nullptr, 0), 1);
+}
+
+// A PCX header of 8 bits in one plane, w by h, followed by the given data.
+std::vector<BYTE> pcx(int w, int h, int version, std::vector<BYTE> data) {
+  std::vector<BYTE> p(128, 0);
+  p[0] = 10;
+  p[1] = BYTE(version);
+  p[2] = 1;
+  p[3] = 8;
+  p[8] = BYTE(w - 1);
+  p[10] = BYTE(h - 1);
+  for (int i = 0; i < 48; ++i) p[16 + i] = BYTE(i * 5);
+  p[65] = 1;
+  p[66] = BYTE(w);
+  p.insert(p.end(), data.begin(), data.end());
+  return p;
+}
+
+TEST(PcxDecoder, RunsAndThePaletteBlock) {
+  // A run of 0xC5 0x0A: five pixels of colour 10, whose colour is the header's eleventh triple.
+  std::vector<BYTE> bytes = pcx(5, 1, 5, {0xC5, 0x0A});
+  std::vector<BYTE> palette(769, 0);
+  palette[0] = 11;  // not the marker 12: the header colours stay
+  bytes.insert(bytes.end(), palette.begin(), palette.end());
+  PictureEntry entry{};
+  ASSERT_EQ(PCXLOAD(0, &entry, nullptr, bytes.data(), DWORD(bytes.size())), 0);
+  std::vector<BYTE> rgb = rgbOf(entry.bitmap, 5, 1);
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(rgb[size_t(x) * 3], 150) << x;  // 10 * 3 * 5
+  DeleteObject(entry.bitmap);
+  DeleteObject(entry.palette);
+  // With the marker, the 256 triples replace them.
+  bytes[bytes.size() - 769] = 12;
+  bytes[bytes.size() - 768 + 30] = 77;
+  ASSERT_EQ(PCXLOAD(0, &entry, nullptr, bytes.data(), DWORD(bytes.size())), 0);
+  EXPECT_EQ(rgbOf(entry.bitmap, 5, 1)[0], 77);
+  DeleteObject(entry.bitmap);
+  DeleteObject(entry.palette);
+  // A header only: the rows stay as the new bitmap was; a short header cannot be read.
+  bytes = pcx(4, 2, 0, {});
+  EXPECT_EQ(PCXLOAD(0, &entry, nullptr, bytes.data(), DWORD(bytes.size())), 0);
+  DeleteObject(entry.bitmap);
+  DeleteObject(entry.palette);
+  EXPECT_EQ(PCXLOAD(0, &entry, nullptr, bytes.data(), 100), 2);
+}
+
+}  // namespace
