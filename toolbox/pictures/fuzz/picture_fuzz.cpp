@@ -1,9 +1,11 @@
-// Feeds any bytes to the GIF and the PCX decoder as a memory image: no read may pass the image,
-// no LZW chain the decoder's stack, and the bitmap and palette made are deleted again.
+// Feeds any bytes to the GIF and the PCX decoder and to the BMP reader as a memory image: no read
+// may pass the image, no LZW chain the decoder's stack; what they make is deleted again.
 #include <cstddef>
 #include <cstdint>
 
 #include "gdi.h"
+#include "kernel.h"
+#include "pictures/dib.h"
 #include "pictures/picture_entry.h"
 
 namespace {
@@ -23,5 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   release(entry);
   PCXLOAD(0, &entry, nullptr, data, static_cast<DWORD>(size));
   release(entry);
+  HGLOBAL dib = DIBREADBMP(nullptr, data, static_cast<DWORD>(size));
+  if (dib != 0) {
+    HPALETTE palette = DIBCREATEPALETTE(dib);
+    HBITMAP bitmap = DIBTOBITMAP(dib, palette, TRUE);
+    if (bitmap != 0) DeleteObject(bitmap);
+    if (palette != 0) DeleteObject(palette);
+    GlobalFree(dib);
+  }
   return 0;
 }

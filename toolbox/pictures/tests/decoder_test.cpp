@@ -14,35 +14,12 @@
 
 #include "gdi.h"
 #include "pictures/picture_entry.h"
+#include "pictures/tests/picture_tools.h"
 #include "user.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::vector<BYTE> readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The RGB bytes of a bitmap, top row first.
-std::vector<BYTE> rgbOf(HBITMAP bitmap, int width, int height) {
-  BITMAPINFOHEADER h{40, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  size_t stride = size_t((width * 3 + 3) / 4 * 4);
-  std::vector<BYTE> dib(stride * size_t(height));
-  HDC dc = GetDC(0);
-  GetDIBits(dc, bitmap, 0, UINT(height), dib.data(), reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS);
-  ReleaseDC(0, dc);
-  std::vector<BYTE> rgb;
-  for (int y = height - 1; y >= 0; --y)
-    for (int x = 0; x < width; ++x) {
-      const BYTE* p = &dib[size_t(y) * stride + size_t(x) * 3];
-      rgb.insert(rgb.end(), {p[2], p[1], p[0]});
-    }
-  return rgb;
-}
+using namespace picture_test;
 
 struct Fixture {
   const char* name;
@@ -55,42 +32,11 @@ struct Fixture {
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
 
-class DecoderFixtures : public testing::TestWithParam<Fixture> {
- protected:
-  void SetUp() override {
-    if (!haveTool("convert") || !haveTool("ppmtogif") || !haveTool("ppmtopcx")) GTEST_SKIP() << "ImageMagick or netpbm missing";
-    folder_ = fs::temp_directory_path() / ("pictures_" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  // A pattern of `colours` colours: bands, a diagonal and a checkered corner.
-  fs::path pattern(int width, int height, int colours) {
-    fs::path path = folder_ / "in.ppm";
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << width << " " << height << "\n255\n";
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        int c = (x / 3 + y * 7 + (x == y ? 5 : 0) + ((x ^ y) & 1)) % colours;
-        if (colours == 2) c *= 255;  // black and white
-        out.put(char(colours == 2 ? c : (c * 37) & 0xFF));
-        out.put(char(colours == 2 ? c : (c * 91) & 0xFF));
-        out.put(char(colours == 2 ? c : (c * 53 + 17) & 0xFF));
-      }
-    return path;
-  }
-  std::string run(const char* pattern, const fs::path& in, const fs::path& out) {
-    std::string command = pattern;
-    for (auto [key, value] : {std::pair{"%i", in.string()}, std::pair{"%o", out.string()},
-                              std::pair{"%r", (folder_ / "expected.rgb").string()}})
-      for (size_t at; (at = command.find(key)) != std::string::npos;) command.replace(at, 2, value);
-    return command + " 2>/dev/null";
-  }
-  fs::path folder_;
-};
+class DecoderFixtures : public MadePictures, public testing::WithParamInterface<Fixture> {};
 
 TEST_P(DecoderFixtures, EqualImageMagicksReading) {
   const Fixture& f = GetParam();
-  fs::path in = pattern(f.width, f.height, f.colours), picture = folder_ / (f.gif ? "out.gif" : "out.pcx");
+  fs::path in = writePattern(folder_, f.width, f.height, f.colours), picture = folder_ / (f.gif ? "out.gif" : "out.pcx");
   ASSERT_EQ(std::system(run(f.command, in, picture).c_str()), 0) << run(f.command, in, picture);
   fs::path raw = folder_ / "expected.rgb";
   ASSERT_EQ(std::system(run(f.oracle, in, picture).c_str()), 0) << run(f.oracle, in, picture);
