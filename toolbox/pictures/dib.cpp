@@ -58,14 +58,12 @@ bool parseHeader(const BYTE* b, BITMAPINFOHEADER& h, bool& core) {
   return true;
 }
 
+// The colours of a header: biClrUsed, or by its depth; never more than its pixels can name (256
+// for deeper pixels), as drawing reads no more.
 WORD coloursOf(const BITMAPINFOHEADER& h) {
-  if (h.biClrUsed != 0) return WORD(h.biClrUsed);
-  switch (h.biBitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
-  }
+  DWORD most = h.biBitCount >= 1 && h.biBitCount <= 8 ? 1u << h.biBitCount : 256;
+  if (h.biClrUsed != 0) return WORD(std::min<DWORD>(h.biClrUsed, most));
+  return h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 ? WORD(most) : 0;
 }
 
 HGLOBAL readHeader(Reader& in) {
@@ -88,7 +86,10 @@ HGLOBAL readHeader(Reader& in) {
     in.seek(headerAt + kCoreSize);
     h.biClrUsed = h.biClrImportant = colours;
   }
-  if (h.biSizeImage == 0) h.biSizeImage = rowSize(h.biWidth, h.biBitCount) * DWORD(std::abs(h.biHeight));
+  // The bits take at least the rows the size asks for, whatever the header claims: a smaller
+  // size would leave a block that drawing reads past.
+  DWORD rows = rowSize(h.biWidth, h.biBitCount) * DWORD(std::abs(h.biHeight));
+  if (h.biSizeImage == 0 || (h.biCompression == BI_RGB && h.biSizeImage < rows)) h.biSizeImage = rows;
   if (h.biClrUsed == 0) h.biClrUsed = colours;
   HGLOBAL block = GlobalAlloc(kDibFlags, kInfoSize + DWORD(colours) * 4);
   BYTE* out = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
@@ -261,8 +262,17 @@ PLT_API HPALETTE DIBCREATEPALETTE(HGLOBAL dib) {
 PLT_API HBITMAP DIBTOBITMAP(HGLOBAL dib, HPALETTE palette, BOOL withTable) {
   const BYTE* block = dib != 0 ? static_cast<const BYTE*>(GlobalLock(dib)) : nullptr;
   if (block == nullptr) return 0;
+  // A block too short for its rows (a caller's, or a header's wrong sizes) makes no bitmap.
+  DWORD offset = le32(block) + (withTable ? DIBCOLORTABLESIZE(block) : 0);
+  BITMAPINFOHEADER h{};
+  memcpy(&h, block, kInfoSize);
+  unsigned long long needed = (unsigned long long)rowSize(h.biWidth, h.biBitCount) * DWORD(std::abs(h.biHeight));
+  if (le32(block) != kInfoSize || h.biCompression != BI_RGB || offset + needed > GlobalSize(dib)) {
+    GlobalUnlock(dib);
+    return 0;
+  }
   ScreenContext screen(palette);
-  const BYTE* bits = block + le32(block) + (withTable ? DIBCOLORTABLESIZE(block) : 0);
+  const BYTE* bits = block + offset;
   HBITMAP bitmap = CreateDIBitmap(screen.get(), reinterpret_cast<const BITMAPINFOHEADER*>(block), CBM_INIT, bits,
                                   reinterpret_cast<const BITMAPINFO*>(block), DIB_RGB_COLORS);
   GlobalUnlock(dib);

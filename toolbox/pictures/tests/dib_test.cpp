@@ -100,6 +100,13 @@ TEST(Dib, ShortBitsStayZeroAndDerivedSizes) {
   EXPECT_EQ(rgb[0], 0);                    // the missing top row: colour 0
   EXPECT_EQ(GlobalSize(dib), 40u + 8 + 12);
   GlobalFree(dib);
+  // A header claiming fewer bits than its rows take still gets the block its rows need.
+  std::vector<BYTE> small = bmp8(4, 3, 12);
+  small[34] = 1;
+  dib = DIBREADBMP(nullptr, small.data(), DWORD(small.size()));
+  ASSERT_NE(dib, 0);
+  EXPECT_EQ(GlobalSize(dib), 40u + 8 + 12);
+  GlobalFree(dib);
   std::vector<BYTE> noHeader(10, 0);
   EXPECT_EQ(DIBREADBMP(nullptr, noHeader.data(), DWORD(noHeader.size())), 0);
   EXPECT_EQ(DIBREADBMP("Z:\\no\\such.bmp", nullptr, 0), 0);
