@@ -206,6 +206,7 @@ LRESULT dispatch(HWND hwnd, ListBoxRecord& r, UINT message, WPARAM wParam, LPARA
       return 0;
     case WM_SETREDRAW:
       r.style = wParam == 0 ? r.style | LBS_NOREDRAW : r.style & ~LBS_NOREDRAW;
+      if (wParam != 0) updateVerticalRange(hwnd, r);  // the scroll bar was left as it was
       return 0;
     case WM_PAINT: paint(hwnd, r); return 0;
     case WM_ERASEBKGND:

@@ -199,7 +199,7 @@ void updateVerticalRange(HWND hwnd, ListBoxRecord& r) {
   if (r.top > r.verticalMax) r.top = r.verticalMax;
   if (!(r.style & WS_VSCROLL)) return;
   SetScrollRange(hwnd, SB_VERT, 0, r.verticalMax, FALSE);
-  SetScrollPos(hwnd, SB_VERT, r.top, TRUE);
+  SetScrollPos(hwnd, SB_VERT, r.top, !redrawOff(r));
 }
 
 LRESULT scrollVertically(HWND hwnd, ListBoxRecord& r, WORD code, SHORT thumb, bool) {
