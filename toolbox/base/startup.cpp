@@ -13,6 +13,7 @@
 #include "base/integer_edit.h"
 #include "base/picture_edit.h"
 #include "base/time_edit.h"
+#include "directories/drive_list.h"
 #include "base/spin_button.h"
 #include "kernel.h"
 #include "lists/check_box.h"
@@ -89,6 +90,7 @@ void registerClasses() {
   REGISTERCHECKBOXCLASS(instance, "KXCheckBox");
   REGISTERRADIOCLASS(instance);
   REGISTERTOOLBOXCLASS(instance);
+  REGISTERDRIVELISTCLASS(instance);
   pltdll::buildScreenPatternColours();
 }
 
