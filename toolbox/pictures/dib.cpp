@@ -14,6 +14,7 @@ namespace {
 constexpr UINT kDibFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
 constexpr DWORD kPiece = 32768;
 constexpr DWORD kInfoSize = 40, kCoreSize = 12, kFileHeaderSize = 14;
+constexpr unsigned long long kLargestDib = 16ULL * 1024 * 1024;  // the largest global block
 
 DWORD le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 WORD le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
@@ -186,8 +187,9 @@ PLT_API HGLOBAL DIBREADBMP(LPCSTR fileName, const BYTE* memory, DWORD size) {
   BITMAPINFOHEADER h{};
   HGLOBAL grown = 0;
   if (dib != 0 && DIBGETINFO(dib, &h)) {
-    DWORD table = DIBCOLORTABLESIZE(&h);
-    grown = GlobalReAlloc(dib, kInfoSize + h.biSizeImage + table, kDibFlags);
+    // Sizes are added in 64 bits: a header's huge image size must not wrap to a small block.
+    unsigned long long total = (unsigned long long)kInfoSize + h.biSizeImage + DIBCOLORTABLESIZE(&h);
+    grown = total <= kLargestDib ? GlobalReAlloc(dib, DWORD(total), kDibFlags) : 0;
     if (grown == 0) GlobalFree(dib);
   }
   if (grown != 0) {
