@@ -4,10 +4,13 @@
 #include <array>
 #include <cstring>
 
+#include "forms/running_forms.h"
 #include "model/far_heap.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
+#include "script/value_stack.h"
 
 namespace plt {
 
@@ -53,10 +56,8 @@ ObjectRef objectAtIndex(HWND formWindow, int index) {
 
 DWORD storedWindowStyle(const ObjectRef& object) {
   if (object.props == 0 || GlobalSize(object.props) < control::kSize) return 0;
-  auto* p = static_cast<const uint8_t*>(GlobalLock(object.props));
-  DWORD value = p != nullptr ? getU32(p, control::kWindowStyle) : 0;
-  GlobalUnlock(object.props);
-  return value;
+  LockedBlock<const uint8_t> p(object.props);
+  return p ? getU32(p.get(), control::kWindowStyle) : 0;
 }
 
 void setObjectFlag(const ObjectRef& object, WORD flag, bool on) {
@@ -67,9 +68,9 @@ void setObjectFlag(const ObjectRef& object, WORD flag, bool on) {
 }
 
 std::string objectName(HWND formWindow, int index) {
-  FormView form(formOfWindow(formWindow));
-  if (!form.inUse(index)) return {};
-  return FARTEXT(form.object(index).name());
+  char name[script::kTextSlot];
+  objectNameAt(formWindow, index, name, sizeof name);
+  return name;
 }
 
 std::string textLineFrom(const std::string& text, int32_t row, int32_t column) {
