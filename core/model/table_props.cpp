@@ -10,29 +10,23 @@
 
 namespace plt {
 
-TablePropsView::TablePropsView(HGLOBAL props)
-    : props_(props), p_(props != 0 ? static_cast<uint8_t*>(GlobalLock(props)) : nullptr),
-      size_(p_ != nullptr ? GlobalSize(props) : 0) {}
-
-TablePropsView::~TablePropsView() {
-  if (p_ != nullptr) GlobalUnlock(props_);
-}
+TablePropsView::TablePropsView(HGLOBAL props) : p_(props), size_(p_ ? GlobalSize(props) : 0) {}
 
 int16_t TablePropsView::get(size_t offset) const {
-  return p_ != nullptr && offset + 2 <= size_ ? getI16(p_, offset) : 0;
+  return p_ && offset + 2 <= size_ ? getI16(p_.get(), offset) : 0;
 }
 
 void TablePropsView::set(size_t offset, int value) const {
-  if (p_ != nullptr && offset + 2 <= size_) putI16(p_, offset, static_cast<int16_t>(value));
+  if (p_ && offset + 2 <= size_) putI16(p_.get(), offset, static_cast<int16_t>(value));
 }
 
 DWORD TablePropsView::get32(size_t offset) const {
-  return p_ != nullptr && offset + 4 <= size_ ? getU32(p_, offset) : 0;
+  return p_ && offset + 4 <= size_ ? getU32(p_.get(), offset) : 0;
 }
 
 bool TablePropsView::font(LOGFONT* font) const {
-  if (p_ == nullptr || size_ < style::kFont + kLogFontSize) return false;
-  readLogFont(p_ + style::kFont, font);
+  if (!p_ || size_ < style::kFont + kLogFontSize) return false;
+  readLogFont(p_.get() + style::kFont, font);
   return true;
 }
 
@@ -41,7 +35,7 @@ int TablePropsView::heldColumns() const {
 }
 
 uint8_t* TablePropsView::column(int n) const {
-  return n >= 0 && n < heldColumns() ? p_ + table::kColumnArray + n * table::kColumnSize : nullptr;
+  return n >= 0 && n < heldColumns() ? p_.get() + table::kColumnArray + n * table::kColumnSize : nullptr;
 }
 
 int TablePropsView::columnWidth(int n) const {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "wintypes.h"
 
@@ -19,11 +20,8 @@ namespace plt {
 class TablePropsView {
  public:
   explicit TablePropsView(HGLOBAL props);
-  ~TablePropsView();
-  TablePropsView(const TablePropsView&) = delete;
-  TablePropsView& operator=(const TablePropsView&) = delete;
 
-  bool valid() const { return p_ != nullptr; }
+  bool valid() const { return static_cast<bool>(p_); }
   // A 16-bit field, 0 beyond the block.
   int16_t get(size_t offset) const;
   void set(size_t offset, int value) const;
@@ -53,8 +51,7 @@ class TablePropsView {
   uint8_t* column(int n) const;
 
  private:
-  HGLOBAL props_;
-  uint8_t* p_;
+  LockedBlock<uint8_t> p_;
   DWORD size_;
 };
 
