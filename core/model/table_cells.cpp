@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/table_contents.h"
 #include "model/table_props.h"
@@ -66,27 +67,33 @@ class TableObject {
   bool changed_ = false;
 };
 
+// A zero-filled shareable block of `bytes` (more than the text) holding the text; 0 when none can be had.
+HGLOBAL sharedTextBlock(const std::string& text, DWORD bytes) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, bytes);
+  LockedBlock<char> out(block);
+  if (!out) {
+    if (block != 0) GlobalFree(block);
+    return 0;
+  }
+  std::memcpy(out.get(), text.c_str(), text.size() + 1);
+  return block;
+}
+
 // Copies cell `column` of `row` (TABLEFIELDCOPY); 0 and an empty buffer when there is none.
 int copyCellOf(const TableObject& table, int row, int column, char* buffer, int size, const CellReading& reading) {
   buffer[0] = '\0';
   int32_t offset = table.lineOffset(row);
   if (offset < 0) return 0;
-  const char* text = static_cast<const char*>(GlobalLock(table.peek().text));
-  if (text == nullptr) return 0;
-  int length = tableFieldCopy(column - 1, text + offset, buffer, size, reading);
-  GlobalUnlock(table.peek().text);
-  return length;
+  LockedBlock<const char> text(table.peek().text);
+  return text ? tableFieldCopy(column - 1, text.get() + offset, buffer, size, reading) : 0;
 }
 
 // True when the row's line has no characters (or there is no such line).
 bool lineIsEmpty(const TableObject& table, int row) {
   int32_t offset = table.lineOffset(row);
   if (offset < 0) return true;
-  const char* text = static_cast<const char*>(GlobalLock(table.peek().text));
-  if (text == nullptr) return true;
-  bool empty = text[offset] == '\0' || text[offset] == '\r';
-  GlobalUnlock(table.peek().text);
-  return empty;
+  LockedBlock<const char> text(table.peek().text);
+  return !text || text[offset] == '\0' || text[offset] == '\r';
 }
 
 int copyOut(const std::string& text, char* buffer, int size) {
@@ -210,10 +217,10 @@ HGLOBAL TABLECELLPTR(HWND formWindow, int index, int row, int column, BOOL crlf)
   if (!table.valid() || column < 1) return 0;
   int32_t offset = table.lineOffset(row);
   if (offset < 0) return 0;
-  const char* text = static_cast<const char*>(GlobalLock(table.peek().text));
-  if (text == nullptr) return 0;
+  LockedBlock<const char> text(table.peek().text);
+  if (!text) return 0;
   CellReading reading = taskCellReading();
-  const char* p = text + offset;
+  const char* p = text.get() + offset;
   bool found = true;
   for (int i = 1; i < column && found; ++i) {
     while (*p != '\0' && *p != '\r' && !isCellSeparator(*p, reading)) ++p;
@@ -233,15 +240,9 @@ HGLOBAL TABLECELLPTR(HWND formWindow, int index, int row, int column, BOOL crlf)
     }
     while (!cell.empty() && cell.back() == ' ') cell.pop_back();
   }
-  GlobalUnlock(table.peek().text);
+  text.unlock();
   if (!found) return 0;
-  DWORD bytes = (static_cast<DWORD>(cell.size()) / kCellBlockStep + 1) * kCellBlockStep;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, bytes);
-  if (block == 0) return 0;
-  char* out = static_cast<char*>(GlobalLock(block));
-  std::memcpy(out, cell.c_str(), cell.size() + 1);
-  GlobalUnlock(block);
-  return block;
+  return sharedTextBlock(cell, (static_cast<DWORD>(cell.size()) / kCellBlockStep + 1) * kCellBlockStep);
 }
 
 HGLOBAL TABLEROWOFFSET(HWND formWindow, int index, int row, int32_t* offset) {
@@ -431,12 +432,11 @@ void TABLESETTITLES(HGLOBAL record, int index, HGLOBAL text) {
   if (!table.valid() || text == 0) return;
   std::string line;
   {
-    const char* p = static_cast<const char*>(GlobalLock(text));
-    if (p == nullptr) return;
-    size_t length = strnlen(p, GlobalSize(text));
-    size_t end = std::string(p, length).find_first_of("\r\n");
-    line.assign(p, end == std::string::npos ? length : end);
-    GlobalUnlock(text);
+    LockedBlock<const char> p(text);
+    if (!p) return;
+    size_t length = strnlen(p.get(), GlobalSize(text));
+    size_t end = std::string(p.get(), length).find_first_of("\r\n");
+    line.assign(p.get(), end == std::string::npos ? length : end);
   }
   TableSlot& slot = table.slot();
   int held;
@@ -482,11 +482,5 @@ HGLOBAL TABLETITLESTEXT(HGLOBAL record, int index) {
     text += title;
     text += n < count ? "\t" : "\r\n";
   }
-  DWORD bytes = static_cast<DWORD>(text.size()) + 1 + kTitlesStep;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, bytes);
-  if (block == 0) return 0;
-  char* out = static_cast<char*>(GlobalLock(block));
-  std::memcpy(out, text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
-  return block;
+  return sharedTextBlock(text, static_cast<DWORD>(text.size()) + 1 + kTitlesStep);
 }
