@@ -9,6 +9,7 @@
 #include "model/far_heap.h"
 #include "model/intl_format.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -27,24 +28,16 @@ constexpr size_t kNumberText = 64;
 // The record's bytes, locked for the view; valid() only for a whole record.
 class FieldView {
  public:
-  explicit FieldView(HGLOBAL record)
-      : record_(record), p_(record != 0 ? static_cast<uint8_t*>(GlobalLock(record)) : nullptr) {
-    if (p_ != nullptr && GlobalSize(record) < data_field::kSize) {
-      GlobalUnlock(record);
-      p_ = nullptr;
-    }
+  explicit FieldView(HGLOBAL record) : p_(record) {
+    if (p_ && GlobalSize(record) < data_field::kSize) p_.unlock();
   }
-  ~FieldView() {
-    if (p_ != nullptr) GlobalUnlock(record_);
-  }
-  FieldView(const FieldView&) = delete;
-  FieldView& operator=(const FieldView&) = delete;
-  bool valid() const { return p_ != nullptr; }
-  uint8_t* p() const { return p_; }
-  WORD word(size_t offset) const { return getU16(p_, offset); }
+  bool valid() const { return static_cast<bool>(p_); }
+  uint8_t* p() const { return p_.get(); }
+  WORD word(size_t offset) const { return getU16(p_.get(), offset); }
   WORD type() const { return word(data_field::kValueType); }
   double realValue() const {
-    uint64_t bits = getU32(p_, data_field::kValue) | (static_cast<uint64_t>(getU32(p_, data_field::kValue + 4)) << 32);
+    uint64_t bits = getU32(p_.get(), data_field::kValue) |
+                    (static_cast<uint64_t>(getU32(p_.get(), data_field::kValue + 4)) << 32);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -52,19 +45,18 @@ class FieldView {
   void setReal(double value) const {
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    putU32(p_, data_field::kValue, static_cast<uint32_t>(bits));
-    putU32(p_, data_field::kValue + 4, static_cast<uint32_t>(bits >> 32));
+    putU32(p_.get(), data_field::kValue, static_cast<uint32_t>(bits));
+    putU32(p_.get(), data_field::kValue + 4, static_cast<uint32_t>(bits >> 32));
   }
   void triple(int16_t* out) const {
-    for (int i = 0; i < 3; ++i) out[i] = getI16(p_, data_field::kValue + 2 * i);
+    for (int i = 0; i < 3; ++i) out[i] = getI16(p_.get(), data_field::kValue + 2 * i);
   }
   void setTriple(const int16_t* values) const {
-    for (int i = 0; i < 3; ++i) putI16(p_, data_field::kValue + 2 * i, values[i]);
+    for (int i = 0; i < 3; ++i) putI16(p_.get(), data_field::kValue + 2 * i, values[i]);
   }
 
  private:
-  HGLOBAL record_;
-  uint8_t* p_;
+  LockedBlock<uint8_t> p_;
 };
 
 // The date format record: the century flag of the field's code, the order code given.
@@ -295,11 +287,8 @@ using namespace plt;
 
 DWORD FIELDVALUETOTEXT(HGLOBAL record, WORD formatted) {
   std::string text = fieldValueText(record, formatted != 0);
-  WORD type = 0;
-  if (const auto* p = record != 0 ? static_cast<const uint8_t*>(GlobalLock(record)) : nullptr) {
-    type = GlobalSize(record) >= data_field::kSize ? getU16(p, data_field::kValueType) : 0;
-    GlobalUnlock(record);
-  }
+  FieldView view(record);
+  WORD type = view.valid() ? view.type() : 0;
   if (text.empty() && (type == kFieldText || type == kFieldMasked)) return 0;
   return _OPTILSTRCPY(0, text.c_str());
 }
