@@ -41,17 +41,6 @@ void logSqlText(HWND formWindow, const char* text) {
   if (task().settings.debug != 0) LOGUNKNOWNOBJECT(formWindow, kLogSqlText, text);
 }
 
-bool pushButtonStyle(HGLOBAL props) {
-  BYTE type = 0;
-  if (props != 0) {
-    if (const auto* bytes = static_cast<const uint8_t*>(GlobalLock(props))) {
-      if (GlobalSize(props) > control::kOptionByte) type = bytes[control::kOptionByte];
-      GlobalUnlock(props);
-    }
-  }
-  return type == 0 || type == 4;
-}
-
 struct Reference {
   std::string name;
   int row = -1, column = -1;
@@ -95,7 +84,7 @@ std::optional<std::string> referenceValue(HWND formWindow, const Reference& ref,
   }
   bool cellGiven = ref.row != -1 || ref.column != -1;
   if (kind == kKindButton) {
-    if (pushButtonStyle(props)) return objectText(record, index);
+    if (isCommandButtonBlock(props)) return objectText(record, index);
     bool checked = window != 0 ? SendMessage(window, BM_GETCHECK, 0, 0) != 0 : (dataFormat & kDataChecked) != 0;
     return std::string(checked ? "1" : "");
   }

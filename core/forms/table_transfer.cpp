@@ -68,15 +68,6 @@ HGLOBAL propsOf(HWND form, int index) {
   return view.object(index).props();
 }
 
-// Push buttons and owner-drawn buttons are command buttons; a button without block counts as one.
-bool isCommandButton(HWND form, int index) {
-  HGLOBAL props = propsOf(form, index);
-  if (props == 0) return true;
-  LockedBlock<const uint8_t> p(props);
-  BYTE type = p && GlobalSize(props) > control::kOptionByte ? p[control::kOptionByte] : 0;
-  return type == 0 || type == 4;
-}
-
 // An input box with the commas flag gets its value without commas.
 bool stripsCommas(HWND form, int index) {
   HGLOBAL props = propsOf(form, index);
@@ -125,7 +116,7 @@ void putValue(HWND form, const FormObject& object, const std::string& text, bool
       break;
     }
     case kKindButton:
-      if (isCommandButton(form, object.index)) {
+      if (isCommandButtonBlock(propsOf(form, object.index))) {
         SETOBJECTTEXT(form, name, text.c_str(), 1, 1);
       } else {
         bool checked = !text.empty() && std::strchr(kCheckedFirst, text[0]) != nullptr;
@@ -167,7 +158,7 @@ std::string valueOf(HWND form, const FormObject& object) {
     case kKindGroup:
       return textAt(form, name, -1, -1);
     case kKindButton:
-      if (!isCommandButton(form, object.index)) return GETBUTTONCHECK(form, name) != 0 ? "1" : "";
+      if (!isCommandButtonBlock(propsOf(form, object.index))) return GETBUTTONCHECK(form, name) != 0 ? "1" : "";
       return textAt(form, name, 1, 1);
     default:
       return textAt(form, name, 1, 1);

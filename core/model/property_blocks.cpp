@@ -99,6 +99,12 @@ void writeLogFont(uint8_t* p, const LOGFONT& font) {
   putFixedText(p, 18, LF_FACESIZE, font.lfFaceName);
 }
 
+bool isCommandButtonBlock(HGLOBAL props) {
+  LockedBlock<const uint8_t> p(props);
+  BYTE type = p && GlobalSize(props) > control::kOptionByte ? p[control::kOptionByte] : 0;
+  return type == 0 || type == 4;
+}
+
 HGLOBAL allocBlock(DWORD size) { return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size); }
 
 HGLOBAL copyBlock(HGLOBAL source, DWORD minimum) {

@@ -146,6 +146,9 @@ constexpr size_t kControlData = 137;   // 256 bytes
 void readLogFont(const uint8_t* p, LOGFONT* font);
 void writeLogFont(uint8_t* p, const LOGFONT& font);
 
+// True for the block of a push or owner-drawn button (button type 0 or 4), and for no block.
+bool isCommandButtonBlock(HGLOBAL props);
+
 // A new moveable, shareable, zero-filled block of `size` bytes, 0 when memory is short.
 HGLOBAL allocBlock(DWORD size);
 // A new block holding a copy of `source`'s bytes, at least `minimum` bytes long; 0 on failure.
