@@ -11,6 +11,7 @@
 #include "model/debug_log.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -24,16 +25,21 @@ constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE;
 constexpr size_t kMostNameChars = 67;
 constexpr size_t kMostInlineChars = 255;
 
+// Frees a block whose making failed half-way (0 does nothing) and answers 0.
+HGLOBAL freedBlock(HGLOBAL block) {
+  if (block != 0) GlobalFree(block);
+  return 0;
+}
+
 // A request block of `size` bytes (at least 4 + 2n) with the text and value handles.
 HGLOBAL requestBlock(size_t size, HGLOBAL text, const std::vector<HGLOBAL>& values) {
   size = std::max(size, 4 + 2 * values.size());
   HGLOBAL block = GlobalAlloc(kBlockFlags, size);
-  if (block == 0) return 0;
-  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
-  putU16(bytes, request_block::kCount, static_cast<WORD>(values.size()));
-  putU16(bytes, request_block::kText, static_cast<WORD>(text));
-  for (size_t k = 0; k < values.size(); ++k) putU16(bytes, 4 + 2 * k, static_cast<WORD>(values[k]));
-  GlobalUnlock(block);
+  LockedBlock<uint8_t> bytes(block);
+  if (!bytes) return freedBlock(block);
+  putU16(bytes.get(), request_block::kCount, static_cast<WORD>(values.size()));
+  putU16(bytes.get(), request_block::kText, static_cast<WORD>(text));
+  for (size_t k = 0; k < values.size(); ++k) putU16(bytes.get(), 4 + 2 * k, static_cast<WORD>(values[k]));
   return block;
 }
 
@@ -259,13 +265,14 @@ HGLOBAL sqlRequestFromArgument(HWND formWindow, const char* argument, HWND conne
 
 HGLOBAL sqlBindBlock(WORD type, const char* name, DWORD length, DWORD address) {
   HGLOBAL bind = GlobalAlloc(kBlockFlags, bind_record::kSize);
-  if (bind == 0) return 0;
-  auto* bytes = static_cast<uint8_t*>(GlobalLock(bind));
-  putU32(bytes, bind_record::kAddress, address);
-  putFixedText(bytes, bind_record::kName, bind_record::kNameWidth, name);
-  putU16(bytes, bind_record::kType, type);
-  putU32(bytes, bind_record::kLength, length);
-  GlobalUnlock(bind);
+  {
+    LockedBlock<uint8_t> bytes(bind);
+    if (!bytes) return freedBlock(bind);
+    putU32(bytes.get(), bind_record::kAddress, address);
+    putFixedText(bytes.get(), bind_record::kName, bind_record::kNameWidth, name);
+    putU16(bytes.get(), bind_record::kType, type);
+    putU32(bytes.get(), bind_record::kLength, length);
+  }
   HGLOBAL block = requestBlock(request_block::kPlainSize, bind, {});
   if (block == 0) GlobalFree(bind);
   return block;
@@ -276,43 +283,40 @@ HGLOBAL sqlBlobBlock(const char* table, const char* column, const char* where, H
   if (lengths[0] + lengths[1] + lengths[2] + 3 > blob_block::kDescriptorSize) return 0;
   HGLOBAL descriptor = GlobalAlloc(kBlockFlags, blob_block::kDescriptorSize);
   HGLOBAL block = GlobalAlloc(kBlockFlags, blob_block::kSize);
-  if (descriptor == 0 || block == 0) {
-    if (descriptor != 0) GlobalFree(descriptor);
-    if (block != 0) GlobalFree(block);
-    return 0;
+  LockedBlock<char> texts(descriptor);
+  LockedBlock<uint8_t> bytes(block);
+  if (!texts || !bytes) {
+    texts.unlock();
+    bytes.unlock();
+    freedBlock(descriptor);
+    return freedBlock(block);
   }
-  auto* texts = static_cast<char*>(GlobalLock(descriptor));
-  memcpy(texts, table, lengths[0]);
-  memcpy(texts + lengths[0] + 1, column, lengths[1]);
-  memcpy(texts + lengths[0] + lengths[1] + 2, where, lengths[2]);
-  GlobalUnlock(descriptor);
-  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
-  putU16(bytes, 0, 1);
-  putU16(bytes, blob_block::kDescriptor, static_cast<WORD>(descriptor));
-  putU16(bytes, blob_block::kData, static_cast<WORD>(data));
-  putU32(bytes, blob_block::kDataSize, size);
-  GlobalUnlock(block);
+  memcpy(texts.get(), table, lengths[0]);
+  memcpy(texts.get() + lengths[0] + 1, column, lengths[1]);
+  memcpy(texts.get() + lengths[0] + lengths[1] + 2, where, lengths[2]);
+  putU16(bytes.get(), 0, 1);
+  putU16(bytes.get(), blob_block::kDescriptor, static_cast<WORD>(descriptor));
+  putU16(bytes.get(), blob_block::kData, static_cast<WORD>(data));
+  putU32(bytes.get(), blob_block::kDataSize, size);
   return block;
 }
 
 void freeSqlBlock(HGLOBAL block) {
   if (block == 0) return;
-  if (const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block))) {
+  if (LockedBlock<const uint8_t> bytes(block); bytes) {
     size_t size = GlobalSize(block);
-    WORD count = size >= 2 ? getU16(bytes, 0) : 0;
+    WORD count = size >= 2 ? getU16(bytes.get(), 0) : 0;
     for (size_t k = 0; k <= count && 2 + 2 * k + 1 < size; ++k) {
-      if (WORD handle = getU16(bytes, 2 + 2 * k)) GlobalFree(handle);
+      if (WORD handle = getU16(bytes.get(), 2 + 2 * k)) GlobalFree(handle);
     }
-    GlobalUnlock(block);
   }
   GlobalFree(block);
 }
 
 void freeBlobBlock(HGLOBAL block) {
   if (block == 0) return;
-  if (const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block))) {
-    if (WORD descriptor = getU16(bytes, blob_block::kDescriptor)) GlobalFree(descriptor);
-    GlobalUnlock(block);
+  if (LockedBlock<const uint8_t> bytes(block); bytes) {
+    if (WORD descriptor = getU16(bytes.get(), blob_block::kDescriptor)) GlobalFree(descriptor);
   }
   GlobalFree(block);
 }
