@@ -3,28 +3,17 @@
 #pragma once
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "user.h"
 
 namespace pltdll {
 
 template <typename T>
-class WindowBlockLock {
+class WindowBlockLock : public platform::LockedBlock<T> {
  public:
   WindowBlockLock(HWND hwnd, int offset)
-      : handle_(IsWindow(hwnd) ? HGLOBAL(GetWindowWord(hwnd, offset)) : 0),
-        block_(handle_ != 0 ? static_cast<T*>(GlobalLock(handle_)) : nullptr) {}
-  ~WindowBlockLock() {
-    if (block_ != nullptr) GlobalUnlock(handle_);
-  }
-  WindowBlockLock(const WindowBlockLock&) = delete;
-  WindowBlockLock& operator=(const WindowBlockLock&) = delete;
-  T* operator->() const { return block_; }
-  T& operator*() const { return *block_; }
-  explicit operator bool() const { return block_ != nullptr; }
-
- private:
-  HGLOBAL handle_;
-  T* block_;
+      : platform::LockedBlock<T>(IsWindow(hwnd) ? HGLOBAL(GetWindowWord(hwnd, offset)) : 0) {}
+  T& operator*() const { return *this->get(); }
 };
 
 // Frees the control's record whose handle the window word at `offset` holds, and clears the word.
