@@ -1,5 +1,5 @@
 // Leap years, month lengths, day numbers and their inverse (see calendar.h).
-#include "date/calendar.h"
+#include "pldate_calendar.h"
 
 #include "date/text_fields.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "date/calendar.h"
+#include "pldate_calendar.h"
 #include "date/date_text.h"
 #include "pldate.h"
 #include "date/text_fields.h"

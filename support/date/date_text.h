@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "date/calendar.h"
+#include "pldate_calendar.h"
 #include "date/time_text.h"
 
 namespace pldate {

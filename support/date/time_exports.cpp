@@ -2,7 +2,7 @@
 // field of date styles 11 and 12.
 #include <cstring>
 
-#include "date/calendar.h"
+#include "pldate_calendar.h"
 #include "pldate.h"
 #include "date/text_fields.h"
 #include "date/time_text.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "date/calendar.h"
+#include "pldate_calendar.h"
 #include "date/text_fields.h"
 
 namespace pldate {

@@ -1,5 +1,6 @@
-// The library's calendar: proleptic Gregorian with astronomical year numbering (year 0 is a leap
-// year, years before it count backwards), day numbers counted from 1 January of a base year.
+// PLDATE's calendar: proleptic Gregorian with astronomical year numbering (year 0 is a leap year,
+// years before it count backwards), day numbers counted from 1 January of a base year. A static
+// library of its own, so that other libraries (PLTDLL's date values) count days the same way.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,8 @@ bool isLeapYear(int32_t year);
 int32_t daysInMonth(int32_t year, int32_t month);
 // kBadMonth for a month outside 1-12, kBadDay for a day outside the month, else kOk.
 int16_t checkDate(const Ymd& date);
-// Days from 1 January of `baseYear` to the date (negative before it); the date must be valid.
+// Days from 1 January of `baseYear` to the date (negative before it); a day past its month counts
+// on into the next, a month past December counts as the end of December.
 int64_t dayNumber(const Ymd& date, int32_t baseYear);
 // The date whose day number from 1 January of `baseYear` is `days`. Returns kOk, or kNoSuchDay
 // when that date's year lies outside the signed 16-bit range.
