@@ -7,6 +7,7 @@
 
 #include "base/dos.h"
 #include "kernel.h"
+#include "pldate_calendar.h"
 #include "user.h"
 
 namespace {
@@ -41,18 +42,8 @@ const char* from(const char* text, int position) {
 bool century(const BYTE* format) { return pltdll::recordWord(format, pltdll::kDateFormatCentury) != 0; }
 int formatCode(const BYTE* format) { return pltdll::recordWord(format, pltdll::kDateFormatCode); }
 
-// Days from 1 January of year 1 to 1 January of the year (proleptic Gregorian calendar).
-long long daysBeforeYear(long long year) {
-  auto floorDiv = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-  long long y = year - 1;
-  return 365 * y + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400);
-}
-
-int dayOfYear(int day, int month, int year) {
-  int days = 0;
-  for (int m = 1; m < month && m <= 12; ++m) days += pltdll::daysInMonth(m, year);
-  return days + day - 1;
-}
+// The day of the year (0 for 1 January); days past the month and months past December count on.
+int dayOfYear(int day, int month, int year) { return static_cast<int>(pldate::dayNumber({year, month, day}, year)); }
 
 bool allDigits(const char* text, int count) {
   for (int i = 0; i < count; ++i)
@@ -75,13 +66,7 @@ DateLayout dateLayout(const BYTE* format) {
   }
 }
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int month, int year) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 31;
-  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
+int daysInMonth(int month, int year) { return month < 1 || month > 12 ? 31 : pldate::daysInMonth(year, month); }
 
 int yearWithoutCentury(int value) { return value < 60 ? 2000 + value : 1900 + value; }
 
@@ -93,11 +78,7 @@ int monthNameStartingWith(const char* letters, int count, int after) {
   return 0;
 }
 
-int weekdayOf(int day, int month, int year) {
-  // 1 January of year 1 was a Monday (weekday 1).
-  long long days = daysBeforeYear(year) + dayOfYear(day, month, year);
-  return static_cast<int>(((days % 7) + 7 + 1) % 7);
-}
+int weekdayOf(int day, int month, int year) { return pldate::weekdayOf({year, month, day}); }
 
 bool dateTextIsValid(const char* text, const BYTE* format, bool yearBound) {
   DateLayout layout = dateLayout(format);
@@ -210,7 +191,7 @@ PLT_API SHORT DATEINTISVALID(const int16_t* dmy) {
 PLT_API DWORD DATEDMYTOJULIAN(const int16_t* dmy) {
   int year = dmy[kDmyYear];
   long long days = dayOfYear(dmy[kDmyDay], dmy[kDmyMonth], year);
-  if (year > julianStart) days += daysBeforeYear(year) - daysBeforeYear(julianStart);
+  if (year > julianStart) days += pldate::dayNumber({year, 1, 1}, julianStart);
   return static_cast<DWORD>(days);
 }
 
@@ -222,7 +203,7 @@ PLT_API int16_t* DATEJULIANTODMY(DWORD dayNumber, int16_t* dmy) {
     long long cycles = rest / 146097;
     year += static_cast<int>(cycles * 400);
     rest -= cycles * 146097;
-    while (rest >= (isLeapYear(year) ? 366 : 365)) rest -= isLeapYear(year++) ? 366 : 365;
+    while (rest >= (pldate::isLeapYear(year) ? 366 : 365)) rest -= pldate::isLeapYear(year++) ? 366 : 365;
   }
   int month = 1;
   if (rest > 0)

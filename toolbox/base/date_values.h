@@ -42,7 +42,6 @@ struct DateLayout {
 };
 // The layout of a format; length 0 for an unknown code.
 DateLayout dateLayout(const BYTE* format);
-bool isLeapYear(int year);
 int daysInMonth(int month, int year);  // 31 for a month outside 1 to 12
 // The year of a field read without the century flag: the 60 rule.
 int yearWithoutCentury(int value);
