@@ -13,7 +13,7 @@
 #include "pls_call_graph.h"
 #include "pls_lexer.h"
 #include "plx_assembler.h"
-#include "script/builtin_dispatch.h"
+#include "script/builtins.h"
 
 namespace pltcomp {
 
@@ -506,16 +506,20 @@ class Compiler {
     for (size_t k = frame_.size(); k-- > 0;) {
       for (const std::string& i : access(frame_[k], false)) restores += "  " + i + "\n";
     }
-    for (size_t at = code_.find(kSaveMarker, start); at != std::string::npos; at = code_.find(kSaveMarker, at)) {
-      code_.replace(at, std::strlen(kSaveMarker), saves);
-      at += saves.size();
-      instructions_ += 2 * instructions;
-    }
+    instructions_ += 2 * instructions * replaceMarkers(kSaveMarker, saves, start);
     if (instructions_ > kMaxInstructions) fail(t_[at_ > 0 ? at_ - 1 : 0], "the code of the library exceeds 64 KB: split the script into libraries");
-    for (size_t at = code_.find(kRestoreMarker, start); at != std::string::npos; at = code_.find(kRestoreMarker, at)) {
-      code_.replace(at, std::strlen(kRestoreMarker), restores);
-      at += restores.size();
+    replaceMarkers(kRestoreMarker, restores, start);
+  }
+
+  // Replaces every `marker` line of the code from `start` on by `lines`; answers how many there were.
+  size_t replaceMarkers(const char* marker, const std::string& lines, size_t start) {
+    size_t count = 0;
+    for (size_t at = code_.find(marker, start); at != std::string::npos; at = code_.find(marker, at)) {
+      code_.replace(at, std::strlen(marker), lines);
+      at += lines.size();
+      ++count;
     }
+    return count;
   }
   static constexpr const char* kSaveMarker = "  @save\n";
   static constexpr const char* kRestoreMarker = "  @restore\n";
