@@ -212,7 +212,7 @@ std::string editLines(const char* text, DWORD rows, Edit edit) {
     const char* end = p;
     while (*end != '\0' && *end != '\r') ++end;
     std::string content(p, end);
-    DWORD brk = *end == '\r' ? (end[1] == '\n' ? 2 : 1) : 0;
+    DWORD brk = breakLength(end, 0);
     if (line <= rows) edit(&content);
     out += content;
     if (brk > 0) {
@@ -267,7 +267,7 @@ DWORD countTableLines(const char* text) {
   while (*p != '\0') {
     if (*p == '\r') {
       ++lines;
-      p += p[1] == '\n' ? 2 : 1;
+      p += breakLength(p, 0);
       lineStart = p;
     } else {
       ++p;
@@ -307,7 +307,7 @@ int32_t tableLineOffset(const TableContents& contents, int32_t line) {
     if (*p == '\0') return -1;
     if (*p == '\r') {
       ++breaks;
-      p += p[1] == '\n' ? 2 : 1;
+      p += breakLength(p, 0);
     } else {
       ++p;
     }
@@ -349,7 +349,7 @@ HGLOBAL buildTableLineIndex(HGLOBAL text, DWORD* lines) {
   const char* lineStart = q;
   while (*q != '\0') {
     if (*q == '\r') {
-      q += q[1] == '\n' ? 2 : 1;
+      q += breakLength(q, 0);
       putEntry(p, ++line, static_cast<DWORD>(lineStart - start), static_cast<DWORD>(q - lineStart));
       lineStart = q;
     } else {
