@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "model/le_bytes.h"
-#include "script/builtin_dispatch.h"
+#include "script/builtins.h"
 #include "script/plx_format.h"
 #include "script/plx_instructions.h"
 

@@ -5,7 +5,7 @@
 
 #include "model/le_bytes.h"
 #include "plx_assembler.h"
-#include "script/builtin_dispatch.h"
+#include "script/builtins.h"
 #include "script/plx_format.h"
 #include "script/plx_instructions.h"
 #include "win16.h"
