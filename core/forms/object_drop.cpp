@@ -60,23 +60,25 @@ bool ISFORMWINDOW(HWND window) {
 void DROPONFORM(HWND sourceForm, LPCSTR sourceName, HWND target, POINT screen) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, drop::kSize);
   if (block == 0) return;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-  if (p == nullptr) {
-    GlobalFree(block);
-    return;
+  {
+    LockedBlock<uint8_t> p(block);
+    if (!p) {
+      GlobalFree(block);
+      return;
+    }
+    POINT client = screen;
+    ScreenToClient(target, &client);
+    putU16(p.get(), drop::kWSize, drop::kSize);
+    putU16(p.get(), drop::kType, drop::kDropType);
+    putU16(p.get(), drop::kSourceWindow, sourceForm);
+    putFixedText(p.get(), drop::kSourceObject, drop::kNameWidth, sourceName);
+    auto position = [&](WORD code) { return static_cast<WORD>(OBJECTPOSITION(sourceForm, sourceName, code)); };
+    putU16(p.get(), drop::kSourceRow, position(script::kBiGetCurRow));
+    putU16(p.get(), drop::kSourceColumn, position(script::kBiGetCurCol));
+    putU16(p.get(), drop::kDestWindow, target);
+    putI16(p.get(), drop::kDestX, client.x);
+    putI16(p.get(), drop::kDestY, client.y);
   }
-  POINT client = screen;
-  ScreenToClient(target, &client);
-  putU16(p, drop::kWSize, drop::kSize);
-  putU16(p, drop::kType, drop::kDropType);
-  putU16(p, drop::kSourceWindow, sourceForm);
-  putFixedText(p, drop::kSourceObject, drop::kNameWidth, sourceName);
-  putU16(p, drop::kSourceRow, static_cast<WORD>(OBJECTPOSITION(sourceForm, sourceName, script::kBiGetCurRow)));
-  putU16(p, drop::kSourceColumn, static_cast<WORD>(OBJECTPOSITION(sourceForm, sourceName, script::kBiGetCurCol)));
-  putU16(p, drop::kDestWindow, target);
-  putI16(p, drop::kDestX, client.x);
-  putI16(p, drop::kDestY, client.y);
-  GlobalUnlock(block);
   if (!PostMessage(target, kMsgDrop, sourceForm, MAKELPARAM(block, 0))) GlobalFree(block);
 }
 
@@ -149,11 +151,10 @@ WORD RECEIVEDROP(HWND receiver, HGLOBAL handle) {
 WORD GETDROPINFO(uint8_t* buffer) {
   HGLOBAL last = dropTask().lastDrop;
   if (last == 0 || buffer == nullptr) return 0;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(last));
-  if (p == nullptr) return 0;
-  WORD size = getU16(p, drop::kWSize);
-  if (size != 0) std::memcpy(buffer, p, std::min<size_t>(size, drop::kSize));
-  GlobalUnlock(last);
+  LockedBlock<const uint8_t> p(last);
+  if (!p) return 0;
+  WORD size = getU16(p.get(), drop::kWSize);
+  if (size != 0) std::memcpy(buffer, p.get(), std::min<size_t>(size, drop::kSize));
   return size != 0 ? 1 : 0;
 }
 
