@@ -14,6 +14,7 @@
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -56,26 +57,24 @@ COLORREF colorOrSystem(DWORD color, int system) { return color == kSystemColor ?
 
 FieldLook lookOf(HGLOBAL props) {
   FieldLook look;
-  const uint8_t* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
-  if (p == nullptr) return look;
-  if (GlobalSize(props) >= data_field::kSize) {
-    look.valid = true;
-    readLogFont(p + data_field::kCaptionStyle + style::kFont, &look.captionFont);
-    readLogFont(p + data_field::kValueStyle + style::kFont, &look.valueFont);
-    look.captionColor = colorOrSystem(getU32(p, data_field::kCaptionStyle + style::kTextColor), COLOR_WINDOWTEXT);
-    look.valueColor = colorOrSystem(getU32(p, data_field::kValueStyle + style::kTextColor), COLOR_WINDOWTEXT);
-    WORD placement = getU16(p, data_field::kPlacement);
-    look.placement = placement != 0 ? placement : kPlaceBottom;
-    look.type = getU16(p, data_field::kValueType);
-    look.typing = getU16(p, data_field::kFormat1);
-    look.textCase = getU16(p, data_field::kFormat3);
-    look.maxLength = getU16(p, data_field::kMaxLength);
-    look.checking = getU16(p, data_field::kCheckWord);
-    look.penWidth = getI16(p, data_field::kCaptionStyle + style::kPenWidth);
-    DWORD help = getU32(p, data_field::kHelpText);
-    if (help != 0) look.help = FARTEXT(help);
-  }
-  GlobalUnlock(props);
+  LockedBlock<const uint8_t> block(props);
+  if (!block || GlobalSize(props) < data_field::kSize) return look;
+  const uint8_t* p = block.get();
+  look.valid = true;
+  readLogFont(p + data_field::kCaptionStyle + style::kFont, &look.captionFont);
+  readLogFont(p + data_field::kValueStyle + style::kFont, &look.valueFont);
+  look.captionColor = colorOrSystem(getU32(p, data_field::kCaptionStyle + style::kTextColor), COLOR_WINDOWTEXT);
+  look.valueColor = colorOrSystem(getU32(p, data_field::kValueStyle + style::kTextColor), COLOR_WINDOWTEXT);
+  WORD placement = getU16(p, data_field::kPlacement);
+  look.placement = placement != 0 ? placement : kPlaceBottom;
+  look.type = getU16(p, data_field::kValueType);
+  look.typing = getU16(p, data_field::kFormat1);
+  look.textCase = getU16(p, data_field::kFormat3);
+  look.maxLength = getU16(p, data_field::kMaxLength);
+  look.checking = getU16(p, data_field::kCheckWord);
+  look.penWidth = getI16(p, data_field::kCaptionStyle + style::kPenWidth);
+  DWORD help = getU32(p, data_field::kHelpText);
+  if (help != 0) look.help = FARTEXT(help);
   return look;
 }
 
