@@ -50,8 +50,6 @@ void repaint(const ObjectRef& object) {
   if (object.window != 0) InvalidateRect(object.window, nullptr, TRUE);
 }
 
-int32_t edited(int result) { return result < 0 ? 0 : result; }
-
 int32_t setText(const ObjectRef& object, int32_t row, int32_t column, const char* text) {
   if (!resolveRow(object, &row, &column)) return 0;
   int result = TABLEEDITTEXT(object.formWindow, object.index, row, column, text);
