@@ -9,6 +9,7 @@
 #include "model/dib_pictures.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/runtime_pack.h"
 #include "model/shared_routines.h"
@@ -77,13 +78,15 @@ bool readExact(HFILE file, void* buffer, DWORD count) {
 
 HGLOBAL newMetafilePict(int16_t mapMode, int16_t xExt, int16_t yExt, HMETAFILE metafile) {
   HGLOBAL block = GlobalAlloc(kShareFlags, kMetafilePictSize);
-  if (block == 0) return 0;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-  putI16(p, 0, mapMode);
-  putI16(p, 2, xExt);
-  putI16(p, 4, yExt);
-  putU16(p, 6, metafile);
-  GlobalUnlock(block);
+  LockedBlock<uint8_t> p(block);
+  if (!p) {
+    if (block != 0) GlobalFree(block);
+    return 0;
+  }
+  putI16(p.get(), 0, mapMode);
+  putI16(p.get(), 2, xExt);
+  putI16(p.get(), 4, yExt);
+  putU16(p.get(), 6, metafile);
   return block;
 }
 
@@ -103,17 +106,17 @@ PLT_API HGLOBAL _READTEXTFILE(LPCSTR fileName) {
   return withPackedFile(fileName, [](HFILE file, DWORD length) -> HGLOBAL {
     if (length == 0 || length >= 0x7FFFFFFF) return 0;
     HGLOBAL block = GlobalAlloc(kShareFlags, length + 1);
-    char* p = block != 0 ? static_cast<char*>(GlobalLock(block)) : nullptr;
-    if (p == nullptr) {
+    LockedBlock<char> p(block);
+    if (!p) {
       if (block != 0) GlobalFree(block);
       return 0;
     }
-    bool read = OWNREADFILE(file, p, length) == length;
+    bool read = OWNREADFILE(file, p.get(), length) == length;
     p[length] = '\0';
     if (read && length >= 2) {
       for (DWORD end = length; end > 0 && (p[end - 1] == 26 || p[end - 1] == '\0'); --end) p[end - 1] = '\0';
     }
-    GlobalUnlock(block);
+    p.unlock();
     if (!read) {
       GlobalFree(block);
       return 0;
@@ -146,9 +149,8 @@ HMETAFILE READMETAFILEAT(HFILE file, DWORD size) {
   }
   if (size == 0) return 0;
   HGLOBAL bits = GlobalAlloc(GMEM_MOVEABLE, size);
-  void* p = bits != 0 ? GlobalLock(bits) : nullptr;
-  bool read = p != nullptr && OWNREADFILE(file, p, size) == size;
-  if (p != nullptr) GlobalUnlock(bits);
+  bool read = false;
+  if (LockedBlock<uint8_t> p(bits); p) read = OWNREADFILE(file, p.get(), size) == size;
   HMETAFILE metafile = read ? SetMetaFileBits(bits) : 0;
   if (metafile == 0 && bits != 0) GlobalFree(bits);  // no metafile: the block stays ours
   return metafile;
@@ -174,16 +176,17 @@ DWORD READPCXFILE(LPCSTR fileName) {
   SHORT result = PCX2MDIB(PCX_SHOW_ERRORS, fileName);
   if (result == 0 || result == -1 || result == -4 || result == -5) return 0;
   HGLOBAL packed = static_cast<HGLOBAL>(static_cast<WORD>(result));
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(packed));
-  if (p == nullptr) {
-    GlobalFree(packed);
-    return 0;
+  {
+    LockedBlock<uint8_t> p(packed);
+    if (!p) {
+      GlobalFree(packed);
+      return 0;
+    }
+    if (GlobalSize(packed) >= kInfoHeaderSize && getU32(p.get(), dib::kColorsUsed) == 0) {
+      WORD bits = getU16(p.get(), dib::kBitCount);
+      if (bits <= 8) putU32(p.get(), dib::kColorsUsed, 1u << bits);
+    }
   }
-  if (GlobalSize(packed) >= kInfoHeaderSize && getU32(p, dib::kColorsUsed) == 0) {
-    WORD bits = getU16(p, dib::kBitCount);
-    if (bits <= 8) putU32(p, dib::kColorsUsed, 1u << bits);
-  }
-  GlobalUnlock(packed);
   HPALETTE palette = PALETTEFROMDIB(packed);
   HBITMAP bitmap = DIBTODEVICEBITMAP(packed, palette);
   GlobalFree(packed);
@@ -259,8 +262,7 @@ void DRAWFILEINRECT(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColo
     int saved = SaveDC(dc);
     SetTextColor(dc, textColor == kSystemColor ? GetSysColor(COLOR_WINDOWTEXT) : textColor);
     SetBkMode(dc, TRANSPARENT);
-    DrawText(dc, static_cast<LPCSTR>(GlobalLock(text)), -1, &box, DT_NOPREFIX);
-    GlobalUnlock(text);
+    if (LockedBlock<const char> lines(text); lines) DrawText(dc, lines.get(), -1, &box, DT_NOPREFIX);
     RestoreDC(dc, saved);
     GlobalFree(text);
   } else if (endsWithNoCase(name, ".WMF")) {
