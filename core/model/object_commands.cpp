@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/object_properties.h"
 #include "model/task_state.h"
@@ -62,11 +63,8 @@ void menuItemCommand(HWND formWindow, WORD command, HGLOBAL record, int index) {
 
 namespace plt {
 std::string textOfBlock(HGLOBAL block) {
-  const char* p = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
-  if (p == nullptr) return std::string();
-  std::string text(p, strnlen(p, GlobalSize(block)));
-  GlobalUnlock(block);
-  return text;
+  LockedBlock<const char> p(block);
+  return p ? std::string(p.get(), strnlen(p.get(), GlobalSize(block))) : std::string();
 }
 }  // namespace plt
 
