@@ -6,6 +6,8 @@
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
+#include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -20,22 +22,17 @@ constexpr LPARAM kDataReceivedEvent = 64;
 
 // The text of a block (read no further than the block), its trailing CR LF cut.
 std::string textOf(HGLOBAL handle) {
-  if (handle == 0) return "";
-  const char* p = static_cast<const char*>(GlobalLock(handle));
-  if (p == nullptr) return "";
-  std::string text(p, strnlen(p, GlobalSize(handle)));
-  GlobalUnlock(handle);
+  std::string text = textOfBlock(handle);
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
   return text;
 }
 
 // Cuts a trailing CR LF of the text in the block itself.
 void cutTrailingLineEnd(HGLOBAL handle) {
-  char* p = handle != 0 ? static_cast<char*>(GlobalLock(handle)) : nullptr;
-  if (p == nullptr) return;
-  size_t length = strnlen(p, GlobalSize(handle));
+  LockedBlock<char> p(handle);
+  if (!p) return;
+  size_t length = strnlen(p.get(), GlobalSize(handle));
   if (length >= 2 && p[length - 2] == '\r' && p[length - 1] == '\n') p[length - 2] = '\0';
-  GlobalUnlock(handle);
 }
 
 // Replaces the slot's data handle by `handle` (the old one freed), palette 0.
@@ -64,11 +61,8 @@ bool isPictureButtonObject(ObjectSlot object) {
   if (object.window() != 0) return isPictureButton(object.window());
   // Without a window the button's property block holds the style it is made with.
   HGLOBAL props = object.props();
-  const uint8_t* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
-  bool picture = p != nullptr && GlobalSize(props) >= control::kSize &&
-                 (getU32(p, control::kWindowStyle) & 0x000B) == 0x000B;
-  if (p != nullptr) GlobalUnlock(props);
-  return picture;
+  LockedBlock<const uint8_t> p(props);
+  return p && GlobalSize(props) >= control::kSize && (getU32(p.get(), control::kWindowStyle) & 0x000B) == 0x000B;
 }
 
 void setWindowTextFrom(HWND window, HGLOBAL handle) { SetWindowText(window, textOf(handle).c_str()); }
@@ -87,9 +81,7 @@ bool storeText(HWND formWindow, ObjectSlot object, HGLOBAL handle) {
       } else {
         SetWindowText(window, "");
         if (handle != 0) {
-          const char* text = static_cast<const char*>(GlobalLock(handle));
-          std::string copy(text, strnlen(text, GlobalSize(handle)));
-          GlobalUnlock(handle);
+          std::string copy = textOfBlock(handle);
           SendMessage(window, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(copy.c_str()));
           GlobalFree(handle);
         }
@@ -130,15 +122,14 @@ bool storeText(HWND formWindow, ObjectSlot object, HGLOBAL handle) {
       std::string text = textOf(handle);
       if (handle != 0) GlobalFree(handle);
       HGLOBAL props = object.props();
-      uint8_t* p = props != 0 ? static_cast<uint8_t*>(GlobalLock(props)) : nullptr;
-      if (p != nullptr && GlobalSize(props) >= data_field::kSize) {
-        WORD type = getU16(p, data_field::kValueType);
+      LockedBlock<uint8_t> p(props);
+      if (p && GlobalSize(props) >= data_field::kSize) {
+        WORD type = getU16(p.get(), data_field::kValueType);
         if (type == kFieldText || type == kFieldMasked) {
-          DWORD old = getU32(p, data_field::kValue);
-          putU32(p, data_field::kValue, text.empty() ? (FARFREE(old), 0) : _OPTILSTRCPY(old, text.c_str()));
+          DWORD old = getU32(p.get(), data_field::kValue);
+          putU32(p.get(), data_field::kValue, text.empty() ? (FARFREE(old), 0) : _OPTILSTRCPY(old, text.c_str()));
         }
       }
-      if (p != nullptr) GlobalUnlock(props);
       break;
     }
     case kKindSpreadsheet:
@@ -149,11 +140,11 @@ bool storeText(HWND formWindow, ObjectSlot object, HGLOBAL handle) {
       object.setU16(slot::kData, 0);
       object.setU16(slot::kPalette, 0);
       if (window != 0 && handle != 0) {
-        char* p = static_cast<char*>(GlobalLock(handle));
-        for (DWORD i = 0, size = GlobalSize(handle); i < size && p[i] != '\0'; ++i) {
-          if (p[i] == ';') p[i] = '\t';
+        if (LockedBlock<char> p(handle); p) {
+          for (DWORD i = 0, size = GlobalSize(handle); i < size && p[i] != '\0'; ++i) {
+            if (p[i] == ';') p[i] = '\t';
+          }
         }
-        GlobalUnlock(handle);
         SendMessage(window, kOptionListSetItems, handle, 0);
       } else if (handle != 0) {
         GlobalFree(handle);
