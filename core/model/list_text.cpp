@@ -2,6 +2,8 @@
 #include <cstring>
 #include <string>
 
+#include "model/locked_block.h"
+#include "model/object_commands.h"
 #include "model/object_data.h"
 #include "win16.h"
 
@@ -19,10 +21,7 @@ constexpr ListMessages kComboBox{CB_RESETCONTENT, CB_ADDSTRING, CB_GETCOUNT, CB_
 
 // Adds every non-empty line of the text (cut at CR, one LF after it skipped) as an item.
 void addLines(HWND control, HGLOBAL text, UINT add) {
-  const char* p = static_cast<const char*>(GlobalLock(text));
-  if (p == nullptr) return;
-  std::string all(p, strnlen(p, GlobalSize(text)));
-  GlobalUnlock(text);
+  std::string all = plt::textOfBlock(text);
   size_t at = 0;
   while (at <= all.size()) {
     size_t end = all.find('\r', at);
@@ -59,22 +58,20 @@ void controlToText(HGLOBAL* text, HWND control, const ListMessages& m) {
       if (grown == 0) break;
       *text = grown;
     }
-    char* p = static_cast<char*>(GlobalLock(*text));
+    plt::LockedBlock<char> p(*text);
+    if (!p) break;
     std::string item(static_cast<size_t>(length) + 1, '\0');
     SendMessage(control, m.text, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
     size_t itemLength = strnlen(item.c_str(), static_cast<size_t>(length));
-    std::memcpy(p + used, item.data(), itemLength);
+    std::memcpy(p.get() + used, item.data(), itemLength);
     used += static_cast<DWORD>(itemLength);
     if (i + 1 < count) {
       p[used++] = '\r';
       p[used++] = '\n';
     }
     p[used] = '\0';
-    GlobalUnlock(*text);
   }
-  char* p = static_cast<char*>(GlobalLock(*text));
-  if (p != nullptr) p[used] = '\0';
-  GlobalUnlock(*text);
+  if (plt::LockedBlock<char> p(*text); p) p[used] = '\0';
 }
 
 }  // namespace
