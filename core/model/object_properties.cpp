@@ -1,11 +1,14 @@
 // Drawing properties of objects (see object_properties.h).
 #include "model/object_properties.h"
 
+#include <optional>
+
 #include "model/designer_link.h"
 #include "model/selection_marks.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
+#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -27,18 +30,9 @@ class StyleAccess {
     ObjectSlot object = form_.object(index);
     kind_ = object.kind();
     hidden_ = (object.flags() & kObjectHidden) != 0;
-    props_ = object.props();
     size_t base = valueStyle && kind_ == kKindDataField ? data_field::kValueStyle : 0;
-    uint8_t* p = props_ != 0 ? static_cast<uint8_t*>(GlobalLock(props_)) : nullptr;
-    if (p == nullptr) return;
-    if (GlobalSize(props_) < base + style::kSize) {
-      GlobalUnlock(props_);
-      return;
-    }
-    at = p + base;
-  }
-  ~StyleAccess() {
-    if (at != nullptr) GlobalUnlock(props_);
+    block_.emplace(object.props());
+    if (*block_ && GlobalSize(object.props()) >= base + style::kSize) at = block_->get() + base;
   }
   StyleAccess(const StyleAccess&) = delete;
   StyleAccess& operator=(const StyleAccess&) = delete;
@@ -62,7 +56,7 @@ class StyleAccess {
 
  private:
   FormView form_;
-  HGLOBAL props_ = 0;
+  std::optional<LockedBlock<uint8_t>> block_;
   WORD kind_ = 0;
   bool hidden_ = false;
 };
@@ -95,13 +89,15 @@ void giveInputBoxTextBack(HGLOBAL record, int index) {
   int length = GetWindowTextLength(window);
   if (length > 0) {
     HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, length + 1);
-    char* p = text != 0 ? static_cast<char*>(GlobalLock(text)) : nullptr;
-    if (p != nullptr) {
-      GetWindowText(window, p, length + 1);
-      GlobalUnlock(text);
+    LockedBlock<char> p(text);
+    if (p) {
+      GetWindowText(window, p.get(), length + 1);
+      p.unlock();
       if (object.data() != 0) GlobalFree(object.data());
       object.setU16(slot::kData, text);
       object.setU16(slot::kDataFormat, static_cast<WORD>((object.dataFormat() & ~kDataFormatMask) | 1));
+    } else if (text != 0) {
+      GlobalFree(text);
     }
   }
   object.setU16(slot::kWindow, 0);
