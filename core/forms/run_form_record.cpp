@@ -1,9 +1,11 @@
 // The RunFormRecord of a running form window and the object lookups the running forms share.
+#include <algorithm>
 #include <cstring>
 
 #include "forms/running_forms.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -21,29 +23,21 @@ HGLOBAL runRecordOf(HWND formWindow) {
 
 WORD runField(HWND formWindow, size_t offset) {
   HGLOBAL block = runRecordOf(formWindow);
-  auto* bytes = block != 0 ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return 0;
-  WORD value = getU16(bytes, offset);
-  GlobalUnlock(block);
-  return value;
+  LockedBlock<const uint8_t> bytes(block);
+  return bytes ? getU16(bytes.get(), offset) : 0;
 }
 
 void setRunField(HWND formWindow, size_t offset, WORD value) {
   HGLOBAL block = runRecordOf(formWindow);
-  auto* bytes = block != 0 ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return;
-  putU16(bytes, offset, value);
-  GlobalUnlock(block);
+  if (LockedBlock<uint8_t> bytes(block); bytes) putU16(bytes.get(), offset, value);
 }
 
 void runFileName(HWND formWindow, char* buffer, size_t size) {
   if (size == 0) return;
   buffer[0] = '\0';
   HGLOBAL block = runRecordOf(formWindow);
-  auto* bytes = block != 0 ? static_cast<char*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return;
-  lstrcpyn(buffer, bytes + run::kFileName, static_cast<int>(size < run::kFileNameWidth ? size : run::kFileNameWidth));
-  GlobalUnlock(block);
+  LockedBlock<const char> bytes(block);
+  if (bytes) lstrcpyn(buffer, bytes.get() + run::kFileName, static_cast<int>(std::min(size, run::kFileNameWidth)));
 }
 
 bool allocateRunRecord(HWND formWindow) {
