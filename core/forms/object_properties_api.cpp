@@ -9,6 +9,7 @@
 #include "forms/script_api.h"
 #include "model/far_heap.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_properties.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -40,10 +41,8 @@ LONG sign16(WORD value) { return static_cast<int16_t>(value); }
 
 WORD styleWord(const ObjectRef& object, size_t offset) {
   if (object.props == 0 || GlobalSize(object.props) < style::kSize) return 0;
-  auto* p = static_cast<const uint8_t*>(GlobalLock(object.props));
-  WORD value = p != nullptr ? getU16(p, offset) : 0;
-  GlobalUnlock(object.props);
-  return value;
+  LockedBlock<const uint8_t> p(object.props);
+  return p ? getU16(p.get(), offset) : 0;
 }
 
 LONG formProperty(HWND formWindow, LONG number) {
@@ -187,10 +186,10 @@ LONG objectText(const ObjectRef& object, LONG number, LPSTR buffer) {
     block = form.object(object.index).actionBlock();
   }
   if (block == 0 || GlobalSize(block) < action::kSize) return 0;
-  auto* p = static_cast<const char*>(GlobalLock(block));
+  LockedBlock<const char> p(block);
+  if (!p) return 0;
   size_t width = number == kPropKeyword ? action::kKeywordWidth : action::kArgumentWidth;
-  lstrcpyn(buffer, p + actionOffset(number), static_cast<int>(width));
-  GlobalUnlock(block);
+  lstrcpyn(buffer, p.get() + actionOffset(number), static_cast<int>(width));
   return number == kPropKeyword ? (buffer[0] != '\0' ? 1 : 0) : 1;
 }
 
@@ -206,10 +205,10 @@ LONG setObjectText(const ObjectRef& object, LONG number, LPCSTR text) {
   if (number != kPropKeyword && number != kPropFirstText && number != kPropSecondText) return 0;
   HGLOBAL block = actionBlockOf(object);
   if (block == 0) return 0;
-  auto* p = static_cast<char*>(GlobalLock(block));
+  LockedBlock<char> p(block);
+  if (!p) return 0;
   size_t chars = number == kPropKeyword ? kKeywordChars : kActionTextChars;
-  lstrcpyn(p + actionOffset(number), text, static_cast<int>(chars + 1));
-  GlobalUnlock(block);
+  lstrcpyn(p.get() + actionOffset(number), text, static_cast<int>(chars + 1));
   return 1;
 }
 
