@@ -13,6 +13,7 @@
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -52,13 +53,9 @@ const KindWindow* kindWindow(WORD kind) {
 // The scroll bar's range from the first two words of its data, 0 to 255 without data.
 void setScrollBarRange(HWND bar, HGLOBAL data) {
   int low = 0, high = 255;
-  const uint8_t* p = data != 0 ? static_cast<const uint8_t*>(GlobalLock(data)) : nullptr;
-  if (p != nullptr) {
-    if (GlobalSize(data) >= 4) {
-      low = getI16(p, 0);
-      high = getI16(p, 2);
-    }
-    GlobalUnlock(data);
+  if (LockedBlock<const uint8_t> p(data); p && GlobalSize(data) >= 4) {
+    low = getI16(p.get(), 0);
+    high = getI16(p.get(), 2);
   }
   SetScrollRange(bar, SB_CTL, low, high, FALSE);
 }
@@ -83,10 +80,8 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
   const KindWindow* k = kindWindow(object.kind());
   if (k == nullptr) return 0;
   DWORD style = k->styleWithoutBlock;
-  if (object.props() != 0) {
-    const uint8_t* props = static_cast<const uint8_t*>(GlobalLock(object.props()));
-    if (props != nullptr && GlobalSize(object.props()) >= control::kSize) style = getU32(props, control::kWindowStyle);
-    GlobalUnlock(object.props());
+  if (LockedBlock<const uint8_t> props(object.props()); props && GlobalSize(object.props()) >= control::kSize) {
+    style = getU32(props.get(), control::kWindowStyle);
   }
   std::string title;
   if (k->kind == kKindListBox && (style & kCaptionBits) == kCaptionBits) {
@@ -173,19 +168,17 @@ HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, P
     window = createStandardKindWindow(formWindow, index, client, show != 0);
   }
   if (window == 0 || props == 0) return window;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(props));
-  if (p != nullptr && GlobalSize(props) >= style::kSize) {
+  LockedBlock<const uint8_t> p(props);
+  if (p && GlobalSize(props) >= style::kSize) {
     LOGFONT font{};
-    readLogFont(p + style::kFont, &font);
-    GlobalUnlock(props);
+    readLogFont(p.get() + style::kFont, &font);
+    p.unlock();
     HFONT cached = static_cast<HFONT>(GETCACHEDGDIOBJECT(&font, kCacheFont));
     if (cached != 0) {
       SendMessage(window, WM_SETFONT, cached, MAKELPARAM(TRUE, 0));
       // A control that keeps no font (a scroll bar) would never give the reference back.
       if (static_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0)) != cached) RELEASECACHEDGDIOBJECT(cached, kCacheFont);
     }
-  } else {
-    GlobalUnlock(props);
   }
   return window;
 }
