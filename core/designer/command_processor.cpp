@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "designer/design_drop.h"
 #include "designer/design_surface.h"
 #include "designer/designer_settings.h"
 #include "designer/designer_state.h"
@@ -16,7 +17,9 @@
 #include "model/form_file_writer.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
+#include "model/object_clipboard.h"
 #include "model/object_groups.h"
+#include "model/object_paste.h"
 #include "model/object_properties.h"
 #include "model/selection_marks.h"
 #include "model/shared_routines.h"
@@ -30,7 +33,7 @@ using namespace plt::designer;
 
 namespace {
 
-constexpr WORD kNew = 10, kOpen = 11, kSave = 12, kSaveAs = 13, kExit = 15, kEditScript = 16, kHelp = 18,
+constexpr WORD kNew = 10, kOpen = 11, kSave = 12, kSaveAs = 13, kPrint = 14, kExit = 15, kEditScript = 16, kHelp = 18,
                kAbout = 19, kUndo = 20, kCut = 21, kCopy = 22, kPaste = 23, kDelete = 24, kDuplicate = 25,
                kOptions = 33, kTest = 37, kFront = 60, kBack = 61, kTabOrder = 64, kSettings = 89, kExport = 113,
                kGroup = 580, kRunJoin = 601, kRunQueryMenu = 606;
@@ -262,6 +265,7 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
         DestroyWindow(task().host.mainWindow);
       }
       return 0;
+    case kPrint: PRINTFORM(task().host.instance, surface, surfaceForm(surface), ""); return 0;
     case kEditScript: editScript(frame); return 0;
     case kHelp: showHelp(); return 0;
     case kUndo:
@@ -271,6 +275,18 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
         markChanged();
         d.undoState = 0;
       }
+      return 0;
+    case kCut:
+      COPYSELECTIONTOCLIPBOARD(surface, current);
+      deleteCurrent(surface);
+      return 0;
+    case kCopy:
+      COPYSELECTIONTOCLIPBOARD(surface, current);
+      return 0;
+    case kPaste:
+      if (IsClipboardFormatAvailable(task().host.viewFormat)) PASTEOBJECTSCOMMAND(surface, nullptr);
+      else if (current >= 0) PASTEINTOOBJECT(surface, surfaceForm(surface), current);
+      markChanged();
       return 0;
     case kDelete:
       undoCopy(surface, kDelete);

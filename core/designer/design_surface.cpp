@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "designer/design_drop.h"
 #include "designer/design_scrolling.h"
 #include "designer/designer_settings.h"
 #include "designer/designer_state.h"
@@ -557,6 +558,11 @@ PLT_API LRESULT FORMSWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (state().tabOrder.on) MessageBeep(0);
       else DESIGNDOUBLECLICK(window, pointOf(lParam));
       return 1;
+    case kDropOnSurface: {
+      POINT at{};
+      if (DESIGNDROPNOTIFY(static_cast<HGLOBAL>(LOWORD(lParam)), &at, TRUE)) PASTEOBJECTSCOMMAND(window, &at);
+      return 0;
+    }
     case kGeometryReport:
       SETFORMGEOMETRY(window, static_cast<int>(wParam), lParam);
       return 0;

@@ -76,14 +76,15 @@ HWND startDesigner(HINSTANCE instance, const char* formFile) {
   _SETINFILE(formFile);
   char title[32];
   LoadString(instance, 21, title, sizeof title);
-  HWND frame = CreateWindow("PltEditFrame", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                            760, 560, 0, 0, instance, nullptr);
+  HWND frame = CreateWindow("PltEditFrame", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kFrameLeft, kFrameTop,
+                            kFrameWidth, kFrameHeight, 0, 0, instance, nullptr);
   if (frame == 0) return 0;
+  // Shown first, so that the tool windows the designer makes next stand above it.
+  ShowWindow(frame, SW_SHOWNORMAL);
   _SETHMAIN(frame);
   _INITSYS(frame);
   _INITCHILDS(frame);
   _INITMENU(frame);
-  ShowWindow(frame, SW_SHOWNORMAL);
   UpdateWindow(frame);
   return frame;
 }

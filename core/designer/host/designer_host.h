@@ -6,6 +6,8 @@
 #include "win16.h"
 
 namespace pltedit {
+// Where the frame opens on the screen.
+constexpr int kFrameLeft = 20, kFrameTop = 20, kFrameWidth = 760, kFrameHeight = 560;
 // Registers the classes, hands the core library its settings (edit mode, application name
 // "PLTEDIT", the form file to open first, DOS name or "") and creates the frame with the designer's
 // children, shown. Answers the frame, 0 when the classes or the frame cannot be made.

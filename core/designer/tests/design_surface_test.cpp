@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../../tools/testing/child_process.h"
+#include "child_process.h"
 #include "designer/design_surface.h"
 #include "designer/surface_hits.h"
 #include "designer_test_support.h"

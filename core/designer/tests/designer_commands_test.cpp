@@ -10,7 +10,7 @@
 namespace plt::testing {
 namespace {
 
-constexpr WORD kUndo = 20, kDelete = 24, kHelp = 18, kFront = 60, kBack = 61, kTabOrder = 64, kGroup = 580;
+constexpr WORD kUndo = 20, kCut = 21, kCopy = 22, kPaste = 23, kDelete = 24, kHelp = 18, kFront = 60, kBack = 61, kTabOrder = 64, kGroup = 580;
 
 bool grayed(HWND frame, UINT item) {
   _UPDATEMENU(frame);
@@ -34,8 +34,31 @@ TEST_F(DesignerTest, DeleteThenUndoBringsTheObjectBackSelectedOnce) {
 
   // Any other command after the delete leaves nothing to undo.
   command(kDelete);
-  command(kFront);
+  command(kCopy);
   EXPECT_TRUE(grayed(frame_, kUndo));
+}
+
+TEST_F(DesignerTest, CutAndPasteMoveAnObjectThroughTheClipboard) {
+  int16_t rectangle = draw(kKindRectangle, 30, 30, 90, 90);
+  ASSERT_GE(rectangle, 0);
+  RECT place = rectAt(rectangle);
+  command(kCopy);
+  command(kPaste);
+  ASSERT_EQ(count(), 2);
+  WORD ids[2];
+  {
+    FormView view(form());
+    ids[0] = view.object(0).id();
+    ids[1] = view.object(1).id();
+  }
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_EQ(rectAt(1), place);
+  EXPECT_EQ(designer::currentObject(surface_), 1);
+  command(kCut);
+  EXPECT_EQ(count(), 1);
+  command(kPaste);
+  EXPECT_EQ(count(), 2);
+  EXPECT_EQ(kindAt(1), kKindRectangle);
 }
 
 TEST_F(DesignerTest, MenuItemsAreGrayedByWhatIsSelected) {
@@ -174,11 +197,10 @@ TEST_F(DesignerTest, ATestWindowReportsWhereItWasWhenItCloses) {
 // The frame with rulers, status line and a selected object, against its golden image (looked at);
 // PELTRA_UPDATE_GOLDEN=1 writes the image anew.
 TEST_F(DesignerTest, TheDesignerWindowLooksAsItsGoldenImage) {
-  // Frames cascade as they are made: this one and its toolbox go to fixed places.
-  SetWindowPos(frame_, 0, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  // The toolbox goes beside the frame.
   RECT frame;
   GetWindowRect(frame_, &frame);
-  SetWindowPos(designer::state().toolbox, 0, frame.right, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(designer::state().toolbox, 0, frame.right, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   task().settings.rulers = 1;
   _UPDATECHILDSIZE(frame_);
   draw(kKindButton, 60, 60, 180, 90);

@@ -26,6 +26,14 @@ void PlaceInZOrder(Window* w, HWND after) {
     if (!(w->exStyle & WS_EX_TOPMOST))
       while (pos != c.end() && W(*pos) && (W(*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
     c.insert(pos, w->hwnd);
+    // A top-level window that comes to the top keeps the windows it owns above it.
+    if (p->hwnd == S().desktop) {
+      std::vector<HWND> owned;
+      for (HWND h : c)
+        if (h != w->hwnd && W(h) && W(h)->owner == w->hwnd) owned.push_back(h);
+      for (HWND h : owned) c.erase(std::find(c.begin(), c.end(), h));
+      c.insert(std::find(c.begin(), c.end(), w->hwnd), owned.begin(), owned.end());
+    }
   } else {
     c.insert(it + 1, w->hwnd);
   }
