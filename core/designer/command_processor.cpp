@@ -277,8 +277,7 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
       }
       return 0;
     case kCut:
-      COPYSELECTIONTOCLIPBOARD(surface, current);
-      deleteCurrent(surface);
+      if (COPYSELECTIONTOCLIPBOARD(surface, current) != 0) deleteCurrent(surface);
       return 0;
     case kCopy:
       COPYSELECTIONTOCLIPBOARD(surface, current);
@@ -329,6 +328,11 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
   if (id >= kAlignFirst && id < kAlignFirst + 6) {
     undoCopy(surface, id);
     ALIGNGROUPMEMBERS(surface, current, id);
+  } else if (id == kKindCustomControl) {
+    // The class is chosen in the custom tool palette; without a chosen class the tool is left.
+    chooseTool(surface, id);
+    if (FINDCURRENTCUSTOMCLASS() < 0) PostMessage(frame, WM_COMMAND, kToolSelection, 0);
+    else SETCLASSCURSOR2(surface, kKindCustomControl);
   } else if (isTool(id)) {
     chooseTool(surface, id);
   } else if (id >= kDefaultWidthFirst && id <= kDefaultWidthLast && isLineWidth(id, kDefaultWidthFirst)) {

@@ -21,8 +21,6 @@ constexpr int kRulers = 215, kUnitInches = 216, kUnitCentimetres = 217, kSnap = 
 constexpr int kToolBox = 263, kCustomToolBox = 264, kFidGen = 265;
 constexpr int kHorzSpacing = 202, kVertSpacing = 203;
 
-bool centimetres() { return lstrcmpi(rulerUnitText(), "cm") == 0; }
-
 void writeFlag(const char* key, WORD value) {
   WriteProfileString(task().host.appName, key, value != 0 ? "1" : "0");
 }
@@ -45,7 +43,7 @@ PLT_API BOOL OPTIONSDEFPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       CheckDlgButton(dialog, kToolBox, s.toolBox);
       CheckDlgButton(dialog, kCustomToolBox, s.customToolBox);
       CheckDlgButton(dialog, kFidGen, s.fidGen);
-      state().unitChoice = centimetres() ? kUnitCentimetres : kUnitInches;
+      state().unitChoice = rulerInCentimetres() ? kUnitCentimetres : kUnitInches;
       CheckRadioButton(dialog, kUnitInches, kUnitCentimetres, state().unitChoice);
       SetFocus(GetDlgItem(dialog, kSnap));
       return FALSE;
@@ -171,7 +169,7 @@ void SNAPPOINTTOGRID(HWND surface, POINT* point) {
   if (task().settings.snap == 0) return;
   POINT form = toForm(surface, *point);
   int dx = form.x - point->x, dy = form.y - point->y;
-  bool cm = centimetres();
+  bool cm = rulerInCentimetres();
   point->x = static_cast<int16_t>(snapCoordinate(form.x, gridStep(task().screen.dpiX, cm)) - dx);
   point->y = static_cast<int16_t>(snapCoordinate(form.y, gridStep(task().screen.dpiY, cm)) - dy);
 }

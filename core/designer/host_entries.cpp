@@ -139,6 +139,7 @@ PLT_API WORD _INITMENU(HWND frame) {
   PostMessage(frame, WM_COMMAND, kToolSelection, 0);
   PostMessage(frame, WM_COMMAND, task().designer.fillPattern, 0);
   PostMessage(frame, WM_COMMAND, kLineWidthOne, 0);
+  // The font lists of the font choice are not made yet; their count would be the answer.
   return 0;
 }
 

@@ -23,8 +23,6 @@ constexpr int kOppositeEdge = -240;
 
 int rulerId(HWND ruler) { return static_cast<int16_t>(GetWindowWord(ruler, GWW_ID)); }
 
-bool centimetres() { return lstrcmpi(rulerUnitText(), "cm") == 0; }
-
 // Inverts the marker's column (horizontal ruler) or row (vertical ruler) across the ruler.
 void invertMarker(HWND ruler, int at) {
   HDC dc = GetDC(ruler);
@@ -91,7 +89,7 @@ void PAINTRULER(HWND ruler) {
   bool horizontal = id == kHorizontalRuler;
   int dpiX = std::max<int>(1, task().screen.dpiX), dpiY = std::max<int>(1, task().screen.dpiY);
   int pixelX = kTwipsPerInch / dpiX, pixelY = kTwipsPerInch / dpiY;
-  RulerScale scale = rulerScale(centimetres());
+  RulerScale scale = rulerScale(rulerInCentimetres());
   int saved = SaveDC(dc);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));

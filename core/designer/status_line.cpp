@@ -198,6 +198,8 @@ void STATUSLINEBUTTON(HWND dialog, int id) {
     return;
   }
   HWND surface = designSurface();
+  // A spreadsheet's cells cannot be read out as text yet: editing an empty text would wipe them.
+  if (currentInfo(surface, currentObject(surface)).kind == kKindSpreadsheet) return;
   HGLOBAL data = OBJECTDATAASTEXT(surface);
   if (EDITDATATEXTDLG(surface, &data) == 1) {
     _SETDATA(surface, currentObject(surface), data, kDataText, 0);

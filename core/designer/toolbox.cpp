@@ -42,6 +42,17 @@ struct PaletteEntry {
   int classIndex;
 };
 
+// Deletes the bitmaps of a block of `count` entries and frees it.
+void freeEntries(HGLOBAL entries, int count) {
+  if (entries == 0) return;
+  {
+    LockedBlock<uint8_t> block(entries);
+    if (block && GlobalSize(entries) >= static_cast<DWORD>(count) * 4)
+      for (int i = 0; i < count; ++i) DeleteObject(static_cast<HBITMAP>(getU16(block.get(), i * 4)));
+  }
+  GlobalFree(entries);
+}
+
 std::vector<PaletteEntry> paletteEntries(HWND palette) {
   std::vector<PaletteEntry> entries;
   HGLOBAL handle = static_cast<HGLOBAL>(GETPALETTEFIELD(palette, kEntries));
@@ -329,6 +340,7 @@ PLT_API LRESULT KX_WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
       for (HBITMAP b : t.bitmaps) DeleteObject(b);
       t.bitmaps.clear();
+      if (state().toolbox == window) state().toolbox = 0;
       return 0;
     case WM_PAINT:
       paintGrid(window, toolboxGrid(), t.selected, t.bitmaps, true);
@@ -358,11 +370,17 @@ HWND CREATETOOLPALETTE(HWND owner, DWORD style, int x, int y, int buttonWidth, i
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.lpszClassName = "PLTToolBar";
-    if (!RegisterClass(&wc)) return 0;
+    if (!RegisterClass(&wc)) {
+      freeEntries(entries, count);
+      return 0;
+    }
     t.paletteClassRegistered = true;
   }
   HGLOBAL control = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
-  if (control == 0) return 0;
+  if (control == 0) {
+    freeEntries(entries, count);
+    return 0;
+  }
   int rows = rowsOf(count, columns);
   POINT at{static_cast<int16_t>(x), static_cast<int16_t>(y)};
   if (style & WS_POPUP) ClientToScreen(owner, &at);
@@ -372,6 +390,7 @@ HWND CREATETOOLPALETTE(HWND owner, DWORD style, int x, int y, int buttonWidth, i
                               instance, nullptr);
   if (palette == 0) {
     GlobalFree(control);
+    freeEntries(entries, count);
     return 0;
   }
   SetWindowWord(palette, 0, static_cast<WORD>(control));
@@ -391,17 +410,19 @@ LRESULT ADDPALETTEBUTTONS(HWND palette, int n, HGLOBAL block) {
     if (!source || GlobalSize(block) < static_cast<DWORD>(n) * 4) return 0;
     added.assign(source.get(), source.get() + n * 4);
   }
-  GlobalFree(block);
   int count = GETPALETTEFIELD(palette, kCount);
   HGLOBAL entries = static_cast<HGLOBAL>(GETPALETTEFIELD(palette, kEntries));
   HGLOBAL grown = entries != 0 ? GlobalReAlloc(entries, (count + n) * 4, GMEM_MOVEABLE)
                                : GlobalAlloc(GMEM_MOVEABLE, (count + n) * 4);
-  if (grown == 0) return 0;
-  {
-    LockedBlock<uint8_t> target(grown);
-    if (!target) return 0;
-    std::copy(added.begin(), added.end(), target.get() + count * 4);
+  LockedBlock<uint8_t> target(grown);
+  if (!target) {
+    // The palette keeps what it had; the new buttons' bitmaps go with their block.
+    freeEntries(block, n);
+    return 0;
   }
+  std::copy(added.begin(), added.end(), target.get() + count * 4);
+  target.unlock();
+  GlobalFree(block);
   count += n;
   int columns = paletteColumns(count), rows = rowsOf(count, columns);
   const int values[4] = {static_cast<int>(grown), columns, rows, count};
@@ -425,6 +446,7 @@ PLT_API LRESULT PLTTOOLBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPAR
       if (HGLOBAL entries = static_cast<HGLOBAL>(GETPALETTEFIELD(window, kEntries))) GlobalFree(entries);
       if (HGLOBAL control = static_cast<HGLOBAL>(GetWindowWord(window, 0))) GlobalFree(control);
       SetWindowWord(window, 0, 0);
+      if (state().palette == window) state().palette = 0;
       return 0;
     }
     case WM_PAINT: {

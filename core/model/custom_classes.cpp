@@ -1,6 +1,7 @@
 // The custom control libraries and the task's class table (see custom_classes.h).
 #include "model/custom_classes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -231,7 +232,8 @@ WORD LOADCUSTOMCONTROLS() {
 WORD RELEASECUSTOMCONTROLS() {
   CustomControlTables& t = tables();
   for (const auto& info : t.infos) {
-    for (int i = 0; i < ctl::kMaxTypes; ++i) {
+    int types = std::min<int>(ctl::getWord(info.data(), ctl::kInfoTypeCount), ctl::kMaxTypes);
+    for (int i = 0; i < types; ++i) {
       HBITMAP bitmap = ctl::getWord(info.data(), ctl::kInfoTypes + i * ctl::kTypeSize + ctl::kTypeBitmap);
       if (bitmap != 0) DeleteObject(bitmap);
     }
@@ -276,7 +278,8 @@ WORD GETCUSTOMTOOLBITMAPS(HGLOBAL* block, int16_t firstClass) {
   std::vector<std::pair<HBITMAP, WORD>> entries;
   for (size_t i = firstClass < 0 ? 0 : static_cast<size_t>(firstClass); i < t.infos.size(); ++i) {
     HBITMAP kept = 0;
-    for (int type = 0; type < ctl::kMaxTypes; ++type) {
+    int types = std::min<int>(ctl::getWord(t.infos[i].data(), ctl::kInfoTypeCount), ctl::kMaxTypes);
+    for (int type = 0; type < types; ++type) {
       int at = ctl::kInfoTypes + type * ctl::kTypeSize + ctl::kTypeBitmap;
       HBITMAP bitmap = ctl::getWord(t.infos[i].data(), at);
       if (bitmap == 0) continue;

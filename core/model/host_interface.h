@@ -17,6 +17,8 @@ namespace plt {
 void setFieldSeparator(char separator);
 // The designer's ruler unit text, held once for all tasks: "in" or "cm".
 const char* rulerUnitText();
+// True when the ruler unit text is "cm" (in any case).
+bool rulerInCentimetres();
 // Makes the ruler unit centimetres (or inches) in the task's settings and in the unit text.
 void setRulerUnit(bool centimetres);
 }  // namespace plt

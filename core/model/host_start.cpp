@@ -48,6 +48,8 @@ void setFieldSeparator(char separator) {
 
 const char* rulerUnitText() { return g_rulerUnit; }
 
+bool rulerInCentimetres() { return lstrcmpi(g_rulerUnit, "cm") == 0; }
+
 void setRulerUnit(bool centimetres) {
   task().settings.rulerUnit = centimetres ? 1 : 0;
   g_rulerUnit = centimetres ? "cm" : "in";

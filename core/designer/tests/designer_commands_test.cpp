@@ -2,6 +2,7 @@
 // menu graying, bring to front and send to back, the tab-order mode typed into, and the start-up
 // of the frame's children.
 #include "designer/designer_settings.h"
+#include "file_lock.h"
 #include "designer/tab_order.h"
 #include "designer_test_support.h"
 #include "model/add_objects.h"
@@ -39,6 +40,7 @@ TEST_F(DesignerTest, DeleteThenUndoBringsTheObjectBackSelectedOnce) {
 }
 
 TEST_F(DesignerTest, CutAndPasteMoveAnObjectThroughTheClipboard) {
+  peltra_testing::FileLock clipFile(peltra_testing::besideProgram("~clip.tmp.lock"));
   int16_t rectangle = draw(kKindRectangle, 30, 30, 90, 90);
   ASSERT_GE(rectangle, 0);
   RECT place = rectAt(rectangle);

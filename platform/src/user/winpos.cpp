@@ -29,8 +29,10 @@ void PlaceInZOrder(Window* w, HWND after) {
     // A top-level window that comes to the top keeps the windows it owns above it.
     if (p->hwnd == S().desktop) {
       std::vector<HWND> owned;
+      bool topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
       for (HWND h : c)
-        if (h != w->hwnd && W(h) && W(h)->owner == w->hwnd) owned.push_back(h);
+        if (h != w->hwnd && W(h) && W(h)->owner == w->hwnd && ((W(h)->exStyle & WS_EX_TOPMOST) != 0) == topmost)
+          owned.push_back(h);
       for (HWND h : owned) c.erase(std::find(c.begin(), c.end(), h));
       c.insert(std::find(c.begin(), c.end(), w->hwnd), owned.begin(), owned.end());
     }
