@@ -21,7 +21,7 @@ struct ClassRegistration {
 constexpr int kNoBackground = -1;
 constexpr int kStock = 0x100;  // marks a stock object in `background`
 
-// The classes in the order of registration (the tree joins with its window).
+// The classes in the order of registration.
 const ClassRegistration kClasses[] = {
     {"PLTDlg", PLTDLGPROC, kRedrawClass, DLGWINDOWEXTRA, kStock | LTGRAY_BRUSH},
     {"PltCheckBox", PLTCHECKBOXWND, kRedrawClass, 10, kNoBackground},
@@ -30,6 +30,7 @@ const ClassRegistration kClasses[] = {
     {"PltSpin", PLTSPINWND, kPlainClass, 4, kNoBackground},
     {"PltColor", PLTCOLORWND, kPlainClass, 10, COLOR_BTNFACE + 1},
     {"PltList", PLTLISTWNDPROC, kRedrawClass, 14, kNoBackground},
+    {"PltTree", PLTTREEWNDPROC, kRedrawClass, 24, kNoBackground},
     {"PltShade", PLTSHADEWND, kPlainClass, 0, kNoBackground},
     {"PltStatic", PLTSTATICWND, kPlainClass, 2, kNoBackground},
     {"PltButton", PLTBUTTONWND, kRedrawClass, 8, kStock | LTGRAY_BRUSH},

@@ -182,38 +182,13 @@ void buildOwnBitmaps(ListState* s) {
   const BYTE* table = s->bitmapTable != 0 ? static_cast<const BYTE*>(GlobalLock(s->bitmapTable)) : nullptr;
   if (table == nullptr) return;
   const int cells = std::min<int>(s->bitmapCells, static_cast<int>(GlobalSize(s->bitmapTable) / 6));
-  HDC screen = GetDC(0);
-  HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
-  for (int i = 0; i < cells; ++i) {
-    HBITMAP source = ctl::getWord(table, 6 * i);
-    const int16_t type = static_cast<int16_t>(ctl::getWord(table, 6 * i + 4));
-    HBITMAP copy = CreateCompatibleBitmap(screen, s->iconSize, s->iconSize);
-    if (copy != 0 && source != 0 && GetObjectType(source) == OBJ_BITMAP) {
-      const SIZE size = bitmapSize(source);
-      HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, copy);
-      SetStretchBltMode(to, COLORONCOLOR);
-      StretchBlt(to, 0, 0, s->iconSize, s->iconSize, from, 0, 0, size.cx, size.cy, SRCCOPY);
-      SelectObject(from, oldFrom);
-      SelectObject(to, oldTo);
-    }
-    s->ownBitmaps.emplace_back(copy, type);
-  }
-  DeleteDC(from);
-  DeleteDC(to);
-  ReleaseDC(0, screen);
+  for (int i = 0; i < cells; ++i)
+    s->ownBitmaps.emplace_back(stretchedCopy(ctl::getWord(table, 6 * i), s->iconSize),
+                               static_cast<int16_t>(ctl::getWord(table, 6 * i + 4)));
   GlobalUnlock(s->bitmapTable);
 }
 
-HBRUSH brushOfType(const ListState& s, int16_t type) {
-  const BYTE* table = s.brushTable != 0 ? static_cast<const BYTE*>(GlobalLock(s.brushTable)) : nullptr;
-  if (table == nullptr) return 0;
-  HBRUSH brush = 0;
-  const int cells = std::min<int>(s.brushCells, static_cast<int>(GlobalSize(s.brushTable) / 4));
-  for (int i = 0; i < cells && brush == 0; ++i)
-    if (static_cast<int16_t>(ctl::getWord(table, 4 * i)) == type) brush = ctl::getWord(table, 4 * i + 2);
-  GlobalUnlock(s.brushTable);
-  return brush;
-}
+HBRUSH brushOfType(const ListState& s, int16_t type) { return brushForType(s.brushTable, s.brushCells, type); }
 
 // One item's line: highlight, icon and text.
 void paintItem(HDC dc, const ListState& s, int item, HBRUSH iconBrush, bool fillUnselected, HBRUSH background) {

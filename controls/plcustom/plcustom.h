@@ -129,7 +129,7 @@ PLCUSTOM_CLASS_EXPORTS(PLTCOLOR, PLTCOLORWND, PLTCOLORSTYLEDLG)
 PLCUSTOM_CLASS_EXPORTS(PLTSTATIC, PLTSTATICWND, PLTSTATICDLGFN)
 PLCUSTOM_CLASS_EXPORTS(PLTSHADE, PLTSHADEWND, PLTSHADEDLGFN)
 PLCUSTOM_CLASS_EXPORTS(PLTBUTTON, PLTBUTTONWND, PLTBUTTONDLGFN)
-PLCUSTOM_CLASS_OPERATIONS(PLTTREE)
+PLCUSTOM_CLASS_EXPORTS(PLTTREE, PLTTREEWNDPROC, PLTTREESTYLEDLG)
 PLCUSTOM_CLASS_OPERATIONS(PLTLIST)
 
 // Icon tables for the tree and the list (reached from scripts as declared procedures).
@@ -155,6 +155,40 @@ PLT_API SHORT PLTREEDELETEDATAHANDLE(HGLOBAL block);
 // Rearranges the records into sibling-group order; the handle, or 0 when the window is not a
 // window or the block is empty.
 PLT_API HGLOBAL PLTREESORTDATA(HWND window, HGLOBAL block);
+
+// The tree "PltTree" (tree_window.h has its style bits). Item numbers are node numbers with an
+// indented text and record numbers (1-based positions) with records. Each entry sends its
+// message (WM_USER to WM_USER+19) to the window and answers what it answers: 0 for a window that
+// is no tree. Loads answer 1 (or the same name already shown), 0 for no name (and for an indented
+// text once icons are set), -1 when the source cannot be read or the tree cannot be placed.
+PLT_API LONG PLTREESETDATAHANDLE(HWND window, HGLOBAL block, SHORT redraw);  // a copy; the block stays the caller's
+PLT_API LONG PLTREESETNORMALFILE(HWND window, SHORT redraw, LPCSTR name);
+PLT_API LONG PLTREESETDATAFILE(HWND window, SHORT redraw, LPCSTR name);
+// Expands a collapsed node one level or collapses an expanded one: the item, 0 out of range, -1
+// when the expanded tree cannot be placed (it stays collapsed).
+PLT_API LONG PLTREEEXPANDNODE(HWND window, SHORT item);
+// Selects a shown node (no scrolling): the item, or 0.
+PLT_API LONG PLTREESETCURSEL(HWND window, SHORT item, SHORT redraw);
+PLT_API LONG PLTREEGETCURSEL(HWND window);
+// Fills a 128-byte record from the selection (cleared without one); answers the selection.
+PLT_API LONG PLTREEGETCURINFO(HWND window, LPBYTE record);
+// Texts: room for 80 bytes with records, 128 with an indented text; data 30 bytes.
+PLT_API LONG PLTREEGETTEXT(HWND window, SHORT item, LPSTR buffer);
+PLT_API LONG PLTREESETTEXT(HWND window, SHORT item, LPCSTR text);
+PLT_API LONG PLTREEGETDATA(HWND window, SHORT item, LPSTR buffer);
+PLT_API LONG PLTREESETDATA(HWND window, SHORT item, LPCSTR text);  // the item, or 0
+PLT_API LONG PLTREEGETTYPE(HWND window, SHORT item);
+PLT_API LONG PLTREESETTYPE(HWND window, SHORT item, SHORT type);
+// Icons by type from a bitmap table (copied at the character height) or a brush table (read at
+// every paint, so it must outlive its use); both stay the caller's. 1.
+PLT_API LONG PLTREEICONBMP(HWND window, HGLOBAL table, SHORT count);
+PLT_API LONG PLTREEICONCOLOR(HWND window, HGLOBAL table, SHORT count);
+// Background and box colour: answers the colour.
+PLT_API LONG PLTREEBKCOLOR(HWND window, SHORT redraw, DWORD colour);
+// 0, or -1 when the tree cannot be laid out in the new font.
+PLT_API LONG PLTREESETFONT(HWND window, HFONT font, SHORT redraw);
+// Draws one of the bitmaps into a record's icon box (records with bitmap icons only): the item, or 0.
+PLT_API LONG PLTREEDRAWICON(HWND window, SHORT item, HBITMAP bitmap, HBITMAP collapsedBitmap);
 
 // The icon list "PltList" (list_model.h has the ListRecord and the list line form). Each entry
 // sends its message (1024 to 1036, WM_SETFONT) to the window and answers what it answers: 0 for a

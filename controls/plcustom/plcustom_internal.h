@@ -64,6 +64,13 @@ void notifyParent(HWND window, WORD code);
 void greyText(HDC dc, const RECT& rect, LPCSTR text, UINT format, HBRUSH background);
 // The size of a bitmap in pixels.
 SIZE bitmapSize(HBITMAP bitmap);
+// A new screen-compatible bitmap of side x side pixels holding the source stretched into it (left
+// blank for a source that is no bitmap); 0 when none can be made.
+HBITMAP stretchedCopy(HBITMAP source, int side);
+// Draws the whole bitmap stretched into the rectangle x, y, width, height of the DC.
+void drawStretched(HDC dc, HBITMAP bitmap, int x, int y, int width, int height);
+// The brush of the first of a brush table's first `cells` cells whose type is `type`; 0 for none.
+HBRUSH brushForType(HGLOBAL table, int cells, int16_t type);
 
 // The parameter block and the host's style record it names, both locked while in use.
 struct LockedStyle {

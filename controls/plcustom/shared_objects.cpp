@@ -1,5 +1,6 @@
 // The shared drawing table (colours, brushes and bitmaps of every control), the attach and detach
 // of windows that keep it alive, and the drawing steps the controls share.
+#include <algorithm>
 #include <cstring>
 
 #include "plcustom_internal.h"
@@ -95,6 +96,42 @@ SIZE bitmapSize(HBITMAP bitmap) {
   BITMAP info{};
   if (bitmap == 0 || GetObject(bitmap, sizeof info, &info) == 0) return SIZE{0, 0};
   return SIZE{info.bmWidth, info.bmHeight};
+}
+
+void drawStretched(HDC dc, HBITMAP bitmap, int x, int y, int width, int height) {
+  if (bitmap == 0 || GetObjectType(bitmap) != OBJ_BITMAP) return;
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const SIZE size = bitmapSize(bitmap);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, x, y, width, height, memory, 0, 0, size.cx, size.cy, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+HBITMAP stretchedCopy(HBITMAP source, int side) {
+  HDC screen = GetDC(0);
+  HBITMAP copy = CreateCompatibleBitmap(screen, side, side);
+  if (copy != 0) {
+    HDC to = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(to, copy);
+    drawStretched(to, source, 0, 0, side, side);
+    SelectObject(to, old);
+    DeleteDC(to);
+  }
+  ReleaseDC(0, screen);
+  return copy;
+}
+
+HBRUSH brushForType(HGLOBAL table, int cells, int16_t type) {
+  const BYTE* p = table != 0 ? static_cast<const BYTE*>(GlobalLock(table)) : nullptr;
+  if (p == nullptr) return 0;
+  HBRUSH brush = 0;
+  const int count = std::min<int>(cells, static_cast<int>(GlobalSize(table) / 4));
+  for (int i = 0; i < count && brush == 0; ++i)
+    if (static_cast<int16_t>(ctl::getWord(p, 4 * i)) == type) brush = ctl::getWord(p, 4 * i + 2);
+  GlobalUnlock(table);
+  return brush;
 }
 
 void greyText(HDC dc, const RECT& rect, LPCSTR text, UINT format, HBRUSH background) {
