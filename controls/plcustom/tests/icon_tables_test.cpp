@@ -32,12 +32,7 @@ std::vector<BYTE> bmpFile(WORD bits, LONG width = 2, LONG height = 2) {
 }
 
 std::string writeFile(const std::string& name, const std::vector<BYTE>& bytes) {
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string path = std::string(tmp ? tmp : ".") + "/" + name;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  return path;
+  return pctest::writeTempFile(name, std::string(bytes.begin(), bytes.end()));
 }
 
 struct BadImage {

@@ -72,14 +72,7 @@ class ListWindow : public ::testing::Test {
   void SetUp() override { pctest::createHost(); }
   void TearDown() override { pctest::destroyHost(); }
   HWND make(DWORD style, int height = 120) { return pctest::createControl("PltList", "", style, 10, 10, 200, height, 21); }
-  static std::string file(const char* name, const std::string& text) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp ? tmp : ".") + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    return path;
-  }
+  static std::string file(const char* name, const std::string& text) { return pctest::writeTempFile(name, text); }
   static std::string textOf(HWND list, int item) {
     BYTE record[list::kRecordSize] = {};
     if (PLLISTGETITEMINFO(list, static_cast<SHORT>(item), record) == 0) return "?";

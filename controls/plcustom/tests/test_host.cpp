@@ -1,5 +1,6 @@
 #include "test_host.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -77,6 +78,16 @@ HWND createControl(LPCSTR className, LPCSTR text, DWORD style, int x, int y, int
   SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   PltPumpUntilIdle();
   return control;
+}
+
+std::string writeTempFile(const std::string& name, const std::string& bytes) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string path = std::string(tmp ? tmp : ".") + "/" + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return path;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path;
 }
 
 long compareWithGolden(HWND window, const std::string& name) {

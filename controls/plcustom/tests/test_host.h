@@ -38,5 +38,7 @@ HWND createControl(LPCSTR className, LPCSTR text, DWORD style, int x, int y, int
 // Compares the window's image with its golden PNG; the number of differing pixels (0 when equal),
 // -1 when the golden image is missing. With PELTRA_UPDATE_GOLDEN=1 it writes the golden image.
 long compareWithGolden(HWND window, const std::string& name);
+// Writes the bytes to a file of that name in the test's temporary folder ($TMPDIR); its path.
+std::string writeTempFile(const std::string& name, const std::string& bytes);
 
 }  // namespace pctest
