@@ -129,16 +129,7 @@ LRESULT loadFile(HWND window, ListState* s, LPCSTR name, bool redraw) {
   s->fileName = name;
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   std::string text;
-  HFILE file = _lopen(name, OF_READ);
-  LRESULT result = -1;
-  if (file != HFILE_ERROR) {
-    const LONG size = _llseek(file, 0, 2);
-    if (size >= 0 && size <= kLargestFile && _llseek(file, 0, 0) == 0) {
-      text.resize(static_cast<size_t>(size));
-      if (_lread(file, text.data(), static_cast<UINT>(size)) == static_cast<UINT>(size)) result = 1;
-    }
-    _lclose(file);
-  }
+  LRESULT result = readWholeFile(name, kLargestFile, &text) ? 1 : -1;
   if (result == 1) {
     const std::string normal = tree::normalizeText(text);
     result = finishLoad(window, s, list::parseLines(normal.data(), normal.size()), redraw);

@@ -2,6 +2,8 @@
 // drawing table, block helpers and the drawing steps that several controls take.
 #pragma once
 
+#include <string>
+
 #include "plcustom.h"
 
 namespace plcustom {
@@ -71,6 +73,9 @@ HBITMAP stretchedCopy(HBITMAP source, int side);
 void drawStretched(HDC dc, HBITMAP bitmap, int x, int y, int width, int height);
 // The brush of the first of a brush table's first `cells` cells whose type is `type`; 0 for none.
 HBRUSH brushForType(HGLOBAL table, int cells, int16_t type);
+
+// Reads a whole file of at most `largest` bytes; false when it cannot be opened or read, or is larger.
+bool readWholeFile(LPCSTR name, LONG largest, std::string* text);
 
 // The parameter block and the host's style record it names, both locked while in use.
 struct LockedStyle {

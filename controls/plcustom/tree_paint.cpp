@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "tree_window.h"
 
@@ -154,25 +156,53 @@ void drawBox(HWND window, const TreeWindow& t, HDC dc, int index, const NodeRect
 
 Box dropped(const Box& b) { return Box{b.left + kShadowDrop, b.top + kShadowDrop, b.right + kShadowDrop, b.bottom + kShadowDrop}; }
 
+// Draws the line from (x0, y0) to (x1, y1), cut to the client area first (a little beyond it), so
+// that lines of far-away nodes cost nothing and their coordinates stay small.
+void clippedLine(HDC dc, const TreeWindow& t, double x0, double y0, double x1, double y1) {
+  constexpr double kMargin = 2;
+  const double minX = -kMargin, minY = -kMargin, maxX = t.m.clientWidth + kMargin, maxY = t.m.clientHeight + kMargin;
+  double from = 0, to = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {x0 - minX, maxX - x0, y0 - minY, maxY - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) from = std::max(from, r);
+    else to = std::min(to, r);
+  }
+  if (from > to) return;
+  MoveTo(dc, static_cast<int>(std::lround(x0 + from * dx)), static_cast<int>(std::lround(y0 + from * dy)));
+  LineTo(dc, static_cast<int>(std::lround(x0 + to * dx)), static_cast<int>(std::lround(y0 + to * dy)));
+}
+
+// A polyline through the points, each piece cut to the client area.
+void clippedPolyline(HDC dc, const TreeWindow& t, std::initializer_list<std::pair<int32_t, int32_t>> points) {
+  const std::pair<int32_t, int32_t>* previous = nullptr;
+  for (const auto& point : points) {
+    if (previous != nullptr) clippedLine(dc, t, previous->first, previous->second, point.first, point.second);
+    previous = &point;
+  }
+}
+
 void connect(HDC dc, const TreeWindow& t, const Box& parent, const Box& child) {
   const bool topDown = t.style == kTopDown;
-  const int px = topDown ? parent.left + (parent.right - parent.left) / 2 : parent.right;
-  const int py = topDown ? parent.bottom : parent.top + (parent.bottom - parent.top) / 2;
-  const int cx = topDown ? child.left + (child.right - child.left) / 2 : child.left;
-  const int cy = topDown ? child.top : child.top + (child.bottom - child.top) / 2;
-  MoveTo(dc, px, py);
-  if (t.lineStyle == kAngleLines) {
-    if (topDown) {
-      const int middle = py + (cy - py) / 2;
-      LineTo(dc, px, middle);
-      LineTo(dc, cx, middle);
-    } else {
-      const int middle = px + (cx - px) / 2;
-      LineTo(dc, middle, py);
-      LineTo(dc, middle, cy);
-    }
+  const int32_t px = topDown ? parent.left + (parent.right - parent.left) / 2 : parent.right;
+  const int32_t py = topDown ? parent.bottom : parent.top + (parent.bottom - parent.top) / 2;
+  const int32_t cx = topDown ? child.left + (child.right - child.left) / 2 : child.left;
+  const int32_t cy = topDown ? child.top : child.top + (child.bottom - child.top) / 2;
+  if (t.lineStyle != kAngleLines) {
+    clippedPolyline(dc, t, {{px, py}, {cx, cy}});
+  } else if (topDown) {
+    const int32_t middle = py + (cy - py) / 2;
+    clippedPolyline(dc, t, {{px, py}, {px, middle}, {cx, middle}, {cx, cy}});
+  } else {
+    const int32_t middle = px + (cx - px) / 2;
+    clippedPolyline(dc, t, {{px, py}, {middle, py}, {middle, cy}, {cx, cy}});
   }
-  LineTo(dc, cx, cy);
 }
 
 void paintBoxes(HWND window, const TreeWindow& t, HDC dc) {
@@ -223,7 +253,6 @@ void paintList(HWND window, const TreeWindow& t, HDC dc) {
   const int visibleRows = t.m.clientHeight / R;
   const int W = t.m.charWidth, H = t.m.charHeight;
   auto lineStart = [&](int n) { return Offset{t.rects[n].icon.left + W + off.x, t.rects[n].box.bottom + off.y}; };
-  auto clip = [](int32_t v) { return static_cast<int>(std::clamp<int32_t>(v, -32768, 32767)); };
   int i = 0;
   int32_t lastY = 0;  // where the line of the node before ended
   walkShown(t.nodes, [&](int n, Step step) {
@@ -243,11 +272,7 @@ void paintList(HWND window, const TreeWindow& t, HDC dc) {
       const Offset from = lineStart(parent >= 1 && static_cast<size_t>(parent) <= t.nodes.size() ? parent - 1 : 0);
       const int32_t startY = step == Step::kAcross ? lastY : from.y;
       const int32_t y = r.icon.top + H / 2;
-      if (!(startY < 0 && y < 0) && !(startY > t.m.clientHeight && y > t.m.clientHeight)) {
-        MoveTo(dc, clip(from.x), clip(startY));
-        LineTo(dc, clip(from.x), clip(y));
-        LineTo(dc, clip(r.box.left), clip(y));
-      }
+      clippedPolyline(dc, t, {{from.x, startY}, {from.x, y}, {r.box.left, y}});
       lastY = y;
     }
     ++i;

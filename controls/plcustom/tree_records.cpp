@@ -37,15 +37,8 @@ PLT_API HGLOBAL PLTREEBLDHDATAFROMMEM(LPCSTR text) {
 
 PLT_API HGLOBAL PLTREEBLDHDATAFROMFILE(LPCSTR path) {
   if (path == nullptr || path[0] == '\0') return 0;
-  HFILE file = _lopen(path, OF_READ);
-  if (file == HFILE_ERROR) return 0;
-  const LONG size = _llseek(file, 0, 2);
-  std::vector<char> text;
-  if (size > 0 && size <= kLargestDataFile && _llseek(file, 0, 0) == 0) {
-    text.resize(static_cast<size_t>(size));
-    if (_lread(file, text.data(), static_cast<UINT>(size)) != static_cast<UINT>(size)) text.clear();
-  }
-  _lclose(file);
+  std::string text;
+  if (!readWholeFile(path, kLargestDataFile, &text)) return 0;
   return blockOf(tree::parseRecordLines(text.data(), text.size()));
 }
 

@@ -170,19 +170,7 @@ class WaitCursor {
   HCURSOR previous_;
 };
 
-// Reads a whole text file; false when it cannot be opened or read.
-bool readFile(LPCSTR name, std::string* text) {
-  HFILE file = _lopen(name, OF_READ);
-  if (file == HFILE_ERROR) return false;
-  const LONG size = _llseek(file, 0, 2);
-  bool read = size >= 0 && size <= kLargestFile && _llseek(file, 0, 0) == 0;
-  if (read) {
-    text->resize(static_cast<size_t>(size));
-    read = _lread(file, text->data(), static_cast<UINT>(size)) == static_cast<UINT>(size);
-  }
-  _lclose(file);
-  return read;
-}
+bool readFile(LPCSTR name, std::string* text) { return readWholeFile(name, kLargestFile, text); }
 
 // The steps every load ends with: fresh rectangles and selection, the layout, the repaint. A tree
 // the box layout refuses is dropped (nothing shown) and the load fails with -1.

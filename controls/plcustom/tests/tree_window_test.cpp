@@ -96,6 +96,29 @@ TEST_F(TreeWindow, LoadsFilesOnceAndRefusesIndentedTextAfterIcons) {
   PLDELETEBRUSHTABLE(brushes);
 }
 
+TEST_F(TreeWindow, FilesOver64KBAreReadWhole) {
+  std::string indented = "Root", records;
+  for (int i = 1; i <= 6000; ++i) {
+    indented += "\n\tNode number " + std::to_string(i);
+    records += "0\t" + std::to_string(i) + "\tRecord number " + std::to_string(i) + "\t\t0\n";
+  }
+  ASSERT_GT(indented.size(), 65536u);
+  ASSERT_GT(records.size(), 65536u);
+  HWND tree = make(3);
+  EXPECT_EQ(PLTREESETNORMALFILE(tree, 0, file("tree_big.txt", indented).c_str()), 1);
+  EXPECT_EQ(text(tree, 6001), "Node number 6000");
+  EXPECT_EQ(PLTREESETDATAFILE(tree, 0, file("tree_big_records.txt", records).c_str()), 1);
+  EXPECT_EQ(text(tree, 6000), "Record number 6000");
+  HGLOBAL block = PLTREEBLDHDATAFROMFILE(file("tree_big_records.txt", records).c_str());
+  EXPECT_EQ(GlobalSize(block), 6000u * plcustom::tree::kRecordSize);
+  PLTREEDELETEDATAHANDLE(block);
+  std::string lines;
+  for (int i = 0; i < 6000; ++i) lines += "1\tList line " + std::to_string(i) + "\n";
+  HWND list = pctest::createControl("PltList", "", WS_BORDER | 1, 10, 10, 200, 100, 33);
+  EXPECT_EQ(PLLISTFMFILE(list, file("list_big.txt", lines).c_str(), 0), 1);
+  EXPECT_EQ(PLLISTGETCOUNT(list), 6000);
+}
+
 TEST_F(TreeWindow, RecordsAreCopiedAndNamedByRecordNumber) {
   HWND tree = make(1 | 0x40);  // expand all
   HGLOBAL block = records();
