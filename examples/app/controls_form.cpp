@@ -14,13 +14,6 @@ namespace {
 
 using namespace plt;
 
-struct CustomObject {
-  const char* name;
-  const char* className;
-  DWORD style;
-  const char* text;
-};
-
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 const CustomObject kObjects[] = {
     {"Frame", "PltShade", kChild | 0x2, ""},
@@ -42,9 +35,10 @@ int indexOf(const FormView& form, const char* name) {
 
 }  // namespace
 
-bool setUpControlsForm(HGLOBAL record) {
+bool setUpCustomObjects(HGLOBAL record, const CustomObject* objects, size_t count) {
   TaskScope scope;  // object names live in the task's far heap
-  for (const CustomObject& plan : kObjects) {
+  for (size_t i = 0; i < count; ++i) {
+    const CustomObject& plan = objects[i];
     FormView form(record);
     const int index = indexOf(form, plan.name);
     if (index < 0) return false;
@@ -62,3 +56,5 @@ bool setUpControlsForm(HGLOBAL record) {
   }
   return true;
 }
+
+bool setUpControlsForm(HGLOBAL record) { return setUpCustomObjects(record, kObjects, sizeof kObjects / sizeof kObjects[0]); }

@@ -10,7 +10,8 @@
 // holds PLCUSTOM's custom controls, whose notifications its script CONTROLS.PLS shows. The products
 // form fills a table from PRODUCTS.TXT and shows one row in boxes named like its columns
 // (products_form.h); the data field form holds typed fields (fields_form.h). The objects form's
-// script fills a list, adds and removes its lines, moves and recolours a marker (OBJECTS.PLS). The main form names the other forms without a folder: they
+// script fills a list, adds and removes its lines, moves and recolours a marker (OBJECTS.PLS). The
+// tree form shows PLCUSTOM's tree and icon list filled by its script (tree_form.h, TREE.PLS). The main form names the other forms without a folder: they
 // are found beside the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS,
 // SECOND.PLS and INPUT.PLS are compiled beside the forms by PLTCOMP, as are CUSTOMER.PLS and
 // OBJECTS.PLS.
@@ -18,7 +19,7 @@
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
 //                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, ORDERS.PLT
 //                                 with ORDERS.DB, LINES.PLT, CONTROLS.PLT, PRODUCTS.PLT with PRODUCTS.TXT,
-//                                 OBJECTS.PLT and FIELDS.PLT
+//                                 OBJECTS.PLT, FIELDS.PLT and TREE.PLT with ITEMS.LST
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "input_form.h"
 #include "orders_data.h"
 #include "products_form.h"
+#include "tree_form.h"
 #include "model/add_objects.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "FieldsForm", 20, 232, 110, 30, "Data fields", kEventClick, "POPUP", "FIELDS.PLT"},
                        {kKindButton, "ProductsForm", 270, 232, 110, 30, "Products", kEventClick, "POPUP", "PRODUCTS.PLT"},
                        {kKindButton, "Objects", 145, 232, 110, 30, "Objects", kEventClick, "POPUP", "OBJECTS.PLT"},
+                       {kKindButton, "TreeForm", 145, 268, 110, 30, "Tree and list", kEventClick, "POPUP", "TREE.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
                         // Taller than the other forms: a fifth row of buttons.
@@ -257,6 +260,15 @@ int main(int argc, char** argv) {
                        {kKindEditBox, "Status", 20, 186, 280, 40, "", 0, "", ""},
                        {kKindButton, "Close", 310, 188, 80, 30, "Close", kEventClick, "CLOSE", ""}},
                       setUpControlsForm) &&
+            // PLCUSTOM's tree and list, filled by the form's load event (TREE.PLS).
+            writeForm(base + "TREE.PLT", "Tree and list", RGB(192, 192, 192),
+                      {{kKindCustomControl, "Catalogue", 10, 10, 220, 170, "", kEventClick, "SCRIPT", ""},
+                       {kKindCustomControl, "Items", 240, 10, 150, 130, "", kEventClick, "SCRIPT", ""},
+                       {kKindEditBox, "Status", 10, 190, 290, 30, "", 0, "", ""},
+                       {kKindButton, "Close", 310, 190, 80, 30, "Close", kEventClick, "CLOSE", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}},
+                      setUpTreeForm) &&
+            writeTreeItems(argv[1]) &&
             // The products table is filled from PRODUCTS.TXT by the form's load event.
             writeForm(base + "PRODUCTS.PLT", "Products", RGB(244, 240, 228),
                       {{kKindTable, "Products", 20, 8, 380, 120, "", kEventClick | kEventChanged, "SCRIPT", ""},

@@ -1,0 +1,70 @@
+' Scripts of the tree and list form. The tree shows a catalogue built here as records (parent,
+' id, text, data, type, separated by TAB, one record a line); a press on a node arrives as the
+' event 104 and a double click as 105, which expands or collapses the node. The list shows the
+' items of ITEMS.LST; a click arrives as the event 1.
+DECLARE FUNCTION TreeBuild LIB "PLCUSTOM.DLL" ALIAS "PLTREEBLDHDATAFROMMEM" (text AS STRING) AS INTEGER
+DECLARE FUNCTION TreeLoad LIB "PLCUSTOM.DLL" ALIAS "PLTREESETDATAHANDLE" (tree AS INTEGER, block AS INTEGER, redraw AS INTEGER) AS LONG
+DECLARE FUNCTION TreeFree LIB "PLCUSTOM.DLL" ALIAS "PLTREEDELETEDATAHANDLE" (block AS INTEGER) AS INTEGER
+DECLARE FUNCTION TreeSelection LIB "PLCUSTOM.DLL" ALIAS "PLTREEGETCURSEL" (tree AS INTEGER) AS LONG
+DECLARE FUNCTION TreeText LIB "PLCUSTOM.DLL" ALIAS "PLTREEGETTEXT" (tree AS INTEGER, item AS INTEGER, BYREF text AS STRING) AS LONG
+DECLARE FUNCTION TreeData LIB "PLCUSTOM.DLL" ALIAS "PLTREEGETDATA" (tree AS INTEGER, item AS INTEGER, BYREF text AS STRING) AS LONG
+DECLARE FUNCTION TreeExpand LIB "PLCUSTOM.DLL" ALIAS "PLTREEEXPANDNODE" (tree AS INTEGER, item AS INTEGER) AS LONG
+DECLARE FUNCTION ListLoad LIB "PLCUSTOM.DLL" ALIAS "PLLISTFMFILE" (list AS INTEGER, name AS STRING, redraw AS INTEGER) AS INTEGER
+DECLARE FUNCTION ListSelection LIB "PLCUSTOM.DLL" ALIAS "PLLISTGETCURSEL" (list AS INTEGER, BYREF item AS INTEGER) AS INTEGER
+TYPE ListItem
+  kind AS INTEGER
+  text AS STRING * 79
+  third AS STRING * 29
+  fourth AS STRING * 15
+END TYPE
+DECLARE FUNCTION ListItemInfo LIB "PLCUSTOM.DLL" ALIAS "PLLISTGETITEMINFO" (list AS INTEGER, item AS INTEGER, info AS ListItem) AS INTEGER
+
+FUNCTION Record$(parent$, id$, text$, data$)
+  t$ = CHR$(9)
+  Record$ = parent$ + t$ + id$ + t$ + text$ + t$ + data$ + t$ + "0" + CHR$(10)
+END FUNCTION
+
+SUB Main(event)
+  IF event = 1 THEN
+    r$ = Record$("0", "1", "Catalogue", "everything")
+    r$ = r$ + Record$("1", "2", "Fruit", "fresh")
+    r$ = r$ + Record$("1", "3", "Vegetables", "fresh")
+    r$ = r$ + Record$("1", "4", "Bakery", "daily")
+    r$ = r$ + Record$("2", "5", "Apples", "crates")
+    r$ = r$ + Record$("2", "6", "Pears", "crates")
+    r$ = r$ + Record$("3", "7", "Carrots", "sacks")
+    r$ = r$ + Record$("3", "8", "Leeks", "bunches")
+    r$ = r$ + Record$("4", "9", "Bread", "loaves")
+    block% = TreeBuild(r$)
+    loaded& = TreeLoad(WinGetHandle("Catalogue"), block%, 1)
+    freed% = TreeFree(block%)
+    listed% = ListLoad(WinGetHandle("Items"), "ITEMS.LST", 1)
+  END IF
+END SUB
+
+SUB Catalogue(event)
+  tree% = WinGetHandle("Catalogue")
+  item& = TreeSelection(tree%)
+  IF event = 105 AND item& > 0 THEN
+    done& = TreeExpand(tree%, item&)
+  END IF
+  IF item& > 0 THEN
+    t$ = ""
+    d$ = ""
+    found& = TreeText(tree%, item&, t$)
+    found& = TreeData(tree%, item&, d$)
+    Display "Status", "Tree: " + t$ + " (" + d$ + ")"
+  ELSE
+    Display "Status", "Tree: nothing selected"
+  END IF
+END SUB
+
+SUB Items(event)
+  list% = WinGetHandle("Items")
+  item% = 0
+  got% = ListSelection(list%, item%)
+  DIM info AS ListItem
+  IF ListItemInfo(list%, item%, info) <> 0 THEN
+    Display "Status", "List: " + RTRIM$(info.text)
+  END IF
+END SUB

@@ -1,0 +1,96 @@
+// The example's tree and list form end to end, headless: with PLCUSTOM listed in PLVIEW.INI, the
+// main form's "Tree and list" button opens the form, whose load script fills the tree with
+// records and the list from ITEMS.LST; a press on a tree row, a double click that expands it and
+// a click on a list item reach the script, which shows each in the status box; a picture of the
+// form is written beside the example.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "example_form_fixture.h"
+#include "model/custom_classes.h"
+
+namespace peltra_testing {
+namespace {
+
+// The tree's and the list's messages (the library is loaded by name, so the test sends them).
+constexpr UINT kTreeSetSelection = WM_USER + 3;
+constexpr UINT kTreeSelection = WM_USER + 4;
+constexpr UINT kTreeText = WM_USER + 6;
+constexpr UINT kListCount = 1031;
+
+LRESULT selection(HWND tree) { return SendMessage(tree, kTreeSelection, 0, 0); }
+LRESULT select(HWND tree, int item) { return SendMessage(tree, kTreeSetSelection, static_cast<WPARAM>(item), 0); }
+
+class TreeFormTest : public ExampleFormTest {
+ protected:
+  void beforeOpening() override {
+    windir_ = copy_.dir() / "windows";
+    fs::create_directories(windir_);
+    std::ofstream(windir_ / "PLVIEW.INI") << "[CustomControl]\n_!RW_PLCUSTOM=PLCUSTOM.DLL\n";
+    const char* previous = std::getenv("PELTRA_WINDIR");
+    previous_ = previous != nullptr ? previous : "";
+    setenv("PELTRA_WINDIR", windir_.c_str(), 1);
+    ASSERT_EQ(LOADCUSTOMCONTROLS(), 1);
+  }
+  void TearDown() override {
+    ExampleFormTest::TearDown();
+    RELEASECUSTOMCONTROLS();
+    if (!windir_.empty()) setenv("PELTRA_WINDIR", previous_.c_str(), 1);
+  }
+  // Presses (or double-clicks) at a point given from the object's top-left corner.
+  static void pressAt(HWND form, const char* name, int dx, int dy, bool twice = false) {
+    RECT r;
+    GetWindowRect(box(form, name), &r);
+    PltTestAdvance(GetDoubleClickTime() + 1);
+    PltTestClick(r.left + dx, r.top + dy);
+    if (twice) PltTestClick(r.left + dx, r.top + dy);
+    PltPumpUntilIdle();
+  }
+  fs::path windir_;
+  std::string previous_;
+};
+
+TEST_F(TreeFormTest, TheScriptFillsTheTreeAndListAndAnswersTheirEvents) {
+  HWND form = openFrom("TreeForm");
+  ASSERT_NE(form, 0);
+  HWND tree = box(form, "Catalogue");
+  char className[32] = {};
+  GetClassName(tree, className, sizeof className);
+  ASSERT_STREQ(className, "PltTree");
+  char buffer[128] = {};
+  ASSERT_EQ(SendMessage(tree, kTreeText, 2, reinterpret_cast<LPARAM>(buffer)), 2);
+  EXPECT_STREQ(buffer, "Fruit");
+  EXPECT_EQ(SendMessage(box(form, "Items"), kListCount, 0, 0), 5);
+
+  // The tree's rows: the catalogue, then its three collapsed groups. A row is the height of the
+  // form's font and twice the leading of the system font the tree was made with.
+  TEXTMETRIC system{}, font{};
+  HDC dc = GetDC(tree);
+  GetTextMetrics(dc, &system);
+  HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(SendMessage(tree, WM_GETFONT, 0, 0)));
+  GetTextMetrics(dc, &font);
+  SelectObject(dc, old);
+  ReleaseDC(tree, dc);
+  const int row = font.tmHeight + 2 * system.tmInternalLeading;
+  const int border = 1;
+  pressAt(form, "Catalogue", 40, border + row + row / 2);  // "Fruit"
+  EXPECT_EQ(selection(tree), 2);
+  EXPECT_EQ(text(form, "Status"), "Tree: Fruit (fresh)");
+  EXPECT_EQ(select(tree, 5), 0);  // "Apples" is hidden under the collapsed "Fruit"
+  pressAt(form, "Catalogue", 40, border + row + row / 2, true);
+  EXPECT_EQ(select(tree, 5), 5);  // the double click expanded "Fruit"
+  select(tree, 2);
+  pressAt(form, "Catalogue", 60, border + 3 * row + row / 2);  // "Pears", shown now
+  EXPECT_EQ(text(form, "Status"), "Tree: Pears (crates)");
+
+  pressAt(form, "Items", 40, border + 4);  // the first item
+  EXPECT_EQ(text(form, "Status"), "List: Apples");
+  EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/tree_form.png").c_str()));
+}
+
+}  // namespace
+}  // namespace peltra_testing
