@@ -12,3 +12,4 @@
 #include "kernel/file.h"
 #include "kernel/path.h"
 #include "kernel/profile.h"
+#include "kernel/registry.h"
