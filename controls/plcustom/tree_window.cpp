@@ -3,6 +3,7 @@
 // keys, and tells its parent of presses and double clicks. Requests come as private messages,
 // which the exported PLTREE* entries send (tree_api.cpp).
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -451,8 +452,11 @@ void scroll(HWND window, TreeWindow* t, bool vertical, WORD code, int thumb) {
   if (delta == 0) return;
   if (boxStyle(*t)) (vertical ? t->view.verticalOffset : t->view.horizontalOffset) -= step * delta;
   position += delta;
-  if (vertical) ScrollWindow(window, 0, -step * delta, nullptr, nullptr);
-  else ScrollWindow(window, -step * delta, 0, nullptr, nullptr);
+  // A move past the whole client area (a long list's thumb) repaints rather than scrolls.
+  const int pixels = step * delta;
+  if (std::abs(pixels) >= (vertical ? t->m.clientHeight : t->m.clientWidth)) InvalidateRect(window, nullptr, TRUE);
+  else if (vertical) ScrollWindow(window, 0, -pixels, nullptr, nullptr);
+  else ScrollWindow(window, -pixels, 0, nullptr, nullptr);
   SetScrollPos(window, vertical ? SB_VERT : SB_HORZ, position, TRUE);
 }
 
