@@ -122,12 +122,14 @@ int COMMITSHOWNROWS(Panel& panel) {
 
 int WRITEPANELCHANGES(Panel& panel, int action, bool commit) {
   if (panel.keys.empty()) return 0;
+  if (panel.writing) return 1;
   int committed = commit ? COMMITSHOWNROWS(panel) : 1;
   if (panel.changes.empty()) return committed;
   if (panel.validateAction == -1 && panel.savingMode() == kSaveNever && action != kFlush) return 1;
   DWORD pid = panel.pid();
   data::PanelShape shape = panelShape(panel);
   bool failed = false;
+  panel.writing = true;
   for (size_t i = 0; i < panel.changes.size(); ++i) {
     ChangeEntry entry = panel.changes[i];
     data::StatementText text;
@@ -156,7 +158,8 @@ int WRITEPANELCHANGES(Panel& panel, int action, bool commit) {
     if (built) {
       setStatementText(panel, text.text());
       undoIt = action == kFlush || FIREPANELEVENT(panel, kGroupStatements, before) == 0;
-      if (panelOfPid(pid) == nullptr) return 0;
+      if (panelOfPid(pid) != &panel) return 0;
+      if (i >= panel.changes.size()) break;
     }
     if (!undoIt) {
       int check = 1;
@@ -180,10 +183,12 @@ int WRITEPANELCHANGES(Panel& panel, int action, bool commit) {
         }
       }
       FIREPANELEVENT(panel, kGroupStatements, after);
-      if (panelOfPid(pid) == nullptr) return 0;
+      if (panelOfPid(pid) != &panel) return 0;
+      if (i >= panel.changes.size()) break;
     }
     if (undoIt) undo(panel, i);
   }
+  panel.writing = false;
   panel.changes.clear();
   panel.status &= static_cast<WORD>(~kStatusChanged);
   return failed || committed == 0 ? 0 : 1;

@@ -124,6 +124,8 @@ struct Panel {
   int16_t validateAction = -1;
   int16_t currentField = -1;
   bool cancel = false;
+  // Set while WRITEPANELCHANGES runs, so a script of one of its events cannot start it again.
+  bool writing = false;
   HWND masterWindow = 0;
   int16_t masterNumber = -1;
   int tableColumns = 0;
@@ -183,6 +185,14 @@ const PanelBinding* bindingForLine(const PanelColumn& column, int line);
 // stays in memory, detached from the registry, until the next access made outside any of them.
 void enterPanelEvent();
 void leavePanelEvent();
+// enterPanelEvent for a scope: around work that sets objects whose notifications run scripts.
+class PanelEventScope {
+ public:
+  PanelEventScope() { enterPanelEvent(); }
+  ~PanelEventScope() { leavePanelEvent(); }
+  PanelEventScope(const PanelEventScope&) = delete;
+  PanelEventScope& operator=(const PanelEventScope&) = delete;
+};
 // The index of an object by id in the panel's window, -1 when gone.
 int objectIndexById(HWND window, int16_t id);
 std::string objectNameById(HWND window, int16_t id);

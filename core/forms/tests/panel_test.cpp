@@ -281,6 +281,28 @@ END SUB
   EXPECT_NE(access(form, 1, "E", "id", "items"), 0u);
 }
 
+TEST_P(PanelTest, AWriteStartedAgainFromItsOwnEventScriptDoesNothing) {
+  makeItems();
+  std::vector<std::string> ids, names;
+  std::vector<ObjectSpec> objects = itemLines(2, &ids, &names);
+  objects.push_back({kPanelKind, "E", {300, 10, 320, 30}, kPanelEvents, "SCRIPT"});
+  writeScript("PANEL", R"(SUB E(event)
+  IF event = 2049 OR event = 2065 THEN a& = PanelValidate(MAKELONG(1, WinGetHandle("")), 0)
+END SUB
+)");
+  HWND form = openForm(objects);
+  ASSERT_NE(form, 0);
+  DWORD pid = access(form, 1, "E", "id", "items");
+  PLPANELSETORDERBY(pid, "id");
+  PLPANELOPTIONS(pid, panels::kSaveNever);
+  ASSERT_EQ(PLPANELREQUEST(pid), 10);
+  type(form, "E.NAME.1", "first");
+  type(form, "E.NAME.2", "second");
+  EXPECT_EQ(PLPANELVALIDATE(pid, 0), 1);
+  EXPECT_EQ(rows("SELECT name FROM items WHERE id <= 2 ORDER BY id"), "first\nsecond\n");
+  EXPECT_EQ(PANELMODIFIED(pid), 0);
+}
+
 TEST_P(PanelTest, AMastersMoveRequeriesItsDetailAndLinksRefuseCycles) {
   sql("DROP TABLE IF EXISTS orderlines");
   sql("DROP TABLE IF EXISTS orders");
