@@ -126,6 +126,8 @@ void BUILDLINEMAP(Panel& panel) {
 }
 
 void SHOWPANELROWS(Panel& panel) {
+  // Each text set raises the box's change script: a panel it releases stays in memory meanwhile.
+  PanelEventScope scope;
   if (panel.lookupMode == 2) {
     panel.rowCount = resultRows(panel);
     setRowsFromCount(panel);
@@ -144,11 +146,7 @@ void SHOWPANELROWS(Panel& panel) {
   }
   panel.status &= static_cast<WORD>(~kStatusDisplaying);
   REFRESHDETAILS(panel);
-  if (panel.details.empty()) {
-    enterPanelEvent();
-    EVALUATEFIELDS(panel.window, nullptr);
-    leavePanelEvent();
-  }
+  if (panel.details.empty()) EVALUATEFIELDS(panel.window, nullptr);
   RUNSUBLINKS(panel);
   task().fieldSeparator = savedSeparator;
 }
@@ -163,6 +161,7 @@ void CLEARRESULTTABLE(Panel& panel) {
 int32_t CLEARPANELDISPLAY(Panel& panel, int action) {
   if (panel.validateAction == -1 && panel.savingMode() == kSaveNever) action = 3;
   if ((panel.status & kStatusClear) != 0) return 1;
+  PanelEventScope scope;
   WRITEPANELCHANGES(panel, action, false);
   if (FIREPANELEVENT(panel, kGroupStatements, kEventClear) == 0) return 0;
   panel.status |= kStatusDisplaying;
