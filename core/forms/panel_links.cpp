@@ -43,7 +43,13 @@ bool formsCycle(const Panel& master, const Panel& detail) {
 
 Panel* masterOf(const Panel& panel) {
   if (panel.masterWindow == 0 || panel.masterNumber < 0) return nullptr;
-  return FINDPANEL(panel.masterWindow, panel.masterNumber);
+  Panel* master = FINDPANEL(panel.masterWindow, panel.masterNumber);
+  // A master released and made again may have fewer columns than the link was made with.
+  if (master == nullptr) return nullptr;
+  for (int column : panel.masterLinks) {
+    if (column < 0 || static_cast<size_t>(column) >= master->columns.size()) return nullptr;
+  }
+  return master;
 }
 
 int32_t PLPANELLINK(DWORD masterPid, DWORD detailPid, const char* masterColumns, const char* detailColumns) {

@@ -288,6 +288,7 @@ int32_t PLPANELSUBLINK(DWORD pid, int32_t connection, const char* keyColumn, con
                        const char* statement);
 void REFRESHDETAILS(Panel& panel);
 void RUNSUBLINKS(Panel& panel);
+// The panel's master; nullptr when it has none or the master no longer has the linked columns.
 Panel* masterOf(const Panel& panel);
 
 }  // namespace plt::panels
