@@ -72,8 +72,8 @@ int32_t formSelect(Panel& panel, bool fallback) {
   setStatementText(panel, text.text());
   DWORD pid = panel.pid();
   PLPANELVALIDATE(pid, 3);
-  Panel* alive = panelOfPid(pid);
-  if (alive == nullptr) return 0;
+  if (panelOfPid(pid) != &panel) return 0;
+  Panel* alive = &panel;
   setStatementText(*alive, text.text());
   CLEARRESULTTABLE(*alive);
   FIREPANELEVENT(*alive, kGroupStatements, kEventQuery);

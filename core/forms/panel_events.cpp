@@ -34,9 +34,9 @@ int runPanelAction(Panel& panel, int index, WORD code) {
   RUNOBJECTACTION(panel.window, static_cast<int16_t>(index), code);
   leavePanelEvent();
   if (busy) state.busy = true;
-  Panel* alive = panelOfPid(pid);
-  if (alive == nullptr || !alive->cancel) return 1;
-  alive->cancel = false;
+  // A panel released and made again under the same number is not the one the event served.
+  if (panelOfPid(pid) != &panel || !panel.cancel) return 1;
+  panel.cancel = false;
   return 0;
 }
 

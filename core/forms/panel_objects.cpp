@@ -168,6 +168,8 @@ void setStatementText(const Panel& panel, const std::string& text) {
 
 int32_t runStatement(const Panel& panel, int connection, int16_t destination) {
   std::string statement = objectNameById(panel.window, panel.statementObject);
+  // Without its statement object nothing runs: the last statement's error code would not be its.
+  if (statement.empty()) return kNoStatementObject;
   std::string target = objectNameById(panel.window, destination);
   bool& titles = script::scriptState().sqlTitles;
   bool saved = titles;

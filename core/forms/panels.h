@@ -218,7 +218,8 @@ WORD workRows(const Panel& panel);
 std::string statementText(const Panel& panel);
 void setStatementText(const Panel& panel, const std::string& text);
 // Runs the statement object's text on a connection into a hidden table with titles on; the task's
-// SQL error afterwards.
+// SQL error afterwards; kNoStatementObject when the panel's statement object is gone.
+constexpr int32_t kNoStatementObject = -1;
 int32_t runStatement(const Panel& panel, int connection, int16_t destination);
 int32_t sqlErrorCode();
 // The condition a bound object's value gives for the column on the line (PANELVALUECONDITION).
