@@ -40,6 +40,18 @@ std::string operatorPrefix(const std::string& value, size_t* rest) {
   return prefix;
 }
 
+// The text a plain literal quotes: the value itself, or for a by-example value its trimmed body
+// without the quotes the user put around it.
+std::string plainLiteralValue(const std::string& value, bool byExample) {
+  if (!byExample) return value;
+  size_t first = value.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  size_t end = value.find_last_not_of(" \t");
+  char open = value[first], close = value[end];
+  if (end > first && open == close && (open == '\'' || open == '"')) return value.substr(first + 1, end - first - 1);
+  return value.substr(first, end + 1 - first);
+}
+
 }  // namespace
 
 PanelColumnType panelColumnType(int16_t serverType, int16_t sqlType) {
@@ -133,8 +145,9 @@ std::string panelCondition(PanelColumnType type, const std::string& value, bool 
       std::string literal;
       int code = PANELTEXTLITERAL(value, byExample, &literal);
       if (code != kLiteralPlain) return literal;
-      if (type == PanelColumnType::kDate && toServer && literal.size() > 2) {
-        std::string date = literal.substr(1, literal.size() - 2);
+      // The date is rewritten as typed (not as the escaped literal) and then quoted once.
+      std::string date = plainLiteralValue(value, byExample);
+      if (type == PanelColumnType::kDate && toServer && !date.empty()) {
         toServer(date);
         literal = quotedLiteral(date);
       }

@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   value = value.substr(0, value.find('\0'));
   plt::data::PanelColumnType columnType = plt::data::panelColumnType(0, type);
   checkStaysInsideLiterals(plt::data::panelCondition(columnType, value, byExample));
+  auto toServer = [](std::string& date) { date = "20" + date; };
+  checkStaysInsideLiterals(plt::data::panelCondition(columnType, value, byExample, toServer));
   plt::data::PanelShape shape;
   shape.table = "t";
   shape.names = {"c"};

@@ -58,6 +58,9 @@ TEST(PanelSqlText, DatesAreRewrittenOnlyInAPlainLiteral) {
   auto toServer = [](std::string& date) { date = "2026-" + date; };
   EXPECT_EQ(panelCondition(PanelColumnType::kDate, "12-25", true, toServer), "='2026-12-25'");
   EXPECT_EQ(panelCondition(PanelColumnType::kDate, "> 12-25", true, toServer), "> '12-25'");
+  // A quote in the date is doubled once, not twice.
+  EXPECT_EQ(panelCondition(PanelColumnType::kDate, "12'25", false, toServer), "='2026-12''25'");
+  EXPECT_EQ(panelCondition(PanelColumnType::kDate, " '12-25' ", true, toServer), "='2026-12-25'");
 }
 
 TEST(PanelSqlText, ColumnListsSplitCutAndTrim) {
