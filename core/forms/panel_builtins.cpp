@@ -13,7 +13,7 @@ namespace {
 int32_t setClause(DWORD pid, const char* text, std::string Panel::*field) {
   Panel* panel = panelOfPid(pid);
   if (panel == nullptr || lstrlen(text) > static_cast<int>(kMostClause)) return 0;
-  (panel->*field) = text;
+  (panel->*field) = text != nullptr ? text : "";
   return 1;
 }
 

@@ -496,6 +496,13 @@ TEST_P(PanelTest, AccessRefusesWhatItCannotHold) {
   DWORD pid = access(form, 1, "E", "id", "items");
   ASSERT_NE(pid, 0u);
   EXPECT_EQ(PLPANELSETWHERECLAUSE(pid, std::string(256, 'w').c_str()), 0);
+  // A null text from C clears the clause.
+  char clause[300] = "x";
+  EXPECT_EQ(PLPANELSETWHERECLAUSE(pid, "id > 1"), 1);
+  EXPECT_EQ(PLPANELSETWHERECLAUSE(pid, nullptr), 1);
+  EXPECT_EQ(PLPANELGETWHERECLAUSE(pid, clause), 1);
+  EXPECT_STREQ(clause, "");
+  EXPECT_EQ(PLPANELSETORDERBY(pid, nullptr), 1);
   EXPECT_EQ(PLPANELOPTIONS(pid, 3), 1);
   EXPECT_EQ(PLPANELOPTIONS(pid, 0x23), 1);
   EXPECT_EQ(PLPANELADDROW(pid), 0);  // 0x21: no new rows
