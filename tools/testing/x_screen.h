@@ -117,6 +117,24 @@ class XServer {
     runTool({findTool("xwd"), "-root", "-silent", "-display", display_, "-out", dump});
     return readDump(dump, screen);
   }
+  // Shoots the screen until `ready` holds for it and the next shot, 250 ms later, is the same (the
+  // program has finished painting), for at most a minute; false when that did not happen. Input
+  // given before a window has finished appearing can be lost.
+  template <typename Ready>
+  bool waitForSettledScreen(const std::string& dump, Screen* screen, Ready ready) const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<uint32_t> previous;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (shoot(dump, screen) && ready(*screen)) {
+        if (previous == screen->pixels) return true;
+        previous = screen->pixels;
+      } else {
+        previous.clear();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return false;
+  }
 
  private:
   std::string xdotool_;

@@ -43,10 +43,8 @@ TEST(DesignerUnderXvfb, AToolChosenInTheToolboxDrawsWhereTheMouseDrags) {
   };
   Screen before, after;
   using Clock = std::chrono::steady_clock;
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
   // The designer is up when the surface's white shows where the drag will go.
-  while ((!server.shoot(dump, &before) || before.at(x0, y0) != 0xFFFFFF) && Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return s.at(x0, y0) == 0xFFFFFF; });
   server.xdotool({"mousemove", std::to_string(toolX), std::to_string(toolY)});
   server.xdotool({"click", "1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -56,7 +54,7 @@ TEST(DesignerUnderXvfb, AToolChosenInTheToolboxDrawsWhereTheMouseDrags) {
   server.xdotool({"mousemove", std::to_string(x1), std::to_string(y1)});
   server.xdotool({"mouseup", "1"});
   long drawn = 0;
-  deadline = Clock::now() + std::chrono::seconds(60);
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
   while (drawn < 200 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     if (server.shoot(dump, &after)) drawn = darkInside(after) - darkInside(before);

@@ -135,10 +135,7 @@ TEST(CustomerFormUnderXvfb, NextShowsAnotherName) {
   constexpr uint32_t kBackground = 0xECE8FA;  // RGB(236, 232, 250), the customer form's colour
   Screen before, after;
   using Clock = std::chrono::steady_clock;
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
-  while ((!server.shoot(dump, &before) || before.count(kBackground) < 1000) && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
+  server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return s.count(kBackground) >= 1000; });
   // The form's client area starts inside the frame and caption of the window at 60, 60.
   int left = 60 + GetSystemMetrics(SM_CXFRAME), top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
   server.xdotool({"mousemove", std::to_string(left + 126), std::to_string(top + 139)});
@@ -150,7 +147,7 @@ TEST(CustomerFormUnderXvfb, NextShowsAnotherName) {
     return differing;
   };
   long differing = 0;
-  deadline = Clock::now() + std::chrono::seconds(60);
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
   while (differing < 40 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     if (server.shoot(dump, &after)) differing = nameBoxDiffers();

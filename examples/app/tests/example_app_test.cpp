@@ -89,10 +89,7 @@ TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
   Screen before, after;
   // Generous deadlines: under a loaded machine the sanitized player takes a while to show up.
   using Clock = std::chrono::steady_clock;
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
-  while ((!shoot(&before) || backgroundPixels(before) < 1000) && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
+  server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return backgroundPixels(s) >= 1000; });
   POINT origin = clientOrigin();
   int clickX = origin.x + 20 + 55, clickY = origin.y + 70 + 15;  // the middle of "Hello"
   server.xdotool({"mousemove", std::to_string(clickX), std::to_string(clickY)});
@@ -105,7 +102,7 @@ TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
     return differing;
   };
   long differing = 0;
-  deadline = Clock::now() + std::chrono::seconds(60);
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
   while (differing < 50 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     if (shoot(&after)) differing = greetingDiffers();

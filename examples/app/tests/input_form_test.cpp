@@ -119,10 +119,7 @@ TEST(InputFormUnderXvfb, TypedDateAppearsInTheMaskedBox) {
   auto backgroundPixels = [&](const Screen& s) { return s.count(kBackground); };
   Screen before, after;
   using Clock = std::chrono::steady_clock;
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
-  while ((!server.shoot(dump, &before) || backgroundPixels(before) < 1000) && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
+  server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return backgroundPixels(s) >= 1000; });
   // The date box at 130, 20 (200 by 24) in the client area of the form window at 60, 60.
   int left = 60 + GetSystemMetrics(SM_CXFRAME) + 130;
   int top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + 20;
@@ -136,7 +133,7 @@ TEST(InputFormUnderXvfb, TypedDateAppearsInTheMaskedBox) {
     return differing;
   };
   long differing = 0;
-  deadline = Clock::now() + std::chrono::seconds(60);
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
   while (differing < 40 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     if (server.shoot(dump, &after)) differing = boxDiffers();

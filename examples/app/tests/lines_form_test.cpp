@@ -84,10 +84,7 @@ TEST(LinesFormUnderXvfb, NextShowsAnotherOrder) {
   constexpr uint32_t kBackground = 0xF0ECE0;  // RGB(240, 236, 224), the form's colour
   Screen before, after;
   using Clock = std::chrono::steady_clock;
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
-  while ((!server.shoot(dump, &before) || before.count(kBackground) < 1000) && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
+  server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return s.count(kBackground) >= 1000; });
   int left = 60 + GetSystemMetrics(SM_CXFRAME), top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
   server.xdotool({"mousemove", std::to_string(left + 148), std::to_string(top + 165)});
   server.xdotool({"click", "1"});
@@ -98,7 +95,7 @@ TEST(LinesFormUnderXvfb, NextShowsAnotherOrder) {
     return differing;
   };
   long differing = 0;
-  deadline = Clock::now() + std::chrono::seconds(60);
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
   while (differing < 40 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     if (server.shoot(dump, &after)) differing = customerBoxDiffers();

@@ -56,20 +56,20 @@ TEST(Demo, SdlWindowUnderXvfbShowsCaptionAndClientArea) {
   if (hello.empty() || access(hello.c_str(), X_OK) != 0) GTEST_SKIP() << "hello not built";
   XServer server(70 + getpid() % 200);
   if (!server.ready()) GTEST_SKIP() << server.problem();
-  pid_t app = spawnProgram({hello}, {"DISPLAY=" + server.display(), "PELTRA_DISPLAY=sdl", "PELTRA_EXIT_AFTER=10000",
+  pid_t app = spawnProgram({hello}, {"DISPLAY=" + server.display(), "PELTRA_DISPLAY=sdl", "PELTRA_EXIT_AFTER=30000",
                                      "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(app, 0);
   std::string dump = temporaryFile("xwd") + ".xwd";
   Screen screen;
   long caption = 0, band = 0;
-  // The demo may start slowly on a loaded machine: look for up to nine seconds of its ten.
-  for (int attempt = 0; attempt < 36 && (caption < 1000 || band < 1000); ++attempt) {
+  // The demo may start slowly on a loaded machine: look for up to 28 seconds of its 30.
+  for (int attempt = 0; attempt < 112 && (caption < 1000 || band < 1000); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     if (!server.shoot(dump, &screen)) continue;
     caption = screen.count(0x000080);  // the active caption
     band = screen.count(0x008080);     // the band the demo paints
   }
-  int appStatus = waitForExit(app, 15000);
+  int appStatus = waitForExit(app, 40000);
   if (appStatus < 0) kill(app, SIGKILL);
   unlink(dump.c_str());
   EXPECT_GT(caption, 1000) << "of " << screen.pixels.size() << " pixels";
