@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "form_print_command.h"
 #include "plt.h"
 #include "start_file.h"
 #include "win16.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr WORD kCommandOpen = 11;
+constexpr WORD kCommandPrint = 14;
 constexpr WORD kCommandExit = 15;
 constexpr WORD kCommandAbout = 19;
 constexpr WORD kCommandRun = 37;
@@ -47,6 +49,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case kCommandOpen:
           if (_PROCEEDFILEIO(window, kCommandOpen) != 0) _TESTWINDOW(window);
           break;
+        case kCommandPrint: printCurrentForm(PltProgramInstance(), window); break;
         case kCommandExit: DestroyWindow(window); break;
         case kCommandRun:
           // A start form the reader refused (it has said why) ends the player: its main window is

@@ -15,3 +15,13 @@ END SUB
 SUB Main(event)
   IF event = 22 THEN Display "Greeting", "A menu was closed"
 END SUB
+
+' Prints the greeting and the striped rectangle side by side on one page of the default printer.
+SUB PrintObjects(event)
+  IF PrintStart("Example objects", 0, 0, 0) THEN
+    done& = PrintObject("Greeting")
+    done& = PrintObject("Stripes")
+    done& = PrintEnd()
+    Display "Greeting", "The greeting and the stripes were printed"
+  END IF
+END SUB

@@ -160,10 +160,12 @@ int main(int argc, char** argv) {
                        {kKindButton, "ProductsForm", 270, 232, 110, 30, "Products", kEventClick, "POPUP", "PRODUCTS.PLT"},
                        {kKindButton, "Objects", 145, 232, 110, 30, "Objects", kEventClick, "POPUP", "OBJECTS.PLT"},
                        {kKindButton, "TreeForm", 145, 268, 110, 30, "Tree and list", kEventClick, "POPUP", "TREE.PLT"},
+                       {kKindButton, "PrintForm", 270, 268, 110, 30, "Print form", kEventClick, "PRINT", ""},
+                       {kKindButton, "PrintObjects", 20, 304, 110, 30, "Print objects", kEventClick, "SCRIPT", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
-                        // Taller than the other forms: a fifth row of buttons.
-                        FormView(record).setI16(header::kHeight, 340);
+                        // Taller than the other forms: a fifth and a sixth row of buttons.
+                        FormView(record).setI16(header::kHeight, 376);
                         return true;
                       }) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
