@@ -41,6 +41,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return DefWindowProc(window, message, wParam, lParam);
     case WM_DESTROY:
+      _CLOSEGSW();
       _RELEASEPLR();
       PostQuitMessage(g_exitCode);
       return 0;

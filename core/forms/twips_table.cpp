@@ -18,7 +18,6 @@
 namespace plt {
 namespace {
 
-constexpr int kCellSize = 259;
 constexpr COLORREF kGridGrey = 0x00808080;
 constexpr WORD kTableCaptioned = 2;
 constexpr int kTitleFontLess = 40;  // twips between the row height and the title font's height
@@ -63,24 +62,6 @@ struct TableLayout {
     }
   }
 
-  // The text of cell `c` (from 1) of `row`, colour code dropped; the line's first byte too.
-  std::string cellText(int row, int c, char* first) const {
-    int32_t offset = tableLineOffset(contents, row);
-    *first = 0;
-    if (offset < 0 || contents.text == 0) return {};
-    const char* text = static_cast<const char*>(GlobalLock(contents.text));
-    if (text == nullptr) return {};
-    std::string out;
-    if (static_cast<DWORD>(offset) < tableTextLength(contents.text)) {
-      const char* line = text + offset;
-      *first = line[0];
-      char buffer[kCellSize] = {};
-      TABLEFIELDCOPY(c - 1, line, buffer, sizeof buffer);
-      out = buffer;
-    }
-    GlobalUnlock(contents.text);
-    return out;
-  }
 };
 
 void drawGraphics(const TableLayout& t, bool captioned, int onePixelDown) {
@@ -174,7 +155,7 @@ void drawCells(const TableLayout& t, bool picturesOnly) {
   int inX = twipsAcross(2), inY = twipsDown(2);
   t.cells([&](int row, int c, const RECT& cell) {
     char first;
-    std::string text = t.cellText(row, c, &first);
+    std::string text = tableCellText(t.contents, row, c, &first);
     bool titleLook = first == kTableTitleRow;
     if (titleLook && !text.empty() && text[0] == kTableTitleRow) text.erase(0, 1);
     if (text.empty()) return;

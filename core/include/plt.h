@@ -147,6 +147,11 @@ PLT_API WORD PRINTFORM(HINSTANCE hostInstance, HWND owner, HGLOBAL record, LPCST
 // job, for a missing object or a kind that draws nothing (group, menu item, panel).
 PLT_API WORD _PLPRINTOBJECT(HWND formWindow, LPCSTR object);
 
+// --- forms/charts
+// Export. Closes the chart server GSWDLL when a chart loaded it (AGClose, GSCloseServer, the
+// library freed); the player calls it when its main window is destroyed. Always 1.
+PLT_API WORD _CLOSEGSW();
+
 // --- model/host_interface
 // Texts: the field is zero-filled, then the text copied, cut to the field's width less one.
 PLT_API LPSTR _SETCMDLINE(LPCSTR text);   // 128-byte field; returns the stored text

@@ -570,6 +570,23 @@ int TABLEFIELDCOPY(int cell, const char* line, char* buffer, int size) {
   return tableFieldCopy(cell, line, buffer, size, taskCellReading());
 }
 
+namespace plt {
+
+std::string tableCellText(const TableContents& contents, int32_t row, int column, char* firstByte) {
+  if (firstByte != nullptr) *firstByte = 0;
+  int32_t offset = tableLineOffset(contents, row);
+  if (offset < 0 || contents.text == 0 || static_cast<DWORD>(offset) >= tableTextLength(contents.text)) return {};
+  LockedBlock<const char> text(contents.text);
+  if (!text) return {};
+  const char* line = text.get() + offset;
+  if (firstByte != nullptr) *firstByte = line[0];
+  char cell[kTableCellCopy] = {};
+  TABLEFIELDCOPY(column - 1, line, cell, sizeof cell);
+  return cell;
+}
+
+}  // namespace plt
+
 int TABLEDISPLAYTEXT(int cell, const char* line, char* buffer, int size) {
   return tableDisplayText(cell, line, buffer, size, taskCellReading(), task().settings.sThousand != 0);
 }

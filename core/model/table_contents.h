@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "wintypes.h"
 
@@ -100,6 +101,12 @@ bool deleteTableRow(TableContents* contents, DWORD row, int column, const CellRe
 bool insertTableColumn(TableContents* contents, DWORD rows, int column, const CellReading& reading);
 // Removes cell `column` and the separator after it from every row from 1 to `rows`.
 bool deleteTableColumn(TableContents* contents, DWORD rows, int column, const CellReading& reading);
+
+// The text of cell `column` (from 1) of line `row` (from 1) as TABLEFIELDCOPY gives it (at most
+// 258 characters, colour code dropped); empty when the line or cell is not there. `firstByte`
+// (may be null) receives the line's first byte (kTableTitleRow for the title look), 0 without one.
+constexpr int kTableCellCopy = 259;
+std::string tableCellText(const TableContents& contents, int32_t row, int column, char* firstByte = nullptr);
 
 }  // namespace plt
 

@@ -168,6 +168,7 @@ struct TaskState {
   TaskSlot scriptTimers;    // forms/script_timers.cpp: ScriptTimers
   TaskSlot printing;        // forms/twips_render.cpp: PrintTask
   TaskSlot designerState;   // designer/designer_state.cpp: DesignerState
+  TaskSlot charts;          // forms/charts.cpp: ChartServer
 };
 
 // The state selected by the running entry. Only valid inside an entry (PLT_ENTRY).

@@ -76,5 +76,6 @@ bool runTimerBuiltin(BuiltinCall& call);           // forms/script_timers.cpp
 bool runScriptFileBuiltin(BuiltinCall& call);      // forms/script_files.cpp
 bool runPrintFileBuiltin(BuiltinCall& call);       // forms/print_file.cpp
 bool runFormPrintBuiltin(BuiltinCall& call);       // forms/form_print.cpp
+bool runChartBuiltin(BuiltinCall& call);           // forms/charts.cpp
 
 }  // namespace plt::script

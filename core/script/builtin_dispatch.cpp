@@ -47,6 +47,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runScriptFileBuiltin,
     runPrintFileBuiltin,
     runFormPrintBuiltin,
+    runChartBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

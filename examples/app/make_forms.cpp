@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "TreeForm", 145, 268, 110, 30, "Tree and list", kEventClick, "POPUP", "TREE.PLT"},
                        {kKindButton, "PrintForm", 270, 268, 110, 30, "Print form", kEventClick, "PRINT", ""},
                        {kKindButton, "PrintObjects", 20, 304, 110, 30, "Print objects", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "ChartForm", 145, 304, 110, 30, "Charts", kEventClick, "POPUP", "CHART.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
                         // Taller than the other forms: a fifth and a sixth row of buttons.
@@ -289,6 +290,13 @@ int main(int argc, char** argv) {
                        {kKindMenuItem, "mnuClose", 0, 0, 0, 0, "", kEventClick, "CLOSE", ""}},
                       setUpProductsForm) &&
             writeProductsText(argv[1]) &&
+            // The charts form: its Draw button fills the sales table and draws two charts of it.
+            writeForm(base + "CHART.PLT", "Charts", RGB(240, 248, 255),
+                      {{kKindPicture, "Bars", 10, 8, 230, 150, "", 0, "", ""},
+                       {kKindPicture, "Pie", 250, 8, 140, 150, "", 0, "", ""},
+                       {kKindTable, "Sales", 10, 166, 290, 62, "", 0, "", ""},
+                       {kKindButton, "Draw", 310, 166, 80, 28, "Draw", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Close", 310, 200, 80, 28, "Close", kEventClick, "CLOSE", ""}}) &&
             // The objects form: a list filled and changed by its script, a marker it moves and
             // recolours.
             writeForm(base + "OBJECTS.PLT", "Objects", RGB(250, 240, 230),

@@ -35,6 +35,7 @@ TEST(PlayerPrint, FilePrintPrintsTheCurrentForm) {
   if (access(form.c_str(), R_OK) != 0 || !pdf_testing::HavePoppler()) GTEST_SKIP() << "example or poppler missing";
   fs::path dir = fs::temp_directory_path() / ("player_print_" + std::to_string(getpid()));
   fs::create_directories(dir);
+  std::string savedWindir = std::getenv("PELTRA_WINDIR") != nullptr ? std::getenv("PELTRA_WINDIR") : "";
   setenv("PELTRA_WINDIR", dir.c_str(), 1);
   setenv("PELTRA_PRINT_DIR", dir.c_str(), 1);
   HINSTANCE self = PltProgramInstance();
@@ -61,6 +62,8 @@ TEST(PlayerPrint, FilePrintPrintsTheCurrentForm) {
   DestroyWindow(running);
   PltPumpUntilIdle();
   unsetenv("PELTRA_PRINT_DIR");
+  if (savedWindir.empty()) unsetenv("PELTRA_WINDIR");
+  else setenv("PELTRA_WINDIR", savedWindir.c_str(), 1);
   fs::remove_all(dir);
 }
 

@@ -31,6 +31,7 @@ class PrintTest : public KindsTest {
            ("plt_print_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    if (const char* old = std::getenv("PELTRA_WINDIR")) savedWindir_ = old;
     setenv("PELTRA_WINDIR", dir_.c_str(), 1);
     setenv("PELTRA_PRINT_DIR", dir_.c_str(), 1);
     WriteProfileString("windows", "device", "PDF Printer,PDF,FILE:");
@@ -39,6 +40,9 @@ class PrintTest : public KindsTest {
   void TearDown() override {
     KindsTest::TearDown();
     unsetenv("PELTRA_PRINT_DIR");
+    // The Windows directory goes back to what the other tests of the program use.
+    if (savedWindir_.empty()) unsetenv("PELTRA_WINDIR");
+    else setenv("PELTRA_WINDIR", savedWindir_.c_str(), 1);
     if (std::getenv("PELTRA_KEEP_PRINTS") == nullptr) std::filesystem::remove_all(dir_);
   }
   std::string formPdf() const { return (dir_ / "PRINT.pdf").string(); }
@@ -129,6 +133,7 @@ class PrintTest : public KindsTest {
   }
 
   std::filesystem::path dir_;
+  std::string savedWindir_;
 };
 
 TEST_F(PrintTest, AFormOfEveryKindPrintsAtItsSizeOnTheScreen) {

@@ -90,13 +90,13 @@ TEST_F(BuiltinWorkersTest, NoCodeWithAWorkerAnswersThePlaceholder) {
 }
 
 TEST_F(BuiltinWorkersTest, ACodeWithoutWorkerIsAnsweredWithThePlaceholder) {
-  // The chart server is not part of this system yet.
-  const BuiltinFunction* row = builtinFunction(kBiGsCreateChart);
+  // Icons of programs are not part of this system yet.
+  const BuiltinFunction* row = builtinFunction(kBiExtractIcon);
   std::string body = pushArguments(row->arguments) + "  call " + row->name + "\n  popl ret\n";
   std::string path = library("WORKER.PLX", function("T", body));
   scriptState().lastPlaceholderCode = 0;
   call(path, "T");
-  EXPECT_EQ(scriptState().lastPlaceholderCode, kBiGsCreateChart);
+  EXPECT_EQ(scriptState().lastPlaceholderCode, kBiExtractIcon);
 }
 
 }  // namespace

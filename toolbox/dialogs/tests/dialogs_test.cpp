@@ -81,6 +81,7 @@ class DialogTest : public ::testing::Test {
            ("pltdll_dialogs_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    if (const char* old = std::getenv("PELTRA_WINDIR")) savedWindir_ = old;
     setenv("PELTRA_WINDIR", dir_.c_str(), 1);
     setenv("PELTRA_PRINT_DIR", dir_.c_str(), 1);
   }
@@ -89,12 +90,16 @@ class DialogTest : public ::testing::Test {
     PltPumpUntilIdle();
     steps().clear();
     unsetenv("PELTRA_PRINT_DIR");
+    // The Windows directory goes back to what the other tests of the program use.
+    if (savedWindir_.empty()) unsetenv("PELTRA_WINDIR");
+    else setenv("PELTRA_WINDIR", savedWindir_.c_str(), 1);
     std::filesystem::remove_all(dir_);
   }
   void writeWinIni(const std::string& text) { std::ofstream(dir_ / "WIN.INI") << text; }
 
   HWND owner_ = 0;
   std::filesystem::path dir_;
+  std::string savedWindir_;
 };
 
 constexpr char kTwoPrinters[] =

@@ -1,0 +1,258 @@
+// GSCreateChart: a chart of a range of a table object drawn by the chart server GSWDLL (loaded
+// by name at the task's first chart) and pasted from the clipboard into a picture object; and
+// _CLOSEGSW, which closes the server. Spreadsheet objects (560) have no window on forms yet, so a
+// chart over one answers 0 as the server's call order says for a spreadsheet without a window.
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "forms/charts.h"
+#include "forms/form_hooks.h"
+#include "forms/object_builtin_support.h"
+#include "forms/object_builtins.h"
+#include "gswdll.h"
+#include "model/form_record.h"
+#include "model/table_contents.h"
+#include "model/task_state.h"
+#include "script/builtin_call.h"
+
+namespace plt {
+namespace {
+
+constexpr WORD kOptionNotStacked = 256, kOptionHorizontal = 512, kOptionPercentile = 1024;
+
+// The task's chart server: its module and the entries taken from it by name.
+struct ChartServer {
+  HMODULE module = 0;
+  bool loaded = false;
+  GSOPENSERVERPROC openServer = nullptr;
+  AGOPENPROC open = nullptr;
+  AGCLOSEPROC close = nullptr;
+  GSCLOSESERVERPROC closeServer = nullptr;
+  AGAMPPROC amp = nullptr;
+  AGLABELSPROC labels = nullptr;
+  AGLEGENDPROC legend = nullptr;
+  AGRESETPROC reset = nullptr;
+  AGSHOWPROC show = nullptr;
+  AGTITLEPROC titleG = nullptr, titleX = nullptr, titleY = nullptr;
+  AGDISTPROC dist = nullptr;
+  GSOPENWINPROC openWindow = nullptr;
+  GSCLOSEWINPROC closeWindow = nullptr;
+  GSCLIPWRITEPROC clipWrite = nullptr;
+};
+ChartServer& chartServer() { return task().charts.get<ChartServer>(); }
+
+template <typename Proc>
+bool entry(HMODULE module, const char* name, Proc* proc) {
+  *proc = reinterpret_cast<Proc>(GetProcAddress(module, name));
+  return *proc != nullptr;
+}
+
+bool loadServer() {
+  ChartServer& s = chartServer();
+  if (s.loaded) return true;
+  HMODULE module = LoadLibrary("GSWDLL.DLL");
+  if (module < HMODULE(32)) return false;
+  s.module = module;
+  bool all = entry(module, "GSOpenServer", &s.openServer) && entry(module, "AGOpen", &s.open) &&
+             entry(module, "AGClose", &s.close) && entry(module, "GSCloseServer", &s.closeServer) &&
+             entry(module, "AGAmp", &s.amp) && entry(module, "AGLabels", &s.labels) &&
+             entry(module, "AGLegend", &s.legend) && entry(module, "AGReset", &s.reset) &&
+             entry(module, "AGShow", &s.show) && entry(module, "AGTitleG", &s.titleG) &&
+             entry(module, "AGTitleX", &s.titleX) && entry(module, "AGTitleY", &s.titleY) &&
+             entry(module, "AGDist", &s.dist) && entry(module, "GSOpenWin", &s.openWindow) &&
+             entry(module, "GSCloseWin", &s.closeWindow) && entry(module, "GSClipWrite", &s.clipWrite);
+  if (all && s.openServer("", "C") != -1) {
+    if (s.open() != -1) {
+      s.loaded = true;
+      return true;
+    }
+    s.closeServer();
+  }
+  FreeLibrary(module);
+  s = ChartServer{};
+  return false;
+}
+
+// One or two column letters: A = 1 ... Z = 26, AA = 27; 0 for anything else.
+int columnNumber(const std::string& letters) {
+  if (letters.empty() || letters.size() > 2) return 0;
+  int n = 0;
+  for (char c : letters) {
+    if (c < 'A' || c > 'Z') return 0;
+    n = n * 26 + (c - 'A' + 1);
+  }
+  return n;
+}
+
+bool parseCell(const std::string& name, int* column, int* row) {
+  size_t digits = 0;
+  while (digits < name.size() && std::isalpha(static_cast<unsigned char>(name[digits]))) ++digits;
+  *column = columnNumber(name.substr(0, digits));
+  std::string number = name.substr(digits);
+  if (*column == 0 || number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  *row = std::atoi(number.c_str());
+  return *row > 0;
+}
+
+}  // namespace
+
+bool parseChartRange(const char* text, ChartRange* range) {
+  std::string upper = text != nullptr ? text : "";
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  size_t colon = upper.find(':');
+  if (colon == std::string::npos) return false;
+  if (!parseCell(upper.substr(0, colon), &range->firstColumn, &range->firstRow) ||
+      !parseCell(upper.substr(colon + 1), &range->lastColumn, &range->lastRow)) {
+    return false;
+  }
+  return range->lastRow >= range->firstRow && range->lastColumn >= range->firstColumn;
+}
+
+WORD chartStyle(int32_t chartType) {
+  WORD kind = static_cast<WORD>(chartType & 0xFF), options = static_cast<WORD>(chartType & 0x0700);
+  switch (kind) {
+    case 3: case 4: {
+      WORD style = (options & kOptionNotStacked) != 0 ? 0 : 0x2000;
+      if (options & kOptionHorizontal) style |= 0x0800;
+      if (options & kOptionPercentile) style |= 0x1000;
+      return style;
+    }
+    case 5: return 0x400C;
+    case 6: return 0x600C;
+    case 7: case 10: return 0x601C;
+    case 8: return 0x200C;
+    case 9: return 0x000C;
+    case 11: return 0x100C;
+    default: return 0;
+  }
+}
+
+}  // namespace plt
+
+using namespace plt;
+
+namespace {
+
+std::vector<LPCSTR> pointers(const std::vector<std::string>& texts) {
+  std::vector<LPCSTR> out;
+  for (const std::string& t : texts) out.push_back(t.c_str());
+  return out;
+}
+
+}  // namespace
+
+int32_t GSCREATECHART(HWND form, LPCSTR destination, LPCSTR source, LPCSTR rangeText, int32_t chartType,
+                    LPCSTR labelText, LPCSTR legendText) {
+  if (!loadServer()) return 0;
+  ObjectRef table = findObjectRef(form, source);
+  if (!table || (table.kind != kKindTable && table.kind != kKindSpreadsheet)) return 0;
+  if (table.kind == kKindSpreadsheet) return 0;  // no spreadsheet window on forms yet
+  int kind = chartType & 0xFF;
+  bool pie = kind == 1 || kind == 2;
+  std::string labelColumn = labelText != nullptr ? labelText : "", legend = legendText != nullptr ? legendText : "";
+  for (char& c : labelColumn) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  bool percent = false, legendsAsLabels = false;
+  if (labelColumn == "%") {
+    if (!pie) return 0;
+    percent = true;
+    if (!legend.empty()) labelColumn = legend;
+  } else if (labelColumn.empty() && pie) {
+    labelColumn = legend;
+    legendsAsLabels = true;
+  }
+  for (char& c : labelColumn) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ChartRange range;
+  if (!parseChartRange(rangeText, &range)) return 0;
+  int labelNumber = 0;
+  if (!labelColumn.empty() && labelColumn != "0" && labelColumn != "%") {
+    labelNumber = columnNumber(labelColumn);
+    if (labelNumber == 0) return 0;
+  }
+  TableContents contents{table.data, 0};
+  {
+    FormView view(formOfWindow(form));
+    contents.index = static_cast<HGLOBAL>(view.object(table.index).palette());
+  }
+  if (contents.text == 0) return 0;
+  int rows = range.lastRow - range.firstRow + 1, columns = range.lastColumn - range.firstColumn + 1;
+  std::vector<double> values(static_cast<size_t>(rows) * columns);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      values[static_cast<size_t>(r) * columns + c] =
+          std::atof(tableCellText(contents, range.firstRow + r, range.firstColumn + c).c_str());
+    }
+  }
+  std::vector<std::string> labels, legends;
+  if (labelNumber != 0) {
+    for (int r = 0; r < rows; ++r) labels.push_back(tableCellText(contents, range.firstRow + r, labelNumber));
+  }
+  if (!legend.empty()) {
+    int legendRow = std::atoi(legend.c_str());
+    for (int c = 0; c < columns; ++c) {
+      char text[256] = {};
+      GETOBJECTTEXT(form, source, legendRow, range.firstColumn + c, text);
+      legends.emplace_back(text);
+    }
+  }
+  ChartServer& s = chartServer();
+  int16_t window = s.openWindow(0.25, 0.06, 0.5, 0.4, 1000.0, 128, 4, "");
+  WORD style = chartStyle(chartType);
+  if (percent) style |= 0x1800;
+  if (pie && legendsAsLabels) style |= 1;
+  std::vector<LPCSTR> labelPointers = pointers(labels), legendPointers = pointers(legends);
+  if (labelNumber != 0 && !percent && !legendsAsLabels) s.labels(static_cast<int16_t>(rows), labelPointers.data());
+  if (pie) {
+    if (labelNumber != 0 && !legend.empty()) s.legend(static_cast<int16_t>(rows), labelPointers.data());
+  } else if (!legend.empty()) {
+    s.legend(static_cast<int16_t>(columns), legendPointers.data());
+  }
+  s.amp(static_cast<int16_t>(rows), static_cast<int16_t>(columns), values.data());
+  if (kind == 9) {
+    std::vector<double> five(values.size(), 5.0);
+    s.dist(static_cast<int16_t>(rows), five.data());
+  }
+  s.show(static_cast<int16_t>(kind), static_cast<int16_t>(style), static_cast<int16_t>(kind == 9 || kind == 11 ? 8 : 0));
+  s.clipWrite(0.0, 0.0, 1.0, 1.0, 2, 1);
+  if (CLIPPASTEOBJECT(form, destination) != 0 && OpenClipboard(form)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  s.reset();
+  s.closeWindow(&window);
+  return 1;
+}
+
+namespace {
+
+// The last running form of a task closes the chart server.
+const bool kChartHookRegistered = [] {
+  registerFormHook(FormHook::kCloseChartServer, [](HWND, LPARAM) { _CLOSEGSW(); });
+  return true;
+}();
+
+}  // namespace
+
+PLT_API WORD _CLOSEGSW() {
+  PLT_ENTRY(1);
+  ChartServer& s = chartServer();
+  if (!s.loaded) return 1;
+  s.close();
+  s.closeServer();
+  FreeLibrary(s.module);
+  s = ChartServer{};
+  return 1;
+}
+
+namespace plt::script {
+
+bool runChartBuiltin(BuiltinCall& call) {
+  if (call.code != kBiGsCreateChart) return false;
+  const BuiltinCall& a = call;
+  call.result.number = GSCREATECHART(call.context.formWindow, a[0].text, a[1].text, a[2].text, a[3].number, a[4].text,
+                                   a[5].text);
+  return true;
+}
+
+}  // namespace plt::script
