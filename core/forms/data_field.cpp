@@ -15,6 +15,7 @@
 #include "model/gdi_cache.h"
 #include "model/le_bytes.h"
 #include "model/locked_block.h"
+#include "model/mask_templates.h"
 #include "model/object_commands.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -34,7 +35,14 @@ constexpr WORD kTypingDigits = 3;
 constexpr WORD kTypingPassword = 4;
 constexpr DWORD kPlainEditStyle = 0x40000080;
 constexpr DWORD kPasswordEditStyle = 0x400000A0;
+constexpr DWORD kPictureEditStyle = 0x40000080;
 constexpr int kShownLimit = 255;
+constexpr UINT kPictureSetMask = WM_USER + 39;
+constexpr UINT kPictureValidate = WM_USER + 31;
+constexpr const char* kPictureEditClass = "KXPic";
+
+// The shared editor's kinds: a plain edit, a password edit, PLTDLL's picture edit.
+enum class EditorKind { kPlain, kPassword, kPicture };
 
 // The fields of a record the window side reads, copied out.
 struct FieldLook {
@@ -185,6 +193,44 @@ void fillEditor(HWND editor, HGLOBAL props) {
   SendMessage(editor, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
 }
 
+EditorKind editorKindFor(const FieldLook& look) {
+  if (look.type == kFieldText && look.typing == kTypingPassword) return EditorKind::kPassword;
+  if (look.type == kFieldMasked && (look.checking & kCheckingOff) == 0) return EditorKind::kPicture;
+  return EditorKind::kPlain;
+}
+
+EditorKind editorKindOf(HWND editor) {
+  char name[16] = {};
+  GetClassName(editor, name, sizeof name);
+  if (lstrcmpi(name, kPictureEditClass) == 0) return EditorKind::kPicture;
+  return (GetWindowLong(editor, GWL_STYLE) & ES_PASSWORD) != 0 ? EditorKind::kPassword : EditorKind::kPlain;
+}
+
+// A new editor of the kind over the value rectangle, subclassed; a picture edit gets the field's
+// template from the form's mask list.
+HWND createEditor(HWND formWindow, EditorKind kind, WORD id, const RECT& value, HGLOBAL props) {
+  HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(formWindow, GWW_HINSTANCE));
+  bool picture = kind == EditorKind::kPicture;
+  DWORD style = picture ? kPictureEditStyle : kind == EditorKind::kPassword ? kPasswordEditStyle : kPlainEditStyle;
+  HWND editor = CreateWindow(picture ? kPictureEditClass : "EDIT", "", style, value.left, value.top,
+                             value.right - value.left, value.bottom - value.top, formWindow, static_cast<HMENU>(id),
+                             instance, nullptr);
+  if (editor == 0) return 0;
+  if (picture) {
+    HGLOBAL masks;
+    {
+      FormView form(formOfWindow(formWindow));
+      masks = form.u16(header::kMaskHandle);
+    }
+    char mask[32] = {};
+    WORD number = 0;
+    if (LockedBlock<const uint8_t> p(props); p && GlobalSize(props) >= data_field::kSize) number = getU16(p.get(), data_field::kFormat3);
+    if (masks != 0 && MASKTEXTAT(masks, number, mask) != 0) SendMessage(editor, kPictureSetMask, 0, reinterpret_cast<LPARAM>(mask));
+  }
+  subclassControl(editor, picture ? kClassPictureEdit : kClassEdit, DATAFLDNEWPROC);
+  return editor;
+}
+
 void notify(HWND editor, WORD code) {
   HWND form = GetParent(editor);
   SendMessage(form, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(editor)), MAKELPARAM(editor, code));
@@ -244,18 +290,16 @@ HWND BEGINFIELDEDIT(HWND formWindow, int index) {
   RECT value = FIELDVALUERECT(dc, field, props, caption);
   ReleaseDC(formWindow, dc);
   LOGFONT font = look.valueFont;  // height in twips, as the font cache takes it
-  DWORD style = look.type == kFieldText && look.typing == kTypingPassword ? kPasswordEditStyle : kPlainEditStyle;
+  EditorKind kind = editorKindFor(look);
   auto editor = static_cast<HWND>(runField(formWindow, run::kFieldEditor));
-  if (editor != 0 && (GetDlgCtrlID(editor) != id || (GetWindowLong(editor, GWL_STYLE) & ES_PASSWORD) != (style & ES_PASSWORD))) {
+  if (editor != 0) ShowWindow(editor, SW_HIDE);
+  if (editor != 0 && (GetDlgCtrlID(editor) != id || editorKindOf(editor) != kind)) {
     DestroyWindow(editor);
     editor = 0;
   }
   if (editor == 0) {
-    HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(formWindow, GWW_HINSTANCE));
-    editor = CreateWindow("EDIT", "", style, value.left, value.top, value.right - value.left, value.bottom - value.top,
-                          formWindow, static_cast<HMENU>(id), instance, nullptr);
+    editor = createEditor(formWindow, kind, id, value, props);
     if (editor == 0) return 0;
-    subclassControl(editor, kClassEdit, DATAFLDNEWPROC);
     // A record without a value font edits in the variable-pitch stock font.
     HFONT cached = font.lfHeight != 0 ? static_cast<HFONT>(GETCACHEDGDIOBJECT(&font, kCacheFont)) : 0;
     SendMessage(editor, WM_SETFONT, cached != 0 ? cached : static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)), 0);
@@ -300,10 +344,14 @@ void HIDEFIELDEDITOR(HWND formWindow, int index) {
 
 LRESULT DATAFLDNEWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PLT_ENTRY(0);
-  WNDPROC previous = savedProcedure(kClassEdit);
+  WNDPROC previous = savedProcedure(editorKindOf(window) == EditorKind::kPicture ? kClassPictureEdit : kClassEdit);
   HWND form = GetParent(window);
   int index = objectOfEditor(window);
   switch (message) {
+    case WM_SETFOCUS:
+      // The picture edit checks its text again when the field is entered.
+      if (editorKindOf(window) == EditorKind::kPicture) CallWindowProc(previous, window, kPictureValidate, 0, 0);
+      break;
     case WM_KEYDOWN:
       if (wParam == VK_TAB) {
         COMMITFIELDEDIT(form, index);

@@ -29,6 +29,7 @@ enum SubclassedClass : int {
   kClassScrollBar,
   kClassEdit,
   kClassLineEdit,
+  kClassPictureEdit,  // PLTDLL's KXPic, the editor of masked data fields
   kSubclassedClassCount
 };
 

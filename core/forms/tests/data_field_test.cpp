@@ -1,7 +1,7 @@
 // Data fields on a running form opened headless: a click lays the shared editor over the value;
 // typing is filtered by the value type, Enter stores the typed value and raises the change event,
 // Escape drops the edit and keeps the old value, Tab stores and moves on; the caption and the
-// formatted value are drawn by the form.
+// formatted value are drawn by the form; a masked field edits in PLTDLL's picture edit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "forms/data_field.h"
 #include "model/data_field_values.h"
 #include "model/le_bytes.h"
+#include "model/mask_templates.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "running_test_support.h"
@@ -87,6 +88,57 @@ TEST_F(DataFieldTest, EditorStoresOnEnterAndKeepsTheValueOnEscape) {
   type("ann");
   clickObject(form_, "Other");  // losing the focus stores too
   EXPECT_EQ(fieldValueText(props("Name"), false), "ann");
+}
+
+std::string className(HWND window) {
+  char name[32] = {};
+  GetClassName(window, name, sizeof name);
+  return name;
+}
+
+TEST_F(DataFieldTest, AMaskedFieldEditsInThePictureEditWithItsTemplate) {
+  writeForm("MASKED", "Masked",
+            {{kKindDataField, "Code", RECT{20, 20, 220, 70}, kEventChanged, "CSCRIPT"},
+             {kKindDataField, "Free", RECT{20, 90, 220, 140}}},
+            [](HGLOBAL record) {
+              HGLOBAL masks = 0;
+              WORD number = ADDMASKTEMPLATE(&masks, "AA-99");
+              FormView form(record);
+              form.setU16(header::kMaskHandle, masks);
+              for (int i : {0, 1}) {
+                setType(record, i, kFieldMasked);
+                auto* p = static_cast<uint8_t*>(GlobalLock(form.object(i).props()));
+                putU16(p, data_field::kFormat3, number);
+                if (i == 1) putU16(p, data_field::kCheckWord, 0x4000);  // checking switched off
+                GlobalUnlock(form.object(i).props());
+              }
+            });
+  form_ = open("MASKED");
+  ASSERT_NE(form_, 0);
+  clickObject(form_, "Code");
+  HWND editor = GetFocus();
+  EXPECT_EQ(className(editor), "KXPic");
+  std::string empty = titleOf(editor);
+  EXPECT_EQ(empty.size(), 5u);
+  EXPECT_EQ(empty[2], '-');
+  type("1");  // a digit where the template wants a letter
+  EXPECT_EQ(titleOf(editor), empty);
+  type("ab12");
+  EXPECT_EQ(titleOf(editor), "ab-12");
+  recordedEvents().clear();
+  press(VK_RETURN);
+  EXPECT_EQ(fieldValueText(props("Code"), false), "ab-12");
+  EXPECT_EQ(recordedEvents().size(), 1u);
+  // With checking switched off the field edits as plain text, in a plain editor.
+  clickObject(form_, "Free");
+  EXPECT_EQ(lstrcmpi(className(GetFocus()).c_str(), "EDIT"), 0);
+  type("1x");
+  press(VK_RETURN);
+  EXPECT_EQ(fieldValueText(props("Free"), true), "1x");
+  // Back to the masked field: a picture edit again, holding the stored value.
+  clickObject(form_, "Code");
+  EXPECT_EQ(className(GetFocus()), "KXPic");
+  EXPECT_EQ(titleOf(GetFocus()), "ab-12");
 }
 
 }  // namespace
