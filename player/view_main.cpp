@@ -62,6 +62,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           break;
         case kCommandDebugOn: _SETDEBUGMODE(1); break;
         case kCommandDebugOff:
+          _FREEPOPUPQUEUE();
           _SETEXECSCRIPT(0);
           _SETDEBUGMODE(0);
           break;
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
       _SETDEBUGMODE(1);
       _SETHPLTCOMP(FindWindow("PLTCOMP", nullptr));
       HGLOBAL nameBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, 128);
-      if (nameBlock == 0) return 0;
+      if (nameBlock == 0 || _INITPOPUPQUEUE() == 0) return 0;
       _SETHPLXFILENAME(nameBlock);
     }
     PostMessage(window, WM_COMMAND, kCommandRun, 0);

@@ -276,6 +276,12 @@ PLT_API void UNREGISTERTASK();
 // character of the result as a signed byte, 0 when the result is empty.
 PLT_API int16_t _PLTRIM(LPCSTR text, LPSTR result);
 
+// --- script/debugger_link
+// The deferred event queue of debug mode (200 events): made by the player started with "/D" (1
+// when it exists), freed when the debugger turns debug mode off.
+PLT_API WORD _INITPOPUPQUEUE();
+PLT_API void _FREEPOPUPQUEUE();
+
 }  // extern "C"
 
 namespace plt {

@@ -14,6 +14,7 @@
 #include "model/task_state.h"
 #include "script/builtin_dispatch.h"
 #include "script/check_runs.h"
+#include "script/debugger_link.h"
 #include "script/decoded_code.h"
 #include "script/declared_call_link.h"
 #include "script/operators.h"
@@ -285,7 +286,7 @@ class Run {
 #define PLT_LOAD_BLOCKS()                                                 \
   vp[0] = a_.bytes(), vs[0] = a_.size(), vp[1] = b_.bytes(), vs[1] = b_.size()
 #define PLT_LOAD_BUDGET()                                                 \
-  remaining = counted = instructionsLeft();                               \
+  remaining = counted = tracing_ ? 0 : instructionsLeft();                \
   checking = checkingActive()
 #define PLT_LOAD_STACK()                                                  \
   {                                                                       \
@@ -323,6 +324,7 @@ class Run {
     PLT_LOAD_BUDGET();
     PLT_LOAD_STACK();
     ip = code + (start < codeCount ? start : codeCount);
+    lastRun_ = -1;
     PLT_DISPATCH();
 
   generic: {
@@ -357,6 +359,31 @@ class Run {
     failed_ = true;
     goto finishFast;
   limitReached:
+    // Under the debugger every instruction comes here first: the one just run may stop the run.
+    if (tracing_) {
+      PLT_SAVE_STATE();
+      if (instructionsLeft() == 0) {
+        failed_ = true;
+        goto finish;
+      }
+      if (lastRun_ >= 0 && static_cast<DWORD>(lastRun_) < codeCount) {
+        DWORD index = static_cast<DWORD>(lastRun_);
+        lastInstruction_ = index;
+        if (debugStopsAt(index)) {
+          DWORD next = static_cast<DWORD>(ip - code);
+          uint8_t opcode = code[index].opcode;
+          unlocked([&](WORD&, WORD&) { debugStop(formWindow_, index, opcode); });
+          if (failed_ || !IsWindow(formWindow_)) goto finish;
+          PLT_LOAD_CODE();
+          PLT_LOAD_BLOCKS();
+          PLT_LOAD_STACK();
+          ip = code + (next < codeCount ? next : codeCount);
+        }
+      }
+      lastRun_ = ip - code;
+      remaining = counted = 1;
+      PLT_DISPATCH();
+    }
     failed_ = true;
     goto finishFast;
   nop:
@@ -776,6 +803,7 @@ class Run {
   finishFast:
     PLT_SAVE_STATE();
   finish:
+    if (tracing_ && ip != nullptr && code != nullptr) lastInstruction_ = static_cast<DWORD>(ip - code);
     if (failed()) pc_ = -1;
 #undef PLT_LOAD_CODE
 #undef PLT_LOAD_BLOCKS
@@ -789,6 +817,9 @@ class Run {
   }
 
   bool ended() const { return chained_; }
+  // Under the debugger each instruction is checked against the break-flag block.
+  void trace(bool on) { tracing_ = on; }
+  DWORD lastInstruction() const { return lastInstruction_; }
 
  private:
   void variableFault() { failed_ = true; }
@@ -920,12 +951,16 @@ class Run {
         BuiltinContext context{formWindow_, objectIndex_, stack, pc_, records};
         CALLBUILTIN(context, code);
       });
+      if (code == kBiWinPopup || code == kBiWinPopin) debugAfterPopup(formWindow_);
     });
   }
 
   void command(WORD code) {
     const VariableBlock& records = b_.present() ? b_ : a_;
     unlocked([&](WORD& top, WORD& count) {
+      if (code == kCmdChain) debugBeforeChain(formWindow_);
+      DebugNesting nesting;
+      if (code == kCmdModalPopup) nesting = debugBeforeNestedRun(formWindow_, true);
       relockedStack(top, count, [&](ValueStack& stack) {
         BuiltinContext context{formWindow_, objectIndex_, stack, pc_, records};
         CALLCOMMAND(context, code);
@@ -935,6 +970,8 @@ class Run {
       if (code == kCmdModalPopup && IsWindow(formWindow_)) {
         MODALMESSAGELOOP(formWindow_);
       }
+      if (code == kCmdModalPopup) debugAfterNestedRun(formWindow_, nesting, true, blocks_.b);
+      if (code == kCmdPopup || code == kCmdPopin) debugAfterPopup(formWindow_);
     });
     if (code == kCmdChain) {
       chained_ = true;
@@ -994,7 +1031,9 @@ class Run {
     char resolved[kLibraryNameWidth];
     if (!locateLibraryFile(at + 1, resolved)) return;
     unlocked([&](WORD& top, WORD& count) {
+      DebugNesting nesting = debugBeforeNestedRun(formWindow_, false);
       RUNSCRIPT(formWindow_, objectIndex_, 0, "", "", procedure, 1, resolved, stackHandle_, &top, &count);
+      debugAfterNestedRun(formWindow_, nesting, false, blocks_.b);
     });
     if (!IsWindow(formWindow_)) pc_ = -1;
   }
@@ -1092,6 +1131,9 @@ class Run {
   bool failed_ = false;
   bool chained_ = false;
   bool relocked_ = false;  // set when work ran with the blocks unlocked
+  bool tracing_ = false;
+  ptrdiff_t lastRun_ = -1;  // the index of the instruction run last while tracing
+  DWORD lastInstruction_ = 0;
   std::shared_ptr<const DecodedCode> decoded_;
 };
 
@@ -1137,6 +1179,8 @@ using namespace plt::script;
 
 WORD RUNSCRIPT(HWND formWindow, int16_t objectOrEvent, WORD eventNumber, LPCSTR text1, LPCSTR text2,
                LPCSTR procedureName, WORD ownLibrary, LPCSTR libraryName, HGLOBAL stack, WORD* top, WORD* count) {
+  DebugRun debug(formWindow, objectOrEvent, eventNumber, text1, text2, procedureName, ownLibrary, libraryName);
+  if (debug.deferred()) return debug.result();
   ScriptState& state = scriptState();
   if (state.runDepth >= kMaxRunDepth) return 0;
   DepthGuard depth(state);
@@ -1170,9 +1214,11 @@ WORD RUNSCRIPT(HWND formWindow, int16_t objectOrEvent, WORD eventNumber, LPCSTR 
       return 0;
     }
   }
+  debug.started(formWindow, blocks.b);
   plt::task().run.execScript = 1;
 
   Run run(formWindow, objectOrEvent, blocks, stackHandle);
+  run.trace(debug.tracing());
   bool failed = true;
   if (run.lock(runTop, runCount)) {
     run.execute(start);
@@ -1181,6 +1227,7 @@ WORD RUNSCRIPT(HWND formWindow, int16_t objectOrEvent, WORD eventNumber, LPCSTR 
     runCount = run.stack().count();
     run.unlock();
   }
+  debug.ended(formWindow, run.lastInstruction());
   if (ownStack) {
     GlobalFree(stackHandle);
   } else if (!run.ended()) {

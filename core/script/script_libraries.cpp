@@ -137,6 +137,7 @@ ScriptState::~ScriptState() {
   freeLibraryTable(*this);
   freeFormCaches(*this);
   freeSharedValues(*this);
+  if (eventQueue != 0) GlobalFree(eventQueue);
 }
 
 }  // namespace plt::script

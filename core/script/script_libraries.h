@@ -31,6 +31,8 @@ enum class LibraryChoice { kOwn, kChecks, kShared };
 // The blocks for a run, loaded and cached when needed; the current library name follows. False
 // when the library cannot be had (the run then does nothing).
 bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, PlxBlocks* blocks);
+// In debug mode, copies the library name into the debugger's name block (when there is one).
+void tellDebuggerLibraryName(const char* name);
 
 // Resolves a file name as the runtime pack and the disk know it: the pack entry's name, or the full
 // path of an existing file, into `out` (128 bytes). False when there is no such file.

@@ -68,6 +68,17 @@ struct ScriptState {
   // Depth of nested runs.
   int runDepth = 0;
 
+  // The debugger link (script/debugger_link.h): the deferred event ring (200 entries of 70 bytes,
+  // with its write and read indexes and count), the nesting count (active runs plus queued
+  // events), the one-shot replay flag and the mark of a run inside a ModalPopup loop.
+  HGLOBAL eventQueue = 0;
+  WORD queueWrite = 0;
+  WORD queueRead = 0;
+  WORD queueCount = 0;
+  int debugNesting = 0;
+  bool replayNext = false;
+  bool inModalLoop = false;
+
   ScriptState() = default;
   ScriptState(const ScriptState&) = delete;
   ScriptState& operator=(const ScriptState&) = delete;
