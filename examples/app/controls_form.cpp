@@ -2,6 +2,7 @@
 #include "controls_form.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "model/far_heap.h"
 #include "model/form_record.h"

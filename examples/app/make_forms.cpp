@@ -9,7 +9,8 @@
 // shows an order and its lines through a master and a detail panel. The controls form (controls_form.h)
 // holds PLCUSTOM's custom controls, whose notifications its script CONTROLS.PLS shows. The products
 // form fills a table from PRODUCTS.TXT and shows one row in boxes named like its columns
-// (products_form.h); the data field form holds typed fields (fields_form.h). The objects form's
+// (products_form.h); the data field form holds typed fields (fields_form.h); the data-entry form
+// holds PLTDLL's date and money edits and its spin button (entry_form.h, ENTRY.PLS). The objects form's
 // script fills a list, adds and removes its lines, moves and recolours a marker (OBJECTS.PLS). The
 // tree form shows PLCUSTOM's tree and icon list filled by its script (tree_form.h, TREE.PLS). The main form names the other forms without a folder: they
 // are found beside the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS,
@@ -19,7 +20,7 @@
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
 //                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, ORDERS.PLT
 //                                 with ORDERS.DB, LINES.PLT, CONTROLS.PLT, PRODUCTS.PLT with PRODUCTS.TXT,
-//                                 OBJECTS.PLT, FIELDS.PLT and TREE.PLT with ITEMS.LST
+//                                 OBJECTS.PLT, FIELDS.PLT, ENTRY.PLT and TREE.PLT with ITEMS.LST
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -27,6 +28,7 @@
 
 #include "controls_form.h"
 #include "customer_data.h"
+#include "entry_form.h"
 #include "fields_form.h"
 #include "input_form.h"
 #include "orders_data.h"
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "ProductsForm", 270, 232, 110, 30, "Products", kEventClick, "POPUP", "PRODUCTS.PLT"},
                        {kKindButton, "Objects", 145, 232, 110, 30, "Objects", kEventClick, "POPUP", "OBJECTS.PLT"},
                        {kKindButton, "TreeForm", 145, 268, 110, 30, "Tree and list", kEventClick, "POPUP", "TREE.PLT"},
+                       {kKindButton, "EntryForm", 270, 304, 110, 30, "Data entry", kEventClick, "POPUP", "ENTRY.PLT"},
                        {kKindButton, "PrintForm", 270, 268, 110, 30, "Print form", kEventClick, "PRINT", ""},
                        {kKindButton, "PrintObjects", 20, 304, 110, 30, "Print objects", kEventClick, "SCRIPT", ""},
                        {kKindButton, "ChartForm", 145, 304, 110, 30, "Charts", kEventClick, "POPUP", "CHART.PLT"},
@@ -318,7 +321,20 @@ int main(int argc, char** argv) {
                        {kKindDataField, "At", 20, 118, 280, 26, "At", 0, "", ""},
                        {kKindDataField, "Customer", 20, 154, 280, 26, "Customer", 0, "", ""},
                        {kKindButton, "Close", 20, 190, 80, 28, "Close", kEventClick, "CLOSE", ""}},
-                      setUpFieldsForm);
+                      setUpFieldsForm) &&
+            // PLTDLL's typed edits and spin button held by custom control objects.
+            writeForm(base + "ENTRY.PLT", "Data entry", RGB(240, 240, 250),
+                      {{kKindPicture, "DueLabel", 20, 14, 90, 22, "Due date", 0, "", ""},
+                       {kKindCustomControl, "Due", 120, 12, 140, 24, "", 0, "", ""},
+                       {kKindPicture, "AmountLabel", 20, 48, 90, 22, "Amount", 0, "", ""},
+                       {kKindCustomControl, "Amount", 120, 46, 140, 24, "", 0, "", ""},
+                       {kKindPicture, "QuantityLabel", 20, 82, 90, 22, "Quantity", 0, "", ""},
+                       {kKindEditBox, "Quantity", 120, 80, 60, 26, "1", 0, "", ""},
+                       {kKindCustomControl, "Step", 184, 78, 18, 30, "", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Show", 20, 120, 80, 28, "Show", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Close", 110, 120, 80, 28, "Close", kEventClick, "CLOSE", ""},
+                       {kKindEditBox, "Status", 20, 160, 360, 30, "", 0, "", ""}},
+                      setUpEntryForm);
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }
