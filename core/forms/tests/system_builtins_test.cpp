@@ -1,6 +1,6 @@
 // The system built-ins as compiled scripts call them: files by number, directories and files of
 // the drives, the environment, memory blocks (a wild address is refused) and the script timers
-// of a running form on the layer's clock.
+// of a running form on the layer's clock, the file dialogs (cancelled, and a typed name chosen).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,6 +99,16 @@ TEST_F(SystemBuiltinsTest, CancelledFileDialogsGiveAnEmptyText) {
   EXPECT_EQ(run("  SetString \"r\", \"[\" + FileDlg$(\"*.TXT\", \"PICK.TXT\", \"Pick one\", 0) + \"]\"\n"), "[]");
   PltTestAnswerMessageBox("Load", IDCANCEL);
   EXPECT_EQ(run("  SetString \"r\", \"[\" + FileDlg2$(\"Load\", \"*.TXT\", \"\", 256, 0) + \"]\"\n"), "[]");
+}
+
+TEST_F(SystemBuiltinsTest, AFileDialogGivesTheNameTheUserChose) {
+  std::ofstream(scripts_.dir() / "PICK.TXT") << "chosen";
+  ASSERT_EQ(DosMapDrive('S', scripts_.dir().c_str()), 0u);
+  // The dialog opens in the pattern's folder and takes the name typed there, then Enter.
+  PltTestType("pick.txt\n");
+  std::string chosen = run("  SetString \"r\", FileDlg$(\"S:\\*.TXT\", \"\", \"Pick one\", 0)\n");
+  DosMapDrive('S', nullptr);
+  EXPECT_EQ(lstrcmpi(chosen.c_str(), "S:\\PICK.TXT"), 0) << chosen;
 }
 
 TEST_F(SystemBuiltinsTest, CompressAndDecompressRunPressa) {
