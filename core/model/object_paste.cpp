@@ -13,6 +13,7 @@
 #include "model/form_record.h"
 #include "model/locked_block.h"
 #include "model/object_groups.h"
+#include "model/running_form_hooks.h"
 #include "model/shared_routines.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -215,30 +216,9 @@ WORD COPYSELECTIONTOCLIPBOARD(HWND formWindow, int index) {
     if (!put) GlobalFree(block);
   }
   CloseClipboard();
-  if (put && task().run.editMode != 0) RENDEROBJECTTOCLIPBOARD(formWindow, record, index);
+  auto render = runningFormHooks().renderObjectPicture;
+  if (put && task().run.editMode != 0 && render != nullptr) render(formWindow, record, index);
   return put ? 1 : 0;
-}
-
-void RENDEROBJECTTOCLIPBOARD(HWND formWindow, HGLOBAL record, int index) {
-  RECT rect;
-  {
-    FormView form(record);
-    if (!form.valid() || !form.inUse(index)) return;
-    rect = formToClient(record, form.object(index).rect());
-  }
-  int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  if (width <= 0 || height <= 0 || !OpenClipboard(formWindow)) return;
-  HDC windowDc = GetDC(formWindow);
-  HDC memory = CreateCompatibleDC(windowDc);
-  HBITMAP bitmap = CreateCompatibleBitmap(windowDc, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  PatBlt(memory, 0, 0, width, height, WHITENESS);
-  BitBlt(memory, 0, 0, width, height, windowDc, rect.left, rect.top, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  ReleaseDC(formWindow, windowDc);
-  if (SetClipboardData(CF_BITMAP, bitmap) == 0) DeleteObject(bitmap);
-  CloseClipboard();
 }
 
 WORD PASTEOBJECTSFROMCLIPBOARD(HWND formWindow) { return pasteClipForm(formWindow, nullptr); }

@@ -13,11 +13,9 @@
 #include "wintypes.h"
 
 // Copy and Cut (Cut then deletes the selection itself): 1 when the path is on the clipboard. In
-// edit mode a picture of the object is added as CF_BITMAP.
+// edit mode a picture of the object is added as CF_BITMAP (RENDEROBJECTTOCLIPBOARD, through the
+// running forms' hook).
 WORD COPYSELECTIONTOCLIPBOARD(HWND formWindow, int index);
-// The picture of the object (its rectangle as the form window shows it) added to the clipboard as
-// CF_BITMAP; the clipboard is not emptied.
-void RENDEROBJECTTOCLIPBOARD(HWND formWindow, HGLOBAL record, int index);
 // Paste at the saved places: 1 when pasted, 0 otherwise. The pasted object (or group) becomes the
 // window's current object (word 2) and the record goes back into window word 0.
 WORD PASTEOBJECTSFROMCLIPBOARD(HWND formWindow);

@@ -20,6 +20,9 @@ struct RunningFormHooks {
   DWORD (*setMdiBarSizes)(HWND formWindow, int16_t top, int16_t bottom) = nullptr;
   // Copies the 32 bytes of the paint information kept last (see GETPAINTINFOS); 1, or 0 when none.
   WORD (*paintInfo)(uint8_t* buffer) = nullptr;
+  // Adds the picture of an object (drawn by the twips renderer) to the open-able clipboard as
+  // CF_BITMAP (see RENDEROBJECTTOCLIPBOARD).
+  void (*renderObjectPicture)(HWND formWindow, HGLOBAL record, int index) = nullptr;
 };
 
 // The one table of the hooks, filled by core/forms at load time.

@@ -332,8 +332,21 @@ TEST_F(ObjectPasteTest, OneObjectIsCentredOnThePointAndDamagedClipboardsPasteNot
   // In edit mode the copy carries a picture of the object as well.
   task().run.editMode = 1;
   EXPECT_EQ(COPYSELECTIONTOCLIPBOARD(window_, index(button)), 1);
-  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
   EXPECT_TRUE(IsClipboardFormatAvailable(task().host.viewFormat));
+  ASSERT_TRUE(OpenClipboard(0));
+  BITMAP picture{};
+  HBITMAP drawn = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  EXPECT_NE(GetObject(drawn, sizeof picture, &picture), 0);
+  HDC dc = CreateCompatibleDC(0);
+  HGDIOBJ old = SelectObject(dc, drawn);
+  int marked = 0;  // the sides of the button's frame drawn on the white ground
+  for (int x = 0; x < 41; ++x) marked += GetPixel(dc, x, 10) != RGB(255, 255, 255) ? 1 : 0;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  CloseClipboard();
+  EXPECT_GE(marked, 2);
+  EXPECT_EQ(picture.bmWidth, 41);
+  EXPECT_EQ(picture.bmHeight, 21);
   PLRELEASEPLTSTRUCT(formOfWindow(target));
   DestroyWindow(target);
 }
