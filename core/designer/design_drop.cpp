@@ -1,6 +1,7 @@
 // Drops and pastes of objects on the design surface (see design_drop.h).
 #include "designer/design_drop.h"
 
+#include "designer/designer_settings.h"
 #include "designer/designer_state.h"
 #include "forms/object_drop.h"
 #include "model/le_bytes.h"
@@ -50,7 +51,12 @@ void PASTEOBJECTSCOMMAND(HWND surface, const POINT* point) {
     SendMessage(GetParent(surface), WM_COMMAND, kToolSelection, 0);
   }
   postStatusNotice(surface);
-  if (point != nullptr) PASTEOBJECTSATPOINT(surface, *point);
-  else PASTEOBJECTSFROMCLIPBOARD(surface);
+  if (point != nullptr) {
+    POINT at = *point;
+    SNAPPOINTTOGRID(surface, &at);
+    PASTEOBJECTSATPOINT(surface, at);
+  } else {
+    PASTEOBJECTSFROMCLIPBOARD(surface);
+  }
   postStatusNotice(surface);
 }
