@@ -19,7 +19,8 @@ constexpr unsigned long long kLargestDib = 16ULL * 1024 * 1024;  // the largest 
 DWORD le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 WORD le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
 
-DWORD rowSize(LONG width, WORD bits) { return DWORD((long long)width * bits + 31) / 32 * 4; }
+// Bytes of one row, computed wide so that a huge width cannot wrap to a small row.
+unsigned long long rowSize(LONG width, WORD bits) { return ((unsigned long long)std::max<LONG>(width, 0) * bits + 31) / 32 * 4; }
 
 // Reads from a file or from memory at *position; memory reads stop at `limit`.
 struct Reader {
@@ -82,6 +83,8 @@ HGLOBAL readHeader(Reader& in) {
   BITMAPINFOHEADER h;
   bool core;
   if (!parseHeader(raw, h, core)) return 0;
+  // A picture has a width and a height (INT_MIN has no positive height).
+  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return 0;
   WORD colours = core ? (h.biBitCount == 1 ? 2 : h.biBitCount == 4 ? 16 : h.biBitCount == 8 ? 256 : 0) : coloursOf(h);
   if (core) {
     in.seek(headerAt + kCoreSize);
@@ -89,8 +92,9 @@ HGLOBAL readHeader(Reader& in) {
   }
   // The bits take at least the rows the size asks for, whatever the header claims: a smaller
   // size would leave a block that drawing reads past.
-  DWORD rows = rowSize(h.biWidth, h.biBitCount) * DWORD(std::abs(h.biHeight));
-  if (h.biSizeImage == 0 || (h.biCompression == BI_RGB && h.biSizeImage < rows)) h.biSizeImage = rows;
+  unsigned long long rows = rowSize(h.biWidth, h.biBitCount) * (unsigned long long)std::abs(h.biHeight);
+  if (rows > kLargestDib) return 0;
+  if (h.biSizeImage == 0 || (h.biCompression == BI_RGB && h.biSizeImage < rows)) h.biSizeImage = DWORD(rows);
   if (h.biClrUsed == 0) h.biClrUsed = colours;
   HGLOBAL block = GlobalAlloc(kDibFlags, kInfoSize + DWORD(colours) * 4);
   BYTE* out = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
@@ -223,7 +227,7 @@ PLT_API BOOL DIBGETINFO(HGLOBAL dib, BITMAPINFOHEADER* info) {
   memcpy(info, block, kInfoSize);
   GlobalUnlock(dib);
   if (info->biSize == kInfoSize) {
-    if (info->biSizeImage == 0) info->biSizeImage = rowSize(info->biWidth, info->biBitCount) * DWORD(std::abs(info->biHeight));
+    if (info->biSizeImage == 0) info->biSizeImage = DWORD(rowSize(info->biWidth, info->biBitCount) * DWORD(std::abs(info->biHeight)));
     if (info->biClrUsed == 0) info->biClrUsed = coloursOf(*info);
   }
   return 1;
@@ -237,14 +241,14 @@ PLT_API BYTE* DIBBITS(const void* lockedDib) {
 PLT_API void DIBINITHEADER(BITMAPINFOHEADER* header, LONG width, LONG height, WORD depth) {
   if (header == nullptr) return;
   WORD bits = depth < 2 ? 1 : depth < 5 ? 4 : depth < 9 ? 8 : 24;
-  *header = BITMAPINFOHEADER{kInfoSize, width, height, 1, bits, BI_RGB, rowSize(width, bits) * DWORD(std::abs(height)), 0, 0, 0, 0};
+  *header = BITMAPINFOHEADER{kInfoSize, width, height, 1, bits, BI_RGB, DWORD(rowSize(width, bits) * DWORD(std::abs(height))), 0, 0, 0, 0};
 }
 
 PLT_API HPALETTE DIBCREATEPALETTE(HGLOBAL dib) {
   const BYTE* block = dib != 0 ? static_cast<const BYTE*>(GlobalLock(dib)) : nullptr;
   if (block == nullptr) return 0;
   HPALETTE palette = 0;
-  if (le32(block) == kInfoSize) {
+  if (GlobalSize(dib) >= kInfoSize && le32(block) == kInfoSize && GlobalSize(dib) >= kInfoSize + DIBCOLORTABLESIZE(block)) {
     WORD n = DIBNUMCOLORS(block);
     std::vector<PALETTEENTRY> entries;
     if (n > 0) {
@@ -265,10 +269,14 @@ PLT_API HBITMAP DIBTOBITMAP(HGLOBAL dib, HPALETTE palette, BOOL withTable) {
   const BYTE* block = dib != 0 ? static_cast<const BYTE*>(GlobalLock(dib)) : nullptr;
   if (block == nullptr) return 0;
   // A block too short for its rows (a caller's, or a header's wrong sizes) makes no bitmap.
+  if (GlobalSize(dib) < kInfoSize) {
+    GlobalUnlock(dib);
+    return 0;
+  }
   DWORD offset = le32(block) + (withTable ? DIBCOLORTABLESIZE(block) : 0);
   BITMAPINFOHEADER h{};
   memcpy(&h, block, kInfoSize);
-  unsigned long long needed = (unsigned long long)rowSize(h.biWidth, h.biBitCount) * DWORD(std::abs(h.biHeight));
+  unsigned long long needed = rowSize(h.biWidth, h.biBitCount) * (unsigned long long)std::abs((long long)h.biHeight);
   if (le32(block) != kInfoSize || h.biCompression != BI_RGB || offset + needed > GlobalSize(dib)) {
     GlobalUnlock(dib);
     return 0;
@@ -301,7 +309,7 @@ PLT_API HGLOBAL BITMAPTODIB(HBITMAP bitmap, DWORD compression, WORD depth, HPALE
   memcpy(&h, block, kInfoSize);
   GlobalUnlock(dib);
   if (h.biSizeImage == 0) {
-    h.biSizeImage = rowSize(h.biWidth, h.biBitCount) * DWORD(h.biHeight);
+    h.biSizeImage = DWORD(rowSize(h.biWidth, h.biBitCount) * DWORD(h.biHeight));
     if (compression != BI_RGB) h.biSizeImage = h.biSizeImage * 3 / 2;
   }
   HGLOBAL grown = GlobalReAlloc(dib, kInfoSize + h.biSizeImage + table, kDibFlags);

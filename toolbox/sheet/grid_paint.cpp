@@ -364,7 +364,12 @@ LRESULT paintSheet(Sheet& sheet, HDC given) {
   IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
   paintBackground(hdc, sheet, area);
   paintGrid(hdc, sheet, area, paint);
-  if (sheetDestroyed(hwnd)) return 0;
+  if (sheetDestroyed(hwnd)) {
+    // An owner-draw handler destroyed the sheet: the context is still given back.
+    RestoreDC(hdc, saved);
+    if (given == 0) EndPaint(hwnd, &ps);
+    return 0;
+  }
   if (given == 0) {
     // What was shown stays shown: the repainted part gets its inversion again.
     if (w.selectionShown) invertSelection(sheet, hdc);

@@ -94,6 +94,7 @@ bool readPicture(ByteReader& in, PictureTable& table, HBITMAP* bitmap) {
   uint32_t length = in.u32();
   if (!in.ok()) return false;
   if (length == 0) return true;
+  if (!in.has(length)) return false;
   std::vector<uint8_t> record(length);
   if (!in.raw(record.data(), length)) return false;
   if (length < kHeaderSize) return true;
@@ -181,7 +182,8 @@ bool readTypeImage(Sheet& sheet, ByteReader& in, const CellTypeRecord& saved, Pi
   CellTypeRecord built{};
   auto picture = [&](int at, bool handle, HBITMAP* bitmap, std::string* name) {
     *bitmap = 0;
-    if (typeI16(saved, at) == 0 && typeI32(saved, at) == 0) return true;
+    // The saver writes a field only for a non-zero 16-bit value (writePictureField).
+    if (typeI16(saved, at) == 0) return true;
     if (!handle) return in.text(name);
     if (!readPicture(in, pictures, bitmap)) return false;
     if (*bitmap != 0) sheet.typeBitmaps.push_back(*bitmap);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/caller_buffer.h"
 #include "base/date_values.h"
 #include "base/numbers.h"
 #include "base/picture_edit.h"
@@ -422,7 +423,7 @@ PLT_API LONG SSCOMBOBOXSENDMESSAGE(HWND h, SHORT col, SHORT row, SHORT message, 
       break;
     case 1032:
       if (text == nullptr || index >= count) return -1;
-      std::strcpy(reinterpret_cast<char*>(lParam), items[index].c_str());
+      pltdll::copyToCallerBuffer(reinterpret_cast<char*>(lParam), items[index].c_str());
       return static_cast<LONG>(items[index].size());
     case 1033: return index < count ? static_cast<LONG>(items[index].size()) : -1;
     case 1034:
