@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_lock.h"
 #include "model/dib_pictures.h"
 #include "model/form_file_link.h"
 #include "model/le_bytes.h"
@@ -158,6 +159,9 @@ const WORD kEveryKind[] = {kKindRectangle, kKindRoundRectangle, kKindEllipse, kK
 
 class ObjectPasteTest : public FormTest {
  protected:
+  // The clipboard form file lies beside the test program, shared by the test processes that CTest
+  // runs side by side: they take turns.
+  peltra_testing::FileLock clipFile_{peltra_testing::besideProgram("~clip.tmp.lock")};
   void SetUp() override {
     FormTest::SetUp();
     format_ = task().host.viewFormat;
