@@ -18,6 +18,7 @@
 #include "model/file_commands.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
+#include "model/locked_block.h"
 #include "model/object_groups.h"
 #include "model/property_blocks.h"
 #include "model/selection_marks.h"
@@ -473,11 +474,8 @@ int styleWord(HWND surface, int index, size_t offset, int fallback) {
     props = view.object(index).props();
   }
   if (props == 0 || GlobalSize(props) < style::kSize) return fallback;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(props));
-  if (p == nullptr) return fallback;
-  int value = getI16(p, offset);
-  GlobalUnlock(props);
-  return value;
+  LockedBlock<const uint8_t> p(props);
+  return p ? getI16(p.get(), offset) : fallback;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "designer/designer_state.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
+#include "model/selection_marks.h"
 #include "win16.h"
 
 namespace plt::designer {
@@ -88,13 +89,7 @@ void DRAWDRAGOUTLINE(HWND surface, WORD kind, WORD direction, POINT p1, POINT p2
     HGDIOBJ old = SelectObject(dc, GetStockObject(GRAY_BRUSH));
     int left = p1.x < p2.x ? p1.x : p2.x, right = p1.x < p2.x ? p2.x : p1.x;
     int top = p1.y < p2.y ? p1.y : p2.y, bottom = p1.y < p2.y ? p2.y : p1.y;
-    int width = right - left, height = bottom - top;
-    PatBlt(dc, left, top, width, 1, PATINVERT);
-    if (height > 1) {
-      PatBlt(dc, left, bottom - 1, width, 1, PATINVERT);
-      PatBlt(dc, left, top + 1, 1, height - 2, PATINVERT);
-      if (width > 1) PatBlt(dc, right - 1, top + 1, 1, height - 2, PATINVERT);
-    }
+    invertBorder(dc, left, top, right, bottom);
     SelectObject(dc, old);
   }
   ReleaseDC(surface, dc);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -291,17 +292,18 @@ WORD GETCUSTOMTOOLBITMAPS(HGLOBAL* block, int16_t firstClass) {
   }
   if (entries.empty()) return 0;
   HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(entries.size() * 4));
-  BYTE* p = list != 0 ? static_cast<BYTE*>(GlobalLock(list)) : nullptr;
-  if (p == nullptr) {
-    if (list != 0) GlobalFree(list);
-    for (const auto& entry : entries) DeleteObject(entry.first);
-    return 0;
+  {
+    LockedBlock<BYTE> p(list);
+    if (!p) {
+      if (list != 0) GlobalFree(list);
+      for (const auto& entry : entries) DeleteObject(entry.first);
+      return 0;
+    }
+    for (size_t n = 0; n < entries.size(); ++n) {
+      ctl::putWord(p.get(), static_cast<int>(n * 4), entries[n].first);
+      ctl::putWord(p.get(), static_cast<int>(n * 4 + 2), entries[n].second);
+    }
   }
-  for (size_t n = 0; n < entries.size(); ++n) {
-    ctl::putWord(p, static_cast<int>(n * 4), entries[n].first);
-    ctl::putWord(p, static_cast<int>(n * 4 + 2), entries[n].second);
-  }
-  GlobalUnlock(list);
   *block = list;
   return static_cast<WORD>(entries.size());
 }

@@ -25,19 +25,21 @@ void DRAWSELECTIONHANDLES(HDC dc, POINT topLeft, POINT bottomRight) {
 void DRAWINVERTFRAME(HDC dc, POINT topLeft, POINT bottomRight, BOOL first) {
   HBRUSH brush = CreateSolidBrush(first ? kFirstMemberColor : kOtherMemberColor);
   HGDIOBJ old = SelectObject(dc, brush);
-  int left = topLeft.x - 1, top = topLeft.y - 1, right = bottomRight.x + 1, bottom = bottomRight.y + 1;
-  int width = right - left, height = bottom - top;
-  PatBlt(dc, left, top, width, 1, PATINVERT);
-  if (height > 1) {
-    PatBlt(dc, left, top + 1, 1, height - 2, PATINVERT);
-    if (width > 1) PatBlt(dc, right - 1, top + 1, 1, height - 2, PATINVERT);
-    PatBlt(dc, left, bottom - 1, width, 1, PATINVERT);
-  }
+  plt::invertBorder(dc, topLeft.x - 1, topLeft.y - 1, bottomRight.x + 1, bottomRight.y + 1);
   SelectObject(dc, old);
   DeleteObject(brush);
 }
 
 namespace plt {
+
+void invertBorder(HDC dc, int left, int top, int right, int bottom) {
+  int width = right - left, height = bottom - top;
+  PatBlt(dc, left, top, width, 1, PATINVERT);
+  if (height <= 1) return;
+  PatBlt(dc, left, top + 1, 1, height - 2, PATINVERT);
+  if (width > 1) PatBlt(dc, right - 1, top + 1, 1, height - 2, PATINVERT);
+  PatBlt(dc, left, bottom - 1, width, 1, PATINVERT);
+}
 
 bool isDesignSurface(HWND window) {
   char name[16] = {};

@@ -16,6 +16,8 @@ void DRAWINVERTFRAME(HDC dc, POINT topLeft, POINT bottomRight, BOOL first);
 void REDRAWSELECTION(HWND surface);
 
 namespace plt {
+// Inverts the one-pixel border of the rectangle with the context's brush (PATINVERT).
+void invertBorder(HDC dc, int left, int top, int right, int bottom);
 // True for the designer's design surface (class "PlsForm").
 bool isDesignSurface(HWND window);
 // Draws the marks of object `index` of the record on a context set to the form mapping.
