@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
                        {kKindButton, "ChartForm", 145, 304, 110, 30, "Charts", kEventClick, "POPUP", "CHART.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
-                        // Taller than the other forms: a fifth and a sixth row of buttons.
-                        FormView(record).setI16(header::kHeight, 376);
+                        // Taller than the other forms: rows of buttons down to the eighth.
+                        FormView(record).setI16(header::kHeight, 448);
                         return true;
                       }) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
