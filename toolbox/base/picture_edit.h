@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/picture_mask.h"
+#include "pltdll/picture_values.h"
 #include "wintypes.h"
 
 PLT_API LRESULT EDITPICWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -13,10 +14,6 @@ PLT_API LRESULT EDITPICWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 PLT_API SHORT PICFMTTEXT(HWND window, HGLOBAL templ, HGLOBAL mask, LPCSTR value, LPSTR output, SHORT raw);
 PLT_API SHORT PICFORMATTEXT(HWND window, LPCSTR templ, LPCSTR mask, LPCSTR value, LPSTR output, SHORT raw);
 PLT_API SHORT PICSETVALUE(HWND window, LPCSTR raw);
-// 0 for a null pointer or a text longer than the mask's display length; else the raw value, 1.
-PLT_API SHORT PICTOVALUE(LPCSTR text, LPCSTR mask, LPSTR buffer);
-// The windowless merge of a raw value for display; 1 or 0.
-PLT_API SHORT PLTPICFMTTEXT(LPCSTR raw, LPSTR output, LPCSTR mask);
 
 constexpr UINT kPicGetMask = 0x0426;     // WM_USER+38
 constexpr UINT kPicSetMask = 0x0427;     // WM_USER+39
