@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/actions_executor.h"
+#include "forms/panels.h"
 #include "forms/running_forms.h"
 #include "forms/subclass_proc.h"
 #include "model/data_field_values.h"
@@ -19,6 +20,7 @@
 #include "model/object_commands.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
+#include "plt.h"
 #include "win16.h"
 
 namespace plt {
@@ -216,19 +218,26 @@ HWND createEditor(HWND formWindow, EditorKind kind, WORD id, const RECT& value, 
                              value.right - value.left, value.bottom - value.top, formWindow, static_cast<HMENU>(id),
                              instance, nullptr);
   if (editor == 0) return 0;
-  if (picture) {
-    HGLOBAL masks;
-    {
-      FormView form(formOfWindow(formWindow));
-      masks = form.u16(header::kMaskHandle);
-    }
-    char mask[32] = {};
-    WORD number = 0;
-    if (LockedBlock<const uint8_t> p(props); p && GlobalSize(props) >= data_field::kSize) number = getU16(p.get(), data_field::kFormat3);
-    if (masks != 0 && MASKTEXTAT(masks, number, mask) != 0) SendMessage(editor, kPictureSetMask, 0, reinterpret_cast<LPARAM>(mask));
-  }
+  char mask[kMaskTextSize];
+  if (picture && fieldMaskText(formWindow, props, mask)) SendMessage(editor, kPictureSetMask, 0, reinterpret_cast<LPARAM>(mask));
   subclassControl(editor, picture ? kClassPictureEdit : kClassEdit, DATAFLDNEWPROC);
   return editor;
+}
+
+// After the user or a script changed the field's value: the change event 16 runs at once when the
+// field's mask has it, and the panel the field is bound to notes the change.
+void announceChange(HWND formWindow, int index) {
+  WORD mask;
+  {
+    FormView form(formOfWindow(formWindow));
+    if (!form.inUse(index)) return;
+    mask = form.object(index).eventMask();
+  }
+  if ((mask & kEventChanged) != 0) {
+    CLEARFORMCMDBUSY();
+    SendMessage(formWindow, kMsgFormEvent, static_cast<WPARAM>(index), kEventChanged);
+  }
+  panels::panelChangeHook(formWindow, index);
 }
 
 void notify(HWND editor, WORD code) {
@@ -237,6 +246,21 @@ void notify(HWND editor, WORD code) {
 }
 
 }  // namespace
+
+bool fieldMaskText(HWND formWindow, HGLOBAL props, char (&mask)[kMaskTextSize]) {
+  mask[0] = '\0';
+  HGLOBAL masks;
+  {
+    FormView form(formOfWindow(formWindow));
+    if (!form.valid()) return false;
+    masks = form.u16(header::kMaskHandle);
+  }
+  WORD number = 0;
+  if (LockedBlock<const uint8_t> p(props); p && GlobalSize(props) >= data_field::kSize) {
+    number = getU16(p.get(), data_field::kFormat3);
+  }
+  return masks != 0 && MASKTEXTAT(masks, number, mask) != 0;
+}
 
 RECT FIELDVALUERECT(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption) {
   int gap;
@@ -325,14 +349,24 @@ WORD COMMITFIELDEDIT(HWND formWindow, int index) {
   bool off = (lookOf(props).checking & kCheckingOff) != 0;
   if (!storeFieldText(props, text, off)) return 0;
   INVALIDATEOBJECT(formWindow, index);
-  WORD mask;
-  {
-    FormView form(formOfWindow(formWindow));
-    mask = form.object(index).eventMask();
-  }
-  if ((mask & kEventChanged) != 0) {
-    CLEARFORMCMDBUSY();
-    SendMessage(formWindow, kMsgFormEvent, static_cast<WPARAM>(index), kEventChanged);
+  announceChange(formWindow, index);
+  return 1;
+}
+
+WORD SETFIELDFROMTEXT(HWND formWindow, int index, HGLOBAL props, LPCSTR text, bool shown) {
+  if (!storeFieldText(props, text != nullptr ? text : "", shown)) return 0;
+  if (shown || !isRunningForm(formWindow)) return 1;
+  announceChange(formWindow, index);
+  // An editor open on the field shows the new value: the field takes the focus again.
+  auto editor = static_cast<HWND>(runField(formWindow, run::kFieldEditor));
+  if (editor != 0 && IsWindowVisible(editor) && objectOfEditor(editor) == index) {
+    WORD id;
+    {
+      FormView form(formOfWindow(formWindow));
+      if (!form.inUse(index)) return 1;
+      id = form.object(index).id();
+    }
+    _PLSETFOCUS(formWindow, objectIdPointer(id));
   }
   return 1;
 }

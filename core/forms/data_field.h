@@ -14,6 +14,10 @@ namespace plt {
 void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL caption, int fontDpi = 0, bool withCaption = true);
 // The rectangle of the value inside the field's rectangle, for the value font in the DC.
 RECT FIELDVALUERECT(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption);
+constexpr size_t kMaskTextSize = 31;  // a mask template of 30 characters and its NUL
+// The template of a masked field from its form's mask list (the entry the field's format word 3
+// numbers); false, with an empty text, when the form has no list or no such entry.
+bool fieldMaskText(HWND formWindow, HGLOBAL props, char (&mask)[kMaskTextSize]);
 }  // namespace plt
 
 // Lays the form's shared editor over the field, filled with its value, and gives it the focus;
@@ -22,6 +26,10 @@ HWND BEGINFIELDEDIT(HWND formWindow, int index);
 // Stores the editor's text into the field when the editor edits it and was modified; 1 when the
 // value changed.
 WORD COMMITFIELDEDIT(HWND formWindow, int index);
+// Parses the text into the field's value (or, with `shown`, makes it the shown text); 1 when the
+// record changed, else 0. On a running form a changed value also raises the change event 16 when
+// the mask has it, tells the field's panel and reloads an editor open on the field.
+WORD SETFIELDFROMTEXT(HWND formWindow, int index, HGLOBAL props, LPCSTR text, bool shown);
 // Hides the editor when it edits the object at `index`.
 void HIDEFIELDEDITOR(HWND formWindow, int index);
 // The editor's subclass procedure.

@@ -133,11 +133,14 @@ void listItemsToData(const ObjectRef& object) {
   } else {
     LISTBOXTOTEXT(&text, object.window);
   }
-  if (text == 0) return;
   // The items stay in the control: the text replaces the stored data without going back to it.
+  if (text != 0) replaceDataText(object, text);
+}
+
+void replaceDataText(const ObjectRef& object, HGLOBAL text) {
   FormView form(formOfWindow(object.formWindow));
   if (!form.inUse(object.index)) {
-    GlobalFree(text);
+    if (text != 0) GlobalFree(text);
     return;
   }
   ObjectSlot slot = form.object(object.index);

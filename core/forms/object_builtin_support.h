@@ -61,6 +61,9 @@ int listSelectedItem(const ObjectRef& object);
 bool isExtendedSelection(const ObjectRef& object);
 // Rebuilds the object's stored data from its list or combo items.
 void listItemsToData(const ObjectRef& object);
+// Makes the text block (or 0) the object's data text in its slot, freeing the old data, without
+// handing it to the object's window; frees the block when the object is gone.
+void replaceDataText(const ObjectRef& object, HGLOBAL text);
 
 // A kind's own answer to one object built-in, for kinds whose contents live outside the form
 // record: tables (56), spreadsheets (560) and data fields (558). The kind's code registers one

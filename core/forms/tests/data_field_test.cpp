@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/data_field.h"
+#include "forms/object_builtins.h"
 #include "model/data_field_values.h"
 #include "model/le_bytes.h"
 #include "model/mask_templates.h"
@@ -88,6 +89,52 @@ TEST_F(DataFieldTest, EditorStoresOnEnterAndKeepsTheValueOnEscape) {
   type("ann");
   clickObject(form_, "Other");  // losing the focus stores too
   EXPECT_EQ(fieldValueText(props("Name"), false), "ann");
+}
+
+TEST_F(DataFieldTest, ScriptTextsReachTheCaptionTheValueAndTheShownText) {
+  ASSERT_NE(openForm(), 0);
+  auto text = [this](int row) {
+    char out[256] = {};
+    GETOBJECTTEXT(form_, "Amount", row, 1, out);
+    return std::string(out);
+  };
+  recordedEvents().clear();
+  EXPECT_EQ(SETOBJECTTEXT(form_, "Amount", "1234", 1, 1), 1);
+  EXPECT_EQ(text(1), "1234");
+  EXPECT_EQ(text(-1), "1234");
+  EXPECT_EQ(recordedEvents().size(), 1u);  // a new value raises the change event
+  EXPECT_EQ(SETOBJECTTEXT(form_, "Amount", "1234", -1, -1), 1);
+  EXPECT_EQ(recordedEvents().size(), 1u);  // the same value changes nothing
+  EXPECT_EQ(SETOBJECTTEXT(form_, "Amount", "shown instead", 2, 1), 1);
+  EXPECT_EQ(text(2), "shown instead");
+  EXPECT_EQ(text(1), "1234");
+  EXPECT_EQ(recordedEvents().size(), 1u);  // a shown text raises none
+  EXPECT_EQ(SETOBJECTTEXT(form_, "Amount", "Total", 0, 1), 1);
+  EXPECT_EQ(text(0), "Total");
+  EXPECT_EQ(text(1), "1234");
+}
+
+TEST_F(DataFieldTest, AMaskedFieldTakesAndGivesItsRawValue) {
+  writeForm("MASKRAW", "Masked", {{kKindDataField, "Code", RECT{20, 20, 220, 70}}}, [](HGLOBAL record) {
+    HGLOBAL masks = 0;
+    WORD number = ADDMASKTEMPLATE(&masks, "AA-99");
+    FormView form(record);
+    form.setU16(header::kMaskHandle, masks);
+    setType(record, 0, kFieldMasked);
+    auto* p = static_cast<uint8_t*>(GlobalLock(form.object(0).props()));
+    putU16(p, data_field::kFormat3, number);
+    GlobalUnlock(form.object(0).props());
+  });
+  form_ = open("MASKRAW");
+  ASSERT_NE(form_, 0);
+  char out[256] = {};
+  EXPECT_EQ(SETOBJECTTEXT(form_, "Code", "ab12", 1, 1), 1);
+  EXPECT_EQ(fieldValueText(props("Code"), false), "ab-12");
+  GETOBJECTTEXT(form_, "Code", 1, 1, out);
+  EXPECT_STREQ(out, "ab12");
+  // A value the mask refuses leaves the field without a value.
+  EXPECT_EQ(SETOBJECTTEXT(form_, "Code", "1234", 1, 1), 1);
+  EXPECT_EQ(fieldValueText(props("Code"), false), "");
 }
 
 std::string className(HWND window) {

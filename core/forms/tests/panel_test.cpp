@@ -7,6 +7,7 @@
 #include "forms/actions_executor.h"
 #include "forms/panels.h"
 #include "forms/line_edit_model.h"
+#include "forms/object_builtins.h"
 #include "model/le_bytes.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -251,6 +252,36 @@ TEST_P(PanelTest, FocusMovesRaiseTheFieldRowAndPanelEventsInOrder) {
   EXPECT_NE(std::find(write.begin(), write.end(), 2049), write.end());
   EXPECT_NE(std::find(write.begin(), write.end(), 2065), write.end());
   EXPECT_EQ(rows("SELECT name FROM items WHERE id = 1"), "changed\n");
+}
+
+TEST_P(PanelTest, ADataFieldShowsItsColumnAndAnEditMarksItsRowChanged) {
+  makeItems();
+  HWND form = openForm({{kKindInputBox, "E.ID", {10, 10, 60, 30}}, {kKindDataField, "E.NAME", {70, 10, 250, 50}}});
+  ASSERT_NE(form, 0);
+  DWORD pid = access(form, 1, "E", "id", "items");
+  ASSERT_NE(pid, 0u);
+  PLPANELSETORDERBY(pid, "id");
+  PLPANELOPTIONS(pid, panels::kSaveNever);
+  ASSERT_EQ(PLPANELREQUEST(pid), 10);
+  auto value = [form] {
+    char text[256] = {};
+    GETOBJECTTEXT(form, "E.NAME", 1, 1, text);
+    return std::string(text);
+  };
+  EXPECT_EQ(value(), "n1");
+  EXPECT_EQ(PANELMODIFIED(pid), 0);
+  clickObject(form, "E.NAME");
+  PltTestType("renamed");
+  PltTestKey(VK_RETURN, TRUE);
+  PltTestKey(VK_RETURN, FALSE);
+  PltPumpUntilIdle();
+  EXPECT_EQ(value(), "renamed");
+  EXPECT_EQ(PANELMODIFIED(pid), 1);
+  EXPECT_EQ(PLPANELVALIDATE(pid, 0), 1);
+  EXPECT_EQ(rows("SELECT name FROM items WHERE id = 1"), "renamed\n");
+  PLPANELNEXT(pid);
+  EXPECT_EQ(value(), "n2");
+  EXPECT_EQ(PANELMODIFIED(pid), 0);
 }
 
 TEST_P(PanelTest, EventScriptsCancelLeavingARowAndMayReleaseThePanelTheyServe) {
