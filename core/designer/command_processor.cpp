@@ -7,6 +7,10 @@
 #include "designer/design_surface.h"
 #include "designer/designer_settings.h"
 #include "designer/designer_state.h"
+#include "designer/formatting_commands.h"
+#include "designer/properties_command.h"
+#include "designer/small_dialogs.h"
+#include "designer/style_dialogs.h"
 #include "designer/status_line.h"
 #include "designer/table_order.h"
 #include "designer/tab_order.h"
@@ -38,8 +42,7 @@ constexpr WORD kNew = 10, kOpen = 11, kSave = 12, kSaveAs = 13, kPrint = 14, kEx
                kOptions = 33, kTest = 37, kFront = 60, kBack = 61, kTabOrder = 64, kSettings = 89, kExport = 113,
                kGroup = 580, kRunJoin = 601, kRunQueryMenu = 606;
 constexpr WORD kAlignFirst = 65, kSpaceAcross = 71, kSpaceDown = 72, kSameWidth = 73, kSameHeight = 74;
-constexpr WORD kDefaultWidthFirst = 75, kDefaultWidthLast = 83, kObjectWidthFirst = 1075, kObjectWidthLast = 1083;
-constexpr WORD kObjectPatternOffset = 1000;
+constexpr WORD kWindowStyle = 36, kPanel = 559, kProperties = 1001, kAttributes = 1003, kSecondPage = 1011;
 constexpr UINT kHelpFileString = 499;
 
 HMENU frameMenu() { return GetMenu(task().host.mainWindow); }
@@ -54,11 +57,6 @@ bool isTool(WORD id) {
     default:
       return false;
   }
-}
-
-bool isLineWidth(int id, int first) {
-  int width = id - first;
-  return width == 0 || width == 1 || width == 2 || width == 4 || width == 6 || width == 8;
 }
 
 void clearSelection(HWND surface) {
@@ -96,39 +94,6 @@ void makeUndoFile() {
   if (file != HFILE_ERROR) _lclose(file);
   d.undoFile = name;
   d.undoState = 0;
-}
-
-// Runs a change on the current object, or on a group's record and then each member.
-template <typename Change>
-void applyToSelection(HWND surface, Change change) {
-  HGLOBAL form = surfaceForm(surface);
-  int16_t current = currentObject(surface);
-  if (current < 0) return;
-  if (ISANYGROUP(form, current)) {
-    change(current, FALSE);
-    for (WORD id : groupMembers(form, current)) {
-      int member = OBJECTINDEXFROMID(form, id);
-      if (member < 0) break;
-      change(member, TRUE);
-    }
-  } else {
-    change(current, TRUE);
-  }
-  markChanged();
-}
-
-void setDefaultLineWidth(WORD id) {
-  DesignerStyle& defaults = task().designer;
-  CheckMenuItem(frameMenu(), kDefaultWidthFirst + defaults.penWidth, MF_BYCOMMAND | MF_UNCHECKED);
-  CheckMenuItem(frameMenu(), id, MF_BYCOMMAND | MF_CHECKED);
-  defaults.penWidth = static_cast<WORD>(id - kDefaultWidthFirst);
-}
-
-void setDefaultFillPattern(WORD id) {
-  DesignerStyle& defaults = task().designer;
-  CheckMenuItem(frameMenu(), defaults.fillPattern, MF_BYCOMMAND | MF_UNCHECKED);
-  CheckMenuItem(frameMenu(), id, MF_BYCOMMAND | MF_CHECKED);
-  defaults.fillPattern = id;
 }
 
 void runProgram(LPCSTR program) {
@@ -320,6 +285,24 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
       SAMESIZEGROUPMEMBERS(surface, current, id == kSameHeight);
       return 0;
     case kSettings: SETTINGSCOMMAND(surface); return 0;
+    case kAbout: _ABOUTDLGCALL(frame); return 0;
+    case kWindowStyle:
+      clearSelection(surface);
+      if (EDITFORMWINDOWSTYLE(surface) == 1) {
+        markChanged();
+        postStatusNotice(surface);
+        InvalidateRect(surface, nullptr, TRUE);
+      }
+      return 0;
+    case kPanel:
+      REDRAWSELECTION(surface);
+      if (ISGROUPSELECT(surfaceForm(surface), current)) DROPGROUPSELECT(surfaceForm(surface), current);
+      setCurrentObject(surface, -1);
+      if (NEWPANELOBJECT(surface) == 1) markChanged();
+      return 0;
+    case kProperties: OBJECTPROPERTIESCOMMAND(task().host.statusWindow, surface, 1); return 0;
+    case kAttributes: OBJECTPROPERTIESCOMMAND(task().host.statusWindow, surface, 0); return 0;
+    case kSecondPage: OBJECTPROPERTIESCOMMAND(task().host.statusWindow, surface, 2); return 0;
     case kGroup: groupOrUngroup(surface); return 0;
     case kRunJoin: runProgram("PLTJOIN.EXE"); return 0;
     case kRunQueryMenu: runProgram("QRYMENU.EXE"); return 0;
@@ -335,18 +318,8 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
     else SETCLASSCURSOR2(surface, kKindCustomControl);
   } else if (isTool(id)) {
     chooseTool(surface, id);
-  } else if (id >= kDefaultWidthFirst && id <= kDefaultWidthLast && isLineWidth(id, kDefaultWidthFirst)) {
-    setDefaultLineWidth(id);
-  } else if (id >= kObjectWidthFirst && id <= kObjectWidthLast && isLineWidth(id, kObjectWidthFirst)) {
-    applyToSelection(surface, [&](int index, BOOL redraw) {
-      SETOBJECTPEN(surface, index, 0xFFFFFFFF, id - kObjectWidthFirst, redraw);
-    });
-  } else if (isFillPattern(id - kObjectPatternOffset)) {
-    applyToSelection(surface, [&](int index, BOOL redraw) {
-      SETOBJECTFILLPATTERN(surface, index, static_cast<WORD>(id - kObjectPatternOffset), redraw);
-    });
-  } else if (isFillPattern(id)) {
-    setDefaultFillPattern(id);
+  } else {
+    FORMATTINGCOMMAND(surface, id);
   }
   return 0;
 }

@@ -32,21 +32,6 @@ using namespace plt::designer;
 
 namespace {
 
-struct ObjectInfo {
-  bool valid = false;
-  RECT rect{};
-  WORD kind = 0;
-  WORD format = 0;
-  HWND window = 0;
-};
-
-ObjectInfo objectInfo(HGLOBAL form, int index) {
-  FormView view(form);
-  if (!view.valid() || !view.inUse(index)) return {};
-  ObjectSlot object = view.object(index);
-  return ObjectInfo{true, object.rect(), object.kind(), object.dataFormat(), object.window()};
-}
-
 POINT topLeft(const RECT& r) { return POINT{r.left, r.top}; }
 POINT bottomRight(const RECT& r) { return POINT{r.right, r.bottom}; }
 
@@ -104,7 +89,7 @@ bool groupClick(HWND surface, POINT point, int previous) {
   if (hit < 0 || previous < 0) return false;
   int group = trailingGroupSelection(form);
   if (group < 0) {
-    RECT r = objectInfo(form, previous).rect;
+    RECT r = objectSnapshot(form, previous).rect;
     group = ADDOBJECTWITHDEFAULTS(&form, 2, kKindGroupSelect, topLeft(r), bottomRight(r));
     SetWindowWord(surface, kFormWindowWordRecord, form);
     if (group < 0) return false;
@@ -119,7 +104,7 @@ bool groupClick(HWND surface, POINT point, int previous) {
 
 void startOutline(HWND surface, DragMode mode, int index, POINT point) {
   DragState& d = state().drag;
-  ObjectInfo object = objectInfo(surfaceForm(surface), index);
+  ObjectSnapshot object = objectSnapshot(surfaceForm(surface), index);
   d.outline = toSurface(surface, object.rect);
   drawOutline(surface, object.kind, object.format, d.outline);
   d.step = d.last = d.current = snapped(surface, point);
@@ -183,7 +168,7 @@ void finishMove(HWND surface, POINT point) {
   DragState& d = state().drag;
   int index = currentObject(surface);
   HGLOBAL form = surfaceForm(surface);
-  ObjectInfo object = objectInfo(form, index);
+  ObjectSnapshot object = objectSnapshot(form, index);
   drawOutline(surface, object.kind, object.format, d.outline);
   d.current = snapped(surface, point);
   OffsetRect(&d.outline, d.current.x - d.step.x, d.current.y - d.step.y);
@@ -211,7 +196,7 @@ void finishResize(HWND surface) {
   DragState& d = state().drag;
   int index = currentObject(surface);
   HGLOBAL form = surfaceForm(surface);
-  ObjectInfo object = objectInfo(form, index);
+  ObjectSnapshot object = objectSnapshot(form, index);
   drawOutline(surface, object.kind, object.format, d.outline);
   ReleaseCapture();
   d.mode = DragMode::kNone;
@@ -309,7 +294,7 @@ LRESULT DESIGNMOUSEDOWN(HWND surface, UINT message, WPARAM keys, POINT point) {
   LRESULT result = 0;
   int handle = previous >= 0 ? HITTESTHANDLES(surface, point) : 0;
   if (handle != 0) {
-    ObjectInfo object = objectInfo(form, previous);
+    ObjectSnapshot object = objectSnapshot(form, previous);
     d.fixedHeight = object.rect.bottom - object.rect.top;
     d.handle = handle;
     startOutline(surface, DragMode::kResize, previous, point);
@@ -329,7 +314,7 @@ LRESULT DESIGNMOUSEDOWN(HWND surface, UINT message, WPARAM keys, POINT point) {
     setCurrentObject(surface, hit);
     if (hit != previous && ISGROUPSELECT(surfaceForm(surface), previous)) DROPGROUPSELECT(surfaceForm(surface), previous);
     sendStatusNotice(surface);
-    ObjectInfo object = objectInfo(surfaceForm(surface), hit);
+    ObjectSnapshot object = objectSnapshot(surfaceForm(surface), hit);
     if (hit >= 0 && message != WM_RBUTTONDOWN) {
       if (hit == previous && object.kind == kKindSpreadsheet) {
         ReleaseCapture();
@@ -379,7 +364,7 @@ LRESULT DESIGNMOUSEMOVE(HWND surface, WPARAM keys, POINT point) {
     case DragMode::kResize: {
       d.current = snapped(surface, point);
       if (samePoint(d.current, d.last)) break;
-      ObjectInfo object = objectInfo(surfaceForm(surface), currentObject(surface));
+      ObjectSnapshot object = objectSnapshot(surfaceForm(surface), currentObject(surface));
       drawOutline(surface, object.kind, object.format, d.outline);
       d.last = d.current;
       if (d.mode == DragMode::kMove) OffsetRect(&d.outline, d.current.x - d.step.x, d.current.y - d.step.y);
@@ -416,13 +401,13 @@ LRESULT DESIGNDOUBLECLICK(HWND surface, POINT point) {
     REDRAWSELECTION(surface);
   }
   int16_t current = currentObject(surface);
-  if (current >= 0) SHOWOBJECTPOPUP(current, objectInfo(surfaceForm(surface), current).kind, point, surface);
+  if (current >= 0) SHOWOBJECTPOPUP(current, objectSnapshot(surfaceForm(surface), current).kind, point, surface);
   return 1;
 }
 
 WORD TOGGLEGROUPMEMBER(HGLOBAL form, int index) {
   int group = trailingGroupSelection(form);
-  ObjectInfo object = objectInfo(form, index);
+  ObjectSnapshot object = objectSnapshot(form, index);
   if (group < 0 || !object.valid) return 0;
   WORD id;
   {
@@ -443,7 +428,7 @@ WORD TOGGLEGROUPMEMBER(HGLOBAL form, int index) {
   RECT all{};
   bool first = true;
   for (WORD member : members) {
-    RECT r = objectInfo(form, OBJECTINDEXFROMID(form, member)).rect;
+    RECT r = objectSnapshot(form, OBJECTINDEXFROMID(form, member)).rect;
     if (IsRectEmpty(&r)) InflateRect(&r, 2, 2);
     if (first) all = r;
     else UnionRect(&all, &all, &r);
@@ -458,7 +443,7 @@ WORD TOGGLEGROUPMEMBER(HGLOBAL form, int index) {
 BOOL GROUPHASDATAFIELD(HWND surface, int index) {
   HGLOBAL form = surfaceForm(surface);
   for (WORD id : groupMembers(form, index))
-    if (objectInfo(form, OBJECTINDEXFROMID(form, id)).kind == kKindDataField) return TRUE;
+    if (objectSnapshot(form, OBJECTINDEXFROMID(form, id)).kind == kKindDataField) return TRUE;
   return FALSE;
 }
 

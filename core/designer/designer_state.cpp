@@ -28,6 +28,13 @@ void sendStatusNotice(HWND surface) {
   if (HWND status = task().host.statusWindow) SendMessage(status, kStatusNotice, surface, 0);
 }
 
+ObjectSnapshot objectSnapshot(HGLOBAL form, int index) {
+  FormView view(form);
+  if (!view.valid() || !view.inUse(index)) return {};
+  ObjectSlot object = view.object(index);
+  return ObjectSnapshot{true, object.rect(), object.kind(), object.dataFormat(), object.data(), object.window()};
+}
+
 void markChanged() { setFormModified(true); }
 
 }  // namespace plt::designer

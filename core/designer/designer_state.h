@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/form_record.h"
 #include "win16.h"
 
 namespace plt::designer {
@@ -58,6 +59,39 @@ struct TabOrderState {
   WNDPROC previousProc = nullptr;
 };
 
+// The attributes dialog's work copies of one object's record and action, the shortcut name read
+// from its field and the line chosen in the action choice list.
+struct AttributesWork {
+  uint8_t record[kObjectRecordSize] = {};
+  uint8_t action[action::kSize] = {};
+  char keyName[16] = {};
+  int chosen = -1;
+};
+
+// The style dialogs' work copies: one StyleRecord, two for a data field (label, value).
+struct StyleWork {
+  uint8_t style[2 * 88] = {};
+};
+
+// The form window style dialog's work copies of the form header's fields and what is derived.
+struct FormStyleWork {
+  HWND window = 0;
+  char caption[41] = {};
+  int16_t x = 0, y = 0;
+  WORD width = 0, height = 0;
+  COLORREF colour = 0;
+  WORD flags = 0;
+  DWORD style = 0;
+  int borderKind = 0;
+  bool systemMenu = false;
+};
+
+// The surface and object index that the scroll-bar and panel dialogs act on.
+struct DialogTarget {
+  HWND surface = 0;
+  int index = -1;
+};
+
 struct DesignerState {
   HWND surface = 0;
   HWND rulers[3] = {};  // horizontal, vertical, corner
@@ -75,6 +109,16 @@ struct DesignerState {
   TabOrderState tabOrder;
   HGLOBAL editorBlock = 0;  // the text block the multi-line editor works on
   int unitChoice = 0;       // the unit radio button chosen while the Options dialog is open
+  AttributesWork attributes;
+  StyleWork styles;
+  FormStyleWork formStyle;
+  COLORREF colourSlot = 0;              // handed to and returned by the colour dialog
+  CHOOSECOLOR* colourRecord = nullptr;         // the colour dialog's record while it runs
+  DialogTarget target;
+  uint8_t scrollControl[105] = {};      // the scroll-bar dialog's ControlStruct copy
+  DWORD scrollRange = 0;                // minimum (low word) and maximum (high word)
+  char panelName[41] = {};
+  bool fontSystemColour = false;        // the font dialog's system text colour entry is chosen
 };
 
 // Where the frame's children go in a client area of the size given: the status line across the
@@ -94,6 +138,18 @@ void setCurrentObject(HWND surface, int16_t index);
 // Posts (or sends) the status notice for the surface to the status line.
 void postStatusNotice(HWND surface);
 void sendStatusNotice(HWND surface);
+// What the designer's windows read of one object of a form at once; valid is false for an index
+// outside the table or a slot not in use.
+struct ObjectSnapshot {
+  bool valid = false;
+  RECT rect{};
+  WORD kind = 0;
+  WORD format = 0;
+  HGLOBAL data = 0;
+  HWND window = 0;
+};
+ObjectSnapshot objectSnapshot(HGLOBAL form, int index);
+
 // Marks the edited form changed.
 void markChanged();
 

@@ -24,21 +24,6 @@ constexpr int kName = 201, kText = 202, kEditData = 203, kObjectList = 204;
 constexpr int kCommandObjectList = 34;
 constexpr int kCaptionLength = 40;
 
-struct Current {
-  bool valid = false;
-  WORD kind = 0;
-  WORD format = 0;
-  HGLOBAL data = 0;
-  HWND window = 0;
-};
-
-Current currentInfo(HWND surface, int index) {
-  FormView form(surfaceForm(surface));
-  if (!form.valid() || !form.inUse(index)) return {};
-  ObjectSlot object = form.object(index);
-  return Current{true, object.kind(), object.dataFormat(), object.data(), object.window()};
-}
-
 std::string windowText(HWND window) {
   char text[256] = {};
   if (window != 0) GetWindowText(window, text, sizeof text);
@@ -88,7 +73,7 @@ void REFRESHSTATUSLINE(HWND dialog, HWND window) {
   HGLOBAL form = surfaceForm(surface);
   if (window != surface || surface == 0 || form == 0) return;
   int index = currentObject(surface);
-  Current object = currentInfo(surface, index);
+  ObjectSnapshot object = objectSnapshot(surfaceForm(surface), index);
   HWND name = GetDlgItem(dialog, kName), edit = GetDlgItem(dialog, kEditData);
   if (!object.valid) {
     char caption[header::kCaptionWidth] = {};
@@ -131,7 +116,7 @@ void APPLYSTATUSLINE(HWND dialog, int index) {
   HWND surface = designSurface();
   HGLOBAL form = surfaceForm(surface);
   if (form == 0) return;
-  Current object = currentInfo(surface, index);
+  ObjectSnapshot object = objectSnapshot(surfaceForm(surface), index);
   if (object.valid && IsWindowEnabled(GetDlgItem(dialog, kName))) {
     std::string name = fieldText(dialog, kName).substr(0, kMaxObjectName);
     {
@@ -170,7 +155,7 @@ void APPLYSTATUSLINE(HWND dialog, int index) {
 HGLOBAL OBJECTDATAASTEXT(HWND surface) {
   HGLOBAL form = surfaceForm(surface);
   int index = currentObject(surface);
-  Current object = currentInfo(surface, index);
+  ObjectSnapshot object = objectSnapshot(surfaceForm(surface), index);
   if (form == 0 || !object.valid) return 0;
   switch (object.kind) {
     case kKindEditBox: case kKindInputBox: case kKindCustomControl:
@@ -199,7 +184,7 @@ void STATUSLINEBUTTON(HWND dialog, int id) {
   }
   HWND surface = designSurface();
   // A spreadsheet's cells cannot be read out as text yet: editing an empty text would wipe them.
-  if (currentInfo(surface, currentObject(surface)).kind == kKindSpreadsheet) return;
+  if (objectSnapshot(surfaceForm(surface), currentObject(surface)).kind == kKindSpreadsheet) return;
   HGLOBAL data = OBJECTDATAASTEXT(surface);
   if (EDITDATATEXTDLG(surface, &data) == 1) {
     _SETDATA(surface, currentObject(surface), data, kDataText, 0);

@@ -2,9 +2,36 @@
 #include "model/designer_link.h"
 
 #include "model/add_objects.h"
+#include "model/task_state.h"
 
-void NEWOBJECTFONT(LOGFONT* font) { DEFAULTOBJECTFONT(font); }
+#include "model/property_blocks.h"
+#include "win16.h"
 
-DWORD DEFAULTBORDERSTYLE() { return 0; }
+void BUILDDEFAULTFONT() {
+  plt::DesignerStyle& d = plt::task().designer;
+  DEFAULTOBJECTFONT(&d.defaultFont);
+  d.chosenFont = d.defaultFont;
+  d.needsDefaultFont = false;
+}
 
-WORD DEFAULTTEXTALIGN() { return 0; }
+void NEWOBJECTFONT(LOGFONT* font) {
+  plt::TaskState& t = plt::task();
+  if (t.run.editMode) {
+    if (t.designer.needsDefaultFont) BUILDDEFAULTFONT();
+    *font = t.designer.defaultFont;
+    return;
+  }
+  *font = LOGFONT{};
+  GetObject(GetStockObject(SYSTEM_FONT), sizeof *font, font);
+  TWIPSFROMDEVICEFONTHEIGHT(font, t.screen.dpiY);
+  font->lfWidth = 0;
+}
+
+void DESIGNERDEFAULTFONT(LOGFONT* font) {
+  if (plt::task().designer.needsDefaultFont) BUILDDEFAULTFONT();
+  *font = plt::task().designer.chosenFont;
+}
+
+DWORD DEFAULTBORDERSTYLE() { return plt::task().run.editMode ? plt::task().designer.frameStyle : 0; }
+
+WORD DEFAULTTEXTALIGN() { return plt::task().run.editMode ? plt::task().designer.alignment : 32; }

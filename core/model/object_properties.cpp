@@ -319,7 +319,7 @@ void SETOBJECTSTYLEHALF(HWND formWindow, int index, WORD value, BOOL high, BOOL 
 void APPLYOBJECTFONT(HWND formWindow, int index, BOOL value, BOOL repaint) {
   if (index < 0) return;
   LOGFONT font{};
-  NEWOBJECTFONT(&font);
+  DESIGNERDEFAULTFONT(&font);
   bool inputBox;
   {
     FormView form(formOfWindow(formWindow));

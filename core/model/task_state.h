@@ -95,6 +95,13 @@ struct DesignerStyle {
   WORD fillPattern = 42;
   COLORREF textColor = 0;
   WORD dataFieldPlacement = 16;
+  DWORD frameStyle = 0;  // frame word pair of new objects' styles
+  WORD alignment = 0;    // text alignment word of new objects' styles
+  // Fonts, heights in twips: the default font of new objects and the font last chosen in the
+  // font dialog; both are built on first use (needsDefaultFont until then).
+  LOGFONT defaultFont{};
+  LOGFONT chosenFont{};
+  bool needsDefaultFont = true;
 };
 
 // One part of a task's state whose type belongs to a layer above the model: made on first use

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "designer/designer_state.h"
 #include "designer_host.h"
@@ -18,6 +21,58 @@
 #include "win16.h"
 
 namespace plt::testing {
+
+// A user at a modal dialog: each time a dialog waits for input it sends WM_ENTERIDLE to its owner;
+// an owner taken over here then runs the next step on that dialog. Nested dialogs are owned by
+// the dialog that opens them: a step that opens one takes that dialog over first (own).
+class DialogSteps {
+ public:
+  using Step = std::function<void(HWND dialog)>;
+  static DialogSteps& get() {
+    static DialogSteps steps;
+    return steps;
+  }
+  void own(HWND window) {
+    if (window == 0 || old_.count(window) != 0) return;
+    old_[window] = SetWindowLong(window, GWL_WNDPROC, WndProcToLong(ownerProc));
+  }
+  void add(Step step) { steps_.push_back(std::move(step)); }
+  bool done() const { return steps_.empty(); }
+  void clear() {
+    steps_.clear();
+    for (auto& [window, proc] : old_)
+      if (IsWindow(window)) SetWindowLong(window, GWL_WNDPROC, proc);
+    old_.clear();
+  }
+
+ private:
+  static LRESULT ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DialogSteps& self = get();
+    LONG old = self.old_[window];
+    if (message == WM_ENTERIDLE && !self.steps_.empty()) {
+      Step step = self.steps_.front();
+      self.steps_.erase(self.steps_.begin());
+      HWND dialog = static_cast<HWND>(lParam);
+      step(dialog);
+      if (IsWindow(dialog)) PostMessage(dialog, WM_NULL, 0, 0);
+      return 0;
+    }
+    if (message == WM_NCDESTROY) self.old_.erase(window);
+    return CallWindowProc(LongToWndProc(old), window, message, wParam, lParam);
+  }
+  std::vector<Step> steps_;
+  std::map<HWND, LONG> old_;
+};
+
+// A button of a dialog pressed (its WM_COMMAND as a click gives it).
+inline void press(HWND dialog, int id, WORD code = BN_CLICKED) {
+  SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(GetDlgItem(dialog, id), code));
+}
+inline std::string itemText(HWND dialog, int id) {
+  char text[300] = {};
+  GetDlgItemText(dialog, id, text, sizeof text);
+  return text;
+}
 
 class DesignerTest : public ::testing::Test {
  protected:
@@ -41,6 +96,7 @@ class DesignerTest : public ::testing::Test {
     }
   }
   void TearDown() override {
+    DialogSteps::get().clear();
     if (IsWindow(frame_)) DestroyWindow(frame_);
     PltPumpUntilIdle();
     // The frame's end posted WM_QUIT, which ends a host's loop: take it, as that loop would.

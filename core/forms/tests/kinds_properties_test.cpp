@@ -171,7 +171,7 @@ TEST_F(ObjectFontTest, ApplyObjectFontGivesTheDesignersCurrentFont) {
   applyFontToObject(window_, button, large, false, false);
   APPLYOBJECTFONTREDRAW(window_, button, FALSE);
   LOGFONT current{}, stored{};
-  NEWOBJECTFONT(&current);
+  DESIGNERDEFAULTFONT(&current);
   GETOBJECTFONT(window_, button, &stored, FALSE);
   EXPECT_EQ(stored.lfHeight, current.lfHeight);
   EXPECT_STREQ(stored.lfFaceName, current.lfFaceName);
