@@ -8,6 +8,8 @@
 #include "designer/designer_settings.h"
 #include "designer/designer_state.h"
 #include "designer/formatting_commands.h"
+#include "designer/menu_preview.h"
+#include "designer/object_list_dialog.h"
 #include "designer/properties_command.h"
 #include "designer/small_dialogs.h"
 #include "designer/style_dialogs.h"
@@ -42,6 +44,7 @@ constexpr WORD kNew = 10, kOpen = 11, kSave = 12, kSaveAs = 13, kPrint = 14, kEx
                kOptions = 33, kTest = 37, kFront = 60, kBack = 61, kTabOrder = 64, kSettings = 89, kExport = 113,
                kGroup = 580, kRunJoin = 601, kRunQueryMenu = 606;
 constexpr WORD kAlignFirst = 65, kSpaceAcross = 71, kSpaceDown = 72, kSameWidth = 73, kSameHeight = 74;
+constexpr WORD kObjectList = 34, kMenuPreview = 38, kEditMenu = 39;
 constexpr WORD kWindowStyle = 36, kPanel = 559, kProperties = 1001, kAttributes = 1003, kSecondPage = 1011;
 constexpr UINT kHelpFileString = 499;
 
@@ -94,6 +97,13 @@ void makeUndoFile() {
   if (file != HFILE_ERROR) _lclose(file);
   d.undoFile = name;
   d.undoState = 0;
+}
+
+// Opens (or raises) the menu preview and has it build the form's menu.
+void openMenuPreview(HWND frame, HWND surface) {
+  HGLOBAL form = surfaceForm(surface);
+  if (HWND preview = OPENMENUPREVIEW(frame, form)) SendMessage(preview, WM_USER + 1, form, 0);
+  markChanged();
 }
 
 void runProgram(LPCSTR program) {
@@ -286,6 +296,24 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
       return 0;
     case kSettings: SETTINGSCOMMAND(surface); return 0;
     case kAbout: _ABOUTDLGCALL(frame); return 0;
+    case kObjectList: {
+      if (d.menuPreview != 0) DestroyWindow(d.menuPreview);
+      clearSelection(surface);
+      std::string name = d.undoFile;
+      bool copied = SAVEFORMFROMDESIGNER(surface, name.data()) != 0;
+      if (OPENOBJECTLIST(surface) == 1 && copied) d.undoState = kObjectList;
+      return 0;
+    }
+    case kMenuPreview:
+      clearSelection(surface);
+      openMenuPreview(frame, surface);
+      return 0;
+    case kEditMenu:
+      if (EDITFORMMENUTEXT(surface) == 1) {
+        clearSelection(surface);
+        openMenuPreview(frame, surface);
+      }
+      return 0;
     case kWindowStyle:
       clearSelection(surface);
       if (EDITFORMWINDOWSTYLE(surface) == 1) {

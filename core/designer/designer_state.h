@@ -92,6 +92,24 @@ struct DialogTarget {
   int index = -1;
 };
 
+// The property dialogs' work copy of an object's 105-byte block and the object it belongs to.
+struct PropertyWork {
+  HWND surface = 0;
+  int index = -1;
+  uint8_t control[105] = {};
+  bool listEdited = false;  // the object's items were edited while the dialog ran
+};
+
+// The table definition dialog's working copy (a block), its form window, the column being
+// edited, and its flags.
+struct TableDefinitionWork {
+  HGLOBAL copy = 0;
+  HWND formWindow = 0;
+  int selected = 0;
+  bool ignoreTitleChange = false;
+  bool contentsEdited = false;
+};
+
 struct DesignerState {
   HWND surface = 0;
   HWND rulers[3] = {};  // horizontal, vertical, corner
@@ -118,7 +136,11 @@ struct DesignerState {
   uint8_t scrollControl[105] = {};      // the scroll-bar dialog's ControlStruct copy
   DWORD scrollRange = 0;                // minimum (low word) and maximum (high word)
   char panelName[41] = {};
-  bool fontSystemColour = false;        // the font dialog's system text colour entry is chosen
+  bool fontSystemColour = false;
+  PropertyWork properties;
+  TableDefinitionWork tableDefinition;
+  HWND objectListSurface = 0;           // the surface the object list dialog lists
+  bool menuPreviewClass = false;        // the preview window's class is registered        // the font dialog's system text colour entry is chosen
 };
 
 // Where the frame's children go in a client area of the size given: the status line across the

@@ -16,21 +16,6 @@
 using namespace plt;
 using namespace plt::designer;
 
-namespace {
-
-bool hasPropertyDialog(WORD kind) {
-  switch (kind) {
-    case kKindEditBox: case kKindTable: case kKindInputBox: case kKindButton: case kKindListBox:
-    case kKindComboBox: case kKindScrollBar: case kKindDataField: case kKindSpreadsheet: case kKindOptionList:
-    case kKindCustomControl:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 WORD OBJECTPROPERTIESCOMMAND(HWND statusLine, HWND surface, int mode) {
   if (surfaceForm(surface) == 0) return 0;
   int index = currentObject(surface);
