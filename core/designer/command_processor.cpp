@@ -16,6 +16,7 @@
 #include "designer/status_line.h"
 #include "designer/table_order.h"
 #include "designer/tab_order.h"
+#include "designer/toolbox.h"
 #include "model/custom_classes.h"
 #include "model/duplicate_objects.h"
 #include "model/delete_objects.h"
@@ -44,7 +45,7 @@ constexpr WORD kNew = 10, kOpen = 11, kSave = 12, kSaveAs = 13, kPrint = 14, kEx
                kOptions = 33, kTest = 37, kFront = 60, kBack = 61, kTabOrder = 64, kSettings = 89, kExport = 113,
                kGroup = 580, kRunJoin = 601, kRunQueryMenu = 606;
 constexpr WORD kAlignFirst = 65, kSpaceAcross = 71, kSpaceDown = 72, kSameWidth = 73, kSameHeight = 74;
-constexpr WORD kObjectList = 34, kMenuPreview = 38, kEditMenu = 39;
+constexpr WORD kAddLibrary = 9, kObjectList = 34, kMenuPreview = 38, kEditMenu = 39;
 constexpr WORD kWindowStyle = 36, kPanel = 559, kProperties = 1001, kAttributes = 1003, kSecondPage = 1011;
 constexpr UINT kHelpFileString = 499;
 
@@ -97,6 +98,44 @@ void makeUndoFile() {
   if (file != HFILE_ERROR) _lclose(file);
   d.undoFile = name;
   d.undoState = 0;
+}
+
+// The custom control tool: the user picks the class to place in the class list, with the tool
+// windows disabled meanwhile; without a pick the selection tool comes back.
+void chooseCustomClass(HWND frame, HWND surface) {
+  DesignerState& d = state();
+  chooseTool(surface, kKindCustomControl);
+  for (HWND tools : {d.toolbox, d.palette})
+    if (tools != 0) EnableWindow(tools, FALSE);
+  bool picked = CUSTOMCONTROLSDLG(surface) != 0;
+  for (HWND tools : {d.toolbox, d.palette})
+    if (tools != 0) EnableWindow(tools, TRUE);
+  if (!picked) {
+    PostMessage(frame, WM_COMMAND, kToolSelection, 0);
+    return;
+  }
+  SETCLASSCURSOR2(surface, kKindCustomControl);
+  if (d.palette != 0) SendMessage(d.palette, WM_COMMAND, static_cast<WPARAM>(FINDCURRENTCUSTOMCLASS()), 0);
+}
+
+// Adds a custom control library; its classes' tool bitmaps join the palette (made when there is
+// none yet, and then shown).
+void addCustomLibrary(HWND frame, HWND) {
+  DesignerState& d = state();
+  WORD before = GETCUSTOMCLASSCOUNT();
+  if (LOADCUSTOMDLL(frame, "") == 0) return;
+  HGLOBAL entries = 0;
+  int n = GETCUSTOMTOOLBITMAPS(&entries, static_cast<int16_t>(before));
+  if (n > 0) {
+    if (d.palette != 0) {
+      SendMessage(d.palette, kAddPaletteButtons, static_cast<WPARAM>(n), static_cast<LPARAM>(entries));
+    } else {
+      POINT at{0, 63};
+      ClientToScreen(frame, &at);
+      d.palette = CREATETOOLPALETTE(frame, WS_POPUP | WS_BORDER, at.x, at.y, 24, 24, 1, paletteColumns(n), n, entries, TRUE);
+    }
+  }
+  task().settings.customToolBox = 1;
 }
 
 // Opens (or raises) the menu preview and has it build the form's menu.
@@ -296,6 +335,7 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
       return 0;
     case kSettings: SETTINGSCOMMAND(surface); return 0;
     case kAbout: _ABOUTDLGCALL(frame); return 0;
+    case kAddLibrary: addCustomLibrary(frame, surface); return 0;
     case kObjectList: {
       if (d.menuPreview != 0) DestroyWindow(d.menuPreview);
       clearSelection(surface);
@@ -340,10 +380,7 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
     undoCopy(surface, id);
     ALIGNGROUPMEMBERS(surface, current, id);
   } else if (id == kKindCustomControl) {
-    // The class is chosen in the custom tool palette; without a chosen class the tool is left.
-    chooseTool(surface, id);
-    if (FINDCURRENTCUSTOMCLASS() < 0) PostMessage(frame, WM_COMMAND, kToolSelection, 0);
-    else SETCLASSCURSOR2(surface, kKindCustomControl);
+    chooseCustomClass(frame, surface);
   } else if (isTool(id)) {
     chooseTool(surface, id);
   } else {

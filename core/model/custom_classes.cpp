@@ -33,12 +33,19 @@ struct ClassRecord {
   ctl::CTLSTYLEPROC style = nullptr;
 };
 
+// The library path and short name the add dialog answers.
+struct AddRequest {
+  char path[128] = {};
+  char name[13] = {};
+};
+
 struct CustomControlTables {
   std::vector<ClassRecord> classes;
   std::vector<std::array<BYTE, ctl::kInfoSize>> infos;  // designer: one copy per class
   std::vector<HMODULE> modules;                          // libraries loaded without classes in the table
   std::string current;                                   // the class the designer places next
   LONG unknownProcedure = 0;
+  AddRequest addRequest;
 };
 
 CustomControlTables& tables() { return task().customControls.get<CustomControlTables>(); }
@@ -306,4 +313,184 @@ WORD GETCUSTOMTOOLBITMAPS(HGLOBAL* block, int16_t firstClass) {
   }
   *block = list;
   return static_cast<WORD>(entries.size());
+}
+
+namespace plt {
+namespace {
+
+constexpr UINT kStringAskSingleClass = 1530, kStringNoClasses = 1531, kStringTooManyClasses = 1532;
+constexpr UINT kStringBrowseTitle = 1533, kStringSectionRemoved = 1630, kStringCustomCaption = 599;
+constexpr int kClassList = 101, kPathEdit = 605, kNameEdit = 606, kBrowse = 607, kRemoveAll = 3;
+constexpr int kPathWidth = 127, kNameWidth = 12;
+
+std::string hostText(UINT id) {
+  char text[256] = {};
+  LoadString(task().host.instance, id, text, sizeof text);
+  return text;
+}
+
+int hostMessage(HWND owner, UINT id, UINT flags) {
+  return MessageBox(owner, hostText(id).c_str(), hostText(kStringCustomCaption).c_str(), flags);
+}
+
+// The file name of a path without its directory and extension: after the last ":" or "\", cut
+// at the first ".".
+std::string libraryStem(const std::string& path) {
+  size_t slash = path.find_last_of(":\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.substr(0, name.find('.'));
+}
+
+AddRequest& addRequest() { return tables().addRequest; }
+
+}  // namespace
+}  // namespace plt
+
+PLT_API BOOL CUSTLOADDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  PLT_ENTRY(FALSE);
+  AddRequest& r = addRequest();
+  if (message == WM_INITDIALOG) {
+    SendDlgItemMessage(dialog, kPathEdit, EM_LIMITTEXT, kPathWidth, 0);
+    SendDlgItemMessage(dialog, kNameEdit, EM_LIMITTEXT, kNameWidth, 0);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  switch (wParam) {
+    case kBrowse: {
+      char file[kPathWidth + 1] = {}, title[kNameWidth + 1] = {};
+      std::string caption = hostText(kStringBrowseTitle);
+      OPENFILENAME ofn{};
+      ofn.lStructSize = sizeof ofn;
+      ofn.hwndOwner = dialog;
+      ofn.lpstrFilter = "Libraries (*.DLL)\0*.DLL\0";
+      ofn.lpstrFile = file;
+      ofn.nMaxFile = sizeof file;
+      ofn.lpstrFileTitle = title;
+      ofn.nMaxFileTitle = sizeof title;
+      ofn.lpstrTitle = caption.c_str();
+      ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+      if (GetOpenFileName(&ofn)) {
+        SetDlgItemText(dialog, kPathEdit, file);
+        SetDlgItemText(dialog, kNameEdit, title);
+      }
+      return TRUE;
+    }
+    case kRemoveAll:
+      WritePrivateProfileString(kCustomSection, nullptr, nullptr, kPlayerSettings);
+      WritePrivateProfileString(kCustomSection, nullptr, nullptr, kDesignerSettings);
+      hostMessage(dialog, kStringSectionRemoved, MB_OK | MB_ICONINFORMATION);
+      return TRUE;
+    case IDOK: {
+      r = AddRequest{};
+      GetDlgItemText(dialog, kPathEdit, r.path, sizeof r.path);
+      GetDlgItemText(dialog, kNameEdit, r.name, sizeof r.name);
+      if (std::strlen(r.path) < 5) {
+        r = AddRequest{};
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      if (r.name[0] == '\0') {
+        std::string path = r.path;
+        size_t slash = path.find_last_of(":\\");
+        lstrcpyn(r.name, (slash == std::string::npos ? path : path.substr(slash + 1)).c_str(), sizeof r.name);
+      }
+      if (std::strlen(r.name) <= 4) {
+        r = AddRequest{};
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      EndDialog(dialog, 1);
+      return TRUE;
+    }
+    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+    default: return FALSE;
+  }
+}
+
+WORD LOADCUSTOMDLL(HWND owner, LPCSTR library) {
+  CustomControlTables& t = tables();
+  if (t.classes.size() >= kMostClasses) {
+    hostMessage(owner, kStringTooManyClasses, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  AddRequest& r = addRequest();
+  r = AddRequest{};
+  if (library != nullptr && library[0] != '\0') {
+    lstrcpyn(r.path, library, sizeof r.path);
+    std::string path = r.path;
+    size_t slash = path.find_last_of(":\\");
+    lstrcpyn(r.name, (slash == std::string::npos ? path : path.substr(slash + 1)).c_str(), sizeof r.name);
+  } else if (DialogBox(task().host.instance, MAKEINTRESOURCE(602), owner, CUSTLOADDLGPROC) != 1) {
+    return 0;
+  }
+  HMODULE module = LoadLibrary(r.path);
+  if (module < 32) return 0;
+  std::string key;
+  auto listClasses = reinterpret_cast<ctl::LISTCLASSESPROC>(GetProcAddress(module, "ListClasses"));
+  if (listClasses != nullptr) {
+    if (addListedClasses(t, module, listClasses) > 0) key = kListPrefix + libraryStem(r.path);
+  } else {
+    if (hostMessage(owner, kStringAskSingleClass, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+      FreeLibrary(module);
+      return 0;
+    }
+    size_t before = t.classes.size();
+    if (addSingleClass(t, module) && t.classes.size() > before) key = t.classes.back().name;
+  }
+  if (key.empty()) {
+    FreeLibrary(module);
+    return 0;
+  }
+  WritePrivateProfileString(kCustomSection, key.c_str(), r.path, kDesignerSettings);
+  WritePrivateProfileString(kCustomSection, key.c_str(), r.name, kPlayerSettings);
+  return 1;
+}
+
+PLT_API BOOL CUSTOMDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  PLT_ENTRY(FALSE);
+  CustomControlTables& t = tables();
+  HWND list = GetDlgItem(dialog, kClassList);
+  if (message == WM_INITDIALOG) {
+    for (size_t i = 0; i < t.classes.size(); ++i) {
+      const char* title = reinterpret_cast<const char*>(t.infos[i].data() + ctl::kInfoTitle);
+      std::string shown(title, strnlen(title, ctl::kInfoTypes - ctl::kInfoTitle));
+      if (shown.empty()) shown = t.classes[i].name;
+      SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    }
+    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(FINDCURRENTCUSTOMCLASS()), 0);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  if (wParam == kClassList && HIWORD(lParam) == LBN_DBLCLK) wParam = IDOK;
+  if (wParam == IDOK) {
+    LRESULT chosen = SendMessage(list, LB_GETCURSEL, 0, 0);
+    if (chosen < 0) return TRUE;
+    SELECTCUSTOMCLASS(static_cast<int16_t>(chosen));
+    EndDialog(dialog, 1);
+    return TRUE;
+  }
+  if (wParam == IDCANCEL) {
+    EndDialog(dialog, 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+WORD CUSTOMCONTROLSDLG(HWND owner) {
+  if (tables().classes.empty()) {
+    hostMessage(owner, kStringNoClasses, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  return DialogBox(task().host.instance, MAKEINTRESOURCE(601), owner, CUSTOMDLGPROC) == 1 ? 1 : 0;
+}
+
+WORD GETCUSTOMCLASSENTRY(int16_t index, BYTE* entry) {
+  const CustomControlTables& t = tables();
+  if (index < 0 || static_cast<size_t>(index) >= t.classes.size()) return 0;
+  const ClassRecord& record = t.classes[static_cast<size_t>(index)];
+  std::memset(entry, 0, kCustomClassEntrySize);
+  std::memcpy(entry, record.name, ctl::kClassNameSize);
+  ctl::putDword(entry, ctl::kClassNameSize, record.defaultStyle);
+  ctl::putWord(entry, ctl::kClassNameSize + 4, record.module);
+  return 1;
 }

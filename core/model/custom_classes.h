@@ -58,3 +58,19 @@ WORD GETCUSTOMCLASSCOUNT();
 // (bitmap, class index) word pairs, one per class that offers one (its first; the others are
 // deleted); answers the count, 0 and no block when there are none.
 WORD GETCUSTOMTOOLBITMAPS(HGLOBAL* block, int16_t firstClass);
+
+// Designer: adds one custom control library, `library` or (for "") the one the host's add dialog
+// 602 asks for, with its classes, and writes it into the settings; 1 when classes were added, 0
+// when cancelled, at 100 classes (the host's warning 1532) or when it added none (freed).
+WORD LOADCUSTOMDLL(HWND owner, LPCSTR library);
+// Designer: the host's dialog 601 listing the classes (title, or class name without one); OK makes
+// the chosen class the one placed next. 1 when one was chosen; without classes the host's
+// warning 1531 and 0.
+WORD CUSTOMCONTROLSDLG(HWND owner);
+// The class record at `index` into `entry` (36 bytes: class name 20, default style u32, module
+// u16, the rest zero); 1, or 0 for an index outside the table.
+constexpr size_t kCustomClassEntrySize = 36;
+WORD GETCUSTOMCLASSENTRY(int16_t index, BYTE* entry);
+
+PLT_API BOOL CUSTLOADDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+PLT_API BOOL CUSTOMDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
