@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/font_lists.h"
 #include "model/form_record.h"
 #include "win16.h"
 
@@ -140,7 +141,9 @@ struct DesignerState {
   PropertyWork properties;
   TableDefinitionWork tableDefinition;
   HWND objectListSurface = 0;           // the surface the object list dialog lists
-  bool menuPreviewClass = false;        // the preview window's class is registered        // the font dialog's system text colour entry is chosen
+  bool menuPreviewClass = false;
+  FontLists fontLists;                  // the "FontDlg" dialog's faces, sizes and choice
+  int fontDialogStyle = 0;              // the effect bits while "FontDlg" is open        // the preview window's class is registered        // the font dialog's system text colour entry is chosen
 };
 
 // Where the frame's children go in a client area of the size given: the status line across the

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "designer/designer_state.h"
+#include "designer/font_lists.h"
 #include "designer/rulers.h"
 #include "designer/status_line.h"
 #include "designer/toolbox.h"
@@ -139,8 +140,7 @@ PLT_API WORD _INITMENU(HWND frame) {
   PostMessage(frame, WM_COMMAND, kToolSelection, 0);
   PostMessage(frame, WM_COMMAND, task().designer.fillPattern, 0);
   PostMessage(frame, WM_COMMAND, kLineWidthOne, 0);
-  // The font lists of the font choice are not made yet; their count would be the answer.
-  return 0;
+  return static_cast<WORD>(_INITFONTLIST(frame));
 }
 
 PLT_API void _FREEBITMAPS() {
