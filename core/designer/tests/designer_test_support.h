@@ -108,6 +108,7 @@ class DesignerTest : public ::testing::Test {
     kept.paletteClassRegistered = designer::state().toolboxState.paletteClassRegistered;
     designer::state() = designer::DesignerState{};
     designer::state().toolboxState = kept;
+    task().designer = DesignerStyle{};
     task().host.statusWindow = 0;
     setFormModified(false);
     DosMapDrive('R', nullptr);
