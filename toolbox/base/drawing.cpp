@@ -8,6 +8,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "pictures/dib.h"
 #include "user.h"
 
 namespace {
@@ -98,7 +99,7 @@ bool readPackedDib(const uint8_t* block, size_t size, PackedDib& dib) {
   DWORD colours = bitCount == 24 ? coloursUsed : (coloursUsed != 0 ? coloursUsed : (1u << bitCount));
   if (colours > 256) return false;
   size_t rows = static_cast<size_t>(height < 0 ? -height : height);
-  size_t stride = ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
+  size_t stride = size_t(dibRowBytes(width, bitCount));
   size_t bitsOffset = headerSize + colours * 4;
   if (bitsOffset > size || stride * rows > size - bitsOffset) return false;
   dib.info = reinterpret_cast<const BITMAPINFO*>(block);  // the block holds the API's own layout

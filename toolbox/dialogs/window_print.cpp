@@ -4,6 +4,7 @@
 
 #include "base/dos.h"
 #include "dialogs/printers.h"
+#include "pictures/dib.h"
 #include "pltdll/dialogs.h"
 #include "win16.h"
 
@@ -55,7 +56,7 @@ bool grabScreen(const RECT& area, ScreenPicture* picture) {
   int depth = info.bmBitsPixel * info.bmPlanes;
   picture->bits = depth <= 1 ? 1 : depth <= 4 ? 4 : depth <= 8 ? 8 : 24;
   int colours = picture->bits <= 8 ? 1 << picture->bits : 0;
-  size_t stride = ((static_cast<size_t>(width) * picture->bits + 31) / 32) * 4;
+  size_t stride = size_t(pltdll::dibRowBytes(width, picture->bits));
   picture->bytes.assign(kInfoHeader + colours * 4 + stride * height, '\0');
   auto* header = reinterpret_cast<BITMAPINFOHEADER*>(picture->bytes.data());
   header->biSize = kInfoHeader;

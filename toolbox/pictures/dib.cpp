@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/caller_buffer.h"
+#include "pictures/picture_source.h"
 #include "kernel.h"
 #include "user.h"
 
@@ -19,32 +20,8 @@ constexpr unsigned long long kLargestDib = 16ULL * 1024 * 1024;  // the largest 
 DWORD le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 WORD le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
 
-// Bytes of one row, computed wide so that a huge width cannot wrap to a small row.
-unsigned long long rowSize(LONG width, WORD bits) { return ((unsigned long long)std::max<LONG>(width, 0) * bits + 31) / 32 * 4; }
-
-// Reads from a file or from memory at *position; memory reads stop at `limit`.
-struct Reader {
-  HFILE file;
-  const BYTE* memory;
-  DWORD limit;
-  DWORD* position;
-  DWORD read(void* out, DWORD count) {
-    if (memory != nullptr) {
-      DWORD n = *position < limit ? std::min(count, limit - *position) : 0;
-      if (n > 0) memcpy(out, memory + *position, n);
-      *position += count;
-      return n;
-    }
-    UINT got = _lread(file, out, UINT(count));
-    if (got == UINT(HFILE_ERROR)) got = 0;
-    *position += got;
-    return got;
-  }
-  void seek(DWORD to) {
-    if (memory == nullptr) _llseek(file, LONG(to), 0);
-    *position = to;
-  }
-};
+using pltdll::dibRowBytes;
+using pltdll::PictureSource;
 
 // The info header from 40 bytes, or from the first 12 of a core header.
 bool parseHeader(const BYTE* b, BITMAPINFOHEADER& h, bool& core) {
@@ -68,17 +45,16 @@ WORD coloursOf(const BITMAPINFOHEADER& h) {
   return h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 ? WORD(most) : 0;
 }
 
-HGLOBAL readHeader(Reader& in) {
-  if (in.memory == nullptr && in.file == HFILE_ERROR) return 0;
-  DWORD start = in.memory != nullptr ? *in.position : DWORD(_llseek(in.file, 0, 1));
-  *in.position = start;
+HGLOBAL readHeader(PictureSource& in) {
+  if (!in.isOpen()) return 0;
+  DWORD start = in.position();
   BYTE fileHeader[kFileHeaderSize];
   if (in.read(fileHeader, kFileHeaderSize) != kFileHeaderSize) return 0;
   DWORD offBits = 0;
   if (le16(fileHeader) == 0x4D42) offBits = le32(fileHeader + 10);
   else in.seek(start);
   BYTE raw[kInfoSize] = {};
-  DWORD headerAt = *in.position;
+  DWORD headerAt = in.position();
   if (in.read(raw, kInfoSize) != kInfoSize) return 0;
   BITMAPINFOHEADER h;
   bool core;
@@ -92,7 +68,7 @@ HGLOBAL readHeader(Reader& in) {
   }
   // The bits take at least the rows the size asks for, whatever the header claims: a smaller
   // size would leave a block that drawing reads past.
-  unsigned long long rows = rowSize(h.biWidth, h.biBitCount) * (unsigned long long)std::abs(h.biHeight);
+  unsigned long long rows = dibRowBytes(h.biWidth, h.biBitCount) * (unsigned long long)std::abs(h.biHeight);
   if (rows > kLargestDib) return 0;
   if (h.biSizeImage == 0 || (h.biCompression == BI_RGB && h.biSizeImage < rows)) h.biSizeImage = DWORD(rows);
   if (h.biClrUsed == 0) h.biClrUsed = colours;
@@ -121,12 +97,12 @@ HGLOBAL readHeader(Reader& in) {
   return block;
 }
 
-DWORD readBits(Reader& in, BYTE* destination, DWORD count) {
+DWORD readBits(PictureSource& in, BYTE* destination, DWORD count) {
   DWORD done = 0;
   while (done < count) {
     DWORD piece = std::min(kPiece, count - done);
     DWORD got = in.read(destination + done, piece);
-    if (in.memory == nullptr && got < piece) return 0;
+    if (in.inPlace() && got < piece) return 0;
     done += piece;
   }
   return count;
@@ -163,20 +139,30 @@ HPALETTE paletteOf(const std::vector<PALETTEENTRY>& entries) {
   return CreatePalette(logical);
 }
 
+// A caller's file, read in place, or its memory image at `position`, bounded by the block's end
+// when the layer knows the block.
+PictureSource callerSource(HFILE file, const BYTE* memory, DWORD position) {
+  if (memory == nullptr) return PictureSource(file);
+  DWORD room = DWORD(pltdll::knownRoom(memory));
+  return PictureSource(memory, room != 0 ? room : 0xFFFFFFFF, position);
+}
+
 }  // namespace
 
 PLT_API HGLOBAL DIBREADHEADER(HFILE file, const BYTE* memory, LPDWORD position) {
   if (position == nullptr) return 0;
-  DWORD room = memory != nullptr ? DWORD(pltdll::knownRoom(memory)) : 0;
-  Reader in{file, memory, room != 0 ? room : 0xFFFFFFFF, position};
-  return readHeader(in);
+  PictureSource in = callerSource(file, memory, *position);
+  HGLOBAL header = readHeader(in);
+  *position = in.position();
+  return header;
 }
 
 PLT_API DWORD DIBREADBITS(HFILE file, BYTE* destination, DWORD count, const BYTE* memory, LPDWORD position) {
   if (position == nullptr || destination == nullptr) return 0;
-  DWORD room = memory != nullptr ? DWORD(pltdll::knownRoom(memory)) : 0;
-  Reader in{file, memory, room != 0 ? room : 0xFFFFFFFF, position};
-  return readBits(in, destination, count);
+  PictureSource in = callerSource(file, memory, *position);
+  DWORD done = readBits(in, destination, count);
+  *position = in.position();
+  return done;
 }
 
 PLT_API HGLOBAL DIBREADBMP(LPCSTR fileName, const BYTE* memory, DWORD size) {
@@ -185,8 +171,7 @@ PLT_API HGLOBAL DIBREADBMP(LPCSTR fileName, const BYTE* memory, DWORD size) {
     OFSTRUCT ofs{};
     if (fileName == nullptr || (file = OpenFile(fileName, &ofs, OF_READ)) == HFILE_ERROR) return 0;
   }
-  DWORD position = 0;
-  Reader in{file, memory, size, &position};
+  PictureSource in = memory != nullptr ? PictureSource(memory, size, 0) : PictureSource(file);
   HGLOBAL dib = readHeader(in);
   BITMAPINFOHEADER h{};
   HGLOBAL grown = 0;
@@ -227,7 +212,7 @@ PLT_API BOOL DIBGETINFO(HGLOBAL dib, BITMAPINFOHEADER* info) {
   memcpy(info, block, kInfoSize);
   GlobalUnlock(dib);
   if (info->biSize == kInfoSize) {
-    if (info->biSizeImage == 0) info->biSizeImage = DWORD(rowSize(info->biWidth, info->biBitCount) * DWORD(std::abs(info->biHeight)));
+    if (info->biSizeImage == 0) info->biSizeImage = DWORD(dibRowBytes(info->biWidth, info->biBitCount) * DWORD(std::abs(info->biHeight)));
     if (info->biClrUsed == 0) info->biClrUsed = coloursOf(*info);
   }
   return 1;
@@ -241,7 +226,7 @@ PLT_API BYTE* DIBBITS(const void* lockedDib) {
 PLT_API void DIBINITHEADER(BITMAPINFOHEADER* header, LONG width, LONG height, WORD depth) {
   if (header == nullptr) return;
   WORD bits = depth < 2 ? 1 : depth < 5 ? 4 : depth < 9 ? 8 : 24;
-  *header = BITMAPINFOHEADER{kInfoSize, width, height, 1, bits, BI_RGB, DWORD(rowSize(width, bits) * DWORD(std::abs(height))), 0, 0, 0, 0};
+  *header = BITMAPINFOHEADER{kInfoSize, width, height, 1, bits, BI_RGB, DWORD(dibRowBytes(width, bits) * DWORD(std::abs(height))), 0, 0, 0, 0};
 }
 
 PLT_API HPALETTE DIBCREATEPALETTE(HGLOBAL dib) {
@@ -276,7 +261,7 @@ PLT_API HBITMAP DIBTOBITMAP(HGLOBAL dib, HPALETTE palette, BOOL withTable) {
   DWORD offset = le32(block) + (withTable ? DIBCOLORTABLESIZE(block) : 0);
   BITMAPINFOHEADER h{};
   memcpy(&h, block, kInfoSize);
-  unsigned long long needed = rowSize(h.biWidth, h.biBitCount) * (unsigned long long)std::abs((long long)h.biHeight);
+  unsigned long long needed = dibRowBytes(h.biWidth, h.biBitCount) * (unsigned long long)std::abs((long long)h.biHeight);
   if (le32(block) != kInfoSize || h.biCompression != BI_RGB || offset + needed > GlobalSize(dib)) {
     GlobalUnlock(dib);
     return 0;
@@ -309,7 +294,7 @@ PLT_API HGLOBAL BITMAPTODIB(HBITMAP bitmap, DWORD compression, WORD depth, HPALE
   memcpy(&h, block, kInfoSize);
   GlobalUnlock(dib);
   if (h.biSizeImage == 0) {
-    h.biSizeImage = DWORD(rowSize(h.biWidth, h.biBitCount) * DWORD(h.biHeight));
+    h.biSizeImage = DWORD(dibRowBytes(h.biWidth, h.biBitCount) * DWORD(h.biHeight));
     if (compression != BI_RGB) h.biSizeImage = h.biSizeImage * 3 / 2;
   }
   HGLOBAL grown = GlobalReAlloc(dib, kInfoSize + h.biSizeImage + table, kDibFlags);

@@ -26,3 +26,11 @@ PLT_API HGLOBAL DIBFROMBITMAP(HBITMAP bitmap, HPALETTE palette);
 PLT_API HPALETTE CREATEIDENTITYPALETTE();
 PLT_API SHORT SCREENPALETTESIZE(HDC dc);
 PLT_API void* HUGEMEMCOPY(void* destination, const void* source, DWORD count);
+
+namespace pltdll {
+// The bytes of one DIB row of `width` pixels of `bits` bits each: whole 32-bit words, counted in
+// 64 bits so that no width wraps to a small row (a negative width has no bytes).
+constexpr unsigned long long dibRowBytes(long long width, int bits) {
+  return ((unsigned long long)(width > 0 ? width : 0) * unsigned(bits > 0 ? bits : 0) + 31) / 32 * 4;
+}
+}  // namespace pltdll

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pictures/dib.h"
 #include "pictures/indexed_bitmap.h"
 #include "pictures/picture_source.h"
 
@@ -82,7 +83,9 @@ class RowOrder {
 };
 
 // Decodes the codes of one image into rows; false for damaged data (a minimum code size outside
-// 2 to 9, a code beyond the table, a chain longer than the stack).
+// 2 to 9, a first code that is no root, a chain longer than the stack). A code above the next
+// free one stands for the next free one, as other readers take it; codes of at most 12 bits
+// never reach past the table.
 bool decodeImage(PictureSource& source, pltdll::IndexedBitmap& out, int width, int height, bool interlaced) {
   int m = source.byte();
   if (m < 2 || m > 9) return false;
@@ -90,7 +93,7 @@ bool decodeImage(PictureSource& source, pltdll::IndexedBitmap& out, int width, i
   int w = m + 1, limit = 1 << w, next = first;
   std::vector<uint16_t> prefix(kTableSize);
   std::vector<BYTE> suffix(kTableSize), stack(kTableSize);
-  std::vector<BYTE> row(pltdll::dibRowBytes(width, 8));
+  std::vector<BYTE> row(size_t(pltdll::dibRowBytes(width, 8)));
   CodeReader codes(source);
   RowOrder order(height, interlaced);
   int filled = 0, old = -1, firstByte = 0;
@@ -130,9 +133,8 @@ bool decodeImage(PictureSource& source, pltdll::IndexedBitmap& out, int width, i
       old = firstByte = code;
       continue;
     }
-    if (code > next) return false;  // beyond the table
     int sp = 0, current = code;
-    if (code == next) {
+    if (code >= next) {
       stack[size_t(sp++)] = BYTE(firstByte);
       current = old;
     }

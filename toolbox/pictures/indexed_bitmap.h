@@ -11,8 +11,6 @@ namespace pltdll {
 
 // A BITMAPINFO whose colour table holds the 16-bit indices 0 to colours - 1.
 std::vector<BYTE> indexedBitmapInfo(const BITMAPINFOHEADER& header, int colours);
-// The bytes of one DIB row.
-inline size_t dibRowBytes(int width, int bitCount) { return size_t((width * bitCount + 31) / 32) * 4; }
 
 // The most pixels a decoded picture may have: a header may ask for 65535 by 65535, which no
 // viewer window shows and no memory should be spent on.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pictures/dib.h"
 #include "pictures/indexed_bitmap.h"
 #include "pictures/picture_source.h"
 
@@ -88,7 +89,7 @@ PLT_API SHORT PCXLOAD(HWND window, PictureEntry* entry, LPCSTR fileName, const B
   pltdll::IndexedBitmap bitmap(window, *entry, header, rgb, int(header.biClrUsed));
   if (!bitmap.ok()) return kPcxNoMemory;
   std::vector<BYTE> line(size_t(bytesPerLine) * size_t(planes));
-  std::vector<BYTE> row(std::max(pltdll::dibRowBytes(width, bitCount), line.size()));
+  std::vector<BYTE> row(std::max(size_t(pltdll::dibRowBytes(width, bitCount)), line.size()));
   for (int y = 0; y < height; ++y) {
     if (planar) {
       std::fill(line.begin(), line.end(), 0);

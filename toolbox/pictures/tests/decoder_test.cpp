@@ -115,7 +115,6 @@ TEST(GifDecoder, RefusesWhatItCannotRead) {
       {"a zero width", gif(0, 1, good), 4},
       {"a minimum code size of 1", gif(2, 1, good, 1), 4},
       {"a minimum code size of 10", gif(2, 1, good, 10), 4},
-      {"a code beyond the table", gif(2, 1, {0xCC, 0x0B}), 4},  // clear, 1, 7 (next free is 6), end
       {"a trailer first", {'G', 'I', 'F', '8', '7', 'a', 2, 0, 1, 0, 0, 0, 0, ';'}, 4},
       {"data that ends early", cut, 4},
   };
@@ -123,6 +122,21 @@ TEST(GifDecoder, RefusesWhatItCannotRead) {
   PictureEntry entry{};
   EXPECT_EQ(GIFLOAD(0, &entry, "Z:\\no\\such\\picture.gif", nullptr, 0), 3);
   EXPECT_EQ(PCXLOAD(0, &entry, "Z:\\no\\such\\picture.pcx", nullptr, 0), 1);
+}
+
+// Clear, 1, 7 (the next free code is 6), end: the 7 reads as the 6 it would define (1 then 1),
+// which is what ImageMagick makes of it too.
+TEST_F(MadePictures, ACodeAboveTheNextFreeCodeReadsLikeImageMagick) {
+  std::vector<BYTE> bytes = gif(3, 1, {0xCC, 0x0B});
+  fs::path picture = folder_ / "above.gif";
+  std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  ASSERT_EQ(std::system(run("convert %o -depth 8 rgb:%r", picture, picture).c_str()), 0);
+  PictureEntry entry{};
+  ASSERT_EQ(GIFLOAD(0, &entry, nullptr, bytes.data(), DWORD(bytes.size())), 0);
+  EXPECT_EQ(rgbOf(entry.bitmap, 3, 1), readFile(folder_ / "expected.rgb"));
+  EXPECT_EQ(rgbOf(entry.bitmap, 3, 1), std::vector<BYTE>(9, 255));
+  DeleteObject(entry.bitmap);
+  DeleteObject(entry.palette);
 }
 
 // A PCX header of 8 bits in one plane, w by h, followed by the given data.

@@ -164,4 +164,47 @@ TEST(Dib, PalettesAndTheWayBack) {
   EXPECT_EQ(BITMAPTODIB(0, 0, 0, 0, &total, nullptr), 0);
 }
 
+// Headers whose sizes would make a block too small for the rows drawn from it are refused, and a
+// caller's block shorter than its header and colour table says makes no palette and no bitmap.
+TEST(Dib, RefusesSizesThatDoNotHold) {
+  struct Case {
+    const char* what;
+    int width, height;
+    int bits;
+    bool read;
+  } cases[] = {
+      {"a plain picture", 4, 3, 8, true},
+      {"no width", 0, 3, 8, false},
+      {"no height", 4, 0, 8, false},
+      {"a negative width", -4, 3, 8, false},
+      {"a width whose rows wrap 32 bits", 0x40000001, 1, 32, false},
+      {"rows over the largest block", 0x7FFFFFFF, 0x7FFFFFFF, 24, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> b = bmp8(4, 3, 12);
+    for (int i = 0; i < 4; ++i) b[size_t(18 + i)] = BYTE(unsigned(c.width) >> (8 * i)), b[size_t(22 + i)] = BYTE(unsigned(c.height) >> (8 * i));
+    b[28] = BYTE(c.bits);
+    HGLOBAL dib = DIBREADBMP(nullptr, b.data(), DWORD(b.size()));
+    EXPECT_EQ(dib != 0, c.read) << c.what;
+    if (dib != 0) GlobalFree(dib);
+  }
+  EXPECT_EQ(pltdll::dibRowBytes(0x40000001, 32), 0x100000004ull);
+  EXPECT_EQ(pltdll::dibRowBytes(-3, 8), 0u);
+  EXPECT_EQ(pltdll::dibRowBytes(13, 1), 4u);
+  EXPECT_EQ(pltdll::dibRowBytes(13, 24), 40u);
+
+  // An 8-bit header naming 256 colours in a block that holds only the header and two colours.
+  for (DWORD size : {DWORD(39), DWORD(40 + 8), DWORD(40 + 256 * 4 + 11)}) {
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* h = static_cast<BYTE*>(GlobalLock(dib));
+    if (size >= 40) DIBINITHEADER(reinterpret_cast<BITMAPINFOHEADER*>(h), 4, 3, 8);
+    GlobalUnlock(dib);
+    HPALETTE palette = DIBCREATEPALETTE(dib);
+    EXPECT_EQ(palette != 0, size == 40 + 256 * 4 + 11) << size;  // the table is whole only there
+    if (palette != 0) DeleteObject(palette);
+    EXPECT_EQ(DIBTOBITMAP(dib, 0, TRUE), 0) << size;  // 11 bytes of bits where 12 are needed
+    GlobalFree(dib);
+  }
+}
+
 }  // namespace
