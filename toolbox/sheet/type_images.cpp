@@ -8,6 +8,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "pictures/dib.h"
 #include "sheet_exports.h"
 #include "user.h"
 
@@ -32,9 +33,8 @@ std::string blockText(HGLOBAL block) {
 
 HGLOBAL handleAt(const CellTypeRecord& t, int at) { return static_cast<HGLOBAL>(typeI16(t, at)); }
 
-size_t stride(int width, int bits) { return ((static_cast<size_t>(width) * bits + 31) / 32) * 4; }
-
-// A bitmap as a picture record (tag, length, DIB); length 0 when it cannot be converted.
+// A bitmap as a picture record (tag, length, DIB made by BITMAPTODIB); length 0 when it cannot
+// be converted.
 void writePicture(ByteWriter& out, HBITMAP bitmap, PictureTable& table) {
   BITMAP info{};
   int tag = table.written ? 2 : 1;
@@ -45,29 +45,17 @@ void writePicture(ByteWriter& out, HBITMAP bitmap, PictureTable& table) {
   }
   int bits = info.bmPlanes * info.bmBitsPixel;
   bits = bits == 1 || bits == 4 || bits == 8 ? bits : 24;
-  size_t colourCount = bits <= 8 ? size_t{1} << bits : 0;
-  std::vector<uint8_t> header(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
-  auto* bmi = reinterpret_cast<BITMAPINFO*>(header.data());
-  bmi->bmiHeader.biSize = kHeaderSize;
-  bmi->bmiHeader.biWidth = info.bmWidth;
-  bmi->bmiHeader.biHeight = info.bmHeight;
-  bmi->bmiHeader.biPlanes = 1;
-  bmi->bmiHeader.biBitCount = static_cast<WORD>(bits);
-  size_t imageSize = stride(info.bmWidth, bits) * static_cast<size_t>(info.bmHeight);
-  std::vector<uint8_t> pixels(imageSize);
-  HDC dc = GetDC(0);
-  int lines = GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(), bmi, DIB_RGB_COLORS);
-  ReleaseDC(0, dc);
-  if (lines == 0) {
+  DWORD total = 0;
+  WORD tableSize = 0;
+  HGLOBAL dib = BITMAPTODIB(bitmap, BI_RGB, WORD(bits), 0, &total, &tableSize);
+  const uint8_t* block = dib != 0 ? static_cast<const uint8_t*>(GlobalLock(dib)) : nullptr;
+  if (block == nullptr) {
+    if (dib != 0) GlobalFree(dib);
     out.u32(0);
     return;
   }
-  std::vector<uint8_t> colours(colourCount * 4);
-  for (size_t i = 0; i < colourCount; ++i) {
-    const RGBQUAD& q = bmi->bmiColors[i];
-    colours[4 * i] = q.rgbBlue, colours[4 * i + 1] = q.rgbGreen, colours[4 * i + 2] = q.rgbRed, colours[4 * i + 3] = 0;
-  }
-  size_t length = kHeaderSize + (tag == 1 ? colours.size() : 0) + pixels.size();
+  size_t pixels = size_t(pltdll::dibRowBytes(info.bmWidth, bits)) * size_t(info.bmHeight);
+  size_t length = kHeaderSize + (tag == 1 ? tableSize : 0) + pixels;
   out.u32(static_cast<uint32_t>(length));
   out.u32(kHeaderSize);
   out.u32(static_cast<uint32_t>(info.bmWidth));
@@ -75,19 +63,39 @@ void writePicture(ByteWriter& out, HBITMAP bitmap, PictureTable& table) {
   out.i16(1);
   out.i16(bits);
   out.u32(0);
-  out.u32(static_cast<uint32_t>(pixels.size()));
+  out.u32(static_cast<uint32_t>(pixels));
   out.zeros(8);
-  out.u32(static_cast<uint32_t>(colourCount));
+  out.u32(static_cast<uint32_t>(tableSize / 4));
   out.u32(0);
   if (tag == 1) {
-    out.raw(colours.data(), colours.size());
+    out.raw(block + kHeaderSize, tableSize);
     table.written = true;
   }
-  out.raw(pixels.data(), pixels.size());
+  out.raw(block + kHeaderSize + tableSize, pixels);
+  GlobalUnlock(dib);
+  GlobalFree(dib);
+}
+
+// A packed DIB of the saved header with the load's shared colour table and the record's bits.
+HGLOBAL packedDib(const uint8_t* header, const std::vector<uint8_t>& colours, size_t colourSize, const uint8_t* bits,
+                  size_t pixels) {
+  HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(kHeaderSize + colourSize + pixels));
+  uint8_t* block = dib != 0 ? static_cast<uint8_t*>(GlobalLock(dib)) : nullptr;
+  if (block == nullptr) {
+    if (dib != 0) GlobalFree(dib);
+    return 0;
+  }
+  memcpy(block, header, kHeaderSize);
+  block[32] = uint8_t(colourSize / 4), block[33] = uint8_t(colourSize / 4 >> 8), block[34] = block[35] = 0;
+  if (colourSize > 0) memcpy(block + kHeaderSize, colours.data(), colourSize);
+  memcpy(block + kHeaderSize + colourSize, bits, pixels);
+  GlobalUnlock(dib);
+  return dib;
 }
 
 // Reads a picture record into a new bitmap (0 for none or a damaged one); false when the block
-// ends inside it.
+// ends inside it. The first picture's colour table becomes the load's palette, which every
+// picture of the load is made through.
 bool readPicture(ByteReader& in, PictureTable& table, HBITMAP* bitmap) {
   *bitmap = 0;
   int tag = in.u8();
@@ -115,20 +123,13 @@ bool readPicture(ByteReader& in, PictureTable& table, HBITMAP* bitmap) {
   } else if (table.colours.size() < colourSize) {
     return true;  // no earlier picture carried the colour table this one shares
   }
-  size_t pixels = stride(width, bits) * static_cast<size_t>(height);
+  size_t pixels = size_t(pltdll::dibRowBytes(width, bits)) * static_cast<size_t>(height);
   if (length - at < pixels) return true;
-  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
-  auto* bmi = reinterpret_cast<BITMAPINFO*>(info.data());
-  bmi->bmiHeader.biSize = kHeaderSize;
-  bmi->bmiHeader.biWidth = width;
-  bmi->bmiHeader.biHeight = height;
-  bmi->bmiHeader.biPlanes = 1;
-  bmi->bmiHeader.biBitCount = static_cast<WORD>(bits);
-  for (size_t i = 0; i < colourSize / 4; ++i)
-    bmi->bmiColors[i] = RGBQUAD{table.colours[4 * i], table.colours[4 * i + 1], table.colours[4 * i + 2], 0};
-  HDC dc = GetDC(0);
-  *bitmap = CreateDIBitmap(dc, &bmi->bmiHeader, CBM_INIT, record.data() + at, bmi, DIB_RGB_COLORS);
-  ReleaseDC(0, dc);
+  HGLOBAL dib = packedDib(record.data(), table.colours, colourSize, record.data() + at, pixels);
+  if (dib == 0) return true;
+  if (table.palette == 0 && colourSize > 0) table.palette = DIBCREATEPALETTE(dib);
+  *bitmap = DIBTOBITMAP(dib, table.palette, TRUE);
+  GlobalFree(dib);
   return true;
 }
 

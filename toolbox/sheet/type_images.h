@@ -5,14 +5,23 @@
 #include <vector>
 
 #include "byte_io.h"
+#include "gdi.h"
 #include "sheet.h"
 
 namespace sheet {
 
-// One save's or load's shared colour table: the first picture of a block carries it.
+// One save's or load's shared colour table: the first picture of a block carries it; a load
+// makes its palette once and deletes it when the load ends.
 struct PictureTable {
+  PictureTable() = default;
+  ~PictureTable() {
+    if (palette != 0) DeleteObject(palette);
+  }
+  PictureTable(const PictureTable&) = delete;
+  PictureTable& operator=(const PictureTable&) = delete;
   bool written = false;
   std::vector<uint8_t> colours;
+  HPALETTE palette = 0;
 };
 
 void writeTypeExtras(ByteWriter& out, const CellTypeRecord& type, PictureTable& pictures);
