@@ -13,7 +13,10 @@
 #include "base/integer_edit.h"
 #include "base/picture_edit.h"
 #include "base/time_edit.h"
+#include "directories/dir_file_list.h"
+#include "directories/dir_list.h"
 #include "directories/drive_list.h"
+#include "directories/file_list.h"
 #include "base/spin_button.h"
 #include "kernel.h"
 #include "lists/check_box.h"
@@ -27,6 +30,8 @@
 #include "sheet/sheet_window_exports.h"
 #include "user.h"
 #include "user/dialog.h"
+#include "viewers/picture_viewer.h"
+#include "viewers/text_viewer.h"
 
 namespace {
 
@@ -91,6 +96,11 @@ void registerClasses() {
   REGISTERRADIOCLASS(instance);
   REGISTERTOOLBOXCLASS(instance);
   REGISTERDRIVELISTCLASS(instance);
+  REGISTERDIRLISTCLASS(instance);
+  REGISTERFILELISTCLASS(instance);
+  REGISTERDIRFILELISTCLASS(instance);
+  REGISTERVIEWTEXTCLASS(instance, "KXViewText");
+  REGISTERVIEWPICTCLASS(instance, "KXViewPict");
   pltdll::buildScreenPatternColours();
 }
 
@@ -157,6 +167,16 @@ bool registerControlClass(HINSTANCE owner, LPCSTR name, WNDPROC procedure, UINT 
   wc.hbrBackground = kWindowColour;
   wc.lpszClassName = name;
   return RegisterClass(&wc) != 0;
+}
+ATOM registerSubclassOf(HINSTANCE owner, LPCSTR base, LPCSTR name, WNDPROC procedure, WNDPROC* saved) {
+  WNDCLASS wc{};
+  if (!GetClassInfo(0, base, &wc)) return 0;
+  *saved = wc.lpfnWndProc;
+  wc.style |= CS_GLOBALCLASS;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = owner;
+  wc.lpszClassName = name;
+  return RegisterClass(&wc);
 }
 WORD globalKeyCode(SHORT type) { return (type >= kKeyToday && type <= kKeyClear) ? keyCodes[type - 1] : 0; }
 int runModalDialog(HINSTANCE dialogInstance, LPCSTR templateName, HWND owner, DLGPROC proc) {

@@ -40,6 +40,11 @@ WORD globalKeyCode(SHORT type);
 // it was registered.
 bool registerControlClass(HINSTANCE instance, LPCSTR name, LRESULT (*procedure)(HWND, UINT, WPARAM, LPARAM),
                           UINT style, int windowBytes);
+// Registers `name`, a global class of the library over the system class `base` with `procedure`,
+// which passes on what it does not handle to the base's procedure, kept in *saved. The atom, 0
+// when either class is missing.
+ATOM registerSubclassOf(HINSTANCE instance, LPCSTR base, LPCSTR name, LRESULT (*procedure)(HWND, UINT, WPARAM, LPARAM),
+                        LRESULT (**saved)(HWND, UINT, WPARAM, LPARAM));
 // Runs a modal dialog of the template over owner; the dialog's result.
 int runModalDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, BOOL (*proc)(HWND, UINT, WPARAM, LPARAM));
 }  // namespace pltdll

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "base/drawing.h"
+#include "base/startup.h"
 #include "base/window_block.h"
 #include "directories/colour_objects.h"
 #include "directories/disk_tree.h"
@@ -201,9 +202,7 @@ void childNotified(HWND hwnd, DriveListRecord& r, WORD code) {
 }
 
 LRESULT create(HWND hwnd, const CREATESTRUCT& cs) {
-  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DriveListRecord));
-  if (handle == 0) return -1;
-  SetWindowWord(hwnd, 0, handle);
+  if (!pltdll::allocateWindowBlock<DriveListRecord>(hwnd)) return -1;
   RecordLock r(hwnd);
   for (COLORREF& c : r->colours.colours) c = kDefaultColour;
   makeObjects(*r);
@@ -315,26 +314,11 @@ PLT_API LRESULT DRIVELISTPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     destroy(hwnd);
     return 0;
   }
-  bool handled = true;
-  LRESULT result = 0;
-  {
-    RecordLock r(hwnd);
-    if (!r) return DefWindowProc(hwnd, message, wParam, lParam);
-    result = dispatch(hwnd, *r, message, wParam, lParam, handled);
-  }
-  return handled ? result : DefWindowProc(hwnd, message, wParam, lParam);
+  return pltdll::dispatchToRecord<DriveListRecord>(hwnd, message, wParam, lParam, dispatch);
 }
 
 PLT_API SHORT REGISTERDRIVELISTCLASS(HINSTANCE instance) {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS | CS_NOKEYCVT | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = DRIVELISTPROC;
-  wc.cbWndExtra = 4;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = COLOR_WINDOW + 1;
-  wc.lpszClassName = "kxDriveList";
-  return RegisterClass(&wc) != 0;
+  return pltdll::registerControlClass(instance, "kxDriveList", DRIVELISTPROC, pltdll::kControlClassStyle, 4) ? 1 : 0;
 }
 
 PLT_API HGLOBAL BUILDDRIVETABLE(WORD kinds) {

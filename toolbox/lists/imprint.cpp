@@ -271,12 +271,5 @@ PLT_API SHORT REGISTERIMPRINTCLASS(HINSTANCE instance) {
 }
 
 PLT_API ATOM REGISTERIMPRINTEDITCLASS(HINSTANCE instance) {
-  WNDCLASS wc{};
-  if (!GetClassInfo(0, "Edit", &wc)) return 0;
-  systemEdit = wc.lpfnWndProc;
-  wc.style |= CS_GLOBALCLASS;
-  wc.lpfnWndProc = IMPRINTEDITPROC;
-  wc.hInstance = instance;
-  wc.lpszClassName = "ImprintEdit";
-  return RegisterClass(&wc);
+  return pltdll::registerSubclassOf(instance, "Edit", "ImprintEdit", IMPRINTEDITPROC, &systemEdit);
 }
