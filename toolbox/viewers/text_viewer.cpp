@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/caller_buffer.h"
 #include "base/drawing.h"
 #include "base/startup.h"
 #include "base/window_block.h"
@@ -478,8 +479,7 @@ LRESULT dispatch(HWND hwnd, ViewTextRecord& r, UINT message, WPARAM wParam, LPAR
       char* out = reinterpret_cast<char*>(lParam);
       int index = int(SHORT(wParam));
       if (out == nullptr || index < 0 || index >= r.count) return 0;
-      std::string text = lineText(hwnd, r, index);
-      memcpy(out, text.c_str(), text.size() + 1);
+      pltdll::copyToCallerBuffer(out, lineText(hwnd, r, index).c_str());
       return 1;
     }
     case VIEWTEXT_GETLINELENGTH: return LRESULT(lineText(hwnd, r, int(SHORT(wParam))).size());
