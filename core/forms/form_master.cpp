@@ -23,13 +23,7 @@ Panel* formPanelOf(HWND window, int number) { return FINDPANEL(window, number); 
 std::string emptyLiteral(const Panel& panel, int column) { return panel.columns[column].type == -7 ? "0" : "NULL"; }
 
 // "select a ,b ... from t"
-void selectList(const Panel& panel, data::StatementText* text) {
-  text->append("select ");
-  std::string names;
-  for (int j = 0; j < panel.tableColumns; ++j) names += (j > 0 ? " ," : "") + panel.columns[j].name;
-  text->append(names);
-  text->append(" from " + panel.table);
-}
+void selectList(const Panel& panel, data::StatementText* text) { data::buildPanelSelect(panelShape(panel), text); }
 
 void runInto(Panel& panel, int16_t destination) { runStatement(panel, panel.queryConnection, destination); }
 
@@ -85,11 +79,19 @@ int32_t formSelect(Panel& panel, bool fallback) {
   return alive->rowCount;
 }
 
-// The plain value of a column on a line for an INSERT: no operator, no pattern.
+// A condition that is a pattern ("like '%abc'", after any operator).
+bool isPattern(const std::string& condition) {
+  size_t start = condition.find_first_not_of(" =<>!");
+  return start != std::string::npos && condition.compare(start, 5, "like ") == 0;
+}
+
+// The plain value of a column on line 0 for an INSERT, without its operator; a value typed as a
+// pattern ("*abc") is no value and goes in as the empty literal.
 std::string insertValue(const Panel& panel, int column) {
+  if (isPattern(PANELVALUECONDITION(panel, column, 0, true))) return emptyLiteral(panel, column);
   std::string condition = PANELVALUECONDITION(panel, column, 0, false);
   size_t start = condition.find_first_not_of(" =<>!");
-  if (start == std::string::npos || condition.compare(start, 5, "like ") == 0) return emptyLiteral(panel, column);
+  if (start == std::string::npos) return emptyLiteral(panel, column);
   return condition.substr(start);
 }
 

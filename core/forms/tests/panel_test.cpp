@@ -478,6 +478,11 @@ TEST_P(PanelTest, TheFormMasterSelectsPagesAndWritesAtOnce) {
   SetWindowText(windowOf(form, "NAME"), "twelve");
   command(script::kCmdFormInsert);
   EXPECT_EQ(rows("SELECT name FROM items WHERE id = 12"), "twelve\n");
+  // A pattern typed into a field is no value: the column is written as NULL.
+  SetWindowText(windowOf(form, "ID"), "13");
+  SetWindowText(windowOf(form, "NAME"), "*abc");
+  command(script::kCmdFormInsert);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM items WHERE id = 13 AND name IS NULL"), "1\n");
   SetWindowText(windowOf(form, "ID"), "12");
   command(script::kCmdFormRequest);
   ASSERT_EQ(_PLFORMCOUNT(form), 1);
