@@ -11,6 +11,7 @@
 #include "forms/panels.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -43,23 +44,19 @@ std::string textAt(HWND window, WORD id, int row, int column) {
   return text;
 }
 
-// A field of the object's property block (0 when the block is shorter).
-DWORD propsField(HWND window, WORD id, size_t offset, size_t width) {
+HGLOBAL propsOf(HWND window, WORD id) {
   int index = objectIndexById(window, static_cast<int16_t>(id));
   if (index < 0) return 0;
-  HGLOBAL props;
-  {
-    FormView form(formOfWindow(window));
-    props = form.object(index).props();
-  }
-  DWORD value = 0;
-  if (const auto* bytes = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr) {
-    if (GlobalSize(props) >= offset + width) {
-      value = width == 4 ? getU32(bytes, offset) : width == 2 ? getU16(bytes, offset) : bytes[offset];
-    }
-    GlobalUnlock(props);
-  }
-  return value;
+  FormView form(formOfWindow(window));
+  return form.object(index).props();
+}
+
+// A 2- or 4-byte field of the object's property block (0 when the block is shorter).
+DWORD propsField(HWND window, WORD id, size_t offset, size_t width) {
+  HGLOBAL props = propsOf(window, id);
+  LockedBlock<const uint8_t> bytes(props);
+  if (!bytes || GlobalSize(props) < offset + width) return 0;
+  return width == 4 ? getU32(bytes.get(), offset) : getU16(bytes.get(), offset);
 }
 
 DWORD inputFlags(HWND window, WORD id) { return propsField(window, id, input_box::kInputFlags, 4); }
@@ -83,11 +80,9 @@ std::string rewrittenDate(const Panel& panel, const std::string& date, bool toSe
   return text;
 }
 
-// The button type of the ControlStruct (0 push, 1 check box, 2 and 3 radio, 4 owner-drawn).
+// A check box or radio button (not a push or owner-drawn button).
 bool isCheckButton(HWND window, const PanelBinding& binding) {
-  if (binding.kind != kKindButton) return false;
-  DWORD type = propsField(window, binding.id, control::kOptionByte, 1);
-  return type >= 1 && type <= 3;
+  return binding.kind == kKindButton && !isCommandButtonBlock(propsOf(window, binding.id));
 }
 
 // The kinds whose value is their current item.
