@@ -44,7 +44,7 @@ void buttonDown(HWND formWindow, POINT point) {
     field = form.object(index).kind() == kKindDataField;
   }
   if (field) {
-    if (FIELDFOCUSALLOWED(formWindow, index)) SETFOCUSTOOBJECT(formWindow, objectIdPointer(static_cast<WORD>(OBJECTIDATINDEX(formOfWindow(formWindow), index))));
+    if (FIELDFOCUSALLOWED(formWindow, index)) giveFocus(formWindow, index);
     SetWindowWord(formWindow, kRunWordPressed, static_cast<WORD>(-1));
     return;
   }

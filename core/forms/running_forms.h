@@ -129,7 +129,13 @@ bool formMouse(HWND formWindow, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Tab order and focus.
 int32_t NEXTTABOBJECT(HWND formWindow, int index, BOOL forward);
+// Asks the panels (for a data field, FIELDFOCUSALLOWED) and gives the object the focus unless they
+// keep it where it is; 0 when there is no such object.
 WORD SETFOCUSTOOBJECT(HWND formWindow, LPCSTR nameOrId);
+// Gives the object the focus once the panels have been asked: a control takes it (a table only
+// with its focus flags), a data field lays its editor over the value.
+void giveFocus(HWND formWindow, int index);
+// A data field may take the focus: shown, taking input, and the panels let it.
 BOOL FIELDFOCUSALLOWED(HWND formWindow, int index);
 WORD FOCUSEDOBJECTID(HWND formWindow);
 WORD SAVEFOCUS(HWND formWindow);

@@ -242,7 +242,7 @@ WORD CHECKFOCUSMOVE(HWND formWindow, int index) {
     if (focused[0] != '\0') SETFOCUSTOOBJECT(formWindow, focused);
     return 0;
   }
-  SETFOCUSTOOBJECT(formWindow, objectIdPointer(static_cast<WORD>(id)));
+  giveFocus(formWindow, index);
   return static_cast<WORD>(answer);
 }
 

@@ -16,6 +16,14 @@ namespace {
 // The panels are asked before the focus enters an object; 0 when a script kept it where it was.
 int askPanels(HWND formWindow, int index) { return panels::panelFocusHook(formWindow, index); }
 
+// A data field that is shown, takes input and has an id of its own.
+bool fieldTakesFocus(HWND formWindow, int index) {
+  FormView form(formOfWindow(formWindow));
+  if (!form.valid() || !form.inUse(index)) return false;
+  ObjectSlot object = form.object(index);
+  return (object.flags() & (kObjectHidden | kObjectInputDisabled)) == 0 && static_cast<int16_t>(object.id()) >= 0;
+}
+
 }  // namespace
 
 bool isFocusable(HWND formWindow, int index) {
@@ -66,30 +74,37 @@ WORD SETFOCUSTOOBJECT(HWND formWindow, LPCSTR nameOrId) {
   WORD kind = 0;
   int index = _FINDOBJECT(formWindow, nameOrId, &kind, nullptr);
   if (index < 0) return 0;
-  HWND control;
+  bool windowed;
   {
     FormView form(formOfWindow(formWindow));
-    control = form.object(index).window();
+    windowed = form.object(index).window() != 0;
   }
-  if (control != 0) {
-    if (askPanels(formWindow, index) == 0) return 1;
-    if (kind == kKindTable && !ISOBJECTFLAG8OR16(formWindow, index)) return 1;
-    UpdateWindow(control);
-    SetFocus(control);
-  } else if (kind == kKindDataField && FIELDFOCUSALLOWED(formWindow, index)) {
-    BEGINFIELDEDIT(formWindow, index);
+  if (windowed ? askPanels(formWindow, index) != 0 : kind == kKindDataField && FIELDFOCUSALLOWED(formWindow, index)) {
+    giveFocus(formWindow, index);
   }
   return 1;
 }
 
-BOOL FIELDFOCUSALLOWED(HWND formWindow, int index) {
+void giveFocus(HWND formWindow, int index) {
+  HWND control;
+  WORD kind;
   {
     FormView form(formOfWindow(formWindow));
-    if (!form.valid() || !form.inUse(index)) return FALSE;
-    ObjectSlot object = form.object(index);
-    if ((object.flags() & (kObjectHidden | kObjectInputDisabled)) != 0) return FALSE;
-    if (static_cast<int16_t>(object.id()) < 0) return FALSE;
+    if (!form.valid() || !form.inUse(index)) return;
+    control = form.object(index).window();
+    kind = form.object(index).kind();
   }
+  if (control != 0) {
+    if (kind == kKindTable && !ISOBJECTFLAG8OR16(formWindow, index)) return;
+    UpdateWindow(control);
+    SetFocus(control);
+  } else if (kind == kKindDataField && fieldTakesFocus(formWindow, index)) {
+    BEGINFIELDEDIT(formWindow, index);
+  }
+}
+
+BOOL FIELDFOCUSALLOWED(HWND formWindow, int index) {
+  if (!fieldTakesFocus(formWindow, index)) return FALSE;
   char focused[kObjectTextSize] = {};
   FOCUSEDOBJECTNAME(formWindow, focused);
   int answer = askPanels(formWindow, index);

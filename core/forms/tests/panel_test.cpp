@@ -284,6 +284,38 @@ TEST_P(PanelTest, ADataFieldShowsItsColumnAndAnEditMarksItsRowChanged) {
   EXPECT_EQ(PANELMODIFIED(pid), 0);
 }
 
+// Records the events as the tests' hook does and cancels every entry into panel 1.
+int16_t cancelEnteringPanel(HWND form, int16_t id, WORD event, LPCSTR, LPCSTR, LPCSTR) {
+  recordedEvents().push_back({id, event});
+  if (event == 4099) PLPANELCANCELEVENT(MAKELONG(1, static_cast<WORD>(form)));
+  return 0;
+}
+
+TEST_P(PanelTest, AClickAsksThePanelsOnceBeforeTheFocusMoves) {
+  makeItems();
+  HWND form = openForm({{kKindInputBox, "E.ID", {10, 10, 60, 30}},
+                        {kKindDataField, "E.NAME", {70, 10, 250, 50}},
+                        {kPanelKind, "E", {300, 10, 320, 30}, kPanelEvents, "CSCRIPT"}});
+  ASSERT_NE(form, 0);
+  DWORD pid = access(form, 1, "E", "id", "items");
+  ASSERT_EQ(PLPANELREQUEST(pid), 10);
+  using Hook = int16_t (*)(HWND, int16_t, WORD, LPCSTR, LPCSTR, LPCSTR);
+  Hook hook = cancelEnteringPanel;
+  _SETLPDISPATCHPROC(reinterpret_cast<DISPATCHPROC>(reinterpret_cast<void (*)()>(hook)));
+  auto entries = [] {
+    long n = std::count_if(recordedEvents().begin(), recordedEvents().end(), [](const RecordedEvent& e) { return e.event == 4099; });
+    recordedEvents().clear();
+    return n;
+  };
+  entries();
+  // The entry is cancelled, so the panel stays left and a second question would ask it again.
+  clickObject(form, "E.ID");
+  EXPECT_EQ(entries(), 1);
+  clickObject(form, "E.NAME");
+  EXPECT_EQ(entries(), 1);
+  EXPECT_EQ(PLPANELSTATUS(pid) & panels::kStatusCurrent, 0);
+}
+
 TEST_P(PanelTest, EventScriptsCancelLeavingARowAndMayReleaseThePanelTheyServe) {
   makeItems();
   std::vector<std::string> ids, names;
