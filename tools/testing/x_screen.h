@@ -2,6 +2,7 @@
 // end, and the screen's pixels as xwd dumps them.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -74,27 +75,31 @@ inline bool readDump(const std::string& file, Screen* screen) {
   return true;
 }
 
-// An Xvfb server of 1024x768x24 on a free display from `first` up, for the lifetime of the object,
-// with xwd to read its screen and xdotool to give it input. Not ready() when a tool is missing or
-// the server does not start; problem() says which.
+// An Xvfb server of 1024x768x24 on a display it chooses itself among the free ones (so that tests
+// started together never share one), for the lifetime of the object, with xwd to read its screen
+// and xdotool to give it input. Not ready() when a tool is missing or the server does not start;
+// problem() says which.
 class XServer {
  public:
-  explicit XServer(int first) : xdotool_(findTool("xdotool")) {
+  XServer() : xdotool_(findTool("xdotool")) {
     std::string xvfb = findTool("Xvfb");
     if (xvfb.empty() || findTool("xwd").empty() || xdotool_.empty()) {
       problem_ = "Xvfb, xwd or xdotool not installed";
       return;
     }
     problem_ = "Xvfb did not start";
-    int number = first;
-    while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
-    display_ = ":" + std::to_string(number);
-    pid_ = spawnProgram({xvfb, display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; pid_ > 0 && i < 100 && access(socket.c_str(), F_OK) != 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ready_ = pid_ > 0 && access(socket.c_str(), F_OK) == 0;
+    // The server writes its display number to the pipe once it accepts connections.
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    pid_ = spawnProgram({xvfb, "-displayfd", std::to_string(ends[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+    close(ends[1]);
+    std::string number;
+    pollfd wanted{ends[0], POLLIN, 0};
+    char c = 0;
+    while (pid_ > 0 && poll(&wanted, 1, 10000) == 1 && read(ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ends[0]);
+    ready_ = !number.empty();
+    display_ = ":" + number;
   }
   ~XServer() {
     if (pid_ <= 0) return;

@@ -20,7 +20,7 @@ using namespace peltra_testing;
 TEST(DesignerUnderXvfb, AToolChosenInTheToolboxDrawsWhereTheMouseDrags) {
   std::string program = std::string(std::getenv("PELTRA_BUILD_DIR")) + "/bin/pltedit";
   if (access(program.c_str(), X_OK) != 0) GTEST_SKIP() << "pltedit not built";
-  XServer server(500 + getpid() % 200);
+  XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   std::string windir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/pltedit_win_" +
                        std::to_string(getpid());

@@ -72,7 +72,7 @@ std::string fileText(const std::filesystem::path& file) {
 TEST_F(DropUnderXvfb, ListOntoButton) {
   std::string view = std::string(std::getenv("PELTRA_BUILD_DIR")) + "/bin/view";
   if (access(view.c_str(), X_OK) != 0) GTEST_SKIP() << "player not built";
-  XServer server(300 + getpid() % 200);
+  XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   writeForm("DROPS", "Drops",
             {{kKindListBox, "Names", RECT{10, 10, 150, 120}, kEventDragged, "SCRIPT", "", "", kObjectDraggable},

@@ -122,7 +122,7 @@ TEST(CustomerFormUnderXvfb, NextShowsAnotherName) {
   ExampleCopy copy;
   std::string view = buildPath("bin/view");
   if (access(view.c_str(), X_OK) != 0 || copy.dir().empty()) GTEST_SKIP() << "player or example not built";
-  XServer server(300 + getpid() % 200);
+  XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   // The player finds the data files in the folder it starts from.
   fs::path here = fs::current_path();

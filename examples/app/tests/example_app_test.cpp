@@ -77,7 +77,7 @@ TEST(ExampleApp, FormsNameEachOtherWithoutAFolder) {
 TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
   std::string view = buildPath("bin/view"), form = buildPath("examples/forms/MAIN.PLT");
   if (access(view.c_str(), X_OK) != 0 || access(form.c_str(), R_OK) != 0) GTEST_SKIP() << "player or example not built";
-  XServer server(300 + getpid() % 200);
+  XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   std::string display = server.display();
   pid_t app = spawnProgram({view, form}, {"DISPLAY=" + display, "PELTRA_DISPLAY=sdl", "ASAN_OPTIONS=detect_leaks=0"});

@@ -107,7 +107,7 @@ TEST_F(InputFormTest, TypingIntoTheBoxesChecksTheQuantityAndSavesThem) {
 TEST(InputFormUnderXvfb, TypedDateAppearsInTheMaskedBox) {
   std::string view = buildPath("bin/view"), form = buildPath("examples/forms/INPUT.PLT");
   if (access(view.c_str(), X_OK) != 0 || access(form.c_str(), R_OK) != 0) GTEST_SKIP() << "player or example not built";
-  XServer server(500 + getpid() % 200);
+  XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   std::string shot = buildPath("examples/input_form_xvfb.png");
   unlink(shot.c_str());

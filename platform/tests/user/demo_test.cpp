@@ -54,7 +54,7 @@ TEST(Demo, HeadlessRunWritesTheScreenAndEndsOnItsOwn) {
 TEST(Demo, SdlWindowUnderXvfbShowsCaptionAndClientArea) {
   std::string hello = HelloPath();
   if (hello.empty() || access(hello.c_str(), X_OK) != 0) GTEST_SKIP() << "hello not built";
-  XServer server(70 + getpid() % 200);
+  XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   pid_t app = spawnProgram({hello}, {"DISPLAY=" + server.display(), "PELTRA_DISPLAY=sdl", "PELTRA_EXIT_AFTER=30000",
                                      "ASAN_OPTIONS=detect_leaks=0"});
