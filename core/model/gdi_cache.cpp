@@ -3,6 +3,7 @@
 
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -44,9 +45,7 @@ HGDIOBJ GETCACHEDGDIOBJECT(const void* description, WORD kind) {
   if (block == 0) {
     block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, entryAt(kCacheGrowth));
     if (block == 0) return 0;
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-    plt::putU16(p, 0, kCacheGrowth);
-    GlobalUnlock(block);
+    if (plt::LockedBlock<> p(block); p) plt::putU16(p.get(), 0, kCacheGrowth);
   }
   // Fonts are asked for in twips and made in screen pixels.
   LOGFONT font{};
@@ -58,67 +57,61 @@ HGDIOBJ GETCACHEDGDIOBJECT(const void* description, WORD kind) {
     font.lfWidth = 0;
     description = &font;
   }
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-  WORD capacity = plt::getU16(p, 0);
-  for (WORD i = 0; i < capacity; ++i) {
-    HGDIOBJ cached = plt::getU16(p, entryAt(i) + 4);
-    if (cached != 0 && sameObject(cached, description, kind)) {
-      plt::putU32(p, entryAt(i), plt::getU32(p, entryAt(i)) + 1);
-      GlobalUnlock(block);
-      return cached;
+  WORD capacity, free;
+  {
+    plt::LockedBlock<> p(block);
+    if (!p) return 0;
+    capacity = plt::getU16(p.get(), 0);
+    for (WORD i = 0; i < capacity; ++i) {
+      HGDIOBJ cached = plt::getU16(p.get(), entryAt(i) + 4);
+      if (cached != 0 && sameObject(cached, description, kind)) {
+        plt::putU32(p.get(), entryAt(i), plt::getU32(p.get(), entryAt(i)) + 1);
+        return cached;
+      }
+    }
+    free = capacity;
+    for (WORD i = 0; i < capacity && free == capacity; ++i) {
+      if (plt::getU32(p.get(), entryAt(i)) == 0) free = i;
     }
   }
-  WORD free = capacity;
-  for (WORD i = 0; i < capacity && free == capacity; ++i) {
-    if (plt::getU32(p, entryAt(i)) == 0) free = i;
-  }
-  if (free == capacity) {
-    GlobalUnlock(block);
+  bool grow = free == capacity;
+  if (grow) {
     HGLOBAL grown = GlobalReAlloc(block, entryAt(capacity + kCacheGrowth), GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (grown == 0) {
-      p = static_cast<uint8_t*>(GlobalLock(block));
-      HGDIOBJ shared = fallback(p);
-      GlobalUnlock(block);
-      return shared;
+      plt::LockedBlock<> p(block);
+      return p ? fallback(p.get()) : 0;
     }
     block = grown;
-    p = static_cast<uint8_t*>(GlobalLock(block));
-    plt::putU16(p, 0, capacity + kCacheGrowth);
   }
+  plt::LockedBlock<> p(block);
+  if (!p) return 0;
+  if (grow) plt::putU16(p.get(), 0, capacity + kCacheGrowth);
   HGDIOBJ made = kind == kCacheFont ? CreateFontIndirect(&font)
                                     : CreateBrushIndirect(static_cast<const LOGBRUSH*>(description));
-  HGDIOBJ result;
-  if (made == 0) {
-    result = fallback(p);
-  } else {
-    plt::putU32(p, entryAt(free), 1);
-    plt::putU16(p, entryAt(free) + 4, made);
-    result = made;
-  }
-  GlobalUnlock(block);
-  return result;
+  if (made == 0) return fallback(p.get());
+  plt::putU32(p.get(), entryAt(free), 1);
+  plt::putU16(p.get(), entryAt(free) + 4, made);
+  return made;
 }
 
 WORD RELEASECACHEDGDIOBJECT(HGDIOBJ object, WORD kind) {
   if (kind > kCacheBrush || object == 0) return 0;
   HGLOBAL block = plt::task().gdiCache[kind];
-  if (block == 0) return 0;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-  WORD capacity = plt::getU16(p, 0);
-  WORD found = 0;
-  for (WORD i = 0; i < capacity && !found; ++i) {
-    if (plt::getU16(p, entryAt(i) + 4) != object) continue;
-    found = 1;
-    DWORD count = plt::getU32(p, entryAt(i));
+  plt::LockedBlock<> p(block);
+  if (!p) return 0;
+  WORD capacity = plt::getU16(p.get(), 0);
+  for (WORD i = 0; i < capacity; ++i) {
+    if (plt::getU16(p.get(), entryAt(i) + 4) != object) continue;
+    DWORD count = plt::getU32(p.get(), entryAt(i));
     if (count > 0) --count;
-    plt::putU32(p, entryAt(i), count);
+    plt::putU32(p.get(), entryAt(i), count);
     if (count == 0) {
       DeleteObject(object);
-      plt::putU16(p, entryAt(i) + 4, 0);
+      plt::putU16(p.get(), entryAt(i) + 4, 0);
     }
+    return 1;
   }
-  GlobalUnlock(block);
-  return found;
+  return 0;
 }
 
 HBRUSH FORMCTLCOLOR(HWND control, HDC dc, WORD controlType) {
@@ -130,17 +123,14 @@ HBRUSH FORMCTLCOLOR(HWND control, HDC dc, WORD controlType) {
     plt::FormView form(record);
     plt::ObjectSlot object = form.object(index);
     HGLOBAL props = object.props();
-    const uint8_t* p = props != 0 ? static_cast<const uint8_t*>(GlobalLock(props)) : nullptr;
-    if (p == nullptr) return 0;
-    if (GlobalSize(props) < plt::style::kSize) {
-      GlobalUnlock(props);
-      return 0;
+    {
+      plt::LockedBlock<const uint8_t> p(props);
+      if (!p || GlobalSize(props) < plt::style::kSize) return 0;
+      SetBkMode(dc, controlType == CTLCOLOR_EDIT ? OPAQUE : plt::getI16(p.get(), plt::style::kBackMode));
+      COLORREF text = plt::getU32(p.get(), plt::style::kTextColor);
+      SetTextColor(dc, text == plt::kSystemColor ? GetSysColor(COLOR_WINDOWTEXT) : text);
+      background = plt::getU32(p.get(), plt::style::kFillColor);
     }
-    SetBkMode(dc, controlType == CTLCOLOR_EDIT ? OPAQUE : plt::getI16(p, plt::style::kBackMode));
-    COLORREF text = plt::getU32(p, plt::style::kTextColor);
-    SetTextColor(dc, text == plt::kSystemColor ? GetSysColor(COLOR_WINDOWTEXT) : text);
-    background = plt::getU32(p, plt::style::kFillColor);
-    GlobalUnlock(props);
     // The list of a simple or drop-down combo box shows on the form's background.
     if (object.kind() == plt::kKindComboBox && controlType == CTLCOLOR_LISTBOX &&
         (GetWindowLong(control, GWL_STYLE) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST) {
@@ -157,12 +147,12 @@ namespace plt {
 void releaseGdiCaches() {
   for (HGLOBAL& block : task().gdiCache) {
     if (block == 0) continue;
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-    WORD capacity = getU16(p, 0);
-    for (WORD i = 0; i < capacity; ++i) {
-      if (getU16(p, entryAt(i) + 4) != 0) DeleteObject(getU16(p, entryAt(i) + 4));
+    if (LockedBlock<> p(block); p) {
+      WORD capacity = getU16(p.get(), 0);
+      for (WORD i = 0; i < capacity; ++i) {
+        if (getU16(p.get(), entryAt(i) + 4) != 0) DeleteObject(getU16(p.get(), entryAt(i) + 4));
+      }
     }
-    GlobalUnlock(block);
     GlobalFree(block);
     block = 0;
   }
