@@ -109,25 +109,25 @@ HGLOBAL readHeadersWithin(HFILE file, DWORD limit, DWORD* imageSize) {
   DWORD tableEnd = kBitmapFileHeaderSize + headerSize + h.colors * entryBytes;
   if (tableEnd > limit) return 0;
   HGLOBAL block = GlobalAlloc(kDibFlags, kInfoHeaderSize + h.colors * 4);
-  uint8_t* p = block != 0 ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
-  if (p == nullptr) {
+  bool read = false;
+  if (LockedBlock<> p(block); p) {
+    writeInfoHeader(p.get(), h);
+    uint8_t* table = p.get() + kInfoHeaderSize;
+    read = readExact(file, table, h.colors * entryBytes);
+    if (read && entryBytes == 3) {
+      // Widen RGBTRIPLEs into RGBQUADs in place, from the last entry to the first.
+      for (DWORD i = h.colors; i-- > 0;) {
+        uint8_t blue = table[i * 3], green = table[i * 3 + 1], red = table[i * 3 + 2];
+        table[i * 4] = blue;
+        table[i * 4 + 1] = green;
+        table[i * 4 + 2] = red;
+        table[i * 4 + 3] = 0;
+      }
+    }
+  } else {
     if (block != 0) GlobalFree(block);
     return 0;
   }
-  writeInfoHeader(p, h);
-  uint8_t* table = p + kInfoHeaderSize;
-  bool read = readExact(file, table, h.colors * entryBytes);
-  if (read && entryBytes == 3) {
-    // Widen RGBTRIPLEs into RGBQUADs in place, from the last entry to the first.
-    for (DWORD i = h.colors; i-- > 0;) {
-      uint8_t blue = table[i * 3], green = table[i * 3 + 1], red = table[i * 3 + 2];
-      table[i * 4] = blue;
-      table[i * 4 + 1] = green;
-      table[i * 4 + 2] = red;
-      table[i * 4 + 3] = 0;
-    }
-  }
-  GlobalUnlock(block);
   DWORD bitsOffset = getU32(head, 10);
   DWORD bitsAt = bitsOffset != 0 ? bitsOffset : tableEnd;
   if (!read || bitsAt > limit || limit - bitsAt < h.imageSize ||
@@ -167,14 +167,20 @@ HGLOBAL readPackedDib(HFILE file, DWORD limit) {
   DWORD imageSize = 0;
   HGLOBAL block = readHeadersWithin(file, limit, &imageSize);
   if (block == 0) return 0;
-  const uint8_t* header = static_cast<const uint8_t*>(GlobalLock(block));
-  DWORD headerAndTable = kInfoHeaderSize + DIBCOLORTABLESIZE(header);
-  GlobalUnlock(block);
+  DWORD headerAndTable;
+  if (LockedBlock<const uint8_t> header(block); header) {
+    headerAndTable = kInfoHeaderSize + DIBCOLORTABLESIZE(header.get());
+  } else {
+    GlobalFree(block);
+    return 0;
+  }
   block = growOrFree(block, headerAndTable + imageSize);
   if (block == 0) return 0;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-  bool read = p != nullptr && OWNREADFILE(file, p + headerAndTable, imageSize) == imageSize;
-  GlobalUnlock(block);
+  bool read;
+  {
+    LockedBlock<> p(block);
+    read = p && OWNREADFILE(file, p.get() + headerAndTable, imageSize) == imageSize;
+  }
   if (!read) {
     GlobalFree(block);
     return 0;
@@ -229,9 +235,9 @@ HBITMAP READDIBFROMFILE(HFILE file, HPALETTE* palette) {
 }
 
 HBITMAP DIBTODEVICEBITMAP(HGLOBAL packedDib, HPALETTE palette) {
-  if (packedDib == 0) return 0;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(packedDib));
-  if (p == nullptr) return 0;
+  LockedBlock<const uint8_t> locked(packedDib);
+  if (!locked) return 0;
+  const uint8_t* p = locked.get();
   HDC screen = GetDC(0);
   HPALETTE old = palette != 0 ? SelectPalette(screen, palette, FALSE) : 0;
   if (palette != 0) RealizePalette(screen);
@@ -240,14 +246,13 @@ HBITMAP DIBTODEVICEBITMAP(HGLOBAL packedDib, HPALETTE palette) {
                                   info, DIB_RGB_COLORS);
   if (palette != 0) SelectPalette(screen, old, FALSE);
   ReleaseDC(0, screen);
-  GlobalUnlock(packedDib);
   return bitmap;
 }
 
 HPALETTE PALETTEFROMDIB(HGLOBAL packedDib) {
-  if (packedDib == 0) return 0;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(packedDib));
-  if (p == nullptr) return 0;
+  LockedBlock<const uint8_t> locked(packedDib);
+  if (!locked) return 0;
+  const uint8_t* p = locked.get();
   HPALETTE palette = 0;
   if (GlobalSize(packedDib) >= kInfoHeaderSize && getU32(p, dib::kSize) == kInfoHeaderSize) {
     WORD count = DIBCOLORCOUNT(p);
@@ -263,7 +268,6 @@ HPALETTE PALETTEFROMDIB(HGLOBAL packedDib) {
       });
     }
   }
-  GlobalUnlock(packedDib);
   return palette;
 }
 
@@ -285,33 +289,31 @@ HGLOBAL BITMAPTOPACKEDDIB(HBITMAP bitmap, DWORD compression, WORD bitCount, HPAL
   putU32(header, dib::kCompression, compression);
   DWORD tableBytes = DIBCOLORTABLESIZE(header);
   HGLOBAL block = GlobalAlloc(kDibFlags, kInfoHeaderSize + tableBytes);
-  uint8_t* p = block != 0 ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
-  bool ok = p != nullptr;
-  if (ok) {
-    std::memcpy(p, header, sizeof header);
-    ok = GetDIBits(screen, bitmap, 0, info.bmHeight, nullptr, reinterpret_cast<BITMAPINFO*>(p), DIB_RGB_COLORS) != 0;
-  }
+  bool ok = false;
   DWORD imageSize = 0;
-  if (ok) {
-    imageSize = getU32(p, dib::kSizeImage);
-    if (imageSize == 0) {
-      imageSize = dibImageBytes(info.bmWidth, info.bmHeight, bitCount);
-      if (compression != BI_RGB) imageSize = imageSize / 2 * 3;
-      putU32(p, dib::kSizeImage, imageSize);
+  if (LockedBlock<> p(block); p) {
+    std::memcpy(p.get(), header, sizeof header);
+    ok = GetDIBits(screen, bitmap, 0, info.bmHeight, nullptr, reinterpret_cast<BITMAPINFO*>(p.get()), DIB_RGB_COLORS) != 0;
+    if (ok) {
+      imageSize = getU32(p.get(), dib::kSizeImage);
+      if (imageSize == 0) {
+        imageSize = dibImageBytes(info.bmWidth, info.bmHeight, bitCount);
+        if (compression != BI_RGB) imageSize = imageSize / 2 * 3;
+        putU32(p.get(), dib::kSizeImage, imageSize);
+      }
+      tableBytes = DIBCOLORTABLESIZE(p.get());
     }
-    tableBytes = DIBCOLORTABLESIZE(p);
-    GlobalUnlock(block);
-    p = nullptr;
+  }
+  if (ok) {
     HGLOBAL grown = GlobalReAlloc(block, kInfoHeaderSize + tableBytes + imageSize, GMEM_MOVEABLE | GMEM_ZEROINIT);
     ok = grown != 0;
     if (ok) block = grown;
   }
   if (ok) {
-    p = static_cast<uint8_t*>(GlobalLock(block));
-    ok = p != nullptr && GetDIBits(screen, bitmap, 0, info.bmHeight, p + kInfoHeaderSize + tableBytes,
-                                   reinterpret_cast<BITMAPINFO*>(p), DIB_RGB_COLORS) != 0;
+    LockedBlock<> p(block);
+    ok = p && GetDIBits(screen, bitmap, 0, info.bmHeight, p.get() + kInfoHeaderSize + tableBytes,
+                        reinterpret_cast<BITMAPINFO*>(p.get()), DIB_RGB_COLORS) != 0;
   }
-  if (p != nullptr) GlobalUnlock(block);
   SelectPalette(screen, old, FALSE);
   ReleaseDC(0, screen);
   if (!ok && block != 0) {
@@ -334,14 +336,15 @@ PLT_API DWORD _WRITEDIB(HFILE file, HBITMAP bitmap, HPALETTE palette) {
   HGLOBAL packed = BITMAPTOPACKEDDIB(bitmap, BI_RGB, 0, palette);
   if (packed == 0) return 0;
   DWORD packedSize = GlobalSize(packed);
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(packed));
-  DWORD fileSize = packedSize + kBitmapFileHeaderSize;
-  uint8_t header[kBitmapFileHeaderSize] = {'B', 'M'};
-  putU32(header, 2, fileSize);
-  putU32(header, 10, kInfoHeaderSize + DIBCOLORTABLESIZE(p) + kBitmapFileHeaderSize);
-  _lwrite(file, header, sizeof header);
-  OWNWRITEFILE(file, p, packedSize);
-  GlobalUnlock(packed);
+  DWORD fileSize = 0;
+  if (LockedBlock<const uint8_t> p(packed); p) {
+    fileSize = packedSize + kBitmapFileHeaderSize;
+    uint8_t header[kBitmapFileHeaderSize] = {'B', 'M'};
+    putU32(header, 2, fileSize);
+    putU32(header, 10, kInfoHeaderSize + DIBCOLORTABLESIZE(p.get()) + kBitmapFileHeaderSize);
+    _lwrite(file, header, sizeof header);
+    OWNWRITEFILE(file, p.get(), packedSize);
+  }
   GlobalFree(packed);
   return fileSize;
 }
@@ -349,13 +352,12 @@ PLT_API DWORD _WRITEDIB(HFILE file, HBITMAP bitmap, HPALETTE palette) {
 void DRAWDIB(HDC dc, const RECT* destination, HGLOBAL packedDib, POINT sourceOrigin, POINT sourceSize, DWORD rop) {
   int width = destination->right - destination->left;
   int height = destination->bottom - destination->top;
-  const uint8_t* p = packedDib != 0 ? static_cast<const uint8_t*>(GlobalLock(packedDib)) : nullptr;
-  if (p == nullptr) {
+  LockedBlock<const uint8_t> p(packedDib);
+  if (!p) {
     PatBlt(dc, destination->left, destination->top, width, height, rop);
     return;
   }
   StretchDIBits(dc, destination->left, destination->top, width, height, sourceOrigin.x, sourceOrigin.y, sourceSize.x,
-                sourceSize.y, p + kInfoHeaderSize + DIBCOLORTABLESIZE(p), reinterpret_cast<const BITMAPINFO*>(p),
-                DIB_RGB_COLORS, rop);
-  GlobalUnlock(packedDib);
+                sourceSize.y, p.get() + kInfoHeaderSize + DIBCOLORTABLESIZE(p.get()),
+                reinterpret_cast<const BITMAPINFO*>(p.get()), DIB_RGB_COLORS, rop);
 }
