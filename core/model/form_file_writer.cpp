@@ -11,6 +11,7 @@
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -41,10 +42,9 @@ DWORD appendBytes(HFILE file, const void* bytes, DWORD size) {
 // Appends the whole block (the size the system reports for it); its position and size.
 void appendBlock(HFILE file, HGLOBAL block, DWORD* offset, DWORD* size) {
   *size = GlobalSize(block);
-  const void* p = GlobalLock(block);
-  *offset = p != nullptr ? appendBytes(file, p, *size) : appendPosition(file);
-  if (p == nullptr) *size = 0;
-  GlobalUnlock(block);
+  LockedBlock<const uint8_t> p(block);
+  *offset = p ? appendBytes(file, p.get(), *size) : appendPosition(file);
+  if (!p) *size = 0;
 }
 
 void appendText(std::string* out, const char* text) {
@@ -55,11 +55,9 @@ void appendText(std::string* out, const char* text) {
 // A data field's 242 bytes followed by its texts, as the file holds them.
 std::string dataFieldImage(HGLOBAL props) {
   std::string image;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(props));
-  if (p == nullptr || GlobalSize(props) < data_field::kSize) {
-    if (p != nullptr) GlobalUnlock(props);
-    return image;
-  }
+  LockedBlock<const uint8_t> block(props);
+  if (!block || GlobalSize(props) < data_field::kSize) return image;
+  const uint8_t* p = block.get();
   image.assign(reinterpret_cast<const char*>(p), data_field::kSize);
   // The texts follow the record; their far addresses mean nothing on disk and are written as 0.
   uint8_t* fields = reinterpret_cast<uint8_t*>(image.data());
@@ -73,7 +71,6 @@ std::string dataFieldImage(HGLOBAL props) {
   for (size_t field : {data_field::kCheckArgument, data_field::kSecondText, data_field::kHelpText}) {
     appendText(&image, FARTEXT(getU32(p, field)));
   }
-  GlobalUnlock(props);
   return image;
 }
 
@@ -207,7 +204,14 @@ WORD plt::writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds) {
   HFILE fid = fieldIds && task().run.editMode && task().settings.fidGen && flags.fullSave ? createFidFile(fileName)
                                                                                      : HFILE_ERROR;
   DWORD size = GlobalSize(record);
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(record));
+  LockedBlock<> locked(record);
+  if (!locked || size < kFormHeaderSize) {
+    _lclose(file);
+    if (fid != HFILE_ERROR) _lclose(fid);
+    SetCursor(previous);
+    return 0;
+  }
+  uint8_t* p = locked.get();
   putU16(p, header::kVersion, kFormVersion);
   if (flags.countSave) putU32(p, header::kSaveCount, getU32(p, header::kSaveCount) + 1);
   putU16(p, header::kMarker, kFormMarker);
@@ -241,7 +245,7 @@ WORD plt::writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds) {
     putU32(p, header::kChecksSize, checksSize);
   }
   writeRecordImage(file, p, size);
-  GlobalUnlock(record);
+  locked.unlock();
   _lclose(file);
   if (fid != HFILE_ERROR) _lclose(fid);
   SetCursor(previous);
