@@ -8,6 +8,7 @@
 #include "forms/panels.h"
 #include "forms/line_edit_model.h"
 #include "forms/object_builtins.h"
+#include "model/delete_objects.h"
 #include "model/le_bytes.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -342,6 +343,55 @@ END SUB
   EXPECT_EQ(PLPANELCOUNT(pid), 0);
   EXPECT_EQ(_FINDOBJECT(form, "_HIDTBL_1", nullptr, nullptr), -1);
   EXPECT_NE(access(form, 1, "E", "id", "items"), 0u);
+}
+
+// Records the events and releases panel 1 when its name box comes to show "n2" or nothing.
+int16_t releaseOnName(HWND form, int16_t id, WORD event, LPCSTR, LPCSTR, LPCSTR) {
+  recordedEvents().push_back({id, event});
+  char text[256] = {};
+  GETOBJECTTEXT(form, "E.NAME", 1, 1, text);
+  if (event == kEventChanged && (lstrcmp(text, "n2") == 0 || text[0] == '\0')) {
+    PLPANELRELEASEACCESS(MAKELONG(1, static_cast<WORD>(form)));
+  }
+  return 0;
+}
+
+TEST_P(PanelTest, ABoxsChangeScriptMayReleaseThePanelWhileRowsAreShownOrCleared) {
+  makeItems();
+  HWND form = openForm({{kKindInputBox, "E.ID", {10, 10, 60, 30}},
+                        {kKindInputBox, "E.NAME", {70, 10, 200, 30}, kEventChanged, "CSCRIPT"}});
+  using Hook = int16_t (*)(HWND, int16_t, WORD, LPCSTR, LPCSTR, LPCSTR);
+  Hook hook = releaseOnName;
+  _SETLPDISPATCHPROC(reinterpret_cast<DISPATCHPROC>(reinterpret_cast<void (*)()>(hook)));
+  ASSERT_NE(form, 0);
+  DWORD pid = access(form, 1, "E", "id", "items");
+  PLPANELSETORDERBY(pid, "id");
+  ASSERT_EQ(PLPANELREQUEST(pid), 10);
+  PLPANELNEXT(pid);  // showing "n2" releases the panel under the display
+  EXPECT_EQ(PLPANELCOUNT(pid), 0);
+  EXPECT_EQ(_FINDOBJECT(form, "_HIDTBL_1", nullptr, nullptr), -1);
+  pid = access(form, 1, "E", "id", "items");
+  PLPANELSETORDERBY(pid, "id");
+  ASSERT_EQ(PLPANELREQUEST(pid), 10);
+  PLPANELCLEAR(pid);  // emptying the box releases it under the clearing
+  EXPECT_EQ(PLPANELCOUNT(pid), 0);
+  EXPECT_EQ(_FINDOBJECT(form, "_HIDTBL_1", nullptr, nullptr), -1);
+}
+
+TEST_P(PanelTest, AWriteWithoutItsStatementObjectFailsAndWritesNothing) {
+  makeItems();
+  std::vector<std::string> ids, names;
+  HWND form = openForm(itemLines(1, &ids, &names));
+  ASSERT_NE(form, 0);
+  DWORD pid = access(form, 1, "E", "id", "items");
+  PLPANELSETORDERBY(pid, "id");
+  PLPANELOPTIONS(pid, panels::kSaveNever);
+  ASSERT_EQ(PLPANELREQUEST(pid), 10);
+  type(form, "E.NAME.1", "lost");
+  ASSERT_EQ(DELETEOBJECTBYNAME(form, "_HIDSQL_1"), 1);
+  EXPECT_EQ(PLPANELVALIDATE(pid, 0), 0);
+  EXPECT_NE(PLPANELERROR(pid), 0);
+  EXPECT_EQ(rows("SELECT name FROM items WHERE id = 1"), "n1\n");
 }
 
 TEST_P(PanelTest, AWriteStartedAgainFromItsOwnEventScriptDoesNothing) {
