@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel/memory.h"
 #include "wintypes.h"
 
 namespace ctl {
@@ -122,5 +123,28 @@ inline void putText(BYTE* p, int offset, int size, const char* text) {
   std::memset(p + offset, 0, static_cast<size_t>(size));
   if (length != 0) std::memcpy(p + offset, text, length);
 }
+
+// A style dialog's parameter block and the host's style record it names, both locked while in
+// use (valid() is false when either cannot be locked).
+struct LockedStyle {
+  HGLOBAL params = 0;
+  HGLOBAL style = 0;
+  BYTE* paramBytes = nullptr;
+  BYTE* styleBytes = nullptr;
+
+  explicit LockedStyle(HGLOBAL block) : params(block) {
+    paramBytes = params != 0 ? static_cast<BYTE*>(GlobalLock(params)) : nullptr;
+    if (paramBytes == nullptr) return;
+    style = ctl::getWord(paramBytes, ctl::kParamStyle);
+    styleBytes = style != 0 ? static_cast<BYTE*>(GlobalLock(style)) : nullptr;
+  }
+  ~LockedStyle() {
+    if (styleBytes != nullptr) GlobalUnlock(style);
+    if (paramBytes != nullptr) GlobalUnlock(params);
+  }
+  LockedStyle(const LockedStyle&) = delete;
+  LockedStyle& operator=(const LockedStyle&) = delete;
+  bool valid() const { return styleBytes != nullptr; }
+};
 
 }  // namespace ctl

@@ -17,27 +17,7 @@ constexpr int kOptionListOk = 111;
 constexpr int kOptionListCancel = 112;
 constexpr int kIdTextSize = 81;
 
-// The parameter block and the host's style record it names, both locked while in use.
-struct LockedStyle {
-  HGLOBAL params = 0;
-  HGLOBAL style = 0;
-  BYTE* paramBytes = nullptr;
-  BYTE* styleBytes = nullptr;
-
-  explicit LockedStyle(HGLOBAL block) : params(block) {
-    paramBytes = params != 0 ? static_cast<BYTE*>(GlobalLock(params)) : nullptr;
-    if (paramBytes == nullptr) return;
-    style = ctl::getWord(paramBytes, ctl::kParamStyle);
-    styleBytes = style != 0 ? static_cast<BYTE*>(GlobalLock(style)) : nullptr;
-  }
-  ~LockedStyle() {
-    if (styleBytes != nullptr) GlobalUnlock(style);
-    if (paramBytes != nullptr) GlobalUnlock(params);
-  }
-  LockedStyle(const LockedStyle&) = delete;
-  LockedStyle& operator=(const LockedStyle&) = delete;
-  bool valid() const { return styleBytes != nullptr; }
-};
+using ctl::LockedStyle;
 
 void initDialog(HWND dialog, const StyleDialog& kind, HGLOBAL params) {
   SetProp(dialog, kind.property, params);

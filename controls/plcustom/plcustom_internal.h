@@ -77,26 +77,7 @@ HBRUSH brushForType(HGLOBAL table, int cells, int16_t type);
 // Reads a whole file of at most `largest` bytes; false when it cannot be opened or read, or is larger.
 bool readWholeFile(LPCSTR name, LONG largest, std::string* text);
 
-// The parameter block and the host's style record it names, both locked while in use.
-struct LockedStyle {
-  HGLOBAL params = 0;
-  HGLOBAL style = 0;
-  BYTE* paramBytes = nullptr;
-  BYTE* styleBytes = nullptr;
-
-  explicit LockedStyle(HGLOBAL block) : params(block) {
-    paramBytes = params != 0 ? static_cast<BYTE*>(GlobalLock(params)) : nullptr;
-    if (paramBytes == nullptr) return;
-    style = ctl::getWord(paramBytes, ctl::kParamStyle);
-    styleBytes = style != 0 ? static_cast<BYTE*>(GlobalLock(style)) : nullptr;
-  }
-  ~LockedStyle() {
-    if (styleBytes != nullptr) GlobalUnlock(style);
-    if (paramBytes != nullptr) GlobalUnlock(params);
-  }
-  LockedStyle(const LockedStyle&) = delete;
-  LockedStyle& operator=(const LockedStyle&) = delete;
-  bool valid() const { return styleBytes != nullptr; }
-};
+// The parameter block of a style dialog and the style record it names, locked while in use.
+using LockedStyle = ctl::LockedStyle;
 
 }  // namespace plcustom

@@ -33,8 +33,8 @@ RECT getRect(const BYTE* p, int offset) {
 
 }  // namespace
 
-std::vector<BYTE> writeDocument(const RECT& window, const RECT& rect, WORD id, const std::vector<BYTE>& data) {
-  std::vector<BYTE> file(kHeaderSize + kRecordSize + data.size(), 0);
+std::vector<BYTE> writeHeaderAndRecord(const RECT& window, const RECT& rect, WORD id, DWORD dataSize) {
+  std::vector<BYTE> file(kHeaderSize + kRecordSize, 0);
   BYTE* p = file.data();
   ctl::putWord(p, kFirstWord, 1);
   ctl::putWord(p, kSecondWord, 0);
@@ -45,8 +45,13 @@ std::vector<BYTE> writeDocument(const RECT& window, const RECT& rect, WORD id, c
   ctl::putWord(r, kId, id);
   const std::string name = std::to_string(id);
   std::memcpy(r + kName, name.data(), name.size());
-  ctl::putDword(r, kDataSize, static_cast<DWORD>(data.size()));
-  if (!data.empty()) std::memcpy(r + kRecordSize, data.data(), data.size());
+  ctl::putDword(r, kDataSize, dataSize);
+  return file;
+}
+
+std::vector<BYTE> writeDocument(const RECT& window, const RECT& rect, WORD id, const std::vector<BYTE>& data) {
+  std::vector<BYTE> file = writeHeaderAndRecord(window, rect, id, static_cast<DWORD>(data.size()));
+  file.insert(file.end(), data.begin(), data.end());
   return file;
 }
 

@@ -29,7 +29,10 @@ struct Document {
   std::vector<DocumentObject> objects;
 };
 
-// The file of one object; its name is the control id in decimal.
+// The header and the object record of a file of one object whose data of `dataSize` bytes
+// follows; its name is the control id in decimal.
+std::vector<BYTE> writeHeaderAndRecord(const RECT& window, const RECT& rect, WORD id, DWORD dataSize);
+// The file of one object.
 std::vector<BYTE> writeDocument(const RECT& window, const RECT& rect, WORD id, const std::vector<BYTE>& data);
 
 // Reads a whole file. Every count and size is checked against the bytes there are: a record or

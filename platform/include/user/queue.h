@@ -40,6 +40,12 @@ PLT_API LONG GetMessageTime();
 // as in Windows. FALSE for a size out of range.
 PLT_API BOOL SetMessageQueue(int size);
 PLT_API DWORD GetQueueStatus(UINT flags);
+// Work that arrives from outside the queue (the OLE client's server programs): each procedure
+// added runs at every look at a queue and answers how many milliseconds of real time may pass
+// before it wants to run again, or -1 when it waits for nothing. A procedure may call back into
+// the program (and so into a message loop); it is not run again while it runs.
+typedef int (*PLTQUEUEPOLL)();
+PLT_API void PltAddQueuePoll(PLTQUEUEPOLL poll);
 PLT_API BOOL GetInputState();
 
 // Timers. hwnd 0 makes a task timer whose id is chosen by the layer (the answer); with a window the

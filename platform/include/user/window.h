@@ -255,3 +255,7 @@ typedef void (*PLTMENUBARPAINTER)(HWND hwnd, HDC hdc, const RECT* bar);
 PLT_API void PltSetMenuBarPainter(PLTMENUBARPAINTER painter);
 typedef void (*PLTMENUCOMMAND)(HWND hwnd, WPARAM command, LPARAM lParam);
 PLT_API void PltSetMenuCommandHook(PLTMENUCOMMAND hook);
+
+// SHELL: marks the window as taking dropped files (WS_EX_ACCEPTFILES) or not. Nothing in the
+// layer drops files yet, so no WM_DROPFILES comes.
+PLT_API void DragAcceptFiles(HWND hwnd, BOOL accept);

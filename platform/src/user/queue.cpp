@@ -33,6 +33,26 @@ bool TakeFrom(std::deque<MSG>& list, Queue& q, MSG* out, HWND filter, UINT first
   return false;
 }
 
+struct QueuePoll {
+  PLTQUEUEPOLL procedure;
+  bool running = false;
+  int wanted = -1;
+};
+std::vector<QueuePoll>& QueuePolls() {
+  static std::vector<QueuePoll> polls;
+  return polls;
+}
+
+void RunQueuePolls() {
+  for (size_t i = 0; i < QueuePolls().size(); ++i) {
+    if (QueuePolls()[i].running) continue;
+    QueuePolls()[i].running = true;
+    int wanted = QueuePolls()[i].procedure();
+    QueuePolls()[i].running = false;
+    QueuePolls()[i].wanted = wanted;
+  }
+}
+
 bool PeekInternal(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   EnsureInitialised();
   display::Poll();
@@ -40,6 +60,9 @@ bool PeekInternal(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   HTASK task = CurrentTask();
   Queue& q = QueueOf(task);
   if (TakeFrom(q.posted, q, out, filter, first, last, remove)) return true;
+  // Work from outside comes in behind the messages already posted, as a peer's posted answer would.
+  RunQueuePolls();
+  if (TakeFrom(QueueOf(task).posted, QueueOf(task), out, filter, first, last, remove)) return true;
   if (q.quit && InRange(WM_QUIT, first, last)) {
     *out = MSG{0, WM_QUIT, static_cast<WPARAM>(q.exitCode), 0, GetTickCount(), CursorPos()};
     if (remove) q.quit = false;
@@ -84,6 +107,8 @@ int WaitBudget() {
   };
   consider(anyTimer, due);
   consider(anyCaret, caret);
+  for (const QueuePoll& poll : QueuePolls())
+    if (poll.wanted >= 0 && (best < 0 || poll.wanted < best)) best = poll.wanted;
   long deadline = display::MillisecondsToDeadline();
   if (deadline >= 0 && (best < 0 || deadline < best)) best = deadline;
   return static_cast<int>(best);
@@ -213,6 +238,10 @@ PLT_API DWORD GetQueueStatus(UINT flags) {
 }
 
 PLT_API BOOL GetInputState() { return !S().raw.empty() || !QueueOf(CurrentTask()).input.empty(); }
+
+PLT_API void PltAddQueuePoll(PLTQUEUEPOLL poll) {
+  if (poll) QueuePolls().push_back(QueuePoll{poll});
+}
 
 PLT_API void PltSetMessageFilter(PLTMESSAGEFILTER filter) { S().filter = filter; }
 
