@@ -43,6 +43,16 @@ int CALLBACK clientCallback(LPOLECLIENT client, OLE_NOTIFICATION notification, L
 
 }  // namespace
 
+LibraryState::~LibraryState() {
+  if (doc == nullptr) return;
+  for (ObjectNode* node = doc->first; node != nullptr;) {
+    ObjectNode* next = node->next;
+    delete node;
+    node = next;
+  }
+  delete doc;
+}
+
 LibraryState& library() {
   static LibraryState state;
   return state;

@@ -88,6 +88,9 @@ struct LibraryState {
   ClientDoc* doc = nullptr;
   bool documentTried = false;  // the first control creation tried to build the document
   int heldObjects = 0;         // over all controls
+  // The library's end frees the document and the nodes left in it (their objects went with the
+  // layer's own end).
+  ~LibraryState();
 };
 
 LibraryState& library();

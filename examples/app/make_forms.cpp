@@ -12,7 +12,9 @@
 // (products_form.h); the data field form holds typed fields (fields_form.h); the data-entry form
 // holds PLTDLL's date and money edits and its spin button (entry_form.h, ENTRY.PLS). The objects form's
 // script fills a list, adds and removes its lines, moves and recolours a marker (OBJECTS.PLS). The
-// tree form shows PLCUSTOM's tree and icon list filled by its script (tree_form.h, TREE.PLS). The main form names the other forms without a folder: they
+// tree form shows PLCUSTOM's tree and icon list filled by its script (tree_form.h, TREE.PLS). The OLE
+// form holds a PLTOLE control whose script embeds, saves, loads and prints a note (ole_form.h,
+// OLE.PLS). The main form names the other forms without a folder: they
 // are found beside the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS,
 // SECOND.PLS and INPUT.PLS are compiled beside the forms by PLTCOMP, as are CUSTOMER.PLS and
 // OBJECTS.PLS.
@@ -20,7 +22,7 @@
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
 //                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, ORDERS.PLT
 //                                 with ORDERS.DB, LINES.PLT, CONTROLS.PLT, PRODUCTS.PLT with PRODUCTS.TXT,
-//                                 OBJECTS.PLT, FIELDS.PLT, ENTRY.PLT and TREE.PLT with ITEMS.LST
+//                                 OBJECTS.PLT, FIELDS.PLT, ENTRY.PLT, OLE.PLT and TREE.PLT with ITEMS.LST
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -29,6 +31,7 @@
 #include "controls_form.h"
 #include "customer_data.h"
 #include "entry_form.h"
+#include "ole_form.h"
 #include "fields_form.h"
 #include "input_form.h"
 #include "orders_data.h"
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "PrintForm", 270, 268, 110, 30, "Print form", kEventClick, "PRINT", ""},
                        {kKindButton, "PrintObjects", 20, 304, 110, 30, "Print objects", kEventClick, "SCRIPT", ""},
                        {kKindButton, "ChartForm", 145, 304, 110, 30, "Charts", kEventClick, "POPUP", "CHART.PLT"},
+                       {kKindButton, "OleForm", 270, 340, 110, 30, "OLE objects", kEventClick, "POPUP", "OLE.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
                         // Taller than the other forms: rows of buttons down to the eighth.
@@ -334,7 +338,18 @@ int main(int argc, char** argv) {
                        {kKindButton, "Show", 20, 120, 80, 28, "Show", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 110, 120, 80, 28, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 160, 360, 30, "", 0, "", ""}},
-                      setUpEntryForm);
+                      setUpEntryForm) &&
+            // A PLTOLE control, whose library the player loads from PLVIEW.INI [CustomControl].
+            writeForm(base + "OLE.PLT", "OLE objects", RGB(240, 248, 240),
+                      {{kKindCustomControl, "Note", 20, 10, 360, 130, "", 0, "", ""},
+                       {kKindButton, "Embed", 20, 150, 64, 28, "Embed", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Save", 92, 150, 64, 28, "Save", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Remove", 164, 150, 64, 28, "Delete", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Load", 236, 150, 64, 28, "Load", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "PrintNote", 308, 150, 72, 28, "Print", kEventClick, "SCRIPT", ""},
+                       {kKindEditBox, "Status", 20, 186, 280, 30, "", 0, "", ""},
+                       {kKindButton, "Close", 308, 188, 72, 28, "Close", kEventClick, "CLOSE", ""}},
+                      setUpOleForm);
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // notesrv: a small OLE server of notes (class "PltNote", readable name "Peltra Note", documents
 // *.NOT). The layer's OLE client starts it through WinExec for each operation (see ole.h):
 //     NOTESRV.EXE new|edit|file|editfile <request file> <answer file>
+// (host paths, as is the document named in the request: this process knows none of the drive
+// letters of the program that started it).
 // The native data of a note is its text; its picture is a yellow card with the text on it.
 // "new" and "edit" open a window with the text to edit and answer again when it closes;
 // "editfile" does the same over a document and saves it back; "file" answers and ends.
@@ -39,11 +41,6 @@ struct Session {
   HWND edit = 0;
 };
 Session g_session;
-
-std::string hostPath(const char* dos) {
-  char host[1024] = {};
-  return DosToHostPath(dos, host, sizeof host) == 0 ? std::string(host) : std::string();
-}
 
 bool readFile(const std::string& host, std::string* bytes) {
   std::ifstream in(host, std::ios::binary);
@@ -220,15 +217,15 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "/register") == 0) return registerClass();
   if (argc != 4) return 1;
   g_session.verb = argv[1];
-  g_session.answerHost = hostPath(argv[3]);
+  g_session.answerHost = argv[3];
   g_session.endHost = g_session.answerHost + ".end";
   std::string bytes;
   Request request;
-  if (g_session.answerHost.empty() || !readFile(hostPath(argv[2]), &bytes) || !parseRequest(bytes, &request)) return 1;
+  if (g_session.answerHost.empty() || !readFile(argv[2], &bytes) || !parseRequest(bytes, &request)) return 1;
   if (lstrcmpi(request.className.c_str(), kClass) != 0) return 2;  // not a class of this server
   const bool fromFile = g_session.verb == "file" || g_session.verb == "editfile";
   if (fromFile) {
-    g_session.documentHost = hostPath(request.document.c_str());
+    g_session.documentHost = request.document;
     if (g_session.documentHost.empty() || !readFile(g_session.documentHost, &g_session.text)) return 2;
     if (g_session.verb == "file") g_session.documentHost.clear();
   } else if (g_session.verb == "new") {

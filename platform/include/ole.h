@@ -3,13 +3,14 @@
 // An object lives in a client document (OleRegisterClientDoc). Its class names a server program
 // in the registration database (kernel/registry.h): "CLASS\protocol\StdFileEditing\server" holds
 // a program name that WinExec starts (see kernel/module.h). The layer speaks to it through two
-// files in the temporary directory, named on its command line:
+// files in the temporary directory, named on its command line by their host paths (the server is
+// another process, which knows none of this one's drive letters):
 //     SERVER.EXE <verb> <request file> <answer file>
 // verb "new" (make a new object and stay open for editing), "edit" (edit the native data of the
 // request, stay open), "file" (read the document named in the request, answer and end) or
 // "editfile" (open that document for editing, stay open, save it back on close). The request is
-// the class, the document and the item (each NUL-terminated) followed by the native data. The
-// server answers by writing the answer file (under another name, then renamed): the native data
+// the class, the document (as a host path) and the item (each NUL-terminated) followed by the
+// native data. The server answers by writing the answer file (under another name, then renamed): the native data
 // and the picture (see below); a server that stays open writes a new answer whenever its object
 // changes and ends when a file named as the answer with ".end" appended appears.
 //     answer: DWORD native size, native bytes, LONG width, LONG height (MM_HIMETRIC),

@@ -168,26 +168,27 @@ OLESTATUS startServer(LPOLEOBJECT object, const char* verb, OLE_RELEASE_METHOD m
   if (program.empty()) return OLE_ERROR_CLASS;
   char request[144] = {};
   if (GetTempFileName(0, "OLE", 0, request) == 0) return OLE_ERROR_LAUNCH;
-  std::string answer = std::string(request, std::strlen(request) - 4) + ".ANS";
+  const std::string requestDos = request;
   SessionPtr session(new ServerSession);
-  session->requestHost = hostPath(request);
-  session->answerHost = hostPath(answer);
+  // The server is another process, which knows none of this one's drive letters: it is given
+  // host paths, for its two files and for the object's document.
+  session->requestHost = hostPath(requestDos);
+  session->answerHost = session->requestHost.empty() ? "" : session->requestHost.substr(0, session->requestHost.size() - 4) + ".ANS";
   session->endHost = session->answerHost.empty() ? "" : session->answerHost + ".end";
   std::vector<BYTE> body;
   appendText(body, object->className);
-  appendText(body, object->document);
+  appendText(body, object->document.empty() ? "" : hostPath(object->document));
   appendText(body, object->item);
   body.insert(body.end(), object->rendering.native.begin(), object->rendering.native.end());
-  if (session->requestHost.empty() || session->answerHost.empty() || !writeWhole(session->requestHost, body)) {
-    removeFiles(*session);
+  if (session->requestHost.empty() || !writeWhole(session->requestHost, body)) {
+    if (!session->requestHost.empty()) unlink(session->requestHost.c_str());
+    else DosDelete(requestDos.c_str());
+    session->requestHost.clear();
     return OLE_ERROR_LAUNCH;
   }
-  std::string line = program + " " + verb + " " + request + " " + answer;
+  std::string line = program + " " + verb + " " + session->requestHost + " " + session->answerHost;
   HINSTANCE started = WinExec(line.c_str(), SW_SHOWNORMAL);
-  if (started < 32) {
-    removeFiles(*session);
-    return OLE_ERROR_LAUNCH;
-  }
+  if (started < 32) return OLE_ERROR_LAUNCH;  // the session's end removes its files
   session->program = started;
   object->pending = std::make_unique<PendingOperation>();
   object->pending->method = method;
