@@ -2,8 +2,11 @@
 // benchmark run, so that ratios (not times) compare the two on one machine under one load.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace bench {
@@ -23,6 +26,29 @@ inline double commandSeconds(const std::string& command) {
   int status = std::system(command.c_str());
   double seconds = secondsSince(start);
   return status == 0 ? seconds : -1.0;
+}
+
+// Processor seconds (user and system) the calling thread has used so far. On a loaded machine
+// processor time, unlike wall-clock time, does not count the time spent waiting for a processor.
+inline double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Processor seconds (user and system) of one run of a shell command and what it started;
+// negative when it failed.
+inline double commandCpuSeconds(const std::string& command) {
+  auto seconds = [] {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return of(usage.ru_utime) + of(usage.ru_stime);
+  };
+  double before = seconds();
+  int status = std::system(command.c_str());
+  double used = seconds() - before;
+  return status == 0 ? used : -1.0;
 }
 
 }  // namespace bench

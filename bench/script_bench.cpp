@@ -1,7 +1,8 @@
 // The script interpreter side by side with Lua 5.4 and Python 3: the same small programs, compiled
 // by PLTCOMP and run through RUNSCRIPT, then run by lua5.4 and python3 in the same repetition.
-// Each repetition reports the ratios x_lua and x_python (our time over theirs, their start-up
-// time taken off; below 1 means we are faster); the median of seven repetitions is the figure.
+// Each repetition reports the ratios x_lua and x_python (our processor time over theirs, their
+// start-up time taken off; below 1 means we are faster); the median of seven repetitions is the
+// figure. Processor time keeps the ratios steady on a loaded machine.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -85,8 +86,8 @@ std::string writeFile(const std::string& name, const std::string& bytes) {
 double peerSeconds(const std::string& interpreter, const std::string& name, const char* source) {
   if (!bench::haveTool(interpreter)) return -1.0;
   std::string program = writeFile(name, source), empty = writeFile("empty_" + name, "");
-  double run = bench::commandSeconds(interpreter + " '" + program + "'");
-  double startup = bench::commandSeconds(interpreter + " '" + empty + "'");
+  double run = bench::commandCpuSeconds(interpreter + " '" + program + "'");
+  double startup = bench::commandCpuSeconds(interpreter + " '" + empty + "'");
   return run < 0 || startup < 0 ? -1.0 : run - startup;
 }
 
@@ -108,9 +109,9 @@ void runProgram(benchmark::State& state, const Program& program) {
   unsigned long long instructions = 0;
   for (auto _ : state) {
     plt::script::setInstructionLimit(0);
-    auto start = std::chrono::steady_clock::now();
+    double start = bench::threadCpuSeconds();
     WORD ran = RUNSCRIPT(0, 0, 0, "", "", "Bench", 1, library.c_str(), 0, nullptr, nullptr);
-    ours += bench::secondsSince(start);
+    ours += bench::threadCpuSeconds() - start;
     instructions += plt::script::instructionsExecuted();
     if (ran != 1) state.SkipWithError("the procedure did not run to its end");
   }

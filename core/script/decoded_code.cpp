@@ -73,6 +73,11 @@ WORD operandOf(const uint8_t* raw) { return static_cast<WORD>(raw[2] | (raw[3] <
 // A sum, difference or product: what the groups of two longs and an operator compute.
 bool isSum(WORD code) { return code == kOperAdd || code == kOperSubtract || code == kOperMultiply; }
 
+// An operator instruction for a sum, difference, product or quotient.
+bool isArithmetic(const uint8_t* raw) {
+  return isDirect(raw, kOpOperator) && (isSum(operandOf(raw)) || operandOf(raw) == kOperDivide);
+}
+
 bool isLongSourcePush(const uint8_t* raw) { return isLongPush(raw) || isDirect(raw, kOpPushImmediate); }
 
 // How many instructions from `raw` on (at most `left`) pass the test.
@@ -105,9 +110,8 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
     return joins && sameVariable ? Handler::kAppendText : plain;
   }
   bool pushesVariable = isLongPush(raw) || isDirect(raw, kOpPushDouble);
-  if (left >= 2 && pushesVariable && isDirect(next, kOpOperator) &&
-      (isSum(operandOf(next)) || operandOf(next) == kOperDivide)) {
-    return Handler::kPushOperate;
+  if (left >= 2 && pushesVariable && isArithmetic(next)) {
+    return left >= 3 && isArithmetic(next + kInstructionSize) ? Handler::kPushOperateTwice : Handler::kPushOperate;
   }
   if (left < 4 || !isLongPush(raw) || !isLongPush(next) || !isDirect(next + kInstructionSize, kOpOperator)) return plain;
   const uint8_t* last = next + 2 * kInstructionSize;
@@ -143,7 +147,10 @@ void rowHandler(const uint8_t* raw, DWORD left, Handler* handler, WORD* length) 
     *length = static_cast<WORD>(pushes);
     const uint8_t* after = raw + pushes * kInstructionSize;
     bool more = left > pushes;
-    if (more && isDirect(after, kOpJump)) {
+    if (left > pushes + 1 && isDirect(after, kOpOperator) && isSum(operandOf(after)) &&
+        isDirect(after + kInstructionSize, kOpJump)) {
+      *handler = Handler::kPushLongsOperateJump;
+    } else if (more && isDirect(after, kOpJump)) {
       *handler = Handler::kPushLongsJump;
     } else if (more && isDirect(after, kOpReturn)) {
       *handler = Handler::kPushLongsReturn;
@@ -153,6 +160,22 @@ void rowHandler(const uint8_t* raw, DWORD left, Handler* handler, WORD* length) 
   } else if (pops >= 2) {
     *handler = Handler::kPopLongs;
     *length = static_cast<WORD>(pops);
+  }
+}
+
+// What the long pushes and pops among the `n` instructions from `raw` on read and write, for the
+// first instruction of their row or group.
+void noteRow(const uint8_t* raw, DWORD n, DecodedInstruction* first) {
+  for (DWORD k = 0; k < n; ++k) {
+    const uint8_t* at = raw + k * kInstructionSize;
+    if (at[0] != kOpPushLong && at[0] != kOpPushImmediate && at[0] != kOpPopLong) continue;
+    if (at[0] == kOpPushLong) {
+      first->rowPushes |= kRowPushesLong;
+      if (at[1] == kFlagImmediate) first->rowPushes |= kRowPushesImmediate;
+    }
+    if (at[0] == kOpPushImmediate || (at[0] == kOpPushLong && at[1] == kFlagImmediate)) continue;
+    DWORD& end = first->rowEnd[(at[1] & kFlagBlockB) ? 1 : 0];
+    end = std::max<DWORD>(end, operandOf(at) + 4u);
   }
 }
 
@@ -170,7 +193,13 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
     out.block = (out.flags & kFlagBlockB) ? 1 : 0;
     out.plain = handlerFor(out.opcode, out.flags, out.operand);
     Handler group = groupHandler(raw, count - i, out.plain);
-    if (group == out.plain) rowHandler(raw, count - i, &group, &out.target);
+    out.literal = out.opcode == kOpPushImmediate || (out.opcode == kOpPushLong && out.flags == kFlagImmediate);
+    if (group == out.plain) {
+      rowHandler(raw, count - i, &group, &out.target);
+      if (group != out.plain) noteRow(raw, out.target, &out);
+    } else if (group == Handler::kCompareJump || group == Handler::kArithmeticStore || group == Handler::kMoveLong) {
+      noteRow(raw, group == Handler::kMoveLong ? 2 : 4, &out);
+    }
     if (group == Handler::kCompareJump) out.target = comparisonSigns(operandOf(raw + 2 * kInstructionSize));
     out.handler = handlers[static_cast<size_t>(group)];
   }

@@ -71,9 +71,11 @@ enum class Handler : uint8_t {
   kPopLongs,          // popl in a row (their number in `target`)
   kPushLongsJump,     // the same followed by jmp i
   kPushLongsReturn,   // the same followed by ret
+  kPushLongsOperateJump,  // the same followed by op add|sub|mul and jmp i (a call's arguments)
   kOperateStore,      // op add|sub|mul, popl v
   kOperateJump,       // op add|sub|mul, jmp i
   kPushOperate,       // pushl|pushd v, op add|sub|mul|div: v the right operand of the top entry
+  kPushOperateTwice,  // the same, then op add|sub|mul|div on the entry below and that result
   kMoveLong,          // pushl v|#n, popl w
   kIncrementCompare,  // incl v, jmp i, where i starts a comparison group (the turn of a FOR loop)
   kCount
@@ -89,7 +91,17 @@ struct DecodedInstruction {
   uint8_t flags;
   uint8_t block;   // 0 block A, 1 block B
   Handler plain;   // the handler of this instruction alone
+  bool literal;    // pushl #n or pushi n: the operand is the value
+  // The first of a row of long pushes or pops, of a comparison group, of a sum stored and of a
+  // long moved: the end of the farthest variable its instructions
+  // read or write in block A and in block B (0 for none), so that one check covers the row, and
+  // what its pushes leave for SizeOf (kRowPushesLong, kRowPushesImmediate).
+  uint8_t rowPushes;
+  DWORD rowEnd[2];
 };
+
+constexpr uint8_t kRowPushesLong = 1;       // a pushl: the last push kind becomes long
+constexpr uint8_t kRowPushesImmediate = 2;  // a pushl #n
 
 struct DecodedCode {
   std::vector<uint8_t> source;                   // the bytes of block C it was decoded from

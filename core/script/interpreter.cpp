@@ -128,6 +128,43 @@ inline int32_t sumOf(WORD code, int32_t a, int32_t b) {
   putLongEntry(entry, compareResult(code, signOf(l, r)));
   return kLongEntry;
 }
+// A long or a double, as the arithmetic groups read and compute them.
+struct Number {
+  double real;
+  int32_t whole;
+  bool isLong;
+};
+[[gnu::always_inline]] inline bool readNumber(const uint8_t* p, Number* out) {
+  out->isLong = isLongEntry(p);
+  if (out->isLong) {
+    std::memcpy(&out->whole, p + kEntryHeader, 4);
+    return true;
+  }
+  if (!isDoubleEntry(p)) return false;
+  std::memcpy(&out->real, p + kEntryHeader, 8);
+  return true;
+}
+// Sum, difference, product or quotient (`code`) of two numbers as the operator gives it: a long
+// for two longs, else a double; false for the quotient of two longs (left to the general step).
+[[gnu::always_inline]] inline bool operateNumbers(WORD code, const Number& l, const Number& r, Number* out) {
+  out->isLong = l.isLong && r.isLong;
+  if (out->isLong) {
+    if (code == kOperDivide) return false;
+    out->whole = sumOf(code, l.whole, r.whole);
+    return true;
+  }
+  return simpleRealOperator(code, l.isLong ? l.whole : l.real, r.isLong ? r.whole : r.real, &out->real);
+}
+// Writes the number as an entry; answers its size.
+[[gnu::always_inline]] inline unsigned putNumber(uint8_t* p, const Number& n) {
+  if (n.isLong) {
+    putLongEntry(p, n.whole);
+    return kLongEntry;
+  }
+  putDoubleEntry(p, n.real);
+  return kDoubleEntry;
+}
+
 // Joins the text entry `r` (just above) onto the text entry `l`, in place, as the operator joins
 // texts (at most 255 characters); answers the size of the joined entry.
 inline unsigned joinInPlace(uint8_t* l, const uint8_t* r) {
@@ -156,21 +193,13 @@ inline bool readPushedLong(const DecodedInstruction& push, uint8_t* const* vp, c
   std::memcpy(out, vp[push.block] + push.operand, 4);
   return true;
 }
-// The long a pushl or pushi reads.
-inline bool readLongSource(const DecodedInstruction& push, uint8_t* const* vp, const DWORD* vs, int32_t* out) {
-  if (push.opcode == kOpPushImmediate) {
-    *out = push.operand;
-    return true;
-  }
-  return readPushedLong(push, vp, vs, out);
-}
-// What `n` pushl and pushi in a row leave for SizeOf (pushi leaves the last kind as it was).
-inline void noteLongPushes(const DecodedInstruction* push, unsigned n, WORD* kind, bool* immediate) {
-  for (unsigned i = 0; i < n; ++i) {
-    if (push[i].opcode != kOpPushLong) continue;
-    *kind = kPushKindLong;
-    if (push[i].flags == kFlagImmediate) *immediate = true;
-  }
+// The long a pushl or pushi of a row reads, once the row's variables are known to lie inside
+// their blocks.
+inline int32_t rowValue(const DecodedInstruction& push, uint8_t* const* vp) {
+  if (push.literal) return push.operand;
+  int32_t value;
+  std::memcpy(&value, vp[push.block] + push.operand, 4);
+  return value;
 }
 
 // Instructions a run may still execute before the limit (all of them without a limit).
@@ -256,7 +285,7 @@ class Run {
         &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
-        &&pushLongsReturn, &&operateStore, &&operateJump, &&pushOperate, &&moveLong,
+        &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&moveLong,
         &&incrementCompare,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
@@ -567,31 +596,26 @@ class Run {
   // Groups of instructions run as one (decoded_code.h); anything unusual runs the first
   // instruction alone.
 #define PLT_PLAIN() goto* kHandlers[static_cast<size_t>(ip->plain)]
+  // Every variable a row or group reads or writes lies inside its block: one check for all
+  // (decoded_code.h).
+#define PLT_ROW_INSIDE() (ip->rowEnd[0] <= vs[0] && ip->rowEnd[1] <= vs[1])
   compareJump: {
-    int32_t a, b, result = 0;
-    if (remaining < 3 || top + 2 * kLongEntry > room || !readPushedLong(ip[0], vp, vs, &a) ||
-        !readPushedLong(ip[1], vp, vs, &b)) {
-      PLT_PLAIN();
-    }
-    result = (ip->target >> (signOf(a, b) + 1)) & 1;
+    if (remaining < 3 || top + 2 * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    const int32_t a = rowValue(ip[0], vp), b = rowValue(ip[1], vp);
+    const int32_t result = (ip->target >> (signOf(a, b) + 1)) & 1;
     remaining -= 3;
     pushKind = kPushKindLong;
-    if (ip[0].flags == kFlagImmediate || ip[1].flags == kFlagImmediate) immediate = true;
+    if (ip->rowPushes & kRowPushesImmediate) immediate = true;
     ip = result == 0 ? code + ip[3].target : ip + 4;
     PLT_DISPATCH();
   }
   arithmeticStore: {
-    int32_t a, b, result = 0;
-    DWORD v = ip[3].operand;
-    if (remaining < 3 || top + 2 * kLongEntry > room || !readPushedLong(ip[0], vp, vs, &a) ||
-        !readPushedLong(ip[1], vp, vs, &b) || v + 4 > vs[ip[3].block]) {
-      PLT_PLAIN();
-    }
-    result = sumOf(ip[2].operand, a, b);
-    std::memcpy(vp[ip[3].block] + v, &result, 4);
+    if (remaining < 3 || top + 2 * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    const int32_t result = sumOf(ip[2].operand, rowValue(ip[0], vp), rowValue(ip[1], vp));
+    std::memcpy(vp[ip[3].block] + ip[3].operand, &result, 4);
     remaining -= 3;
     pushKind = kPushKindLong;
-    if (ip[0].flags == kFlagImmediate || ip[1].flags == kFlagImmediate) immediate = true;
+    if (ip->rowPushes & kRowPushesImmediate) immediate = true;
     ip += 4;
     PLT_DISPATCH();
   }
@@ -625,31 +649,31 @@ class Run {
     ip += 4;
     PLT_DISPATCH();
   }
-  // pushl and pushi in a row; every variable read must lie inside its block.
+  // pushl and pushi in a row; every variable read must lie inside its block (PLT_ROW_INSIDE).
 #define PLT_PUSH_ROW(n)                                               \
-  if (top + (n) * kLongEntry > room) PLT_PLAIN();                     \
   for (unsigned i = 0; i < (n); ++i) {                                \
-    int32_t value;                                                    \
-    if (!readLongSource(ip[i], vp, vs, &value)) PLT_PLAIN();          \
-    putLongEntry(sb + top + i * kLongEntry, value);                   \
+    putLongEntry(sb + top + i * kLongEntry, rowValue(ip[i], vp));     \
     offs[depth + i] = static_cast<WORD>(top + i * kLongEntry);        \
   }                                                                   \
   top += (n) * kLongEntry;                                            \
   depth += (n)
+#define PLT_NOTE_ROW()                                                \
+  if (ip->rowPushes & kRowPushesLong) pushKind = kPushKindLong;       \
+  if (ip->rowPushes & kRowPushesImmediate) immediate = true
   pushLongs: {
     const unsigned n = ip->target;
-    if (remaining < n - 1) PLT_PLAIN();
+    if (remaining < n - 1 || top + n * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
     PLT_PUSH_ROW(n);
-    noteLongPushes(ip, n, &pushKind, &immediate);
+    PLT_NOTE_ROW();
     remaining -= n - 1;
     ip += n;
     PLT_DISPATCH();
   }
   pushLongsJump: {
     const unsigned n = ip->target;
-    if (checking || remaining < n) PLT_PLAIN();
+    if (checking || remaining < n || top + n * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
     PLT_PUSH_ROW(n);
-    noteLongPushes(ip, n, &pushKind, &immediate);
+    PLT_NOTE_ROW();
     remaining -= n;
     ip = code + ip[n].target;
     PLT_DISPATCH();
@@ -657,18 +681,30 @@ class Run {
   pushLongsReturn: {
     // The last push is the index the return goes to: the others stay on the stack.
     const unsigned n = ip->target;
-    int32_t target;
-    if (checking || remaining < n || top + n * kLongEntry > room || !readLongSource(ip[n - 1], vp, vs, &target) ||
-        static_cast<uint32_t>(target) >= codeCount) {
-      PLT_PLAIN();
-    }
+    if (checking || remaining < n || top + n * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    const int32_t target = rowValue(ip[n - 1], vp);
+    if (static_cast<uint32_t>(target) >= codeCount) PLT_PLAIN();
     PLT_PUSH_ROW(n - 1);
-    noteLongPushes(ip, n, &pushKind, &immediate);
+    PLT_NOTE_ROW();
     remaining -= n;
     ip = code + target;
     PLT_DISPATCH();
   }
+  pushLongsOperateJump: {
+    // The row's last two pushes meet the operator: their result is pushed in their place.
+    const unsigned n = ip->target;
+    if (checking || remaining < n + 1 || top + n * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    const int32_t result = sumOf(ip[n].operand, rowValue(ip[n - 2], vp), rowValue(ip[n - 1], vp));
+    PLT_PUSH_ROW(n - 2);
+    putLongEntry(sb + top, result);
+    PLT_PUSHED(kLongEntry);
+    PLT_NOTE_ROW();
+    remaining -= n + 1;
+    ip = code + ip[n + 1].target;
+    PLT_DISPATCH();
+  }
 #undef PLT_PUSH_ROW
+#undef PLT_NOTE_ROW
   operateStore: {
     if (remaining < 1 || depth < floor + 2) PLT_PLAIN();
     unsigned le = offs[depth - 2];
@@ -707,9 +743,9 @@ class Run {
   popLongs: {
     // popl in a row: every entry popped a long and every variable inside its block.
     const unsigned n = ip->target;
-    if (remaining < n - 1 || depth < floor + n) PLT_PLAIN();
+    if (remaining < n - 1 || depth < floor + n || !PLT_ROW_INSIDE()) PLT_PLAIN();
     for (unsigned i = 0; i < n; ++i) {
-      if (!isLongEntry(sb + offs[depth - 1 - i]) || ip[i].operand + 4u > vs[ip[i].block]) PLT_PLAIN();
+      if (!isLongEntry(sb + offs[depth - 1 - i])) PLT_PLAIN();
     }
     for (unsigned i = 0; i < n; ++i) {
       std::memcpy(vp[ip[i].block] + ip[i].operand, sb + offs[depth - 1 - i] + kEntryHeader, 4);
@@ -769,17 +805,40 @@ class Run {
     ip += 2;
     PLT_DISPATCH();
   }
-  moveLong: {
-    // pushl then popl: the long goes straight to its variable; the push must fit as it would.
-    int32_t value;
-    DWORD w = ip[1].operand;
-    if (remaining < 1 || top + kLongEntry > room || !readPushedLong(ip[0], vp, vs, &value) ||
-        w + 4 > vs[ip[1].block]) {
+  pushOperateTwice: {
+    // v the right operand of the top entry, whose result is the right operand of the entry below:
+    // that entry takes the result. The push must fit as it would.
+    const bool real = ip->opcode == kOpPushDouble;
+    if (remaining < 2 || depth < floor + 2 || top + (real ? kDoubleEntry : kLongEntry) > room) PLT_PLAIN();
+    Number pushed{}, right{}, left{}, partial{}, result{};
+    pushed.isLong = !real;
+    if (real) {
+      if (ip->operand + 8u > vs[ip->block]) PLT_PLAIN();
+      std::memcpy(&pushed.real, vp[ip->block] + ip->operand, 8);
+    } else if (!readPushedLong(*ip, vp, vs, &pushed.whole)) {
       PLT_PLAIN();
     }
-    std::memcpy(vp[ip[1].block] + w, &value, 4);
+    unsigned le = offs[depth - 2];
+    if (!readNumber(sb + offs[depth - 1], &right) || !readNumber(sb + le, &left) ||
+        !operateNumbers(ip[1].operand, right, pushed, &partial) ||
+        !operateNumbers(ip[2].operand, left, partial, &result)) {
+      PLT_PLAIN();
+    }
+    top = le + putNumber(sb + le, result);
+    --depth;
+    pushKind = real ? WORD{kOpPushDouble} : kPushKindLong;
+    if (!real && ip->flags == kFlagImmediate) immediate = true;
+    remaining -= 2;
+    ip += 3;
+    PLT_DISPATCH();
+  }
+  moveLong: {
+    // pushl then popl: the long goes straight to its variable; the push must fit as it would.
+    if (remaining < 1 || top + kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    const int32_t value = rowValue(ip[0], vp);
+    std::memcpy(vp[ip[1].block] + ip[1].operand, &value, 4);
     pushKind = kPushKindLong;
-    if (ip->flags == kFlagImmediate) immediate = true;
+    if (ip->literal) immediate = true;
     remaining -= 1;
     ip += 2;
     PLT_DISPATCH();
@@ -799,6 +858,7 @@ class Run {
     goto compareJump;
   }
 #undef PLT_PLAIN
+#undef PLT_ROW_INSIDE
 
   finishFast:
     PLT_SAVE_STATE();

@@ -59,6 +59,8 @@ const CountCase kCountCases[] = {
     {"variables pushed as right operands", "  pushl #9\n  pushl #2\n  popl v\n  pushl v\n  op mul\n  pushl v\n  op div\n  popl v\n  end",
      9, 1, 9},
     {"longs moved, one with a jump", "  pushl #4\n  popl v\n  jmp next\n  nop\nnext:\n  pushl v\n  popl v\n  end", 6, 1, 4},
+    {"a variable pushed under two operators",
+     "  pushl #10\n  pushl #3\n  pushl #2\n  popl v\n  pushl v\n  op mul\n  op sub\n  popl v\n  end", 9, 1, 4},
     {"pushes ending in a return", "  pushl #7\n  pushi 5\n  ret\n  nop\n  popl v\n  end", 5, 1, 7},
     {"pushes ending in a jump", "  pushl #9\n  pushl #8\n  jmp over\n  nop\nover:\n  popl v\n  popl v\n  end", 6, 1, 9},
     {"pushes ending in a return to a wild index", "  pushl #7\n  pushi 999\n  ret", 3, 0, 0},
@@ -131,6 +133,46 @@ TEST_F(ThreadedLoopTest, OperatorsGiveWhatTheOperatorFunctionGives) {
         ASSERT_EQ(left.size(), 2u) << procedure << " " << l.name << ", " << r.name;
         EXPECT_TRUE(sameValue(left[1], applied(code, l.value, r.value)))
             << kOperatorNames[code - kFirstOperator] << " " << l.name << ", " << r.name;
+      }
+    }
+  }
+}
+
+// A variable pushed as the right operand of the top entry, whose result is the right operand of
+// the entry below (x + i * 0.5): what the two operators give one after the other.
+TEST_F(ThreadedLoopTest, OperatorPairsOnAPushedVariableGiveWhatTheOperatorFunctionGives) {
+  const WORD kArithmetic[] = {kOperAdd, kOperSubtract, kOperMultiply, kOperDivide};
+  const struct {
+    const char* push;
+    Value value;
+  } kPushed[] = {{"pushd real", realValue(0.5)}, {"pushl whole", longValue(-3)}, {"pushl #2", longValue(2)}};
+  std::string source = ".data\n  real: double 0.5\n  whole: long -3\n.vars\n  v: long\n";
+  auto procedure = [](size_t p, WORD first, WORD second) {
+    return "P" + std::to_string(p) + "_" + std::to_string(first) + "_" + std::to_string(second);
+  };
+  for (size_t p = 0; p < std::size(kPushed); ++p) {
+    for (WORD first : kArithmetic) {
+      for (WORD second : kArithmetic) {
+        source += ".proc " + procedure(p, first, second) + " 0\n  " + kPushed[p].push + "\n  op " +
+                  kOperatorNames[first - kFirstOperator] + "\n  op " + kOperatorNames[second - kFirstOperator] +
+                  "\n  end\n";
+      }
+    }
+  }
+  std::string path = library("PAIRS.PLX", source);
+  for (size_t p = 0; p < std::size(kPushed); ++p) {
+    for (WORD first : kArithmetic) {
+      for (WORD second : kArithmetic) {
+        for (const Operand& l : kOperands) {
+          for (const Operand& r : kOperands) {
+            std::vector<Value> left = call(path, procedure(p, first, second).c_str(), {l.value, r.value});
+            std::string what = std::string(kPushed[p].push) + " " + kOperatorNames[first - kFirstOperator] + " " +
+                               kOperatorNames[second - kFirstOperator] + " on " + l.name + ", " + r.name;
+            ASSERT_EQ(left.size(), 2u) << what;
+            Value expected = applied(second, l.value, applied(first, r.value, kPushed[p].value));
+            EXPECT_TRUE(sameValue(left[1], expected)) << what;
+          }
+        }
       }
     }
   }
