@@ -83,6 +83,12 @@ inline void putEntryHeader(uint8_t* p, WORD length, uint8_t type) {
   p[2] = type;
 }
 inline bool isLongEntry(const uint8_t* p) { return p[0] == 4 && p[1] == 0 && p[2] == kTypeLong; }
+// The same without a jump, for rows of entries checked together.
+inline bool hasLongHeader(const uint8_t* p) {
+  uint16_t length;
+  std::memcpy(&length, p, 2);
+  return (length == 4) & (p[2] == kTypeLong);
+}
 inline bool isDoubleEntry(const uint8_t* p) { return p[0] == 8 && p[1] == 0 && p[2] == kTypeDouble; }
 // Writes a long entry in one 8-byte store: the byte past the entry gets 0, so the caller leaves
 // room for it (the fast pushes keep one byte free at the stack's end; an entry written in a
@@ -744,14 +750,18 @@ class Run {
     // popl in a row: every entry popped a long and every variable inside its block.
     const unsigned n = ip->target;
     if (remaining < n - 1 || depth < floor + n || !PLT_ROW_INSIDE()) PLT_PLAIN();
-    for (unsigned i = 0; i < n; ++i) {
-      if (!isLongEntry(sb + offs[depth - 1 - i])) PLT_PLAIN();
-    }
-    for (unsigned i = 0; i < n; ++i) {
-      std::memcpy(vp[ip[i].block] + ip[i].operand, sb + offs[depth - 1 - i] + kEntryHeader, 4);
-    }
     depth -= n;
-    top = offs[depth];
+    const WORD* entry = offs + depth;  // entry[n - 1] is the top one, which ip[0] pops
+    bool longs = true;
+    for (unsigned i = 0; i < n; ++i) longs &= hasLongHeader(sb + entry[i]);
+    if (!longs) {
+      depth += n;
+      PLT_PLAIN();
+    }
+    for (unsigned i = 0; i < n; ++i) {
+      std::memcpy(vp[ip[i].block] + ip[i].operand, sb + entry[n - 1 - i] + kEntryHeader, 4);
+    }
+    top = entry[0];
     remaining -= n - 1;
     ip += n;
     PLT_DISPATCH();
