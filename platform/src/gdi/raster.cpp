@@ -207,21 +207,34 @@ void SetSourceFromFill(cairo_t* cr, const Fill& fill) {
   cairo_surface_destroy(cell);
 }
 
-// Writes fill colours to the covered pixels of one clip rectangle.
+// True when the fill, drawn with rop2, writes one colour over whatever was there.
+bool CopiesSolid(const Fill& f, int rop2) { return !f.none && !f.pattern && rop2 == R2_COPYPEN && !(f.color & kTransparent); }
+
+// Writes fill colours to the covered pixels of one clip rectangle, a run of equal cells at a time.
 void ApplyCells(Target& t, const Mask& mask, const IRect& part, const Fill& primary,
                 const Fill& secondary, int rop2) {
+  const bool solid[2] = {CopiesSolid(primary, rop2), CopiesSolid(secondary, rop2)};
   for (int sy = part.top; sy < part.bottom; ++sy) {
     int my = sy - t.oy - mask.box.top;
     const uint8_t* row = &mask.cells[static_cast<size_t>(my) * mask.box.Width()];
+    const int first = t.ox + mask.box.left;  // the pixel of row[0]
     uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
-    for (int sx = part.left; sx < part.right; ++sx) {
-      uint8_t v = row[sx - t.ox - mask.box.left];
-      if (!v) continue;
+    for (int sx = part.left; sx < part.right;) {
+      uint8_t v = row[sx - first];
+      int end = sx + 1;
+      while (end < part.right && row[end - first] == v) ++end;
       const Fill& f = v == 1 ? primary : secondary;
-      if (f.none) continue;
-      uint32_t c = f.At(sx, sy);
-      if (c & kTransparent) continue;
-      out[sx] = ApplyRop2(rop2, c, out[sx] & 0xFFFFFF);
+      if (v == 0 || f.none) {
+        sx = end;
+      } else if (solid[v == 1 ? 0 : 1]) {
+        std::fill(out + sx, out + end, f.color & 0xFFFFFF);
+        sx = end;
+      } else {
+        for (; sx < end; ++sx) {
+          uint32_t c = f.At(sx, sy);
+          if (!(c & kTransparent)) out[sx] = ApplyRop2(rop2, c, out[sx] & 0xFFFFFF);
+        }
+      }
     }
   }
 }
@@ -282,7 +295,7 @@ void PaintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
     IRect part = Intersect(clip, sbox);
     if (part.Empty()) continue;
     // A solid colour copied by the pen covers each row of the part in one run.
-    const bool solidCopy = !fill.pattern && rop2 == R2_COPYPEN && !(fill.color & kTransparent);
+    const bool solidCopy = CopiesSolid(fill, rop2);
     for (int sy = part.top; sy < part.bottom; ++sy) {
       uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
       if (solidCopy) {

@@ -95,6 +95,23 @@ void Cover(Mask& mask, const PathFn& path, uint8_t value, bool subtract) {
   }
 }
 
+// Cover for the figure `spec` over `b`: an upright rectangle on whole pixels covers exactly the
+// pixels inside it, so it is marked without drawing a path.
+void CoverFigure(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t value) {
+  bool square = spec.figure == Figure::Rect ||
+                (spec.figure == Figure::RoundRect && (spec.cornerW <= 0 || spec.cornerH <= 0));
+  if (!square) {
+    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, b, spec); }, value, false);
+    return;
+  }
+  IRect part = Intersect(b, mask.box);
+  if (part.Empty()) return;
+  for (int y = part.top; y < part.bottom; ++y) {
+    uint8_t* row = &mask.cells[static_cast<size_t>(y - mask.box.top) * mask.box.Width()];
+    std::fill(row + (part.left - mask.box.left), row + (part.right - mask.box.left), value);
+  }
+}
+
 IRect Inset(const IRect& r, int d) { return IRect{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
 
 int PenWidth(DcObject& dc, const PenObject* pen) {
@@ -137,8 +154,7 @@ void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
     IRect inner{box.left, box.top, box.right - 1, box.bottom - 1};
     Mask mask;
     mask.Reset(Intersect(inner, visible));
-    FigureSpec s = spec;
-    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, inner, s); }, 2, false);
+    CoverFigure(mask, inner, spec, 2);
     PaintMask(dc, mask, Fill{}, brush, dc.s.rop2);
     return;
   }
@@ -150,8 +166,8 @@ void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
   mask.Reset(Intersect(outer, visible));
   bool curved = spec.figure == Figure::Arc || spec.figure == Figure::Pie || spec.figure == Figure::Chord;
   if (!arcOnly) {
-    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, outer, spec); }, 1, false);
-    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, inner, spec); }, 2, false);
+    CoverFigure(mask, outer, spec, 1);
+    CoverFigure(mask, inner, spec, 2);
   }
   if (curved) {
     // The pen follows the arc: the ring of the ellipse within the wedge of the arc. Pie adds both
