@@ -325,9 +325,11 @@ std::vector<uint8_t> Coverage(const IRect& box, const PathFn& draw) {
   cairo_surface_flush(a8);
   const uint8_t* data = cairo_image_surface_get_data(a8);
   int stride = cairo_image_surface_get_stride(a8);
-  for (int y = 0; y < box.Height(); ++y)
-    for (int x = 0; x < box.Width(); ++x)
-      if (data[y * stride + x] >= 128) cells[static_cast<size_t>(y) * box.Width() + x] = 1;
+  for (int y = 0; y < box.Height(); ++y) {
+    const uint8_t* in = data + static_cast<size_t>(y) * stride;
+    uint8_t* out = &cells[static_cast<size_t>(y) * box.Width()];
+    for (int x = 0; x < box.Width(); ++x) out[x] = in[x] >= 128;
+  }
   cairo_surface_destroy(a8);
   return cells;
 }

@@ -88,10 +88,12 @@ void Cover(Mask& mask, const PathFn& path, uint8_t value, bool subtract) {
     path(cr);
     cairo_fill(cr);
   });
-  for (size_t i = 0; i < covered.size(); ++i) {
-    if (!covered[i]) continue;
-    if (!subtract) mask.cells[i] = value;
-    else if (mask.cells[i] == value) mask.cells[i] = 0;
+  // Written as selects, so that the loops run many cells at a time.
+  uint8_t* cells = mask.cells.data();
+  if (!subtract) {
+    for (size_t i = 0; i < covered.size(); ++i) cells[i] = covered[i] ? value : cells[i];
+  } else {
+    for (size_t i = 0; i < covered.size(); ++i) cells[i] = covered[i] && cells[i] == value ? 0 : cells[i];
   }
 }
 
