@@ -96,6 +96,7 @@ int PressaEngine::startRun(EngineParams& params, EngineOutput output, void* cont
         readerLength_[code] = 1;
       }
       lzwReaderResetDictionary();
+      lzwReaderForgetStrings();
       maxWidth_ = codeLimit_ = 0;
       previousFirst_ = lastWrittenFirst_ = 0;
       previousWasClear_ = false;

@@ -111,7 +111,9 @@ class PressaEngine {
   void lzwReadCode(uint16_t code);
   void lzwReaderNextGroup();
   void lzwEmitString(uint16_t code);
-  void lzwAddCode(uint16_t prefix, uint8_t lastByte);
+  void lzwAddCode(uint16_t prefix, uint8_t lastByte, size_t lastByteAt);
+  void lzwReaderPassOnB();
+  void lzwReaderForgetStrings();
 
   // Memory, set by PlanMemory.
   bool planned_ = false;
@@ -173,6 +175,16 @@ class PressaEngine {
   uint8_t previousFirst_ = 0;     // first byte of the previous code's string
   uint8_t lastWrittenFirst_ = 0;  // first byte of the string written last
   bool previousWasClear_ = false;
+  // Where in B each code's string was last written whole, so that it is copied from there rather
+  // than walked along its prefixes: valid while its stamp is the current one (a new stamp each time
+  // B is passed on, and at the start of a run). Kept beside the dictionary as a cache of B.
+  uint16_t stringAt_[8192] = {};
+  uint16_t stringStamp_[8192] = {};
+  uint16_t stamp_ = 0;
+  size_t emittedAt_ = 0;       // where the string written last begins in B
+  bool emittedWhole_ = false;  // it was written in one part, under the current stamp
+  size_t previousAt_ = 0;      // the same for the previous code's string
+  bool previousWhole_ = false;
   size_t skipBytes_ = 0;  // rest of a group still to skip
   bool damaged_ = false;
   bool unsupportedWidth_ = false;
