@@ -97,7 +97,9 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
     if (isDirect(next, kOpPopLong)) return Handler::kOperateStore;
     if (isDirect(next, kOpJump)) return Handler::kOperateJump;
   }
-  if (left >= 2 && isLongPush(raw) && isDirect(next, kOpPopLong)) return Handler::kMoveLong;
+  if (left >= 2 && isLongPush(raw) && isDirect(next, kOpPopLong)) {
+    return left >= 3 && isDirect(next + kInstructionSize, kOpJump) ? Handler::kMoveLongJump : Handler::kMoveLong;
+  }
   if (left >= 2 && isDirect(raw, kOpPushString) && isDirect(next, kOpBuiltin) && operandOf(next) == kBiLen) {
     return Handler::kTextLength;
   }
@@ -111,7 +113,10 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
   }
   bool pushesVariable = isLongPush(raw) || isDirect(raw, kOpPushDouble);
   if (left >= 2 && pushesVariable && isArithmetic(next)) {
-    return left >= 3 && isArithmetic(next + kInstructionSize) ? Handler::kPushOperateTwice : Handler::kPushOperate;
+    const uint8_t* after = next + kInstructionSize;
+    if (left >= 3 && isArithmetic(after)) return Handler::kPushOperateTwice;
+    bool stores = isDirect(after, kOpPopLong) || isDirect(after, kOpPopDouble);
+    return left >= 3 && stores ? Handler::kPushOperateStore : Handler::kPushOperate;
   }
   if (left < 4 || !isLongPush(raw) || !isLongPush(next) || !isDirect(next + kInstructionSize, kOpOperator)) return plain;
   const uint8_t* last = next + 2 * kInstructionSize;
@@ -197,8 +202,10 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
     if (group == out.plain) {
       rowHandler(raw, count - i, &group, &out.target);
       if (group != out.plain) noteRow(raw, out.target, &out);
-    } else if (group == Handler::kCompareJump || group == Handler::kArithmeticStore || group == Handler::kMoveLong) {
-      noteRow(raw, group == Handler::kMoveLong ? 2 : 4, &out);
+    } else if (group == Handler::kCompareJump || group == Handler::kArithmeticStore) {
+      noteRow(raw, 4, &out);
+    } else if (group == Handler::kMoveLong || group == Handler::kMoveLongJump) {
+      noteRow(raw, 2, &out);
     }
     if (group == Handler::kCompareJump) out.target = comparisonSigns(operandOf(raw + 2 * kInstructionSize));
     out.handler = handlers[static_cast<size_t>(group)];

@@ -291,7 +291,7 @@ class Run {
         &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
-        &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&moveLong,
+        &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
@@ -842,17 +842,61 @@ class Run {
     ip += 3;
     PLT_DISPATCH();
   }
-  moveLong: {
-    // pushl then popl: the long goes straight to its variable; the push must fit as it would.
-    if (remaining < 1 || top + kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
-    const int32_t value = rowValue(ip[0], vp);
-    std::memcpy(vp[ip[1].block] + ip[1].operand, &value, 4);
-    pushKind = kPushKindLong;
-    if (ip->literal) immediate = true;
-    remaining -= 1;
-    ip += 2;
+  pushOperateStore: {
+    // v the right operand of the top entry; the result goes straight to w (a long only to popl).
+    const bool real = ip->opcode == kOpPushDouble;
+    const DecodedInstruction& store = ip[2];
+    const DWORD storeEnd = store.operand + (store.opcode == kOpPopDouble ? 8u : 4u);
+    if (remaining < 2 || depth <= floor || top + (real ? kDoubleEntry : kLongEntry) > room ||
+        storeEnd > vs[store.block]) {
+      PLT_PLAIN();
+    }
+    Number pushed{}, left{}, result{};
+    pushed.isLong = !real;
+    if (real) {
+      if (ip->operand + 8u > vs[ip->block]) PLT_PLAIN();
+      std::memcpy(&pushed.real, vp[ip->block] + ip->operand, 8);
+    } else if (!readPushedLong(*ip, vp, vs, &pushed.whole)) {
+      PLT_PLAIN();
+    }
+    unsigned le = offs[depth - 1];
+    if (!readNumber(sb + le, &left) || !operateNumbers(ip[1].operand, left, pushed, &result)) PLT_PLAIN();
+    if (store.opcode == kOpPopDouble) {
+      const double value = result.isLong ? result.whole : result.real;
+      std::memcpy(vp[store.block] + store.operand, &value, 8);
+    } else {
+      if (!result.isLong) PLT_PLAIN();
+      std::memcpy(vp[store.block] + store.operand, &result.whole, 4);
+    }
+    top = le;
+    --depth;
+    pushKind = real ? WORD{kOpPushDouble} : kPushKindLong;
+    if (!real && ip->flags == kFlagImmediate) immediate = true;
+    remaining -= 2;
+    ip += 3;
     PLT_DISPATCH();
   }
+  // pushl then popl: the long goes straight to its variable; the push must fit as it would.
+#define PLT_MOVE_LONG()                                                            \
+  if (remaining < 1 || top + kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN(); \
+  {                                                                                \
+    const int32_t value = rowValue(ip[0], vp);                                     \
+    std::memcpy(vp[ip[1].block] + ip[1].operand, &value, 4);                       \
+  }                                                                                \
+  pushKind = kPushKindLong;                                                        \
+  if (ip->literal) immediate = true;                                               \
+  remaining -= 1;                                                                  \
+  ip += 2
+  moveLong:
+    PLT_MOVE_LONG();
+    PLT_DISPATCH();
+  moveLongJump:
+    // The jump that follows is entered directly.
+    PLT_MOVE_LONG();
+    if (remaining == 0) goto limitReached;
+    --remaining;
+    goto jump;
+#undef PLT_MOVE_LONG
   incrementCompare: {
     // The increment and jump, then the comparison group they jump to, entered directly.
     DWORD v = ip->operand;

@@ -59,6 +59,8 @@ const CountCase kCountCases[] = {
     {"variables pushed as right operands", "  pushl #9\n  pushl #2\n  popl v\n  pushl v\n  op mul\n  pushl v\n  op div\n  popl v\n  end",
      9, 1, 9},
     {"longs moved, one with a jump", "  pushl #4\n  popl v\n  jmp next\n  nop\nnext:\n  pushl v\n  popl v\n  end", 6, 1, 4},
+    {"a variable pushed under an operator and stored",
+     "  pushl #6\n  pushl #7\n  popl v\n  pushl v\n  op sub\n  popl v\n  end", 7, 1, -1},
     {"a variable pushed under two operators",
      "  pushl #10\n  pushl #3\n  pushl #2\n  popl v\n  pushl v\n  op mul\n  op sub\n  popl v\n  end", 9, 1, 4},
     {"pushes ending in a return", "  pushl #7\n  pushi 5\n  ret\n  nop\n  popl v\n  end", 5, 1, 7},
@@ -172,6 +174,46 @@ TEST_F(ThreadedLoopTest, OperatorPairsOnAPushedVariableGiveWhatTheOperatorFuncti
             Value expected = applied(second, l.value, applied(first, r.value, kPushed[p].value));
             EXPECT_TRUE(sameValue(left[1], expected)) << what;
           }
+        }
+      }
+    }
+  }
+}
+
+// A variable pushed as the right operand of the top entry, the result stored (x# = x# + y):
+// what the operator gives, as popd and popl store it.
+TEST_F(ThreadedLoopTest, AnOperatorOnAPushedVariableStoredGivesWhatTheOperatorFunctionGives) {
+  const WORD kArithmetic[] = {kOperAdd, kOperSubtract, kOperMultiply, kOperDivide};
+  const struct {
+    const char* push;
+    Value value;
+  } kPushed[] = {{"pushd real", realValue(0.5)}, {"pushl whole", longValue(-3)}, {"pushl #2", longValue(2)}};
+  std::string source = ".data\n  real: double 0.5\n  whole: long -3\n.vars\n  v: long\n  d: double\n";
+  auto procedure = [](size_t p, WORD code, bool real) {
+    return std::string(real ? "D" : "L") + std::to_string(p) + "_" + std::to_string(code);
+  };
+  for (size_t p = 0; p < std::size(kPushed); ++p) {
+    for (WORD code : kArithmetic) {
+      std::string operate = std::string("  ") + kPushed[p].push + "\n  op " + kOperatorNames[code - kFirstOperator] + "\n";
+      source += ".proc " + procedure(p, code, true) + " 0\n" + operate + "  popd d\n  pushd d\n  end\n";
+      source += ".proc " + procedure(p, code, false) + " 0\n" + operate + "  popl v\n  pushl v\n  end\n";
+    }
+  }
+  std::string path = library("STORED.PLX", source);
+  for (size_t p = 0; p < std::size(kPushed); ++p) {
+    for (WORD code : kArithmetic) {
+      for (const Operand& l : kOperands) {
+        if (l.value.type == kTypeText) continue;  // a text stored by popd or popl is another matter
+        Value result = applied(code, l.value, kPushed[p].value);
+        double real = result.type == kTypeLong ? result.number : result.real;
+        for (bool toReal : {true, false}) {
+          std::vector<Value> left = call(path, procedure(p, code, toReal).c_str(), {l.value});
+          std::string what = std::string(kPushed[p].push) + " " + kOperatorNames[code - kFirstOperator] + " on " +
+                             l.name + (toReal ? " stored by popd" : " stored by popl");
+          ASSERT_EQ(left.size(), 2u) << what;
+          Value expected = toReal ? realValue(real)
+                                  : longValue(result.type == kTypeLong ? result.number : truncateToLong(result.real));
+          EXPECT_TRUE(sameValue(left[1], expected)) << what;
         }
       }
     }
