@@ -1,8 +1,9 @@
 // PRESSA's engine on a 50 MB mixed corpus (text, runs, markers, zeros and random stretches),
 // compressing and expanding, side by side with `compress -b12` (the same 12-bit codes), `compress`
 // and `gzip` on the same data in the same repetition. Each repetition reports the engine's
-// throughput and the ratios x_<tool> (our time over the tool's: below 1 means we are faster);
-// the median of seven repetitions is the figure.
+// throughput and the ratios x_<tool> (our processor time over the tool's: below 1 means we are
+// faster; processor time keeps the ratios steady on a loaded machine); the median of seven
+// repetitions is the figure.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -106,9 +107,9 @@ double toolSeconds(const OutsideTool& tool, bool unpack) {
   if (!bench::haveTool(tool.tool)) return -1.0;
   const std::string in = corpusFile().string(), packed = in + tool.suffix;
   const std::string packing = std::string(tool.pack) + " < '" + in + "' > '" + packed + "'";
-  if (!unpack) return bench::commandSeconds(packing);
-  if (!fs::exists(packed) && bench::commandSeconds(packing) < 0) return -1.0;
-  return bench::commandSeconds(std::string(tool.unpack) + " < '" + packed + "' > /dev/null");
+  if (!unpack) return bench::commandCpuSeconds(packing);
+  if (!fs::exists(packed) && bench::commandCpuSeconds(packing) < 0) return -1.0;
+  return bench::commandCpuSeconds(std::string(tool.unpack) + " < '" + packed + "' > /dev/null");
 }
 
 // Argument 0 packs the corpus, 1 unpacks it.
@@ -121,9 +122,9 @@ void PressaSideBySide(benchmark::State& state) {
   size_t produced = 0;
   double ours = 0.0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    double start = bench::threadCpuSeconds();
     produced = runEngine(planned.engine, !expand, input, sink);
-    ours += bench::secondsSince(start);
+    ours += bench::threadCpuSeconds() - start;
     benchmark::DoNotOptimize(sink.bytes.data());
   }
   if (expand && (produced != corpus().size() || std::memcmp(sink.bytes.data(), corpus().data(), produced) != 0)) {

@@ -111,8 +111,12 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
                         (last[1] & kFlagBlockB) == (raw[1] & kFlagBlockB);
     return joins && sameVariable ? Handler::kAppendText : plain;
   }
-  bool pushesVariable = isLongPush(raw) || isDirect(raw, kOpPushDouble);
-  if (left >= 2 && pushesVariable && isArithmetic(next)) {
+  auto pushesVariable = [](const uint8_t* at) { return isLongPush(at) || isDirect(at, kOpPushDouble); };
+  if (left >= 4 && pushesVariable(raw) && pushesVariable(next) && isArithmetic(next + kInstructionSize) &&
+      isArithmetic(next + 2 * kInstructionSize)) {
+    return Handler::kPushPairOperate;
+  }
+  if (left >= 2 && pushesVariable(raw) && isArithmetic(next)) {
     const uint8_t* after = next + kInstructionSize;
     if (left >= 3 && isArithmetic(after)) return Handler::kPushOperateTwice;
     bool stores = isDirect(after, kOpPopLong) || isDirect(after, kOpPopDouble);
@@ -145,7 +149,9 @@ void rowHandler(const uint8_t* raw, DWORD left, Handler* handler, WORD* length) 
   if (pushes >= 2) {
     const uint8_t* lastTwo = raw + (pushes - 2) * kInstructionSize;
     Handler after = groupHandler(lastTwo, left - (pushes - 2), Handler::kGeneric);
-    if (after == Handler::kCompareJump || after == Handler::kArithmeticStore) pushes -= 2;
+    if (after == Handler::kCompareJump || after == Handler::kArithmeticStore || after == Handler::kPushPairOperate) {
+      pushes -= 2;
+    }
   }
   DWORD pops = rowLength(raw, left, [](const uint8_t* r) { return isDirect(r, kOpPopLong); });
   if (pushes >= 2) {

@@ -76,7 +76,8 @@ enum class Handler : uint8_t {
   kOperateJump,       // op add|sub|mul, jmp i
   kPushOperate,       // pushl|pushd v, op add|sub|mul|div: v the right operand of the top entry
   kPushOperateTwice,  // the same, then op add|sub|mul|div on the entry below and that result
-  kPushOperateStore,  // the same, then popl|popd w
+  kPushPairOperate,   // pushl|pushd w, pushl|pushd v, op, op: w op v the right operand of the top entry
+  kPushOperateStore,  // pushl|pushd v, op add|sub|mul|div, popl|popd w
   kMoveLong,          // pushl v|#n, popl w
   kMoveLongJump,      // the same, then jmp i
   kIncrementCompare,  // incl v, jmp i, where i starts a comparison group (the turn of a FOR loop)

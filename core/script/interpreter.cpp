@@ -199,6 +199,21 @@ inline bool readPushedLong(const DecodedInstruction& push, uint8_t* const* vp, c
   std::memcpy(out, vp[push.block] + push.operand, 4);
   return true;
 }
+// The number a pushl or pushd of a variable (or pushl #n) pushes; false when the variable lies
+// outside its block.
+[[gnu::always_inline]] inline bool readPushedNumber(const DecodedInstruction& push, uint8_t* const* vp,
+                                                    const DWORD* vs, Number* out) {
+  out->isLong = push.opcode != kOpPushDouble;
+  if (out->isLong) return readPushedLong(push, vp, vs, &out->whole);
+  if (push.operand + 8u > vs[push.block]) return false;
+  std::memcpy(&out->real, vp[push.block] + push.operand, 8);
+  return true;
+}
+// The room a push of that number takes on the stack.
+inline unsigned pushedSize(const DecodedInstruction& push) {
+  return push.opcode == kOpPushDouble ? kDoubleEntry : kLongEntry;
+}
+
 // The long a pushl or pushi of a row reads, once the row's variables are known to lie inside
 // their blocks.
 inline int32_t rowValue(const DecodedInstruction& push, uint8_t* const* vp) {
@@ -291,7 +306,7 @@ class Run {
         &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
-        &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushOperateStore, &&moveLong, &&moveLongJump,
+        &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
@@ -818,14 +833,8 @@ class Run {
   pushOperateTwice: {
     // v the right operand of the top entry, whose result is the right operand of the entry below:
     // that entry takes the result. The push must fit as it would.
-    const bool real = ip->opcode == kOpPushDouble;
-    if (remaining < 2 || depth < floor + 2 || top + (real ? kDoubleEntry : kLongEntry) > room) PLT_PLAIN();
     Number pushed{}, right{}, left{}, partial{}, result{};
-    pushed.isLong = !real;
-    if (real) {
-      if (ip->operand + 8u > vs[ip->block]) PLT_PLAIN();
-      std::memcpy(&pushed.real, vp[ip->block] + ip->operand, 8);
-    } else if (!readPushedLong(*ip, vp, vs, &pushed.whole)) {
+    if (remaining < 2 || depth < floor + 2 || top + pushedSize(*ip) > room || !readPushedNumber(*ip, vp, vs, &pushed)) {
       PLT_PLAIN();
     }
     unsigned le = offs[depth - 2];
@@ -836,27 +845,41 @@ class Run {
     }
     top = le + putNumber(sb + le, result);
     --depth;
-    pushKind = real ? WORD{kOpPushDouble} : kPushKindLong;
-    if (!real && ip->flags == kFlagImmediate) immediate = true;
+    pushKind = pushed.isLong ? kPushKindLong : WORD{kOpPushDouble};
+    if (ip->flags == kFlagImmediate && pushed.isLong) immediate = true;
     remaining -= 2;
     ip += 3;
     PLT_DISPATCH();
   }
-  pushOperateStore: {
-    // v the right operand of the top entry; the result goes straight to w (a long only to popl).
-    const bool real = ip->opcode == kOpPushDouble;
-    const DecodedInstruction& store = ip[2];
-    const DWORD storeEnd = store.operand + (store.opcode == kOpPopDouble ? 8u : 4u);
-    if (remaining < 2 || depth <= floor || top + (real ? kDoubleEntry : kLongEntry) > room ||
-        storeEnd > vs[store.block]) {
+  pushPairOperate: {
+    // w and v pushed, w op v the right operand of the top entry, which takes the result. Both
+    // pushes must fit as they would.
+    Number first{}, second{}, left{}, partial{}, result{};
+    if (remaining < 3 || depth <= floor || top + pushedSize(ip[0]) + pushedSize(ip[1]) > room ||
+        !readPushedNumber(ip[0], vp, vs, &first) || !readPushedNumber(ip[1], vp, vs, &second)) {
       PLT_PLAIN();
     }
+    unsigned le = offs[depth - 1];
+    if (!readNumber(sb + le, &left) || !operateNumbers(ip[2].operand, first, second, &partial) ||
+        !operateNumbers(ip[3].operand, left, partial, &result)) {
+      PLT_PLAIN();
+    }
+    top = le + putNumber(sb + le, result);
+    pushKind = second.isLong ? kPushKindLong : WORD{kOpPushDouble};
+    if ((ip[0].flags == kFlagImmediate && first.isLong) || (ip[1].flags == kFlagImmediate && second.isLong)) {
+      immediate = true;
+    }
+    remaining -= 3;
+    ip += 4;
+    PLT_DISPATCH();
+  }
+  pushOperateStore: {
+    // v the right operand of the top entry; the result goes straight to w (a long only to popl).
+    const DecodedInstruction& store = ip[2];
+    const DWORD storeEnd = store.operand + (store.opcode == kOpPopDouble ? 8u : 4u);
     Number pushed{}, left{}, result{};
-    pushed.isLong = !real;
-    if (real) {
-      if (ip->operand + 8u > vs[ip->block]) PLT_PLAIN();
-      std::memcpy(&pushed.real, vp[ip->block] + ip->operand, 8);
-    } else if (!readPushedLong(*ip, vp, vs, &pushed.whole)) {
+    if (remaining < 2 || depth <= floor || top + pushedSize(*ip) > room || storeEnd > vs[store.block] ||
+        !readPushedNumber(*ip, vp, vs, &pushed)) {
       PLT_PLAIN();
     }
     unsigned le = offs[depth - 1];
@@ -870,8 +893,8 @@ class Run {
     }
     top = le;
     --depth;
-    pushKind = real ? WORD{kOpPushDouble} : kPushKindLong;
-    if (!real && ip->flags == kFlagImmediate) immediate = true;
+    pushKind = pushed.isLong ? kPushKindLong : WORD{kOpPushDouble};
+    if (ip->flags == kFlagImmediate && pushed.isLong) immediate = true;
     remaining -= 2;
     ip += 3;
     PLT_DISPATCH();

@@ -61,6 +61,8 @@ const CountCase kCountCases[] = {
     {"longs moved, one with a jump", "  pushl #4\n  popl v\n  jmp next\n  nop\nnext:\n  pushl v\n  popl v\n  end", 6, 1, 4},
     {"a variable pushed under an operator and stored",
      "  pushl #6\n  pushl #7\n  popl v\n  pushl v\n  op sub\n  popl v\n  end", 7, 1, -1},
+    {"two variables pushed under two operators",
+     "  pushl #20\n  pushl #3\n  popl v\n  pushl v\n  pushl #2\n  op mul\n  op sub\n  popl v\n  end", 9, 1, 14},
     {"a variable pushed under two operators",
      "  pushl #10\n  pushl #3\n  pushl #2\n  popl v\n  pushl v\n  op mul\n  op sub\n  popl v\n  end", 9, 1, 4},
     {"pushes ending in a return", "  pushl #7\n  pushi 5\n  ret\n  nop\n  popl v\n  end", 5, 1, 7},
@@ -141,7 +143,8 @@ TEST_F(ThreadedLoopTest, OperatorsGiveWhatTheOperatorFunctionGives) {
 }
 
 // A variable pushed as the right operand of the top entry, whose result is the right operand of
-// the entry below (x + i * 0.5): what the two operators give one after the other.
+// the entry below, and two variables pushed under two operators (x + i * 0.5): what the operators
+// give one after the other.
 TEST_F(ThreadedLoopTest, OperatorPairsOnAPushedVariableGiveWhatTheOperatorFunctionGives) {
   const WORD kArithmetic[] = {kOperAdd, kOperSubtract, kOperMultiply, kOperDivide};
   const struct {
@@ -161,7 +164,39 @@ TEST_F(ThreadedLoopTest, OperatorPairsOnAPushedVariableGiveWhatTheOperatorFuncti
       }
     }
   }
+  // Two variables pushed, their result the right operand of the top entry (x + i * 0.5).
+  auto pairProcedure = [](size_t p, size_t q, WORD first, WORD second) {
+    return "Q" + std::to_string(p) + std::to_string(q) + "_" + std::to_string(first) + "_" + std::to_string(second);
+  };
+  for (size_t p = 0; p < std::size(kPushed); ++p) {
+    for (size_t q = 0; q < std::size(kPushed); ++q) {
+      for (WORD first : kArithmetic) {
+        for (WORD second : kArithmetic) {
+          source += ".proc " + pairProcedure(p, q, first, second) + " 0\n  " + kPushed[p].push + "\n  " +
+                    kPushed[q].push + "\n  op " + kOperatorNames[first - kFirstOperator] + "\n  op " +
+                    kOperatorNames[second - kFirstOperator] + "\n  end\n";
+        }
+      }
+    }
+  }
   std::string path = library("PAIRS.PLX", source);
+  for (size_t p = 0; p < std::size(kPushed); ++p) {
+    for (size_t q = 0; q < std::size(kPushed); ++q) {
+      for (WORD first : kArithmetic) {
+        for (WORD second : kArithmetic) {
+          for (const Operand& l : kOperands) {
+            std::vector<Value> left = call(path, pairProcedure(p, q, first, second).c_str(), {l.value});
+            std::string what = std::string(kPushed[p].push) + ", " + kPushed[q].push + " " +
+                               kOperatorNames[first - kFirstOperator] + " " + kOperatorNames[second - kFirstOperator] +
+                               " on " + l.name;
+            ASSERT_EQ(left.size(), 2u) << what;
+            Value expected = applied(second, l.value, applied(first, kPushed[p].value, kPushed[q].value));
+            EXPECT_TRUE(sameValue(left[1], expected)) << what;
+          }
+        }
+      }
+    }
+  }
   for (size_t p = 0; p < std::size(kPushed); ++p) {
     for (WORD first : kArithmetic) {
       for (WORD second : kArithmetic) {
