@@ -114,7 +114,9 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
   auto pushesVariable = [](const uint8_t* at) { return isLongPush(at) || isDirect(at, kOpPushDouble); };
   if (left >= 4 && pushesVariable(raw) && pushesVariable(next) && isArithmetic(next + kInstructionSize) &&
       isArithmetic(next + 2 * kInstructionSize)) {
-    return Handler::kPushPairOperate;
+    const uint8_t* after = next + 3 * kInstructionSize;
+    bool stores = left >= 5 && (isDirect(after, kOpPopLong) || isDirect(after, kOpPopDouble));
+    return stores ? Handler::kPushPairOperateStore : Handler::kPushPairOperate;
   }
   if (left >= 2 && pushesVariable(raw) && isArithmetic(next)) {
     const uint8_t* after = next + kInstructionSize;
@@ -149,7 +151,8 @@ void rowHandler(const uint8_t* raw, DWORD left, Handler* handler, WORD* length) 
   if (pushes >= 2) {
     const uint8_t* lastTwo = raw + (pushes - 2) * kInstructionSize;
     Handler after = groupHandler(lastTwo, left - (pushes - 2), Handler::kGeneric);
-    if (after == Handler::kCompareJump || after == Handler::kArithmeticStore || after == Handler::kPushPairOperate) {
+    if (after == Handler::kCompareJump || after == Handler::kArithmeticStore || after == Handler::kPushPairOperate ||
+        after == Handler::kPushPairOperateStore) {
       pushes -= 2;
     }
   }

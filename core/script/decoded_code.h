@@ -77,6 +77,7 @@ enum class Handler : uint8_t {
   kPushOperate,       // pushl|pushd v, op add|sub|mul|div: v the right operand of the top entry
   kPushOperateTwice,  // the same, then op add|sub|mul|div on the entry below and that result
   kPushPairOperate,   // pushl|pushd w, pushl|pushd v, op, op: w op v the right operand of the top entry
+  kPushPairOperateStore,  // the same, then popl|popd x
   kPushOperateStore,  // pushl|pushd v, op add|sub|mul|div, popl|popd w
   kMoveLong,          // pushl v|#n, popl w
   kMoveLongJump,      // the same, then jmp i

@@ -306,7 +306,7 @@ class Run {
         &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
-        &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
+        &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushPairOperateStore, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
@@ -851,26 +851,43 @@ class Run {
     ip += 3;
     PLT_DISPATCH();
   }
-  pushPairOperate: {
-    // w and v pushed, w op v the right operand of the top entry, which takes the result. Both
-    // pushes must fit as they would.
+  pushPairOperate:
+  pushPairOperateStore: {
+    // w and v pushed, w op v the right operand of the top entry, which takes the result; or the
+    // result goes straight to the variable of the popl|popd that follows (a long only to popl).
+    // Both pushes must fit as they would.
+    const bool stores = ip->handler == kHandlers[static_cast<size_t>(Handler::kPushPairOperateStore)];
+    const unsigned more = stores ? 4 : 3;
+    const DecodedInstruction& store = ip[4];  // the end entry at worst when not storing
     Number first{}, second{}, left{}, partial{}, result{};
-    if (remaining < 3 || depth <= floor || top + pushedSize(ip[0]) + pushedSize(ip[1]) > room ||
+    if (remaining < more || depth <= floor || top + pushedSize(ip[0]) + pushedSize(ip[1]) > room ||
+        (stores && store.operand + (store.opcode == kOpPopDouble ? 8u : 4u) > vs[store.block]) ||
         !readPushedNumber(ip[0], vp, vs, &first) || !readPushedNumber(ip[1], vp, vs, &second)) {
       PLT_PLAIN();
     }
     unsigned le = offs[depth - 1];
     if (!readNumber(sb + le, &left) || !operateNumbers(ip[2].operand, first, second, &partial) ||
-        !operateNumbers(ip[3].operand, left, partial, &result)) {
+        !operateNumbers(ip[3].operand, left, partial, &result) || (stores && store.opcode == kOpPopLong && !result.isLong)) {
       PLT_PLAIN();
     }
-    top = le + putNumber(sb + le, result);
+    if (!stores) {
+      top = le + putNumber(sb + le, result);
+    } else if (store.opcode == kOpPopDouble) {
+      const double value = result.isLong ? result.whole : result.real;
+      std::memcpy(vp[store.block] + store.operand, &value, 8);
+      top = le;
+      --depth;
+    } else {
+      std::memcpy(vp[store.block] + store.operand, &result.whole, 4);
+      top = le;
+      --depth;
+    }
     pushKind = second.isLong ? kPushKindLong : WORD{kOpPushDouble};
     if ((ip[0].flags == kFlagImmediate && first.isLong) || (ip[1].flags == kFlagImmediate && second.isLong)) {
       immediate = true;
     }
-    remaining -= 3;
-    ip += 4;
+    remaining -= more;
+    ip += more + 1;
     PLT_DISPATCH();
   }
   pushOperateStore: {

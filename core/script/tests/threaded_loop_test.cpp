@@ -63,6 +63,8 @@ const CountCase kCountCases[] = {
      "  pushl #6\n  pushl #7\n  popl v\n  pushl v\n  op sub\n  popl v\n  end", 7, 1, -1},
     {"two variables pushed under two operators",
      "  pushl #20\n  pushl #3\n  popl v\n  pushl v\n  pushl #2\n  op mul\n  op sub\n  popl v\n  end", 9, 1, 14},
+    {"two variables pushed under two operators and stored",
+     "  pushl #20\n  pushl #3\n  pushl #2\n  op mul\n  op sub\n  popl v\n  end", 7, 1, 14},
     {"a variable pushed under two operators",
      "  pushl #10\n  pushl #3\n  pushl #2\n  popl v\n  pushl v\n  op mul\n  op sub\n  popl v\n  end", 9, 1, 4},
     {"pushes ending in a return", "  pushl #7\n  pushi 5\n  ret\n  nop\n  popl v\n  end", 5, 1, 7},
@@ -215,8 +217,9 @@ TEST_F(ThreadedLoopTest, OperatorPairsOnAPushedVariableGiveWhatTheOperatorFuncti
   }
 }
 
-// A variable pushed as the right operand of the top entry, the result stored (x# = x# + y):
-// what the operator gives, as popd and popl store it.
+// A variable pushed as the right operand of the top entry, the result stored (x# = x# + y), and
+// the same with two variables pushed under two operators (x# = x# - 1 * y): what the operators
+// give, as popd and popl store it.
 TEST_F(ThreadedLoopTest, AnOperatorOnAPushedVariableStoredGivesWhatTheOperatorFunctionGives) {
   const WORD kArithmetic[] = {kOperAdd, kOperSubtract, kOperMultiply, kOperDivide};
   const struct {
@@ -232,6 +235,9 @@ TEST_F(ThreadedLoopTest, AnOperatorOnAPushedVariableStoredGivesWhatTheOperatorFu
       std::string operate = std::string("  ") + kPushed[p].push + "\n  op " + kOperatorNames[code - kFirstOperator] + "\n";
       source += ".proc " + procedure(p, code, true) + " 0\n" + operate + "  popd d\n  pushd d\n  end\n";
       source += ".proc " + procedure(p, code, false) + " 0\n" + operate + "  popl v\n  pushl v\n  end\n";
+      // The same result under a second operator with the entry below, then stored.
+      source += ".proc P" + procedure(p, code, true) + " 0\n  pushl #1\n" + operate + "  op sub\n  popd d\n  pushd d\n  end\n";
+      source += ".proc P" + procedure(p, code, false) + " 0\n  pushl #1\n" + operate + "  op sub\n  popl v\n  pushl v\n  end\n";
     }
   }
   std::string path = library("STORED.PLX", source);
@@ -249,6 +255,13 @@ TEST_F(ThreadedLoopTest, AnOperatorOnAPushedVariableStoredGivesWhatTheOperatorFu
           Value expected = toReal ? realValue(real)
                                   : longValue(result.type == kTypeLong ? result.number : truncateToLong(result.real));
           EXPECT_TRUE(sameValue(left[1], expected)) << what;
+          // 1 pushed first: the entry holds l - (1 op pushed).
+          Value under = applied(kOperSubtract, l.value, applied(code, longValue(1), kPushed[p].value));
+          left = call(path, ("P" + procedure(p, code, toReal)).c_str(), {l.value});
+          ASSERT_EQ(left.size(), 2u) << what << " under a second operator";
+          expected = toReal ? realValue(under.type == kTypeLong ? under.number : under.real)
+                            : longValue(under.type == kTypeLong ? under.number : truncateToLong(under.real));
+          EXPECT_TRUE(sameValue(left[1], expected)) << what << " under a second operator";
         }
       }
     }
