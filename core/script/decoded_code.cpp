@@ -114,9 +114,7 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
   auto pushesVariable = [](const uint8_t* at) { return isLongPush(at) || isDirect(at, kOpPushDouble); };
   if (left >= 4 && pushesVariable(raw) && pushesVariable(next) && isArithmetic(next + kInstructionSize) &&
       isArithmetic(next + 2 * kInstructionSize)) {
-    const uint8_t* after = next + 3 * kInstructionSize;
-    bool stores = left >= 5 && (isDirect(after, kOpPopLong) || isDirect(after, kOpPopDouble));
-    return stores ? Handler::kPushPairOperateStore : Handler::kPushPairOperate;
+    return Handler::kPushPairOperate;
   }
   if (left >= 2 && pushesVariable(raw) && isArithmetic(next)) {
     const uint8_t* after = next + kInstructionSize;
@@ -151,8 +149,7 @@ void rowHandler(const uint8_t* raw, DWORD left, Handler* handler, WORD* length) 
   if (pushes >= 2) {
     const uint8_t* lastTwo = raw + (pushes - 2) * kInstructionSize;
     Handler after = groupHandler(lastTwo, left - (pushes - 2), Handler::kGeneric);
-    if (after == Handler::kCompareJump || after == Handler::kArithmeticStore || after == Handler::kPushPairOperate ||
-        after == Handler::kPushPairOperateStore) {
+    if (after == Handler::kCompareJump || after == Handler::kArithmeticStore || after == Handler::kPushPairOperate) {
       pushes -= 2;
     }
   }
@@ -197,6 +194,7 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
   auto decoded = std::make_shared<DecodedCode>();
   decoded->source.assign(code, code + static_cast<size_t>(count) * kInstructionSize);
   decoded->instructions.resize(static_cast<size_t>(count) + 1);
+  std::vector<Handler> groups(static_cast<size_t>(count) + 1, Handler::kNoInstruction);  // each one's handler
   for (DWORD i = 0; i < count; ++i) {
     const uint8_t* raw = code + static_cast<size_t>(i) * kInstructionSize;
     DecodedInstruction& out = decoded->instructions[i];
@@ -217,7 +215,12 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
       noteRow(raw, 2, &out);
     }
     if (group == Handler::kCompareJump) out.target = comparisonSigns(operandOf(raw + 2 * kInstructionSize));
+    if (group == Handler::kPushPairOperate) {
+      const uint8_t* after = raw + 4 * kInstructionSize;
+      out.target = count - i >= 5 && (isDirect(after, kOpPopLong) || isDirect(after, kOpPopDouble)) ? 1 : 0;
+    }
     out.handler = handlers[static_cast<size_t>(group)];
+    groups[i] = group;
   }
   DecodedInstruction& end = decoded->instructions[count];
   end = DecodedInstruction{};
@@ -225,11 +228,9 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
   end.handler = handlers[static_cast<size_t>(end.plain)];
   // An increment and jump back to a comparison group runs the comparison too.
   for (DWORD i = 0; i + 1 < count; ++i) {
-    DecodedInstruction& in = decoded->instructions[i];
     const DecodedInstruction& jump = decoded->instructions[i + 1];
-    if (in.handler == handlers[static_cast<size_t>(Handler::kIncrementJump)] &&
-        decoded->instructions[jump.target].handler == handlers[static_cast<size_t>(Handler::kCompareJump)]) {
-      in.handler = handlers[static_cast<size_t>(Handler::kIncrementCompare)];
+    if (groups[i] == Handler::kIncrementJump && groups[jump.target] == Handler::kCompareJump) {
+      decoded->instructions[i].handler = handlers[static_cast<size_t>(Handler::kIncrementCompare)];
     }
   }
   return decoded;

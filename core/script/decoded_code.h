@@ -76,8 +76,8 @@ enum class Handler : uint8_t {
   kOperateJump,       // op add|sub|mul, jmp i
   kPushOperate,       // pushl|pushd v, op add|sub|mul|div: v the right operand of the top entry
   kPushOperateTwice,  // the same, then op add|sub|mul|div on the entry below and that result
-  kPushPairOperate,   // pushl|pushd w, pushl|pushd v, op, op: w op v the right operand of the top entry
-  kPushPairOperateStore,  // the same, then popl|popd x
+  kPushPairOperate,   // pushl|pushd w, pushl|pushd v, op, op: w op v the right operand of the top
+                      // entry, then popl|popd x when `target` is 1
   kPushOperateStore,  // pushl|pushd v, op add|sub|mul|div, popl|popd w
   kMoveLong,          // pushl v|#n, popl w
   kMoveLongJump,      // the same, then jmp i
@@ -90,7 +90,8 @@ struct DecodedInstruction {
   WORD operand;    // as in block C
   WORD target;     // jmp and jz: the operand when it names an instruction, else the end entry;
                    // the first of a row of pushes or pops: their number; the first of a
-                   // comparison group: the signs for which it is true (bits 0, 1, 2: <, =, >)
+                   // comparison group: the signs for which it is true (bits 0, 1, 2: <, =, >);
+                   // the first of a pair under two operators: 1 when a store follows
   uint8_t opcode;
   uint8_t flags;
   uint8_t block;   // 0 block A, 1 block B

@@ -306,7 +306,7 @@ class Run {
         &&multiply,   &&divide,        &&join,        &&equal,             &&greaterEqual, &&greater,
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
-        &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushPairOperateStore, &&pushOperateStore, &&moveLong, &&moveLongJump,
+        &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
@@ -851,12 +851,11 @@ class Run {
     ip += 3;
     PLT_DISPATCH();
   }
-  pushPairOperate:
-  pushPairOperateStore: {
+  pushPairOperate: {
     // w and v pushed, w op v the right operand of the top entry, which takes the result; or the
     // result goes straight to the variable of the popl|popd that follows (a long only to popl).
     // Both pushes must fit as they would.
-    const bool stores = ip->handler == kHandlers[static_cast<size_t>(Handler::kPushPairOperateStore)];
+    const bool stores = ip->target != 0;
     const unsigned more = stores ? 4 : 3;
     const DecodedInstruction& store = ip[4];  // the end entry at worst when not storing
     Number first{}, second{}, left{}, partial{}, result{};

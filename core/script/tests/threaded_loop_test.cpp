@@ -63,6 +63,8 @@ const CountCase kCountCases[] = {
      "  pushl #6\n  pushl #7\n  popl v\n  pushl v\n  op sub\n  popl v\n  end", 7, 1, -1},
     {"two variables pushed under two operators",
      "  pushl #20\n  pushl #3\n  popl v\n  pushl v\n  pushl #2\n  op mul\n  op sub\n  popl v\n  end", 9, 1, 14},
+    {"two variables pushed under two operators, more work after",
+     "  pushl #20\n  pushl #3\n  pushl #2\n  op mul\n  op sub\n  pushl #1\n  op add\n  popl v\n  end", 9, 1, 15},
     {"two variables pushed under two operators and stored",
      "  pushl #20\n  pushl #3\n  pushl #2\n  op mul\n  op sub\n  popl v\n  end", 7, 1, 14},
     {"a variable pushed under two operators",
