@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,30 +45,39 @@ struct Screen {
   }
 };
 
-inline uint32_t big32(const std::vector<uint8_t>& b, size_t at) {
-  return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+inline uint32_t big32(const uint8_t* b) {
+  return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
 }
 
-// Reads an xwd dump; false when the file is missing, short or of another layout.
+// Reads an xwd dump; false when the file is missing, short or of another layout. The file is read
+// in one piece and decoded through plain pointers: the tests shoot the screen every 250 ms, and in
+// the sanitised build a byte-by-byte read took most of a test's processor time, enough to miss its
+// deadlines on a loaded machine.
 inline bool readDump(const std::string& file, Screen* screen) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (b.size() < 100) return false;
-  uint32_t headerSize = big32(b, 0), format = big32(b, 8), width = big32(b, 16), height = big32(b, 20);
-  uint32_t byteOrder = big32(b, 28), bpp = big32(b, 44), stride = big32(b, 48), colours = big32(b, 76);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  std::streamoff length = in.tellg();
+  if (length < 100) return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return false;
+  const uint8_t* b = bytes.data();
+  uint32_t headerSize = big32(b), format = big32(b + 8), width = big32(b + 16), height = big32(b + 20);
+  uint32_t byteOrder = big32(b + 28), bpp = big32(b + 44), stride = big32(b + 48), colours = big32(b + 76);
   size_t start = headerSize + size_t(colours) * 12;
-  if (format != 2 || bpp != 32 || stride < size_t(width) * 4 || start + size_t(stride) * height > b.size()) {
+  if (format != 2 || bpp != 32 || stride < size_t(width) * 4 || start + size_t(stride) * height > bytes.size()) {
     return false;
   }
   screen->width = width;
   screen->height = height;
   screen->pixels.resize(size_t(width) * height);
+  uint32_t* out = screen->pixels.data();
   for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) {
-      size_t at = start + size_t(y) * stride + size_t(x) * 4;
-      uint32_t v = byteOrder != 0 ? big32(b, at)
-                                  : (uint32_t(b[at + 3]) << 24 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 1]) << 8 | b[at]);
-      screen->pixels[size_t(y) * width + x] = v & 0xFFFFFF;
+    const uint8_t* row = b + start + size_t(y) * stride;
+    for (uint32_t x = 0; x < width; ++x, row += 4) {
+      uint32_t v = byteOrder != 0 ? big32(row)
+                                  : (uint32_t(row[3]) << 24 | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0]);
+      *out++ = v & 0xFFFFFF;
     }
   }
   return true;
