@@ -7,7 +7,11 @@ namespace {
 FormHookProc gHooks[static_cast<int>(FormHook::kCount)] = {};
 }  // namespace
 
-void registerFormHook(FormHook hook, FormHookProc proc) { gHooks[static_cast<int>(hook)] = proc; }
+FormHookProc registerFormHook(FormHook hook, FormHookProc proc) {
+  FormHookProc previous = gHooks[static_cast<int>(hook)];
+  gHooks[static_cast<int>(hook)] = proc;
+  return previous;
+}
 
 void runFormHook(FormHook hook, HWND formWindow, LPARAM value) {
   if (FormHookProc proc = gHooks[static_cast<int>(hook)]) proc(formWindow, value);

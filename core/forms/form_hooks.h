@@ -20,8 +20,9 @@ enum class FormHook : int {
 
 using FormHookProc = void (*)(HWND formWindow, LPARAM value);
 
-// Registers `proc` for the hook (replacing an earlier one; nullptr removes it).
-void registerFormHook(FormHook hook, FormHookProc proc);
+// Registers `proc` for the hook (replacing an earlier one; nullptr removes it); answers the
+// procedure it replaced, so that a stand-in can put it back.
+FormHookProc registerFormHook(FormHook hook, FormHookProc proc);
 // Runs the hook's procedure, if one is registered.
 void runFormHook(FormHook hook, HWND formWindow, LPARAM value = 0);
 

@@ -2,6 +2,7 @@
 // form, the cursor over objects, palette changes, the debugger's say over closing, the field and
 // date requests of message 1034, the hooks of closing, and the designer's test run.
 #include <filesystem>
+#include <iterator>
 
 #include "forms/form_hooks.h"
 #include "model/file_commands.h"
@@ -133,10 +134,10 @@ TEST_F(RunningMessageTest, FieldAndDateRequestsOfTheFormEventMessage) {
   HWND form = openMenuForm();
   ASSERT_NE(form, 0);
   hookCalls().clear();
-  registerFormHook(FormHook::kEvaluateFields, recordHook<1>);
+  FormHookProc evaluate = registerFormHook(FormHook::kEvaluateFields, recordHook<1>);
   PostMessage(form, WM_USER + 10, static_cast<WPARAM>(-1), 7);
   PltPumpUntilIdle();
-  registerFormHook(FormHook::kEvaluateFields, nullptr);
+  registerFormHook(FormHook::kEvaluateFields, evaluate);
   EXPECT_EQ(hookCalls(), (std::vector<std::pair<int, HWND>>{{1, form}}));
   HWND sql = makeReceiver();
   task().host.sqlWindows[0] = sql;
@@ -155,11 +156,11 @@ TEST_F(RunningMessageTest, ClosingRunsTheRegisteredClean_ups) {
   ASSERT_NE(form, 0);
   const FormHook hooks[] = {FormHook::kKillWindowTimers, FormHook::kEndWindowDde, FormHook::kEndTaskDde,
                             FormHook::kCloseChartServer, FormHook::kCloseScriptFiles};
-  registerFormHook(hooks[0], recordHook<0>);
-  registerFormHook(hooks[1], recordHook<1>);
-  registerFormHook(hooks[2], recordHook<2>);
-  registerFormHook(hooks[3], recordHook<3>);
-  registerFormHook(hooks[4], recordHook<4>);
+  // The subsystems' own procedures come back at the end: later tests of this process need them
+  // (a form closed without its timer hook kept its script timer slots).
+  const FormHookProc standIns[] = {recordHook<0>, recordHook<1>, recordHook<2>, recordHook<3>, recordHook<4>};
+  FormHookProc own[std::size(hooks)];
+  for (size_t i = 0; i < std::size(hooks); ++i) own[i] = registerFormHook(hooks[i], standIns[i]);
   HWND popup = OPENFORMWINDOW(form, dosPath("POP.PLT").c_str(), 2);
   ASSERT_NE(popup, 0);
   hookCalls().clear();
@@ -169,7 +170,7 @@ TEST_F(RunningMessageTest, ClosingRunsTheRegisteredClean_ups) {
   DestroyWindow(form);
   PltPumpUntilIdle();
   EXPECT_EQ(hookCalls(), (std::vector<std::pair<int, HWND>>{{2, form}, {3, form}, {0, form}, {4, form}}));
-  for (FormHook hook : hooks) registerFormHook(hook, nullptr);
+  for (size_t i = 0; i < std::size(hooks); ++i) registerFormHook(hooks[i], own[i]);
 }
 
 TEST_F(RunningMessageTest, DesignerTestRunSavesTheFormRunsItAndDeletesTheTestFiles) {
