@@ -11,6 +11,7 @@
 
 #include "langref.h"
 #include "pls_call_graph.h"
+#include "pls_frame_liveness.h"
 #include "pls_lexer.h"
 #include "plx_assembler.h"
 #include "script/builtins.h"
@@ -418,6 +419,7 @@ class Compiler {
     current_ = &p;
     locals_.clear();
     frame_.clear();
+    callMarkers_ = 0;
     size_t start = code_.size();
     code_ += ".proc " + p.name + " " + std::to_string(p.params.size()) + "\n";
     place(p.label);
@@ -495,34 +497,42 @@ class Compiler {
     emit((reference ? "pushr " : "popr ") + firstField(record));
   }
 
-  // Calls that can lead back into the procedure left markers: the procedure's whole frame, now
-  // known, is pushed before such a call and popped after it (a function's result kept on top).
+  // Calls that can lead back into the procedure left numbered markers: before such a call the
+  // variables of the procedure's frame whose values are still needed after it are pushed, and
+  // after it popped again (a function's result kept on top); see pls_frame_liveness.h.
   void saveFrameAroundCalls(size_t start) {
-    std::string saves, restores;
-    size_t instructions = 0;
-    for (const Variable& v : frame_) {
-      for (const std::string& i : access(v, true)) saves += "  " + i + "\n", ++instructions;
+    std::string code = code_.substr(start);
+    std::set<std::string> labels;
+    for (const auto& [name, other] : procedures_) labels.insert(other.label);
+    FrameCode procedure{&code, {}, &labels, current_->label, callMarkers_};
+    for (const Variable& v : frame_) procedure.frame.push_back(v.symbol);
+    std::vector<std::vector<bool>> saved = savedAroundCalls(procedure);
+    for (size_t k = 0; k < callMarkers_; ++k) {
+      std::string saves, restores;
+      size_t instructions = 0;
+      for (size_t j = 0; j < frame_.size(); ++j) {
+        if (!saved[k][j]) continue;
+        for (const std::string& i : access(frame_[j], true)) saves += "  " + i + "\n", ++instructions;
+      }
+      for (size_t j = frame_.size(); j-- > 0;) {
+        if (!saved[k][j]) continue;
+        for (const std::string& i : access(frame_[j], false)) restores += "  " + i + "\n";
+      }
+      instructions_ += 2 * instructions;
+      replaceMarker(marker(kSaveMarker, k), saves, start);
+      replaceMarker(marker(kRestoreMarker, k), restores, start);
     }
-    for (size_t k = frame_.size(); k-- > 0;) {
-      for (const std::string& i : access(frame_[k], false)) restores += "  " + i + "\n";
-    }
-    instructions_ += 2 * instructions * replaceMarkers(kSaveMarker, saves, start);
     if (instructions_ > kMaxInstructions) fail(t_[at_ > 0 ? at_ - 1 : 0], "the code of the library exceeds 64 KB: split the script into libraries");
-    replaceMarkers(kRestoreMarker, restores, start);
   }
+  static std::string marker(const char* kind, size_t k) { return std::string("  ") + kind + " " + std::to_string(k) + "\n"; }
 
-  // Replaces every `marker` line of the code from `start` on by `lines`; answers how many there were.
-  size_t replaceMarkers(const char* marker, const std::string& lines, size_t start) {
-    size_t count = 0;
-    for (size_t at = code_.find(marker, start); at != std::string::npos; at = code_.find(marker, at)) {
-      code_.replace(at, std::strlen(marker), lines);
-      at += lines.size();
-      ++count;
-    }
-    return count;
+  // Replaces the `marker` line of the code from `start` on by `lines`.
+  void replaceMarker(const std::string& marker, const std::string& lines, size_t start) {
+    size_t at = code_.find(marker, start);
+    if (at != std::string::npos) code_.replace(at, marker.size(), lines);
   }
-  static constexpr const char* kSaveMarker = "  @save\n";
-  static constexpr const char* kRestoreMarker = "  @restore\n";
+  static constexpr const char* kSaveMarker = "@save";
+  static constexpr const char* kRestoreMarker = "@restore";
 
   void declare() {
     next();
@@ -1225,7 +1235,8 @@ class Compiler {
     if (again && byReferenceRecord_)
       fail(name, "\"" + current_->name + "\" takes a record by reference, so it cannot be called again from within itself");
     std::string back;
-    if (again) code_ += kSaveMarker;
+    const size_t callMarker = callMarkers_;
+    if (again) code_ += marker(kSaveMarker, callMarkers_++);
     if (p.library.empty()) {
       back = newLabel();
       emit("pushi " + back);
@@ -1270,7 +1281,7 @@ class Compiler {
     Type result = p.function ? valueOf(p.result) : Type::kNone;
     if (again) {
       if (result != Type::kNone) store(shared("result", result));
-      code_ += kRestoreMarker;
+      code_ += marker(kRestoreMarker, callMarker);
       if (result != Type::kNone) load(shared("result", result));
     }
     return result;
@@ -1585,6 +1596,7 @@ class Compiler {
   std::set<std::string> recordNames_;       // every TYPE's name, from the first scan
   CallGraph calls_;
   std::vector<Variable> frame_;             // the variables of the procedure being compiled
+  size_t callMarkers_ = 0;                  // its calls that can lead back into it
   std::map<std::string, Variable> sharedScratch_;
   bool byReferenceRecord_ = false;          // the procedure takes a record by reference
   std::vector<Loop> loops_;

@@ -226,6 +226,28 @@ END FUNCTION
 FUNCTION Result() AS STRING
   Result = STR$(Fib(15)) + " " + Digits$(1234)
 END FUNCTION)", textValue("610 1-2-3-4")},
+    {"recursion: a call's variables are its caller's again once it returns, and kept for the next call", R"(
+FUNCTION Depth(n AS LONG) AS STRING
+  DIM last AS LONG
+  DIM seen AS STRING
+  Depth = STR$(last) + seen
+  last = n
+  IF n > 0 THEN r$ = Depth(n - 1)
+  IF n = 1 THEN seen = seen + "b" ELSE seen = seen + "a"
+END FUNCTION
+FUNCTION Walk(n AS LONG) AS STRING
+  DIM i AS LONG
+  DIM t AS STRING
+  t = ""
+  FOR i = 1 TO n
+    IF i = 2 THEN t = t + Walk(n - 1)
+    t = t + CHR$(48 + i)
+  NEXT i
+  Walk = t
+END FUNCTION
+FUNCTION Result() AS STRING
+  Result = Depth(3) + ";" + Depth(0) + ";" + Depth(0) + ";" + Walk(3)
+END FUNCTION)", textValue("0;3a;0aa;111223")},
     {"mutual recursion", R"(
 FUNCTION IsEven(n)
   IF n = 0 THEN IsEven = 1 ELSE IsEven = IsOdd(n - 1)
