@@ -16,6 +16,7 @@
 
 #include "build_path.h"
 #include "child_process.h"
+#include "example_form_fixture.h"
 #include "x_screen.h"
 #include "model/form_file_reader.h"
 #include "model/form_record.h"
@@ -75,8 +76,10 @@ TEST(ExampleApp, FormsNameEachOtherWithoutAFolder) {
 }
 
 TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
-  std::string view = buildPath("bin/view"), form = buildPath("examples/forms/MAIN.PLT");
-  if (access(view.c_str(), X_OK) != 0 || access(form.c_str(), R_OK) != 0) GTEST_SKIP() << "player or example not built";
+  // A copy of the example of its own: other tests open the example's files at the same time.
+  ExampleCopy copy;
+  std::string view = buildPath("bin/view"), form = (copy.dir() / "MAIN.PLT").string();
+  if (access(view.c_str(), X_OK) != 0 || copy.dir().empty()) GTEST_SKIP() << "player or example not built";
   XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   std::string display = server.display();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "build_path.h"
+#include "example_form_fixture.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/host_interface.h"
@@ -105,8 +106,10 @@ TEST_F(InputFormTest, TypingIntoTheBoxesChecksTheQuantityAndSavesThem) {
 // the masked box changes the box's pixels, and the player's own picture of its screen is written
 // beside the example when it ends.
 TEST(InputFormUnderXvfb, TypedDateAppearsInTheMaskedBox) {
-  std::string view = buildPath("bin/view"), form = buildPath("examples/forms/INPUT.PLT");
-  if (access(view.c_str(), X_OK) != 0 || access(form.c_str(), R_OK) != 0) GTEST_SKIP() << "player or example not built";
+  // A copy of the example of its own: other tests open the example's files at the same time.
+  ExampleCopy copy;
+  std::string view = buildPath("bin/view"), form = (copy.dir() / "INPUT.PLT").string();
+  if (access(view.c_str(), X_OK) != 0 || copy.dir().empty()) GTEST_SKIP() << "player or example not built";
   XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   std::string shot = buildPath("examples/input_form_xvfb.png");
