@@ -10,7 +10,9 @@
 // holds PLCUSTOM's custom controls, whose notifications its script CONTROLS.PLS shows. The products
 // form fills a table from PRODUCTS.TXT and shows one row in boxes named like its columns
 // (products_form.h); the data field form holds typed fields (fields_form.h); the data-entry form
-// holds PLTDLL's date and money edits and its spin button (entry_form.h, ENTRY.PLS). The objects form's
+// holds PLTDLL's date and money edits and its spin button (entry_form.h, ENTRY.PLS); the files form
+// holds PLTDLL's directory and file list pair over drive F: and its picture and text viewers
+// (files_form.h, FILES.PLS), with the samples it shows written to OUTPUT_DIR/../files. The objects form's
 // script fills a list, adds and removes its lines, moves and recolours a marker (OBJECTS.PLS). The
 // tree form shows PLCUSTOM's tree and icon list filled by its script (tree_form.h, TREE.PLS). The OLE
 // form holds a PLTOLE control whose script embeds, saves, loads and prints a note (ole_form.h,
@@ -22,8 +24,10 @@
 //   example_forms OUTPUT_DIR      writes OUTPUT_DIR/MAIN.PLT, ASK.PLT, SECOND.PLT, INPUT.PLT and
 //                                 CUSTOMER.PLT, with CUSTOMER.DBF and CUSTOMER.NDX, ORDERS.PLT
 //                                 with ORDERS.DB, LINES.PLT, CONTROLS.PLT, PRODUCTS.PLT with PRODUCTS.TXT,
-//                                 OBJECTS.PLT, FIELDS.PLT, ENTRY.PLT, OLE.PLT and TREE.PLT with ITEMS.LST
+//                                 OBJECTS.PLT, FIELDS.PLT, ENTRY.PLT, OLE.PLT, TREE.PLT with ITEMS.LST
+//                                 and FILES.PLT with the samples in OUTPUT_DIR/../files
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +36,7 @@
 #include "customer_data.h"
 #include "entry_form.h"
 #include "ole_form.h"
+#include "files_form.h"
 #include "fields_form.h"
 #include "input_form.h"
 #include "orders_data.h"
@@ -170,6 +175,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "PrintObjects", 20, 304, 110, 30, "Print objects", kEventClick, "SCRIPT", ""},
                        {kKindButton, "ChartForm", 145, 304, 110, 30, "Charts", kEventClick, "POPUP", "CHART.PLT"},
                        {kKindButton, "OleForm", 270, 340, 110, 30, "OLE objects", kEventClick, "POPUP", "OLE.PLT"},
+                       {kKindButton, "FilesForm", 145, 376, 110, 30, "Files", kEventClick, "POPUP", "FILES.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
                         // Taller than the other forms: rows of buttons down to the eighth.
@@ -349,7 +355,20 @@ int main(int argc, char** argv) {
                        {kKindButton, "PrintNote", 308, 150, 72, 28, "Print", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 20, 186, 280, 30, "", 0, "", ""},
                        {kKindButton, "Close", 308, 188, 72, 28, "Close", kEventClick, "CLOSE", ""}},
-                      setUpOleForm);
+                      setUpOleForm) &&
+            // PLTDLL's directory and file list pair over drive F:, its picture and text viewers.
+            writeForm(base + "FILES.PLT", "Files", RGB(236, 240, 236),
+                      {{kKindCustomControl, "Folders", 10, 8, 400, 130, "", kEventClick, "SCRIPT", ""},
+                       {kKindCustomControl, "Picture", 10, 146, 150, 110, "", 0, "", ""},
+                       {kKindCustomControl, "Text", 170, 146, 240, 110, "", 0, "", ""},
+                       {kKindEditBox, "Status", 10, 264, 310, 28, "", 0, "", ""},
+                       {kKindButton, "Close", 330, 264, 80, 28, "Close", kEventClick, "CLOSE", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}},
+                      [](HGLOBAL record) {
+                        FormView(record).setI16(header::kHeight, 340);
+                        return setUpFilesForm(record);
+                      }) &&
+            writeFileSamples((std::filesystem::path(argv[1]).parent_path() / "files").string());
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
 }
