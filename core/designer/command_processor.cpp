@@ -8,6 +8,8 @@
 #include "designer/designer_settings.h"
 #include "designer/designer_state.h"
 #include "designer/formatting_commands.h"
+#include "designer/generator_definition.h"
+#include "designer/generator_settings.h"
 #include "designer/menu_preview.h"
 #include "designer/object_list_dialog.h"
 #include "designer/properties_command.h"
@@ -43,7 +45,8 @@ namespace {
 constexpr WORD kNew = 10, kOpen = 11, kSave = 12, kSaveAs = 13, kPrint = 14, kExit = 15, kEditScript = 16, kHelp = 18,
                kAbout = 19, kUndo = 20, kCut = 21, kCopy = 22, kPaste = 23, kDelete = 24, kDuplicate = 25,
                kOptions = 33, kTest = 37, kFront = 60, kBack = 61, kTabOrder = 64, kSettings = 89, kExport = 113,
-               kGroup = 580, kRunJoin = 601, kRunQueryMenu = 606;
+               kGroup = 580, kRunJoin = 601, kFormGenerator = 602, kFormGeneratorOptions = 603,
+               kRunQueryMenu = 606;
 constexpr WORD kAlignFirst = 65, kSpaceAcross = 71, kSpaceDown = 72, kSameWidth = 73, kSameHeight = 74;
 constexpr WORD kAddLibrary = 9, kObjectList = 34, kMenuPreview = 38, kEditMenu = 39;
 constexpr WORD kWindowStyle = 36, kPanel = 559, kProperties = 1001, kAttributes = 1003, kSecondPage = 1011;
@@ -374,6 +377,11 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
     case kGroup: groupOrUngroup(surface); return 0;
     case kRunJoin: runProgram("PLTJOIN.EXE"); return 0;
     case kRunQueryMenu: runProgram("QRYMENU.EXE"); return 0;
+    case kFormGenerator:
+      undoCopy(surface, id);
+      GENERATEFORMINDESIGNER(frame, surface);
+      return 0;
+    case kFormGeneratorOptions: EDITFORMGENOPTIONS(surface); return 0;
     default: break;
   }
   if (id >= kAlignFirst && id < kAlignFirst + 6) {

@@ -185,6 +185,13 @@ void writeObjects(HFILE file, HFILE fid, uint8_t* p, NameTable* names) {
 
 }  // namespace
 
+void (*&formCodeGenerator())(HGLOBAL) {
+  static void (*generate)(HGLOBAL) = nullptr;
+  return generate;
+}
+
+void setFormCodeGenerator(void (*generate)(HGLOBAL record)) { formCodeGenerator() = generate; }
+
 void setFullSave(bool on) { writerFlags().fullSave = on; }
 bool fullSave() { return writerFlags().fullSave; }
 void setCountSave(bool on) { writerFlags().countSave = on; }
@@ -201,6 +208,9 @@ WORD plt::writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds) {
   OemToAnsi(ofs.szPathName, fileName);
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   const WriterFlags& flags = writerFlags();
+  // The form's compiled validation code is rebuilt from its checked fields before the record is
+  // locked for writing.
+  if (flags.fullSave && task().run.editMode && formCodeGenerator() != nullptr) formCodeGenerator()(record);
   HFILE fid = fieldIds && task().run.editMode && task().settings.fidGen && flags.fullSave ? createFidFile(fileName)
                                                                                      : HFILE_ERROR;
   DWORD size = GlobalSize(record);

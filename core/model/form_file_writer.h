@@ -21,6 +21,9 @@ namespace plt {
 // designer's own saves of clipboard and undo copies clear it around their write.
 void setFullSave(bool on);
 bool fullSave();
+// The designer's validation code generator, run on the record before a full save in edit mode
+// (GENERATEFORMCODE); none until the designer registers it.
+void setFormCodeGenerator(void (*generate)(HGLOBAL record));
 // Count-this-save flag (0 in a new task): a save increments the header's save count.
 void setCountSave(bool on);
 // The writer behind PLSAVEPLT: the record to the named file (buffer of at least 128 bytes, which

@@ -176,6 +176,7 @@ struct TaskState {
   TaskSlot printing;        // forms/twips_render.cpp: PrintTask
   TaskSlot designerState;   // designer/designer_state.cpp: DesignerState
   TaskSlot charts;          // forms/charts.cpp: ChartServer
+  TaskSlot validationGenerator;  // designer/generator_validation_compile.cpp: ValidationTask
 };
 
 // The state selected by the running entry. Only valid inside an entry (PLT_ENTRY).

@@ -77,5 +77,6 @@ bool runScriptFileBuiltin(BuiltinCall& call);      // forms/script_files.cpp
 bool runPrintFileBuiltin(BuiltinCall& call);       // forms/print_file.cpp
 bool runFormPrintBuiltin(BuiltinCall& call);       // forms/form_print.cpp
 bool runChartBuiltin(BuiltinCall& call);           // forms/charts.cpp
+bool runGeneratorBuiltin(BuiltinCall& call);       // designer/generator_builtins.cpp
 
 }  // namespace plt::script

@@ -48,6 +48,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runPrintFileBuiltin,
     runFormPrintBuiltin,
     runChartBuiltin,
+    runGeneratorBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

@@ -161,7 +161,7 @@
   F(1128, ClipCopy, "ClipCopy", "S", 'N')                           \
   F(1129, ClipPaste, "ClipPaste", "S", 'N')                         \
   F(1130, Eof, "EOF", "N", 'N')                                     \
-  F(1131, SqlCreateScreen, "SQLCreateScreen", "NS", 'N')            \
+  F(1131, SqlCreateScreen, "SQLCreateScreen", "SNS", 'N')           \
   F(1132, FieldEvaluate, "FieldEvaluate", "S", 'N')                 \
   F(1133, FieldValidate, "FieldValidate", "S", 'N')                 \
   F(1134, EnableChecking, "EnableChecking", "S", 'N')               \
@@ -337,7 +337,7 @@
   F(1304, PanelReleaseAccess, "PanelReleaseAccess", "N", 'N')       \
   F(1305, PanelUnlink, "PanelUnlink", "N", 'N')                     \
   F(1306, PanelLookUp, "PanelLookUp", "NNSSNS", 'N')                \
-  F(1307, PanelCreateForm, "PanelCreateForm", "NS", 'N')            \
+  F(1307, PanelCreateForm, "PanelCreateForm", "SS", 'N')            \
   F(1308, WinClose, "WinClose", "N", 'N')                           \
   F(1309, SqlReadBlob, "SQLReadBlob", "NSSSS", 'N')                 \
   F(1310, SqlWriteBlob, "SQLWriteBlob", "NSSSS", 'N')               \

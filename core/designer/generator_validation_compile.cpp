@@ -1,0 +1,229 @@
+// The validation script generator's state, its compiles with the script compiler and the form's
+// compiled-checks block (see generator_validation.h).
+#include <cstring>
+#include <vector>
+
+#include "designer/generator_validation.h"
+#include "designer/generator_validation_state.h"
+#include "forms/field_checking.h"
+#include "forms/line_edit_model.h"
+#include "model/far_heap.h"
+#include "model/form_file_writer.h"
+#include "model/form_record.h"
+#include "model/locked_block.h"
+#include "model/property_blocks.h"
+#include "model/shared_routines.h"
+#include "model/task_state.h"
+#include "win16.h"
+
+namespace plt::designer {
+
+namespace {
+
+constexpr int kCompilerString = 30;
+constexpr DWORD kCompileDeadlineMs = 60000;
+constexpr WORD kDataFieldCheckOff = 0x4000;
+
+struct ValidationTask {
+  Generator generator;
+  ValidationWork work;
+};
+ValidationTask& validationTask() { return task().validationGenerator.get<ValidationTask>(); }
+
+bool fileExists(const std::string& name) {
+  OFSTRUCT of{};
+  return OpenFile(name.c_str(), &of, OF_EXIST) != HFILE_ERROR;
+}
+
+void deleteFile(const std::string& name) {
+  OFSTRUCT of{};
+  OpenFile(name.c_str(), &of, OF_DELETE);
+}
+
+bool writeSource(const std::string& file, const std::string& first, const std::string& second) {
+  HFILE handle = _lcreat(file.c_str(), 0);
+  if (handle == HFILE_ERROR) return false;
+  bool written = _hwrite(handle, first.data(), static_cast<LONG>(first.size())) == static_cast<LONG>(first.size()) &&
+                 _hwrite(handle, second.data(), static_cast<LONG>(second.size())) == static_cast<LONG>(second.size());
+  _lclose(handle);
+  return written;
+}
+
+// Runs the compiler on the source hidden, with the wait cursor, until it ends; false when it did
+// not start (the source is then deleted).
+bool runCompiler(const std::string& source) {
+  char compiler[14] = {}, path[144] = {};
+  if (LoadString(task().host.instance, kCompilerString, compiler, sizeof compiler) == 0) lstrcpy(compiler, "PLTCOMP.EXE");
+  MODULEDIRFILE(task().host.mainWindow, compiler, path);
+  std::string command = std::string(path) + " " + source + " /ACHIR";
+  HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+  HINSTANCE started = WinExec(command.c_str(), SW_HIDE);
+  if (started > 32) PltWaitForProgram(started, kCompileDeadlineMs);
+  SetCursor(previous);
+  if (started > 32) return true;
+  deleteFile(source);
+  return false;
+}
+
+// COMPILEVALIDATIONCODE: the compiled library of the declarations and the body in a new
+// shareable block (its size plus one, zero-filled), or 0.
+HGLOBAL compileValidationCode(const std::string& declarations, const std::string& body) {
+  std::string source = validationWorkFile("~CTRL.PLS"), library = validationWorkFile("~CTRL.PLX");
+  HGLOBAL block = 0;
+  deleteFile(library);
+  if (writeSource(source, declarations, body) && runCompiler(source) && fileExists(library)) {
+    std::vector<char> bytes;
+    HFILE file = _lopen(library.c_str(), READ);
+    LONG size = file != HFILE_ERROR ? _llseek(file, 0, 2) : -1;
+    if (size > 0) {
+      bytes.resize(static_cast<size_t>(size));
+      _llseek(file, 0, 0);
+      if (_hread(file, bytes.data(), size) != size) bytes.clear();
+    }
+    if (file != HFILE_ERROR) _lclose(file);
+    deleteFile(library);
+    if (!bytes.empty()) block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, static_cast<DWORD>(bytes.size()) + 1);
+    if (LockedBlock<char> p(block); p) std::memcpy(p.get(), bytes.data(), bytes.size());
+  }
+  generator().fieldName.clear();
+  return block;
+}
+
+// The checked fields of the form, copied out so that no lock is held while they are generated.
+struct CheckedObject {
+  WORD kind;
+  std::string name;
+  std::vector<uint8_t> props;
+};
+
+std::vector<CheckedObject> checkedObjects(HGLOBAL record) {
+  std::vector<CheckedObject> objects;
+  FormView form(record);
+  for (int i = 0; form.valid() && i < form.count(); ++i) {
+    if (!form.inUse(i)) continue;
+    ObjectSlot o = form.object(i);
+    o.setU16(slot::kFlagsHigh, o.u16(slot::kFlagsHigh) & ~1);
+    HGLOBAL props = o.props();
+    LockedBlock<const uint8_t> p(props);
+    if (!p) continue;
+    DWORD size = GlobalSize(props);
+    bool inputBox = o.kind() == kKindInputBox && size >= input_box::kSize &&
+                    (getU32(p.get(), input_box::kInputFlags) & kInputChecked) != 0;
+    WORD mode = size >= data_field::kSize ? getU16(p.get(), data_field::kCheckWord) & ~kDataFieldCheckOff : 0;
+    bool dataField = o.kind() == kKindDataField && size >= data_field::kSize && (mode == 1 || mode == 2);
+    if (!inputBox && !dataField) continue;
+    size_t bytes = inputBox ? input_box::kSize : data_field::kSize;
+    objects.push_back({o.kind(), FARTEXT(o.name()), std::vector<uint8_t>(p.get(), p.get() + bytes)});
+  }
+  return objects;
+}
+
+std::string declarations() {
+  std::string text;
+  for (const FieldNameEntry& e : generator().names) {
+    char name[kCheckProcedureWidth + 8] = {};
+    WORD id = 0;
+    if (e.name.size() > 15) {
+      FormView form(generator().form);
+      for (int i = 0; form.valid() && i < form.count() && id == 0; ++i) {
+        if (form.inUse(i) && lstrcmpi(FARTEXT(form.object(i).name()), e.name.c_str()) == 0) id = form.object(i).id();
+      }
+    }
+    VALIDATIONPROCNAME(name, e.name.c_str(), kEvaluated, id);
+    text += e.ownEvaluation ? std::string("DECLARE SUB ") + name + "()\r\n"
+                            : std::string("\r\nDECLARE SUB ") + name + "()\r\nSUB " + name + "()\r\nEND SUB\r\n";
+  }
+  return text;
+}
+
+const bool kWriterLinked = [] {
+  setFormCodeGenerator(GENERATEFORMCODE);
+  return true;
+}();
+
+}  // namespace
+
+Generator& generator() { return validationTask().generator; }
+ValidationWork& validationWork() { return validationTask().work; }
+
+void freeGeneration() {
+  Generator& g = generator();
+  g.code.clear();
+  g.saved = 0;
+  g.names.clear();
+}
+
+std::string validationWorkFile(const char* name) {
+  char path[160] = {};
+  TEMPFILEPATH(0, name, path);
+  return path;
+}
+
+bool TESTCOMPILE(const std::string& text) {
+  std::string source = validationWorkFile("~CTRL.PLS"), library = validationWorkFile("~CTRL.PLX");
+  deleteFile(library);
+  if (!writeSource(source, text, "") || !runCompiler(source)) return false;
+  if (!fileExists(library)) return false;
+  deleteFile(library);
+  return true;
+}
+
+}  // namespace plt::designer
+
+using namespace plt;
+using namespace plt::designer;
+
+void FREEFIELDNAMELIST() { generator().names.clear(); }
+
+void GENERATEFORMCODE(HGLOBAL record) {
+  Generator& g = generator();
+  g.form = record;
+  std::vector<CheckedObject> objects = checkedObjects(record);
+  {
+    FormView form(record);
+    if (HGLOBAL checks = form.u16(header::kChecksHandle)) GlobalFree(checks);
+    form.setU16(header::kChecksHandle, 0);
+  }
+  freeGeneration();
+  bool ok = true;
+  for (const CheckedObject& o : objects) {
+    if (!ok) break;
+    ValidationWork& w = validationWork();
+    lstrcpyn(w.fieldName, o.name.c_str(), sizeof w.fieldName);
+    if (o.kind == kKindInputBox) {
+      std::memcpy(w.inputBox, o.props.data(), sizeof w.inputBox);
+      ok = GENERATEFIELDCODE(0, 0) != 0;
+    } else {
+      std::memcpy(w.dataField, o.props.data(), sizeof w.dataField);
+      ok = GENERATEDATAFIELDCODE(0, 0) != 0;
+    }
+  }
+  HGLOBAL checks = 0;
+  if (ok && !g.names.empty()) {
+    std::string body = g.code;
+    checks = compileValidationCode(declarations(), body);
+  } else if (ok && !g.code.empty()) {
+    checks = compileValidationCode(g.code, "");
+  }
+  {
+    FormView form(record);
+    form.setU16(header::kChecksHandle, checks);
+  }
+  freeGeneration();
+  g.form = 0;
+}
+
+namespace {
+
+int messageById(WORD id, LPCSTR text, UINT buttons) {
+  char format[80] = {}, message[256] = {};
+  LoadString(task().host.instance, id, format, sizeof format);
+  if (text != nullptr) wsprintf(message, format, text);
+  else lstrcpyn(message, format, sizeof message);
+  return MessageBox(0, message, task().host.appName, MB_TASKMODAL | MB_ICONEXCLAMATION | buttons);
+}
+
+}  // namespace
+
+int MESSAGEBYID(WORD id, LPCSTR text) { return messageById(id, text, MB_OK); }
+int MESSAGEBYIDOKCANCEL(WORD id, LPCSTR text) { return messageById(id, text, MB_OKCANCEL); }
