@@ -12,7 +12,8 @@
 // (products_form.h); the data field form holds typed fields (fields_form.h); the data-entry form
 // holds PLTDLL's date and money edits and its spin button (entry_form.h, ENTRY.PLS); the files form
 // holds PLTDLL's directory and file list pair over drive F: and its picture and text viewers
-// (files_form.h, FILES.PLS), with the samples it shows written to OUTPUT_DIR/../files. The objects form's
+// (files_form.h, FILES.PLS), with the samples it shows written to OUTPUT_DIR/../files. The generated
+// forms form makes data entry forms with the form generator (GENERATE.PLS). The objects form's
 // script fills a list, adds and removes its lines, moves and recolours a marker (OBJECTS.PLS). The
 // tree form shows PLCUSTOM's tree and icon list filled by its script (tree_form.h, TREE.PLS). The OLE
 // form holds a PLTOLE control whose script embeds, saves, loads and prints a note (ole_form.h,
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "ChartForm", 145, 304, 110, 30, "Charts", kEventClick, "POPUP", "CHART.PLT"},
                        {kKindButton, "OleForm", 270, 340, 110, 30, "OLE objects", kEventClick, "POPUP", "OLE.PLT"},
                        {kKindButton, "FilesForm", 145, 376, 110, 30, "Files", kEventClick, "POPUP", "FILES.PLT"},
+                       {kKindButton, "Generated", 20, 376, 110, 30, "Generated", kEventClick, "POPUP", "GENERATE.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
                         // Taller than the other forms: rows of buttons down to the eighth.
@@ -277,6 +279,13 @@ int main(int argc, char** argv) {
                        {kKindButton, "Close", 310, 188, 80, 30, "Close", kEventClick, "CLOSE", ""}},
                       setUpControlsForm) &&
             // PLCUSTOM's tree and list, filled by the form's load event (TREE.PLS).
+            // The form generator: its buttons make data entry forms from the orders table and from
+            // CUSTOMER.DBF and open them (GENERATE.PLS).
+            writeForm(base + "GENERATE.PLT", "Generated forms", RGB(244, 240, 232),
+                      {{kKindButton, "SqlForm", 20, 20, 160, 30, "Form of the orders table", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "DbaseForm", 200, 20, 160, 30, "Form of CUSTOMER.DBF", kEventClick, "SCRIPT", ""},
+                       {kKindEditBox, "Status", 20, 64, 340, 30, "", 0, "", ""},
+                       {kKindButton, "Close", 20, 108, 110, 30, "Close", kEventClick, "CLOSE", ""}}) &&
             writeForm(base + "TREE.PLT", "Tree and list", RGB(192, 192, 192),
                       {{kKindCustomControl, "Catalogue", 10, 10, 220, 170, "", kEventClick, "SCRIPT", ""},
                        {kKindCustomControl, "Items", 240, 10, 150, 130, "", kEventClick, "SCRIPT", ""},

@@ -13,6 +13,7 @@
 #include "designer/generator_validation.h"
 #include "forms/field_checking.h"
 #include "forms/line_edit_model.h"
+#include "forms/script_api.h"
 #include "model/custom_classes.h"
 #include "model/far_heap.h"
 #include "model/property_blocks.h"
@@ -248,13 +249,13 @@ TEST_F(ValidationGeneratorTest, ProceduresEqualTheirGoldenTextsCompileAndRefuseA
   GETSHAREDNUMBER("~~C_TST", &test);
   EXPECT_EQ(test, 3.0);
   typeInto(form, "Qty", "4");
-  typeInto(form, "Price", "2.5");
+  typeInto(form, "Price", "3");
   EXPECT_EQ(EVALUATEFIELDS(form, ""), 1);
-  char total[64] = {};
+  char total[256] = {};
   _PLGETCURTEXT(form, "Total", total);
-  EXPECT_EQ(std::atof(total), 10.0) << total;
+  EXPECT_EQ(std::atof(total), 12.0) << total;
   _PLGETCURTEXT(form, "Amount", total);
-  EXPECT_EQ(std::atof(total), 14.0) << total;
+  EXPECT_EQ(std::atof(total), 16.0) << total;
 }
 
 TEST_F(ValidationGeneratorTest, AFormWithoutCheckedFieldsGetsNoChecks) {
@@ -277,13 +278,13 @@ class FieldDialogCompileTest : public ValidationGeneratorTest {
     ValidationGeneratorTest::SetUp();
     dialog_ = CreateWindow("STATIC", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
     mode_ = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 100, 80, dialog_,
-                         reinterpret_cast<HMENU>(119), 0, nullptr);
+                         static_cast<HMENU>(119), 0, nullptr);
     for (const char* m : {"None", "Controlled", "Evaluated"}) {
       SendMessage(mode_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m));
     }
     for (int control : {129, 130}) {
       CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 30 * (control - 128), 100, 20, dialog_,
-                   reinterpret_cast<HMENU>(control), 0, nullptr);
+                   static_cast<HMENU>(control), 0, nullptr);
     }
   }
   void TearDown() override {
