@@ -41,7 +41,8 @@ std::string validationWorkFile(const char* name);
 WORD GENERATEFIELDCODE(HWND dialog, WORD test);
 // The same for the Data Field of the work copy.
 WORD GENERATEDATAFIELDCODE(HWND dialog, WORD test);
-// Rebuilds the form's compiled-checks block from its checked fields and their reference marks.
+// Rebuilds the form's compiled-checks block from its checked fields and their reference marks; a
+// form without checked fields keeps the block it has.
 void GENERATEFORMCODE(HGLOBAL record);
 // Frees the field-name list.
 void FREEFIELDNAMELIST();

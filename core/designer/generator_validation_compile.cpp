@@ -179,6 +179,12 @@ void GENERATEFORMCODE(HGLOBAL record) {
   Generator& g = generator();
   g.form = record;
   std::vector<CheckedObject> objects = checkedObjects(record);
+  // A form without checked fields keeps the compiled checks it came with (a form file made
+  // elsewhere is written back as it was read).
+  if (objects.empty()) {
+    g.form = 0;
+    return;
+  }
   {
     FormView form(record);
     if (HGLOBAL checks = form.u16(header::kChecksHandle)) GlobalFree(checks);
