@@ -34,3 +34,14 @@ PLT_API int16_t _PLSQLWRITEBLOB(HWND, int16_t value, LPCSTR table, LPCSTR column
 PLT_API void _PLSQLREQUEST(HWND formWindow, LPCSTR destination, LPCSTR statement);
 PLT_API void _PLSQLCONNECT(HWND formWindow);
 PLT_API void _PLSQLCONNECT2(HWND formWindow, int16_t connection);
+
+// --- forms/stored_report_*: stored reports of the SQL repository
+// PrintReport: runs the report of that name stored in the repository reached by the connection
+// (1 to 9), its prompt values given as "a;b;..." (empty: asked in the prompt form), printed (print
+// type 0) or previewed (any other). 1 when the report was handed to the report engine.
+PLT_API WORD PLREPORT(HWND formWindow, WORD connection, LPCSTR reportName, LPCSTR prompts, WORD printType);
+// The menu form's subclass procedure (the engine's page-ready and data messages), the preview
+// window's procedure (class "NEWCLASS") and the prompt form's subclass procedure.
+PLT_API LRESULT QRYMENUPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLT_API LRESULT SCRNVIEWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLT_API LRESULT EXECPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -177,6 +177,7 @@ struct TaskState {
   TaskSlot designerState;   // designer/designer_state.cpp: DesignerState
   TaskSlot charts;          // forms/charts.cpp: ChartServer
   TaskSlot validationGenerator;  // designer/generator_validation_compile.cpp: ValidationTask
+  TaskSlot storedReports;   // forms/stored_report_run.cpp: StoredReportState
 };
 
 // The state selected by the running entry. Only valid inside an entry (PLT_ENTRY).

@@ -78,5 +78,6 @@ bool runPrintFileBuiltin(BuiltinCall& call);       // forms/print_file.cpp
 bool runFormPrintBuiltin(BuiltinCall& call);       // forms/form_print.cpp
 bool runChartBuiltin(BuiltinCall& call);           // forms/charts.cpp
 bool runGeneratorBuiltin(BuiltinCall& call);       // designer/generator_builtins.cpp
+bool runStoredReportBuiltin(BuiltinCall& call);    // forms/stored_report_run.cpp
 
 }  // namespace plt::script

@@ -49,6 +49,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     runFormPrintBuiltin,
     runChartBuiltin,
     runGeneratorBuiltin,
+    runStoredReportBuiltin,
 };
 
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {

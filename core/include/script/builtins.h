@@ -350,7 +350,7 @@
   F(1317, MdiSetBarsSize, "MDISetBarsSize", "NN", 'N')              \
   F(1318, PostMsg, "PostMsg", "NNNN", 'N')                          \
   F(1319, MenuDraw, "MenuDraw", "N", 'N')                           \
-  F(1320, PrintReport, "PrintReport", "SS", 'N')                    \
+  F(1320, PrintReport, "PrintReport", "NSSN", 'N')                  \
   F(1321, MenuCopy, "MenuCopy", "NSNSN", 'N')                       \
   F(1322, FileDlg2, "FileDlg2$", "SSSNN", 'C')                      \
   F(1323, LoadPlxLibrary, "LoadPlxLibrary", "S", 'N')               \
