@@ -10,6 +10,7 @@
 
 #include "forms/stored_reports.h"
 #include "forms/script_api.h"
+#include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
 #include "model/task_state.h"
@@ -21,8 +22,7 @@
 namespace plt::reports {
 namespace {
 
-constexpr size_t kDescriptionSize = 96;
-constexpr size_t kDescriptionName = 11, kDescriptionNameWidth = 71, kDescriptionKind = 82;
+constexpr size_t kDescriptionNameWidth = 71;
 constexpr int kTextSize = 256;
 
 struct WorkObject {
@@ -49,17 +49,17 @@ const char* const kWorkFileSuffix[] = {".QRS", ".QFD", "M.PLT", "H.PLT", "E.PLT"
 
 // An ObjectDescriptionRecord: a hidden object of 100 x 100 at (100, 100).
 void describe(const WorkObject& object, BYTE* bytes) {
-  std::memset(bytes, 0, kDescriptionSize);
-  std::memcpy(bytes, "OBJECT", 7);
-  putU16(bytes, 7, 1);
-  putU16(bytes, 9, kDescriptionSize);
-  putFixedText(bytes, kDescriptionName, kDescriptionNameWidth, object.name);
-  putU16(bytes, kDescriptionKind, object.kind);
-  putU16(bytes, 86, 100);
-  putU16(bytes, 88, 100);
-  putU16(bytes, 90, 100);
-  putU16(bytes, 92, 100);
-  putU16(bytes, 94, 1);
+  std::memset(bytes, 0, description::kSize);
+  std::memcpy(bytes + description::kSignature, "OBJECT", 7);
+  putU16(bytes, description::kVersion, 1);
+  putU16(bytes, description::kBlockSize, description::kSize);
+  putFixedText(bytes, description::kName, kDescriptionNameWidth, object.name);
+  putU16(bytes, description::kKind, object.kind);
+  putU16(bytes, description::kLeft, 100);
+  putU16(bytes, description::kTop, 100);
+  putU16(bytes, description::kWidth, 100);
+  putU16(bytes, description::kHeight, 100);
+  putU16(bytes, description::kFlags, 1);
 }
 
 // The prompt form's header: its place, size, colour, scroll bar and display state.
@@ -82,10 +82,10 @@ void writeForm(WorkForm which, const WorkObject (&objects)[N], const char* failu
   HGLOBAL record = PLINITPLTSTRUCT();
   if (record != 0) {
     if (which == kPromptForm) promptFormHeader(record);
-    BYTE description[kDescriptionSize];
+    BYTE bytes[description::kSize];
     for (const WorkObject& object : objects) {
-      describe(object, description);
-      PLADDPLTOBJECT(&record, object.name, object.kind, description);
+      describe(object, bytes);
+      PLADDPLTOBJECT(&record, object.name, object.kind, bytes);
     }
   }
   char path[kTextSize];
@@ -262,7 +262,7 @@ WORD run(HWND form, const char* name, const char* prompts, WORD printType) {
   }
   char file[16];
   std::snprintf(file, sizeof file, "R%07ld.PRD", reportId);
-  std::string description = s.directory + file;
+  std::string descriptionFile = s.directory + file;
   _PLSAVE(menu, "REPINFO", (s.base + ".QFD").c_str());
   if (prompts[0] != '\0') {
     if (!substitutePassedPrompts(prompts, promptCount)) {
@@ -289,14 +289,14 @@ WORD run(HWND form, const char* name, const char* prompts, WORD printType) {
   std::string result = s.base + ".QRS";
   if (printType == 0) {
     s.jobMode = kJobPrinter;
-    e.printReport(menu, s.hidden, description.c_str(), 0, 0, result.c_str(), title.c_str(), 0, 1, 0, 32000, 1);
+    e.printReport(menu, s.hidden, descriptionFile.c_str(), 0, 0, result.c_str(), title.c_str(), 0, 1, 0, 32000, 1);
     HWND hidden = s.hidden;
     endRun();
     if (hidden != 0 && IsWindow(hidden)) _PLCLOSE(hidden);
     return 1;
   }
   s.jobMode = kJobScreen;
-  HGLOBAL job = e.openScreenJob(menu, s.hidden, description.c_str(), 0, 0, result.c_str());
+  HGLOBAL job = e.openScreenJob(menu, s.hidden, descriptionFile.c_str(), 0, 0, result.c_str());
   if (job == 0) return 0;
   e.screenJobMark();
   e.nextPage(job, 0, 1);

@@ -17,7 +17,8 @@
 // script fills a list, adds and removes its lines, moves and recolours a marker (OBJECTS.PLS). The
 // tree form shows PLCUSTOM's tree and icon list filled by its script (tree_form.h, TREE.PLS). The OLE
 // form holds a PLTOLE control whose script embeds, saves, loads and prints a note (ole_form.h,
-// OLE.PLS). The main form names the other forms without a folder: they
+// OLE.PLS). The reports form runs reports stored in ORDERS.DB's report tables (reports_data.h,
+// REPORTS.PLS). The main form names the other forms without a folder: they
 // are found beside the main form wherever the application lies. The scripts MAIN.PLS, ASK.PLS,
 // SECOND.PLS and INPUT.PLS are compiled beside the forms by PLTCOMP, as are CUSTOMER.PLS and
 // OBJECTS.PLS.
@@ -41,6 +42,7 @@
 #include "fields_form.h"
 #include "input_form.h"
 #include "orders_data.h"
+#include "reports_data.h"
 #include "products_form.h"
 #include "tree_form.h"
 #include "model/add_objects.h"
@@ -178,6 +180,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "OleForm", 270, 340, 110, 30, "OLE objects", kEventClick, "POPUP", "OLE.PLT"},
                        {kKindButton, "FilesForm", 145, 376, 110, 30, "Files", kEventClick, "POPUP", "FILES.PLT"},
                        {kKindButton, "Generated", 20, 376, 110, 30, "Generated", kEventClick, "POPUP", "GENERATE.PLT"},
+                       {kKindButton, "ReportsForm", 145, 340, 110, 30, "Reports", kEventClick, "POPUP", "REPORTS.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
                         // Taller than the other forms: rows of buttons down to the eighth.
@@ -240,6 +243,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Close", 300, 202, 80, 26, "Close", kEventClick, "CLOSE", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
             writeOrderData(std::string(argv[1]) + "/ORDERS.DB") &&
+            writeReportRepository(std::string(argv[1]) + "/ORDERS.DB", argv[1]) &&
             // Panel O shows one order, panel L three of its lines; LINES.PLS links them.
             writeForm(base + "LINES.PLT", "Order lines", RGB(240, 236, 224),
                       {{kKindPicture, "OrderLabel", 20, 12, 60, 22, "Order", 0, "", ""},
@@ -319,6 +323,16 @@ int main(int argc, char** argv) {
                        {kKindTable, "Sales", 10, 166, 290, 62, "", 0, "", ""},
                        {kKindButton, "Draw", 310, 166, 80, 28, "Draw", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 310, 200, 80, 28, "Close", kEventClick, "CLOSE", ""}}) &&
+            // The reports form: stored reports of ORDERS.DB printed or previewed (REPORTS.PLS).
+            writeForm(base + "REPORTS.PLT", "Reports", RGB(245, 240, 255),
+                      {{kKindPicture, "CustomerLabel", 20, 14, 80, 22, "Customer", 0, "", ""},
+                       {kKindInputBox, "Customer", 100, 12, 150, 24, "", 0, "", ""},
+                       {kKindButton, "Preview", 20, 48, 110, 30, "Preview", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "PrintLines", 145, 48, 110, 30, "Print", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "AllLines", 270, 48, 110, 30, "All lines", kEventClick, "SCRIPT", ""},
+                       {kKindEditBox, "Status", 20, 90, 360, 24, "Type a customer (empty: asked)", 0, "", ""},
+                       {kKindButton, "Close", 270, 126, 110, 30, "Close", kEventClick, "CLOSE", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
             // The objects form: a list filled and changed by its script, a marker it moves and
             // recolours.
             writeForm(base + "OBJECTS.PLT", "Objects", RGB(250, 240, 230),

@@ -87,11 +87,6 @@ class StoredReportTest : public RunningFormTest {
   }
 
   std::string pdf(const std::string& document) const { return (dir_ / (document + ".pdf")).string(); }
-  static int pages(const std::string& file) {
-    std::string info = pdf_testing::Run("pdfinfo '" + file + "' 2>/dev/null");
-    size_t at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
-  }
   bool temporaryFolderEmpty() const { return std::filesystem::is_empty(dir_ / "TMP"); }
   static bool answered(const char* caption) {
     int id = 0;
@@ -152,7 +147,7 @@ TEST_F(StoredReportTest, PrintingRunsTheSubstitutedQueryAndPrintsItsPages) {
   PltPumpUntilIdle();
   std::string file = pdf("Sales report");
   ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_EQ(pages(file), 2);
+  EXPECT_EQ(pdf_testing::PdfPages(file), 2);
   std::string first = pdf_testing::PdfText(file, 1, 1), second = pdf_testing::PdfText(file, 2, 2);
   EXPECT_NE(first.find("SalesofNorth"), std::string::npos) << first;
   EXPECT_NE(first.find("Apples"), std::string::npos);
@@ -168,7 +163,7 @@ TEST_F(StoredReportTest, PrintingRunsTheSubstitutedQueryAndPrintsItsPages) {
   // The name is looked up with its quote doubled and keeps its case in the job title.
   EXPECT_EQ(PLREPORT(form_, 1, "O'Brien's", "North;100", 0), 1);
   PltPumpUntilIdle();
-  EXPECT_EQ(pages(pdf("O_Brien_s report")), 1);  // the printer's file name keeps no quotes
+  EXPECT_EQ(pdf_testing::PdfPages(pdf("O_Brien_s report")), 1);  // the printer's file name keeps no quotes
 }
 
 TEST_F(StoredReportTest, RefusalsAnswerZeroWithTheirMessages) {
@@ -222,7 +217,7 @@ TEST_F(StoredReportTest, ThePreviewShowsPagesTurnsThemPrintsAndEndsTheRun) {
   EXPECT_EQ(GetScrollPos(preview, SB_VERT), 1824);
   // Print Current: one page, the report's name as the document.
   SendMessage(preview, WM_COMMAND, 11, 0);
-  EXPECT_EQ(pages(pdf("Sales")), 1);
+  EXPECT_EQ(pdf_testing::PdfPages(pdf("Sales")), 1);
   EXPECT_NE(pdf_testing::PdfText(pdf("Sales")).find("SalesPage1"), std::string::npos);
   SendMessage(preview, WM_COMMAND, 10, 0);
   PltPumpUntilIdle();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -115,6 +116,25 @@ class ExampleFormTest : public ::testing::Test {
   char oldDir_[DOS_MAX_CURDIR] = {};
   HWND main_ = 0;
   std::string lastClicked_;
+};
+
+// The same, printing into the copy of the example: the PDF printer's folder and the Windows
+// directory are the copy's folder while the test runs.
+class PrintingFormTest : public ExampleFormTest {
+ protected:
+  void beforeOpening() override {
+    setenv("PELTRA_PRINT_DIR", copy_.dir().c_str(), 1);
+    if (const char* old = std::getenv("PELTRA_WINDIR")) savedWindir_ = old;
+    setenv("PELTRA_WINDIR", copy_.dir().c_str(), 1);
+  }
+  void TearDown() override {
+    ExampleFormTest::TearDown();
+    unsetenv("PELTRA_PRINT_DIR");
+    // The Windows directory goes back to what the other tests of the program use.
+    if (savedWindir_.empty()) unsetenv("PELTRA_WINDIR");
+    else setenv("PELTRA_WINDIR", savedWindir_.c_str(), 1);
+  }
+  std::string savedWindir_;
 };
 
 }  // namespace peltra_testing

@@ -14,22 +14,7 @@
 namespace peltra_testing {
 namespace {
 
-class PrintFormTest : public ExampleFormTest {
- protected:
-  void beforeOpening() override {
-    setenv("PELTRA_PRINT_DIR", copy_.dir().c_str(), 1);
-    if (const char* old = std::getenv("PELTRA_WINDIR")) savedWindir_ = old;
-    setenv("PELTRA_WINDIR", copy_.dir().c_str(), 1);
-  }
-  void TearDown() override {
-    ExampleFormTest::TearDown();
-    unsetenv("PELTRA_PRINT_DIR");
-    // The Windows directory goes back to what the other tests of the program use.
-    if (savedWindir_.empty()) unsetenv("PELTRA_WINDIR");
-    else setenv("PELTRA_WINDIR", savedWindir_.c_str(), 1);
-  }
-  std::string savedWindir_;
-};
+class PrintFormTest : public PrintingFormTest {};
 
 TEST_F(PrintFormTest, PrintFormPrintsTheWholeFormAtItsScreenSize) {
   if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";

@@ -1,0 +1,36 @@
+' Scripts of the example's reports form: reports stored in ORDERS.DB's report tables, run by
+' PrintReport. The customer's lines take the name typed into Customer (an empty box asks for it
+' in the prompt form) and are shown in the preview or printed; all order lines are previewed.
+SUB Main(event)
+  IF event = 1 THEN
+    repo& = SQLAutoConnect("", "", "", "ORDERS.DB")
+    ' The report descriptions lie beside the forms: the repository is told where.
+    done& = SQLExec(repo&, "", "UPDATE PLTCOUNTER SET PLTCOUNTERNAME = " + QuoteStr$(GETDIR$(""), "'") + " WHERE PLTCOUNTERVALUE = -1")
+  ELSEIF event = 16 THEN
+    done& = SQLDisconnect(repo&)
+  END IF
+END SUB
+
+' Runs the customer's report; kind& 1 previews it, 0 prints it.
+SUB CustomerReport(kind&)
+  customer$ = RTRIM$(GetCurText$("Customer"))
+  IF PrintReport(repo&, "Customer lines", customer$, kind&) = 0 THEN
+    Display "Status", "The report did not run"
+  ELSEIF kind& = 0 THEN
+    Display "Status", "The lines of " + customer$ + " were printed"
+  ELSE
+    Display "Status", "The lines of " + customer$ + " are in the preview"
+  END IF
+END SUB
+
+SUB Preview(event)
+  CustomerReport 1
+END SUB
+
+SUB PrintLines(event)
+  CustomerReport 0
+END SUB
+
+SUB AllLines(event)
+  IF PrintReport(repo&, "All lines", "", 1) = 0 THEN Display "Status", "The report did not run"
+END SUB

@@ -1,0 +1,43 @@
+// The example's reports form end to end, headless: the main form's "Reports" button opens it; the
+// customer typed into its box is printed (the PDF read back with poppler's tools) and previewed
+// in the View Report window, whose picture is written beside the example (reports_form.png);
+// closing the preview ends the run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "example_form_fixture.h"
+#include "pdf_pages.h"
+
+namespace peltra_testing {
+namespace {
+
+class ReportsFormTest : public PrintingFormTest {};
+
+TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
+  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  HWND form = openFrom("ReportsForm");
+  ASSERT_NE(form, 0);
+  type(form, "Customer", "Morgan");
+  click(form, "PrintLines");
+  std::string pdf = (copy_.dir() / "Customer lines report.pdf").string();
+  ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
+  std::string printed = pdf_testing::PdfText(pdf);
+  for (const char* shown : {"OrderlinesofMorgan", "Paper,A4", "Envelopes", "Items:60", "CustomerlinesPage1"}) {
+    EXPECT_NE(printed.find(shown), std::string::npos) << shown << " in " << printed;
+  }
+  EXPECT_EQ(printed.find("Stapler"), std::string::npos);
+  EXPECT_EQ(text(form, "Status"), "The lines of Morgan were printed");
+  click(form, "Preview");
+  HWND preview = FindWindow("NEWCLASS", "View Report");
+  ASSERT_NE(preview, 0);
+  EXPECT_EQ(text(form, "Status"), "The lines of Morgan are in the preview");
+  EXPECT_TRUE(PltWriteWindowPNG(preview, buildPath("examples/reports_form.png").c_str()));
+  SendMessage(preview, WM_COMMAND, 10, 0);
+  PltPumpUntilIdle();
+  EXPECT_FALSE(IsWindow(preview));
+}
+
+}  // namespace
+}  // namespace peltra_testing
