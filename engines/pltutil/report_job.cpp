@@ -146,11 +146,16 @@ std::string statementAnswer(HWND menu, const Description& d) {
 bool readJob(const char* descriptionFile, const char* resultFile, Job* job) {
   std::string result, description;
   if (!readFile(resultFile, &result)) return false;
-  if (readFile(descriptionFile, &description)) job->description = parseDescription(description);
+  readFile(descriptionFile, &description);
+  takeTexts(description, result, job);
+  return true;
+}
+
+void takeTexts(const std::string& description, const std::string& result, Job* job) {
+  job->description = parseDescription(description);
   job->rows.clear();
   for (const std::string& line : lines(result)) job->rows.push_back(split(line, '\t'));
   if (job->description.columns.empty()) defaultColumns(job);
-  return true;
 }
 
 void askForData(Job* job) {

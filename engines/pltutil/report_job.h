@@ -38,6 +38,8 @@ struct Job {
 // Reads both files; false when the result file cannot be read (a missing description is the
 // default one).
 bool readJob(const char* descriptionFile, const char* resultFile, Job* job);
+// The same from the files' texts (an empty description is the default one).
+void takeTexts(const std::string& description, const std::string& result, Job* job);
 // Asks the menu window for the prompt values of the heading and the closing line's query.
 void askForData(Job* job);
 // Draws page `page` (from 1) into dc with its top left at the DC's origin, `factor` device
