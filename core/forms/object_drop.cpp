@@ -1,5 +1,6 @@
 // Drops onto form windows (see object_drop.h).
 #include "forms/object_drop.h"
+#include "model/sheet_object.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,8 +104,13 @@ void DROPITEMAT(HWND formWindow, int index, POINT point, int* row, int* column) 
     case kKindOptionList:
       listItemAt(control, point, row, column);
       break;
-    case kKindSpreadsheet:
-      break;  // no spreadsheet window answers a cell query yet
+    case kKindSpreadsheet: {
+      int16_t r = 0, c = 0;
+      XTABLECELLFROMPOINT(control, point.x, point.y, &r, &c);
+      *row = r;
+      *column = c;
+      break;
+    }
     default:
       *row = *column = 1;
       break;

@@ -7,6 +7,7 @@
 #include "forms/custom_controls.h"
 #include "forms/input_box.h"
 #include "forms/running_forms.h"
+#include "forms/spreadsheet_object.h"
 #include "forms/subclass_proc.h"
 #include "forms/table_window.h"
 #include "model/far_heap.h"
@@ -159,12 +160,16 @@ HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, P
     return TABLECREATEWINDOW(FARTEXT(getU32(object, slot::kName)), client.left, client.top, client.right - client.left,
                              client.bottom - client.top, formWindow, show, getU16(object, slot::kId), object);
   }
+  if (getU16(object, slot::kKind) == kKindSpreadsheet) {
+    // The sheet takes its font from its own cells: no WM_SETFONT.
+    return XTABLECREATE(client.left, client.top, client.right - client.left, client.bottom - client.top, formWindow,
+                        show, getU16(object, slot::kId));
+  }
   HWND window = 0;
   if (getU16(object, slot::kKind) == kKindCustomControl) {
     window = CREATECUSTOMCONTROL(const_cast<uint8_t*>(object), formWindow, client.left, client.top, client.right,
                                  client.bottom, show);
   } else {
-    // Spreadsheets are made by their own kind's code.
     window = createStandardKindWindow(formWindow, index, client, show != 0);
   }
   if (window == 0 || props == 0) return window;

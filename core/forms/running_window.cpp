@@ -6,6 +6,7 @@
 #include "forms/form_scroll.h"
 #include "forms/object_drop.h"
 #include "forms/running_forms.h"
+#include "forms/spreadsheet_object.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
 #include "model/task_state.h"
@@ -321,6 +322,9 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return onFormEventMessage(window, wParam, lParam);
     case kMsgReplaceForm:
       REPLACEFORM(window, static_cast<HGLOBAL>(wParam));
+      return 0;
+    case 1281: case 1288: case 1290:
+      SPREADSHEETNOTICE(window, message, wParam);
       return 0;
     case kMsgDrop:
       RECEIVEDROP(window, static_cast<HGLOBAL>(LOWORD(lParam)));

@@ -11,6 +11,7 @@
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
+#include "model/sheet_object.h"
 #include "model/task_state.h"
 #include "script/interpreter.h"
 #include "win16.h"
@@ -218,8 +219,8 @@ LRESULT CONTROLSUBCLASSPROC(HWND control, UINT message, WPARAM wParam, LPARAM lP
   if (message == WM_DESTROY) {
     RELEASECACHEDGDIOBJECT(static_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)), kCacheFont);
   } else if (message == WM_SETFONT) {
-    // A font for a spreadsheet's selected cells is the spreadsheet's own business.
-    if (HIWORD(lParam) != 0) return 0;
+    // A font for a spreadsheet's selected block or active cell.
+    if (HIWORD(lParam) != 0) return XTABLESETFONT(control, static_cast<HFONT>(wParam));
     RELEASECACHEDGDIOBJECT(static_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)), kCacheFont);
     LRESULT result = CallWindowProc(classProcedure, control, message, wParam, lParam);
     InvalidateRect(control, nullptr, TRUE);

@@ -30,6 +30,7 @@ enum SubclassedClass : int {
   kClassEdit,
   kClassLineEdit,
   kClassPictureEdit,  // PLTDLL's KXPic, the editor of masked data fields
+  kClassSpreadsheet,  // PLTDLL's KXSpreadSheet, the spreadsheet object
   kSubclassedClassCount
 };
 

@@ -1,6 +1,7 @@
 // The twips object renderer (see twips_render.h): the mapping, the conversions, and the drawing of
 // every kind but tables (twips_table.cpp).
 #include "forms/twips_render.h"
+#include "model/sheet_object.h"
 
 #include <string>
 
@@ -444,7 +445,7 @@ bool drawObjectTwips(HDC dc, HGLOBAL record, int index, const RECT& twips, Shape
     case kKindComboBox: drawComboBox(dc, o, twips); break;
     case kKindScrollBar: drawScrollBar(dc, twips); break;
     case kKindDataField: drawDataField(dc, o, twips); break;
-    case kKindSpreadsheet: break;  // the spreadsheet object has no twips drawing
+    case kKindSpreadsheet: XTABLEDRAW(dc, record, index, twips); break;  // leaves its rectangle empty
     case kKindOptionList: drawOptionList(dc, o, twips); break;
     case kKindCustomControl: drawCustomControl(dc, o, twips); break;
     default: drawShape(dc, o, twips, layout); break;

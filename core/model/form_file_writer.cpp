@@ -14,6 +14,7 @@
 #include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
+#include "model/sheet_object.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -298,6 +299,15 @@ WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* bytes, WORD recordPositions) {
     if (items != 0) {
       appendBlock(file, items, &offset, &size);
       GlobalFree(items);
+      written = true;
+    }
+  }
+  // A spreadsheet with a window writes the sheet it holds (without computed values).
+  if (kind == kKindSpreadsheet && window != 0) {
+    HGLOBAL buffer = XTABLESAVEBUFFER(window);
+    if (buffer != 0) {
+      appendBlock(file, buffer, &offset, &size);
+      GlobalFree(buffer);
       written = true;
     }
   }

@@ -1,5 +1,6 @@
 // An object's data through the clipboard (see object_clipboard.h).
 #include "model/object_clipboard.h"
+#include "model/sheet_object.h"
 
 #include <cstring>
 
@@ -115,14 +116,15 @@ bool pasteIntoSlot(HWND formWindow, const ObjectSlot& object) {
       }
       return window != 0 && (object.kind() == kKindListBox || object.kind() == kKindOptionList);
     }
-    case kKindSpreadsheet:
-      // The sheet takes no contents until the spreadsheet object is there; its data stays empty.
-      if (window != 0) {
-        if (HGLOBAL text = GETCLIPBOARDDATACOPY(formWindow, kDataText)) GlobalFree(text);
-        if (object.data() != 0) GlobalFree(object.data());
-        object.setU16(slot::kData, 0);
-      }
-      return false;
+    case kKindSpreadsheet: {
+      // The sheet holds its cells itself: the text fills it (its selected block, if any).
+      if (window == 0) return false;
+      HGLOBAL text = GETCLIPBOARDDATACOPY(formWindow, kDataText);
+      if (text == 0) return false;
+      XTABLESETCONTENTS(window, text);
+      GlobalFree(text);
+      return true;
+    }
     case kKindGroupSelect:
     case kKindMenuItem:
     case kKindScrollBar:

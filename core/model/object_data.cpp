@@ -9,6 +9,7 @@
 #include "model/form_record.h"
 #include "model/locked_block.h"
 #include "model/property_blocks.h"
+#include "model/sheet_object.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -161,6 +162,7 @@ HGLOBAL objectText(HGLOBAL record, int index) {
     return textBlock(position);
   }
   if (kind == kKindDataField) return dataFieldText(object.props());
+  if (kind == kKindSpreadsheet) return window != 0 ? XTABLEGETCONTENTS(window) : 0;
   if (kind == kKindOptionList) {
     return window != 0 ? static_cast<HGLOBAL>(SendMessage(window, WM_USER + 75, 0, 0)) : 0;
   }

@@ -10,6 +10,7 @@
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
+#include "model/sheet_object.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -133,6 +134,8 @@ bool storeText(HWND formWindow, ObjectSlot object, HGLOBAL handle) {
       break;
     }
     case kKindSpreadsheet:
+      // The sheet holds its cells itself; without a window the object's data is its saved sheet.
+      if (window != 0) XTABLESETCONTENTS(window, handle);
       if (handle != 0) GlobalFree(handle);
       break;
     case kKindOptionList:

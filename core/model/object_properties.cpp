@@ -10,6 +10,7 @@
 #include "model/gdi_cache.h"
 #include "model/locked_block.h"
 #include "model/property_blocks.h"
+#include "model/sheet_object.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -158,8 +159,21 @@ void SETOBJECTFILLPATTERNREDRAW(HWND formWindow, int index, WORD pattern) {
   SETOBJECTFILLPATTERN(formWindow, index, pattern, TRUE);
 }
 
+namespace {
+// The window of a spreadsheet object, 0 for other objects.
+HWND sheetWindow(HWND formWindow, int index) {
+  FormView form(formOfWindow(formWindow));
+  if (!form.valid() || !form.inUse(index) || form.object(index).kind() != kKindSpreadsheet) return 0;
+  return form.object(index).window();
+}
+}  // namespace
+
+// A spreadsheet with a window also colours its selected block or active cell and answers that
+// cell's colour.
 COLORREF SETOBJECTFILLCOLORWINDOW(HWND formWindow, int index, COLORREF color) {
-  return setColorField(formWindow, index, style::kFillColor, color, false, true);
+  COLORREF old = setColorField(formWindow, index, style::kFillColor, color, false, true);
+  HWND sheet = sheetWindow(formWindow, index);
+  return sheet != 0 ? XTABLESETBKCOLOR(sheet, color) : old;
 }
 
 COLORREF SETOBJECTFILLCOLOR(HWND formWindow, int index, WORD colorLow, WORD colorHigh) {
@@ -187,7 +201,9 @@ void SETOBJECTPENREDRAW(HWND formWindow, int index, WORD colorLow, WORD colorHig
 }
 
 COLORREF SETOBJECTTEXTCOLOR(HWND formWindow, int index, COLORREF color, BOOL value) {
-  return setColorField(formWindow, index, style::kTextColor, color, value != 0, true);
+  COLORREF old = setColorField(formWindow, index, style::kTextColor, color, value != 0, true);
+  HWND sheet = value ? 0 : sheetWindow(formWindow, index);
+  return sheet != 0 ? XTABLESETTEXTCOLOR(sheet, color) : old;
 }
 
 COLORREF SETOBJECTTEXTCOLORPLAIN(HWND formWindow, int index, COLORREF color) {

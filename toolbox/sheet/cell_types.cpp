@@ -37,6 +37,8 @@ std::unique_ptr<CellTypeRecord>* governingSlot(Sheet& sheet, int col, int row) {
   return nullptr;
 }
 
+}  // namespace
+
 bool editCharAllowed(int charSet, char c) {
   switch (charSet) {
     case 0: return true;
@@ -46,6 +48,8 @@ bool editCharAllowed(int charSet, char c) {
     default: return false;
   }
 }
+
+namespace {
 
 bool editTextToValue(const CellTypeRecord& type, const char* text, StoredValue& out) {
   if (*text == '\0') {

@@ -23,6 +23,9 @@ void floatToText(const Sheet& sheet, const CellTypeRecord& type, double value, c
 void floatTextClean(const Sheet& sheet, char* text);
 // TEXTTOVALUEBYTYPE: the value text of a display text; false when it does not convert.
 bool textToValueByType(Sheet& sheet, const CellTypeRecord& type, const char* text, std::string* out);
+// EDITCHARALLOWED: whether an edit type of the character set (0 any, 1 letters, 2 letters and
+// digits, 3 digits) takes the character.
+bool editCharAllowed(int charSet, char c);
 // The edit type SSSETTYPEEDIT builds.
 CellTypeRecord editType(uint32_t style, int maxLength, int charSet, int charCase);
 

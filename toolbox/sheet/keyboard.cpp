@@ -7,7 +7,7 @@ namespace sheet {
 
 namespace {
 
-constexpr UINT kKeyDown = 1291;
+constexpr UINT kKeyDown = 1291, kDoubleClickWork = 1573;
 
 bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -75,7 +75,19 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
       break;
     case VK_RETURN:
       removeBlock(s);
-      leaveEditForMove(s);
+      if (!leaveEdit(s, 0)) {
+        if (!sheetDestroyed(hwnd)) drawActiveCell(s, true);
+        return 1;
+      }
+      if (ctrl || s.editEnterAction == 0 || s.editEnterAction == 7) {
+        // Opens the editor as a double click on the cell would.
+        int x, y, width, height;
+        cellRect(s, s.activeCol, s.activeRow, &x, &y, &width, &height);
+        SendMessage(hwnd, kDoubleClickWork, static_cast<WPARAM>(x + 1), y + 1);
+      } else {
+        editorEnterKey(s);
+      }
+      if (!sheetDestroyed(hwnd)) UpdateWindow(hwnd);
       return 1;
     case VK_ESCAPE: return 0;
     case VK_SPACE:

@@ -52,18 +52,26 @@ void setLastMoveKey(Sheet& s, int code) {
 
 int external(int index, int headers) { return index - headers + 1; }
 
-// The block from the active cell to the moving corner (the block's anchor).
+}  // namespace
+
 void extendBlock(Sheet& s, int col, int row) {
   showSelection(s, false);
   s.blockAnchorCol = static_cast<int16_t>(col);
   s.blockAnchorRow = static_cast<int16_t>(row);
-  s.blockCol1 = std::min(s.activeCol, s.blockAnchorCol);
-  s.blockCol2 = std::max(s.activeCol, s.blockAnchorCol);
-  s.blockRow1 = std::min(s.activeRow, s.blockAnchorRow);
-  s.blockRow2 = std::max(s.activeRow, s.blockAnchorRow);
+  // Whole rows (columns) stay whole.
+  if (s.blockCol2 != -1) {
+    s.blockCol1 = std::min(s.activeCol, s.blockAnchorCol);
+    s.blockCol2 = std::max(s.activeCol, s.blockAnchorCol);
+  }
+  if (s.blockRow2 != -1) {
+    s.blockRow1 = std::min(s.activeRow, s.blockAnchorRow);
+    s.blockRow2 = std::max(s.activeRow, s.blockAnchorRow);
+  }
   showSelection(s, true);
   sheetNotifyCommand(s, 0x37);
 }
+
+namespace {
 
 void deselect(Sheet& s) {
   if (s.blockCol1 == -1 && s.blockRow1 == -1) return;

@@ -16,7 +16,7 @@ namespace sheet {
 
 namespace {
 
-constexpr UINT kFocusLossWork = 1570, kFocusGainWork = 1571;
+constexpr UINT kFocusLossWork = 1570, kFocusGainWork = 1571, kClickWork = 1572, kDoubleClickWork = 1573;
 int sheetCount = 0;
 HINSTANCE classInstance = 0;
 
@@ -35,7 +35,7 @@ EditorClass editorClasses[] = {
 
 template <int Index>
 LRESULT editorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProc(editorClasses[Index].baseProc, hwnd, message, wParam, lParam);
+  return editorKeyProc(editorClasses[Index].baseProc, hwnd, message, wParam, lParam, Index < 2);
 }
 
 template <int... I>
@@ -168,6 +168,24 @@ void autoSizeWindow(Sheet& s, const RECT& area) {
              window.bottom - window.top + height - area.bottom, TRUE);
 }
 
+void removeBlock(Sheet& s) {
+  if (s.blockCol1 == -1 && s.blockRow1 == -1 && s.multiBlocks.empty()) return;
+  showSelection(s, false);
+  SSDESELECTBLOCK(s.window);
+}
+
+// A typed character starts editing the active cell with it.
+LRESULT onChar(Sheet& s, WPARAM wParam, LPARAM lParam) {
+  bool shiftOrCtrl = (GetKeyState(VK_SHIFT) & 0x8000) || (GetKeyState(VK_CONTROL) & 0x8000);
+  if (s.operationMode == 4 || (wParam == ' ' && shiftOrCtrl) || wParam == '\t' || wParam == '\r') return 0;
+  if (!IsWindowEnabled(s.window) || !IsWindowVisible(s.window)) return 0;
+  if (s.editModePermanent && !(s.operationMode == 2 && !s.rowEditActive)) return 0;
+  removeBlock(s);
+  windowOf(s)->extendSelection = false;
+  enterEdit(s, WM_CHAR, wParam, lParam);
+  return 0;
+}
+
 LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);
@@ -201,11 +219,14 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_SETFOCUS:
     case WM_USER + 4:
+      // The focus moving between the sheet and its editor is no focus change of the sheet.
+      if (w.editorBusy || s->leavingEdit) return DefWindowProc(hwnd, message, wParam, lParam);
       if (s->notifyDepth == 0) PostMessage(hwnd, kFocusGainWork, controlIdOf(hwnd), MAKELPARAM(hwnd, 0));
       else SendMessage(hwnd, kFocusGainWork, controlIdOf(hwnd), MAKELPARAM(hwnd, 0));
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_KILLFOCUS:
     case WM_USER + 3:
+      if (w.editorBusy || s->leavingEdit) return DefWindowProc(hwnd, message, wParam, lParam);
       if (s->notifyDepth == 0) {
         if (!s->highlightWithoutFocus) {
           toggleSelection(*s, 0);
@@ -217,10 +238,18 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         SendMessage(hwnd, kFocusLossWork, wParam, MAKELPARAM(hwnd, 0));
       }
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case kFocusLossWork:
+    case kFocusLossWork: {
+      if (s->leavingEdit) return 0;
+      UpdateWindow(hwnd);
+      HWND focus = static_cast<HWND>(wParam);
+      if (focus == GetParent(hwnd) && GetFocus() != focus) focus = GetFocus();
+      if (GetFocus() == hwnd || (GetFocus() != 0 && GetParent(GetFocus()) == hwnd)) return 0;  // came back
+      leaveEdit(*s, focus == 0 ? kKeepFocus : focus);
+      if (sheetDestroyed(hwnd)) return 0;
       if (!s->highlightWithoutFocus) drawActiveCell(*s, false);
       sheetNotifyCommand(*s, 0x34);
       return 0;
+    }
     case kFocusGainWork:
       if (GetFocus() != hwnd) return 0;
       w.focusLost = false;
@@ -229,15 +258,36 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (sheetDestroyed(hwnd)) return 0;
       sheetNotifyCommand(*s, 0x33);
       return 0;
-    case WM_LBUTTONDOWN:
-      SetFocus(hwnd);
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: case WM_MOUSEMOVE: case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: case kClickWork: case kDoubleClickWork:
+      return sheetMouse(*s, message, wParam, lParam);
+    case WM_CHAR: return onChar(*s, wParam, lParam);
+    case WM_USER:
+      removeBlock(*s);
+      if (wParam != 0) enterEdit(*s, 0, 0, 0);
+      else if (leaveEdit(*s, 0)) drawActiveCell(*s, true);
       return 0;
     case WM_USER + 1:
-      nextCell(*s);
-      return 0;
     case WM_USER + 2:
-      prevCell(*s);
+      removeBlock(*s);
+      message == WM_USER + 1 ? nextCell(*s) : prevCell(*s);
       return 0;
+    case WM_USER + 6: {
+      bool move = !(s->operationMode == 3 || s->operationMode == 4 || (s->operationMode == 2 && !s->rowEditActive)) &&
+                  s->operationMode != 1;
+      if (!s->moveAfterEdit || !move) return 0;
+      removeBlock(*s);
+      (GetKeyState(VK_SHIFT) & 0x8000) ? prevCell(*s) : nextCell(*s);
+      if (!sheetDestroyed(hwnd)) UpdateWindow(hwnd);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (HIWORD(lParam) == 0) editorClicked(*s, static_cast<HWND>(LOWORD(lParam)));
+      else if (HIWORD(lParam) == EN_CHANGE && s->editing)
+        sheetNotify(*s, 1288, controlIdOf(hwnd),
+                    MAKELPARAM(s->activeCol - s->headerCols + 1, s->activeRow - s->headerRows + 1));
+      else if (HIWORD(lParam) == 0x1000) sheetNotifyCommand(*s, 0x35);
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CTLCOLOR: {
       COLORREF back = GetSysColor(COLOR_WINDOW);
       if (HIWORD(lParam) == CTLCOLOR_SCROLLBAR) back = GetSysColor(COLOR_SCROLLBAR);

@@ -64,6 +64,18 @@ class SheetWindow : public SheetView {
   bool extendSelection = false, focusLost = false, selectionShown = false;
   int highlightGuard = 0;
   std::vector<EditorEntry> editors;
+  // Editing: the entering mark, Esc's cancel flag, a number cell edited as a formula, an editor
+  // being moved, shown or hidden.
+  bool entering = false, cancelEdit = false, formulaEditing = false, editorBusy = false;
+  bool firstKeySeen = false;  // the first key of an edit in the permanent edit mode was seen
+  // The mouse: a click arrived with the focus, the next click is ignored, a drag selection runs,
+  // the right button went down on the sheet.
+  bool buttonDown = false, swallowClick = false, dragSelecting = false, rightButtonDown = false;
+  bool buttonHeld = false;  // the left button went down on the sheet and is not up yet
+
+  void leaveEdit(bool store) override;
+  bool editorText(char* buffer, int size) override;
+  void editorReload() override;
 };
 
 // The window side of a sheet, or null for a sheet without a window.
@@ -144,6 +156,9 @@ void ctrlEnd(Sheet& sheet, bool move);
 bool nextCell(Sheet& sheet);
 bool prevCell(Sheet& sheet);
 bool gotoCell(Sheet& sheet, int col, int row, bool show);
+// SHEETEXTENDBLOCK: the block between the active cell and (col, row), which becomes the moving
+// corner; whole rows or columns stay whole.
+void extendBlock(Sheet& sheet, int col, int row);
 // SHEETLEAVEEDIT as far as this window goes: true when no edit stays open.
 bool leaveEditForMove(Sheet& sheet);
 
@@ -163,5 +178,28 @@ void scrollBarAction(Sheet& sheet, bool vertical, int code, int position);
 
 // Keyboard (the movement keys of the message map).
 LRESULT sheetKeyDown(Sheet& sheet, WPARAM key);
+
+// Editing a cell (12.115). enterEdit: false when refused or the window went; the starting
+// message (WM_CHAR, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK or 0) reaches the editor once it shows.
+// leaveEdit: focus 0 gives the focus to the sheet, kKeepFocus leaves it alone, another window
+// gets it; false when an edit stays open, the window went or the owner moved the active cell.
+bool enterEdit(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
+const HWND kKeepFocus = static_cast<HWND>(0xFFFF);
+bool leaveEdit(Sheet& sheet, HWND focus);
+// A button or check box editor was clicked: its state goes into the cell and the owner hears
+// WM_COMMAND 0x3B (on) or 0x3C (off).
+void editorClicked(Sheet& sheet, HWND editor);
+// The editor window of a type's editor id, 0 for none.
+HWND editorWindow(Sheet& sheet, int id);
+// EDITORENTERKEY: posts the end of the edit, then the sheet's Enter action (editEnterAction).
+void editorEnterKey(Sheet& sheet);
+// The procedure every in-cell editor class ends in: keys that leave or move, the key
+// notification, filtering of edit cells and the focus rules.
+LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, bool filterEdit);
+
+// The mouse (12.103): the window procedure's mouse messages and the click works.
+LRESULT sheetMouse(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
+// SHEETCELLFROMPOINT: internal cell under a client point; -1 for the headers, -2 beyond the cells.
+bool cellFromPoint(Sheet& sheet, int x, int y, int* col, int* row);
 
 }  // namespace sheet

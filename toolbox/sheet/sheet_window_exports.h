@@ -33,3 +33,10 @@ PLT_API LRESULT SPREADSHEETPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 // past its limit or an open edit cannot be left.
 PLT_API BOOL SSSHOWCELL(HWND h, SHORT col, SHORT row, SHORT position);
 PLT_API BOOL SSSHOWACTIVECELL(HWND h, SHORT position);
+
+// The cell under a client point (external numbers, -32767 for a header); FALSE when the point
+// lies beyond the cells. The client rectangle less the scroll bars shown. A cell's rectangle in
+// client coordinates; FALSE when nothing of it is shown.
+PLT_API BOOL SSGETCELLFROMPIXEL(HWND h, SHORT* col, SHORT* row, SHORT x, SHORT y);
+PLT_API BOOL SSGETCLIENTRECT(HWND h, RECT* rect);
+PLT_API BOOL SSGETCELLRECT(HWND h, SHORT col, SHORT row, RECT* rect);

@@ -7,15 +7,18 @@
 #include <string>
 
 #include "base/caller_buffer.h"
+#include "base/date_edit.h"
 #include "base/date_values.h"
 #include "base/numbers.h"
 #include "base/picture_edit.h"
+#include "base/time_edit.h"
 #include "base/time_values.h"
 #include "cell_types.h"
 #include "kernel.h"
 #include "sheet_exports.h"
 #include "sheet_window.h"
 #include "typed_cell_types.h"
+#include "user/controls.h"
 
 namespace sheet {
 
@@ -164,6 +167,8 @@ bool pictureMaskToValue(const CellTypeRecord& type, const char* text, int form, 
   return ok && out.setText(output, std::strlen(output));
 }
 
+}  // namespace
+
 // The id of the editor serving the type (made hidden as a child of the sheet when none
 // matches); 0 when it cannot be made. Sheets without a window have no editors.
 int typeEditor(Sheet& sheet, CellTypeRecord& type, bool alwaysNew, const char* windowText) {
@@ -207,6 +212,8 @@ int typeEditor(Sheet& sheet, CellTypeRecord& type, bool alwaysNew, const char* w
   setTypeI16(type, kTypeEditorId, id);
   return id;
 }
+
+namespace {
 
 CellTypeRecord* finish(HWND h, CellTypeRecord* record, CellTypeRecord& built, bool needsEditor, const char* text = "") {
   Sheet* s = sheetOf(h);
@@ -284,6 +291,47 @@ bool typedValueText(const CellTypeRecord& type, const char* text, std::string* o
     }
     default: *handled = false; return false;
   }
+}
+
+void loadTypedEditor(const CellTypeRecord& type, HWND editor) {
+  switch (typeCode(type)) {
+    case kTypeDate:
+    case kTypeTime: {
+      int16_t low[3], high[3];
+      for (int i = 0; i < 3; ++i) {
+        low[i] = typeI16(type, kDateMin + 2 * i);
+        high[i] = typeI16(type, kDateMax + 2 * i);
+      }
+      bool ranged = typeI16(type, kDateRangeSet) != 0;
+      if (typeCode(type) == kTypeDate) {
+        DATESETFORMAT(editor, formatOf(type));
+        if (ranged) DATESETRANGE(editor, low, high);
+      } else {
+        TIMESETFORMAT(editor, formatOf(type));
+        if (ranged) TIMESETRANGE(editor, reinterpret_cast<const WORD*>(low), reinterpret_cast<const WORD*>(high));
+      }
+      break;
+    }
+    case kTypePicMask: {
+      std::string mask = blockBytes(handleAt(type, kPicMask));
+      SendMessage(editor, kPicSetMask, 0, reinterpret_cast<LPARAM>(mask.c_str()));
+      break;
+    }
+    case kTypeComboBox:
+      SendMessage(editor, CB_RESETCONTENT, 0, 0);
+      for (const std::string& item : comboItems(type))
+        SendMessage(editor, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+      SendMessage(editor, CB_SETCURSEL, 0, 0);
+      break;
+    default: break;
+  }
+}
+
+int comboItemIndex(const CellTypeRecord& type, const char* text) {
+  std::vector<std::string> items = comboItems(type);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (lstrcmpi(items[i].c_str(), text) == 0) return static_cast<int>(i);
+  return -1;
 }
 
 bool comboIndexText(const StoredValue& value, std::string* out) {

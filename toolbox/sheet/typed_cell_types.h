@@ -16,6 +16,14 @@ bool typedValueText(const CellTypeRecord& type, const char* text, std::string* o
 // The value text of a combo box cell: the item index, the second text of the stored pair (empty
 // when the value holds no second text).
 bool comboIndexText(const StoredValue& value, std::string* out);
+// Gives an in-cell editor what its type sets up before a cell is edited: a date or time format and
+// range, a picture mask, a combo box's items (the first selected).
+void loadTypedEditor(const CellTypeRecord& type, HWND editor);
+// The index of the combo box item equal to the text (case-insensitive), -1 for none.
+int comboItemIndex(const CellTypeRecord& type, const char* text);
+// The id of the editor serving the type (made hidden as a child of the sheet when none matches;
+// the record gets its id); 0 when it cannot be made or the sheet has no window.
+int typeEditor(Sheet& sheet, CellTypeRecord& type, bool alwaysNew, const char* windowText);
 // Frees the blocks the type builders made for the sheet.
 void freeTypeBlocks(Sheet& sheet);
 

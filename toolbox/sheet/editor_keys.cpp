@@ -1,0 +1,127 @@
+// The handling every in-cell editor class shares: the keys that leave the editor or move on, the
+// sheet's key notification (1291), the character filter of edit cells and the focus rules.
+#include "cell_types.h"
+#include "kernel.h"
+#include "sheet_window.h"
+#include "user/controls.h"
+
+namespace sheet {
+
+namespace {
+
+constexpr UINT kKeyNotice = 1291;
+constexpr UINT kLeaveOrEnter = WM_USER, kNextCell = WM_USER + 1, kPrevCell = WM_USER + 2, kTabMove = WM_USER + 6;
+
+bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// The 1291 notice for the key; true when the owner ate it.
+bool keyEaten(Sheet& s, WPARAM key) {
+  int flags = (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0);
+  return sheetNotify(s, kKeyNotice, controlIdOf(s.window), MAKELPARAM(key, flags)) != 0;
+}
+
+// EDITORFIRSTKEY: with the permanent edit mode, the first key brings the edited cell into view.
+void firstKey(Sheet& s) {
+  SheetWindow& w = *windowOf(s);
+  if (!s.editModePermanent || w.firstKeySeen) return;
+  showCell(s, 9, s.activeCol, s.activeRow);
+  w.firstKeySeen = true;
+}
+
+bool isClipboardKey(WPARAM key) {
+  bool shift = down(VK_SHIFT), ctrl = down(VK_CONTROL);
+  return (shift && (key == VK_INSERT || key == VK_DELETE)) || (ctrl && key == VK_INSERT) ||
+         (ctrl && (key == 'V' || key == 'C' || key == 'X'));
+}
+
+LRESULT keyDown(Sheet& s, WNDPROC base, HWND editor, WPARAM key, LPARAM lParam) {
+  HWND hwnd = s.window;
+  firstKey(s);
+  if (!s.clipboardKeys && isClipboardKey(key)) return 0;
+  bool ctrl = down(VK_CONTROL), shift = down(VK_SHIFT);
+  switch (key) {
+    case VK_TAB:
+      if (keyEaten(s, key)) return 0;
+      if (s.moveAfterEdit) {
+        PostMessage(hwnd, kTabMove, VK_TAB, lParam);
+      } else {
+        // The dialog focus moves on from the sheet: the edit ends as the sheet loses the focus.
+        PostMessage(GetParent(hwnd), WM_NEXTDLGCTL, shift ? 1 : 0, 0);
+      }
+      return 1;
+    case VK_RETURN:
+      if (keyEaten(s, key)) return 0;
+      editorEnterKey(s);
+      return 1;
+    case VK_ESCAPE:
+      if (keyEaten(s, key)) return 0;
+      windowOf(s)->cancelEdit = true;
+      PostMessage(hwnd, kLeaveOrEnter, 0, 0);
+      return 1;
+    case VK_PRIOR: case VK_NEXT: case VK_F1:
+      SendMessage(hwnd, WM_KEYDOWN, key, 0);
+      return 0;
+    case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: {
+      bool toSheet = s.arrowsLeaveEdit ? !(ctrl || shift) : ctrl;
+      if (toSheet) {
+        SendMessage(hwnd, WM_KEYDOWN, key, lParam);
+        return 0;
+      }
+      if (key == VK_UP || key == VK_DOWN) return 0;
+      break;
+    }
+    default: break;
+  }
+  if (keyEaten(s, key)) return 0;
+  return CallWindowProc(base, editor, WM_KEYDOWN, key, lParam);
+}
+
+}  // namespace
+
+// EDITORENTERKEY: ends the edit, then the sheet's Enter action.
+void editorEnterKey(Sheet& s) {
+  HWND hwnd = s.window;
+  PostMessage(hwnd, kLeaveOrEnter, 0, 0);
+  switch (s.editEnterAction) {
+    case 1: PostMessage(hwnd, WM_KEYDOWN, VK_UP, 0); break;
+    case 2: PostMessage(hwnd, WM_KEYDOWN, VK_DOWN, 0); break;
+    case 3: PostMessage(hwnd, WM_KEYDOWN, VK_LEFT, 0); break;
+    case 4: PostMessage(hwnd, WM_KEYDOWN, VK_RIGHT, 0); break;
+    case 5: PostMessage(hwnd, kNextCell, 0, 0); break;
+    case 6: PostMessage(hwnd, kPrevCell, 0, 0); break;
+    default: break;
+  }
+}
+
+LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, bool filterEdit) {
+  HWND hwnd = GetParent(editor);
+  Sheet* s = hwnd != 0 ? sheetOf(hwnd) : nullptr;
+  if (s == nullptr || windowOf(*s) == nullptr) return CallWindowProc(base, editor, message, wParam, lParam);
+  SheetWindow& w = *windowOf(*s);
+  switch (message) {
+    case WM_GETDLGCODE:
+      return CallWindowProc(base, editor, message, wParam, lParam) | DLGC_WANTALLKEYS |
+             (s->editModePermanent ? DLGC_WANTTAB : 0);
+    case WM_KILLFOCUS:
+      CallWindowProc(base, editor, message, wParam, lParam);
+      if (!w.entering && !s->leavingEdit && !w.editorBusy) SendMessage(hwnd, WM_KILLFOCUS, wParam, lParam);
+      return 0;
+    case WM_CHAR:
+      if (wParam == '\r' || wParam == '\t') return 1;
+      firstKey(*s);
+      if (filterEdit && wParam != 8) {
+        const CellTypeRecord& type = w.formulaEditing ? s->longEditType : cellTypeOf(*s, s->activeCol, s->activeRow);
+        char c = static_cast<char>(wParam);
+        if (typeCode(type) != kTypeEdit || !editCharAllowed(typeI16(type, kEditCharSet), c)) return 0;
+        char text[2] = {c, 0};
+        if (type.bytes[kEditCase] == 2) AnsiUpper(text);
+        if (type.bytes[kEditCase] == 0) AnsiLower(text);
+        wParam = static_cast<BYTE>(text[0]);
+      }
+      return CallWindowProc(base, editor, message, wParam, lParam);
+    case WM_KEYDOWN: return keyDown(*s, base, editor, wParam, lParam);
+    default: return CallWindowProc(base, editor, message, wParam, lParam);
+  }
+}
+
+}  // namespace sheet

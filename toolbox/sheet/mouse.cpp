@@ -1,0 +1,328 @@
+// The mouse on a sheet window: a click makes a cell active or selects rows, columns or the sheet
+// by the headers, a double click starts editing, a drag extends the block (scrolling when the
+// pointer leaves the cells), the right button is reported. The click work is posted, so that the
+// focus change a click causes has finished before it acts.
+#include <algorithm>
+
+#include "cell_types.h"
+#include "geometry.h"
+#include "sheet_exports.h"
+#include "sheet_window.h"
+#include "sheet_window_exports.h"
+
+namespace sheet {
+
+namespace {
+
+constexpr UINT kDoubleClickNotice = 1281, kPastDataRows = 1285, kPastDataCols = 1286, kPastBoth = 1287,
+               kClickNotice = 1290, kRightButtonNotice = 1293;
+constexpr UINT kClickWork = 1572, kDoubleClickWork = 1573;
+constexpr int16_t kHeader = -32767;
+
+bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+bool rowMode(const Sheet& s) {
+  return s.operationMode == 3 || s.operationMode == 4 || (s.operationMode == 2 && !s.rowEditActive);
+}
+bool hasBlock(const Sheet& s) { return !(s.blockCol1 == -1 && s.blockRow1 == -1); }
+int external(int index, int headers) { return index - headers + 1; }
+int16_t noticeCoord(int index, int headers) { return static_cast<int16_t>(index < 0 ? kHeader : external(index, headers)); }
+
+// One axis of SHEETCELLFROMPOINT: -1 before the first scanned cell (the headers), -2 past them.
+int scanAxis(Sheet& s, bool cols, int p, int low, int high) {
+  if (p < low || p >= high) return -2;
+  int headers = cols ? s.headerCols : s.headerRows;
+  int first = cols ? firstScrollCol(s) : firstScrollRow(s);
+  int view = cols ? s.leftCol : s.topRow;
+  int limit = cols ? s.colLimit() : s.rowLimit();
+  auto pos = [&](int i) { return low + (cols ? colPos(s, view, i) : rowPos(s, view, i)); };
+  auto size = [&](int i) { return cols ? colWidthPx(s, i) : rowHeightPx(s, i); };
+  if (p < pos(headers)) return -1;
+  for (int i = headers; i < limit;) {
+    int at = pos(i);
+    if (at >= high) break;
+    if (p >= at && p < at + size(i)) return i;
+    if (++i >= first && i < view) i = view;  // past the frozen ones, the scrolling ones in view
+  }
+  return -2;
+}
+
+void deselect(Sheet& s) {
+  if (!hasBlock(s) && s.multiBlocks.empty()) return;
+  showSelection(s, false);
+  SSDESELECTBLOCK(s.window);
+}
+
+// The cell for a dragging pointer: outside the cells the view scrolls one column or row toward
+// it and the cell at that edge is taken. Whole-row or whole-column blocks keep that direction.
+void dragCell(Sheet& s, int x, int y, int* col, int* row) {
+  RECT client = sheetClientRect(s);
+  *col = s.blockCol2 == -1 ? -1 : scanAxis(s, true, std::clamp<int>(x, client.left, client.right - 1), client.left, client.right);
+  *row = s.blockRow2 == -1 ? -1 : scanAxis(s, false, std::clamp<int>(y, client.top, client.bottom - 1), client.top, client.bottom);
+  if (s.blockCol2 != -1 && (x < client.left + colPos(s, s.leftCol, s.headerCols) || *col < 0)) {
+    if (x < client.left + colPos(s, s.leftCol, s.headerCols)) {
+      moveLeft(s, false);
+      *col = s.frozenCols > 0 ? s.headerCols : s.leftCol;
+    } else if (x >= client.right || *col == -2) {
+      moveRight(s, false);
+      *col = s.rightCol;
+    }
+  }
+  if (s.blockRow2 != -1 && (y < client.top + rowPos(s, s.topRow, s.headerRows) || *row < 0)) {
+    if (y < client.top + rowPos(s, s.topRow, s.headerRows)) {
+      moveUp(s, false);
+      *row = s.frozenRows > 0 ? s.headerRows : s.topRow;
+    } else if (y >= client.bottom || *row == -2) {
+      moveDown(s, false);
+      *row = s.bottomRow;
+    }
+  }
+}
+
+void extendToPoint(Sheet& s, int x, int y) {
+  int col, row;
+  dragCell(s, x, y, &col, &row);
+  if (col < 0) col = s.blockAnchorCol;
+  if (row < 0) row = s.blockAnchorRow;
+  if (col != s.blockAnchorCol || row != s.blockAnchorRow) extendBlock(s, col, row);
+}
+
+// A double click on a cell or a header (after the click made the cell active).
+void doubleClick(Sheet& s, int col, int row, bool comboOpens) {
+  HWND hwnd = s.window;
+  if (col >= 0 && row >= 0) {
+    bool pastCols = s.keepInDataCols && col > s.dataCols, pastRows = s.keepInDataRows && row > s.dataRows;
+    if (pastCols || pastRows) {
+      LRESULT answer = pastCols && pastRows
+                           ? sheetNotify(s, kPastBoth, controlIdOf(hwnd), MAKELPARAM(external(col, s.headerCols), external(row, s.headerRows)))
+                           : pastCols ? sheetNotify(s, kPastDataCols, controlIdOf(hwnd), external(col, s.headerCols))
+                                      : sheetNotify(s, kPastDataRows, controlIdOf(hwnd), external(row, s.headerRows));
+      if (answer == 0 && !sheetDestroyed(hwnd) && !s.noBeep) MessageBeep(0);
+      return;
+    }
+    if (!comboOpens) {
+      LRESULT answer = sheetNotify(s, kDoubleClickNotice, controlIdOf(hwnd),
+                                   MAKELPARAM(external(col, s.headerCols), external(row, s.headerRows)));
+      if (answer != 0 || sheetDestroyed(hwnd)) return;
+    }
+    if (col == s.activeCol && row == s.activeRow) enterEdit(s, WM_LBUTTONDBLCLK, 0, 0);
+    return;
+  }
+  if (col == -2 || row == -2) return;
+  sheetNotify(s, kDoubleClickNotice, controlIdOf(hwnd),
+              MAKELPARAM(noticeCoord(col, s.headerCols), noticeCoord(row, s.headerRows)));
+}
+
+// A header click selecting whole rows, whole columns or the sheet, as selBlockOptions allows; the
+// active cell goes to the first shown data cell of the selection. False when nothing is selected
+// or the move was refused.
+bool headerClick(Sheet& s, int col, int row, bool* selecting) {
+  int firstCol = s.frozenCols > 0 ? s.headerCols : s.leftCol, firstRow = s.frozenRows > 0 ? s.headerRows : s.topRow;
+  bool wholeRow = col == -1 && row >= 0 && (s.selBlockOptions & 2);
+  bool wholeCol = row == -1 && col >= 0 && (s.selBlockOptions & 1);
+  bool wholeSheet = col == -1 && row == -1 && (s.selBlockOptions & 8);
+  if (!*selecting || !(wholeRow || wholeCol || wholeSheet)) {
+    *selecting = false;
+    return false;
+  }
+  int prevCol = s.activeCol, prevRow = s.activeRow;
+  drawActiveCell(s, false);
+  s.activeCol = static_cast<int16_t>(wholeCol ? col : firstCol);
+  s.activeRow = static_cast<int16_t>(wholeRow ? row : firstRow);
+  if (!moveActive(s, prevCol, -1, prevRow, -1)) return false;
+  s.blockCol1 = static_cast<int16_t>(wholeCol ? col : 0);
+  s.blockCol2 = static_cast<int16_t>(wholeCol ? col : -1);
+  s.blockRow1 = static_cast<int16_t>(wholeRow ? row : 0);
+  s.blockRow2 = static_cast<int16_t>(wholeRow ? row : -1);
+  s.blockAnchorCol = static_cast<int16_t>(wholeCol ? col : s.activeCol);
+  s.blockAnchorRow = static_cast<int16_t>(wholeRow ? row : s.activeRow);
+  drawActiveCell(s, true);
+  showSelection(s, true);
+  return true;
+}
+
+// The click work of messages 1572 and 1573.
+void clickWork(Sheet& s, bool doubled, int x, int y) {
+  SheetWindow& w = *windowOf(s);
+  HWND hwnd = s.window;
+  s.selStartMessage = 0x201;
+  if (down(VK_SHIFT) && !doubled && !rowMode(s) && (s.selBlockOptions & 4)) {
+    if (!hasBlock(s)) {
+      s.blockCol1 = s.blockCol2 = s.blockAnchorCol = s.activeCol;
+      s.blockRow1 = s.blockRow2 = s.blockAnchorRow = s.activeRow;
+    }
+    w.extendSelection = true;
+    extendToPoint(s, x, y);
+    if (w.buttonHeld) {
+      w.dragSelecting = true;
+      SetCapture(hwnd);
+    }
+    return;
+  }
+  deselect(s);
+  int col, row;
+  cellFromPoint(s, x, y, &col, &row);
+  bool outside = col == -2 || row == -2;
+  if (doubled && col == s.activeCol && row == s.activeRow) {
+    doubleClick(s, col, row, false);
+    return;
+  }
+  if (!leaveEdit(s, 0) || sheetDestroyed(hwnd)) return;
+  bool selecting = s.selBlockOptions != 0 && s.operationMode != 3 && !outside && s.maxRows != 0 && s.maxCols != 0;
+  bool comboOpens = false, editorCell = false;
+  if (col >= 0 && row >= 0) {
+    int prevCol = s.activeCol, prevRow = s.activeRow;
+    drawActiveCell(s, false);
+    s.activeCol = static_cast<int16_t>(col);
+    s.activeRow = static_cast<int16_t>(row);
+    bool moved = moveActive(s, prevCol, -1, prevRow, -1);
+    if (sheetDestroyed(hwnd)) return;
+    UpdateWindow(hwnd);
+    if (!moved) return;
+    const CellTypeRecord& type = cellTypeOf(s, col, row);
+    uint8_t code = typeCode(type);
+    int cx, cy, cw, ch;
+    cellRect(s, col, row, &cx, &cy, &cw, &ch);
+    if (code == kTypeComboBox && (s.editModePermanent || x >= cx + cw - w.comboButtonWidth)) {
+      comboOpens = true;
+      selecting = false;
+    } else if (code == kTypeButton || code == kTypeCheckBox) {
+      editorCell = true;
+      selecting = false;
+    } else {
+      drawActiveCell(s, true);
+    }
+    if (!(s.selBlockOptions & 4)) selecting = false;
+    if (selecting) {
+      s.blockCol1 = s.blockCol2 = s.blockAnchorCol = static_cast<int16_t>(col);
+      s.blockRow1 = s.blockRow2 = s.blockAnchorRow = static_cast<int16_t>(row);
+    }
+  } else if (!outside) {
+    if (!headerClick(s, col, row, &selecting) && sheetDestroyed(hwnd)) return;
+  }
+  if (doubled || comboOpens) {
+    doubleClick(s, col, row, comboOpens);
+    return;
+  }
+  if (outside) return;
+  LRESULT answer = sheetNotify(s, kClickNotice, controlIdOf(hwnd),
+                               MAKELPARAM(noticeCoord(col, s.headerCols), noticeCoord(row, s.headerRows)));
+  if (answer != 0 || sheetDestroyed(hwnd)) return;
+  if (editorCell) {
+    int cx, cy, cw, ch;
+    cellRect(s, col, row, &cx, &cy, &cw, &ch);
+    enterEdit(s, WM_LBUTTONDOWN, 0, MAKELPARAM(x - cx, y - cy));
+    return;
+  }
+  if (selecting && w.buttonHeld && GetFocus() == hwnd) {
+    w.extendSelection = true;
+    w.dragSelecting = true;
+    SetCapture(hwnd);
+  }
+}
+
+void rightButton(Sheet& s, UINT message, int x, int y) {
+  SheetWindow& w = *windowOf(s);
+  if (message == WM_RBUTTONUP) {
+    if (!w.rightButtonDown) return;
+    w.rightButtonDown = false;
+  } else {
+    w.rightButtonDown = true;
+  }
+  int col, row;
+  cellFromPoint(s, x, y, &col, &row);
+  if (col == -2 || row == -2) return;
+  int16_t record[5] = {static_cast<int16_t>(col < 0 ? kHeader : col), static_cast<int16_t>(row < 0 ? kHeader : row),
+                       static_cast<int16_t>(x), static_cast<int16_t>(y),
+                       static_cast<int16_t>(message == WM_RBUTTONDOWN ? 0 : message == WM_RBUTTONUP ? 1 : 2)};
+  sheetNotify(s, kRightButtonNotice, controlIdOf(s.window), reinterpret_cast<LPARAM>(record));
+}
+
+}  // namespace
+
+bool cellFromPoint(Sheet& sheet, int x, int y, int* col, int* row) {
+  RECT client = sheetClientRect(sheet);
+  *col = scanAxis(sheet, true, x, client.left, client.right);
+  *row = scanAxis(sheet, false, y, client.top, client.bottom);
+  return *col != -2 && *row != -2;
+}
+
+LRESULT sheetMouse(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  SheetWindow& w = *windowOf(s);
+  HWND hwnd = s.window;
+  int x = static_cast<int16_t>(LOWORD(lParam)), y = static_cast<int16_t>(HIWORD(lParam));
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      w.buttonHeld = true;
+      w.buttonDown = false;
+      if (w.swallowClick) {
+        w.swallowClick = false;
+        return 0;
+      }
+      HWND focus = GetFocus();
+      if (focus != hwnd && (focus == 0 || (GetParent(focus) != hwnd && GetParent(GetParent(focus)) != hwnd))) {
+        w.buttonDown = true;
+        SetFocus(hwnd);
+        if (!s.firstClickActs) {
+          w.buttonDown = false;
+          return 0;
+        }
+      }
+      PostMessage(hwnd, message == WM_LBUTTONDOWN ? kClickWork : kDoubleClickWork, static_cast<WPARAM>(x), y);
+      return 0;
+    }
+    case kClickWork:
+    case kDoubleClickWork:
+      clickWork(s, message == kDoubleClickWork, static_cast<int16_t>(wParam), static_cast<int16_t>(lParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      if (w.dragSelecting && (wParam & MK_LBUTTON)) extendToPoint(s, x, y);
+      s.selStartMessage = 0;
+      return 0;
+    case WM_LBUTTONUP:
+      w.buttonHeld = false;
+      if (w.dragSelecting) {
+        ReleaseCapture();
+        w.dragSelecting = false;
+        w.extendSelection = false;
+        if (hasBlock(s) && !(s.blockCol1 == s.blockCol2 && s.blockRow1 == s.blockRow2)) sheetNotifyCommand(s, 0x36);
+      }
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    default:
+      rightButton(s, message, x, y);
+      return 0;
+  }
+}
+
+}  // namespace sheet
+
+using namespace sheet;
+
+PLT_API BOOL SSGETCELLFROMPIXEL(HWND h, SHORT* col, SHORT* row, SHORT x, SHORT y) {
+  Sheet* s = sheetOf(h);
+  if (s == nullptr || windowOf(*s) == nullptr) return FALSE;
+  int c, r;
+  if (!cellFromPoint(*s, x, y, &c, &r)) return FALSE;
+  if (col != nullptr) *col = static_cast<SHORT>(c == -1 ? kHeader : external(c, s->headerCols));
+  if (row != nullptr) *row = static_cast<SHORT>(r == -1 ? kHeader : external(r, s->headerRows));
+  return TRUE;
+}
+
+PLT_API BOOL SSGETCLIENTRECT(HWND h, RECT* rect) {
+  Sheet* s = sheetOf(h);
+  if (s == nullptr || windowOf(*s) == nullptr || rect == nullptr) return FALSE;
+  *rect = sheetClientRect(*s);
+  return TRUE;
+}
+
+PLT_API BOOL SSGETCELLRECT(HWND h, SHORT col, SHORT row, RECT* rect) {
+  Sheet* s = sheetOf(h);
+  if (s == nullptr || windowOf(*s) == nullptr || rect == nullptr) return FALSE;
+  int c = normalizeCol(*s, col), r = normalizeRow(*s, row);
+  if (!cellShown(*s, c, r)) return FALSE;
+  int x, y, width, height;
+  cellRect(*s, c, r, &x, &y, &width, &height);
+  *rect = RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+               static_cast<int16_t>(y + height)};
+  return TRUE;
+}
