@@ -1,11 +1,13 @@
 // Editing the active cell in place: the editor of the cell's type is loaded with the cell's text,
 // laid over the cell and shown; leaving reads it back, stores it, hides it and tells the owner.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "attributes.h"
 #include "base/float_edit.h"
+#include "base/integer_edit.h"
 #include "cell_data.h"
 #include "cell_types.h"
 #include "kernel.h"
@@ -144,6 +146,24 @@ std::string startText(Sheet& s, const CellTypeRecord& type) {
   return text;
 }
 
+// The float editor's range, mask and own format; the integer editor's mask, range and spin.
+void loadNumberEditor(const CellTypeRecord& type, HWND editor) {
+  if (typeCode(type) == kTypeFloat) {
+    FLOATSETRANGE(editor, typeDouble(type, kFloatMin), typeDouble(type, kFloatMax));
+    std::string mask(static_cast<size_t>(std::max<int>(typeI16(type, kFloatIntDigits), 0)), '9');
+    mask += '.';
+    mask.append(static_cast<size_t>(std::max<int>(typeI16(type, kFloatDecimals), 0)), '9');
+    FLOATSETMASK(editor, mask.c_str());
+    if (typeI16(type, kFloatOwnFormat) == 1) FLOATSETFORMAT(editor, type.bytes + kFloatCurrency);
+  } else if (typeCode(type) == kTypeInteger) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(typeI32(type, kIntMax)));
+    INTSETMASK(editor, std::string(std::strlen(digits), '9').c_str());
+    INTSETRANGE(editor, typeI32(type, kIntMin), typeI32(type, kIntMax));
+    if (typeStyle(type) & 0x1000) INTSETSPIN(editor, 1, typeI16(type, kIntSpinWrap), typeI32(type, kIntSpinStep));
+  }
+}
+
 bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lParam) {
   CellTypeRecord type = activeType(s);
   HWND editor = editorWindow(s, typeI16(type, kTypeEditorId));
@@ -213,6 +233,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
       }
       default:
         loadTypedEditor(type, editor);
+        loadNumberEditor(type, editor);
         SetWindowText(editor, text.c_str());
         SendMessage(editor, EM_SETMODIFY, 0, 0);
         showOver(w, editor, cell.left + 1, cell.top + 1, width - 1, height - 1, true);

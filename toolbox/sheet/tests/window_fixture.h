@@ -105,7 +105,8 @@ class SheetWindowTest : public ::testing::Test {
   }
   static LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     SheetWindowTest* test = current();
-    bool fromSheet = (message >= 1281 && message <= 1299) || (message == WM_COMMAND && wParam == kId);
+    bool fromSheet = (message >= 1281 && message <= 1299) || (message == WM_COMMAND && wParam == kId) ||
+                    message == WM_NEXTDLGCTL;
     if (test != nullptr && fromSheet) {
       test->log.push_back({message, wParam, lParam});
       if (test->answer) return test->answer(message, wParam, lParam);

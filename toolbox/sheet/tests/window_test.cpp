@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"keep_in_data_allows_the_first_empty_row", 3, 5, 1, 5, 0, VK_DOWN, "1,6", 1, 1, "1291 1289"},
         MoveCase{"keep_in_data_refuses_the_next", 3, 5, 1, 6, 0, VK_DOWN, "1,6", 1, 1, "1291 1285"},
         MoveCase{"keep_in_data_needs_the_permanent_edit_mode", 2, 5, 1, 6, 0, VK_DOWN, "1,7", 1, 1, "1291 1289"},
-        MoveCase{"tab_moves_the_dialog_focus_without_option_18", 0, 0, 1, 1, 0, VK_TAB, "1,1", 1, 1, "1291"}),
+        MoveCase{"tab_moves_the_dialog_focus_without_option_18", 0, 0, 1, 1, 0, VK_TAB, "1,1", 1, 1, "1291 40"}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SheetWindowTest, LockedCellRefusesUnlessTheReceiverUnlocksIt) {
