@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "FilesForm", 145, 376, 110, 30, "Files", kEventClick, "POPUP", "FILES.PLT"},
                        {kKindButton, "Generated", 20, 376, 110, 30, "Generated", kEventClick, "POPUP", "GENERATE.PLT"},
                        {kKindButton, "ReportsForm", 145, 340, 110, 30, "Reports", kEventClick, "POPUP", "REPORTS.PLT"},
+                       {kKindButton, "SheetForm", 20, 340, 110, 30, "Spreadsheet", kEventClick, "POPUP", "SHEET.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
                       [](HGLOBAL record) {
                         // Taller than the other forms: rows of buttons down to the eighth.
@@ -333,6 +334,14 @@ int main(int argc, char** argv) {
                        {kKindEditBox, "Status", 20, 90, 360, 24, "Type a customer (empty: asked)", 0, "", ""},
                        {kKindButton, "Close", 270, 126, 110, 30, "Close", kEventClick, "CLOSE", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
+            // The spreadsheet form: a budget sheet its buttons fill and add up; a click on a cell
+            // or a change of one shows in the status box.
+            writeForm(base + "SHEET.PLT", "Spreadsheet", RGB(240, 248, 240),
+                      {{kKindSpreadsheet, "Budget", 10, 8, 390, 160, "", kEventClick | kEventChanged, "SCRIPT", ""},
+                       {kKindButton, "Fill", 10, 174, 80, 28, "Fill", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Total", 100, 174, 80, 28, "Total", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Close", 190, 174, 80, 28, "Close", kEventClick, "CLOSE", ""},
+                       {kKindEditBox, "Status", 10, 206, 390, 26, "", 0, "", ""}}) &&
             // The objects form: a list filled and changed by its script, a marker it moves and
             // recolours.
             writeForm(base + "OBJECTS.PLT", "Objects", RGB(250, 240, 230),

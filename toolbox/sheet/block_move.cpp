@@ -4,6 +4,7 @@
 
 #include "attributes.h"
 #include "block_move.h"
+#include "cell_data.h"
 #include "formula.h"
 #include "sheet_exports.h"
 
@@ -220,7 +221,12 @@ bool blockMove(Sheet& sheet, int col1, int row1, int col2, int row2, int destCol
     for (auto [sc, dc] : cols) {
       if (!ok) break;
       if (sr == dr && sc == dc && mode != kBlockSwap) continue;  // onto itself: keeps every value
-      if (sr != -1 && sc != -1) ok = blockCell(sheet, sc, sr, dc, dr, mode);
+      if (sr != -1 && sc != -1) {
+        ok = blockCell(sheet, sc, sr, dc, dr, mode);
+        // The data extent grows to the cells that received data.
+        if (CellRecord* cell = findCell(sheet, dc, dr); ok && cell != nullptr && !cell->value.empty())
+          growDataExtent(sheet, dc, dr);
+      }
       else if (sr == -1 && sc != -1) ok = sc == dc || blockCol(sheet, sc, dc, mode);
       else if (sc == -1 && sr != -1) ok = sr == dr || blockRow(sheet, sr, dr, mode);
     }

@@ -360,6 +360,13 @@ LRESULT paintSheet(Sheet& sheet, HDC given) {
     return 0;
   }
   sheet.invalidPending = 0;
+  if (virtualRowsNeeded(sheet)) {
+    virtualRefill(sheet);
+    if (sheetDestroyed(hwnd)) {
+      if (given == 0) EndPaint(hwnd, &ps);
+      return 0;
+    }
+  }
   int saved = SaveDC(hdc);
   IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
   paintBackground(hdc, sheet, area);

@@ -145,6 +145,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
   SheetWindow& w = *windowOf(s);
   HWND hwnd = s.window;
   s.selStartMessage = 0x201;
+  if (!doubled && startDrag(s, x, y)) return;
   if (down(VK_SHIFT) && !doubled && !rowMode(s) && (s.selBlockOptions & 4)) {
     if (!hasBlock(s)) {
       s.blockCol1 = s.blockCol2 = s.blockAnchorCol = s.activeCol;
@@ -276,11 +277,13 @@ LRESULT sheetMouse(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
       clickWork(s, message == kDoubleClickWork, static_cast<int16_t>(wParam), static_cast<int16_t>(lParam));
       return 0;
     case WM_MOUSEMOVE:
+      if (dragMouseMove(s, x, y)) return 0;
       if (w.dragSelecting && (wParam & MK_LBUTTON)) extendToPoint(s, x, y);
       s.selStartMessage = 0;
       return 0;
     case WM_LBUTTONUP:
       w.buttonHeld = false;
+      if (dragButtonUp(s, x, y)) return 0;
       if (w.dragSelecting) {
         ReleaseCapture();
         w.dragSelecting = false;

@@ -37,6 +37,10 @@ PLT_API CellTypeRecord* SSSETTYPECOMBOBOX(HWND h, CellTypeRecord* record, LONG s
 PLT_API CellTypeRecord* SSSETTYPEPICTUREHANDLE(HWND h, CellTypeRecord* record, LONG style, HBITMAP bitmap, HPALETTE palette, BOOL deleteHandles);
 PLT_API CellTypeRecord* SSSETTYPEBUTTON(HWND h, CellTypeRecord* record, LONG style, LPCSTR text, LPCSTR picture, SHORT pictureFlags, LPCSTR pictureDown, SHORT pictureDownFlags, SHORT buttonKind, SHORT bevelWidth, const COLORREF* colours);
 PLT_API CellTypeRecord* SSSETTYPECHECKBOX(HWND h, CellTypeRecord* record, LONG style, LPCSTR text);
+// The text of a cell's button type: stored as a new type for the cell (0 unless the cell's type is
+// a button), read into the buffer (0 and an empty buffer without a button text).
+PLT_API BOOL SSSETBUTTONTEXT(HWND h, SHORT col, SHORT row, LPCSTR text);
+PLT_API BOOL SSGETBUTTONTEXT(HWND h, SHORT col, SHORT row, LPSTR buffer);
 // Edits the item list of a cell's combo box type (1027 add, 1028 delete, 1032 get text, 1033 get
 // length, 1034 insert, 1035 reset): 0 when the type is no combo box, -1 for a bad index.
 PLT_API LONG SSCOMBOBOXSENDMESSAGE(HWND h, SHORT col, SHORT row, SHORT message, SHORT wParam, LPARAM lParam);

@@ -72,6 +72,11 @@ class SheetWindow : public SheetView {
   // the right button went down on the sheet.
   bool buttonDown = false, swallowClick = false, dragSelecting = false, rightButtonDown = false;
   bool buttonHeld = false;  // the left button went down on the sheet and is not up yet
+  // A resize by the mouse (kind 1 row, 2 column) with its tracking line, and a block drag with
+  // the cell it follows, the drop position and whether its frame shows.
+  int resizeKind = 0, resizeGrab = 0, resizePos = 0, resizeStart = 0, resizeLimit = 0, resizeIndex = 0;
+  bool blockDragging = false, frameShown = false;
+  int16_t dragCol = 0, dragRow = 0, dropCol = 0, dropRow = 0;
 
   void leaveEdit(bool store) override;
   bool editorText(char* buffer, int size) override;
@@ -199,6 +204,16 @@ LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LP
 
 // The mouse (12.103): the window procedure's mouse messages and the click works.
 LRESULT sheetMouse(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
+// Dragging (12.120): a button down on a header border starts a resize, on the border of a
+// draggable block a block drag (true when one started); the moves and the button up that belong
+// to them (true when they did).
+bool startDrag(Sheet& sheet, int x, int y);
+bool dragMouseMove(Sheet& sheet, int x, int y);
+bool dragButtonUp(Sheet& sheet, int x, int y);
+// Virtual mode (12.125): whether the rows about to be painted lie outside the buffer, and the
+// refill that asks the owner for them (1298).
+bool virtualRowsNeeded(Sheet& sheet);
+void virtualRefill(Sheet& sheet);
 // SHEETCELLFROMPOINT: internal cell under a client point; -1 for the headers, -2 beyond the cells.
 bool cellFromPoint(Sheet& sheet, int x, int y, int* col, int* row);
 

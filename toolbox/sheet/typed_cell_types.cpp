@@ -353,6 +353,29 @@ void freeTypeBlocks(Sheet& sheet) {
 
 using namespace sheet;
 
+PLT_API BOOL SSSETBUTTONTEXT(HWND h, SHORT col, SHORT row, LPCSTR text) {
+  Sheet* s = sheetOf(h);
+  CellTypeRecord type{};
+  if (s == nullptr || !SSGETCELLTYPE(h, col, row, &type) || typeCode(type) != kTypeButton) return FALSE;
+  // The picture names stay the sheet's blocks, which live as long as the sheet.
+  bool given = text != nullptr && *text != '\0';
+  HGLOBAL block = given ? sheetBlock(*s, text, std::strlen(text)) : 0;
+  if (given && block == 0) return FALSE;
+  setTypeI16(type, kButtonText, block);
+  return SSSETCELLTYPE(h, col, row, &type);
+}
+
+PLT_API BOOL SSGETBUTTONTEXT(HWND h, SHORT col, SHORT row, LPSTR buffer) {
+  if (buffer != nullptr) *buffer = '\0';
+  CellTypeRecord type{};
+  if (buffer == nullptr || !SSGETCELLTYPE(h, col, row, &type) || typeCode(type) != kTypeButton) return FALSE;
+  std::string text = blockBytes(handleAt(type, kButtonText));
+  text.resize(strnlen(text.c_str(), text.size()));
+  if (handleAt(type, kButtonText) == 0) return FALSE;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return TRUE;
+}
+
 PLT_API CellTypeRecord* SSSETTYPEDATE(HWND h, CellTypeRecord* record, LONG style, const BYTE* format, const int16_t* min,
                                       const int16_t* max) {
   return dateOrTime(h, record, kTypeDate, style, format, min, max);

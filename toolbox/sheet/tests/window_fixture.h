@@ -93,6 +93,30 @@ class SheetWindowTest : public ::testing::Test {
     return text;
   }
 
+  // A cell's client rectangle (external numbers, 0 for a header).
+  RECT cellRect(int col, int row) {
+    RECT r{};
+    EXPECT_TRUE(SSGETCELLRECT(sheet_, static_cast<SHORT>(col == 0 ? -32767 : col),
+                              static_cast<SHORT>(row == 0 ? -32767 : row), &r));
+    return r;
+  }
+  POINT centre(int col, int row) {
+    RECT r = cellRect(col, row);
+    return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+  }
+  std::string data(int col, int row) {
+    char text[600] = {};
+    SSGETDATA(sheet_, static_cast<SHORT>(col), static_cast<SHORT>(row), text);
+    return text;
+  }
+  // The last notification of that message received, null for none.
+  const Received* last(UINT message) const {
+    const Received* found = nullptr;
+    for (const Received& r : log)
+      if (r.message == message) found = &r;
+    return found;
+  }
+
   std::vector<Received> log;
   std::function<LRESULT(UINT, WPARAM, LPARAM)> answer;
   HWND parent_ = 0;

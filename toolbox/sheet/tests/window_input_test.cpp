@@ -18,13 +18,6 @@ class SheetInputTest : public SheetWindowTest {
     SheetWindowTest::SetUp();
     ASSERT_NE(open(), 0);
   }
-  // The centre of a cell (external numbers, 0 for a header).
-  POINT centre(int col, int row) {
-    RECT r{};
-    EXPECT_TRUE(SSGETCELLRECT(sheet_, static_cast<SHORT>(col == 0 ? kHeader : col),
-                              static_cast<SHORT>(row == 0 ? kHeader : row), &r));
-    return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
-  }
   void click(int col, int row) {
     POINT p = centre(col, row);
     PltTestClick(p.x, p.y);
@@ -36,28 +29,13 @@ class SheetInputTest : public SheetWindowTest {
     PltTestClick(p.x, p.y);
     PltPumpUntilIdle();
   }
-  std::string data(int col, int row) {
-    char text[600] = {};
-    SSGETDATA(sheet_, static_cast<SHORT>(col), static_cast<SHORT>(row), text);
-    return text;
-  }
   std::string block() {
     POINT first{}, last{};
     if (!SSGETSELECTBLOCK(sheet_, &first, &last)) return "none";
     return std::to_string(first.x) + "," + std::to_string(first.y) + "-" + std::to_string(last.x) + "," +
            std::to_string(last.y);
   }
-  bool has(UINT message) const {
-    for (const Received& r : log)
-      if (r.message == message) return true;
-    return false;
-  }
-  const Received* last(UINT message) const {
-    const Received* found = nullptr;
-    for (const Received& r : log)
-      if (r.message == message) found = &r;
-    return found;
-  }
+  bool has(UINT message) const { return last(message) != nullptr; }
   void type(const char* text) {
     PltTestType(text);
     PltPumpUntilIdle();

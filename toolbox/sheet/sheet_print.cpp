@@ -1,0 +1,254 @@
+// SSPRINT: a sheet printed as pages, down first and then across, with its frozen rows and
+// columns on every page, the header rows and columns when asked, a page procedure's header and
+// footer, and the cells drawn by the sheet's own cell painter scaled from screen to printer.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geometry.h"
+#include "kernel.h"
+#include "sheet_exports.h"
+#include "sheet_print.h"
+#include "sheet_window.h"
+
+namespace sheet {
+
+namespace {
+
+// The 66-byte print options, read field by field.
+struct PrintOptions {
+  bool frame, frames3d, colours, grid, headerRows, headerCols, dataOnly;
+  uint16_t flags;
+  int16_t col1, row1, col2, row2, firstPage, lastPage;
+  float margin[4];  // left, top, right, bottom, inches
+  HDC dc;
+};
+
+int16_t i16(const BYTE* p, int at) { return static_cast<int16_t>(p[at] | (p[at + 1] << 8)); }
+float f32(const BYTE* p, int at) {
+  uint32_t bits = uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 | uint32_t(p[at + 3]) << 24;
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+PrintOptions readOptions(const BYTE* p) {
+  PrintOptions o{};
+  if (p == nullptr) return o;
+  o.frame = i16(p, 0) != 0;
+  o.frames3d = i16(p, 2) != 0;
+  o.colours = i16(p, 4) != 0;
+  o.grid = i16(p, 6) != 0;
+  o.headerRows = i16(p, 8) != 0;
+  o.headerCols = i16(p, 10) != 0;
+  o.dataOnly = i16(p, 12) != 0;
+  o.flags = static_cast<uint16_t>(i16(p, 14));
+  o.col1 = i16(p, 16);
+  o.row1 = i16(p, 18);
+  o.col2 = i16(p, 20);
+  o.row2 = i16(p, 22);
+  o.firstPage = i16(p, 24);
+  o.lastPage = i16(p, 26);
+  for (int i = 0; i < 4; ++i) o.margin[i] = f32(p, 28 + 4 * i);
+  o.dc = static_cast<HDC>(static_cast<uint16_t>(i16(p, 44)));
+  return o;
+}
+
+// The default printer of WIN.INI [windows] device=: 0 without a complete entry.
+HDC defaultPrinter() {
+  char line[121] = {};
+  GetProfileString("Windows", "device", ",,,", line, sizeof line);
+  std::string text(line), parts[3];
+  size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    size_t comma = text.find(',', at);
+    parts[i] = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    at = comma == std::string::npos ? text.size() : comma + 1;
+    parts[i].erase(0, parts[i].find_first_not_of(' '));
+  }
+  if (parts[0].empty() || parts[1].empty() || parts[2].empty()) return 0;
+  return CreateDC(parts[1].c_str(), parts[0].c_str(), parts[2].c_str(), nullptr);
+}
+
+// One placed column or row of a page: its index and its offset in screen pixels.
+struct Placed {
+  int index, pos, size;
+};
+
+// The columns (rows) of a page: the fixed ones, then scrolling ones from `from` while they fit
+// (one at least) and no page-break mark starts a new page. *next is the first one not placed.
+std::vector<Placed> layout(Sheet& s, bool cols, bool withHeaders, int from, int end, int pageSize, int* next) {
+  std::vector<Placed> placed;
+  int headers = cols ? s.headerCols : s.headerRows;
+  int fixedEnd = cols ? firstScrollCol(s) : firstScrollRow(s);
+  auto size = [&](int i) { return cols ? colWidthPx(s, i) : rowHeightPx(s, i); };
+  auto breaks = [&](int i) {
+    if (cols) {
+      ColumnRecord* c = findCol(s, i);
+      return c != nullptr && c->pageBreak != 0;
+    }
+    RowRecord* r = findRow(s, i);
+    return r != nullptr && r->pageBreak != 0;
+  };
+  int width = -1;
+  for (int i = withHeaders ? 0 : headers; i < fixedEnd; ++i) {
+    placed.push_back({i, width + 1, size(i)});
+    width += size(i);
+  }
+  int scrolling = 0, i = from;
+  for (; i < end; ++i) {
+    if (scrolling > 0 && (width + size(i) >= pageSize || breaks(i))) break;
+    if (size(i) == 0) continue;
+    placed.push_back({i, width + 1, size(i)});
+    width += size(i);
+    ++scrolling;
+  }
+  *next = i;
+  return placed;
+}
+
+// The page's grid lines and cells, in screen pixels from the page's corner.
+void drawPage(HDC dc, Sheet& s, const PrintOptions& o, const std::vector<Placed>& cols, const std::vector<Placed>& rows) {
+  if (cols.empty() || rows.empty()) return;
+  int right = cols.back().pos + cols.back().size, bottom = rows.back().pos + rows.back().size;
+  RECT clip{0, 0, static_cast<int16_t>(right + 1), static_cast<int16_t>(bottom + 1)};
+  for (const Placed& r : rows)
+    for (const Placed& c : cols) {
+      RECT interior{static_cast<int16_t>(c.pos), static_cast<int16_t>(r.pos), static_cast<int16_t>(c.pos + c.size - 1),
+                    static_cast<int16_t>(r.pos + r.size - 1)};
+      paintCell(dc, s, interior, c.index, r.index, false, clip, PaintExtensions{});
+    }
+  if (!o.grid) return;
+  COLORREF colour = o.colours ? s.gridColor : 0;
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ old = SelectObject(dc, pen);
+  for (const Placed& r : rows) {
+    MoveTo(dc, 0, r.pos + r.size - 1);
+    LineTo(dc, right, r.pos + r.size - 1);
+  }
+  for (const Placed& c : cols) {
+    MoveTo(dc, c.pos + c.size - 1, 0);
+    LineTo(dc, c.pos + c.size - 1, bottom);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+}  // namespace
+
+}  // namespace sheet
+
+using namespace sheet;
+
+PLT_API BOOL SS_PRINTABORTPROC(HDC, int) {
+  MSG message;
+  while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+  }
+  return TRUE;
+}
+
+PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc pageProc, SHORT word1, SHORT word2,
+                     ABORTPROC abortProc) {
+  if (sheetOf(h) == nullptr || windowOf(*sheetOf(h)) == nullptr) return FALSE;
+  PrintOptions o = readOptions(options);
+  bool ownDc = o.dc == 0;
+  HDC dc = ownDc ? defaultPrinter() : o.dc;
+  if (dc == 0) return FALSE;
+  ABORTPROC abort = abortProc != nullptr ? abortProc : SS_PRINTABORTPROC;
+  DOCINFO info{};
+  info.cbSize = sizeof info;
+  info.lpszDocName = jobName != nullptr ? jobName : "";
+  BOOL result = FALSE;
+  // The form holding the sheet takes no input while the job runs; the sheet is looked up by its
+  // window again after every dispatch, so one destroyed meanwhile ends the job.
+  HWND form = h;
+  while (GetParent(form) != 0) form = GetParent(form);
+  bool formWasEnabled = IsWindowEnabled(form);
+  if (SetAbortProc(dc, abort) > 0 && StartDoc(dc, &info) > 0) {
+    EnableWindow(h, FALSE);
+    if (form != h) EnableWindow(form, FALSE);
+    Sheet* s = sheetOf(h);
+    HDC screen = GetDC(h);
+    int screenX = GetDeviceCaps(screen, LOGPIXELSX), screenY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(h, screen);
+    int printerX = GetDeviceCaps(dc, LOGPIXELSX), printerY = GetDeviceCaps(dc, LOGPIXELSY);
+    int header = pageProc != nullptr ? pageProc(dc, 0, 0, word1, word2) : 0;
+    int footer = pageProc != nullptr ? pageProc(dc, 1, 0, word1, word2) : 0;
+    int left = static_cast<int>(printerX * o.margin[0]), right = static_cast<int>(printerX * o.margin[2]);
+    int top = static_cast<int>(printerY * o.margin[1]) + header, bottom = static_cast<int>(printerY * o.margin[3]);
+    int printableW = GetDeviceCaps(dc, HORZRES) - right - left;
+    int printableH = GetDeviceCaps(dc, VERTRES) - bottom - top - footer;
+    int pageW = printableW * screenX / printerX, pageH = printableH * screenY / printerY;
+    int endCol = o.dataOnly ? std::max<int>(s->dataCols, s->headerCols) : s->colLimit();
+    int endRow = o.dataOnly ? std::max<int>(s->dataRows, s->headerRows) : s->rowLimit();
+    int firstCol = firstScrollCol(*s), firstRow = firstScrollRow(*s);
+    SheetWindow& w = *windowOf(*s);
+    if (o.flags & 1) {
+      firstCol = s->leftCol;
+      firstRow = s->topRow;
+      endCol = std::min(endCol, w.rightFullCol + 1);
+      endRow = std::min(endRow, w.bottomFullRow + 1);
+    } else if (o.flags & 2) {
+      firstCol = std::max<int>(o.col1, firstCol);
+      firstRow = std::max<int>(o.row1, firstRow);
+      endCol = std::min(endCol, o.col2 + 1);
+      endRow = std::min(endRow, o.row2 + 1);
+    }
+    int page = 1;
+    bool stop = false;
+    for (int col = firstCol; col < endCol && !stop;) {
+      int nextCol = endCol;
+      std::vector<Placed> cols = layout(*s, true, o.headerCols, col, endCol, pageW, &nextCol);
+      for (int row = firstRow; row < endRow && !stop;) {
+        int nextRow = endRow;
+        std::vector<Placed> rows = layout(*s, false, o.headerRows, row, endRow, pageH, &nextRow);
+        if (!(o.flags & 4) || page >= o.firstPage) {
+          StartPage(dc);
+          if (pageProc != nullptr) {
+            int saved = SaveDC(dc);
+            SetViewportOrg(dc, left, top - header);
+            pageProc(dc, 2, static_cast<SHORT>(page), word1, word2);
+            RestoreDC(dc, saved);
+          }
+          int saved = SaveDC(dc);
+          SetMapMode(dc, MM_ANISOTROPIC);
+          SetWindowExt(dc, screenX, screenY);
+          SetViewportExt(dc, printerX, printerY);
+          SetViewportOrg(dc, left + (o.frame ? 1 : 0), top + (o.frame ? 1 : 0));
+          drawPage(dc, *s, o, cols, rows);
+          RestoreDC(dc, saved);
+          if (pageProc != nullptr) {
+            saved = SaveDC(dc);
+            SetViewportOrg(dc, left, top + printableH);
+            pageProc(dc, 3, static_cast<SHORT>(page), word1, word2);
+            RestoreDC(dc, saved);
+          }
+          EndPage(dc);
+          abort(dc, 0);
+          s = sheetOf(h);
+          if (s == nullptr) {
+            stop = true;
+            break;
+          }
+        }
+        ++page;
+        if ((o.flags & 4) && page > o.lastPage) stop = true;
+        row = nextRow;
+      }
+      col = nextCol;
+    }
+    if (s != nullptr) {
+      EndDoc(dc);
+      result = TRUE;
+    } else {
+      AbortDoc(dc);
+    }
+    if (IsWindow(h)) EnableWindow(h, TRUE);
+    if (form != h && IsWindow(form)) EnableWindow(form, formWasEnabled);
+  }
+  if (ownDc) DeleteDC(dc);
+  return result;
+}
