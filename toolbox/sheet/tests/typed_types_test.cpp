@@ -25,6 +25,23 @@ std::string shown(HWND h, int col, int row) {
   return buffer;
 }
 
+TEST_F(SheetWindowTest, ButtonTextsAreSetAndReadOnButtonCellsOnly) {
+  ASSERT_NE(open(), 0);
+  CellTypeRecord type{};
+  ASSERT_TRUE(SSSETCELLTYPE(sheet_, 2, 2, SSSETTYPEBUTTON(sheet_, &type, 0, "Go", nullptr, 0, nullptr, 0, 1, 2, nullptr)));
+  char text[64] = "x";
+  ASSERT_TRUE(SSGETBUTTONTEXT(sheet_, 2, 2, text));
+  EXPECT_STREQ(text, "Go");
+  EXPECT_TRUE(SSSETBUTTONTEXT(sheet_, 2, 2, "Stop"));
+  ASSERT_TRUE(SSGETBUTTONTEXT(sheet_, 2, 2, text));
+  EXPECT_STREQ(text, "Stop");
+  EXPECT_TRUE(SSSETBUTTONTEXT(sheet_, 2, 2, ""));
+  EXPECT_FALSE(SSGETBUTTONTEXT(sheet_, 2, 2, text));
+  EXPECT_STREQ(text, "");
+  EXPECT_FALSE(SSSETBUTTONTEXT(sheet_, 3, 3, "No"));  // an edit cell
+  EXPECT_FALSE(SSGETBUTTONTEXT(sheet_, 3, 3, text));
+}
+
 TEST_F(SheetWindowTest, DateValueTextsFollowTheCalendar) {
   ASSERT_NE(open(), 0);
   CellTypeRecord type{};
