@@ -13,7 +13,7 @@
 #include <string>
 
 #include "sheet/sheet.h"
-#include "sheet/sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "sheet/sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "user.h"
 #include "user/testapi.h"
 

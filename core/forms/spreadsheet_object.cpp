@@ -17,7 +17,7 @@
 #include "model/sheet_object.h"
 #include "model/task_state.h"
 #include "script/builtins.h"
-#include "sheet/sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "win16.h"
 
 namespace plt {

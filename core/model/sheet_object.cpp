@@ -8,8 +8,8 @@
 
 #include "model/locked_block.h"
 #include "model/task_state.h"
-#include "sheet/sheet_exports.h"
-#include "sheet/sheet_window_exports.h"
+#include "pltdll/sheet_exports.h"
+#include "pltdll/sheet_window_exports.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "lists/status_bar.h"
 #include "lists/super_button.h"
 #include "lists/tool_box.h"
-#include "sheet/sheet_window_exports.h"
+#include "pltdll/sheet_window_exports.h"
 #include "user.h"
 #include "user/dialog.h"
 #include "viewers/picture_viewer.h"

@@ -5,7 +5,7 @@
 #include "cell_data.h"
 #include "cell_types.h"
 #include "pools.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet {
 

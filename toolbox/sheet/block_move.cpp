@@ -6,7 +6,7 @@
 #include "block_move.h"
 #include "cell_data.h"
 #include "formula.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet {
 

@@ -9,7 +9,7 @@
 #include "attributes.h"
 #include "cell_types.h"
 #include "formula.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "typed_cell_types.h"
 
 namespace sheet {

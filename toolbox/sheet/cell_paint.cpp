@@ -13,7 +13,7 @@
 #include "kernel.h"
 #include "pools.h"
 #include "sheet_window.h"
-#include "sheet_window_exports.h"
+#include "pltdll/sheet_window_exports.h"
 
 namespace sheet {
 

@@ -10,7 +10,7 @@
 #include "base/format.h"
 #include "base/numbers.h"
 #include "kernel.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "typed_cell_types.h"
 
 namespace sheet {

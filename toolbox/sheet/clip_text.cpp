@@ -8,7 +8,7 @@
 #include "cell_data.h"
 #include "cell_types.h"
 #include "kernel.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "user.h"
 #include "user/clipboard.h"
 

@@ -7,7 +7,7 @@
 #include "formula.h"
 #include "geometry.h"
 #include "pools.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet {
 

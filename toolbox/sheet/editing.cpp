@@ -13,7 +13,7 @@
 #include "kernel.h"
 #include "formula.h"
 #include "pools.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
 #include "typed_cell_types.h"
 #include "user/controls.h"

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "cell_value.h"
+#include "pltdll/cell_value.h"
 #include "sheet.h"
 
 namespace sheet {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "formula_eval.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet {
 

@@ -8,7 +8,7 @@
 #include "cell_types.h"
 #include "formula.h"
 #include "formula_eval.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet {
 

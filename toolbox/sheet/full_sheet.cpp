@@ -13,7 +13,7 @@
 #include "full_sheet.h"
 #include "type_images.h"
 #include "pools.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet {
 

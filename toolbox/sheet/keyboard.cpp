@@ -1,6 +1,6 @@
 // The keys of a sheet window: the owner sees each key first (1291), then the movement keys,
 // Tab and Enter, the selection keys with Space and the clipboard keys.
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
 
 namespace sheet {

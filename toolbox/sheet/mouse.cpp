@@ -6,9 +6,9 @@
 
 #include "cell_types.h"
 #include "geometry.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
-#include "sheet_window_exports.h"
+#include "pltdll/sheet_window_exports.h"
 
 namespace sheet {
 

@@ -1,7 +1,7 @@
 // The 31 boolean options of SSSETBOOL and SSGETBOOL: the field each one keeps and what setting
 // it does besides storing.
 #include "attributes.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet {
 

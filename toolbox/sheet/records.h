@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "cell_type_record.h"
+#include "pltdll/cell_type_record.h"
 #include "sparse_table.h"
 
 namespace sheet {

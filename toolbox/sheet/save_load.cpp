@@ -10,7 +10,7 @@
 #include "cell_types.h"
 #include "full_sheet.h"
 #include "kernel.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet {
 

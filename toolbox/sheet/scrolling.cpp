@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "sheet_window.h"
-#include "sheet_window_exports.h"
+#include "pltdll/sheet_window_exports.h"
 
 namespace sheet {
 

@@ -8,7 +8,7 @@
 
 #include <deque>
 
-#include "cell_value.h"
+#include "pltdll/cell_value.h"
 #include "gdi.h"
 #include "records.h"
 #include "sheet_view.h"

@@ -4,7 +4,7 @@
 #include "kernel.h"
 #include "cell_types.h"
 #include "pools.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "user.h"
 
 namespace sheet {

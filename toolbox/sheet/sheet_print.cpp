@@ -8,7 +8,7 @@
 
 #include "geometry.h"
 #include "kernel.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "sheet_print.h"
 #include "sheet_window.h"
 

@@ -8,8 +8,8 @@
 #include "gdi.h"
 #include "kernel.h"
 #include "pools.h"
-#include "sheet_exports.h"
-#include "sheet_window_exports.h"
+#include "pltdll/sheet_exports.h"
+#include "pltdll/sheet_window_exports.h"
 #include "user/controls.h"
 
 namespace sheet {

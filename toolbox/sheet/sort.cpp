@@ -12,7 +12,7 @@
 #include "cell_data.h"
 #include "cell_types.h"
 #include "kernel.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet {
 

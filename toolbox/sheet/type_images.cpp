@@ -9,7 +9,7 @@
 #include "gdi.h"
 #include "kernel.h"
 #include "pictures/dib.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "user.h"
 
 namespace sheet {

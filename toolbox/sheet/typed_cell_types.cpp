@@ -15,7 +15,7 @@
 #include "base/time_values.h"
 #include "cell_types.h"
 #include "kernel.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
 #include "typed_cell_types.h"
 #include "user/controls.h"

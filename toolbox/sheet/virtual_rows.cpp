@@ -5,7 +5,7 @@
 
 #include "attributes.h"
 #include "geometry.h"
-#include "sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
 
 namespace sheet {

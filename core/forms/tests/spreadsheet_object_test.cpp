@@ -15,7 +15,7 @@
 #include "model/form_file_writer.h"
 #include "model/object_properties.h"
 #include "model/sheet_object.h"
-#include "sheet/sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace plt::testing {
 namespace {

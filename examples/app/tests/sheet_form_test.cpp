@@ -12,7 +12,7 @@
 
 #include "example_form_fixture.h"
 #include "model/sheet_object.h"
-#include "sheet/sheet_window_exports.h"
+#include "pltdll/sheet_window_exports.h"
 #include "x_screen.h"
 
 namespace {

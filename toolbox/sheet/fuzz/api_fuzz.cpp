@@ -7,7 +7,7 @@
 
 #include "kernel.h"
 #include "sheet/sheet.h"
-#include "sheet/sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "kernel.h"
 #include "sheet/sheet.h"
-#include "sheet/sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr HWND kWindow = 0x7A03;

@@ -9,7 +9,7 @@
 
 #include "sheet/cell_types.h"
 #include "sheet/sheet.h"
-#include "sheet/sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 
 namespace sheet::testing {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "sheet/sheet_exports.h"
+#include "pltdll/sheet_exports.h"
 #include "sheet/sheet_window.h"
-#include "sheet/sheet_window_exports.h"
+#include "pltdll/sheet_window_exports.h"
 #include "user.h"
 #include "user/testapi.h"
 
