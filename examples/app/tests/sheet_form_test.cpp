@@ -71,7 +71,7 @@ TEST(SheetFormUnderXvfb, FillShowsTheBudget) {
   ExampleCopy copy;
   std::string view = buildPath("bin/view");
   if (access(view.c_str(), X_OK) != 0 || copy.dir().empty()) GTEST_SKIP() << "player or example not built";
-  XServer server(500 + getpid() % 200);
+  XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   fs::path here = fs::current_path();
   fs::current_path(copy.dir());
