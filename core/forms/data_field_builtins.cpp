@@ -2,6 +2,7 @@
 // through them the line built-ins): row 0 is the caption (the object's data text), row 1 the
 // value, row 2 the shown text. A masked field with a mask list hands its raw value out and takes
 // a raw value in, merged into its mask.
+#include <optional>
 #include <string>
 
 #include "forms/data_field.h"
@@ -36,16 +37,18 @@ std::string readField(const ObjectRef& object, int32_t row) {
   char mask[kMaskTextSize];
   if (!isMasked(object.props) || !fieldMaskText(object.formWindow, object.props, mask)) return plain;
   char raw[kMergedSize] = {};
-  return PICTOVALUE(plain.c_str(), mask, raw) != 0 ? std::string(raw) : std::string();
+  // A text the mask cannot take apart (longer than its display) is answered as it stands.
+  return PICTOVALUE(plain.c_str(), mask, raw) != 0 ? std::string(raw) : plain;
 }
 
 // The value a script's text gives: merged into the mask for a masked field with a mask list; an
-// empty text, or one the mask refuses, gives no value.
-std::string valueOfText(const ObjectRef& object, const char* text) {
+// empty text gives no value. Nothing when the mask refuses the text.
+std::optional<std::string> valueOfText(const ObjectRef& object, const char* text) {
   char mask[kMaskTextSize];
   if (text[0] == '\0' || !isMasked(object.props) || !fieldMaskText(object.formWindow, object.props, mask)) return text;
   char merged[kMergedSize] = {};
-  return PLTPICFMTTEXT(text, merged, mask) != 0 ? std::string(merged) : std::string();
+  if (PLTPICFMTTEXT(text, merged, mask) == 0) return std::nullopt;
+  return std::string(merged);
 }
 
 int32_t writeField(const ObjectRef& object, int32_t row, const char* text) {
@@ -56,11 +59,12 @@ int32_t writeField(const ObjectRef& object, int32_t row, const char* text) {
     return 1;
   }
   bool shown = row >= kShownRow;
-  std::string value = shown ? std::string(text) : valueOfText(object, text);
-  if (SETFIELDFROMTEXT(object.formWindow, object.index, object.props, value.c_str(), shown) != 0) {
+  std::optional<std::string> value = shown ? std::string(text) : valueOfText(object, text);
+  // A text the mask refuses leaves the field without a value, and the call answers 0.
+  if (SETFIELDFROMTEXT(object.formWindow, object.index, object.props, value.value_or("").c_str(), shown) != 0) {
     INVALIDATEOBJECT(object.formWindow, object.index);
   }
-  return 1;
+  return value ? 1 : 0;
 }
 
 bool answerDataField(const ObjectRef& object, const KindCall& call, KindAnswer& answer) {

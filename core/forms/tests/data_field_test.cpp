@@ -132,9 +132,13 @@ TEST_F(DataFieldTest, AMaskedFieldTakesAndGivesItsRawValue) {
   EXPECT_EQ(fieldValueText(props("Code"), false), "ab-12");
   GETOBJECTTEXT(form_, "Code", 1, 1, out);
   EXPECT_STREQ(out, "ab12");
-  // A value the mask refuses leaves the field without a value.
-  EXPECT_EQ(SETOBJECTTEXT(form_, "Code", "1234", 1, 1), 1);
+  // A value the mask refuses leaves the field without a value, and the call says it failed.
+  EXPECT_EQ(SETOBJECTTEXT(form_, "Code", "1234", 1, 1), 0);
   EXPECT_EQ(fieldValueText(props("Code"), false), "");
+  // A stored text the mask cannot take apart is answered as it stands.
+  SETFIELDFROMTEXT(form_, 0, props("Code"), "longer than the mask", false);
+  GETOBJECTTEXT(form_, "Code", 1, 1, out);
+  EXPECT_STREQ(out, "longer than the mask");
 }
 
 std::string className(HWND window) {
