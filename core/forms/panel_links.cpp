@@ -46,8 +46,11 @@ Panel* masterOf(const Panel& panel) {
   Panel* master = FINDPANEL(panel.masterWindow, panel.masterNumber);
   // A master released and made again may have fewer columns than the link was made with.
   if (master == nullptr) return nullptr;
-  for (int column : panel.masterLinks) {
-    if (column < 0 || static_cast<size_t>(column) >= master->columns.size()) return nullptr;
+  if (panel.masterLinkNames.size() != panel.masterLinks.size()) return nullptr;
+  for (size_t k = 0; k < panel.masterLinks.size(); ++k) {
+    int column = panel.masterLinks[k];
+    if (column < 0 || column >= master->tableColumns) return nullptr;
+    if (!sameText(master->columns[column].name, panel.masterLinkNames[k])) return nullptr;
   }
   return master;
 }
@@ -61,6 +64,7 @@ int32_t PLPANELLINK(DWORD masterPid, DWORD detailPid, const char* masterColumns,
     if (Panel* old = masterOf(*detail)) removeDetail(*old, detailPid);
   }
   detail->masterLinks.clear();
+  detail->masterLinkNames.clear();
   detail->detailLinks.clear();
   detail->lookupMode = detail->lookupTable = -1;
   detail->masterWindow = 0;
@@ -72,6 +76,7 @@ int32_t PLPANELLINK(DWORD masterPid, DWORD detailPid, const char* masterColumns,
     return 0;
   }
   detail->masterLinks = masterIndexes;
+  for (int column : masterIndexes) detail->masterLinkNames.push_back(master->columns[column].name);
   detail->detailLinks = detailIndexes;
   detail->masterWindow = master->window;
   detail->masterNumber = master->number;
@@ -88,6 +93,7 @@ int32_t PLPANELUNLINK(DWORD detailPid) {
     removeDetail(*master, detailPid);
   }
   detail->masterLinks.clear();
+  detail->masterLinkNames.clear();
   detail->detailLinks.clear();
   detail->masterWindow = 0;
   detail->masterNumber = -1;

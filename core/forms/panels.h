@@ -138,6 +138,9 @@ struct Panel {
   std::string where;
   std::string orderBy;
   std::vector<int> masterLinks;
+  // The names of the master link columns when the link was made: a master made again under the
+  // same number may hold other columns at those indexes.
+  std::vector<std::string> masterLinkNames;
   std::vector<int> detailLinks;
   std::vector<DWORD> details;
   WORD rowCount = 0;
@@ -289,7 +292,8 @@ int32_t PLPANELSUBLINK(DWORD pid, int32_t connection, const char* keyColumn, con
                        const char* statement);
 void REFRESHDETAILS(Panel& panel);
 void RUNSUBLINKS(Panel& panel);
-// The panel's master; nullptr when it has none or the master no longer has the linked columns.
+// The panel's master; nullptr when it has none or the master no longer has the linked columns
+// (as table columns of the same names at the same indexes).
 Panel* masterOf(const Panel& panel);
 
 }  // namespace plt::panels

@@ -75,6 +75,16 @@ class PanelTest : public RunningFormTest, public ::testing::WithParamInterface<S
   std::string rows(const std::string& query) { return GetParam().programOutput(query); }
 
   // Ten items, ids 1 to 10, named n1 .. n10.
+  // Orders 1 (Ann) and 2 (Bob); lines 1 and 2 of order 1, line 3 of order 2.
+  void makeOrders() {
+  sql("DROP TABLE IF EXISTS orderlines");
+  sql("DROP TABLE IF EXISTS orders");
+  sql("CREATE TABLE orders (ordno INTEGER PRIMARY KEY, customer VARCHAR(40))");
+  sql("CREATE TABLE orderlines (lineno INTEGER PRIMARY KEY, ordno INTEGER, item VARCHAR(40))");
+  sql("INSERT INTO orders VALUES (1, 'Ann'), (2, 'Bob')");
+  sql("INSERT INTO orderlines VALUES (1, 1, 'apple'), (2, 1, 'pear'), (3, 2, 'plum')");
+  }
+
   void makeItems() {
     sql("DROP TABLE IF EXISTS items");
     sql("CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(80))");
@@ -417,12 +427,7 @@ END SUB
 }
 
 TEST_P(PanelTest, AMastersMoveRequeriesItsDetailAndLinksRefuseCycles) {
-  sql("DROP TABLE IF EXISTS orderlines");
-  sql("DROP TABLE IF EXISTS orders");
-  sql("CREATE TABLE orders (ordno INTEGER PRIMARY KEY, customer VARCHAR(40))");
-  sql("CREATE TABLE orderlines (lineno INTEGER PRIMARY KEY, ordno INTEGER, item VARCHAR(40))");
-  sql("INSERT INTO orders VALUES (1, 'Ann'), (2, 'Bob')");
-  sql("INSERT INTO orderlines VALUES (1, 1, 'apple'), (2, 1, 'pear'), (3, 2, 'plum')");
+  makeOrders();
   std::vector<std::string> items;
   std::vector<ObjectSpec> objects{{kKindInputBox, "O.ORDNO", {10, 10, 100, 30}},
                                   {kKindInputBox, "O.CUSTOMER", {110, 10, 200, 30}}};
@@ -457,6 +462,30 @@ TEST_P(PanelTest, AMastersMoveRequeriesItsDetailAndLinksRefuseCycles) {
   EXPECT_EQ(PLPANELUNLINK(detail), 1);
   PLPANELFIRST(master);
   EXPECT_EQ(shown(form, items), "plum|fig|");
+}
+
+TEST_P(PanelTest, ADetailWhoseMasterWasMadeAgainWithoutTheLinkedColumnsHasNoMaster) {
+  makeOrders();
+  sql("DROP TABLE IF EXISTS people");
+  sql("CREATE TABLE people (customer VARCHAR(40) PRIMARY KEY, town VARCHAR(40))");
+  sql("INSERT INTO people VALUES ('Ann', 'Rome')");
+  HWND form = openForm({{kKindInputBox, "O.ORDNO", {10, 10, 100, 30}},
+                        {kKindInputBox, "O.CUSTOMER", {110, 10, 200, 30}},
+                        {kKindInputBox, "O.TOWN", {210, 10, 300, 30}},
+                        {kKindInputBox, "L.LINENO", {10, 60, 100, 80}},
+                        {kKindInputBox, "L.ORDNO", {110, 60, 200, 80}}});
+  ASSERT_NE(form, 0);
+  DWORD master = access(form, 1, "O", "ordno", "orders");
+  DWORD detail = access(form, 2, "L", "lineno", "orderlines");
+  ASSERT_EQ(PLPANELLINK(master, detail, "ordno", "ordno"), 1);
+  PLPANELSETORDERBY(master, "ordno");
+  ASSERT_EQ(PLPANELREQUEST(master), 2);
+  EXPECT_EQ(PLPANELCOUNT(detail), 2);
+  // The same number made again over a table whose first column is another one: the link's
+  // column is gone, so the detail shows every row rather than those of the wrong column.
+  ASSERT_EQ(access(form, 1, "O", "customer", "people"), master);
+  ASSERT_EQ(PLPANELREQUEST(master), 1);
+  EXPECT_EQ(PLPANELREQUEST(detail), 3);
 }
 
 TEST_P(PanelTest, SublinksFollowTheRowShownAndLookupsTakeTheUsersTable) {
