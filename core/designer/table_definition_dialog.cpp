@@ -155,6 +155,45 @@ void store(HWND dialog, const Copy& copy) {
   copy.setU16(table::kRows, static_cast<WORD>(number(dialog, kRows)));
 }
 
+// Stores the working copy into the object's property block after OK: counts held to their
+// limits, the first cell shown and none current, a changed column count resizing the block (new
+// columns get the default width and their numbered titles). False when a block cannot be locked.
+bool storeTable(HWND formWindow, int index, HGLOBAL props, WORD oldColumns) {
+  Copy copy;
+  if (!copy) return false;
+  int columns = static_cast<int16_t>(copy.u16(table::kColumns));
+  columns = std::clamp(columns, 0, table::kMaxColumns);
+  int rows = static_cast<int16_t>(copy.u16(table::kRows));
+  rows = std::clamp(rows, 0, table::kMaxRows);
+  copy.setU16(table::kFirstRow, 1);
+  copy.setU16(table::kFirstColumn, 1);
+  copy.setU16(table::kCurrentRow, 0);
+  copy.setU16(table::kCurrentColumn, 0);
+  if (columns != oldColumns) {
+    DWORD size = table::kColumnArray + table::kColumnSize * (columns + 1);
+    if (HGLOBAL resized = GlobalReAlloc(props, size, GMEM_MOVEABLE | GMEM_ZEROINIT)) {
+      props = resized;
+      FormView form(formOfWindow(formWindow));
+      form.object(index).setU16(slot::kProps, props);
+    }
+    // The column count says only what the block holds: a block that could not grow keeps
+    // its columns (and its count).
+    int held = static_cast<int>((GlobalSize(props) - table::kColumnArray) / table::kColumnSize) - 1;
+    columns = std::min(columns, std::max(held, 0));
+    WORD defaultWidth = copy.u16(table::kDefaultWidth);
+    for (int n = oldColumns + 1; n <= columns; ++n) {
+      putU16(copy.column(n), table::kColumnWidth, defaultWidth);
+      writeTableColumnTitle(copy.column(n), n);
+    }
+  }
+  copy.setU16(table::kColumns, static_cast<WORD>(columns));
+  copy.setU16(table::kRows, static_cast<WORD>(rows));
+  LockedBlock<> target{props};
+  if (!target) return false;
+  std::memcpy(target.get(), copy.bytes(), std::min<DWORD>(GlobalSize(props), kWorkSize));
+  return true;
+}
+
 }  // namespace
 
 namespace plt::designer {
@@ -203,45 +242,10 @@ WORD TABLEDEFRUN(HWND formWindow) {
     oldColumns = copy.u16(table::kColumns);
   }
   int result = DialogBox(task().host.instance, "TABLEDEF", formWindow, TABLEDEFPROC);
-  if (result != 1) {
-    GlobalFree(w.copy);
-    w.copy = 0;
-    return 0;
-  }
-  {
-    Copy copy;
-    int columns = static_cast<int16_t>(copy.u16(table::kColumns));
-    columns = std::clamp(columns, 0, table::kMaxColumns);
-    int rows = static_cast<int16_t>(copy.u16(table::kRows));
-    rows = std::clamp(rows, 0, table::kMaxRows);
-    copy.setU16(table::kFirstRow, 1);
-    copy.setU16(table::kFirstColumn, 1);
-    copy.setU16(table::kCurrentRow, 0);
-    copy.setU16(table::kCurrentColumn, 0);
-    if (columns != oldColumns) {
-      DWORD size = table::kColumnArray + table::kColumnSize * (columns + 1);
-      if (HGLOBAL resized = GlobalReAlloc(props, size, GMEM_MOVEABLE | GMEM_ZEROINIT)) {
-        props = resized;
-        FormView form(formOfWindow(formWindow));
-        form.object(index).setU16(slot::kProps, props);
-      }
-      // The column count says only what the block holds: a block that could not grow keeps
-      // its columns (and its count).
-      int held = static_cast<int>((GlobalSize(props) - table::kColumnArray) / table::kColumnSize) - 1;
-      columns = std::min(columns, std::max(held, 0));
-      WORD defaultWidth = copy.u16(table::kDefaultWidth);
-      for (int n = oldColumns + 1; n <= columns; ++n) {
-        putU16(copy.column(n), table::kColumnWidth, defaultWidth);
-        writeTableColumnTitle(copy.column(n), n);
-      }
-    }
-    copy.setU16(table::kColumns, static_cast<WORD>(columns));
-    copy.setU16(table::kRows, static_cast<WORD>(rows));
-    LockedBlock<> target{props};
-    if (target) std::memcpy(target.get(), copy.bytes(), std::min<DWORD>(GlobalSize(props), kWorkSize));
-  }
+  bool stored = result == 1 && storeTable(formWindow, index, props, oldColumns);
   GlobalFree(w.copy);
   w.copy = 0;
+  if (!stored) return 0;
   HWND window;
   {
     FormView form(formOfWindow(formWindow));
