@@ -151,6 +151,9 @@ void removeObjectDirectly(HWND surface, int index) {
   uint8_t removed[kObjectRecordSize];
   if (!removeSlot(form, index, removed)) return;
   freeSlotContents(surface, removed);
+  // The surface's current object moved up with the records after the removed one.
+  if (int16_t current = currentObject(surface); current > index)
+    setCurrentObject(surface, static_cast<int16_t>(current - 1));
   int count;
   {
     FormView view(form);

@@ -243,5 +243,23 @@ TEST_F(MenuAndListTest, DeletingAMenuItemFromTheListLeavesNoStaleReferences) {
   (void)a;
 }
 
+TEST_F(MenuAndListTest, DeletingAPanelKeepsTheSurfacesCurrentObject) {
+  addPanel("Orders");
+  int16_t box = draw(kKindRectangle, 30, 30, 90, 90);
+  draw(kKindEllipse, 120, 30, 180, 90);
+  steps().add([&](HWND dialog) {
+    choose(dialog, box);
+    choose(dialog, 0);  // the panel: the rectangle stays current
+    steps().own(dialog);
+    PltTestAnswerMessageBox(task().host.appName, IDOK);
+    press(dialog, kDeleteButton);
+    press(dialog, IDOK);
+  });
+  run(kObjectList, surface_);
+  ASSERT_EQ(count(), 2);
+  ASSERT_EQ(designer::currentObject(surface_), 0);
+  EXPECT_EQ(kindAt(0), kKindRectangle);
+}
+
 }  // namespace
 }  // namespace plt::testing
