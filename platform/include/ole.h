@@ -10,7 +10,8 @@
 // request, stay open), "file" (read the document named in the request, answer and end) or
 // "editfile" (open that document for editing, stay open, save it back on close). The request is
 // the class, the document (as a host path) and the item (each NUL-terminated) followed by the
-// native data. The server answers by writing the answer file (under another name, then renamed): the native data
+// native data. The server answers by writing the answer file (first as the answer's name with
+// ".part" appended, then renamed, so that no half of it is read; the layer removes both): the native data
 // and the picture (see below); a server that stays open writes a new answer whenever its object
 // changes and ends when a file named as the answer with ".end" appended appears.
 //     answer: DWORD native size, native bytes, LONG width, LONG height (MM_HIMETRIC),
@@ -138,7 +139,8 @@ PLT_API OLESTATUS OleSavedClientDoc(LHCLIENTDOC doc);
 PLT_API OLESTATUS OleRevertClientDoc(LHCLIENTDOC doc);
 
 // Creation. Each new object goes to *object at once, also when the answer is still to come.
-// OLE_ERROR_CLASS when the class has no registered server, OLE_ERROR_LAUNCH when it cannot start.
+// OLE_ERROR_CLASS when the class has no registered server, OLE_ERROR_LAUNCH when it cannot start
+// (also when the temporary directory's path holds a blank: the server's command line cannot name it).
 PLT_API OLESTATUS OleCreate(LPCSTR protocol, LPOLECLIENT client, LPCSTR className, LHCLIENTDOC doc, LPCSTR name,
                             LPLPOLEOBJECT object, OLEOPT_RENDER render, OLECLIPFORMAT format);
 PLT_API OLESTATUS OleCreateFromFile(LPCSTR protocol, LPOLECLIENT client, LPCSTR className, LPCSTR file,

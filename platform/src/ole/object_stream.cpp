@@ -129,12 +129,14 @@ PLT_API OLESTATUS OleLoadFromStream(LPOLESTREAM stream, LPCSTR protocol, LPOLECL
   version = in.dword();
   DWORD kind = in.dword();
   std::string format = in.text();
-  loaded.rendering.width = static_cast<LONG>(in.dword());
-  loaded.rendering.height = -static_cast<LONG>(in.dword());
+  const DWORD width = in.dword();
+  const DWORD height = 0u - in.dword();  // stored negated
   loaded.rendering.metafile = in.block(kLargest);
   if (in.failed || version != kVersion || kind != kPresentation || format != "METAFILEPICT") return OLE_ERROR_STREAM;
   if (loaded.type != OT_STATIC && loaded.className.empty()) return OLE_ERROR_STREAM;
-  if (loaded.rendering.width < 0 || loaded.rendering.height < 0) return OLE_ERROR_STREAM;
+  if (!ole::extentsFit(width, height)) return OLE_ERROR_STREAM;
+  loaded.rendering.width = static_cast<LONG>(width);
+  loaded.rendering.height = static_cast<LONG>(height);
   if (loaded.update != oleupdate_always && loaded.update != oleupdate_onsave && loaded.update != oleupdate_oncall)
     return OLE_ERROR_STREAM;
   LPOLEOBJECT made = ole::newObject(doc, client, name);

@@ -76,6 +76,11 @@ void closeServer(LPOLEOBJECT object);
 // Reads an answer file's bytes; false when malformed (every size checked against the bytes).
 bool parseAnswer(const std::vector<BYTE>& bytes, Rendering* rendering);
 
+// Whether a picture's extents (MM_HIMETRIC) may be taken: neither beyond 32767, the largest that
+// the 16-bit bounds of OleQueryBounds hold.
+constexpr DWORD kLargestExtent = 32767;
+inline bool extentsFit(DWORD width, DWORD height) { return width <= kLargestExtent && height <= kLargestExtent; }
+
 // Little-endian fields.
 void putDword(std::vector<BYTE>& out, DWORD value);
 DWORD getDword(const BYTE* p);

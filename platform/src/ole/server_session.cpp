@@ -64,9 +64,14 @@ std::string serverOf(const std::string& className) {
   return value;
 }
 
+// The name a server writes its answer under before renaming it (see ole.h).
+std::string partialAnswer(const ServerSession& session) { return session.answerHost + ".part"; }
+
+// The session's files, also a half-written answer of a server that ended while writing it.
 void removeFiles(const ServerSession& session) {
   for (const std::string* path : {&session.requestHost, &session.answerHost, &session.endHost})
     if (!path->empty()) unlink(path->c_str());
+  if (!session.answerHost.empty()) unlink(partialAnswer(session).c_str());
 }
 
 // Takes a waiting answer into the object; true when there was one.
@@ -116,11 +121,12 @@ void pollObject(LPOLEOBJECT object) {
       release(object, op.result);
       return;
     }
+    bool ended = programEnded(*op.session);  // before the answer, as below
     if (takeAnswer(*op.session, object)) {
       release(object, OLE_OK);
       return;
     }
-    if (programEnded(*op.session)) release(object, OLE_ERROR_LAUNCH);
+    if (ended) release(object, OLE_ERROR_LAUNCH);
     return;
   }
   if (!object->open || !object->openSession) return;
@@ -175,6 +181,10 @@ OLESTATUS startServer(LPOLEOBJECT object, const char* verb, OLE_RELEASE_METHOD m
   session->requestHost = hostPath(requestDos);
   session->answerHost = session->requestHost.empty() ? "" : session->requestHost.substr(0, session->requestHost.size() - 4) + ".ANS";
   session->endHost = session->answerHost.empty() ? "" : session->answerHost + ".end";
+  // WinExec splits its command line at every blank and knows no quotes: a temporary directory
+  // with a blank in its path would give the server other arguments than its two files.
+  // (The session's end removes the temporary file.)
+  if (session->requestHost.find(' ') != std::string::npos) return OLE_ERROR_LAUNCH;
   std::vector<BYTE> body;
   appendText(body, object->className);
   appendText(body, object->document.empty() ? "" : hostPath(object->document));
@@ -232,10 +242,11 @@ bool parseAnswer(const std::vector<BYTE>& bytes, Rendering* rendering) {
   rendering->native.assign(bytes.begin() + at, bytes.begin() + at + size);
   at += size;
   if (!take(&width) || !take(&height) || !take(&size) || size > kLargest || size > bytes.size() - at) return false;
+  if (!extentsFit(width, height)) return false;
   rendering->width = static_cast<LONG>(width);
   rendering->height = static_cast<LONG>(height);
   rendering->metafile.assign(bytes.begin() + at, bytes.begin() + at + size);
-  return rendering->width >= 0 && rendering->height >= 0;
+  return true;
 }
 
 void putDword(std::vector<BYTE>& out, DWORD value) {
