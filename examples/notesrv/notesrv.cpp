@@ -124,14 +124,16 @@ bool answer(const std::string& text) {
   return std::rename(partial.c_str(), g_session.answerHost.c_str()) == 0;
 }
 
+// Saves a changed note to its document and answers it; the note stays changed while either fails.
 void saveAndAnswer() {
   if (!g_session.changed) return;
   if (!g_session.documentHost.empty()) {
     std::ofstream out(g_session.documentHost, std::ios::binary | std::ios::trunc);
     out << g_session.text;
+    out.close();
+    if (!out) return;
   }
-  answer(g_session.text);
-  g_session.changed = false;
+  if (answer(g_session.text)) g_session.changed = false;
 }
 
 LRESULT CALLBACK NoteProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
