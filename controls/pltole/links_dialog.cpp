@@ -232,7 +232,7 @@ bool pointLinkTo(ObjectNode* node, const std::string& path) {
   GlobalUnlock(block);
   const bool ok = CHECKOLESTATUS(OleSetData(node->object, doc->objectLinkFormat, block), doc, node, true) == OLE_OK;
   GlobalFree(block);
-  replaceAtom(&node->documentAtom, path);
+  if (ok) replaceAtom(&node->documentAtom, path);  // a refused link keeps showing its document
   return ok;
 }
 
