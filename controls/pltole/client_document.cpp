@@ -5,6 +5,7 @@
 #include <map>
 
 #include "object_log.h"
+#include "ole/link_data.h"
 #include "pltole_internal.h"
 
 namespace pltole {
@@ -195,21 +196,13 @@ bool QUERYOBJECTINFO(ObjectNode* node, ClientDoc* doc) {
   node->updateOption = option == oleupdate_oncall ? kUpdateManual : kUpdateAutomatic;
   HANDLE data = 0;
   if (OleGetData(node->object, doc->objectLinkFormat, &data) != OLE_OK || data == 0) return false;
-  const char* p = static_cast<const char*>(GlobalLock(data));
-  const DWORD bytes = GlobalSize(data);
-  std::string parts[3];
-  DWORD at = 0;
-  for (std::string& part : parts) {
-    const void* end = at < bytes ? std::memchr(p + at, 0, bytes - at) : nullptr;
-    if (end == nullptr) break;
-    part.assign(p + at, static_cast<const char*>(end) - (p + at));
-    at += static_cast<DWORD>(part.size()) + 1;
-  }
-  GlobalUnlock(data);
+  std::string className, document, item;
+  const bool read = ole::readLinkData(data, &className, &document, &item);
   GlobalFree(data);
-  replaceAtom(&node->classAtom, parts[0]);
-  replaceAtom(&node->documentAtom, parts[1]);
-  replaceAtom(&node->itemAtom, parts[2]);
+  if (!read) return false;
+  replaceAtom(&node->classAtom, className);
+  replaceAtom(&node->documentAtom, document);
+  replaceAtom(&node->itemAtom, item);
   return true;
 }
 

@@ -4,11 +4,13 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "ole/link_data.h"
 #include "ole/ole_internal.h"
 #include "user/clipboard.h"
 
 namespace {
 
+using ole::readLinkData;
 using ole::usable;
 
 bool isStatic(LPCSTR protocol) { return protocol != nullptr && lstrcmpi(protocol, "Static") == 0; }
@@ -36,31 +38,6 @@ OLESTATUS createWithServer(LPOLEOBJECT made, const char* verb, OLE_RELEASE_METHO
   }
   *object = made;
   return status;
-}
-
-// Class, document and item of an "OwnerLink" or "ObjectLink" block.
-bool readLinkData(HANDLE data, std::string* className, std::string* document, std::string* item) {
-  const DWORD size = GlobalSize(data);
-  const char* p = static_cast<const char*>(GlobalLock(data));
-  if (p == nullptr) return false;
-  std::string parts[3];
-  DWORD at = 0;
-  bool whole = true;
-  for (std::string& part : parts) {
-    const void* end = at < size ? std::memchr(p + at, 0, size - at) : nullptr;
-    if (end == nullptr) {
-      whole = false;
-      break;
-    }
-    part.assign(p + at, static_cast<const char*>(end) - (p + at));
-    at += static_cast<DWORD>(part.size()) + 1;
-  }
-  GlobalUnlock(data);
-  if (!whole || parts[0].empty()) return false;
-  *className = parts[0];
-  *document = parts[1];
-  *item = parts[2];
-  return true;
 }
 
 HANDLE linkDataBlock(LPOLEOBJECT object) {
