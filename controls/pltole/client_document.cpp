@@ -220,6 +220,14 @@ bool ATTACHOBJECT(HWND control, ObjectNode* node) {
   return false;
 }
 
+void freeHeldObject(ControlRecord* record) {
+  if (record == nullptr || !record->hasObject) return;
+  FREEOBJECTNODE(library().doc, record->node);
+  record->node = nullptr;
+  record->hasObject = false;
+  if (library().heldObjects > 0) --library().heldObjects;
+}
+
 void ENDOLEDOCUMENT(LibraryState& state, ClientDoc* doc) {
   doc->pending = 0;
   for (ObjectNode* node = doc->first; node != nullptr; node = node->next)

@@ -97,10 +97,7 @@ void created(HWND control) {
 void destroyed(HWND control) {
   LibraryState& state = library();
   ControlRecord* record = controlRecord(control);
-  if (record != nullptr && state.heldObjects > 0 && record->hasObject) {
-    FREEOBJECTNODE(state.doc, record->node);
-    --state.heldObjects;
-  }
+  if (state.heldObjects > 0) freeHeldObject(record);
   freeControlRecord(control);
   if (state.heldObjects == 0 && state.doc != nullptr && state.doc->handle != 0) PTOLEEND();
 }

@@ -32,7 +32,7 @@ bool readFile(const char* fileName, std::vector<BYTE>* bytes) {
 }
 
 // One object of the file into the control; false when it could not be loaded.
-bool loadObject(HWND control, LibraryState& state, ClientDoc* doc, const DocumentObject& record) {
+bool loadObject(HWND control, ClientDoc* doc, const DocumentObject& record) {
   ObjectNode* node = NEWOBJECTNODE(doc);
   node->control = control;
   doc->stream.input = record.data.data();
@@ -45,15 +45,13 @@ bool loadObject(HWND control, LibraryState& state, ClientDoc* doc, const Documen
     FREEOBJECTNODE(doc, node);
     return false;
   }
-  ControlRecord* held = controlRecord(control);
-  if (held == nullptr) return true;
-  held->node = node;
-  if (!QUERYOBJECTINFO(node, doc)) {
-    held->node = nullptr;
+  // A later object of the file takes the place of the one loaded before it; an object the
+  // control cannot hold is freed again.
+  freeHeldObject(controlRecord(control));
+  if (!ATTACHOBJECT(control, node)) {
+    FREEOBJECTNODE(doc, node);
     return true;
   }
-  held->hasObject = true;
-  ++state.heldObjects;
   if (node->type == OT_LINK &&
       (node->updateOption != kUpdateAutomatic || OleQueryOpen(node->object) != OLE_OK ||
        CHECKOLESTATUS(OleUpdate(node->object), doc, node, true) != OLE_OK))
@@ -63,7 +61,7 @@ bool loadObject(HWND control, LibraryState& state, ClientDoc* doc, const Documen
 
 }  // namespace
 
-bool loadDocumentFile(HWND control, LibraryState& state, ClientDoc* doc, const char* fileName) {
+bool loadDocumentFile(HWND control, ClientDoc* doc, const char* fileName) {
   std::vector<BYTE> bytes;
   if (!readFile(fileName, &bytes)) return false;
   doc->linksNotUpToDate = 0;
@@ -71,7 +69,7 @@ bool loadDocumentFile(HWND control, LibraryState& state, ClientDoc* doc, const c
   Document document;
   bool whole = readDocument(bytes.data(), bytes.size(), &document);
   for (const DocumentObject& record : document.objects)
-    if (!loadObject(control, state, doc, record)) return false;
+    if (!loadObject(control, doc, record)) return false;
   BringWindowToTop(control);
   SendMessage(control, WM_NCACTIVATE, 1, 0);
   return whole;
@@ -101,10 +99,13 @@ bool OPENOLEDOCUMENT(HWND control, LibraryState& state, ClientDoc* doc, bool fla
   } else if (!CHOOSEOLEFILE(doc->owner, state.instance, text(4).c_str(), false, text(5), state.fileName, text(6), true)) {
     return false;
   }
+  // Each open registers the document afresh: the registration of the last open goes first.
+  if (doc->handle != 0) OleRevokeClientDoc(doc->handle);
+  doc->handle = 0;
   if (OleRegisterClientDoc("PLTOLE", state.fileName, 0, &doc->handle) != OLE_OK) return false;
   bool result = true;
   if (lstrcmp(state.fileName, text(8).c_str()) != 0) {
-    if (loadDocumentFile(control, state, doc, state.fileName)) {
+    if (loadDocumentFile(control, doc, state.fileName)) {
       state.named = true;
       LINKSPROMPT(control, state.instance, doc);
     } else if (!flag) {

@@ -119,7 +119,9 @@ ObjectNode* NEWOBJECTNODE(ClientDoc* doc);
 void FREEOBJECTNODE(ClientDoc* doc, ObjectNode* node);
 bool QUERYOBJECTINFO(ObjectNode* node, ClientDoc* doc);
 bool ATTACHOBJECT(HWND control, ObjectNode* node);
-bool loadDocumentFile(HWND control, LibraryState& state, ClientDoc* doc, const char* fileName);
+// Frees the object a control holds (its node too) and counts it no more; nothing when it holds none.
+void freeHeldObject(ControlRecord* record);
+bool loadDocumentFile(HWND control, ClientDoc* doc, const char* fileName);
 // The common file dialog; false when cancelled. `filter` is a description when `filterGiven` is
 // false, else a whole filter.
 bool CHOOSEOLEFILE(HWND owner, HINSTANCE instance, const char* extension, bool filterGiven, const std::string& filter,

@@ -167,10 +167,7 @@ PLT_API SHORT PTOLESAVETOFILE2(HWND control, LPCSTR file, SHORT flag) {
 PLT_API SHORT PTOLEDELETE(HWND control) {
   ControlRecord* record = heldRecord(control);
   if (record == nullptr) return 0;
-  FREEOBJECTNODE(library().doc, record->node);
-  record->node = nullptr;
-  record->hasObject = false;
-  --library().heldObjects;
+  freeHeldObject(record);
   InvalidateRect(control, nullptr, TRUE);
   UpdateWindow(control);
   return 1;

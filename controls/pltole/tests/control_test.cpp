@@ -49,6 +49,28 @@ TEST_F(OleControlTest, AnEmbeddedNoteIsSavedLoadedIntoANewControlAndKeepsItsNati
   EXPECT_EQ(atomText(nodeOf(third)->nameAtom), "OLE[1001]");
 }
 
+// A file of two objects loaded into one control: the later object takes the earlier one's place,
+// which is freed, and the control is counted once.
+TEST_F(OleControlTest, ALaterObjectOfTheFileReplacesTheEarlierOneInTheControl) {
+  HWND control = makeControl(0, 12);
+  ASSERT_EQ(PTOLEEMBEDDIRECT(control, "PltNote"), 1);
+  ASSERT_EQ(PTOLESAVETOFILE2(control, dosPath(dir_ / "ONE.ZLE").c_str(), 1), 1);
+  std::string twice = fileText("ONE.ZLE");
+  twice += twice.substr(kHeaderSize);
+  ctl::putDword(reinterpret_cast<BYTE*>(twice.data()), 16, 2);
+  std::ofstream(dir_ / "TWO.ZLE", std::ios::binary) << twice;
+  DestroyWindow(control);
+
+  HWND loaded = makeControl();
+  ASSERT_EQ(PTOLELOADFROMFILE(loaded, dosPath(dir_ / "TWO.ZLE").c_str(), 1), 1);
+  ASSERT_TRUE(holdsObject(loaded));
+  EXPECT_EQ(nativeOf(loaded), "New note");
+  EXPECT_EQ(library().doc->objectCount, 1);
+  EXPECT_EQ(library().heldObjects, 1);
+  DestroyWindow(loaded);
+  EXPECT_EQ(library().heldObjects, 0);
+}
+
 TEST_F(OleControlTest, AServerThatFailsOrAClassWithoutServerLeavesNoHalfMadeObject) {
   struct Case {
     const char* name;
