@@ -9,6 +9,7 @@ struct PictureEntry {
   BITMAPINFOHEADER header;
   HBITMAP bitmap;
   HBITMAP fitted;  // the copy stretched to the window, 0 when none
+  WORD fittedWidth, fittedHeight;  // the window size the copy was stretched for, 0 before it is
   HPALETTE palette;
   WORD paletteGiven;  // a palette handed in is never deleted here
   LONG flags;

@@ -118,27 +118,24 @@ SHORT loadPicture(HWND hwnd, ViewPictRecord& r, PictureEntry& entry, LPARAM name
     GlobalUnlock(resource);
     FreeResource(resource);
   }
-  if (result == kLoaded) {
+  if (result == kLoaded && first) {
+    // The fitted copy is made when the picture is first painted.
     if (r.style & kViewPictFit) {
-      if (!fitPicture(hwnd, r, entry)) result = kNoMemory;
-    } else if (first) {
+      fitDisplay(r, entry);
+    } else {
       r.displayWidth = WORD(entry.header.biWidth);
       r.displayHeight = WORD(std::abs(entry.header.biHeight));
     }
   }
   SetCursor(oldCursor);
   ReleaseDC(hwnd, dc);
-  r.fittedWidth = r.fittedHeight = 0;
   return result;
 }
 
-SHORT fitPicture(HWND hwnd, ViewPictRecord& r, PictureEntry& entry) {
-  if (entry.fitted != 0) DeleteObject(entry.fitted);
-  entry.fitted = 0;
+void fitDisplay(ViewPictRecord& r, const PictureEntry& entry) {
   LONG pw = entry.header.biWidth, ph = std::abs(entry.header.biHeight);
-  if (pw <= 0 || ph <= 0 || entry.bitmap == 0) return 0;
   int width = r.clientWidth, height = r.clientHeight;
-  if (r.style & kViewPictKeepShape) {
+  if ((r.style & kViewPictKeepShape) && pw > 0 && ph > 0) {
     int h = int((long long)r.clientWidth * ph / pw);
     if (h > r.clientHeight) {
       width = int((long long)r.clientHeight * pw / ph);
@@ -149,10 +146,19 @@ SHORT fitPicture(HWND hwnd, ViewPictRecord& r, PictureEntry& entry) {
   }
   r.displayWidth = WORD(width);
   r.displayHeight = WORD(height);
-  if (width <= 0 || height <= 0) return 0;
+}
+
+SHORT fitPicture(HWND hwnd, ViewPictRecord& r, PictureEntry& entry) {
+  if (entry.fitted != 0) DeleteObject(entry.fitted);
+  entry.fitted = 0;
+  entry.fittedWidth = entry.fittedHeight = 0;
+  LONG pw = entry.header.biWidth, ph = std::abs(entry.header.biHeight);
+  if (pw <= 0 || ph <= 0 || entry.bitmap == 0) return 0;
+  fitDisplay(r, entry);
+  if (r.displayWidth == 0 || r.displayHeight == 0) return 0;
   BITMAPINFOHEADER h = entry.header;
-  h.biWidth = width;
-  h.biHeight = height;
+  h.biWidth = r.displayWidth;
+  h.biHeight = r.displayHeight;
   h.biSizeImage = 0;
   HDC dc = GetDC(hwnd);
   entry.fitted = CreateDIBitmap(dc, &h, 0, nullptr, nullptr, DIB_RGB_COLORS);

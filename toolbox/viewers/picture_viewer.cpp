@@ -43,15 +43,20 @@ bool shownPicture(const ViewPictRecord& r, PictureEntry& out) {
   return out.bitmap != 0;
 }
 
-// Stores the fitted copy made for the shown picture back into its entry.
-void storeFitted(ViewPictRecord& r, HBITMAP fitted) {
-  if (r.frameCount > 0 && r.pictures != 0) {
-    platform::LockedBlock<FrameEntry> frames(r.frames);
-    platform::LockedBlock<PictureEntry> pictures(r.pictures);
-    if (frames && pictures && frames[r.currentFrame].picture < r.pictureCount) pictures[frames[r.currentFrame].picture].fitted = fitted;
-    return;
+// Stores the fitted copy made for the shown picture, and the size it was stretched for, back into
+// its entry.
+void storeFitted(ViewPictRecord& r, const PictureEntry& p) {
+  bool animated = r.frameCount > 0 && r.pictures != 0;
+  PictureEntry* entry = &r.single;
+  platform::LockedBlock<FrameEntry> frames(animated ? r.frames : 0);
+  platform::LockedBlock<PictureEntry> pictures(animated ? r.pictures : 0);
+  if (animated) {
+    if (!frames || !pictures || frames[r.currentFrame].picture >= r.pictureCount) return;
+    entry = &pictures[frames[r.currentFrame].picture];
   }
-  r.single.fitted = fitted;
+  entry->fitted = p.fitted;
+  entry->fittedWidth = p.fittedWidth;
+  entry->fittedHeight = p.fittedHeight;
 }
 
 int stepsUp(int pixels) { return (pixels + kStep - 1) / kStep; }
@@ -147,10 +152,9 @@ void paintPicture(HWND hwnd, ViewPictRecord& r, HDC target, HDC compatible, cons
   }
   HBITMAP source = p.bitmap;
   if (r.style & kViewPictFit) {
-    if (p.fitted == 0 || r.fittedWidth != r.clientWidth || r.fittedHeight != r.clientHeight) {
+    if (p.fitted == 0 || p.fittedWidth != r.clientWidth || p.fittedHeight != r.clientHeight) {
       // The copy is made for this client size and the picture stretched into it.
       fitPicture(hwnd, r, p);
-      storeFitted(r, p.fitted);
       if (p.fitted != 0) {
         HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
         HDC from = CreateCompatibleDC(compatible);
@@ -163,8 +167,11 @@ void paintPicture(HWND hwnd, ViewPictRecord& r, HDC target, HDC compatible, cons
         DeleteDC(from);
         SetCursor(old);
       }
-      r.fittedWidth = r.clientWidth;
-      r.fittedHeight = r.clientHeight;
+      p.fittedWidth = r.clientWidth;
+      p.fittedHeight = r.clientHeight;
+      storeFitted(r, p);
+    } else {
+      fitDisplay(r, p);
     }
     source = p.fitted;
   }
@@ -303,11 +310,12 @@ LRESULT setStyle(HWND hwnd, ViewPictRecord& r, LONG style) {
   if (shownPicture(r, p)) {
     if (style & kViewPictFit) {
       result = fitPicture(hwnd, r, p);
-      storeFitted(r, p.fitted);
-      r.fittedWidth = r.fittedHeight = 0;
+      storeFitted(r, p);
     } else {
       if (p.fitted != 0) DeleteObject(p.fitted);
-      storeFitted(r, 0);
+      p.fitted = 0;
+      p.fittedWidth = p.fittedHeight = 0;
+      storeFitted(r, p);
       r.displayWidth = WORD(p.header.biWidth);
       r.displayHeight = WORD(std::abs(p.header.biHeight));
     }
@@ -326,18 +334,8 @@ void draw(HWND hwnd, ViewPictRecord& r, HDC target, const PictureDrawRequest* re
     ReleaseDC(hwnd, window);
     return;
   }
+  // Painting at the target's size refits the copy when that size differs from the window's.
   const RECT& t = request->target;
-  PictureEntry p;
-  bool noFitted = (r.style & kViewPictFit) && shownPicture(r, p) && p.fitted == 0;
-  if (t.right - t.left != r.clientWidth || t.bottom - t.top != r.clientHeight || noFitted) {
-    r.clientWidth = WORD(t.right - t.left);
-    r.clientHeight = WORD(t.bottom - t.top);
-    if ((r.style & kViewPictFit) && shownPicture(r, p)) {
-      fitPicture(hwnd, r, p);
-      storeFitted(r, p.fitted);
-      r.fittedWidth = r.fittedHeight = 0;
-    }
-  }
   HRGN clip = CreateRectRgn(t.left, t.top, t.right, t.bottom);
   SelectClipRgn(target, clip);
   RECT none{};
@@ -412,11 +410,7 @@ LRESULT dispatch(HWND hwnd, ViewPictRecord& r, UINT message, WPARAM wParam, LPAR
       r.clientWidth = LOWORD(lParam);
       r.clientHeight = HIWORD(lParam);
       PictureEntry p;
-      if (shownPicture(r, p) && p.fitted != 0) {
-        fitPicture(hwnd, r, p);
-        storeFitted(r, p.fitted);
-        r.fittedWidth = r.fittedHeight = 0;
-      }
+      if ((r.style & kViewPictFit) && shownPicture(r, p)) fitDisplay(r, p);  // the copy is remade when painted
       r.offsetX = SHORT(std::clamp<int>(r.offsetX, 0, std::max(0, r.displayWidth - r.clientWidth)));
       r.offsetY = SHORT(std::clamp<int>(r.offsetY, 0, std::max(0, r.displayHeight - r.clientHeight)));
       setScrollBars(hwnd, r);

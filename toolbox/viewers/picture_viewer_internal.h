@@ -20,7 +20,6 @@ struct ViewPictRecord {
   WORD pictureCount, frameCount;
   SHORT clickX, clickY;
   WORD clientWidth, clientHeight;
-  WORD fittedWidth, fittedHeight;
   WORD stepX, stepY;
   WORD stepsWide, stepsHigh;
   WORD displayWidth, displayHeight;
@@ -31,7 +30,10 @@ struct ViewPictRecord {
 // Loads one picture into the entry by its flags (file, resource, handle; BMP, PCX, GIF, icon);
 // the load result (0 loaded, 1 nothing, 2 decoder or memory, 3 and 4 GIF errors).
 SHORT loadPicture(HWND hwnd, ViewPictRecord& r, PictureEntry& entry, LPARAM name, bool first);
-// Makes the entry's fitted bitmap for the client size; 1, or 0 when none could be made.
+// Sets the display size to the entry's picture fitted to the client size.
+void fitDisplay(ViewPictRecord& r, const PictureEntry& entry);
+// Makes the entry's fitted bitmap for the client size, not yet stretched into; 1, or 0 when none
+// could be made.
 SHORT fitPicture(HWND hwnd, ViewPictRecord& r, PictureEntry& entry);
 // Releases every picture and frame.
 void freeAll(ViewPictRecord& r);

@@ -174,6 +174,17 @@ TEST_F(PictureViewerTest, ShowOnceAnimationAndPalettes) {
     shown += pixel(v, 5, 5) == kRed ? "R" : pixel(v, 5, 5) == kBlue ? "B" : "?";
   }
   EXPECT_EQ(shown, "BRBBB");  // the show-once frame is spent after its showing
+  // Fitted, each frame's picture is stretched into its own copy.
+  HWND fitted = viewer(kViewPictFit, 20, 20);
+  FrameDef both[] = {{red.c_str(), 0, {0, 0}, -1}, {blue.c_str(), 0, {0, 0}, -1}};
+  AnimationDef fittedAnimation{2, 100, both};
+  EXPECT_EQ(SendMessage(fitted, VIEWPICT_ANIMATE, 0, reinterpret_cast<LPARAM>(&fittedAnimation)), 0);
+  std::string fittedShown;
+  for (int tick = 0; tick < 3; ++tick) {
+    fittedShown += pixel(fitted, 15, 15) == kRed ? "R" : pixel(fitted, 15, 15) == kBlue ? "B" : "?";
+    PltTestAdvance(100);
+  }
+  EXPECT_EQ(fittedShown, "RBR");
   SendMessage(v, VIEWPICT_PAUSE, 0, 0);
   PltTestAdvance(500);
   EXPECT_EQ(pixel(v, 5, 5), kBlue);
