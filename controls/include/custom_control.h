@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "kernel/memory.h"
 #include "wintypes.h"
 
@@ -126,25 +127,17 @@ inline void putText(BYTE* p, int offset, int size, const char* text) {
 
 // A style dialog's parameter block and the host's style record it names, both locked while in
 // use (valid() is false when either cannot be locked).
-struct LockedStyle {
-  HGLOBAL params = 0;
-  HGLOBAL style = 0;
-  BYTE* paramBytes = nullptr;
-  BYTE* styleBytes = nullptr;
+class LockedStyle {
+ public:
+  explicit LockedStyle(HGLOBAL block)
+      : params_(block), style_(params_ ? HGLOBAL(ctl::getWord(params_.get(), ctl::kParamStyle)) : HGLOBAL(0)) {}
+  bool valid() const { return bool(style_); }
+  BYTE* paramBytes() const { return params_.get(); }
+  BYTE* styleBytes() const { return style_.get(); }
 
-  explicit LockedStyle(HGLOBAL block) : params(block) {
-    paramBytes = params != 0 ? static_cast<BYTE*>(GlobalLock(params)) : nullptr;
-    if (paramBytes == nullptr) return;
-    style = ctl::getWord(paramBytes, ctl::kParamStyle);
-    styleBytes = style != 0 ? static_cast<BYTE*>(GlobalLock(style)) : nullptr;
-  }
-  ~LockedStyle() {
-    if (styleBytes != nullptr) GlobalUnlock(style);
-    if (paramBytes != nullptr) GlobalUnlock(params);
-  }
-  LockedStyle(const LockedStyle&) = delete;
-  LockedStyle& operator=(const LockedStyle&) = delete;
-  bool valid() const { return styleBytes != nullptr; }
+ private:
+  platform::LockedBlock<BYTE> params_;
+  platform::LockedBlock<BYTE> style_;
 };
 
 }  // namespace ctl

@@ -24,11 +24,11 @@ void initDialog(HWND dialog, const StyleDialog& kind, HGLOBAL params) {
   LockedStyle record(params);
   if (!record.valid()) return;
   char text[kIdTextSize] = {};
-  auto idToStr = ctl::getProc<ctl::IDTOSTRPROC>(record.paramBytes, ctl::kParamIdToStr);
-  if (idToStr != nullptr) idToStr(ctl::getWord(record.styleBytes, ctl::kStyleId), text, sizeof text);
+  auto idToStr = ctl::getProc<ctl::IDTOSTRPROC>(record.paramBytes(), ctl::kParamIdToStr);
+  if (idToStr != nullptr) idToStr(ctl::getWord(record.styleBytes(), ctl::kStyleId), text, sizeof text);
   text[sizeof text - 1] = '\0';
   SetDlgItemText(dialog, kind.idEdit, text);
-  DWORD style = ctl::getDword(record.styleBytes, ctl::kStyleStyle);
+  DWORD style = ctl::getDword(record.styleBytes(), ctl::kStyleStyle);
   CheckDlgButton(dialog, kind.bitCheck, (style & kind.bit) != 0 ? 1 : 0);
 }
 
@@ -38,12 +38,12 @@ void storeStyle(HWND dialog, const StyleDialog& kind) {
   if (!record.valid()) return;
   char text[kIdTextSize] = {};
   GetDlgItemText(dialog, kind.idEdit, text, sizeof text);
-  auto strToId = ctl::getProc<ctl::STRTOIDPROC>(record.paramBytes, ctl::kParamStrToId);
-  if (strToId != nullptr) ctl::putWord(record.styleBytes, ctl::kStyleId, HIWORD(strToId(text)));
-  DWORD style = ctl::getDword(record.styleBytes, ctl::kStyleStyle);
+  auto strToId = ctl::getProc<ctl::STRTOIDPROC>(record.paramBytes(), ctl::kParamStrToId);
+  if (strToId != nullptr) ctl::putWord(record.styleBytes(), ctl::kStyleId, HIWORD(strToId(text)));
+  DWORD style = ctl::getDword(record.styleBytes(), ctl::kStyleStyle);
   if (IsDlgButtonChecked(dialog, kind.bitCheck) != 0) style |= kind.bit;
   else style &= ~kind.bit;
-  ctl::putDword(record.styleBytes, ctl::kStyleStyle, style);
+  ctl::putDword(record.styleBytes(), ctl::kStyleStyle, style);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void initDialog(HWND dialog, HGLOBAL params) {
   CENTERDIALOG(dialog, GetParent(dialog));
   LockedStyle record(params);
   if (!record.valid()) return;
-  const DWORD style = ctl::getDword(record.styleBytes, ctl::kStyleStyle);
+  const DWORD style = ctl::getDword(record.styleBytes(), ctl::kStyleStyle);
   CheckDlgButton(dialog, kCaptionCheck, (style & kCaptionBits) == kCaptionBits ? 1 : 0);
   CheckDlgButton(dialog, kMultipleCheck, (style & 0x8) != 0 ? 1 : 0);
   CheckDlgButton(dialog, kCustomCheck, (style & 0x10) != 0 ? 1 : 0);
@@ -38,14 +38,14 @@ void initDialog(HWND dialog, HGLOBAL params) {
 void storeStyle(HWND dialog) {
   LockedStyle record(GetProp(dialog, kProperty));
   if (!record.valid()) return;
-  DWORD style = ctl::getDword(record.styleBytes, ctl::kStyleStyle) & ~static_cast<DWORD>(kStyleBits | WS_DLGFRAME);
+  DWORD style = ctl::getDword(record.styleBytes(), ctl::kStyleStyle) & ~static_cast<DWORD>(kStyleBits | WS_DLGFRAME);
   if (IsDlgButtonChecked(dialog, kByType) != 0) style |= 3;
   else if (IsDlgButtonChecked(dialog, kByText) != 0) style |= 2;
   else style |= 1;
   if (IsDlgButtonChecked(dialog, kMultipleCheck) != 0) style |= 0x8;
   if (IsDlgButtonChecked(dialog, kCustomCheck) != 0) style |= 0x10;
   if (IsDlgButtonChecked(dialog, kCaptionCheck) != 0) style |= kCaptionBits;
-  ctl::putDword(record.styleBytes, ctl::kStyleStyle, style);
+  ctl::putDword(record.styleBytes(), ctl::kStyleStyle, style);
 }
 
 }  // namespace

@@ -21,30 +21,19 @@ constexpr int kGridTextLength = 50;
 class LockedPalette {
  public:
   explicit LockedPalette(HWND window)
-      : colours_(GetWindowWord(window, kWordColours)), cells_(GetWindowWord(window, kWordCells)) {
-    c_ = colours_ != 0 ? static_cast<BYTE*>(GlobalLock(colours_)) : nullptr;
-    r_ = cells_ != 0 ? static_cast<BYTE*>(GlobalLock(cells_)) : nullptr;
-  }
-  ~LockedPalette() {
-    if (c_ != nullptr) GlobalUnlock(colours_);
-    if (r_ != nullptr) GlobalUnlock(cells_);
-  }
-  LockedPalette(const LockedPalette&) = delete;
-  LockedPalette& operator=(const LockedPalette&) = delete;
-  bool valid() const { return c_ != nullptr && r_ != nullptr; }
-  bool coloursValid() const { return c_ != nullptr; }
-  int columns() const { return ctl::getWord(c_, 0); }
-  int rows() const { return ctl::getWord(c_, 2); }
+      : colours_(GetWindowWord(window, kWordColours)), cells_(GetWindowWord(window, kWordCells)) {}
+  bool valid() const { return colours_ && cells_; }
+  bool coloursValid() const { return bool(colours_); }
+  int columns() const { return ctl::getWord(colours_.get(), 0); }
+  int rows() const { return ctl::getWord(colours_.get(), 2); }
   int count() const { return rows() * columns(); }
-  COLORREF colour(int i) const { return ctl::getDword(c_, 4 + 4 * i); }
-  void setColour(int i, COLORREF c) { ctl::putDword(c_, 4 + 4 * i, c); }
-  RECT cell(int i) const { return palette::cellRect(r_, i); }
-  const BYTE* cells() const { return r_; }
+  COLORREF colour(int i) const { return ctl::getDword(colours_.get(), 4 + 4 * i); }
+  void setColour(int i, COLORREF c) { ctl::putDword(colours_.get(), 4 + 4 * i, c); }
+  RECT cell(int i) const { return palette::cellRect(cells_.get(), i); }
+  BYTE* cells() const { return cells_.get(); }
 
  private:
-  HGLOBAL colours_, cells_;
-  BYTE* c_ = nullptr;
-  BYTE* r_ = nullptr;
+  platform::LockedBlock<BYTE> colours_, cells_;
 };
 
 int selected(HWND window) { return GetWindowWord(window, kWordSelected); }
@@ -54,10 +43,7 @@ void layOut(HWND window) {
   if (!p.valid()) return;
   RECT client;
   GetClientRect(window, &client);
-  HGLOBAL cells = GetWindowWord(window, kWordCells);
-  BYTE* r = static_cast<BYTE*>(GlobalLock(cells));
-  palette::layOut(r, p.rows(), p.columns(), client.right, client.bottom);
-  GlobalUnlock(cells);
+  palette::layOut(p.cells(), p.rows(), p.columns(), client.right, client.bottom);
 }
 
 // The selection mark: inverted where it lies, so a second drawing removes it.
@@ -153,16 +139,18 @@ LRESULT create(HWND window) {
   const int n = grid.rows * grid.columns;
   HGLOBAL colours = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4 + 4 * static_cast<DWORD>(n));
   HGLOBAL cells = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8 * static_cast<DWORD>(n));
-  BYTE* c = colours != 0 ? static_cast<BYTE*>(GlobalLock(colours)) : nullptr;
-  if (c == nullptr || cells == 0) {
-    if (colours != 0) GlobalFree(colours);
-    if (cells != 0) GlobalFree(cells);
-    return -1;
+  {
+    platform::LockedBlock<BYTE> c(colours);
+    if (!c || cells == 0) {
+      c.unlock();
+      if (colours != 0) GlobalFree(colours);
+      if (cells != 0) GlobalFree(cells);
+      return -1;
+    }
+    ctl::putWord(c.get(), 0, static_cast<WORD>(grid.columns));
+    ctl::putWord(c.get(), 2, static_cast<WORD>(grid.rows));
+    for (int j = 0; j < n; ++j) ctl::putDword(c.get(), 4 + 4 * j, palette::defaultColour(j, n));
   }
-  ctl::putWord(c, 0, static_cast<WORD>(grid.columns));
-  ctl::putWord(c, 2, static_cast<WORD>(grid.rows));
-  for (int j = 0; j < n; ++j) ctl::putDword(c, 4 + 4 * j, palette::defaultColour(j, n));
-  GlobalUnlock(colours);
   SetWindowWord(window, kWordColours, colours);
   SetWindowWord(window, kWordCells, cells);
   SetWindowWord(window, kWordSelected, 0);
@@ -173,14 +161,15 @@ LRESULT create(HWND window) {
 }
 
 LRESULT setPalette(HWND window, HGLOBAL block) {
-  const BYTE* c = block != 0 ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
-  if (c == nullptr) return 0;
-  // The caller's block: its size is checked before the counts at its start are read.
-  const DWORD size = GlobalSize(block);
-  const DWORD n = size >= 4 ? static_cast<DWORD>(ctl::getWord(c, 0)) * ctl::getWord(c, 2) : 0;
-  const bool fits = n != 0 && n <= palette::kMostCells && size >= 4 + 4 * n;
-  GlobalUnlock(block);
-  if (!fits) return 0;
+  DWORD n = 0;
+  {
+    platform::LockedBlock<BYTE> c(block);
+    if (!c) return 0;
+    // The caller's block: its size is checked before the counts at its start are read.
+    const DWORD size = GlobalSize(block);
+    n = size >= 4 ? static_cast<DWORD>(ctl::getWord(c.get(), 0)) * ctl::getWord(c.get(), 2) : 0;
+    if (n == 0 || n > palette::kMostCells || size < 4 + 4 * n) return 0;
+  }
   HGLOBAL cells = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8 * n);
   if (cells == 0) return 0;
   HGLOBAL previous = SetWindowWord(window, kWordCells, cells);

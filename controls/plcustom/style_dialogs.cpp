@@ -155,16 +155,16 @@ void initDialog(HWND dialog, const StyleDialog& kind, HGLOBAL params) {
   LockedStyle record(params);
   if (!record.valid()) return;
   char text[ctl::kTitleSize] = {};
-  std::memcpy(text, record.styleBytes + ctl::kStyleTitle, ctl::kTitleSize - 1);
+  std::memcpy(text, record.styleBytes() + ctl::kStyleTitle, ctl::kTitleSize - 1);
   SetDlgItemText(dialog, kTitleEdit, text);
   if (kind.idField) {
     char id[ctl::kTitleSize] = {};
-    auto idToStr = ctl::getProc<ctl::IDTOSTRPROC>(record.paramBytes, ctl::kParamIdToStr);
-    if (idToStr != nullptr) idToStr(ctl::getWord(record.styleBytes, ctl::kStyleId), id, sizeof id);
+    auto idToStr = ctl::getProc<ctl::IDTOSTRPROC>(record.paramBytes(), ctl::kParamIdToStr);
+    if (idToStr != nullptr) idToStr(ctl::getWord(record.styleBytes(), ctl::kStyleId), id, sizeof id);
     id[sizeof id - 1] = '\0';
     SetDlgItemText(dialog, kIdEdit, id);
   }
-  const DWORD style = ctl::getDword(record.styleBytes, ctl::kStyleStyle);
+  const DWORD style = ctl::getDword(record.styleBytes(), ctl::kStyleStyle);
   kind.show(dialog, LOWORD(style));
   for (const HighBit& h : kHighBits) check(dialog, h.check, (style & h.bit) != 0);
   if (kind.customColours) check(dialog, kCustomColourCheck, (style & CUST_COLOR) != 0);
@@ -175,14 +175,14 @@ void storeStyle(HWND dialog, const StyleDialog& kind) {
   if (!record.valid()) return;
   char text[ctl::kTitleSize] = {};
   GetDlgItemText(dialog, kTitleEdit, text, sizeof text);
-  ctl::putText(record.styleBytes, ctl::kStyleTitle, ctl::kTitleSize, text);
+  ctl::putText(record.styleBytes(), ctl::kStyleTitle, ctl::kTitleSize, text);
   if (kind.idField) {
     char id[ctl::kTitleSize] = {};
     GetDlgItemText(dialog, kIdEdit, id, sizeof id);
-    auto strToId = ctl::getProc<ctl::STRTOIDPROC>(record.paramBytes, ctl::kParamStrToId);
-    if (strToId != nullptr) ctl::putWord(record.styleBytes, ctl::kStyleId, HIWORD(strToId(id)));
+    auto strToId = ctl::getProc<ctl::STRTOIDPROC>(record.paramBytes(), ctl::kParamStrToId);
+    if (strToId != nullptr) ctl::putWord(record.styleBytes(), ctl::kStyleId, HIWORD(strToId(id)));
   }
-  DWORD style = ctl::getDword(record.styleBytes, ctl::kStyleStyle) & 0xFFFF0000;
+  DWORD style = ctl::getDword(record.styleBytes(), ctl::kStyleStyle) & 0xFFFF0000;
   WORD low = kind.rebuild(dialog);
   if (kind.customColours && checked(dialog, kCustomColourCheck)) low |= CUST_COLOR;
   style |= low;
@@ -190,7 +190,7 @@ void storeStyle(HWND dialog, const StyleDialog& kind) {
     if (checked(dialog, h.check)) style |= h.bit;
     else style &= ~h.bit;
   }
-  ctl::putDword(record.styleBytes, ctl::kStyleStyle, style);
+  ctl::putDword(record.styleBytes(), ctl::kStyleStyle, style);
 }
 
 BOOL styleDialogProc(const StyleDialog& kind, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -24,7 +24,7 @@ constexpr int kFlagChecks[][2] = {{kCustomColours, 0x20}, {kExpandAll, 0x40}, {k
 
 DWORD storedStyle(HWND dialog) {
   LockedStyle record(GetProp(dialog, kProperty));
-  return record.valid() ? ctl::getDword(record.styleBytes, ctl::kStyleStyle) : 0;
+  return record.valid() ? ctl::getDword(record.styleBytes(), ctl::kStyleStyle) : 0;
 }
 
 void enableBoxChoices(HWND dialog, bool on) {
@@ -63,7 +63,7 @@ void initDialog(HWND dialog, HGLOBAL params) {
 void storeStyle(HWND dialog) {
   LockedStyle record(GetProp(dialog, kProperty));
   if (!record.valid()) return;
-  DWORD style = ctl::getDword(record.styleBytes, ctl::kStyleStyle) & ~static_cast<DWORD>(0x3);
+  DWORD style = ctl::getDword(record.styleBytes(), ctl::kStyleStyle) & ~static_cast<DWORD>(0x3);
   const bool topDown = IsDlgButtonChecked(dialog, kTopDown) != 0;
   if (topDown || IsDlgButtonChecked(dialog, kLeftRight) != 0) {
     style |= topDown ? 1 : 2;
@@ -78,7 +78,7 @@ void storeStyle(HWND dialog) {
     if (IsDlgButtonChecked(dialog, id) != 0) style |= static_cast<DWORD>(bit);
     else style &= ~static_cast<DWORD>(bit);
   }
-  ctl::putDword(record.styleBytes, ctl::kStyleStyle, style);
+  ctl::putDword(record.styleBytes(), ctl::kStyleStyle, style);
 }
 
 }  // namespace

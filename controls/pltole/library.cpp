@@ -29,11 +29,11 @@ void initStyleDialog(HWND dialog, HGLOBAL params) {
   LockedStyle record(params);
   if (!record.valid()) return;
   char id[kIdTextSize] = {};
-  auto idToStr = ctl::getProc<ctl::IDTOSTRPROC>(record.paramBytes, ctl::kParamIdToStr);
-  if (idToStr != nullptr) idToStr(ctl::getWord(record.styleBytes, ctl::kStyleId), id, sizeof id);
+  auto idToStr = ctl::getProc<ctl::IDTOSTRPROC>(record.paramBytes(), ctl::kParamIdToStr);
+  if (idToStr != nullptr) idToStr(ctl::getWord(record.styleBytes(), ctl::kStyleId), id, sizeof id);
   id[sizeof id - 1] = '\0';
   SetDlgItemText(dialog, kIdEdit, id);
-  const DWORD style = ctl::getDword(record.styleBytes, ctl::kStyleStyle);
+  const DWORD style = ctl::getDword(record.styleBytes(), ctl::kStyleStyle);
   const int fit = (style & pltole::OLES_BESTFIT) != 0 ? kBestFit : (style & pltole::OLES_FITTED) != 0 ? kFitted : kOriginal;
   CheckRadioButton(dialog, kOriginal, kBestFit, fit);
   CheckDlgButton(dialog, kHorizontal, (style & WS_HSCROLL) != 0 ? 1 : 0);
@@ -45,14 +45,14 @@ void storeStyle(HWND dialog) {
   if (!record.valid()) return;
   char id[kIdTextSize] = {};
   GetDlgItemText(dialog, kIdEdit, id, kIdTextSize);
-  auto strToId = ctl::getProc<ctl::STRTOIDPROC>(record.paramBytes, ctl::kParamStrToId);
-  if (strToId != nullptr) ctl::putWord(record.styleBytes, ctl::kStyleId, HIWORD(strToId(id)));
-  DWORD style = ctl::getDword(record.styleBytes, ctl::kStyleStyle) & ~(pltole::OLES_FITTED | pltole::OLES_BESTFIT);
+  auto strToId = ctl::getProc<ctl::STRTOIDPROC>(record.paramBytes(), ctl::kParamStrToId);
+  if (strToId != nullptr) ctl::putWord(record.styleBytes(), ctl::kStyleId, HIWORD(strToId(id)));
+  DWORD style = ctl::getDword(record.styleBytes(), ctl::kStyleStyle) & ~(pltole::OLES_FITTED | pltole::OLES_BESTFIT);
   if (IsDlgButtonChecked(dialog, kBestFit) != 0) style |= pltole::OLES_BESTFIT;
   else if (IsDlgButtonChecked(dialog, kFitted) != 0) style |= pltole::OLES_FITTED;
   style = IsDlgButtonChecked(dialog, kHorizontal) != 0 ? (style | WS_HSCROLL) : (style & ~WS_HSCROLL);
   style = IsDlgButtonChecked(dialog, kVertical) != 0 ? (style | WS_VSCROLL) : (style & ~WS_VSCROLL);
-  ctl::putDword(record.styleBytes, ctl::kStyleStyle, style);
+  ctl::putDword(record.styleBytes(), ctl::kStyleStyle, style);
 }
 
 }  // namespace
