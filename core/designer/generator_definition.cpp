@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "designer/designer_state.h"
+#include "designer/generator_compile.h"
 #include "designer/generator_settings.h"
 #include "model/file_commands.h"
 #include "forms/script_api.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kNameBuffer = 128;
 constexpr int kWidestCounted = 50;
-constexpr int kCompilerString = 30;
 constexpr char kOverwriteCaption[] = "Corvanta";
 constexpr WORD kFieldText = 0, kFieldLong = 1, kFieldDouble = 2, kFieldDate = 4;
 
@@ -247,30 +247,6 @@ std::string withExtension(const char* name, const char* extension) {
   return text;
 }
 
-bool fileExists(const std::string& name) {
-  OFSTRUCT of{};
-  return OpenFile(name.c_str(), &of, OF_EXIST) != HFILE_ERROR;
-}
-
-bool writeText(const std::string& file, const std::string& text) {
-  HFILE handle = _lcreat(file.c_str(), 0);
-  if (handle == HFILE_ERROR) return false;
-  LONG written = _hwrite(handle, text.data(), static_cast<LONG>(text.size()));
-  _lclose(handle);
-  return written == static_cast<LONG>(text.size());
-}
-
-void startCompiler(HWND formWindow, const std::string& script) {
-  char compiler[14] = {}, path[kNameBuffer] = {};
-  if (LoadString(task().host.instance, kCompilerString, compiler, sizeof compiler) == 0) {
-    lstrcpy(compiler, "PLTCOMP.EXE");
-  }
-  MODULEDIRFILE(formWindow, compiler, path);
-  std::string command = std::string(path) + " " + script + " /C";
-  HINSTANCE started = WinExec(command.c_str(), SW_HIDE);
-  if (started > 32) PltWaitForProgram(started, 30000);
-}
-
 // Builds and saves the form and writes and compiles its script; 1 when the form was saved.
 WORD generate(HWND formWindow, const FormDefinition& definition, const FormGenSettings& settings, LPSTR output) {
   HGLOBAL record = newGeneratedRecord(settings);
@@ -289,7 +265,7 @@ WORD generate(HWND formWindow, const FormDefinition& definition, const FormGenSe
   if (saved == 0) return 0;
   std::string script = output;
   script.back() = 'S';
-  if (writeText(script, buildPanelScript(definition))) startCompiler(formWindow, script);
+  if (writeGeneratorFile(script, {buildPanelScript(definition)})) runScriptCompiler(formWindow, script, "/C", 30000);
   return saved;
 }
 
@@ -330,7 +306,7 @@ WORD FORMFROMDEFINITION(HWND formWindow, LPSTR definitionFile, LPSTR outputName)
   if (readFormDefinition(formWindow, script::kDescriptionTable, &definition)) {
     std::string form = withExtension(outputName, ".PLT"), script = withExtension(outputName, ".PLS");
     bool go = true;
-    if (fileExists(form) || fileExists(script)) {
+    if (generatorFileExists(form) || generatorFileExists(script)) {
       char message[2 * kNameBuffer + 80];
       wsprintf(message, "%s and/or %s already exist. Continuing will overwrite these files.", form.c_str(),
                script.c_str());

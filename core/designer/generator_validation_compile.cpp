@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "designer/generator_compile.h"
 #include "designer/generator_validation.h"
 #include "designer/generator_validation_state.h"
 #include "forms/field_checking.h"
@@ -20,7 +21,6 @@ namespace plt::designer {
 
 namespace {
 
-constexpr int kCompilerString = 30;
 constexpr DWORD kCompileDeadlineMs = 60000;
 constexpr WORD kDataFieldCheckOff = 0x4000;
 
@@ -30,39 +30,19 @@ struct ValidationTask {
 };
 ValidationTask& validationTask() { return task().validationGenerator.get<ValidationTask>(); }
 
-bool fileExists(const std::string& name) {
-  OFSTRUCT of{};
-  return OpenFile(name.c_str(), &of, OF_EXIST) != HFILE_ERROR;
-}
-
 void deleteFile(const std::string& name) {
   OFSTRUCT of{};
   OpenFile(name.c_str(), &of, OF_DELETE);
 }
 
-bool writeSource(const std::string& file, const std::string& first, const std::string& second) {
-  HFILE handle = _lcreat(file.c_str(), 0);
-  if (handle == HFILE_ERROR) return false;
-  bool written = _hwrite(handle, first.data(), static_cast<LONG>(first.size())) == static_cast<LONG>(first.size()) &&
-                 _hwrite(handle, second.data(), static_cast<LONG>(second.size())) == static_cast<LONG>(second.size());
-  _lclose(handle);
-  return written;
-}
-
 // Runs the compiler on the source hidden, with the wait cursor, until it ends; false when it did
 // not start (the source is then deleted).
 bool runCompiler(const std::string& source) {
-  char compiler[14] = {}, path[144] = {};
-  if (LoadString(task().host.instance, kCompilerString, compiler, sizeof compiler) == 0) lstrcpy(compiler, "PLTCOMP.EXE");
-  MODULEDIRFILE(task().host.mainWindow, compiler, path);
-  std::string command = std::string(path) + " " + source + " /ACHIR";
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-  HINSTANCE started = WinExec(command.c_str(), SW_HIDE);
-  if (started > 32) PltWaitForProgram(started, kCompileDeadlineMs);
+  bool started = runScriptCompiler(task().host.mainWindow, source, "/ACHIR", kCompileDeadlineMs);
   SetCursor(previous);
-  if (started > 32) return true;
-  deleteFile(source);
-  return false;
+  if (!started) deleteFile(source);
+  return started;
 }
 
 // COMPILEVALIDATIONCODE: the compiled library of the declarations and the body in a new
@@ -71,7 +51,7 @@ HGLOBAL compileValidationCode(const std::string& declarations, const std::string
   std::string source = validationWorkFile("~CTRL.PLS"), library = validationWorkFile("~CTRL.PLX");
   HGLOBAL block = 0;
   deleteFile(library);
-  if (writeSource(source, declarations, body) && runCompiler(source) && fileExists(library)) {
+  if (writeGeneratorFile(source, {declarations, body}) && runCompiler(source) && generatorFileExists(library)) {
     std::vector<char> bytes;
     HFILE file = _lopen(library.c_str(), READ);
     LONG size = file != HFILE_ERROR ? _llseek(file, 0, 2) : -1;
@@ -162,8 +142,8 @@ std::string validationWorkFile(const char* name) {
 bool TESTCOMPILE(const std::string& text) {
   std::string source = validationWorkFile("~CTRL.PLS"), library = validationWorkFile("~CTRL.PLX");
   deleteFile(library);
-  if (!writeSource(source, text, "") || !runCompiler(source)) return false;
-  if (!fileExists(library)) return false;
+  if (!writeGeneratorFile(source, {text}) || !runCompiler(source)) return false;
+  if (!generatorFileExists(library)) return false;
   deleteFile(library);
   return true;
 }
