@@ -35,6 +35,14 @@ WORD groupOfAlias(const FormDefinition& definition, const std::string& alias) {
   return 0;
 }
 
+// A name as a script string literal: its quotes doubled, so that a name cannot end the literal
+// and add statements to the generated script.
+std::string literal(const std::string& name) {
+  std::string text = "\"";
+  for (char c : name) text += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return text + "\"";
+}
+
 }  // namespace
 
 void describeColumnType(int type, int32_t p, int32_t length, int32_t s, ColumnDescriptor* c) {
@@ -109,14 +117,14 @@ std::string buildPanelScript(const FormDefinition& definition) {
       keys += columns[k].column;
     }
     std::string group = std::to_string(columns[i].group);
-    line("  Pid" + group + "=PanelAccess(hWnd," + group + ",\"" + columns[i].alias + "\",ConnectNb,\"" + keys +
-         "\",\"" + columns[i].table + "\")");
-    if (!keys.empty()) line("  PanelSetOrderBy(Pid" + group + ",\"" + keys + "\")");
+    line("  Pid" + group + "=PanelAccess(hWnd," + group + "," + literal(columns[i].alias) + ",ConnectNb," +
+         literal(keys) + "," + literal(columns[i].table) + ")");
+    if (!keys.empty()) line("  PanelSetOrderBy(Pid" + group + "," + literal(keys) + ")");
   }
   for (const DefinitionLink& link : definition.links) {
     line("  Ok=PanelLink(Pid" + std::to_string(groupOfAlias(definition, link.parent)) + ",Pid" +
-         std::to_string(groupOfAlias(definition, link.child)) + ",\"" + link.parentColumn + "\",\"" +
-         link.childColumn + "\")");
+         std::to_string(groupOfAlias(definition, link.child)) + "," + literal(link.parentColumn) + "," +
+         literal(link.childColumn) + ")");
   }
   line("  NbRows=PanelRequest(Pid1)");
   line("END SUB");

@@ -108,6 +108,24 @@ TEST(DefinitionColumnTest, SqlTypesGiveValueTypesAndLengths) {
   }
 }
 
+// Names from a definition file stay inside their script literals: a quote in one is doubled.
+TEST(DefinitionScriptTest, QuotesInNamesAreDoubled) {
+  designer::FormDefinition definition;
+  designer::ColumnDescriptor c;
+  c.group = 1;
+  c.alias = "A\"):Kill(\"X";
+  c.table = "T\"";
+  c.column = "K\"EY";
+  c.key = 1;
+  definition.columns.push_back(c);
+  definition.links.push_back({c.alias, c.alias, "P\"", "C"});
+  std::string script = designer::buildPanelScript(definition);
+  EXPECT_NE(script.find("  Pid1=PanelAccess(hWnd,1,\"A\"\"):Kill(\"\"X\",ConnectNb,\"K\"\"EY\",\"T\"\"\")\r\n"),
+            std::string::npos) << script;
+  EXPECT_NE(script.find("  PanelSetOrderBy(Pid1,\"K\"\"EY\")\r\n"), std::string::npos);
+  EXPECT_NE(script.find("  Ok=PanelLink(Pid1,Pid1,\"P\"\"\",\"C\")\r\n"), std::string::npos);
+}
+
 // A checked input box: its name, input type, checking mode and text.
 struct CheckedBox {
   const char* name;
