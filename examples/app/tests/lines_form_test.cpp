@@ -7,12 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "example_form_fixture.h"
-#include "x_screen.h"
+#include "player_click.h"
 
 namespace {
 
@@ -70,40 +68,13 @@ TEST_F(LinesFormTest, TheMasterDrivesItsLinesAndNewLinesAreSaved) {
 // customer, which changes the pixels of the customer box.
 TEST(LinesFormUnderXvfb, NextShowsAnotherOrder) {
   ExampleCopy copy;
-  std::string view = buildPath("bin/view");
-  if (access(view.c_str(), X_OK) != 0 || copy.dir().empty()) GTEST_SKIP() << "player or example not built";
+  if (access(buildPath("bin/view").c_str(), X_OK) != 0 || copy.dir().empty()) GTEST_SKIP() << "player or example not built";
   XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
-  fs::path here = fs::current_path();
-  fs::current_path(copy.dir());
-  pid_t app = spawnProgram({view, (copy.dir() / "LINES.PLT").string()},
-                           {"DISPLAY=" + server.display(), "PELTRA_DISPLAY=sdl", "ASAN_OPTIONS=detect_leaks=0"});
-  fs::current_path(here);
-  ASSERT_GT(app, 0);
-  std::string dump = (copy.dir() / "screen.xwd").string();
   constexpr uint32_t kBackground = 0xF0ECE0;  // RGB(240, 236, 224), the form's colour
-  Screen before, after;
-  using Clock = std::chrono::steady_clock;
-  server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return s.count(kBackground) >= 1000; });
-  int left = 60 + GetSystemMetrics(SM_CXFRAME), top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
-  server.xdotool({"mousemove", std::to_string(left + 148), std::to_string(top + 165)});
-  server.xdotool({"click", "1"});
-  auto customerBoxDiffers = [&] {
-    long differing = 0;
-    for (int y = top + 10; y < top + 34; ++y)
-      for (int x = left + 140; x < left + 380; ++x) differing += before.at(x, y) != after.at(x, y);
-    return differing;
-  };
-  long differing = 0;
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
-  while (differing < 40 && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    if (server.shoot(dump, &after)) differing = customerBoxDiffers();
-  }
-  server.xdotool({"key", "alt+F4"});
-  if (waitForExit(app, 20000) < 0) stopProgram(app);
-  EXPECT_GT(before.count(kBackground), 1000) << "the order lines form was not shown";
-  EXPECT_GT(differing, 40) << "Next did not change the customer shown";
+  PlayerClick run = clickFormInPlayer(copy, server, "LINES.PLT", kBackground, POINT{148, 165}, RECT{140, 10, 380, 34}, 40);
+  EXPECT_GT(run.backgroundPixels, 1000) << "the order lines form was not shown";
+  EXPECT_GT(run.differing, 40) << "Next did not change the customer shown";
 }
 
 }  // namespace

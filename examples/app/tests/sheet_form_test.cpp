@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 
 #include "example_form_fixture.h"
 #include "model/sheet_object.h"
 #include "pltdll/sheet_window_exports.h"
-#include "x_screen.h"
+#include "player_click.h"
 
 namespace {
 
@@ -69,41 +67,13 @@ TEST_F(SheetFormTest, FillTotalAndClicksWorkOnTheSheet) {
 // changes the pixels of its cells.
 TEST(SheetFormUnderXvfb, FillShowsTheBudget) {
   ExampleCopy copy;
-  std::string view = buildPath("bin/view");
-  if (access(view.c_str(), X_OK) != 0 || copy.dir().empty()) GTEST_SKIP() << "player or example not built";
+  if (access(buildPath("bin/view").c_str(), X_OK) != 0 || copy.dir().empty()) GTEST_SKIP() << "player or example not built";
   XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
-  fs::path here = fs::current_path();
-  fs::current_path(copy.dir());
-  pid_t app = spawnProgram({view, (copy.dir() / "SHEET.PLT").string()},
-                           {"DISPLAY=" + server.display(), "PELTRA_DISPLAY=sdl", "ASAN_OPTIONS=detect_leaks=0"});
-  fs::current_path(here);
-  ASSERT_GT(app, 0);
-  std::string dump = (copy.dir() / "screen.xwd").string();
   constexpr uint32_t kBackground = 0xF0F8F0;  // RGB(240, 248, 240), the form's colour
-  Screen before, after;
-  server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return s.count(kBackground) >= 1000; });
-  int left = 60 + GetSystemMetrics(SM_CXFRAME), top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
-  server.xdotool({"mousemove", std::to_string(left + 50), std::to_string(top + 188)});
-  server.xdotool({"click", "1"});
-  auto cellsDiffer = [&] {
-    long differing = 0;
-    for (int y = top + 10; y < top + 160; ++y)
-      for (int x = left + 12; x < left + 380; ++x) differing += before.at(x, y) != after.at(x, y);
-    return differing;
-  };
-  long differing = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (differing < 200 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    if (server.shoot(dump, &after)) differing = cellsDiffer();
-  }
-  std::error_code ignored;
-  fs::copy_file(dump, buildPath("examples/sheet_form_xvfb.xwd"), fs::copy_options::overwrite_existing, ignored);
-  server.xdotool({"key", "alt+F4"});
-  if (waitForExit(app, 20000) < 0) stopProgram(app);
-  EXPECT_GT(before.count(kBackground), 1000) << "the spreadsheet form was not shown";
-  EXPECT_GT(differing, 200) << "Fill did not change the sheet shown";
+  PlayerClick run = clickFormInPlayer(copy, server, "SHEET.PLT", kBackground, POINT{50, 188}, RECT{12, 10, 380, 160}, 200, buildPath("examples/sheet_form_xvfb.xwd"));
+  EXPECT_GT(run.backgroundPixels, 1000) << "the spreadsheet form was not shown";
+  EXPECT_GT(run.differing, 200) << "Fill did not change the sheet shown";
 }
 
 }  // namespace
