@@ -78,7 +78,9 @@ WORD runStyleDialog(HWND formWindow, bool defaults, int templateId, DLGPROC proc
     task().designer.frameStyle = frameOf(w.style);
     task().designer.alignment = alignmentOf(w.style);
   } else if (!useDefaults) {
-    if (LockedBlock<> block{props}; block && GlobalSize(props) >= bytes) std::memcpy(block.get(), w.style, bytes);
+    LockedBlock<> block{props};
+    if (!block || GlobalSize(props) < bytes) return 0;
+    std::memcpy(block.get(), w.style, bytes);
   }
   return 1;
 }

@@ -55,6 +55,19 @@ TEST_F(StyleTest, AnOldFrameOpensWithAllSidesAndIsStoredWithTheMarker) {
   EXPECT_EQ(u32At(box, style::kFrameStyle), MAKELONG(0x0006, 0x8000 | 0x0D00 | 4));
 }
 
+TEST_F(StyleTest, AStyleThatCannotBeStoredAnswersNothingChanged) {
+  int16_t box = draw(kKindRectangle, 30, 30, 90, 90);
+  steps().own(surface_);
+  steps().add([&](HWND dialog) {
+    FormView view(form());
+    HGLOBAL props = view.object(box).props();
+    ASSERT_EQ(GlobalReAlloc(props, 2, GMEM_MOVEABLE), props);  // too small for a style now
+    press(dialog, IDOK);
+  });
+  EXPECT_EQ(EDITFRAMESTYLE(surface_, false), 0);
+  EXPECT_TRUE(steps().done());
+}
+
 TEST_F(StyleTest, AllSidesSetsTheFourBoxes) {
   int16_t box = draw(kKindRectangle, 30, 30, 90, 90);
   setU32At(box, style::kFrameStyle, MAKELONG(0, 0x8100));
