@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "designer/designer_state.h"
+#include "designer/dialog_controls.h"
 #include "designer/key_names.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
@@ -43,8 +44,6 @@ std::string workName() {
 bool isPanel() { return workRecord().kind() == kKindPanel; }
 bool isMain() { return strcasecmp(workName().c_str(), "Main") == 0; }
 
-void check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? 1 : 0); }
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) != 0; }
 
 void disable(HWND dialog, std::initializer_list<int> ids) {
   for (int id : ids) EnableWindow(GetDlgItem(dialog, id), FALSE);

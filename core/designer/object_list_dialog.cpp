@@ -9,6 +9,7 @@
 
 #include "designer/attributes_dialog.h"
 #include "designer/designer_state.h"
+#include "designer/dialog_controls.h"
 #include "designer/property_dialogs.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
@@ -37,9 +38,9 @@ HWND list(HWND dialog) { return GetDlgItem(dialog, kList); }
 int selectedLine(HWND dialog) { return static_cast<int>(SendMessage(list(dialog), LB_GETCURSEL, 0, 0)); }
 
 void enableButtons(HWND dialog, bool on) {
-  EnableWindow(GetDlgItem(dialog, kPropertiesButton), on ? TRUE : FALSE);
-  EnableWindow(GetDlgItem(dialog, kDeleteButton), on ? TRUE : FALSE);
-  EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
+  enable(dialog, kPropertiesButton, on);
+  enable(dialog, kDeleteButton, on);
+  enable(dialog, IDOK, true);
 }
 
 // Empties and refills the list; `select` is the line to select afterwards (-1 none).
@@ -240,10 +241,7 @@ PLT_API BOOL FIDSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     case kPropertiesButton: {
       int line = selectedLine(dialog);
       if (line < 0) return TRUE;
-      EnableWindow(dialog, FALSE);
-      OPENOBJECTPROPERTIES(surface, line, dialog);
-      EnableWindow(dialog, TRUE);
-      SetFocus(dialog);
+      overDisabled(dialog, dialog, [&] { OPENOBJECTPROPERTIES(surface, line, dialog); });
       return TRUE;
     }
     case kDeleteButton: {

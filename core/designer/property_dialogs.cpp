@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "designer/designer_state.h"
+#include "designer/dialog_controls.h"
 #include "designer/small_dialogs.h"
 #include "designer/table_definition_dialog.h"
 #include "designer/status_line.h"
@@ -34,7 +35,6 @@ DWORD windowStyle() { return getU32(block(), control::kWindowStyle); }
 void setStyle(DWORD value) { putU32(block(), control::kWindowStyle, value); }
 WORD word(size_t offset) { return getU16(block(), offset); }
 void setWord(size_t offset, WORD value) { putU16(block(), offset, value); }
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) != 0; }
 
 constexpr WORD kButtonStyles[5] = {0, 3, 9, 4, 11};
 
@@ -75,25 +75,23 @@ DWORD comboStyle(bool withEdit, bool sorted) {
 // The object's items in the multi-line editor; the list-edited flag on OK.
 void editItems(HWND dialog) {
   PropertyWork& w = work();
-  EnableWindow(dialog, FALSE);
-  if (EDITLISTITEMSDLG(w.surface, w.index) == 1) w.listEdited = true;
-  EnableWindow(dialog, TRUE);
-  SetFocus(dialog);
+  overDisabled(dialog, dialog, [&w] {
+    if (EDITLISTITEMSDLG(w.surface, w.index) == 1) w.listEdited = true;
+  });
 }
 
 // An option list's items as one text with ";" between them, edited as such.
 void editOptionItems(HWND dialog) {
   PropertyWork& w = work();
   HGLOBAL text = GETOBJECTDATATEXTSEP(formOfWindow(w.surface), w.index, ';', '\r');
-  EnableWindow(dialog, FALSE);
-  if (EDITDATATEXTDLG(dialog, &text) == 1) {
-    _SETDATA(w.surface, static_cast<int16_t>(w.index), text, kDataText, 0);
-    w.listEdited = true;
-  } else if (text != 0) {
-    GlobalFree(text);
-  }
-  EnableWindow(dialog, TRUE);
-  SetFocus(dialog);
+  overDisabled(dialog, dialog, [&] {
+    if (EDITDATATEXTDLG(dialog, &text) == 1) {
+      _SETDATA(w.surface, static_cast<int16_t>(w.index), text, kDataText, 0);
+      w.listEdited = true;
+    } else if (text != 0) {
+      GlobalFree(text);
+    }
+  });
 }
 
 // The object's stored data becomes `text` (the old text freed), so that it outlives the window.

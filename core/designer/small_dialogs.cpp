@@ -7,6 +7,7 @@
 #include "user/dlgs.h"
 #include "designer/attributes_dialog.h"
 #include "designer/designer_state.h"
+#include "designer/dialog_controls.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/locked_block.h"
@@ -91,11 +92,7 @@ void readPanelName(HWND dialog) {
 
 // Runs the attributes dialog over a disabled dialog and gives the focus back.
 void attributesOver(HWND dialog, int index) {
-  HWND focus = GetFocus();
-  EnableWindow(dialog, FALSE);
-  ATTRIBUTESDLG(state().target.surface, index);
-  EnableWindow(dialog, TRUE);
-  SetFocus(focus);
+  overDisabled(dialog, GetFocus(), [index] { ATTRIBUTESDLG(state().target.surface, index); });
 }
 
 }  // namespace
@@ -246,14 +243,13 @@ PLT_API BOOL PANELDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case kAttributes: {
       HWND focus = GetFocus();
       readPanelName(dialog);
-      EnableWindow(dialog, FALSE);
-      int index = ensurePanel(d.target.surface);
-      if (index >= 0) {
-        namePanel(d.target.surface, index);
-        ATTRIBUTESDLG(d.target.surface, index);
-      }
-      EnableWindow(dialog, TRUE);
-      SetFocus(focus);
+      overDisabled(dialog, focus, [&d] {
+        int index = ensurePanel(d.target.surface);
+        if (index >= 0) {
+          namePanel(d.target.surface, index);
+          ATTRIBUTESDLG(d.target.surface, index);
+        }
+      });
       return TRUE;
     }
     default: return FALSE;

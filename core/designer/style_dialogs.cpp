@@ -6,6 +6,7 @@
 
 #include "designer/attributes_dialog.h"
 #include "designer/designer_state.h"
+#include "designer/dialog_controls.h"
 #include "designer/menu_objects.h"
 #include "designer/small_dialogs.h"
 #include "model/form_record.h"
@@ -37,10 +38,6 @@ constexpr int kHScroll = 222, kVScroll = 223, kClip = 224, kFormEvents = 220, kB
 
 StyleWork& work() { return state().styles; }
 
-void check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? 1 : 0); }
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) != 0; }
-void toggle(HWND dialog, int id) { check(dialog, id, !checked(dialog, id)); }
-void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
 
 DWORD frameOf(const uint8_t* style) { return getU32(style, style::kFrameStyle); }
 void setFrame(uint8_t* style, DWORD frame) { putU32(style, style::kFrameStyle, frame); }
@@ -315,21 +312,19 @@ void toggleSystemMenu(HWND dialog) {
 
 void runFormEvents(HWND dialog) {
   HWND form = state().formStyle.window;
-  EnableWindow(dialog, FALSE);
-  int index = FINDMENUOBJECT(form, "Main");
-  if (index < 0) index = ADDMENUOBJECT(form, "Main");
-  if (index >= 0) ATTRIBUTESDLG(form, index);
-  EnableWindow(dialog, TRUE);
-  SetFocus(dialog);
+  overDisabled(dialog, dialog, [form] {
+    int index = FINDMENUOBJECT(form, "Main");
+    if (index < 0) index = ADDMENUOBJECT(form, "Main");
+    if (index >= 0) ATTRIBUTESDLG(form, index);
+  });
 }
 
 void chooseBackColour(HWND dialog) {
   FormStyleWork& f = state().formStyle;
-  EnableWindow(dialog, FALSE);
-  state().colourSlot = f.colour;
-  if (CHOOSEDESIGNERCOLOR(dialog) == 1) f.colour = state().colourSlot;
-  EnableWindow(dialog, TRUE);
-  SetFocus(dialog);
+  overDisabled(dialog, dialog, [&f, dialog] {
+    state().colourSlot = f.colour;
+    if (CHOOSEDESIGNERCOLOR(dialog) == 1) f.colour = state().colourSlot;
+  });
 }
 
 void readFormStyle(HWND dialog) {

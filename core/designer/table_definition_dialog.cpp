@@ -6,6 +6,7 @@
 #include <string>
 
 #include "designer/designer_state.h"
+#include "designer/dialog_controls.h"
 #include "designer/property_dialogs.h"
 #include "model/form_record.h"
 #include "model/locked_block.h"
@@ -47,8 +48,6 @@ std::string columnTitle(const Copy& copy, int n) {
   return std::string(title, strnlen(title, table::kColumnTitleWidth - 1));
 }
 
-void check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? 1 : 0); }
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) != 0; }
 UINT number(HWND dialog, int id) { return GetDlgItemInt(dialog, id, nullptr, FALSE); }
 
 void showColumn(HWND dialog, const Copy& copy) {
@@ -287,15 +286,11 @@ PLT_API BOOL TABLEDEFPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
       copy.setU16(table::kTextColor, index);
       return TRUE;
     }
-    case kEditContents: {
-      HWND focus = GetFocus();
-      EnableWindow(dialog, FALSE);
-      if (EDITLISTITEMSDLG(w.formWindow, currentObject(w.formWindow)) == 1)
-        w.contentsEdited = true;
-      EnableWindow(dialog, TRUE);
-      SetFocus(focus);
+    case kEditContents:
+      overDisabled(dialog, GetFocus(), [&w] {
+        if (EDITLISTITEMSDLG(w.formWindow, currentObject(w.formWindow)) == 1) w.contentsEdited = true;
+      });
       return TRUE;
-    }
     case IDOK:
       store(dialog, copy);
       EndDialog(dialog, 1);
