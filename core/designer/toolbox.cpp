@@ -442,8 +442,7 @@ PLT_API LRESULT PLTTOOLBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPAR
   LRESULT result = 0;
   switch (message) {
     case WM_DESTROY: {
-      for (const PaletteEntry& e : paletteEntries(window)) DeleteObject(e.bitmap);
-      if (HGLOBAL entries = static_cast<HGLOBAL>(GETPALETTEFIELD(window, kEntries))) GlobalFree(entries);
+      freeEntries(static_cast<HGLOBAL>(GETPALETTEFIELD(window, kEntries)), GETPALETTEFIELD(window, kCount));
       if (HGLOBAL control = static_cast<HGLOBAL>(GetWindowWord(window, 0))) GlobalFree(control);
       SetWindowWord(window, 0, 0);
       if (state().palette == window) state().palette = 0;
