@@ -6,6 +6,7 @@
 
 #include "designer/designer_state.h"
 #include "designer/dialog_controls.h"
+#include "designer/slot_blocks.h"
 #include "designer/small_dialogs.h"
 #include "designer/table_definition_dialog.h"
 #include "designer/status_line.h"
@@ -282,15 +283,13 @@ WORD OBJECTPROPERTIESDLG(int kind, HWND surface, HWND window, int index) {
     }
     if (keptText != 0) replaceDataText(surface, index, keptText);
   }
+  bool stored;
   {
     FormView form(formOfWindow(surface));
-    ObjectSlot object = form.object(index);
-    if (object.props() == 0) object.setU16(slot::kProps, GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, control::kSize));
-    if (LockedBlock<> p{object.props()}; p && GlobalSize(object.props()) >= control::kSize)
-      std::memcpy(p.get(), block(), control::kSize);
+    stored = storeSlotBlock(form.object(index), slot::kProps, control::kSize, block(), control::kSize);
   }
   destroyWindowOf(surface, index);
-  return 1;
+  return stored ? 1 : 0;
 }
 
 PLT_API BOOL BUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

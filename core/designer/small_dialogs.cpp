@@ -8,6 +8,7 @@
 #include "designer/attributes_dialog.h"
 #include "designer/designer_state.h"
 #include "designer/dialog_controls.h"
+#include "designer/slot_blocks.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/locked_block.h"
@@ -31,7 +32,6 @@ constexpr size_t kRangeBlockSize = 16;
 
 HINSTANCE instanceOf(HWND window) { return static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)); }
 
-HGLOBAL newSharedBlock(DWORD size) { return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size); }
 
 bool pointIn(HWND dialog, int id, POINT screen) {
   RECT r;
@@ -167,20 +167,20 @@ WORD SCROLLBARPROPERTIESDIALOG(HWND surface) {
   if (LockedBlock<> block{data}; block && GlobalSize(data) >= 4) d.scrollRange = getU32(block.get(), 0);
   if (DialogBox(instanceOf(surface), MAKEINTRESOURCE(399), surface, SCROLLDLGPROC) != 1) return 0;
   HWND window = 0;
+  bool stored;
   {
     FormView form(formOfWindow(surface));
-    if (!form.inUse(index)) return 1;
+    if (!form.inUse(index)) return 0;
     ObjectSlot object = form.object(index);
-    if (object.props() == 0) object.setU16(slot::kProps, newSharedBlock(control::kSize));
-    if (object.data() == 0) object.setU16(slot::kData, newSharedBlock(kRangeBlockSize));
-    if (LockedBlock<> block{object.props()}; block && GlobalSize(object.props()) >= control::kSize)
-      std::memcpy(block.get(), d.scrollControl, control::kSize);
-    if (LockedBlock<> block{object.data()}; block && GlobalSize(object.data()) >= 4) putU32(block.get(), 0, d.scrollRange);
+    uint8_t range[4];
+    putU32(range, 0, d.scrollRange);
+    stored = storeSlotBlock(object, slot::kProps, control::kSize, d.scrollControl, control::kSize);
+    stored = storeSlotBlock(object, slot::kData, kRangeBlockSize, range, sizeof range) && stored;
     window = object.window();
     object.setU16(slot::kWindow, 0);
   }
   if (window != 0) DestroyWindow(window);
-  return 1;
+  return stored ? 1 : 0;
 }
 
 PLT_API BOOL SCROLLDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

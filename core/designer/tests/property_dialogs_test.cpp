@@ -50,6 +50,22 @@ TEST_F(PropertyDialogTest, AListBoxWithTheCaptionBoxGetsTheCaptionBits) {
   EXPECT_EQ(styleOf(list), 0x40A10181u | 0x800 | 0x00C00000);
 }
 
+TEST_F(PropertyDialogTest, ABlockTooSmallForTheChoiceAnswersNothingStored) {
+  int16_t list = draw(kKindListBox, 20, 20, 150, 120);
+  ASSERT_GE(list, 0);
+  HGLOBAL props;
+  {
+    FormView view(form());
+    props = view.object(list).props();
+  }
+  ASSERT_EQ(GlobalReAlloc(props, 2, GMEM_MOVEABLE), props);
+  steps().own(surface_);
+  steps().add([](HWND dialog) { press(dialog, IDOK); });
+  EXPECT_EQ(OBJECTPROPERTIESDLG(kKindListBox, surface_, windowOf(list), list), 0);
+  EXPECT_TRUE(steps().done());
+  EXPECT_EQ(GlobalSize(props), 2u);
+}
+
 TEST_F(PropertyDialogTest, TheButtonTypeBecomesItsStyleAndAPictureButtonDropsItsPicture) {
   int16_t button = draw(kKindButton, 20, 20, 120, 50);
   ASSERT_GE(button, 0);

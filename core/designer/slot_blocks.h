@@ -1,0 +1,25 @@
+// Writing a dialog's result into a block an object's slot owns (its property, data or action
+// block), made when the slot has none.
+#pragma once
+
+#include <cstring>
+
+#include "model/form_record.h"
+#include "model/locked_block.h"
+#include "model/property_blocks.h"
+#include "win16.h"
+
+namespace plt::designer {
+
+// Copies `size` bytes into the block of the slot's handle at `slotOffset`, made with `makeSize`
+// bytes when missing; false (nothing stored) when it cannot be made or locked or is too small.
+inline bool storeSlotBlock(ObjectSlot object, size_t slotOffset, DWORD makeSize, const uint8_t* bytes, size_t size) {
+  if (object.u16(slotOffset) == 0) object.setU16(slotOffset, allocBlock(makeSize));
+  HGLOBAL handle = object.u16(slotOffset);
+  LockedBlock<> block{handle};
+  if (!block || GlobalSize(handle) < size) return false;
+  std::memcpy(block.get(), bytes, size);
+  return true;
+}
+
+}  // namespace plt::designer
