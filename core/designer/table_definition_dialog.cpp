@@ -175,15 +175,15 @@ bool storeTable(HWND formWindow, int index, HGLOBAL props, WORD oldColumns) {
       FormView form(formOfWindow(formWindow));
       form.object(index).setU16(slot::kProps, props);
     }
-    // The column count says only what the block holds: a block that could not grow keeps
-    // its columns (and its count).
-    int held = static_cast<int>((GlobalSize(props) - table::kColumnArray) / table::kColumnSize) - 1;
-    columns = std::min(columns, std::max(held, 0));
-    WORD defaultWidth = copy.u16(table::kDefaultWidth);
-    for (int n = oldColumns + 1; n <= columns; ++n) {
-      putU16(copy.column(n), table::kColumnWidth, defaultWidth);
-      writeTableColumnTitle(copy.column(n), n);
-    }
+  }
+  // The column count says only what the block holds: a block that could not grow keeps its
+  // columns, and a count read from a file larger than its block comes down to it.
+  int held = static_cast<int>((GlobalSize(props) - table::kColumnArray) / table::kColumnSize) - 1;
+  columns = std::min(columns, std::max(held, 0));
+  WORD defaultWidth = copy.u16(table::kDefaultWidth);
+  for (int n = oldColumns + 1; n <= columns; ++n) {
+    putU16(copy.column(n), table::kColumnWidth, defaultWidth);
+    writeTableColumnTitle(copy.column(n), n);
   }
   copy.setU16(table::kColumns, static_cast<WORD>(columns));
   copy.setU16(table::kRows, static_cast<WORD>(rows));

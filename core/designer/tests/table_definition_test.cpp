@@ -59,6 +59,19 @@ TEST_F(TableDefinitionTest, MoreColumnsGetLetterTitlesAndTheDefaultWidth) {
   EXPECT_EQ(width(before + 2), word(table::kDefaultWidth));
 }
 
+TEST_F(TableDefinitionTest, ACountLargerThanItsBlockComesDownToWhatTheBlockHolds) {
+  int held = word(table::kColumns);
+  {
+    FormView view(form());
+    LockedBlock<> p{view.object(table_).props()};
+    putU16(p.get(), table::kColumns, static_cast<WORD>(held + 5));  // as a damaged file may say
+  }
+  steps().add([](HWND dialog) { press(dialog, IDOK); });
+  properties();
+  EXPECT_EQ(word(table::kColumns), held);
+  EXPECT_EQ(propsSize(), table::kColumnArray + table::kColumnSize * (held + 1));
+}
+
 TEST_F(TableDefinitionTest, ColumnAndRowCountsAreBounded) {
   steps().add([](HWND dialog) {
     SendDlgItemMessage(dialog, 202, EM_LIMITTEXT, 5, 0);  // past the dialog's own limit
