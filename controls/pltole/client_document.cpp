@@ -206,26 +206,28 @@ bool QUERYOBJECTINFO(ObjectNode* node, ClientDoc* doc) {
   return true;
 }
 
-bool ATTACHOBJECT(HWND control, ObjectNode* node) {
-  ControlRecord* record = controlRecord(control);
-  if (record == nullptr) return false;
-  record->node = node;
-  if (QUERYOBJECTINFO(node, node->doc)) {
-    record->hasObject = true;
-    ++library().heldObjects;
-    return true;
-  }
-  record->node = nullptr;
-  record->hasObject = false;
-  return false;
-}
-
 void freeHeldObject(ControlRecord* record) {
   if (record == nullptr || !record->hasObject) return;
   FREEOBJECTNODE(library().doc, record->node);
   record->node = nullptr;
   record->hasObject = false;
   if (library().heldObjects > 0) --library().heldObjects;
+}
+
+bool ATTACHOBJECT(HWND control, ObjectNode* node) {
+  ControlRecord* record = controlRecord(control);
+  freeHeldObject(record);  // a new object takes the place of the one the control held
+  if (record != nullptr) {
+    record->node = node;
+    if (QUERYOBJECTINFO(node, node->doc)) {
+      record->hasObject = true;
+      ++library().heldObjects;
+      return true;
+    }
+    record->node = nullptr;
+  }
+  FREEOBJECTNODE(node->doc, node);
+  return false;
 }
 
 void ENDOLEDOCUMENT(LibraryState& state, ClientDoc* doc) {

@@ -45,13 +45,8 @@ bool loadObject(HWND control, ClientDoc* doc, const DocumentObject& record) {
     FREEOBJECTNODE(doc, node);
     return false;
   }
-  // A later object of the file takes the place of the one loaded before it; an object the
-  // control cannot hold is freed again.
-  freeHeldObject(controlRecord(control));
-  if (!ATTACHOBJECT(control, node)) {
-    FREEOBJECTNODE(doc, node);
-    return true;
-  }
+  // A later object of the file takes the place of the one loaded before it.
+  if (!ATTACHOBJECT(control, node)) return true;
   if (node->type == OT_LINK &&
       (node->updateOption != kUpdateAutomatic || OleQueryOpen(node->object) != OLE_OK ||
        CHECKOLESTATUS(OleUpdate(node->object), doc, node, true) != OLE_OK))

@@ -118,6 +118,8 @@ void WAITFOROLE(bool all, ClientDoc* doc, ObjectNode* node);
 ObjectNode* NEWOBJECTNODE(ClientDoc* doc);
 void FREEOBJECTNODE(ClientDoc* doc, ObjectNode* node);
 bool QUERYOBJECTINFO(ObjectNode* node, ClientDoc* doc);
+// The node's object becomes the control's (freeing the one it held); a node the control cannot
+// hold is freed (false).
 bool ATTACHOBJECT(HWND control, ObjectNode* node);
 // Frees the object a control holds (its node too) and counts it no more; nothing when it holds none.
 void freeHeldObject(ControlRecord* record);

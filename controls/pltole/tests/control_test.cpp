@@ -49,9 +49,9 @@ TEST_F(OleControlTest, AnEmbeddedNoteIsSavedLoadedIntoANewControlAndKeepsItsNati
   EXPECT_EQ(atomText(nodeOf(third)->nameAtom), "OLE[1001]");
 }
 
-// A file of two objects loaded into one control: the later object takes the earlier one's place,
-// which is freed, and the control is counted once.
-TEST_F(OleControlTest, ALaterObjectOfTheFileReplacesTheEarlierOneInTheControl) {
+// A file of two objects loaded into one control, then a new object embedded into it: each later
+// object takes the earlier one's place, which is freed, and the control is counted once.
+TEST_F(OleControlTest, ALaterObjectReplacesTheEarlierOneInTheControl) {
   HWND control = makeControl(0, 12);
   ASSERT_EQ(PTOLEEMBEDDIRECT(control, "PltNote"), 1);
   ASSERT_EQ(PTOLESAVETOFILE2(control, dosPath(dir_ / "ONE.ZLE").c_str(), 1), 1);
@@ -65,6 +65,10 @@ TEST_F(OleControlTest, ALaterObjectOfTheFileReplacesTheEarlierOneInTheControl) {
   ASSERT_EQ(PTOLELOADFROMFILE(loaded, dosPath(dir_ / "TWO.ZLE").c_str(), 1), 1);
   ASSERT_TRUE(holdsObject(loaded));
   EXPECT_EQ(nativeOf(loaded), "New note");
+  EXPECT_EQ(library().doc->objectCount, 1);
+  EXPECT_EQ(library().heldObjects, 1);
+  ASSERT_EQ(PTOLEEMBEDFROMFILE(loaded, "PltNote", writeNote("NEXT.NOT", "Next note").c_str(), 1), 1);
+  EXPECT_EQ(nativeOf(loaded), "Next note");
   EXPECT_EQ(library().doc->objectCount, 1);
   EXPECT_EQ(library().heldObjects, 1);
   DestroyWindow(loaded);
