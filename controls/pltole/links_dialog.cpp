@@ -187,10 +187,10 @@ void setOption(HWND dialog, int option) {
   HWND list = GetDlgItem(dialog, kList);
   forListedLinks(list, kSelected, [&](int line, ObjectNode* node) {
     if (node->updateOption == option) return true;
-    node->updateOption = option;
     OLESTATUS status =
         OleSetLinkUpdateOptions(node->object, option == kUpdateManual ? oleupdate_oncall : oleupdate_always);
     if (CHECKOLESTATUS(status, g_links.doc, node, true) == OLE_OK) {
+      node->updateOption = option;  // a refused option leaves the link as it was
       rebuildLine(list, line, node);
       node->changed = true;
     }
