@@ -14,14 +14,13 @@ using namespace plcustom;
 HGLOBAL g_style = 0;
 
 const LPCSTR kStyleProperty = MAKEINTRESOURCE(1);
-constexpr LPCSTR kBrushProperty = "LabelBrush";
 constexpr int kRowsEdit = 100;
 constexpr int kColumnsEdit = 101;
 constexpr int kBorderCheck = 102;
 constexpr DWORD kPaletteStyle = 0x50000000;  // WS_CHILD | WS_VISIBLE
 
 void initDialog(HWND dialog) {
-  SetProp(dialog, kBrushProperty, CreateSolidBrush(RGB(192, 192, 192)));
+  makeLabelBrush(dialog);
   BYTE* p = g_style != 0 ? static_cast<BYTE*>(GlobalLock(g_style)) : nullptr;
   if (p != nullptr) {
     char title[ctl::kTitleSize] = {};
@@ -66,12 +65,7 @@ PLT_API BOOL PLTCOLORSTYLEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case WM_INITDIALOG:
       initDialog(dialog);
       return TRUE;
-    case WM_CTLCOLOR: {
-      HBRUSH brush = GetProp(dialog, kBrushProperty);
-      if (brush == 0 || HIWORD(lParam) != CTLCOLOR_STATIC) return FALSE;
-      SetBkColor(static_cast<HDC>(wParam), RGB(192, 192, 192));
-      return brush;
-    }
+    case WM_CTLCOLOR: return labelBrush(dialog, wParam, lParam);
     case WM_COMMAND:
       if (wParam == IDOK) {
         storeStyle(dialog);
@@ -86,8 +80,7 @@ PLT_API BOOL PLTCOLORSTYLEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       }
       return FALSE;
     case WM_DESTROY: {
-      HBRUSH brush = RemoveProp(dialog, kBrushProperty);
-      if (brush != 0) DeleteObject(brush);
+      deleteLabelBrush(dialog);
       return FALSE;
     }
     default:

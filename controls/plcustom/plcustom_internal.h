@@ -74,6 +74,13 @@ void drawStretched(HDC dc, HBITMAP bitmap, int x, int y, int width, int height);
 // The brush of the first of a brush table's first `cells` cells whose type is `type`; 0 for none.
 HBRUSH brushForType(HGLOBAL table, int cells, int16_t type);
 
+// The style dialogs' grey label brush: made as a dialog opens, answered to WM_CTLCOLOR for its
+// labels (0 for other controls, or before it is made; `transparent` labels draw without a
+// background), deleted as it closes.
+void makeLabelBrush(HWND dialog);
+HBRUSH labelBrush(HWND dialog, WPARAM dc, LPARAM lParam, bool transparent = false);
+void deleteLabelBrush(HWND dialog);
+
 // Reads a whole file of at most `largest` bytes; false when it cannot be opened or read, or is larger.
 bool readWholeFile(LPCSTR name, LONG largest, std::string* text);
 

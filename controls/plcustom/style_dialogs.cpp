@@ -12,7 +12,6 @@ namespace {
 using namespace plcustom;
 
 constexpr LPCSTR kParamProperty = "Param";
-constexpr LPCSTR kBrushProperty = "LabelBrush";
 constexpr int kTitleEdit = 101;
 constexpr int kIdEdit = 102;
 constexpr int kTabStopCheck = 107;
@@ -149,7 +148,7 @@ const StyleDialog kShadeDialog = {false, false, true, false, showShade, rebuildS
 const StyleDialog kButtonDialog = {false, false, true, false, showButton, rebuildButton};
 
 void initDialog(HWND dialog, const StyleDialog& kind, HGLOBAL params) {
-  if (kind.standardLabels) SetProp(dialog, kBrushProperty, CreateSolidBrush(RGB(192, 192, 192)));
+  if (kind.standardLabels) makeLabelBrush(dialog);
   SetProp(dialog, kParamProperty, params);
   CENTERDIALOG(dialog, GetParent(dialog));
   LockedStyle record(params);
@@ -198,14 +197,7 @@ BOOL styleDialogProc(const StyleDialog& kind, HWND dialog, UINT message, WPARAM 
     case WM_INITDIALOG:
       initDialog(dialog, kind, static_cast<HGLOBAL>(lParam));
       return TRUE;
-    case WM_CTLCOLOR: {
-      HBRUSH brush = GetProp(dialog, kBrushProperty);
-      if (brush == 0 || HIWORD(lParam) != CTLCOLOR_STATIC) return FALSE;
-      HDC dc = static_cast<HDC>(wParam);
-      SetBkColor(dc, RGB(192, 192, 192));
-      if (kind.transparentLabels) SetBkMode(dc, TRANSPARENT);
-      return brush;
-    }
+    case WM_CTLCOLOR: return labelBrush(dialog, wParam, lParam, kind.transparentLabels);
     case WM_COMMAND:
       if (wParam == IDOK) {
         storeStyle(dialog, kind);
@@ -218,8 +210,7 @@ BOOL styleDialogProc(const StyleDialog& kind, HWND dialog, UINT message, WPARAM 
       }
       return FALSE;
     case WM_DESTROY: {
-      HBRUSH brush = RemoveProp(dialog, kBrushProperty);
-      if (brush != 0) DeleteObject(brush);
+      deleteLabelBrush(dialog);
       RemoveProp(dialog, kParamProperty);
       return FALSE;
     }

@@ -9,7 +9,6 @@ namespace {
 using namespace plcustom;
 
 constexpr LPCSTR kProperty = "Prop";
-constexpr LPCSTR kBrushProperty = "TreeGrey";
 constexpr int kTopDown = 80, kLeftRight = 81, kListNode = 82;
 constexpr int kAngle = 83, kStraight = 84, kSingle = 85, kDouble = 86, kRectangle = 87, kRound = 88;
 constexpr int kCustomColours = 3, kExpandAll = 89, kEmptyTree = 90;
@@ -57,7 +56,7 @@ void initDialog(HWND dialog, HGLOBAL params) {
     enableBoxChoices(dialog, false);
   }
   for (const auto& [id, bit] : kFlagChecks) CheckDlgButton(dialog, id, (style & bit) != 0 ? 1 : 0);
-  SetProp(dialog, kBrushProperty, CreateSolidBrush(RGB(192, 192, 192)));
+  makeLabelBrush(dialog);
 }
 
 void storeStyle(HWND dialog) {
@@ -88,12 +87,7 @@ PLT_API BOOL PLTTREESTYLEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG:
       initDialog(dialog, static_cast<HGLOBAL>(lParam));
       return TRUE;
-    case WM_CTLCOLOR: {
-      HBRUSH brush = GetProp(dialog, kBrushProperty);
-      if (brush == 0 || HIWORD(lParam) != CTLCOLOR_STATIC) return FALSE;
-      SetBkColor(static_cast<HDC>(wParam), RGB(192, 192, 192));
-      return brush;
-    }
+    case WM_CTLCOLOR: return labelBrush(dialog, wParam, lParam);
     case WM_COMMAND:
       switch (wParam) {
         case IDOK:
@@ -116,8 +110,7 @@ PLT_API BOOL PLTTREESTYLEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
           return TRUE;
       }
     case WM_DESTROY: {
-      HBRUSH brush = RemoveProp(dialog, kBrushProperty);
-      if (brush != 0) DeleteObject(brush);
+      deleteLabelBrush(dialog);
       RemoveProp(dialog, kProperty);
       return FALSE;
     }
