@@ -64,15 +64,19 @@ void reportActions(benchmark::State& state, const BenchTree& tree, int actionsPe
   if (!tree.loaded()) state.SkipWithError("the tree did not load");
 }
 
-// List style, every node shown: collapse a group, then expand it again (two actions).
-void BM_ListExpandCollapseWithAllShown(benchmark::State& state) {
-  BenchTree tree(3 | 0x40);
+// Toggles the group at `item` of a tree of the style twice: one expand and one collapse (two
+// actions).
+void expandCollapse(benchmark::State& state, DWORD style, SHORT item) {
+  BenchTree tree(style);
   for (auto _ : state) {
-    PLTREEEXPANDNODE(tree.window(), 2 + 100 * (kLeaves + 1));
-    PLTREEEXPANDNODE(tree.window(), 2 + 100 * (kLeaves + 1));
+    PLTREEEXPANDNODE(tree.window(), item);
+    PLTREEEXPANDNODE(tree.window(), item);
   }
   reportActions(state, tree, 2);
 }
+
+// List style, every node shown: collapse a group, then expand it again.
+void BM_ListExpandCollapseWithAllShown(benchmark::State& state) { expandCollapse(state, 3 | 0x40, 2 + 100 * (kLeaves + 1)); }
 BENCHMARK(BM_ListExpandCollapseWithAllShown)->Unit(benchmark::kMillisecond);
 
 // List style, every node shown: a page down and its repaint, from the top to the bottom and over.
@@ -91,14 +95,7 @@ BENCHMARK(BM_ListPageDownWithAllShown)->Unit(benchmark::kMillisecond);
 
 // Top-down boxes: the root's groups shown (collapsed, each with its shadow); expand and collapse
 // one of them, with the relayout of the contours and the repaint.
-void BM_BoxesExpandCollapse(benchmark::State& state) {
-  BenchTree tree(1);
-  for (auto _ : state) {
-    PLTREEEXPANDNODE(tree.window(), 2 + 5 * (kLeaves + 1));
-    PLTREEEXPANDNODE(tree.window(), 2 + 5 * (kLeaves + 1));
-  }
-  reportActions(state, tree, 2);
-}
+void BM_BoxesExpandCollapse(benchmark::State& state) { expandCollapse(state, 1, 2 + 5 * (kLeaves + 1)); }
 BENCHMARK(BM_BoxesExpandCollapse)->Unit(benchmark::kMillisecond);
 
 // Top-down boxes: a line to the right and its repaint, bouncing between the ends.
