@@ -15,7 +15,7 @@ namespace pltdll::viewpict {
 
 namespace {
 
-constexpr SHORT kLoaded = 0, kNothing = 1, kNoMemory = 2;
+constexpr SHORT kLoaded = 0, kNothing = 1;
 constexpr size_t kMostName = 100;
 
 // The kind bit of a picture: from the flags, else from a ".bmp", ".pcx" or ".gif" among the
