@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "peer_timing.h"
 #include "sheet/sheet.h"
 #include "pltdll/sheet_exports.h"
 
@@ -44,10 +45,6 @@ double& ourSeconds(const char* what) {
   return seconds[what];
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_SetMillionCells(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -55,7 +52,7 @@ void BM_SetMillionCells(benchmark::State& state) {
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     fill(s);
-    ourSeconds("cells") = secondsSince(start);
+    ourSeconds("cells") = bench::secondsSince(start);
   }
   state.counters["cells/s"] = benchmark::Counter(double(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -79,7 +76,7 @@ void BM_GetMillionCells(benchmark::State& state) {
 BENCHMARK(BM_GetMillionCells)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SsconvertLoadsMillionCellsFromCsv(benchmark::State& state) {
-  if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) {
+  if (!bench::haveTool("ssconvert")) {
     state.SkipWithError("ssconvert (Debian package gnumeric) is not installed");
     return;
   }
@@ -95,7 +92,7 @@ void BM_SsconvertLoadsMillionCellsFromCsv(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) state.SkipWithError("ssconvert failed");
-    if (ourSeconds("cells") > 0) state.counters["ssconvert/ours"] = secondsSince(start) / ourSeconds("cells");
+    if (ourSeconds("cells") > 0) state.counters["ssconvert/ours"] = bench::secondsSince(start) / ourSeconds("cells");
   }
   state.counters["cells/s"] = benchmark::Counter(double(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove_all(dir);
@@ -128,7 +125,7 @@ void BM_RecalcChain300k(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     SSRECALC(kWindow);
-    ourSeconds("recalc") = secondsSince(start);
+    ourSeconds("recalc") = bench::secondsSince(start);
   }
   char last[32];
   SSGETDATA(kWindow, kChainCols, kChainRows, last);
@@ -138,7 +135,7 @@ void BM_RecalcChain300k(benchmark::State& state) {
 BENCHMARK(BM_RecalcChain300k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SsconvertRecalcChain300k(benchmark::State& state) {
-  if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) {
+  if (!bench::haveTool("ssconvert")) {
     state.SkipWithError("ssconvert (Debian package gnumeric) is not installed");
     return;
   }
@@ -158,7 +155,7 @@ void BM_SsconvertRecalcChain300k(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) state.SkipWithError("ssconvert failed");
-    if (ourSeconds("recalc") > 0) state.counters["ssconvert/ours"] = secondsSince(start) / ourSeconds("recalc");
+    if (ourSeconds("recalc") > 0) state.counters["ssconvert/ours"] = bench::secondsSince(start) / ourSeconds("recalc");
   }
   state.counters["formulas/s"] = benchmark::Counter(double(kChainCols) * kChainRows - 1, benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove_all(dir);
