@@ -70,7 +70,7 @@ void fillBand(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
 
 void paint(HWND hwnd, ToolBoxRecord& r) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  BeginPaint(hwnd, &ps);
   RECT update = ps.rcPaint;
   EndPaint(hwnd, &ps);
   if (fitToOwner(hwnd, r) || IsIconic(hwnd)) return;
