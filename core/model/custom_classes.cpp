@@ -333,11 +333,15 @@ int hostMessage(HWND owner, UINT id, UINT flags) {
   return MessageBox(owner, hostText(id).c_str(), hostText(kStringCustomCaption).c_str(), flags);
 }
 
-// The file name of a path without its directory and extension: after the last ":" or "\", cut
-// at the first ".".
-std::string libraryStem(const std::string& path) {
+// The file name of a path without its directory: after the last ":" or "\".
+std::string fileNameOf(const std::string& path) {
   size_t slash = path.find_last_of(":\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file name of a path without its directory and extension: cut at the first ".".
+std::string libraryStem(const std::string& path) {
+  std::string name = fileNameOf(path);
   return name.substr(0, name.find('.'));
 }
 
@@ -389,11 +393,7 @@ PLT_API BOOL CUSTLOADDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         EndDialog(dialog, 0);
         return TRUE;
       }
-      if (r.name[0] == '\0') {
-        std::string path = r.path;
-        size_t slash = path.find_last_of(":\\");
-        lstrcpyn(r.name, (slash == std::string::npos ? path : path.substr(slash + 1)).c_str(), sizeof r.name);
-      }
+      if (r.name[0] == '\0') lstrcpyn(r.name, fileNameOf(r.path).c_str(), sizeof r.name);
       if (std::strlen(r.name) <= 4) {
         r = AddRequest{};
         EndDialog(dialog, 0);
@@ -417,9 +417,7 @@ WORD LOADCUSTOMDLL(HWND owner, LPCSTR library) {
   r = AddRequest{};
   if (library != nullptr && library[0] != '\0') {
     lstrcpyn(r.path, library, sizeof r.path);
-    std::string path = r.path;
-    size_t slash = path.find_last_of(":\\");
-    lstrcpyn(r.name, (slash == std::string::npos ? path : path.substr(slash + 1)).c_str(), sizeof r.name);
+    lstrcpyn(r.name, fileNameOf(r.path).c_str(), sizeof r.name);
   } else if (DialogBox(task().host.instance, MAKEINTRESOURCE(602), owner, CUSTLOADDLGPROC) != 1) {
     return 0;
   }
