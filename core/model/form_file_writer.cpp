@@ -202,7 +202,8 @@ void setCountSave(bool on) { writerFlags().countSave = on; }
 using namespace plt;
 
 WORD plt::writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds) {
-  if (record == 0) return 0;
+  // A block too small for a form is refused before the file is created over the old one.
+  if (record == 0 || GlobalSize(record) < kFormHeaderSize) return 0;
   OFSTRUCT ofs{};
   HFILE file = OpenFile(fileName, &ofs, OF_CREATE | OF_READWRITE);
   if (file == HFILE_ERROR) return 0;

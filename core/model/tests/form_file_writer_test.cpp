@@ -231,6 +231,14 @@ TEST_F(FormFileWriterTest, PicturesKeepTheirDataAndRecordTheirSizes) {
   GlobalFree(rereadBits);
 }
 
+TEST_F(FormFileWriterTest, ABlockTooSmallForAFormLeavesTheFileItWouldReplace) {
+  ASSERT_EQ(save(record(), "KEPT.PLT"), 1);
+  HGLOBAL tiny = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
+  EXPECT_EQ(save(tiny, "KEPT.PLT"), 0);
+  GlobalFree(tiny);
+  EXPECT_NE(reread("KEPT.PLT"), 0);
+}
+
 TEST_F(FormFileWriterTest, SaveIntoAMissingDirectoryFails) {
   char name[128] = "T:\\NO\\SUCH\\DIR\\FORM.PLT";
   EXPECT_EQ(PLSAVEPLT(record(), name), 0);
