@@ -342,8 +342,10 @@ PLT_API DWORD _WRITEDIB(HFILE file, HBITMAP bitmap, HPALETTE palette) {
     uint8_t header[kBitmapFileHeaderSize] = {'B', 'M'};
     putU32(header, 2, fileSize);
     putU32(header, 10, kInfoHeaderSize + DIBCOLORTABLESIZE(p.get()) + kBitmapFileHeaderSize);
-    _lwrite(file, header, sizeof header);
-    OWNWRITEFILE(file, p.get(), packedSize);
+    // A short write (a full disk, a file opened for reading) writes no picture.
+    if (_lwrite(file, header, sizeof header) != sizeof header || OWNWRITEFILE(file, p.get(), packedSize) != packedSize) {
+      fileSize = 0;
+    }
   }
   GlobalFree(packed);
   return fileSize;

@@ -224,6 +224,16 @@ TEST_F(PicturesTest, DamagedBmpFilesGiveNothing) {
   }
 }
 
+TEST_F(PicturesTest, ABmpTheFileRefusesIsNotCountedAsWritten) {
+  HBITMAP bitmap = CreateBitmap(16, 16, 1, 1, nullptr);
+  writeFile(drive_.host("READONLY.BMP"), Bytes{});
+  HFILE file = _lopen(drive_.dos("READONLY.BMP").c_str(), OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  EXPECT_EQ(_WRITEDIB(file, bitmap, 0), 0u);
+  _lclose(file);
+  DeleteObject(bitmap);
+}
+
 // Raw device bitmaps (the older record of form files, and content files not starting "BM"): one
 // plane of 1, 4, 8 or 24 bits is read; other layouts are refused before their bits are read.
 TEST_F(PicturesTest, RawDeviceBitmapsOfTheDrawnDepthsOnly) {
