@@ -36,18 +36,34 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
+// The entry of the path (compared without regard to case), or nullptr.
+Entry* findEntry(std::vector<Entry>& entries, const std::string& path) {
+  const std::string key = lower(path);
+  for (Entry& e : entries)
+    if (lower(e.path) == key) return &e;
+  return nullptr;
+}
+
+// Adds the key and the keys above it that are missing, in that order; true when any was added.
+bool addKey(std::vector<Entry>& entries, const std::string& path) {
+  bool added = false;
+  for (size_t slash = 0; slash != std::string::npos;) {
+    slash = path.find('\\', slash + 1);
+    const std::string part = path.substr(0, slash);
+    if (findEntry(entries, part) == nullptr) {
+      entries.push_back(Entry{part, std::nullopt});
+      added = true;
+    }
+  }
+  return added;
+}
+
 // The keys of the file, every key above a named one included, in the order first named.
 std::vector<Entry> load() {
   std::vector<Entry> entries;
   std::ifstream in(hostFile(), std::ios::binary);
   std::string line;
   const std::string root = lower(kRootName);
-  auto find = [&](const std::string& path) {
-    const std::string key = lower(path);
-    for (Entry& e : entries)
-      if (lower(e.path) == key) return &e;
-    return static_cast<Entry*>(nullptr);
-  };
   while (std::getline(in, line)) {
     std::string keyPart = line, value;
     bool hasValue = false;
@@ -63,14 +79,8 @@ std::vector<Entry> load() {
       continue;
     const std::string path = keyPart.size() > root.size() ? keyPart.substr(root.size() + 1) : "";
     if (path.empty()) continue;
-    for (size_t slash = path.find('\\'); slash != std::string::npos; slash = path.find('\\', slash + 1))
-      if (find(path.substr(0, slash)) == nullptr) entries.push_back(Entry{path.substr(0, slash), std::nullopt});
-    Entry* e = find(path);
-    if (e == nullptr) {
-      entries.push_back(Entry{path, std::nullopt});
-      e = &entries.back();
-    }
-    if (hasValue) e->value = value;
+    addKey(entries, path);
+    if (hasValue) findEntry(entries, path)->value = value;
   }
   return entries;
 }
@@ -107,13 +117,6 @@ std::optional<std::string> joined(HKEY key, LPCSTR subKey) {
   return base->empty() ? sub : *base + "\\" + sub;
 }
 
-Entry* findEntry(std::vector<Entry>& entries, const std::string& path) {
-  const std::string key = lower(path);
-  for (Entry& e : entries)
-    if (lower(e.path) == key) return &e;
-  return nullptr;
-}
-
 HKEY handleFor(const std::string& path) {
   auto& keys = openKeys();
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -127,18 +130,7 @@ HKEY handleFor(const std::string& path) {
 }
 
 // Makes the key and the keys above it; false when the file cannot be written.
-bool create(std::vector<Entry>& entries, const std::string& path) {
-  bool added = false;
-  for (size_t slash = 0; slash != std::string::npos;) {
-    slash = path.find('\\', slash + 1);
-    const std::string part = path.substr(0, slash);
-    if (findEntry(entries, part) == nullptr) {
-      entries.push_back(Entry{part, std::nullopt});
-      added = true;
-    }
-  }
-  return !added || save(entries);
-}
+bool create(std::vector<Entry>& entries, const std::string& path) { return !addKey(entries, path) || save(entries); }
 
 }  // namespace
 
@@ -201,7 +193,7 @@ PLT_API LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR value, DWOR
   const std::optional<std::string> path = joined(key, subKey);
   if (!path || path->empty() || type != REG_SZ || value == nullptr) return ERROR_INVALID_PARAMETER;
   std::vector<Entry> entries = load();
-  create(entries, *path);
+  addKey(entries, *path);
   findEntry(entries, *path)->value = std::string(value);
   return save(entries) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
