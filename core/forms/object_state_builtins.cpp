@@ -162,15 +162,20 @@ void QUOTETEXT(LPCSTR text, LPCSTR quote, char* out) {
   out[0] = '\0';
   if (quote == nullptr || quote[0] == '\0') return;
   const char q = quote[0];
-  const size_t limit = kObjectTextSize - 1;
+  // Room is kept for the closing quote, and a cut never falls inside a pair of quotes: the text
+  // between the quotes always reads as one literal.
+  const size_t limit = kObjectTextSize - 2;
   std::string result(1, q);
   for (const char* p = text; *p != '\0' && result.size() < limit; ++p) {
-    result += *p;
-    if (*p != q || result.size() >= limit) continue;
+    if (*p != q) {
+      result += *p;
+      continue;
+    }
+    if (result.size() + 2 > limit) break;
     if (p[1] == q) ++p;  // a pair already doubled stays one pair
-    result += q;
+    result.append(2, q);
   }
-  if (result.size() < limit) result += q;
+  result += q;
   putResultText(out, result);
 }
 

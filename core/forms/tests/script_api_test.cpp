@@ -112,6 +112,12 @@ TEST_F(ScriptApiTest, UserMessageTextsAndQuoting) {
   EXPECT_EQ(PLUSERMESSAGEDECODE("4", nullptr), 0);
   char text[256];
   EXPECT_EQ(_PLQUOTESTR(std::string(300, 'a').c_str(), "\"", text), 255) << "at most 255 characters";
+  EXPECT_STREQ(text + 253, "a\"") << "the quote closes the text";
+  // A quote that no longer fits doubled is left out whole rather than cut from its pair.
+  EXPECT_EQ(_PLQUOTESTR((std::string(252, 'a') + "'x").c_str(), "'", text), 254);
+  EXPECT_STREQ(text + 250, "aaa'");
+  EXPECT_EQ(_PLQUOTESTR((std::string(251, 'a') + "''x").c_str(), "'", text), 255);
+  EXPECT_STREQ(text + 250, "aa'''");
 }
 
 // Run-time menus: each case builds and changes the form's menus, then lists every menu item
