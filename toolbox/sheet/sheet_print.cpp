@@ -198,7 +198,7 @@ PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc 
       endRow = std::min(endRow, o.row2 + 1);
     }
     int page = 1;
-    bool stop = false;
+    bool stop = false, ejected = true;
     for (int col = firstCol; col < endCol && !stop;) {
       int nextCol = endCol;
       std::vector<Placed> cols = layout(*s, true, o.headerCols, col, endCol, pageW, &nextCol);
@@ -226,10 +226,11 @@ PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc 
             pageProc(dc, 3, static_cast<SHORT>(page), word1, word2);
             RestoreDC(dc, saved);
           }
-          EndPage(dc);
-          abort(dc, 0);
+          // Ejecting the page runs the abort procedure: a FALSE from it (the user cancelled)
+          // ends the job unsent.
+          ejected = EndPage(dc) > 0;
           s = sheetOf(h);
-          if (s == nullptr) {
+          if (s == nullptr || !ejected) {
             stop = true;
             break;
           }
@@ -240,7 +241,7 @@ PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc 
       }
       col = nextCol;
     }
-    if (s != nullptr) {
+    if (s != nullptr && ejected) {
       EndDoc(dc);
       result = TRUE;
     } else {

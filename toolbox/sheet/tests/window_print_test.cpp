@@ -135,5 +135,18 @@ TEST_F(SheetPrintTest, ASheetDestroyedDuringTheJobEndsIt) {
   EXPECT_FALSE(IsWindow(sheet_));
 }
 
+// The abort procedure runs once per page; its FALSE cancels the job, which then sends nothing.
+int abortCalls = 0;
+BOOL cancelOnSecondPage(HDC, int) { return ++abortCalls < 2; }
+
+TEST_F(SheetPrintTest, AnAbortProcedureCancelsTheJob) {
+  abortCalls = 0;
+  std::vector<BYTE> o = options();
+  EXPECT_FALSE(SSPRINT(sheet_, "Sheet", o.data(), nullptr, 0, 0, cancelOnSecondPage));
+  EXPECT_EQ(abortCalls, 2);
+  EXPECT_FALSE(std::filesystem::exists(pdf()));
+  EXPECT_TRUE(IsWindowEnabled(sheet_));
+}
+
 }  // namespace
 }  // namespace sheet::testing
