@@ -129,6 +129,10 @@ TEST_P(PlaceholderTest, FillsValuesAsOneLiteralEach) {
   EXPECT_EQ(filled, GetParam().filled);
 }
 
+// A value as long as a literal holds, ending in a quote that no longer fits doubled.
+const std::string kLongValue = std::string(252, 'a') + "'";
+const std::string kLongFilled = "x = '" + std::string(252, 'a') + "'";
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, PlaceholderTest,
     ::testing::Values(
@@ -138,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceholderCase{"quote_in_value_is_doubled", "x = '?1'", {"O'Brien"}, "x = 'O''Brien'"},
         PlaceholderCase{"hostile_value_stays_a_literal", "x = ?1", {"1; DROP TABLE t"}, "x = '1; DROP TABLE t'"},
         PlaceholderCase{"lone_and_zero_take_no_value", "a ? b ?0 c ?1", {"V"}, "a  b  c 'V'"},
-        PlaceholderCase{"missing_values_are_empty", "x = '?1' and y = '?2'", {"A"}, "x = 'A' and y = ''"}),
+        PlaceholderCase{"missing_values_are_empty", "x = '?1' and y = '?2'", {"A"}, "x = 'A' and y = ''"},
+        PlaceholderCase{"cut_value_keeps_its_quotes_paired", "x = '?1'", {kLongValue.c_str()}, kLongFilled.c_str()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoredReportTest, PrintingRunsTheSubstitutedQueryAndPrintsItsPages) {
