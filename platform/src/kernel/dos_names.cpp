@@ -107,16 +107,21 @@ static void assignShortNames(std::vector<DirEntry>& entries) {
       pending.push_back(&entry);
     }
   }
+  // The first number each stem and extension may still have free: the numbers below it are taken
+  // already, so a folder of many names alike is given its aliases without trying them all again.
+  std::map<std::string, unsigned> firstFree;
   for (DirEntry* entry : pending) {
     std::string base, ext;
     aliasParts(entry->ansi, base, ext);
-    for (unsigned number = 1;; ++number) {
+    unsigned& next = firstFree.try_emplace(base + "." + ext, 1).first->second;
+    for (unsigned number = next;; ++number) {
       std::string tail = "~" + std::to_string(number);
       std::string candidate = base.substr(0, 8 - std::min<size_t>(8, tail.size())) + tail;
       if (!ext.empty()) candidate += "." + ext;
       if (taken.insert(candidate).second) {
         entry->shortName = candidate;
         if (entry->pathName.empty()) entry->pathName = candidate;
+        next = number + 1;
         break;
       }
     }

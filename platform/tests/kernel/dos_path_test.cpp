@@ -137,6 +137,29 @@ TEST_F(DosPathTest, ShowsShortNamesInSearchesAndNamesInPaths) {
             UINT(ERROR_BUFFER_OVERFLOW));
 }
 
+// Many names alike are numbered in byte order; the stem gives way to the number as the number
+// grows, and an 8.3 name that already holds an alias's spelling makes that alias skip its number.
+TEST_F(DosPathTest, ManyNamesAlikeAreNumberedInOrder) {
+  writeHost(onC("many/LONGNA~3.TXT"), "");
+  for (int i = 0; i < 120; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "longname_%03d.txt", i);
+    writeHost(onC(std::string("many/") + name), "");
+  }
+  const struct {
+    const char* host;
+    const char* shortName;
+  } cases[] = {
+      {"LONGNA~3.TXT", "LONGNA~3.TXT"}, {"longname_000.txt", "LONGNA~1.TXT"},
+      {"longname_001.txt", "LONGNA~2.TXT"}, {"longname_002.txt", "LONGNA~4.TXT"},
+      {"longname_007.txt", "LONGNA~9.TXT"}, {"longname_008.txt", "LONGN~10.TXT"},
+      {"longname_119.txt", "LONG~121.TXT"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shortNameOf((std::string("C:\\MANY\\") + c.host).c_str()), c.shortName) << c.host;
+  }
+}
+
 // mtools writes VFAT directories with short names of its own making: an independent check of the
 // aliases. Names go in in byte order, the order in which this layer numbers them. mtools keeps
 // all-lower-case 8.3 names as they are (shown in lower case) and gives mixed-case 8.3 names a
