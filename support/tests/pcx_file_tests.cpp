@@ -2,6 +2,7 @@
 // pictures made by netpbm and ImageMagick compared with ImageMagick's own reading of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +26,11 @@ namespace fs = std::filesystem;
 class PcxFiles : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / ("plfileio_" + std::to_string(::getpid()) + "_" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised case's name holds a '/', which would make the folder a child of one that
+    // is never removed.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir_ = fs::path(testing::TempDir()) / ("plfileio_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     blocksBefore_ = GlobalLiveBlocks(0, nullptr, 0);
