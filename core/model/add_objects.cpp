@@ -9,6 +9,7 @@
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_groups.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -88,9 +89,7 @@ StyleValues designerStyle() {
 template <typename Edit>
 void editBlock(HGLOBAL block, DWORD minimum, Edit edit) {
   if (block == 0 || GlobalSize(block) < minimum) return;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-  edit(p);
-  GlobalUnlock(block);
+  if (LockedBlock<> p(block); p) edit(p.get());
 }
 
 // A new 88-byte style block with the values; 0 when memory is short.

@@ -268,9 +268,8 @@ void DRAWFILEINRECT(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColo
   } else if (endsWithNoCase(name, ".WMF")) {
     HGLOBAL picture = _READMETAFILEFILE(fileName);
     if (picture == 0) return;
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(picture));
-    HMETAFILE metafile = getU16(p, 6);
-    GlobalUnlock(picture);
+    HMETAFILE metafile = 0;
+    if (LockedBlock<const uint8_t> p(picture); p) metafile = getU16(p.get(), 6);
     // The metafile's own window extent is mapped onto the rectangle.
     int saved = SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);

@@ -89,11 +89,10 @@ void addClass(CustomControlTables& t, const std::array<BYTE, ctl::kInfoSize>& in
 // Copies a block the library handed over, at most `size` bytes, into a zero-filled 560-byte image.
 bool copyBlock(HGLOBAL block, std::array<BYTE, ctl::kInfoSize>* image, DWORD* size) {
   image->fill(0);
-  const BYTE* p = block != 0 ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
-  if (p == nullptr) return false;
+  LockedBlock<const BYTE> p(block);
+  if (!p) return false;
   *size = GlobalSize(block);
-  std::memcpy(image->data(), p, *size < ctl::kInfoSize ? *size : ctl::kInfoSize);
-  GlobalUnlock(block);
+  std::memcpy(image->data(), p.get(), *size < ctl::kInfoSize ? *size : ctl::kInfoSize);
   return true;
 }
 
@@ -102,24 +101,24 @@ int addListedClasses(CustomControlTables& t, HMODULE module, ctl::LISTCLASSESPRO
   HGLOBAL list = listClasses(task().host.appName, 0x0101, nullptr, nullptr);
   if (list == 0) return -1;
   int added = 0;
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(list));
-  const DWORD size = p != nullptr ? GlobalSize(list) : 0;
-  const int count = size >= 2 ? ctl::getWord(p, ctl::kClassListCount) : 0;
+  LockedBlock<const BYTE> p(list);
+  const DWORD size = p ? GlobalSize(list) : 0;
+  const int count = size >= 2 ? ctl::getWord(p.get(), ctl::kClassListCount) : 0;
   for (int i = 0; i < count && t.classes.size() < kMostClasses; ++i) {
     const int entry = ctl::kClassListEntries + i * ctl::kClassEntrySize;
     if (static_cast<DWORD>(entry + ctl::kClassEntrySize) > size) break;
-    auto info = ctl::getProc<ctl::CTLINFOPROC>(p, entry + ctl::kEntryInfo);
+    auto info = ctl::getProc<ctl::CTLINFOPROC>(p.get(), entry + ctl::kEntryInfo);
     HGLOBAL block = info != nullptr ? info() : 0;
     if (block == 0) break;
     std::array<BYTE, ctl::kInfoSize> image;
     DWORD blockSize = 0;
     if (copyBlock(block, &image, &blockSize)) {
-      addClass(t, image, added == 0 ? module : 0, ctl::getProc<ctl::CTLSTYLEPROC>(p, entry + ctl::kEntryStyle));
+      addClass(t, image, added == 0 ? module : 0, ctl::getProc<ctl::CTLSTYLEPROC>(p.get(), entry + ctl::kEntryStyle));
       ++added;
     }
     GlobalFree(block);
   }
-  if (p != nullptr) GlobalUnlock(list);
+  p.unlock();
   GlobalFree(list);
   return added;
 }

@@ -7,6 +7,7 @@
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/mask_templates.h"
 #include "model/object_data.h"
 #include "model/object_groups.h"
@@ -120,9 +121,9 @@ int16_t DUPLICATEGROUP(HGLOBAL* record, int groupIndex) {
   if (old.props() != 0) GlobalFree(old.props());
   FARFREE(old.name());
   HGLOBAL list = old.data();
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(list));
-  for (size_t i = 0; i < members.size(); ++i) putU16(p, 2 + 2 * i, members[i]);
-  GlobalUnlock(list);
+  if (LockedBlock<> p(list); p) {
+    for (size_t i = 0; i < members.size(); ++i) putU16(p.get(), 2 + 2 * i, members[i]);
+  }
   return addGroupHolding(record, old.kind(), old.rect(), list);
 }
 
@@ -176,11 +177,9 @@ void copyObjectInto(HGLOBAL source, int from, HGLOBAL* target, int to) {
     } else if (!group) {
       if (kind == kKindDataField) {
         duplicateDataFieldTexts(copy.props());
-        uint8_t* p = static_cast<uint8_t*>(GlobalLock(copy.props()));
-        if (p != nullptr) {
-          masked = getU16(p, data_field::kValueType) == kFieldMasked;
-          sourceMaskNumber = getU16(p, data_field::kFormat3);
-          GlobalUnlock(copy.props());
+        if (LockedBlock<const uint8_t> p(copy.props()); p) {
+          masked = getU16(p.get(), data_field::kValueType) == kFieldMasked;
+          sourceMaskNumber = getU16(p.get(), data_field::kFormat3);
         }
         dataText = original.data() != 0 ? COPYOBJECTDATA(kDataText, original.data()) : 0;
       }
@@ -203,9 +202,8 @@ void copyObjectInto(HGLOBAL source, int from, HGLOBAL* target, int to) {
       FormView targetForm(*target);
       targetForm.setU16(header::kMaskHandle, targetMasks);
       HGLOBAL props = targetForm.object(to).props();
-      uint8_t* p = static_cast<uint8_t*>(GlobalLock(props));
-      if (p != nullptr && getU16(p, data_field::kValueType) == kFieldMasked) putU16(p, data_field::kFormat3, number);
-      if (p != nullptr) GlobalUnlock(props);
+      LockedBlock<> p(props);
+      if (p && getU16(p.get(), data_field::kValueType) == kFieldMasked) putU16(p.get(), data_field::kFormat3, number);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "model/form_record.h"
 #include "model/form_upgrade.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/runtime_pack.h"
@@ -47,9 +48,8 @@ class FormSource {
   HGLOBAL readBlock(DWORD offset, DWORD size) const {
     if (size == 0 || !holds(offset, size)) return 0;
     HGLOBAL block = allocBlock(size);
-    void* p = block != 0 ? GlobalLock(block) : nullptr;
-    bool ok = p != nullptr && read(offset, p, size);
-    if (p != nullptr) GlobalUnlock(block);
+    bool ok = false;
+    if (LockedBlock<> p(block); p) ok = read(offset, p.get(), size);
     if (!ok && block != 0) {
       GlobalFree(block);
       block = 0;
@@ -180,9 +180,7 @@ void readObjectData(const FormSource& source, uint8_t* s) {
     HGLOBAL pict = source.readBlock(offset, kMetafilePictSize);
     if (pict == 0) return;
     HMETAFILE metafile = READMETAFILEAT(source.file(), size);
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(pict));
-    putU16(p, 6, metafile);
-    GlobalUnlock(pict);
+    if (LockedBlock<> p(pict); p) putU16(p.get(), 6, metafile);
     putU16(s, slot::kData, pict);
   } else {
     putU16(s, slot::kData, source.readBlock(offset, size));
@@ -232,7 +230,13 @@ PLT_API HGLOBAL PLREADPLT(LPSTR fileName, WORD keepSelection) {
     SetCursor(previous);
     return PLINITPLTSTRUCT();
   }
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(record));
+  LockedBlock<> locked(record);
+  uint8_t* p = locked.get();
+  if (p == nullptr) {
+    GlobalFree(record);
+    SetCursor(previous);
+    return PLINITPLTSTRUCT();
+  }
   std::memcpy(p, image.data(), image.size());
   for (const HeaderBlock& block : kHeaderBlocks) {
     putU16(p, block.handle, source.readBlock(getU32(p, block.offset), getU32(p, block.size)));
@@ -254,7 +258,7 @@ PLT_API HGLOBAL PLREADPLT(LPSTR fileName, WORD keepSelection) {
   }
   // Slots beyond the count carry nothing that belongs to the record.
   std::memset(p + kFormHeaderSize + count * kObjectRecordSize, 0, (getU16(p, header::kCapacity) - count) * kObjectRecordSize);
-  GlobalUnlock(record);
+  locked.unlock();
   SetCursor(previous);
   return record;
 }

@@ -321,32 +321,30 @@ WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* bytes, WORD recordPositions) {
       size = _WRITEDIB(file, data, object.palette());
     } else if (picture && format == kDataMetafile) {
       offset = appendPosition(file);
-      const uint8_t* pict = static_cast<const uint8_t*>(GlobalLock(data));
-      HMETAFILE metafile = pict != nullptr && GlobalSize(data) >= kMetafilePictSize ? getU16(pict, 6) : 0;
-      if (recordPositions && pict != nullptr) {
+      HMETAFILE metafile = 0;
+      if (LockedBlock<const uint8_t> pict(data); pict) {
         // The picture header as the file holds it: the handle means nothing on disk.
-        uint8_t header[kMetafilePictSize];
-        std::memcpy(header, pict, sizeof header);
+        uint8_t header[kMetafilePictSize] = {};
+        const DWORD held = GlobalSize(data);
+        std::memcpy(header, pict.get(), held < sizeof header ? held : sizeof header);
+        if (held >= kMetafilePictSize) metafile = getU16(header, 6);
         putU16(header, 6, 0);
-        appendBytes(file, header, sizeof header);
+        if (recordPositions) appendBytes(file, header, sizeof header);
       }
-      GlobalUnlock(data);
       // The object keeps its metafile: the bits are taken from a copy.
       HGLOBAL bits = metafile != 0 ? GetMetaFileBits(CopyMetaFile(metafile, nullptr)) : 0;
       if (bits != 0) {
         size = GlobalSize(bits);
-        appendBytes(file, GlobalLock(bits), size);
-        GlobalUnlock(bits);
+        if (LockedBlock<const uint8_t> p(bits); p) appendBytes(file, p.get(), size);
         GlobalFree(bits);
       }
     } else if (kind == kKindGroupSelect || kind == kKindScrollBar || kind == kKindGroup ||
                kind == kKindSpreadsheet || kind == kKindOptionList) {
       appendBlock(file, data, &offset, &size);
     } else {
-      const char* text = static_cast<const char*>(GlobalLock(data));
-      size = text != nullptr ? static_cast<DWORD>(strnlen(text, GlobalSize(data))) : 0;
-      std::string copy(text != nullptr ? text : "", size);
-      GlobalUnlock(data);
+      std::string copy;
+      if (LockedBlock<const char> text(data); text) copy.assign(text.get(), strnlen(text.get(), GlobalSize(data)));
+      size = static_cast<DWORD>(copy.size());
       size += 1;
       offset = appendBytes(file, copy.c_str(), size);
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/debug_log.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -228,10 +229,8 @@ BOOL ISOBJECTFLAG4(HWND formWindow, int index) {
   if ((object.flags() & kObjectDraggable) == 0) return FALSE;
   if (object.kind() != kKindListBox && object.kind() != kKindComboBox) return TRUE;
   // A list is draggable only while it holds data.
-  const char* text = object.data() != 0 ? static_cast<const char*>(GlobalLock(object.data())) : nullptr;
-  BOOL holdsData = text != nullptr && text[0] != '\0';
-  if (text != nullptr) GlobalUnlock(object.data());
-  return holdsData;
+  LockedBlock<const char> text(object.data());
+  return text && text[0] != '\0';
 }
 
 BOOL ISOBJECTFLAG8OR16(HWND formWindow, int index) {

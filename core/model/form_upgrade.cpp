@@ -6,6 +6,7 @@
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -182,7 +183,8 @@ HGLOBAL upgradePropertyBlock(HGLOBAL block, WORD kind, WORD version) {
     }
     block = grown;
   }
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+  LockedBlock<> locked(block);
+  uint8_t* p = locked.get();
   if (p == nullptr) return block;
   switch (kind) {
     case kKindInputBox:
@@ -203,17 +205,14 @@ HGLOBAL upgradePropertyBlock(HGLOBAL block, WORD kind, WORD version) {
     default:
       break;
   }
-  GlobalUnlock(block);
   return block;
 }
 
 HGLOBAL takeDataFieldTexts(HGLOBAL block) {
   DWORD size = GlobalSize(block);
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
-  if (p == nullptr || size < data_field::kSize) {
-    if (p != nullptr) GlobalUnlock(block);
-    return block;
-  }
+  LockedBlock<> locked(block);
+  uint8_t* p = locked.get();
+  if (p == nullptr || size < data_field::kSize) return block;
   DWORD at = data_field::kSize;
   // The next NUL-terminated text of the block (cut at the block's end) as a far-heap copy; an
   // empty text gives null.
@@ -238,7 +237,7 @@ HGLOBAL takeDataFieldTexts(HGLOBAL block) {
   for (size_t field : {data_field::kCheckArgument, data_field::kSecondText, data_field::kHelpText}) {
     putU32(p, field, nextText());
   }
-  GlobalUnlock(block);
+  locked.unlock();
   HGLOBAL cut = GlobalReAlloc(block, data_field::kSize, GMEM_MOVEABLE);
   return cut != 0 ? cut : block;
 }

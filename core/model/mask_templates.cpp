@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "win16.h"
 
 namespace {
@@ -24,11 +25,10 @@ WORD entryCount(const char* p, DWORD size) {
 WORD MASKTEXTAT(HGLOBAL maskList, int index, LPSTR buffer) {
   buffer[0] = '\0';
   if (maskList == 0 || index < 0) return 0;
-  const char* p = static_cast<const char*>(GlobalLock(maskList));
-  if (p == nullptr) return 0;
-  WORD found = index < entryCount(p, GlobalSize(maskList)) ? 1 : 0;
-  if (found) lstrcpyn(buffer, p + index * kEntrySize, kEntrySize);
-  GlobalUnlock(maskList);
+  plt::LockedBlock<const char> p(maskList);
+  if (!p) return 0;
+  WORD found = index < entryCount(p.get(), GlobalSize(maskList)) ? 1 : 0;
+  if (found) lstrcpyn(buffer, p.get() + index * kEntrySize, kEntrySize);
   return found;
 }
 
@@ -36,27 +36,27 @@ WORD ADDMASKTEMPLATE(HGLOBAL* maskList, LPCSTR templateText) {
   if (*maskList == 0) {
     HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, (std::size(kDefaults) + 1) * kEntrySize);
     if (list == 0) return 0;
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(list));
-    for (size_t i = 0; i < std::size(kDefaults); ++i) plt::putFixedText(p, i * kEntrySize, kEntrySize, kDefaults[i]);
-    GlobalUnlock(list);
+    if (plt::LockedBlock<> p(list); p) {
+      for (size_t i = 0; i < std::size(kDefaults); ++i) plt::putFixedText(p.get(), i * kEntrySize, kEntrySize, kDefaults[i]);
+    }
     *maskList = list;
   }
-  char* p = static_cast<char*>(GlobalLock(*maskList));
-  WORD count = entryCount(p, GlobalSize(*maskList));
-  for (WORD i = 0; i < count; ++i) {
-    if (std::strncmp(p + i * kEntrySize, templateText, kEntrySize - 1) == 0) {
-      GlobalUnlock(*maskList);
-      return i;
+  WORD count;
+  {
+    plt::LockedBlock<const char> p(*maskList);
+    if (!p) return 0;
+    count = entryCount(p.get(), GlobalSize(*maskList));
+    for (WORD i = 0; i < count; ++i) {
+      if (std::strncmp(p.get() + i * kEntrySize, templateText, kEntrySize - 1) == 0) return i;
     }
   }
-  GlobalUnlock(*maskList);
   // Room for the new entry and the empty one after it.
   HGLOBAL grown = GlobalReAlloc(*maskList, (count + 2) * kEntrySize, GMEM_MOVEABLE | GMEM_ZEROINIT);
   if (grown == 0) return 0;
   *maskList = grown;
-  p = static_cast<char*>(GlobalLock(*maskList));
-  plt::putFixedText(reinterpret_cast<uint8_t*>(p), count * kEntrySize, kEntrySize, templateText);
-  std::memset(p + (count + 1) * kEntrySize, 0, kEntrySize);
-  GlobalUnlock(*maskList);
+  plt::LockedBlock<> p(*maskList);
+  if (!p) return 0;
+  plt::putFixedText(p.get(), count * kEntrySize, kEntrySize, templateText);
+  std::memset(p.get() + (count + 1) * kEntrySize, 0, kEntrySize);
   return count;
 }

@@ -182,11 +182,10 @@ HGLOBAL objectText(HGLOBAL record, int index) {
 
 void replaceSeparator(HGLOBAL text, char separator, char replacement) {
   if (text == 0 || replacement == 0 || separator == 0) return;
-  char* p = static_cast<char*>(GlobalLock(text));
-  for (DWORD i = 0, size = GlobalSize(text); i < size && p[i] != '\0'; ++i) {
+  LockedBlock<char> p(text);
+  for (DWORD i = 0, size = p ? GlobalSize(text) : 0; i < size && p[i] != '\0'; ++i) {
     if (p[i] == separator) p[i] = replacement;
   }
-  GlobalUnlock(text);
 }
 
 // The text GETOBJECTDATATEXTINTO and GETOBJECTDATATEXTLENGTH work on.
@@ -226,8 +225,8 @@ std::string textForCaller(HWND formWindow, int index) {
       break;
   }
   if (text == 0) return "";
-  std::string result(static_cast<const char*>(GlobalLock(text)));
-  GlobalUnlock(text);
+  std::string result;
+  if (LockedBlock<const char> p(text); p) result.assign(p.get(), strnlen(p.get(), GlobalSize(text)));
   GlobalFree(text);
   return result;
 }

@@ -97,11 +97,11 @@ std::vector<WORD> groupMembers(HGLOBAL record, int index) {
   }
   DWORD size = list != 0 ? GlobalSize(list) : 0;
   if (size < 2) return members;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(list));
+  LockedBlock<const uint8_t> p(list);
+  if (!p) return members;
   // Only the ids the block really holds count.
-  WORD count = std::min<DWORD>(getU16(p, 0), (size - 2) / 2);
-  for (WORD i = 0; i < count; ++i) members.push_back(getU16(p, 2 + 2 * i));
-  GlobalUnlock(list);
+  WORD count = std::min<DWORD>(getU16(p.get(), 0), (size - 2) / 2);
+  for (WORD i = 0; i < count; ++i) members.push_back(getU16(p.get(), 2 + 2 * i));
   return members;
 }
 

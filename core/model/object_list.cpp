@@ -7,6 +7,7 @@
 #include "model/far_heap.h"
 #include "model/form_file_link.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -25,10 +26,9 @@ std::string blockText(const uint8_t* p, DWORD size, size_t offset, size_t width)
 
 std::string kindName(const ObjectSlot& object) {
   if (object.kind() == kKindCustomControl && object.props() != 0) {
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(object.props()));
-    std::string name = blockText(p, GlobalSize(object.props()), custom_control::kClassName, custom_control::kClassNameWidth);
-    GlobalUnlock(object.props());
-    return name;
+    LockedBlock<const uint8_t> p(object.props());
+    if (!p) return "";
+    return blockText(p.get(), GlobalSize(object.props()), custom_control::kClassName, custom_control::kClassNameWidth);
   }
   char name[41] = {};
   LoadString(task().host.instance, object.kind(), name, sizeof name);
@@ -42,13 +42,11 @@ std::string listText(HGLOBAL record) {
     ObjectSlot object = form.object(i);
     text += FARTEXT(object.name());
     text += '\t' + kindName(object) + '\t';
-    if (object.actionBlock() != 0) {
-      const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(object.actionBlock()));
+    if (LockedBlock<const uint8_t> p(object.actionBlock()); p) {
       DWORD size = GlobalSize(object.actionBlock());
-      text += blockText(p, size, action::kKeyword, action::kKeywordWidth) + '\t' +
-              blockText(p, size, action::kFirst, action::kArgumentWidth) + '\t' +
-              blockText(p, size, action::kSecond, action::kArgumentWidth);
-      GlobalUnlock(object.actionBlock());
+      text += blockText(p.get(), size, action::kKeyword, action::kKeywordWidth) + '\t' +
+              blockText(p.get(), size, action::kFirst, action::kArgumentWidth) + '\t' +
+              blockText(p.get(), size, action::kSecond, action::kArgumentWidth);
     }
     text += "\r\n";
   }

@@ -156,7 +156,8 @@ void duplicateDataFieldTexts(HGLOBAL record) {
 
 void setEmptyFieldValue(HGLOBAL record) {
   if (GlobalSize(record) < data_field::kSize) return;
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(record));
+  LockedBlock<> locked(record);
+  uint8_t* p = locked.get();
   if (p == nullptr) return;
   WORD type = getU16(p, data_field::kValueType);
   if (type == kFieldText || type == kFieldMasked) FARFREE(getU32(p, data_field::kValue));
@@ -174,7 +175,6 @@ void setEmptyFieldValue(HGLOBAL record) {
   }
   FARFREE(getU32(p, data_field::kShownText));
   putU32(p, data_field::kShownText, 0);
-  GlobalUnlock(record);
 }
 
 }  // namespace plt

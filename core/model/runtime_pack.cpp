@@ -7,6 +7,7 @@
 
 #include "model/content_files.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -41,7 +42,8 @@ std::string baseName(LPCSTR path) {
 // false when there is none. The first and second offsets go out.
 bool findEntry(HGLOBAL directory, const std::string& name, DWORD* first, DWORD* second) {
   if (directory == 0 || name.empty()) return false;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(directory));
+  LockedBlock<const uint8_t> locked(directory);
+  const uint8_t* p = locked.get();
   if (p == nullptr) return false;
   DWORD size = GlobalSize(directory);
   bool found = false;
@@ -59,16 +61,12 @@ bool findEntry(HGLOBAL directory, const std::string& name, DWORD* first, DWORD* 
       found = true;
     }
   }
-  GlobalUnlock(directory);
   return found;
 }
 
 bool namesCarryExtensions(HGLOBAL directory) {
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(directory));
-  if (p == nullptr) return false;
-  bool with = GlobalSize(directory) >= pack::kHeaderSize && getU16(p, pack::kWithExtensions) != 0;
-  GlobalUnlock(directory);
-  return with;
+  LockedBlock<const uint8_t> p(directory);
+  return p && GlobalSize(directory) >= pack::kHeaderSize && getU16(p.get(), pack::kWithExtensions) != 0;
 }
 
 // The pack reopened for reading and positioned at `offset`, or HFILE_ERROR.
@@ -121,7 +119,8 @@ PLT_API HGLOBAL _INITPLR(LPSTR fileName) {
   HGLOBAL directory = 0;
   if (isPack && bytes <= pack::kMaxDirectoryBytes) {
     directory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    uint8_t* p = directory != 0 ? static_cast<uint8_t*>(GlobalLock(directory)) : nullptr;
+    LockedBlock<> locked(directory);
+    uint8_t* p = locked.get();
     bool read = p != nullptr && _llseek(file, 0, 0) == 0 && _hread(file, p, static_cast<LONG>(bytes)) == static_cast<LONG>(bytes);
     if (read && getU16(p, pack::kEntryCount) > 0) {
       char name[pack::kEntryNameWidth + 1] = {};
@@ -130,7 +129,7 @@ PLT_API HGLOBAL _INITPLR(LPSTR fileName) {
     } else if (read) {
       fileName[0] = '\0';
     }
-    if (p != nullptr) GlobalUnlock(directory);
+    locked.unlock();
     if (!read && directory != 0) {
       GlobalFree(directory);
       directory = 0;
@@ -252,9 +251,8 @@ PLT_API HGLOBAL READBLOBFILE(DWORD* size, LPCSTR fileName) {
   HGLOBAL block = 0;
   if (length > 0 && length < 0x7FFFFFFF) {
     block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, length + 1);
-    void* p = block != 0 ? GlobalLock(block) : nullptr;
-    bool read = p != nullptr && _hread(file, p, static_cast<LONG>(length)) == static_cast<LONG>(length);
-    if (p != nullptr) GlobalUnlock(block);
+    bool read = false;
+    if (LockedBlock<> p(block); p) read = _hread(file, p.get(), static_cast<LONG>(length)) == static_cast<LONG>(length);
     if (!read && block != 0) {
       GlobalFree(block);
       block = 0;
@@ -269,9 +267,7 @@ WORD WRITEBLOBFILE(LPCSTR fileName, HGLOBAL block, DWORD size) {
   if (block == 0 || GlobalSize(block) < size) return 0;
   HFILE file = _lcreat(fileName, 0);
   if (file == HFILE_ERROR) return 0;
-  const void* p = GlobalLock(block);
-  if (p != nullptr && size > 0) _hwrite(file, p, static_cast<LONG>(size));
-  GlobalUnlock(block);
+  if (LockedBlock<const uint8_t> p(block); p && size > 0) _hwrite(file, p.get(), static_cast<LONG>(size));
   _lclose(file);
   return 1;
 }

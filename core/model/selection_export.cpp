@@ -9,6 +9,7 @@
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/runtime_pack.h"
 #include "model/shared_routines.h"
 #include "model/task_state.h"
@@ -26,12 +27,11 @@ std::vector<WORD> groupSelectionMembers(const FormView& form, bool* isGroupSelec
   if (last.kind() != kKindGroupSelect) return ids;
   *isGroupSelection = true;
   HGLOBAL list = last.data();
-  const uint8_t* p = list != 0 ? static_cast<const uint8_t*>(GlobalLock(list)) : nullptr;
-  if (p == nullptr) return ids;
+  LockedBlock<const uint8_t> p(list);
+  if (!p) return ids;
   DWORD size = GlobalSize(list);
-  WORD count = size >= 2 ? getU16(p, 0) : 0;
-  for (WORD i = 0; i < count && 2u + 2u * i + 2u <= size; ++i) ids.push_back(getU16(p, 2 + 2 * i));
-  GlobalUnlock(list);
+  WORD count = size >= 2 ? getU16(p.get(), 0) : 0;
+  for (WORD i = 0; i < count && 2u + 2u * i + 2u <= size; ++i) ids.push_back(getU16(p.get(), 2 + 2 * i));
   return ids;
 }
 
@@ -108,7 +108,13 @@ WORD WRITESELECTIONFORM(HWND formWindow, LPSTR fileName) {
   if (exported == 0) return 0;
   {
     FormView source(formOfWindow(formWindow));
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(exported));
+    LockedBlock<> locked(exported);
+    uint8_t* p = locked.get();
+    if (p == nullptr || !source.valid()) {
+      locked.unlock();
+      GlobalFree(exported);
+      return 0;
+    }
     std::memcpy(p, source.bytes(), kFormHeaderSize);
     WORD written = 0;
     for (int i = 0; i < source.count() && written < selected; ++i) {
@@ -125,7 +131,6 @@ WORD WRITESELECTIONFORM(HWND formWindow, LPSTR fileName) {
                           header::kIconHandle}) {
       putU16(p, handle, 0);
     }
-    GlobalUnlock(exported);
   }
   WORD result = writeFormFile(exported, fileName, false);
   GlobalFree(exported);  // the objects' blocks belong to the source form

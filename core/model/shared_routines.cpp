@@ -5,6 +5,7 @@
 
 #include "model/gdi_cache.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "win16.h"
 
 namespace {
@@ -31,7 +32,8 @@ BYTE HUGEBYTEAT(const void* pointer, WORD offset) { return static_cast<const BYT
 const char* TEXTLINEPTR(int32_t line, const char* text, HGLOBAL lineIndex) {
   if (line <= 0) return text;
   if (lineIndex != 0) {
-    const uint8_t* index = static_cast<const uint8_t*>(GlobalLock(lineIndex));
+    plt::LockedBlock<const uint8_t> locked(lineIndex);
+    const uint8_t* index = locked.get();
     if (index == nullptr) return text;
     DWORD size = GlobalSize(lineIndex);
     DWORD lines = size >= 6 ? plt::getU32(index, 0) : 0;
@@ -45,7 +47,6 @@ const char* TEXTLINEPTR(int32_t line, const char* text, HGLOBAL lineIndex) {
     } else if (lines > 0) {
       result = text + plt::getU32(entry(lines), 0) + plt::getU16(entry(lines), 4);
     }
-    GlobalUnlock(lineIndex);
     return result;
   }
   const char* p = text;
