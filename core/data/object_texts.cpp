@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/table_cells.h"
 #include "model/task_state.h"
@@ -20,11 +21,7 @@ bool endsCell(char c, char separator) { return c == '\t' || c == '\r' || (separa
 
 std::string blockText(HGLOBAL handle) {
   std::string text;
-  if (handle == 0) return text;
-  if (const char* bytes = static_cast<const char*>(GlobalLock(handle))) {
-    text.assign(bytes, strnlen(bytes, GlobalSize(handle)));
-    GlobalUnlock(handle);
-  }
+  if (LockedBlock<const char> bytes(handle); bytes) text.assign(bytes.get(), strnlen(bytes.get(), GlobalSize(handle)));
   return text;
 }
 
