@@ -11,7 +11,7 @@
 #include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/runtime_pack.h"
-#include "model/table_cells.h"
+#include "model/object_commands.h"
 #include "model/task_state.h"
 #include "pltsql.h"
 #include "script/script_state.h"
@@ -59,8 +59,8 @@ void storeAnswer(HWND formWindow, const char* destination, LRESULT answer, unsig
     FormView form(formOfWindow(formWindow));
     kind = form.object(index).kind();
   }
-  if (titles != 0 && kind == kKindTable && (script::scriptState().sqlTitles || (rules & kTitlesAlways) != 0))
-    TABLESETTITLES(formOfWindow(formWindow), index, titles);
+  if (titles != 0 && (script::scriptState().sqlTitles || (rules & kTitlesAlways) != 0))
+    SETOBJECTCOLUMNTITLES(formWindow, index, titles);
   if (kind == kKindEditBox && rows != 0) rows = withCarriageReturns(rows);
   if (rows != 0 || (rules & kStoreEmpty) != 0) {
     char saved = task().fieldSeparator;

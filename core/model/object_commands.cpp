@@ -8,6 +8,8 @@
 #include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/object_properties.h"
+#include "model/sheet_object.h"
+#include "model/table_cells.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -194,6 +196,25 @@ void SHOWHIDEOBJECT(HWND formWindow, WORD command, LPCSTR name) {
     if (command == kCommandShow) UpdateWindow(window);
   } else {
     REDRAWOBJECT(formWindow, index);
+  }
+}
+
+void SETOBJECTCOLUMNTITLES(HWND formWindow, int index, HGLOBAL text) {
+  HGLOBAL record = formOfWindow(formWindow);
+  if (record == 0) return;
+  WORD kind;
+  HWND window;
+  {
+    FormView form(record);
+    if (!form.valid() || !form.inUse(index)) return;
+    kind = form.object(index).kind();
+    window = form.object(index).window();
+  }
+  if (kind == kKindTable) {
+    TABLESETTITLES(record, index, text);
+  } else if (kind == kKindSpreadsheet && window != 0) {
+    XTABLESETBOOL(window, FALSE);
+    XTABLESETTITLES(window, text);
   }
 }
 

@@ -37,6 +37,9 @@ void FILELISTTOOBJECT(HWND formWindow, int index, LPCSTR pattern, UINT attribute
 // "|" the application is empty and the text before "!" is the topic.
 void SPLITLINKSTRING(LPCSTR link, LPSTR application, size_t applicationSize, LPSTR topic, size_t topicSize,
                      LPSTR item, size_t itemSize);
+// Column titles from a TAB-separated line: of a table, or of a spreadsheet with a window (its
+// redraw is switched off first); other kinds ignore it. The text stays the caller's.
+void SETOBJECTCOLUMNTITLES(HWND formWindow, int index, HGLOBAL text);
 // "SHOW", "HIDE", "SETCHECK" and "UNCHECK" on the named object.
 void SHOWHIDEOBJECT(HWND formWindow, WORD command, LPCSTR name);
 // Checks or unchecks the object: its control, or the saved check bit without a window.

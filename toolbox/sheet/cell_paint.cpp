@@ -14,6 +14,7 @@
 #include "pools.h"
 #include "sheet_window.h"
 #include "pltdll/sheet_window_exports.h"
+#include "viewers/picture_viewer.h"
 
 namespace sheet {
 
@@ -247,9 +248,15 @@ void paintComboButton(HDC hdc, Sheet& sheet, const RECT& r) {
   SelectObject(hdc, previous);
 }
 
-// Picture cells given a bitmap handle draw it stretched over the cell.
-void paintPicture(HDC hdc, const RECT& r, const CellTypeRecord& type) {
-  if ((typeStyle(type) & 0x800) == 0) return;
+// Picture cells given a bitmap handle draw it stretched over the cell; a picture given by name is
+// drawn by the type's picture viewer.
+void paintPicture(HDC hdc, Sheet& sheet, const RECT& r, const CellTypeRecord& type) {
+  if ((typeStyle(type) & 0x800) == 0) {
+    HWND viewer = editorWindow(sheet, typeI16(type, kTypeEditorId));
+    PictureDrawRequest request{0, r, r};
+    if (viewer != 0) SendMessage(viewer, VIEWPICT_DRAW, static_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(&request));
+    return;
+  }
   HBITMAP bitmap = static_cast<HBITMAP>(typeI32(type, 7));
   BITMAP info{};
   if (bitmap == 0 || GetObject(bitmap, sizeof info, &info) == 0) return;
@@ -355,7 +362,7 @@ void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFil
   } else if (code == kTypeStaticText) {
     paintStatic(hdc, sheet, rect, col, row, type, text, forceFill, ext);
   } else if (code == kTypePicture) {
-    paintPicture(hdc, rect, type);
+    paintPicture(hdc, sheet, rect, type);
   } else if (code == kTypeButton || code == kTypeCheckBox) {
     RECT drawing = makeRect(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
     HGDIOBJ previous = selectCellFont(hdc, sheet, col, row);

@@ -216,6 +216,8 @@ bool readTypeImage(Sheet& sheet, ByteReader& in, const CellTypeRecord& saved, Pi
       if (bitmap != 0)
         *made = SSSETTYPEPICTUREHANDLE(h, &built, static_cast<LONG>((style & ~0x1000u) | ((style & 0x1000) ? 0x20 : 0)),
                                        bitmap, 0, FALSE) != nullptr;
+      else if ((style & 0x800) == 0)
+        *made = SSSETTYPEPICTURE(h, &built, static_cast<LONG>(style), text.c_str()) != nullptr;
       break;
     }
     case kTypeButton: {

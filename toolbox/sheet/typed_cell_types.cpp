@@ -196,7 +196,7 @@ int typeEditor(Sheet& sheet, CellTypeRecord& type, bool alwaysNew, const char* w
     const char* className;
   } kClasses[] = {{kTypeDate, "SSDate"},       {kTypePicMask, "SSPic"},        {kTypeFloat, "SSFloat"},
                   {kTypeInteger, "SSInteger"}, {kTypeTime, "SSTime"},          {kTypeButton, "SSSuperBtn"},
-                  {kTypeComboBox, "SSComboBox"}, {kTypeCheckBox, "SSCheckBox"}, {kTypePicture, "STATIC"}};
+                  {kTypeComboBox, "SSComboBox"}, {kTypeCheckBox, "SSCheckBox"}, {kTypePicture, "KXViewPict"}};
   const char* className = (style & 0x84) ? "SSEditHScroll" : "SSEdit";
   for (const auto& entry : kClasses)
     if (entry.code == code) className = entry.className;
@@ -204,8 +204,10 @@ int typeEditor(Sheet& sheet, CellTypeRecord& type, bool alwaysNew, const char* w
   if (code != kTypeEdit && code != kTypePicture && code != kTypeButton && code != kTypeCheckBox) windowStyle &= ~3u;
   if (code == kTypeComboBox) windowStyle = WS_CHILD;
   int id = static_cast<int>(index) + 200;
-  HWND editor = CreateWindow(className, windowText, windowStyle, 0, 0, 10, 10, sheet.window, static_cast<HMENU>(id), 0,
-                             nullptr);
+  // The picture viewer loads a named picture from the sheet window's module.
+  HINSTANCE instance = code == kTypePicture ? static_cast<HINSTANCE>(GetWindowWord(sheet.window, GWW_HINSTANCE)) : 0;
+  HWND editor = CreateWindow(className, windowText, windowStyle, 0, 0, 10, 10, sheet.window, static_cast<HMENU>(id),
+                             instance, nullptr);
   if (editor == 0) return 0;
   if (index == w->editors.size()) w->editors.push_back({});
   w->editors[index] = EditorEntry{editor, code, static_cast<int16_t>(id), style};
@@ -413,6 +415,25 @@ PLT_API CellTypeRecord* SSSETTYPECOMBOBOX(HWND h, CellTypeRecord* record, LONG s
   }
   setComboItems(*s, type, list);
   return finish(h, record, type, true);
+}
+
+PLT_API CellTypeRecord* SSSETTYPEPICTURE(HWND h, CellTypeRecord* record, LONG style, LPCSTR picture) {
+  Sheet* s = sheetOf(h);
+  if (s == nullptr) return nullptr;
+  CellTypeRecord type = started(kTypePicture, static_cast<uint32_t>(style));
+  if ((style & 0x800) != 0) {
+    if (picture != nullptr)
+      setTypeI32(type, kPictureHandle,
+                 static_cast<uint32_t>(static_cast<int32_t>(*reinterpret_cast<const int16_t*>(picture))));
+    return finish(h, record, type, false);
+  }
+  const char* name = picture != nullptr ? picture : "";
+  if (*name != '\0') {
+    HGLOBAL block = sheetBlock(*s, name, std::strlen(name));
+    if (block == 0) return nullptr;
+    setTypeI32(type, kPictureHandle, block);
+  }
+  return finish(h, record, type, true, name);
 }
 
 PLT_API CellTypeRecord* SSSETTYPEPICTUREHANDLE(HWND h, CellTypeRecord* record, LONG style, HBITMAP bitmap,

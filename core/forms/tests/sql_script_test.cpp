@@ -9,6 +9,7 @@
 #include "running_test_support.h"
 #include "model/object_data.h"
 #include "model/table_cells.h"
+#include "pltdll/sheet_exports.h"
 #include "server_fixtures.h"
 
 void PrintTo(const ServerUnderTest& server, std::ostream* out) { *out << server.name; }
@@ -91,6 +92,32 @@ TEST_P(SqlScriptTest, HostileTypedValuesReachTheDatabaseIntactAndQueryRowsMatchT
   EXPECT_EQ(GetParam().programOutput("SELECT note FROM people WHERE id = 1"), stored + "\n");
   EXPECT_EQ(textOf(form, "ROWS"), asRows(GetParam().programOutput("SELECT id, name FROM people ORDER BY id")));
   EXPECT_EQ(titlesOf(form, "ROWS"), "id\tname\r\n");
+}
+
+// A query into a spreadsheet object gives the sheet the result's column titles and count.
+TEST_P(SqlScriptTest, AQueryIntoASpreadsheetSetsItsColumnTitles) {
+  HWND form = run({{kKindSpreadsheet, "SHEET", {20, 60, 400, 250}}},
+                  R"SQL(r$ = STR$(SQLExec(c&, "", "DROP TABLE IF EXISTS towns"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "CREATE TABLE towns (town VARCHAR(40), people INTEGER)"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO towns VALUES ('Ely', 20000), ('Rye', 9000)"))
+  r$ = r$ + ";" + STR$(SQLQuery(c&, "SHEET", "SELECT town, people FROM towns ORDER BY town"))
+  SetTitle r$)SQL");
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(titleOf(form), "1;1;1;1");
+  HWND sheet;
+  {
+    FormView view(formOfWindow(form));
+    sheet = view.object(indexOf(form, "SHEET")).window();
+  }
+  ASSERT_NE(sheet, 0);
+  char text[64];
+  EXPECT_EQ(SSGETMAXCOLS(sheet), 2);
+  SSGETDATA(sheet, 1, -32767, text);
+  EXPECT_STREQ(text, "town");
+  SSGETDATA(sheet, 2, -32767, text);
+  EXPECT_STREQ(text, "people");
+  SSGETDATA(sheet, 1, 2, text);
+  EXPECT_STREQ(text, "Rye");
 }
 
 TEST_P(SqlScriptTest, TitlesModeOffLeavesTheTitlesAndABadStatementAnswersItsError) {

@@ -34,6 +34,9 @@ PLT_API CellTypeRecord* SSSETTYPEDATE(HWND h, CellTypeRecord* record, LONG style
 PLT_API CellTypeRecord* SSSETTYPETIME(HWND h, CellTypeRecord* record, LONG style, const BYTE* format, const int16_t* min, const int16_t* max);
 PLT_API CellTypeRecord* SSSETTYPEPIC(HWND h, CellTypeRecord* record, LONG style, LPCSTR mask);
 PLT_API CellTypeRecord* SSSETTYPECOMBOBOX(HWND h, CellTypeRecord* record, LONG style, LPCSTR items);
+// A picture by name (loaded by the type's picture viewer from the sheet window's module or a
+// file) or, with style 0x800, by the bitmap handle the argument points to.
+PLT_API CellTypeRecord* SSSETTYPEPICTURE(HWND h, CellTypeRecord* record, LONG style, LPCSTR picture);
 PLT_API CellTypeRecord* SSSETTYPEPICTUREHANDLE(HWND h, CellTypeRecord* record, LONG style, HBITMAP bitmap, HPALETTE palette, BOOL deleteHandles);
 PLT_API CellTypeRecord* SSSETTYPEBUTTON(HWND h, CellTypeRecord* record, LONG style, LPCSTR text, LPCSTR picture, SHORT pictureFlags, LPCSTR pictureDown, SHORT pictureDownFlags, SHORT buttonKind, SHORT bevelWidth, const COLORREF* colours);
 PLT_API CellTypeRecord* SSSETTYPECHECKBOX(HWND h, CellTypeRecord* record, LONG style, LPCSTR text);

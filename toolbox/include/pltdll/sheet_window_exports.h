@@ -27,6 +27,11 @@ struct SheetOwnerDraw {
 // integer editor classes cannot be registered.
 PLT_API BOOL SHEETREGISTERCLASSES(HINSTANCE instance, LPCSTR className);
 PLT_API LRESULT SPREADSHEETPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Appends length bytes of text (zero bytes for a null text) at *used of a movable global block,
+// which is made or grown (by length, at least 200 bytes) when *capacity would be passed; buffer
+// is the block's locked address. Answers the (possibly moved) locked address; null when memory
+// ran out, with the block freed, *handle 0 and *used 0.
+PLT_API void* TEXTBUFFERAPPEND(void* buffer, LONG* used, LPCSTR text, LONG length, LONG* capacity, HGLOBAL* handle);
 // Scrolls so that the cell shows at position 0-8 (horizontal place position mod 3: left, centre,
 // right; vertical place position div 3: top, middle, bottom), 9 as far as needed, 10 and above
 // not at all. Column or row -1 leaves that direction alone. 0 when the column or row lies at or

@@ -2,10 +2,13 @@
 // frozen column and number formats, as golden images; the selection's inversion undone.
 #include "window_fixture.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "base/tests/golden_image.h"
 #include "gdi/testing.h"
+#include "kernel.h"
 #include "sheet/cell_types.h"
 
 namespace sheet::testing {
@@ -69,6 +72,51 @@ TEST_F(SheetWindowTest, TogglingTheSelectionTwiceLeavesThePictureUnchanged) {
   EXPECT_GT(PltCompareImages(before.c_str(), between.c_str()), 100);  // the block was shown inverted
   EXPECT_EQ(PltCompareImages(before.c_str(), after.c_str()), 0);
   for (const std::string& file : {before, after, between}) std::filesystem::remove(file);
+}
+
+
+// A 4 x 4 24-bit BMP file of one colour.
+void writeBmp(const std::string& path, BYTE red, BYTE green, BYTE blue) {
+  std::vector<BYTE> b = {'B', 'M', 102, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0,
+                         1, 0, 24, 0, 0, 0, 0, 0, 48, 0, 0, 0};
+  b.resize(54, 0);
+  for (int i = 0; i < 16; ++i) b.insert(b.end(), {blue, green, red});
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(b.data(), 1, b.size(), f);
+  fclose(f);
+}
+
+COLORREF pixelAt(HWND window, POINT p) {
+  HDC dc = GetDC(window);
+  COLORREF colour = GetPixel(dc, p.x, p.y);
+  ReleaseDC(window, dc);
+  return colour;
+}
+
+// A picture cell naming a file shows the picture, also in a sheet loaded from a saved one.
+TEST_F(SheetWindowTest, APictureCellGivenByNameShowsThePicture) {
+  ASSERT_NE(open(0, 300, 170), 0);
+  std::string path = std::filesystem::temp_directory_path() / "sheet_red.bmp";
+  writeBmp(path, 255, 0, 0);
+  CellTypeRecord type{};
+  ASSERT_NE(SSSETTYPEPICTURE(sheet_, &type, 0x22, path.c_str()), nullptr);
+  ASSERT_TRUE(SSSETCELLTYPE(sheet_, 2, 2, &type));
+  InvalidateRect(sheet_, nullptr, TRUE);
+  PltPumpUntilIdle();
+  EXPECT_EQ(pixelAt(sheet_, centre(2, 2)), RGB(255, 0, 0));
+  EXPECT_NE(pixelAt(sheet_, centre(3, 2)), RGB(255, 0, 0));
+  LONG length = 0;
+  HGLOBAL saved = SSSAVETOBUFFER(sheet_, &length, FALSE);
+  ASSERT_NE(saved, 0);
+  DestroyWindow(sheet_);
+  ASSERT_NE(open(0, 300, 170), 0);
+  ASSERT_TRUE(SSLOADFROMBUFFER(sheet_, saved, length));
+  GlobalFree(saved);
+  InvalidateRect(sheet_, nullptr, TRUE);
+  PltPumpUntilIdle();
+  EXPECT_EQ(pixelAt(sheet_, centre(2, 2)), RGB(255, 0, 0));
+  std::filesystem::remove(path);
 }
 
 }  // namespace
