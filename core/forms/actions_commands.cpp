@@ -11,6 +11,7 @@
 #include "forms/office_commands.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/object_list.h"
@@ -143,11 +144,11 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
     case kCmdChain: {
       const char* name = setInputForm(text2);
       HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, kChainBlockBytes);
-      if (auto* bytes = block != 0 ? static_cast<char*>(GlobalLock(block)) : nullptr) {
-        lstrcpyn(bytes, name, kChainBlockBytes);
-        GlobalUnlock(block);
-        if (!PostMessage(formWindow, kMsgReplaceForm, block, 0)) GlobalFree(block);
-      }
+      LockedBlock<char> bytes(block);
+      if (!bytes) return;
+      lstrcpyn(bytes.get(), name, kChainBlockBytes);
+      bytes.unlock();
+      if (!PostMessage(formWindow, kMsgReplaceForm, block, 0)) GlobalFree(block);
       return;
     }
     case kCmdClose:

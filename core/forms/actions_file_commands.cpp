@@ -9,6 +9,7 @@
 #include "model/file_dialog.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/runtime_pack.h"
@@ -62,14 +63,13 @@ const char* contentExtension(HWND formWindow, int index, WORD kind) {
 void writeFormTexts(HWND formWindow, const char* name) {
   HGLOBAL text = GETFORMDATATEXT(formOfWindow(formWindow));
   if (text == 0) return;
-  if (const auto* bytes = static_cast<const char*>(GlobalLock(text))) {
+  if (LockedBlock<const char> bytes(text); bytes) {
     OFSTRUCT ofs{};
     HFILE file = OpenFile(name, &ofs, OF_CREATE | OF_WRITE);
     if (file != HFILE_ERROR) {
-      _lwrite(file, bytes, static_cast<UINT>(std::strlen(bytes)));
+      _lwrite(file, bytes.get(), static_cast<UINT>(strnlen(bytes.get(), GlobalSize(text))));
       _lclose(file);
     }
-    GlobalUnlock(text);
   }
   GlobalFree(text);
 }

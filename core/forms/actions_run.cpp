@@ -6,6 +6,7 @@
 #include "forms/running_forms.h"
 #include "model/action_commands.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "forms/actions_executor.h"
 #include "win16.h"
@@ -66,15 +67,11 @@ WORD RUNOBJECTACTION(HWND formWindow, int16_t objectIndex, WORD eventCode) {
     ObjectSlot object = form.object(objectIndex);
     HGLOBAL block = object.actionBlock();
     if (object.eventMask() == 0 || block == 0) return 0;
-    auto* bytes = static_cast<const char*>(GlobalLock(block));
-    if (bytes == nullptr || GlobalSize(block) < action::kSize) {
-      if (bytes != nullptr) GlobalUnlock(block);
-      return 0;
-    }
-    lstrcpyn(keyword, bytes + action::kKeyword, sizeof keyword);
-    lstrcpyn(first, bytes + action::kFirst, sizeof first);
-    lstrcpyn(second, bytes + action::kSecond, sizeof second);
-    GlobalUnlock(block);
+    LockedBlock<const char> bytes(block);
+    if (!bytes || GlobalSize(block) < action::kSize) return 0;
+    lstrcpyn(keyword, bytes.get() + action::kKeyword, sizeof keyword);
+    lstrcpyn(first, bytes.get() + action::kFirst, sizeof first);
+    lstrcpyn(second, bytes.get() + action::kSecond, sizeof second);
     lstrcpyn(name, FARTEXT(object.name()), sizeof name);
   }
   cutTrailingBlanks(keyword);
@@ -125,12 +122,11 @@ WORD SETOBJECTACTIONTEXT(HWND formWindow, int16_t objectIndex, WORD eventCode, L
     HGLOBAL block = object.actionBlock();
     if ((object.eventMask() & eventCode) == 0 || block == 0) return 0;
     lstrcpyn(name, FARTEXT(object.name()), sizeof name);
-    auto* bytes = static_cast<char*>(GlobalLock(block));
-    if (bytes == nullptr) return 0;
+    LockedBlock<char> bytes(block);
+    if (!bytes) return 0;
     if (GlobalSize(block) >= action::kSize) {
-      lstrcpyn(bytes + action::kFirst, text != nullptr ? text : name, action::kArgumentWidth);
+      lstrcpyn(bytes.get() + action::kFirst, text != nullptr ? text : name, action::kArgumentWidth);
     }
-    GlobalUnlock(block);
   }
   if (text != nullptr) SETEVENTTEXT(text);
   RUNOBJECTACTION(formWindow, objectIndex, eventCode);

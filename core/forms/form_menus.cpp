@@ -6,6 +6,7 @@
 
 #include "model/far_heap.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "win16.h"
 
 namespace plt {
@@ -136,11 +137,13 @@ HMENU FORMMENU(HGLOBAL record, HWND window) {
     block = form.u16(header::kMenuHandle);
   }
   if (block == 0) return 0;
-  const char* p = static_cast<const char*>(GlobalLock(block));
-  if (p == nullptr) return 0;
-  // The text ends at its NUL or at the end of its block.
-  std::string text(p, strnlen(p, GlobalSize(block)));
-  GlobalUnlock(block);
+  std::string text;
+  {
+    LockedBlock<const char> p(block);
+    if (!p) return 0;
+    // The text ends at its NUL or at the end of its block.
+    text.assign(p.get(), strnlen(p.get(), GlobalSize(block)));
+  }
   HMENU bar = 0;
   PendingBarItem pending;
   // Minus the ">>" items of the current popup that will leave it for a cascade (those after an

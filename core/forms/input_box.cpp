@@ -4,6 +4,7 @@
 #include "forms/line_edit.h"
 #include "forms/subclass_proc.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -37,7 +38,8 @@ void copyText(char* out, size_t width, const uint8_t* p, size_t offset, size_t f
 
 // The creation block from the object's InputBoxProps.
 bool fillCreateBlock(HGLOBAL props, LineEditCreateBlock* block) {
-  const auto* p = static_cast<const uint8_t*>(GlobalLock(props));
+  LockedBlock<const uint8_t> locked(props);
+  const uint8_t* p = locked.get();
   if (p == nullptr) return false;
   bool whole = GlobalSize(props) >= input_box::kSize;
   if (whole) {
@@ -56,7 +58,6 @@ bool fillCreateBlock(HGLOBAL props, LineEditCreateBlock* block) {
              input_box::kHelpText - input_box::kCheckArgument);
     copyText(block->help, sizeof block->help, p, input_box::kHelpText, input_box::kSize - input_box::kHelpText);
   }
-  GlobalUnlock(props);
   return whole;
 }
 

@@ -5,6 +5,7 @@
 
 #include "forms/line_edit.h"
 #include "forms/line_edit_view.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -67,14 +68,15 @@ void copySelection(HWND window, const LineEditRecord& r) {
   if (!r.selActive) return;
   int count = r.selEnd - r.selStart;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(count + 1));
-  char* text = block != 0 ? static_cast<char*>(GlobalLock(block)) : nullptr;
-  if (text == nullptr) {
-    if (block != 0) GlobalFree(block);
-    return;
+  {
+    LockedBlock<char> text(block);
+    if (!text) {
+      if (block != 0) GlobalFree(block);
+      return;
+    }
+    std::memcpy(text.get(), shownText(r) + r.selStart, static_cast<size_t>(count));
+    text[count] = '\0';
   }
-  std::memcpy(text, shownText(r) + r.selStart, static_cast<size_t>(count));
-  text[count] = '\0';
-  GlobalUnlock(block);
   if (!OpenClipboard(window)) {
     GlobalFree(block);
     return;
@@ -89,14 +91,12 @@ void clipboardText(HWND window, char* out, int size) {
   out[0] = '\0';
   if (!OpenClipboard(window)) return;
   HGLOBAL block = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT));
-  const char* text = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
-  if (text != nullptr) {
+  if (LockedBlock<const char> text(block); text) {
     DWORD available = GlobalSize(block);
     int n = 0;
     while (n < size - 1 && static_cast<DWORD>(n) < available && text[n] != '\0') ++n;
-    std::memcpy(out, text, static_cast<size_t>(n));
+    std::memcpy(out, text.get(), static_cast<size_t>(n));
     out[n] = '\0';
-    GlobalUnlock(block);
   }
   CloseClipboard();
 }
@@ -273,7 +273,8 @@ HWND CREATELINEEDIT(HWND parent, const LineEditCreateBlock* block) {
                              static_cast<HMENU>(block->id), instance, nullptr);
   if (window == 0) return 0;
   HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(LineEditRecord));
-  void* bytes = handle != 0 ? GlobalLock(handle) : nullptr;
+  LockedBlock<uint8_t> locked(handle);
+  void* bytes = locked.get();
   if (bytes == nullptr) {
     // No control is left without its record.
     if (handle != 0) GlobalFree(handle);
@@ -289,7 +290,7 @@ HWND CREATELINEEDIT(HWND parent, const LineEditCreateBlock* block) {
   }
   initialText(*r, modes());
   bool measured = measureOnCreation(window, *r, *block);
-  GlobalUnlock(handle);
+  locked.unlock();
   if (!measured) {
     GlobalFree(handle);
     DestroyWindow(window);

@@ -2,6 +2,7 @@
 // bottom bars; and the paint information a script reads while it paints on its form.
 #include "forms/running_forms.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/running_form_hooks.h"
 #include "win16.h"
 
@@ -43,7 +44,8 @@ DWORD SETMDIBARSIZES(HWND formWindow, int16_t top, int16_t bottom) {
 void SETPAINTINFOS(HWND formWindow, const PAINTSTRUCT& paint) {
   RunningForms& forms = runningForms();
   if (forms.paintInfo == 0) forms.paintInfo = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, kPaintInfoSize);
-  if (auto* bytes = forms.paintInfo != 0 ? static_cast<uint8_t*>(GlobalLock(forms.paintInfo)) : nullptr) {
+  if (LockedBlock<> locked(forms.paintInfo); locked) {
+    uint8_t* bytes = locked.get();
     // The 16-bit PAINTSTRUCT: dc, erase flag, the rectangle, restore and incremental-update
     // flags, then 16 reserved bytes.
     putU16(bytes, 0, static_cast<WORD>(paint.hdc));
@@ -54,17 +56,14 @@ void SETPAINTINFOS(HWND formWindow, const PAINTSTRUCT& paint) {
     putI16(bytes, 10, paint.rcPaint.bottom);
     putU16(bytes, 12, static_cast<WORD>(paint.fRestore));
     putU16(bytes, 14, static_cast<WORD>(paint.fIncUpdate));
-    GlobalUnlock(forms.paintInfo);
   }
   FORMEVENT(formWindow, kFormPainted, kFormPainted, 0);
 }
 
 WORD GETPAINTINFOS(uint8_t* buffer) {
-  HGLOBAL kept = runningForms().paintInfo;
-  const auto* bytes = kept != 0 ? static_cast<const uint8_t*>(GlobalLock(kept)) : nullptr;
-  if (bytes == nullptr) return 0;
+  LockedBlock<const uint8_t> bytes(runningForms().paintInfo);
+  if (!bytes) return 0;
   for (DWORD i = 0; i < kPaintInfoSize; ++i) buffer[i] = bytes[i];
-  GlobalUnlock(kept);
   return 1;
 }
 

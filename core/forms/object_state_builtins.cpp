@@ -11,6 +11,7 @@
 #include "forms/object_builtins.h"
 #include "forms/subclass_proc.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_clipboard.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
@@ -59,11 +60,10 @@ COLORREF setInputBoxBackground(const ObjectRef& object, COLORREF color) {
     return old;
   }
   if (object.props == 0) return 0;
-  auto* p = static_cast<uint8_t*>(GlobalLock(object.props));
-  if (p == nullptr) return 0;
-  COLORREF old = getU32(p, style::kFillColor);
-  putU32(p, style::kFillColor, color);
-  GlobalUnlock(object.props);
+  LockedBlock<> p(object.props);
+  if (!p) return 0;
+  COLORREF old = getU32(p.get(), style::kFillColor);
+  putU32(p.get(), style::kFillColor, color);
   return old == color ? 0 : old;
 }
 

@@ -7,6 +7,7 @@
 #include "forms/actions_executor.h"
 #include "forms/form_hooks.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/task_state.h"
@@ -89,11 +90,11 @@ void poke(HWND formWindow, WORD code, const char* objectOrText, const DdeLinkPar
   }
   HGLOBAL data = pokeData(formWindow, objectOrText);
   if (data == 0) data = NEWTEXTHANDLE("");
-  const char* text = data != 0 ? static_cast<const char*>(GlobalLock(data)) : nullptr;
-  if (text == nullptr) return;
+  LockedBlock<const char> text(data);
+  if (!text) return;
   WORD dataFormat = 0;
-  transfer(formWindow, link, path, CF_TEXT, text, spreadsheet, &dataFormat);
-  GlobalUnlock(data);
+  transfer(formWindow, link, path, CF_TEXT, text.get(), spreadsheet, &dataFormat);
+  text.unlock();
   GlobalFree(data);
 }
 

@@ -9,6 +9,7 @@
 #include "forms/running_forms.h"
 #include "model/form_file_link.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "forms/actions_executor.h"
 #include "script/script_libraries.h"
@@ -52,10 +53,7 @@ bool mainStartsHidden(HWND formWindow) {
 
 void storeFileName(HWND formWindow, LPCSTR fileName) {
   HGLOBAL block = static_cast<HGLOBAL>(GetWindowWord(formWindow, kRunWordRunRecord));
-  auto* bytes = block != 0 ? static_cast<char*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return;
-  lstrcpyn(bytes + run::kFileName, fileName, run::kFileNameWidth);
-  GlobalUnlock(block);
+  if (LockedBlock<char> bytes(block); bytes) lstrcpyn(bytes.get() + run::kFileName, fileName, run::kFileNameWidth);
 }
 
 void storeZoomRect(HWND formWindow, const RECT& r) {
@@ -214,10 +212,7 @@ HWND OPENFORMWINDOW(HWND callingWindow, LPCSTR fileName, WORD mode) {
 
 HWND REPLACEFORM(HWND formWindow, HGLOBAL nameHandle) {
   char name[run::kFileNameWidth] = {};
-  if (auto* text = static_cast<const char*>(GlobalLock(nameHandle))) {
-    lstrcpyn(name, text, sizeof name);
-    GlobalUnlock(nameHandle);
-  }
+  if (LockedBlock<const char> text(nameHandle); text) lstrcpyn(name, text.get(), sizeof name);
   GlobalFree(nameHandle);
   lstrcpyn(name, besideCallingForm(formWindow, name).c_str(), sizeof name);
   HGLOBAL record = READFORMFILE(name, 0);

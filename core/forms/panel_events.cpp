@@ -5,6 +5,7 @@
 #include "forms/data_field.h"
 #include "forms/panels.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "win16.h"
 
 namespace plt::panels {
@@ -47,9 +48,8 @@ void prepareFieldEvent(const Panel& panel, int index, int16_t fieldId) {
     FormView form(formOfWindow(panel.window));
     block = form.object(index).actionBlock();
   }
-  if (auto* bytes = static_cast<char*>(GlobalLock(block))) {
-    if (GlobalSize(block) >= action::kSize) lstrcpyn(bytes + action::kFirst, panel.alias.c_str(), action::kArgumentWidth);
-    GlobalUnlock(block);
+  if (LockedBlock<char> bytes(block); bytes && GlobalSize(block) >= action::kSize) {
+    lstrcpyn(bytes.get() + action::kFirst, panel.alias.c_str(), action::kArgumentWidth);
   }
   SETEVENTTEXT(objectNameById(panel.window, fieldId).c_str());
 }

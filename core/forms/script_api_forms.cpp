@@ -11,6 +11,7 @@
 #include "model/add_objects.h"
 #include "model/delete_objects.h"
 #include "model/duplicate_objects.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
@@ -80,11 +81,7 @@ PLT_API int16_t _PLOBJSETDATATEXT(HWND formWindow, LPCSTR object, const void* by
   if (!found) return 0;
   // The size counts the terminating NUL: the last byte becomes 0 whatever the caller gave.
   HGLOBAL block = size > 0 && bytes != nullptr ? NEWDATAHANDLEFROMBYTES(bytes, static_cast<DWORD>(size)) : 0;
-  if (block != 0) {
-    auto* p = static_cast<char*>(GlobalLock(block));
-    p[size - 1] = '\0';
-    GlobalUnlock(block);
-  }
+  if (LockedBlock<char> p(block); p) p[size - 1] = '\0';
   _SETDATA(formWindow, found.index, block, kDataText, 0);
   return 1;
 }

@@ -77,12 +77,9 @@ HBRUSH styleBrush(const uint8_t* style, bool* owned) {
 }
 
 void drawShape(HDC dc, WORD kind, WORD dataFormat, const RECT& rect, HGLOBAL styleHandle, HGLOBAL text) {
-  const uint8_t* style = static_cast<const uint8_t*>(GlobalLock(styleHandle));
-  if (style == nullptr) return;
-  if (GlobalSize(styleHandle) < style::kSize) {
-    GlobalUnlock(styleHandle);
-    return;
-  }
+  LockedBlock<const uint8_t> locked(styleHandle);
+  const uint8_t* style = locked.get();
+  if (style == nullptr || GlobalSize(styleHandle) < style::kSize) return;
   bool ownedBrush;
   HBRUSH brush = styleBrush(style, &ownedBrush);
   UnrealizeObject(brush);
@@ -118,7 +115,7 @@ void drawShape(HDC dc, WORD kind, WORD dataFormat, const RECT& rect, HGLOBAL sty
   SelectObject(dc, oldPen);
   if (ownedBrush) DeleteObject(brush);
   DeleteObject(pen);
-  GlobalUnlock(styleHandle);
+  locked.unlock();
   if (text == 0) return;
   RECT inside = rect;
   InflateRect(&inside, -(2 + w), -(2 + w));

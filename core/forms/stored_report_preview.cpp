@@ -7,6 +7,7 @@
 #include "forms/stored_reports.h"
 #include "forms/script_api.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "plt_sql.h"
 #include "win16.h"
@@ -25,10 +26,7 @@ enum PreviewCommand : UINT { kNext = 9, kExit = 10, kPrintCurrent = 11, kPrintFr
 // The engine's job block, locked while `use` reads or writes it.
 template <typename Use>
 void withJobBlock(HGLOBAL block, Use&& use) {
-  auto* bytes = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return;
-  use(bytes);
-  GlobalUnlock(block);
+  if (LockedBlock<BYTE> bytes(block); bytes) use(bytes.get());
 }
 
 std::string labelText() {
@@ -40,10 +38,7 @@ std::string labelText() {
 HGLOBAL textBlock(HWND form, const char* object) {
   LONG length = _PLOBJGETDATATEXTLEN(form, object);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(std::max<LONG>(length, 0) + 10));
-  if (auto* text = block != 0 ? static_cast<char*>(GlobalLock(block)) : nullptr) {
-    if (length > 0) _PLOBJGETDATATEXT(form, object, text);
-    GlobalUnlock(block);
-  }
+  if (LockedBlock<char> text(block); text && length > 0) _PLOBJGETDATATEXT(form, object, text.get());
   return block;
 }
 
@@ -217,8 +212,8 @@ void scroll(HWND window, int bar, WPARAM code) {
 }  // namespace
 
 void answerQueryRequest(HGLOBAL block) {
-  if (block == 0) return;
-  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+  LockedBlock<BYTE> locked(block);
+  BYTE* bytes = locked.get();
   if (bytes == nullptr) return;
   char* statement = nullptr;
   char* values = nullptr;
@@ -235,7 +230,6 @@ void answerQueryRequest(HGLOBAL block) {
   } else {
     MessageBox(s.menu, "Query name not found", "", MB_OK);
   }
-  GlobalUnlock(block);
 }
 
 void answerPromptRequest(HGLOBAL block, int32_t number) {
@@ -263,12 +257,11 @@ void answerPromptRequest(HGLOBAL block, int32_t number) {
   }
   if (block == 0) return;
   std::string value = objectText(menu, "PROMPT", found, 5);
-  if (auto* bytes = static_cast<BYTE*>(GlobalLock(block))) {
+  if (LockedBlock<BYTE> bytes(block); bytes) {
     char* buffer = nullptr;
-    std::memcpy(&buffer, bytes + kRequestValues, sizeof buffer);
+    std::memcpy(&buffer, bytes.get() + kRequestValues, sizeof buffer);
     // The engine's buffer holds kPromptBufferSize bytes: the value is cut to fit.
     if (buffer != nullptr) lstrcpyn(buffer, value.c_str(), static_cast<int>(kPromptBufferSize));
-    GlobalUnlock(block);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "forms/table_window.h"
 #include "model/content_files.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/shared_routines.h"
 #include "model/table_cells.h"
 #include "model/table_contents.h"
@@ -193,7 +194,8 @@ struct Painter {
 
   // The cells; records the last row and column reached.
   void cells(const TableContents& contents) const {
-    const char* text = contents.text != 0 ? static_cast<const char*>(GlobalLock(contents.text)) : nullptr;
+    LockedBlock<const char> locked(contents.text);
+    const char* text = locked.get();
     PaintRow last;
     RECT cell;
     int lastRow = view.firstRow(), lastColumn = view.firstColumn();
@@ -213,7 +215,7 @@ struct Painter {
         }
       }
     }
-    if (text != nullptr) GlobalUnlock(contents.text);
+    locked.unlock();
     view.set(table::kLastRow, lastRow);
     view.set(table::kLastColumn, lastColumn);
   }
