@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "script/interpreter.h"
 #include "script/plx_format.h"
@@ -56,7 +57,8 @@ bool checkingActive() { return gRunsInProgress != 0 && !checkRuns().runs.empty()
 bool checkJumpStops(DWORD target, HGLOBAL procedures) {
   CheckRuns& state = checkRuns();
   if (state.runs.empty() || procedures == 0) return false;
-  const auto* table = static_cast<const uint8_t*>(GlobalLock(procedures));
+  LockedBlock<const uint8_t> locked(procedures);
+  const uint8_t* table = locked.get();
   if (table == nullptr) return false;
   DWORD size = GlobalSize(procedures);
   bool stop = false;
@@ -69,7 +71,6 @@ bool checkJumpStops(DWORD target, HGLOBAL procedures) {
     if (!stop) names.emplace_back(name);
     break;
   }
-  GlobalUnlock(procedures);
   return stop;
 }
 

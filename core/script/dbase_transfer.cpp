@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "script/builtins.h"
 #include "script/dbase_files.h"
 #include "win16.h"
@@ -25,13 +26,12 @@ bool showText(ObjectSlot object, const char* text) {
   }
   size_t length = std::strlen(text);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, length + 1);
-  char* bytes = block != 0 ? static_cast<char*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) {
+  if (LockedBlock<char> bytes(block); bytes) {
+    std::memcpy(bytes.get(), text, length + 1);
+  } else {
     if (block != 0) GlobalFree(block);
     return false;
   }
-  std::memcpy(bytes, text, length + 1);
-  GlobalUnlock(block);
   if (HGLOBAL old = object.data()) GlobalFree(old);
   object.setU16(slot::kData, static_cast<WORD>(block));
   return true;
@@ -44,14 +44,13 @@ bool takeText(ObjectSlot object, char* text) {
     return true;
   }
   HGLOBAL block = object.data();
-  const char* bytes = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return false;
+  LockedBlock<const char> bytes(block);
+  if (!bytes) return false;
   size_t room = std::min<size_t>(GlobalSize(block), kTextSlot);
-  size_t length = strnlen(bytes, room);
+  size_t length = strnlen(bytes.get(), room);
   if (length == room) length = room - 1;
-  std::memcpy(text, bytes, length);
+  std::memcpy(text, bytes.get(), length);
   text[length] = '\0';
-  GlobalUnlock(block);
   return true;
 }
 

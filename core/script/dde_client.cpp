@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "dde.h"
+#include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "script/dde_data_block.h"
 #include "script/value_stack.h"
@@ -145,7 +147,8 @@ bool post(HWND window, UINT message, LPARAM lParam) {
 HGLOBAL textBlock(WORD flags, WORD format, const char* text, size_t header) {
   size_t length = std::strlen(text);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, header + length + 1);
-  auto* bytes = block != 0 ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
+  LockedBlock<> locked(block);
+  uint8_t* bytes = locked.get();
   if (bytes == nullptr) {
     if (block != 0) GlobalFree(block);
     return 0;
@@ -157,7 +160,6 @@ HGLOBAL textBlock(WORD flags, WORD format, const char* text, size_t header) {
     bytes[3] = static_cast<uint8_t>(format >> 8);
   }
   std::memcpy(bytes + header, text, length + 1);
-  GlobalUnlock(block);
   return block;
 }
 
@@ -257,9 +259,11 @@ HANDLE DDEREQUESTOBJECTDATA(HWND conversation, const char* item, WORD format, WO
 }
 
 void ACKNOWLEDGEDDEDATA(HWND conversation, HGLOBAL block, WORD itemAtom) {
-  auto* bytes = block != 0 ? static_cast<const uint8_t*>(GlobalLock(block)) : nullptr;
-  DdeDataBlock data = READDDEDATABLOCK(bytes, bytes != nullptr ? GlobalSize(block) : 0);
-  if (bytes != nullptr) GlobalUnlock(block);
+  DdeDataBlock data;
+  {
+    LockedBlock<const uint8_t> bytes(block);
+    data = READDDEDATABLOCK(bytes.get(), bytes ? GlobalSize(block) : 0);
+  }
   if ((data.flags & DDE_FACKREQ) != 0) {
     post(conversation, WM_DDE_ACK, MAKELONG(kStatusAck, itemAtom));
   } else {
@@ -272,14 +276,12 @@ bool DDEADVISE(HWND conversation, const char* item, WORD format) {
   if (record == nullptr) return false;
   // Neither an acknowledgement of each change nor deferred updates: the data comes every time.
   HGLOBAL options = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, 4);
-  auto* bytes = options != 0 ? static_cast<uint8_t*>(GlobalLock(options)) : nullptr;
-  if (bytes == nullptr) {
+  if (LockedBlock<> bytes(options); bytes) {
+    putU16(bytes.get(), 2, format);
+  } else {
     if (options != 0) GlobalFree(options);
     return false;
   }
-  bytes[2] = static_cast<uint8_t>(format);
-  bytes[3] = static_cast<uint8_t>(format >> 8);
-  GlobalUnlock(options);
   ATOM atom = GlobalAddAtom(item);
   bool ack = false;
   if (post(conversation, WM_DDE_ADVISE, MAKELONG(options, atom))) {

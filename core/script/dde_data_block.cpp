@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dde.h"
+#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "script/dde_client.h"
 #include "script/value_stack.h"
@@ -77,14 +78,14 @@ UINT ddeFormat(int which) {
 
 HANDLE TAKEDDEOBJECTDATA(HGLOBAL block, WORD wanted, WORD* dataFormat) {
   *dataFormat = kDataNone;
-  auto* bytes = block != 0 ? static_cast<const uint8_t*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return 0;
-  DdeDataBlock data = READDDEDATABLOCK(bytes, GlobalSize(block));
+  LockedBlock<const uint8_t> bytes(block);
+  if (!bytes) return 0;
+  DdeDataBlock data = READDDEDATABLOCK(bytes.get(), GlobalSize(block));
   WORD plain = plainFormat(data.format);
   bool accepted = data.valid && (plain == wanted || (plain == CF_TEXT && wanted == ddeFormat(kDdeCsv)));
   HANDLE result = accepted ? convert(data, plain, dataFormat) : 0;
   bool release = data.valid && (data.flags & DDE_FRELEASE) != 0;
-  GlobalUnlock(block);
+  bytes.unlock();
   if (release) {
     if (result != 0) releasePicture(plain, data.handle);
     GlobalFree(block);
@@ -95,16 +96,16 @@ HANDLE TAKEDDEOBJECTDATA(HGLOBAL block, WORD wanted, WORD* dataFormat) {
 
 bool TAKEDDEDATATEXT(HGLOBAL block, char* text) {
   text[0] = '\0';
-  auto* bytes = block != 0 ? static_cast<const uint8_t*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return false;
-  DdeDataBlock data = READDDEDATABLOCK(bytes, GlobalSize(block));
+  LockedBlock<const uint8_t> bytes(block);
+  if (!bytes) return false;
+  DdeDataBlock data = READDDEDATABLOCK(bytes.get(), GlobalSize(block));
   bool taken = data.valid && (data.format == CF_TEXT || data.format == CF_SYLK || data.format == CF_DIF);
   if (taken) {
     size_t length = std::min(data.textLength, kMaxText);
     std::memcpy(text, data.text, length);
     text[length] = '\0';
   }
-  GlobalUnlock(block);
+  bytes.unlock();
   if (data.valid && (data.flags & DDE_FRELEASE) != 0) GlobalFree(block);
   return taken;
 }

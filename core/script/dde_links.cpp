@@ -7,6 +7,7 @@
 
 #include "dde.h"
 #include "model/form_record.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "script/dde_client.h"
@@ -106,14 +107,14 @@ int32_t poke(HWND formWindow, int16_t index, const DdeLinkParts& parts) {
   HGLOBAL record = formOfWindow(formWindow);
   HGLOBAL text = index < 0 ? GETFORMDATATEXT(record) : GETOBJECTDATATEXT(record, index, '\t');
   if (text == 0) text = NEWTEXTHANDLE("");
-  const char* bytes = text != 0 ? static_cast<const char*>(GlobalLock(text)) : nullptr;
-  if (bytes == nullptr) return 0;
+  LockedBlock<const char> bytes(text);
+  if (!bytes) return 0;
   int32_t ack = 0;
   if (HWND conversation = DDEINITIATE(formWindow, parts.application.c_str(), parts.topic.c_str())) {
-    ack = DDEPOKETEXT(conversation, parts.item.c_str(), bytes);
+    ack = DDEPOKETEXT(conversation, parts.item.c_str(), bytes.get());
     DDETERMINATE(conversation);
   }
-  GlobalUnlock(text);
+  bytes.unlock();
   GlobalFree(text);
   return ack;
 }
@@ -185,17 +186,19 @@ int PASTELINKTEXT(char* text) {
     return 0;
   }
   HANDLE data = GetClipboardData(ddeFormat(kDdeLink));
-  const char* bytes = data != 0 ? static_cast<const char*>(GlobalLock(data)) : nullptr;
-  if (bytes == nullptr) {
-    CloseClipboard();
-    failure("Cannot render clipboard in Link format");
-    return 0;
+  size_t length = 0;
+  {
+    LockedBlock<const char> bytes(data);
+    if (!bytes) {
+      CloseClipboard();
+      failure("Cannot render clipboard in Link format");
+      return 0;
+    }
+    DWORD size = GlobalSize(data);
+    length = size == 0 ? 0 : std::min<size_t>(kPasteLinkBytes, size - 1);
+    std::memcpy(text, bytes.get(), length);
+    text[length] = '\0';
   }
-  DWORD size = GlobalSize(data);
-  size_t length = size == 0 ? 0 : std::min<size_t>(kPasteLinkBytes, size - 1);
-  std::memcpy(text, bytes, length);
-  text[length] = '\0';
-  GlobalUnlock(data);
   CloseClipboard();
   // "application\0topic\0item": the first two NULs become blanks.
   for (size_t i = 0, blanks = 0; i < length && blanks < 2; ++i) {

@@ -4,6 +4,7 @@
 // declared parameter and result types: a LONG as a 32-bit integer, an INTEGER as a 16-bit one, a
 // DOUBLE as a double, a STRING by value as the address of a copy, a record and any parameter by
 // reference as the address of the script's variable, which the procedure may change.
+#include "model/locked_block.h"
 #include "script/declared_call_link.h"
 
 #include <ffi.h>
@@ -39,7 +40,8 @@ struct Declaration {
 
 // Entry `index` of block E; false when there is none.
 bool readDeclaration(HGLOBAL declarations, WORD index, Declaration* out) {
-  const auto* e = declarations != 0 ? static_cast<const uint8_t*>(GlobalLock(declarations)) : nullptr;
+  LockedBlock<const uint8_t> locked(declarations);
+  const uint8_t* e = locked.get();
   if (e == nullptr) return false;
   DWORD at = static_cast<DWORD>(index) * plx::kDeclarationSize;
   bool present = at + plx::kDeclarationSize <= GlobalSize(declarations);
@@ -57,7 +59,6 @@ bool readDeclaration(HGLOBAL declarations, WORD index, Declaration* out) {
       out->items.push_back({getU16(item, 0), item[2] != 0});
     }
   }
-  GlobalUnlock(declarations);
   return present;
 }
 

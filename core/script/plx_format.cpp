@@ -8,6 +8,7 @@
 
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/runtime_pack.h"
 #include "win16.h"
 
@@ -30,11 +31,10 @@ HGLOBAL allocateBlock(DWORD size) {
 bool readBlock(const ByteSource& source, DWORD offset, DWORD size, HGLOBAL* out) {
   *out = allocateBlock(size);
   if (*out == 0) return false;
-  if (size > 0) {
-    auto* p = static_cast<uint8_t*>(GlobalLock(*out));
-    source(offset, p, size);
-    GlobalUnlock(*out);
-  }
+  if (size == 0) return true;
+  LockedBlock<> p(*out);
+  if (!p) return false;
+  source(offset, p.get(), size);
   return true;
 }
 
@@ -46,9 +46,9 @@ bool readDeclarations(const ByteSource& source, DWORD offset, DWORD size, bool c
   if (size == 0) return true;
   std::vector<uint8_t> stored(size);
   source(offset, stored.data(), size);
-  auto* p = static_cast<uint8_t*>(GlobalLock(*out));
-  CONVERTDECLARATIONS(stored.data(), p, size / plx::kDeclarationSize);
-  GlobalUnlock(*out);
+  LockedBlock<> p(*out);
+  if (!p) return false;
+  CONVERTDECLARATIONS(stored.data(), p.get(), size / plx::kDeclarationSize);
   return true;
 }
 
@@ -75,9 +75,9 @@ bool loadLegacy(const ByteSource& source, const uint8_t* header, bool convert, P
   blocks->a = allocateBlock(image + variables);
   if (blocks->a == 0) return false;
   if (image > 0) {
-    auto* p = static_cast<uint8_t*>(GlobalLock(blocks->a));
-    source(headerSize, p, image);
-    GlobalUnlock(blocks->a);
+    LockedBlock<> p(blocks->a);
+    if (!p) return false;
+    source(headerSize, p.get(), image);
   }
   blocks->baseAdjustment = longHeader ? static_cast<WORD>(image) : 0;
   DWORD sizeC = getU32(header, 4), sizeD = getU32(header, 8), sizeE = getU32(header, 12);
@@ -179,11 +179,9 @@ BOOL LOADPLXFROMFORM(HWND formWindow, PlxBlocks* blocks) {
     checks = form.u16(plt::header::kChecksHandle);
   }
   if (checks == 0) return FALSE;
-  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(checks));
-  if (bytes == nullptr) return FALSE;
-  BOOL ok = LOADPLXFROMMEMORY(bytes, GlobalSize(checks), blocks, false);
-  GlobalUnlock(checks);
-  return ok;
+  plt::LockedBlock<const uint8_t> bytes(checks);
+  if (!bytes) return FALSE;
+  return LOADPLXFROMMEMORY(bytes.get(), GlobalSize(checks), blocks, false);
 }
 
 void SHOWPLXFORMATERROR(HWND window) {

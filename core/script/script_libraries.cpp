@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/runtime_pack.h"
 #include "model/running_form_hooks.h"
 #include "model/task_state.h"
@@ -55,8 +56,9 @@ void libraryNameOfForm(const char* formFile, char* out) {
 // Frees every entry's blocks and the table itself.
 void freeLibraryTable(ScriptState& state) {
   if (state.libraryTable != 0) {
-    auto* table = static_cast<uint8_t*>(GlobalLock(state.libraryTable));
-    for (int i = 0; table != nullptr && i <= state.lastLibrary; ++i) releaseEntry(table + i * library_entry::kSize);
+    if (LockedBlock<> table(state.libraryTable); table) {
+      for (int i = 0; i <= state.lastLibrary; ++i) releaseEntry(table.get() + i * library_entry::kSize);
+    }
     GlobalFree(state.libraryTable);
   }
   state.libraryTable = 0;
@@ -96,11 +98,10 @@ void freeFormLibraries(HWND formWindow) {
 void tellDebuggerLibraryName(const char* name) {
   const HostValues& host = task().host;
   if (!task().run.debugMode || host.plxFileName == 0) return;
-  auto* block = static_cast<char*>(GlobalLock(host.plxFileName));
-  if (block == nullptr) return;
+  LockedBlock<char> block(host.plxFileName);
+  if (!block) return;
   DWORD size = GlobalSize(host.plxFileName);
-  lstrcpyn(block, name, static_cast<int>(size < kLibraryNameWidth ? size : kLibraryNameWidth));
-  GlobalUnlock(host.plxFileName);
+  lstrcpyn(block.get(), name, static_cast<int>(size < kLibraryNameWidth ? size : kLibraryNameWidth));
 }
 
 bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, PlxBlocks* blocks) {
@@ -148,17 +149,12 @@ using namespace plt::script;
 int16_t FINDSCRIPTLIBRARY(LPCSTR name) {
   ScriptState& state = scriptState();
   if (name == nullptr || state.libraryTable == 0) return -1;
-  const auto* table = static_cast<const uint8_t*>(GlobalLock(state.libraryTable));
-  int16_t found = -1;
-  for (int i = 0; table != nullptr && i <= state.lastLibrary; ++i) {
-    const char* entryName = reinterpret_cast<const char*>(table + i * library_entry::kSize);
-    if (strncmp(entryName, name, library_entry::kNameWidth) == 0) {
-      found = static_cast<int16_t>(i);
-      break;
-    }
+  LockedBlock<const uint8_t> table(state.libraryTable);
+  for (int i = 0; table && i <= state.lastLibrary; ++i) {
+    const char* entryName = reinterpret_cast<const char*>(table.get() + i * library_entry::kSize);
+    if (strncmp(entryName, name, library_entry::kNameWidth) == 0) return static_cast<int16_t>(i);
   }
-  GlobalUnlock(state.libraryTable);
-  return found;
+  return -1;
 }
 
 int16_t ADDSCRIPTLIBRARY(LPCSTR name) {
@@ -184,13 +180,18 @@ int16_t ADDSCRIPTLIBRARY(LPCSTR name) {
     FREEPLXBLOCKS(&blocks);
     return -1;
   }
+  LockedBlock<> table(state.libraryTable);
+  if (!table) {
+    FREEPLXBLOCKS(&blocks);
+    GlobalFree(spare);
+    return -1;
+  }
   int16_t index = ++state.lastLibrary;
-  auto* entry = static_cast<uint8_t*>(GlobalLock(state.libraryTable)) + index * library_entry::kSize;
+  uint8_t* entry = table.get() + index * library_entry::kSize;
   putFixedText(entry, library_entry::kName, library_entry::kNameWidth, name);
   const HGLOBAL handles[] = {blocks.a, blocks.b, blocks.c, blocks.d, blocks.e, spare};
   for (size_t k = 0; k < 6; ++k) putU16(entry, library_entry::kBlockA + 2 * k, handles[k]);
   putU16(entry, library_entry::kBaseAdjustment, blocks.baseAdjustment);
-  GlobalUnlock(state.libraryTable);
   return index;
 }
 
@@ -198,19 +199,18 @@ BOOL GETSCRIPTLIBRARY(int16_t index, PlxBlocks* blocks) {
   ScriptState& state = scriptState();
   *blocks = PlxBlocks{};
   if (state.libraryTable == 0 || index < 0 || index > state.lastLibrary) return FALSE;
-  const auto* table = static_cast<const uint8_t*>(GlobalLock(state.libraryTable));
-  if (table == nullptr) return FALSE;
-  readEntry(table + index * library_entry::kSize, blocks);
-  GlobalUnlock(state.libraryTable);
+  LockedBlock<const uint8_t> table(state.libraryTable);
+  if (!table) return FALSE;
+  readEntry(table.get() + index * library_entry::kSize, blocks);
   return TRUE;
 }
 
 WORD FREESCRIPTLIBRARY(LPCSTR name) {
   ScriptState& state = scriptState();
   if (name == nullptr || name[0] == '\0' || state.libraryTable == 0) return 0;
-  auto* table = static_cast<uint8_t*>(GlobalLock(state.libraryTable));
-  for (int i = 0; table != nullptr && i <= state.lastLibrary; ++i) {
-    uint8_t* entry = table + i * library_entry::kSize;
+  LockedBlock<> table(state.libraryTable);
+  for (int i = 0; table && i <= state.lastLibrary; ++i) {
+    uint8_t* entry = table.get() + i * library_entry::kSize;
     const char* entryName = reinterpret_cast<const char*>(entry);
     const char* slash = std::strrchr(entryName, '\\');
     if (lstrcmpi(slash ? slash + 1 : entryName, name) == 0) {
@@ -219,7 +219,6 @@ WORD FREESCRIPTLIBRARY(LPCSTR name) {
       break;
     }
   }
-  GlobalUnlock(state.libraryTable);
   return 1;
 }
 

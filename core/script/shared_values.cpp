@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "script/script_state.h"
 #include "win16.h"
 
@@ -113,8 +114,9 @@ int16_t findValue(SharedTable& table, LPCSTR name, WORD type, uint8_t** out) {
 
 void freeSharedValues(ScriptState& state) {
   if (state.sharedValues != 0) {
-    auto* p = static_cast<uint8_t*>(GlobalLock(state.sharedValues));
-    for (int i = 0; p != nullptr && i <= state.lastSharedValue; ++i) dropRecord(p + i * shared_entry::kSize);
+    if (LockedBlock<> p(state.sharedValues); p) {
+      for (int i = 0; i <= state.lastSharedValue; ++i) dropRecord(p.get() + i * shared_entry::kSize);
+    }
     GlobalFree(state.sharedValues);
   }
   state.sharedValues = 0;
@@ -159,14 +161,13 @@ int16_t SETSHAREDRECORD(const VariableBlock& variables, WORD offset, WORD size, 
   uint8_t* e = takeEntry(table, name, &existed);
   if (e == nullptr) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size) + 1);
-  auto* copy = block != 0 ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
-  if (copy == nullptr) {
+  if (LockedBlock<> copy(block); copy) {
+    std::memcpy(copy.get(), variables.bytes() + offset, size);
+  } else {
     if (block != 0) GlobalFree(block);
     std::memset(e, 0, shared_entry::kSize);
     return -1;
   }
-  std::memcpy(copy, variables.bytes() + offset, size);
-  GlobalUnlock(block);
   putU16(e, shared_entry::kType, kSharedRecord);
   putU16(e, shared_entry::kRecordBlock, block);
   putU16(e, shared_entry::kRecordLength, size);
@@ -180,11 +181,10 @@ int16_t GETSHAREDRECORD(const VariableBlock& variables, WORD offset, WORD size, 
   if (found != 1) return found == 0 ? 0 : -1;
   HGLOBAL block = getU16(e, shared_entry::kRecordBlock);
   WORD stored = getU16(e, shared_entry::kRecordLength);
-  const auto* copy = block != 0 ? static_cast<const uint8_t*>(GlobalLock(block)) : nullptr;
-  if (copy == nullptr) return -1;
+  LockedBlock<const uint8_t> copy(block);
+  if (!copy) return -1;
   WORD n = size < stored ? size : stored;
-  if (variables.holds(offset, n)) std::memcpy(variables.bytes() + offset, copy, n);
-  GlobalUnlock(block);
+  if (variables.holds(offset, n)) std::memcpy(variables.bytes() + offset, copy.get(), n);
   return size == stored ? 1 : -1;
 }
 
