@@ -6,6 +6,7 @@
 
 #include "designer/designer_state.h"
 #include "designer/dialog_controls.h"
+#include "designer/sheet_dialogs.h"
 #include "designer/slot_blocks.h"
 #include "designer/small_dialogs.h"
 #include "designer/table_definition_dialog.h"
@@ -230,6 +231,7 @@ WORD OBJECTPROPERTIESDLG(int kind, HWND surface, HWND window, int index) {
                                     {kKindEditBox, "EDITBOX", EDITDLGPROC}};
   if (kind == kKindScrollBar) return SCROLLBARPROPERTIESDIALOG(surface);
   if (kind == kKindTable) return TABLEDEFRUN(surface);
+  if (kind == kKindSpreadsheet || kind == -kKindSpreadsheet) return XTABLEPROPERTIES(surface, window, kind < 0);
   const Dialog* dialog = nullptr;
   for (const Dialog& d : kDialogs)
     if (d.kind == kind) dialog = &d;

@@ -178,6 +178,7 @@ struct TaskState {
   TaskSlot charts;          // forms/charts.cpp: ChartServer
   TaskSlot validationGenerator;  // designer/generator_validation_compile.cpp: ValidationTask
   TaskSlot storedReports;   // forms/stored_report_run.cpp: StoredReportState
+  TaskSlot sheetDialogs;    // designer/sheet_dialogs.cpp: SheetDialogState
 };
 
 // The state selected by the running entry. Only valid inside an entry (PLT_ENTRY).
