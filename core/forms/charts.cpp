@@ -1,7 +1,6 @@
-// GSCreateChart: a chart of a range of a table object drawn by the chart server GSWDLL (loaded
-// by name at the task's first chart) and pasted from the clipboard into a picture object; and
-// _CLOSEGSW, which closes the server. Spreadsheet objects (560) have no window on forms yet, so a
-// chart over one answers 0 as the server's call order says for a spreadsheet without a window.
+// GSCreateChart: a chart of a range of a table or spreadsheet object drawn by the chart server
+// GSWDLL (loaded by name at the task's first chart) and pasted from the clipboard into a picture
+// object; and _CLOSEGSW, which closes the server.
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -12,9 +11,11 @@
 #include "forms/object_builtin_support.h"
 #include "forms/object_builtins.h"
 #include "gswdll.h"
+#include "model/sheet_object.h"
 #include "model/form_record.h"
 #include "model/table_contents.h"
 #include "model/task_state.h"
+#include "pltdll/sheet_exports.h"
 #include "script/builtin_call.h"
 
 namespace plt {
@@ -45,7 +46,7 @@ ChartServer& chartServer() { return task().charts.get<ChartServer>(); }
 
 template <typename Proc>
 bool entry(HMODULE module, const char* name, Proc* proc) {
-  *proc = reinterpret_cast<Proc>(GetProcAddress(module, name));
+  *proc = reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
   return *proc != nullptr;
 }
 
@@ -141,77 +142,110 @@ std::vector<LPCSTR> pointers(const std::vector<std::string>& texts) {
   return out;
 }
 
-}  // namespace
+std::string upper(LPCSTR text) {
+  std::string out = text != nullptr ? text : "";
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
 
-int32_t GSCREATECHART(HWND form, LPCSTR destination, LPCSTR source, LPCSTR rangeText, int32_t chartType,
-                    LPCSTR labelText, LPCSTR legendText) {
-  if (!loadServer()) return 0;
-  ObjectRef table = findObjectRef(form, source);
-  if (!table || (table.kind != kKindTable && table.kind != kKindSpreadsheet)) return 0;
-  if (table.kind == kKindSpreadsheet) return 0;  // no spreadsheet window on forms yet
-  int kind = chartType & 0xFF;
-  bool pie = kind == 1 || kind == 2;
-  std::string labelColumn = labelText != nullptr ? labelText : "", legend = legendText != nullptr ? legendText : "";
-  for (char& c : labelColumn) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  bool percent = false, legendsAsLabels = false;
-  if (labelColumn == "%") {
-    if (!pie) return 0;
-    percent = true;
-    if (!legend.empty()) labelColumn = legend;
-  } else if (labelColumn.empty() && pie) {
-    labelColumn = legend;
-    legendsAsLabels = true;
+// Where a chart's numbers and texts come from: a table's data text or a spreadsheet's cells.
+// Rows and columns from 1; a legend row 0 is the column titles.
+class ChartSource {
+ public:
+  virtual ~ChartSource() = default;
+  virtual double value(int row, int column) const = 0;
+  virtual std::string label(int row, int column) const = 0;
+  virtual std::string legend(int row, int column) const = 0;
+};
+
+// A table's data text: values and labels are its cells, legends as GetText$ gives them.
+class TableSource : public ChartSource {
+ public:
+  TableSource(HWND form, LPCSTR name, const TableContents& contents) : form_(form), name_(name), contents_(contents) {}
+  double value(int row, int column) const override { return std::atof(label(row, column).c_str()); }
+  std::string label(int row, int column) const override { return tableCellText(contents_, row, column); }
+  std::string legend(int row, int column) const override {
+    char text[kObjectTextSize] = {};
+    GETOBJECTTEXT(form_, name_, row, column, text);
+    return text;
   }
-  for (char& c : labelColumn) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  ChartRange range;
-  if (!parseChartRange(rangeText, &range)) return 0;
-  int labelNumber = 0;
-  if (!labelColumn.empty() && labelColumn != "0" && labelColumn != "%") {
-    labelNumber = columnNumber(labelColumn);
-    if (labelNumber == 0) return 0;
+
+ private:
+  HWND form_;
+  LPCSTR name_;
+  TableContents contents_;
+};
+
+// A spreadsheet's cells: values are their unformatted texts, labels and legends their formatted
+// texts (row 0 the header row).
+class SheetSource : public ChartSource {
+ public:
+  explicit SheetSource(HWND sheet) : sheet_(sheet) {}
+  double value(int row, int column) const override {
+    SHORT length = SSGETVALUELEN(sheet_, static_cast<SHORT>(column), static_cast<SHORT>(row));
+    if (length <= 0) return 0.0;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SSGETVALUE(sheet_, static_cast<SHORT>(column), static_cast<SHORT>(row), text.data());
+    return std::atof(text.c_str());
   }
-  TableContents contents{table.data, 0};
-  {
-    FormView view(formOfWindow(form));
-    contents.index = static_cast<HGLOBAL>(view.object(table.index).palette());
+  std::string label(int row, int column) const override {
+    char text[kObjectTextSize] = {};
+    XTABLEGETDATA(sheet_, static_cast<int16_t>(row), static_cast<int16_t>(column), text, sizeof text);
+    return text;
   }
-  if (contents.text == 0) return 0;
-  int rows = range.lastRow - range.firstRow + 1, columns = range.lastColumn - range.firstColumn + 1;
-  std::vector<double> values(static_cast<size_t>(rows) * columns);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      values[static_cast<size_t>(r) * columns + c] =
-          std::atof(tableCellText(contents, range.firstRow + r, range.firstColumn + c).c_str());
-    }
-  }
+  std::string legend(int row, int column) const override { return label(row, column); }
+
+ private:
+  HWND sheet_;
+};
+
+// The chart's rows x columns values (row after row), labels (one per row) and legends (one per
+// column), read from the source.
+struct ChartData {
+  int rows = 0, columns = 0;
+  std::vector<double> values;
   std::vector<std::string> labels, legends;
-  if (labelNumber != 0) {
-    for (int r = 0; r < rows; ++r) labels.push_back(tableCellText(contents, range.firstRow + r, labelNumber));
+};
+
+ChartData readChart(const ChartSource& source, const ChartRange& range, int labelColumn, const std::string& legend) {
+  ChartData data;
+  data.rows = range.lastRow - range.firstRow + 1;
+  data.columns = range.lastColumn - range.firstColumn + 1;
+  for (int r = 0; r < data.rows; ++r) {
+    for (int c = 0; c < data.columns; ++c) data.values.push_back(source.value(range.firstRow + r, range.firstColumn + c));
+  }
+  if (labelColumn != 0) {
+    for (int r = 0; r < data.rows; ++r) data.labels.push_back(source.label(range.firstRow + r, labelColumn));
   }
   if (!legend.empty()) {
     int legendRow = std::atoi(legend.c_str());
-    for (int c = 0; c < columns; ++c) {
-      char text[256] = {};
-      GETOBJECTTEXT(form, source, legendRow, range.firstColumn + c, text);
-      legends.emplace_back(text);
-    }
+    for (int c = 0; c < data.columns; ++c) data.legends.push_back(source.legend(legendRow, range.firstColumn + c));
   }
+  return data;
+}
+
+// The chart handed to the server, drawn, written to the clipboard and pasted into the object.
+void drawChart(HWND form, LPCSTR destination, const ChartData& data, int32_t chartType, bool percent,
+               bool legendsAsLabels, bool fromTable) {
+  int kind = chartType & 0xFF;
+  bool pie = kind == 1 || kind == 2, hasLabels = !data.labels.empty(), hasLegend = !data.legends.empty();
   ChartServer& s = chartServer();
   int16_t window = s.openWindow(0.25, 0.06, 0.5, 0.4, 1000.0, 128, 4, "");
   WORD style = chartStyle(chartType);
   if (percent) style |= 0x1800;
   if (pie && legendsAsLabels) style |= 1;
-  std::vector<LPCSTR> labelPointers = pointers(labels), legendPointers = pointers(legends);
-  if (labelNumber != 0 && !percent && !legendsAsLabels) s.labels(static_cast<int16_t>(rows), labelPointers.data());
+  std::vector<LPCSTR> labelPointers = pointers(data.labels), legendPointers = pointers(data.legends);
+  auto rows = static_cast<int16_t>(data.rows), columns = static_cast<int16_t>(data.columns);
+  if (hasLabels && !percent && !legendsAsLabels) s.labels(rows, labelPointers.data());
   if (pie) {
-    if (labelNumber != 0 && !legend.empty()) s.legend(static_cast<int16_t>(rows), labelPointers.data());
-  } else if (!legend.empty()) {
-    s.legend(static_cast<int16_t>(columns), legendPointers.data());
+    if (hasLabels && hasLegend) s.legend(rows, labelPointers.data());
+  } else if (hasLegend) {
+    s.legend(columns, legendPointers.data());
   }
-  s.amp(static_cast<int16_t>(rows), static_cast<int16_t>(columns), values.data());
-  if (kind == 9) {
-    std::vector<double> five(values.size(), 5.0);
-    s.dist(static_cast<int16_t>(rows), five.data());
+  s.amp(rows, columns, data.values.data());
+  if (fromTable && kind == 9) {
+    std::vector<double> five(data.values.size(), 5.0);
+    s.dist(rows, five.data());
   }
   s.show(static_cast<int16_t>(kind), static_cast<int16_t>(style), static_cast<int16_t>(kind == 9 || kind == 11 ? 8 : 0));
   s.clipWrite(0.0, 0.0, 1.0, 1.0, 2, 1);
@@ -221,6 +255,48 @@ int32_t GSCREATECHART(HWND form, LPCSTR destination, LPCSTR source, LPCSTR range
   }
   s.reset();
   s.closeWindow(&window);
+}
+
+}  // namespace
+
+int32_t GSCREATECHART(HWND form, LPCSTR destination, LPCSTR sourceName, LPCSTR rangeText, int32_t chartType,
+                      LPCSTR labelText, LPCSTR legendText) {
+  if (!loadServer()) return 0;
+  ObjectRef object = findObjectRef(form, sourceName);
+  if (!object || (object.kind != kKindTable && object.kind != kKindSpreadsheet)) return 0;
+  int kind = chartType & 0xFF;
+  bool pie = kind == 1 || kind == 2;
+  std::string labelColumn = upper(labelText), legend = legendText != nullptr ? legendText : "";
+  bool percent = false, legendsAsLabels = false;
+  if (labelColumn == "%") {
+    if (!pie) return 0;
+    percent = true;
+    if (!legend.empty()) labelColumn = upper(legend.c_str());
+  } else if (labelColumn.empty() && pie) {
+    labelColumn = upper(legend.c_str());
+    legendsAsLabels = true;
+  }
+  ChartRange range;
+  if (!parseChartRange(rangeText, &range)) return 0;
+  int labelNumber = 0;
+  if (!labelColumn.empty() && labelColumn != "0" && labelColumn != "%") {
+    labelNumber = columnNumber(labelColumn);
+    if (labelNumber == 0) return 0;
+  }
+  ChartData data;
+  if (object.kind == kKindSpreadsheet) {
+    if (object.window == 0) return 0;
+    data = readChart(SheetSource(object.window), range, labelNumber, legend);
+  } else {
+    TableContents contents{object.data, 0};
+    {
+      FormView view(formOfWindow(form));
+      contents.index = static_cast<HGLOBAL>(view.object(object.index).palette());
+    }
+    if (contents.text == 0) return 0;
+    data = readChart(TableSource(form, sourceName, contents), range, labelNumber, legend);
+  }
+  drawChart(form, destination, data, chartType, percent, legendsAsLabels, object.kind == kKindTable);
   return 1;
 }
 

@@ -1,4 +1,4 @@
-// Charts of table ranges through the chart server GSWDLL: the range and style rules of
+// Charts of table and spreadsheet ranges through the chart server GSWDLL: the range and style rules of
 // GSCreateChart. _CLOSEGSW is exported (include/plt.h).
 #pragma once
 
@@ -20,11 +20,12 @@ bool parseChartRange(const char* text, ChartRange* range);
 WORD chartStyle(int32_t chartType);
 }  // namespace plt
 
-// The GSCreateChart worker: the range of the table `source` (values read as numbers, a text that
-// is none as 0), its labels from column `labelColumn` and its legends from row `legendRow`, drawn
-// by the chart server and pasted into the picture object `destination`; the clipboard is emptied
-// after a paste. 1 when the chart was drawn; 0 when the server cannot be loaded, the source is
-// missing or of another kind, the range or the label column is malformed, "%" labels a chart
-// that is no pie, or the table has no data.
+// The GSCreateChart worker: the range of the table or spreadsheet `source` (values read as
+// numbers, a text that is none as 0; a spreadsheet's unformatted values), its labels from column
+// `labelColumn` and its legends from row `legendRow` (0: the column titles), drawn by the chart
+// server and pasted into the picture object `destination`; the clipboard is emptied after a
+// paste. 1 when the chart was drawn; 0 when the server cannot be loaded, the source is missing or
+// of another kind, the range or the label column is malformed, "%" labels a chart that is no
+// pie, the table has no data or the spreadsheet no window.
 int32_t GSCREATECHART(HWND formWindow, LPCSTR destination, LPCSTR source, LPCSTR range, int32_t chartType,
                       LPCSTR labelColumn, LPCSTR legendRow);

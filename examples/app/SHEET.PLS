@@ -1,6 +1,7 @@
 ' Scripts of the example's spreadsheet form: Fill gives the budget its titles and rows, Total adds
-' up both quarters into the row below them, and a click on a cell shows where it lies and what it
-' holds; a cell typed into says so.
+' up both quarters into the row below them, Chart has the chart server draw both quarters of the
+' four items as bars (the items as labels, the column titles as legends), and a click on a cell
+' shows where it lies and what it holds; a cell typed into says so.
 SUB Fill(event)
   done& = SetText("Budget", "Item", 0, 1)
   done& = SetText("Budget", "Q1", 0, 2)
@@ -31,6 +32,14 @@ SUB Total(event)
   done& = SetCurPos("Budget", 5, 1)
   old& = SetBKColor("Budget", RGB(255, 230, 150))
   Display "Status", "Q1 " + STR$(q1&) + ", Q2 " + STR$(q2&)
+END SUB
+
+SUB Chart(event)
+  IF GSCreateChart("BudgetChart", "Budget", "B1:C4", 3, "A", "0") = 1 THEN
+    Display "Status", "The budget is charted"
+  ELSE
+    Display "Status", "No chart"
+  END IF
 END SUB
 
 SUB Budget(event)

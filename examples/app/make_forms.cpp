@@ -334,14 +334,20 @@ int main(int argc, char** argv) {
                        {kKindEditBox, "Status", 20, 90, 360, 24, "Type a customer (empty: asked)", 0, "", ""},
                        {kKindButton, "Close", 270, 126, 110, 30, "Close", kEventClick, "CLOSE", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
-            // The spreadsheet form: a budget sheet its buttons fill and add up; a click on a cell
-            // or a change of one shows in the status box.
+            // The spreadsheet form: a budget sheet its buttons fill, add up and chart; a click on
+            // a cell or a change of one shows in the status box.
             writeForm(base + "SHEET.PLT", "Spreadsheet", RGB(240, 248, 240),
-                      {{kKindSpreadsheet, "Budget", 10, 8, 390, 160, "", kEventClick | kEventChanged, "SCRIPT", ""},
+                      {{kKindPicture, "BudgetChart", 10, 240, 390, 200, "", 0, "", ""},
+                       {kKindSpreadsheet, "Budget", 10, 8, 390, 160, "", kEventClick | kEventChanged, "SCRIPT", ""},
                        {kKindButton, "Fill", 10, 174, 80, 28, "Fill", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Total", 100, 174, 80, 28, "Total", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 190, 174, 80, 28, "Close", kEventClick, "CLOSE", ""},
-                       {kKindEditBox, "Status", 10, 206, 390, 26, "", 0, "", ""}}) &&
+                       {kKindButton, "Chart", 280, 174, 80, 28, "Chart", kEventClick, "SCRIPT", ""},
+                       {kKindEditBox, "Status", 10, 206, 390, 26, "", 0, "", ""}},
+                      [](HGLOBAL record) {
+                        FormView(record).setI16(header::kHeight, 480);
+                        return true;
+                      }) &&
             // The objects form: a list filled and changed by its script, a marker it moves and
             // recolours.
             writeForm(base + "OBJECTS.PLT", "Objects", RGB(250, 240, 230),

@@ -1,13 +1,16 @@
-// Charts of table ranges through our chart server: the range and style rules, a bar chart and a
-// pie pasted as bitmaps into picture objects with the clipboard left empty, the refusals, and the
-// server closed with the last form. The form with its two charts is written to the test folder
-// (charts_form.png) to be looked at.
+// Charts of table and spreadsheet ranges through our chart server: the range and style rules, a
+// bar chart and a pie pasted as bitmaps into picture objects with the clipboard left empty, the
+// same charts of a spreadsheet holding the table's cells drawn pixel for pixel alike, the
+// refusals, and the server closed with the last form. The form with its two charts is written to
+// the test folder (charts_form.png) to be looked at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "forms/charts.h"
+#include "forms/object_builtin_support.h"
+#include "forms/object_builtins.h"
 #include "kinds_test_support.h"
 #include "model/object_data.h"
 
@@ -56,16 +59,53 @@ TEST(ChartStyle, FollowsTheKindAndItsOptions) {
   EXPECT_EQ(chartStyle(99), 0);
 }
 
+// GSCreateChart's arguments after the destination and the source.
+struct ChartArgs {
+  const char* range;
+  int32_t type;
+  const char* label;
+  const char* legend = "";
+};
+
 class ChartTest : public KindsTest {
  protected:
   void SetUp() override {
     KindsTest::SetUp();
     bars_ = add(kKindPicture, "Bars", RECT{10, 10, 250, 170});
     pie_ = add(kKindPicture, "Pie", RECT{260, 10, 390, 170});
-    table_ = add(kKindTable, "Sales", RECT{10, 180, 390, 290});
+    sheetBars_ = add(kKindPicture, "SheetBars", RECT{0, 0, 1, 1});
+    add(kKindPicture, "SheetPie", RECT{0, 0, 1, 1});
+    table_ = add(kKindTable, "Sales", RECT{10, 180, 190, 290});
+    add(kKindSpreadsheet, "Sheet", RECT{200, 180, 390, 290});
     createWindows();
     SETOBJECTDATA(window_, table_, MAKELONG(NEWTEXTHANDLE("North\t3\t5\r\nSouth\t4\t1\r\nEast\t6\t2\r\n"), 0),
                   kDataText, 0);
+  }
+  // Gives the table column titles and the sheet the table's titles and cells.
+  void fillSheetLikeTheTable() {
+    const char* titles[] = {"Region", "1993", "1994"};
+    for (int c = 1; c <= 3; ++c) {
+      ASSERT_NE(SETOBJECTTEXT(window_, "Sales", titles[c - 1], 0, c), 0);
+      ASSERT_NE(SETOBJECTTEXT(window_, "Sheet", titles[c - 1], 0, c), 0);
+    }
+    for (int r = 1; r <= 3; ++r) {
+      for (int c = 1; c <= 3; ++c) {
+        char text[kObjectTextSize] = {};
+        GETOBJECTTEXT(window_, "Sales", r, c, text);
+        ASSERT_EQ(SETOBJECTTEXT(window_, "Sheet", text, r, c), 1);
+      }
+    }
+    char title[kObjectTextSize] = {};
+    GETOBJECTTEXT(window_, "Sales", 0, 2, title);
+    ASSERT_STREQ(title, "1993");
+  }
+  std::vector<BYTE> bitmapBits(int index) {
+    auto bitmap = static_cast<HBITMAP>(dataOf(index));
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    std::vector<BYTE> bits(static_cast<size_t>(info.bmWidthBytes) * info.bmHeight);
+    GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data());
+    return bits;
   }
   void TearDown() override {
     _CLOSEGSW();
@@ -74,7 +114,11 @@ class ChartTest : public KindsTest {
   bool hasBitmap(int index) { return (dataFormatOf(index) & kDataFormatMask) == kDataBitmap && dataOf(index) != 0; }
   static bool clipboardEmpty() { return CountClipboardFormats() == 0; }
 
-  int bars_ = -1, pie_ = -1, table_ = -1;
+  int32_t chart(const char* destination, const char* source, const ChartArgs& a) {
+    return GSCREATECHART(window_, destination, source, a.range, a.type, a.label, a.legend);
+  }
+
+  int bars_ = -1, pie_ = -1, table_ = -1, sheetBars_ = -1;
 };
 
 TEST_F(ChartTest, ABarChartAndAPieGoIntoPictureObjects) {
@@ -93,19 +137,48 @@ TEST_F(ChartTest, ABarChartAndAPieGoIntoPictureObjects) {
   EXPECT_TRUE(PltWriteWindowPNG(window_, picture.c_str()));
 }
 
+// The sheet's values, labels (column A) and legends (the header row, legend row 0; the first
+// column for the pie's percentages) are the table's: the charts come out alike.
+TEST_F(ChartTest, ASpreadsheetChartsAsATableWithTheSameCells) {
+  fillSheetLikeTheTable();
+  struct Pair {
+    const char* tableChart;
+    const char* sheetChart;
+    ChartArgs args;
+  };
+  for (const Pair& c : {Pair{"Bars", "SheetBars", {"B1:C3", 3, "A", "0"}}, Pair{"Pie", "SheetPie", {"B1:B3", 1, "%", "A"}}}) {
+    ASSERT_EQ(chart(c.tableChart, "Sales", c.args), 1) << c.tableChart;
+    ASSERT_EQ(chart(c.sheetChart, "Sheet", c.args), 1) << c.sheetChart;
+    int table = _FINDOBJECT(window_, c.tableChart, nullptr, nullptr), sheet = _FINDOBJECT(window_, c.sheetChart, nullptr, nullptr);
+    ASSERT_TRUE(hasBitmap(sheet)) << c.sheetChart;
+    EXPECT_TRUE(clipboardEmpty()) << c.sheetChart;
+    EXPECT_TRUE(bitmapBits(sheet) == bitmapBits(table)) << c.sheetChart;
+  }
+  // Other headers give another legend, another number another bar.
+  std::vector<BYTE> before = bitmapBits(sheetBars_);
+  ASSERT_EQ(SETOBJECTTEXT(window_, "Sheet", "Next year", 0, 3), 1);
+  ASSERT_EQ(chart("SheetBars", "Sheet", {"B1:C3", 3, "A", "0"}), 1);
+  EXPECT_TRUE(bitmapBits(sheetBars_) != before) << "the legend is the header row";
+  before = bitmapBits(sheetBars_);
+  ASSERT_EQ(SETOBJECTTEXT(window_, "Sheet", "9", 2, 2), 1);
+  ASSERT_EQ(chart("SheetBars", "Sheet", {"B1:C3", 3, "A", "0"}), 1);
+  EXPECT_TRUE(bitmapBits(sheetBars_) != before) << "the values are the cells";
+}
+
 TEST_F(ChartTest, MalformedChartsAnswerZeroAndPasteNothing) {
+  add(kKindSpreadsheet, "Windowless");
   struct Case {
     const char* why;
     const char* source;
-    const char* range;
-    int32_t type;
-    const char* label;
+    ChartArgs args;
   };
-  for (const Case& c : {Case{"no colon", "Sales", "B1", 3, "A"}, Case{"three letters", "Sales", "ABC1:ABD2", 3, "A"},
-                        Case{"no such source", "Nobody", "B1:C3", 3, "A"},
-                        Case{"not a table", "Pie", "B1:C3", 3, "A"}, Case{"percent of bars", "Sales", "B1:C3", 3, "%"},
-                        Case{"long label column", "Sales", "B1:C3", 3, "ABC"}}) {
-    EXPECT_EQ(GSCREATECHART(window_, "Bars", c.source, c.range, c.type, c.label, ""), 0) << c.why;
+  for (const Case& c : {Case{"no colon", "Sales", {"B1", 3, "A"}}, Case{"three letters", "Sales", {"ABC1:ABD2", 3, "A"}},
+                        Case{"no such source", "Nobody", {"B1:C3", 3, "A"}}, Case{"not a table", "Pie", {"B1:C3", 3, "A"}},
+                        Case{"percent of bars", "Sales", {"B1:C3", 3, "%"}},
+                        Case{"long label column", "Sales", {"B1:C3", 3, "ABC"}},
+                        Case{"spreadsheet without window", "Windowless", {"B1:C3", 3, "A"}},
+                        Case{"percent of sheet bars", "Sheet", {"B1:C3", 3, "%"}}}) {
+    EXPECT_EQ(chart("Bars", c.source, c.args), 0) << c.why;
   }
   EXPECT_FALSE(hasBitmap(bars_));
   EXPECT_EQ(_CLOSEGSW(), 1);

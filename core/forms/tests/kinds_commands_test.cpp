@@ -186,7 +186,7 @@ TEST_F(CommandsTest, FileListBecomesTheObjectsText) {
 }
 
 TEST_F(CommandsTest, ModalLoopEndsOnItsMessageOrWhenTheWindowGoes) {
-  HWND popup = CreateWindow("PltKindsTestForm", "Popup", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
+  HWND popup = newFormWindow("Popup", WS_POPUP | WS_VISIBLE, 50, 50);
   PostMessage(popup, kModalLoopEnd, 0, 0);
   MODALMESSAGELOOP(popup);
   EXPECT_TRUE(IsWindow(popup));

@@ -70,6 +70,7 @@ class KindsTest : public ::testing::Test {
     static ATOM registered = [] {
       WNDCLASS wc{};
       wc.lpfnWndProc = kindsFormProc;
+      wc.hInstance = PltProgramInstance();
       wc.cbWndExtra = 6;
       wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
       wc.lpszClassName = "PltKindsTestForm";
@@ -81,7 +82,11 @@ class KindsTest : public ::testing::Test {
     task().run.editMode = 0;
     task().screen.dpiX = 96;
     task().screen.dpiY = 96;
-    window_ = CreateWindow("PltKindsTestForm", "Form", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    // The program's instance, as every form window of a running program has: the task registers
+    // its table class once, for the instance of the first form that holds a table, so a form
+    // of another instance here would leave the later tests of the process without table windows.
+    task().host.instance = PltProgramInstance();
+    window_ = newFormWindow("Form", WS_POPUP | WS_VISIBLE, 400, 300);
     ASSERT_NE(window_, 0);
     SetWindowWord(window_, kFormWindowWordRecord, PLINITPLTSTRUCT());
     SetWindowWord(window_, kFormWindowWordCurrent, static_cast<WORD>(-1));
@@ -93,6 +98,10 @@ class KindsTest : public ::testing::Test {
     PltPumpUntilIdle();
   }
 
+  // A window of the fixture's form class at the screen's top-left, of the program's instance.
+  static HWND newFormWindow(const char* caption, DWORD style, int width, int height) {
+    return CreateWindow("PltKindsTestForm", caption, style, 0, 0, width, height, 0, 0, PltProgramInstance(), nullptr);
+  }
   HGLOBAL record() {
     record_ = formOfWindow(window_);
     return record_;

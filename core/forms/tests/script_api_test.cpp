@@ -224,7 +224,7 @@ TEST_F(ScriptApiTest, MenuCopyCopiesAPopupIntoAnotherForm) {
   threeBarItems(window_);
   PLMENUCREATEITEM(window_, "B", "x", "X", 0);
   PLMENUCREATEITEM(window_, "B", "y", "Y", 0);
-  HWND other = CreateWindow("PltKindsTestForm", "Other", WS_POPUP, 0, 0, 200, 100, 0, 0, 0, nullptr);
+  HWND other = newFormWindow("Other", WS_POPUP, 200, 100);
   SetWindowWord(other, kFormWindowWordRecord, PLINITPLTSTRUCT());
   EXPECT_NE(PLMENUCOPY(window_, "B", other, "", 0), 0);
   HMENU bar = GetMenu(other);

@@ -1,7 +1,9 @@
 // The example's spreadsheet form end to end. Headless: the main form's "Spreadsheet" button opens
 // it, Fill's script gives the budget sheet its titles and rows, Total adds up both quarters into
-// the row below, a click on a cell runs the sheet's script with that cell, and a cell typed into
-// reports its change; a picture of the form is written beside the example (sheet_form.png).
+// the row below, Chart draws both quarters of the sheet's items as bars into the picture object
+// below the sheet (their areas in the ratio of the quarters' sums), a click on a cell runs the
+// sheet's script with that cell, and a cell typed into reports its change; a picture of the form
+// is written beside the example (sheet_form.png).
 // Under Xvfb the player shows the form in a real window, and a click on Fill fills the sheet's
 // cells on the screen (its last screen is kept as sheet_form_xvfb.xwd beside the example).
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 
 #include "example_form_fixture.h"
+#include "model/object_data.h"
 #include "model/sheet_object.h"
 #include "pltdll/sheet_window_exports.h"
 #include "player_click.h"
@@ -24,6 +27,23 @@ class SheetFormTest : public ExampleFormTest {
     char text[256] = {};
     XTABLEGETDATA(box(form, "Budget"), static_cast<int16_t>(row), static_cast<int16_t>(column), text, sizeof text);
     return text;
+  }
+  // How many pixels of the bitmap have the colour.
+  static long pixelsOf(HBITMAP bitmap, COLORREF colour) {
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    if (info.bmBitsPixel != 24) return -1;
+    std::vector<BYTE> bits(static_cast<size_t>(info.bmWidthBytes) * info.bmHeight);
+    GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data());
+    long count = 0;
+    for (int y = 0; y < info.bmHeight; ++y) {
+      const BYTE* row = bits.data() + static_cast<size_t>(y) * info.bmWidthBytes;
+      for (int x = 0; x < info.bmWidth; ++x) {
+        const BYTE* p = row + x * 3;
+        count += RGB(p[2], p[1], p[0]) == colour ? 1 : 0;
+      }
+    }
+    return count;
   }
   // Clicks the middle of a cell of the sheet.
   static void clickCell(HWND form, int row, int column) {
@@ -50,6 +70,19 @@ TEST_F(SheetFormTest, FillTotalAndClicksWorkOnTheSheet) {
   EXPECT_EQ(cell(form, 5, 2), "2030");
   EXPECT_EQ(cell(form, 5, 3), "2375");
   EXPECT_EQ(text(form, "Status"), "Q1 2030, Q2 2375");
+  click(form, "Chart");
+  EXPECT_EQ(text(form, "Status"), "The budget is charted");
+  EXPECT_EQ(CountClipboardFormats(), 0) << "the pasted chart leaves the clipboard empty";
+  {
+    FormView view(formOfWindow(form));
+    ObjectSlot chart = view.object(_FINDOBJECT(form, "BudgetChart", nullptr, nullptr));
+    ASSERT_EQ(chart.dataFormat() & kDataFormatMask, kDataBitmap);
+    // The server's first colour is Q1's bars, its second Q2's: equal widths, heights as the cells.
+    auto bitmap = static_cast<HBITMAP>(chart.data());
+    double q1 = pixelsOf(bitmap, RGB(0x20, 0x60, 0xC0)), q2 = pixelsOf(bitmap, RGB(0xE0, 0x80, 0x20));
+    ASSERT_GT(q2, 1000);
+    EXPECT_NEAR(q1 / q2, 2030.0 / 2375.0, 0.05);
+  }
   clickCell(form, 2, 3);
   EXPECT_EQ(text(form, "Status"), "Row 2, column 3: 480");
   PltTestType("9");
@@ -61,6 +94,7 @@ TEST_F(SheetFormTest, FillTotalAndClicksWorkOnTheSheet) {
   EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/sheet_form.png").c_str()));
   click(form, "Close");
   EXPECT_FALSE(IsWindow(form));
+  _CLOSEGSW();
 }
 
 // Under Xvfb: the player shows the form; a click on Fill puts the budget into the sheet, which
