@@ -261,10 +261,20 @@ bool rangeRect(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2) 
 
 namespace {
 
-// The four inverted bars of the active-cell frame, on a DC clipped to the client area.
+// The active cell (in the row modes its row) is shown.
+bool activeShown(Sheet& sheet) {
+  return rowModes(sheet) ? rowVisible(sheet, sheet.activeRow, 0) : cellShown(sheet, sheet.activeCol, sheet.activeRow);
+}
+
+// The four inverted bars of the active-cell frame, on a DC clipped to the client area; in the row
+// modes the frame runs from the header columns to the area's right edge.
 void invertFrame(Sheet& sheet, HDC dc) {
   int x, y, width, height;
   cellRect(sheet, sheet.activeCol, sheet.activeRow, &x, &y, &width, &height);
+  if (rowModes(sheet)) {
+    x = colPos(sheet, sheet.leftCol, sheet.headerCols);
+    width = sheetClientRect(sheet).right - x;
+  }
   RECT bars[] = {makeRect(x + 2, y - 1, x + width - 1, y + 2), makeRect(x - 1, y - 1, x + 2, y + height + 2),
                  makeRect(x + 2, y + height - 1, x + width - 1, y + height + 2),
                  makeRect(x + width - 1, y - 1, x + width + 2, y + height + 2)};
@@ -311,9 +321,9 @@ HDC clippedWindowDC(Sheet& sheet) {
 bool drawActiveCell(Sheet& sheet, bool on) {
   SheetWindow* w = windowOf(sheet);
   if (w == nullptr || sheet.busy || sheet.leavingEdit || (on ? 1 : 0) == sheet.activeCellShown) return false;
-  if (on && !w->hasFocus() && !sheet.highlightWithoutFocus) return false;
+  if (on && !w->hasFocus() && !sheet.highlightWithoutFocus && !listRowMode(sheet)) return false;
   if (sheet.maxRows == 0 || sheet.maxCols == 0 || sheet.operationMode == 1 || !w->windowVisible()) return false;
-  if (!cellShown(sheet, sheet.activeCol, sheet.activeRow)) {
+  if (!activeShown(sheet)) {
     if (!on) sheet.activeCellShown = 0;
     return false;
   }
@@ -380,13 +390,14 @@ LRESULT paintSheet(Sheet& sheet, HDC given) {
   if (given == 0) {
     // What was shown stays shown: the repainted part gets its inversion again.
     if (w.selectionShown) invertSelection(sheet, hdc);
-    if (sheet.activeCellShown && cellShown(sheet, sheet.activeCol, sheet.activeRow)) invertFrame(sheet, hdc);
+    invertMarkedRows(sheet, hdc);
+    if (sheet.activeCellShown && activeShown(sheet)) invertFrame(sheet, hdc);
   }
   RestoreDC(hdc, saved);
   if (given != 0) return 0;
   EndPaint(hwnd, &ps);
   bool focus = GetFocus() == hwnd || sheet.highlightWithoutFocus;
-  if (focus && !sheet.editing) drawActiveCell(sheet, true);
+  if ((focus || listRowMode(sheet)) && !sheet.editing) drawActiveCell(sheet, true);
   if (focus || !w.focusLost) showSelection(sheet, true);
   return 0;
 }

@@ -51,7 +51,7 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
   if (sheetNotify(s, kKeyDown, controlIdOf(hwnd), MAKELPARAM(key, (shift ? 1 : 0) | (ctrl ? 2 : 0))) != 0 ||
       sheetDestroyed(hwnd))
     return 0;
-  bool rowUnit = s.operationMode == 3 || s.operationMode == 4 || (s.operationMode == 2 && !s.rowEditActive);
+  bool rowUnit = rowModes(s);
   bool move = !rowUnit && s.operationMode != 1;
   bool moveRows = move || rowUnit;
   if (rowUnit) s.activeCol = s.leftCol;

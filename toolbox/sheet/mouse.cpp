@@ -20,9 +20,6 @@ constexpr UINT kClickWork = 1572, kDoubleClickWork = 1573;
 constexpr int16_t kHeader = -32767;
 
 bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-bool rowMode(const Sheet& s) {
-  return s.operationMode == 3 || s.operationMode == 4 || (s.operationMode == 2 && !s.rowEditActive);
-}
 bool hasBlock(const Sheet& s) { return !(s.blockCol1 == -1 && s.blockRow1 == -1); }
 int external(int index, int headers) { return index - headers + 1; }
 int16_t noticeCoord(int index, int headers) { return static_cast<int16_t>(index < 0 ? kHeader : external(index, headers)); }
@@ -146,7 +143,14 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
   HWND hwnd = s.window;
   s.selStartMessage = 0x201;
   if (!doubled && startDrag(s, x, y)) return;
-  if (down(VK_SHIFT) && !doubled && !rowMode(s) && (s.selBlockOptions & 4)) {
+  bool multi = down(VK_CONTROL) && s.allowMultiBlocks;
+  if (down(VK_SHIFT) && !doubled && !rowModes(s) && (s.selBlockOptions & 4)) {
+    if (s.multiBlockMode && s.multiBlocks.size() >= 4) {
+      // The last block of the list is being extended again.
+      showSelection(s, false);
+      s.multiBlocks.resize(s.multiBlocks.size() - 4);
+      showSelection(s, true);
+    }
     if (!hasBlock(s)) {
       s.blockCol1 = s.blockCol2 = s.blockAnchorCol = s.activeCol;
       s.blockRow1 = s.blockRow2 = s.blockAnchorRow = s.activeRow;
@@ -159,7 +163,20 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     }
     return;
   }
-  deselect(s);
+  if (multi) {
+    // The blocks selected stay; the selection is shown again once the new block is set.
+    beginMultiBlock(s);
+    showSelection(s, false);
+  } else {
+    deselect(s);
+  }
+  struct ShowAgain {
+    Sheet& s;
+    bool on;
+    ~ShowAgain() {
+      if (on && !sheetDestroyed(s.window)) showSelection(s, true);
+    }
+  } showAgain{s, multi};
   int col, row;
   cellFromPoint(s, x, y, &col, &row);
   bool outside = col == -2 || row == -2;
@@ -192,11 +209,24 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     } else {
       drawActiveCell(s, true);
     }
+    if (s.operationMode == 4) toggleRowMark(s);
     if (!(s.selBlockOptions & 4)) selecting = false;
     if (selecting) {
       s.blockCol1 = s.blockCol2 = s.blockAnchorCol = static_cast<int16_t>(col);
       s.blockRow1 = s.blockRow2 = s.blockAnchorRow = static_cast<int16_t>(row);
     }
+  } else if (!outside && col == -1 && row >= s.headerRows && row != s.activeRow && s.operationMode >= 2 &&
+             s.operationMode <= 4) {
+    // A row header click of the row modes makes that row active (mode 4 also flips its mark).
+    int prevRow = s.activeRow;
+    drawActiveCell(s, false);
+    s.activeRow = static_cast<int16_t>(row);
+    bool moved = moveActive(s, -1, -1, prevRow, -1);
+    if (sheetDestroyed(hwnd) || !moved) return;
+    if (s.operationMode == 4) toggleRowMark(s);
+    drawActiveCell(s, true);
+    sheetNotify(s, kClickNotice, controlIdOf(hwnd), MAKELPARAM(kHeader, external(row, s.headerRows)));
+    return;
   } else if (!outside) {
     if (!headerClick(s, col, row, &selecting) && sheetDestroyed(hwnd)) return;
   }
@@ -288,7 +318,8 @@ LRESULT sheetMouse(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
         ReleaseCapture();
         w.dragSelecting = false;
         w.extendSelection = false;
-        if (hasBlock(s) && !(s.blockCol1 == s.blockCol2 && s.blockRow1 == s.blockRow2)) sheetNotifyCommand(s, 0x36);
+        if (s.multiBlockMode && hasBlock(s)) addBlock(s, s.blockCol1, s.blockRow1, s.blockCol2, s.blockRow2);
+        if (hasSelection(s)) sheetNotifyCommand(s, 0x36);
       }
       return DefWindowProc(hwnd, message, wParam, lParam);
     default:

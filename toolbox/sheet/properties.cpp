@@ -151,6 +151,7 @@ PLT_API BOOL SSSETACTIVECELL(HWND h, SHORT col, SHORT row) {
   s->activeSetByCall = 1;
   s->blockCol1 = s->blockRow1 = -1;
   s->multiBlocks.clear();
+  s->multiBlockMode = 0;
   int moved = s->display().gotoCell(c, r);
   if (moved >= 0) return moved;
   s->activeCol = static_cast<int16_t>(c);
@@ -228,6 +229,7 @@ PLT_API void SSDESELECTBLOCK(HWND h) {
   bool existed = !(s->blockCol1 == -1 && s->blockRow1 == -1) || !s->multiBlocks.empty();
   s->blockCol1 = s->blockRow1 = -1;
   s->multiBlocks.clear();
+  s->multiBlockMode = 0;
   if (existed) s->display().notify(0x0111, s->display().controlId(), MAKELPARAM(h, 0x40));
 }
 

@@ -101,6 +101,7 @@ struct Sheet {
   int16_t blockCol1 = -1, blockRow1 = -1, blockCol2 = 0, blockRow2 = 0;
   int16_t blockAnchorCol = 0, blockAnchorRow = 0;
   std::vector<int16_t> multiBlocks;  // 4 values per block
+  int16_t selectedRowCount = 0;       // rows marked selected in operation mode 4
 
   // One-entry caches.
   int rowCacheIndex = -1, colCacheIndex = -1, cellCacheRow = -1, cellCacheCol = -1;

@@ -177,7 +177,11 @@ void removeBlock(Sheet& s) {
 // A typed character starts editing the active cell with it.
 LRESULT onChar(Sheet& s, WPARAM wParam, LPARAM lParam) {
   bool shiftOrCtrl = (GetKeyState(VK_SHIFT) & 0x8000) || (GetKeyState(VK_CONTROL) & 0x8000);
-  if (s.operationMode == 4 || (wParam == ' ' && shiftOrCtrl) || wParam == '\t' || wParam == '\r') return 0;
+  if (s.operationMode == 4) {
+    if (wParam == ' ') toggleRowMark(s);
+    return 0;
+  }
+  if ((wParam == ' ' && shiftOrCtrl) || wParam == '\t' || wParam == '\r') return 0;
   if (!IsWindowEnabled(s.window) || !IsWindowVisible(s.window)) return 0;
   if (s.editModePermanent && !(s.operationMode == 2 && !s.rowEditActive)) return 0;
   removeBlock(s);
@@ -273,8 +277,7 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       message == WM_USER + 1 ? nextCell(*s) : prevCell(*s);
       return 0;
     case WM_USER + 6: {
-      bool move = !(s->operationMode == 3 || s->operationMode == 4 || (s->operationMode == 2 && !s->rowEditActive)) &&
-                  s->operationMode != 1;
+      bool move = !rowModes(*s) && s->operationMode != 1;
       if (!s->moveAfterEdit || !move) return 0;
       removeBlock(*s);
       (GetKeyState(VK_SHIFT) & 0x8000) ? prevCell(*s) : nextCell(*s);

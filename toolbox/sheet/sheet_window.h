@@ -83,6 +83,13 @@ class SheetWindow : public SheetView {
   void editorReload() override;
 };
 
+// The row modes, in which a row is the unit: operation modes 3 and 4, and 2 while no row is
+// edited. Of them, modes 3 and 2 are lists that show their current row also without the focus.
+inline bool rowModes(const Sheet& s) {
+  return s.operationMode == 3 || s.operationMode == 4 || (s.operationMode == 2 && !s.rowEditActive);
+}
+inline bool listRowMode(const Sheet& s) { return s.operationMode == 3 || (s.operationMode == 2 && !s.rowEditActive); }
+
 // The window side of a sheet, or null for a sheet without a window.
 SheetWindow* windowOf(Sheet& sheet);
 WORD controlIdOf(HWND hwnd);
@@ -139,6 +146,16 @@ bool drawActiveCell(Sheet& sheet, bool on);
 // state flips); showSelection brings the inversion to the wanted state.
 void toggleSelection(Sheet& sheet, HDC given);
 void showSelection(Sheet& sheet, bool shown);
+// Block selection (12.111). SHEETHASBLOCK: the multi-block list is in use or the block is more
+// than one cell. SHEETADDBLOCK appends a block to the list; SHEETBEGINMULTIBLOCK starts the list
+// with the current block (a click with Ctrl and option 26). In operation mode 4 rows carry marks:
+// SHEETTOGGLEROWMARK flips the active row's; invertMarkedRows inverts every marked row shown.
+bool hasSelection(const Sheet& sheet);
+bool addBlock(Sheet& sheet, int col1, int row1, int col2, int row2);
+bool beginMultiBlock(Sheet& sheet);
+void toggleRowMark(Sheet& sheet);
+void invertRows(Sheet& sheet, HDC dc, int row1, int row2);
+void invertMarkedRows(Sheet& sheet, HDC dc);
 // SHEETRANGERECT; false when nothing of the block is shown.
 bool rangeRect(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2);
 

@@ -136,6 +136,24 @@ PLT_API BOOL SSGETSELECTBLOCK(HWND h, POINT* first, POINT* last);
 PLT_API BOOL SSSETSELECTBLOCK(HWND h, POINT* first, POINT* last);
 PLT_API void SSDESELECTBLOCK(HWND h);
 PLT_API BOOL SSGETCURRSELBLOCKPOS(HWND h, SHORT* col, SHORT* row);
+// Several blocks at once: each block is two POINTs (first and last cell), stored unchanged
+// (-1 as last column or row: to the end). SSSETMULTISELBLOCKS replaces the list (null or count 0
+// empties it), SSADDMULTISELBLOCKS appends one; the last block given becomes the current block.
+// SSGETMULTISELBLOCKS answers a new movable block of 8-byte entries (four little-endian words)
+// with overlaps cut away, largest blocks first, and the count; 0 when nothing is selected.
+PLT_API BOOL SSSETMULTISELBLOCKS(HWND h, const POINT* blocks, SHORT count);
+PLT_API BOOL SSADDMULTISELBLOCKS(HWND h, const POINT* block);
+PLT_API HGLOBAL SSGETMULTISELBLOCKS(HWND h, SHORT* count);
+PLT_API BOOL SSISCELLINSELECTION(HWND h, SHORT col, SHORT row);
+// The selections the user may make: 1 whole columns, 2 whole rows, 4 blocks, 8 the whole sheet.
+// Setting changes nothing while the permanent edit mode is on; answers the previous options.
+PLT_API SHORT SSSETSELBLOCKOPTIONS(HWND h, SHORT options);
+PLT_API SHORT SSGETSELBLOCKOPTIONS(HWND h);
+// The selected rows of operation modes 3 (one row) and 4 (marked rows): codes 1 clear, 2 the
+// selected row, 3 is row p1 selected, 4 count, 5 list (at most p1 rows into the words at p2),
+// 6 select (p1 nonzero) or deselect rows p2 to p3, 7 select row p1, 8 select one row p2 (-1 all).
+// -1 in other modes and for codes a mode does not answer.
+PLT_API LONG SSSELMODESENDMESSAGE(HWND h, SHORT code, LPARAM p1, LPARAM p2, LPARAM p3);
 PLT_API BOOL SSSETFREEZE(HWND h, SHORT cols, SHORT rows);
 PLT_API BOOL SSGETFREEZE(HWND h, SHORT* cols, SHORT* rows);
 PLT_API void SSSETSHADOWCOLOR(HWND h, COLORREF face, COLORREF text, COLORREF dark, COLORREF light);

@@ -16,14 +16,7 @@ class SheetDragTest : public SheetWindowTest {
     SheetWindowTest::SetUp();
     ASSERT_NE(open(), 0);
   }
-  void drag(POINT from, POINT to) {
-    PltTestMouse(PLT_MOUSE_LDOWN, from.x, from.y);
-    PltPumpUntilIdle();
-    PltTestMouse(PLT_MOUSE_MOVE, to.x, to.y);
-    PltPumpUntilIdle();
-    PltTestMouse(PLT_MOUSE_LUP, to.x, to.y);
-    PltPumpUntilIdle();
-  }
+  void drag(POINT from, POINT to) { mouseDrag(from, to); }
   SHORT rowHeight(int row) {
     SHORT pixels = 0;
     SSGETROWHEIGHTINPIXELS(sheet_, static_cast<SHORT>(row), &pixels);

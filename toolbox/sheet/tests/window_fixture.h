@@ -74,6 +74,16 @@ class SheetWindowTest : public ::testing::Test {
     PltPumpUntilIdle();
   }
 
+  // The left button pressed at one point, moved to another and released there.
+  static void mouseDrag(POINT from, POINT to) {
+    PltTestMouse(PLT_MOUSE_LDOWN, from.x, from.y);
+    PltPumpUntilIdle();
+    PltTestMouse(PLT_MOUSE_MOVE, to.x, to.y);
+    PltPumpUntilIdle();
+    PltTestMouse(PLT_MOUSE_LUP, to.x, to.y);
+    PltPumpUntilIdle();
+  }
+
   // The external active cell as "col,row".
   std::string active() {
     SHORT col = 0, row = 0;

@@ -80,13 +80,7 @@ TEST_F(SheetInputTest, HeaderClicksSelectRowsColumnsOrTheSheet) {
 }
 
 TEST_F(SheetInputTest, DraggingExtendsTheBlock) {
-  POINT from = centre(2, 2), to = centre(4, 5);
-  PltTestMouse(PLT_MOUSE_LDOWN, from.x, from.y);
-  PltPumpUntilIdle();
-  PltTestMouse(PLT_MOUSE_MOVE, to.x, to.y);
-  PltPumpUntilIdle();
-  PltTestMouse(PLT_MOUSE_LUP, to.x, to.y);
-  PltPumpUntilIdle();
+  mouseDrag(centre(2, 2), centre(4, 5));
   EXPECT_EQ(block(), "2,2-4,5");
   EXPECT_EQ(active(), "2,2");
   EXPECT_EQ(messages().find("0x36") != std::string::npos, true);
