@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "kernel.h"
-#include "lists/list_box.h"
+#include "pltdll/list_box.h"
 #include "user.h"
 #include "user/controls.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "gdi.h"
-#include "pictures/picture_entry.h"
+#include "pltdll/picture_entry.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // The calendar window, its dialog and the library-wide shown date, range and names.
-#include "base/calendar.h"
+#include "pltdll/calendar.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "base/date_edit.h"
 #include "base/date_values.h"
-#include "base/dos.h"
 #include "base/drawing.h"
 #include "base/edit_engine.h"
-#include "base/mem.h"
 #include "base/spin_button.h"
 #include "base/startup.h"
 #include "base/window_block.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "pltdll/dos.h"
+#include "pltdll/mem.h"
 #include "user.h"
 #include "user/dialog.h"
 

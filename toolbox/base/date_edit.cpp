@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/calendar.h"
 #include "base/clock_field.h"
 #include "base/date_values.h"
 #include "base/edit_engine.h"
 #include "base/startup.h"
 #include "kernel.h"
+#include "pltdll/calendar.h"
 #include "user.h"
 
 namespace pltdll {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/dos.h"
 #include "kernel.h"
 #include "pldate_calendar.h"
+#include "pltdll/dos.h"
 #include "user.h"
 
 namespace {

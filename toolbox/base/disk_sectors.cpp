@@ -1,6 +1,6 @@
 // PLTDLL absolute sector and BIOS disk services. There is no disk to act on under the platform:
 // every call fails with the code its interface names and touches no buffer.
-#include "base/dos.h"
+#include "pltdll/dos.h"
 
 namespace {
 constexpr WORD kDriveNotReady = 21;   // DOS extended error

@@ -1,5 +1,5 @@
 // PLTDLL DOS services: files, directories, find, program start and drives.
-#include "base/dos.h"
+#include "pltdll/dos.h"
 
 #include <cstring>
 

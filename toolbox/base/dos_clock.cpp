@@ -4,8 +4,8 @@
 // between the wanted time and the platform clock and adds it to every reading.
 #include <ctime>
 
-#include "base/dos.h"
 #include "kernel.h"
+#include "pltdll/dos.h"
 
 namespace {
 

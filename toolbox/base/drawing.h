@@ -1,15 +1,7 @@
-// PLTDLL drawing and notification routines shared by the library's controls. Only KXFOCUSRECT
-// and DLGBOXCENTER are exported; the rest are the library's own.
+// The library's own helpers beside the exports of pltdll/drawing.h.
 #pragma once
 
-#include "wintypes.h"
-
-struct BITMAPINFO;
-
-// The dotted focus frame (drawn with XOR: drawing it twice removes it); 1.
-PLT_API SHORT KXFOCUSRECT(HDC dc, LPCRECT rect);
-// Centres the window's rectangle on the screen without changing its size or order.
-PLT_API void DLGBOXCENTER(HWND window);
+#include "pltdll/drawing.h"
 
 namespace pltdll {
 

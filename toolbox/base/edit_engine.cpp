@@ -7,11 +7,11 @@
 
 #include "base/drawing.h"
 #include "base/edit_engine_internal.h"
-#include "base/mem.h"
 #include "base/spin_button.h"
 #include "base/startup.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "pltdll/mem.h"
 #include "user.h"
 
 namespace pltdll {

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
-#include "base/dos.h"
 #include "base/files.h"
-#include "base/mem.h"
 #include "kernel.h"
+#include "pltdll/dos.h"
+#include "pltdll/mem.h"
 #include "user.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "base/dos.h"
 #include "base/files.h"
 #include "base/strings.h"
 #include "kernel.h"
+#include "pltdll/dos.h"
 
 namespace {
 

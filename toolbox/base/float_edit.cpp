@@ -1,6 +1,6 @@
 // The floating-point edit: display, typing mode by caret, sign and separator keys, deletions that
 // keep the layout, validation with reformatting, merging replacements and the exports.
-#include "base/float_edit.h"
+#include "pltdll/float_edit.h"
 
 #include <cctype>
 #include <cfloat>
@@ -11,8 +11,8 @@
 
 #include "base/edit_engine.h"
 #include "base/float_display.h"
-#include "base/numbers.h"
 #include "kernel.h"
+#include "pltdll/numbers.h"
 #include "user.h"
 
 namespace pltdll {

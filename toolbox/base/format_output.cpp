@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/format.h"
-#include "base/numbers.h"
 #include "kernel.h"
+#include "pltdll/numbers.h"
 
 namespace {
 

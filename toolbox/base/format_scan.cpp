@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/format.h"
-#include "base/numbers.h"
 #include "base/strings.h"
 #include "kernel.h"
+#include "pltdll/numbers.h"
 
 namespace {
 

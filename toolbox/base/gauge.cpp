@@ -1,5 +1,5 @@
 // The gauge control: its record, sizing rules, drawing and exports.
-#include "base/gauge.h"
+#include "pltdll/gauge.h"
 
 #include <cctype>
 #include <cstdio>

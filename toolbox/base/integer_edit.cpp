@@ -1,6 +1,6 @@
 // The integer edit: value, range and digit mask, the sign keys, the validation of candidates,
 // spin steps and the state notices.
-#include "base/integer_edit.h"
+#include "pltdll/integer_edit.h"
 
 #include <cctype>
 #include <cstdio>
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/edit_engine.h"
-#include "base/numbers.h"
 #include "base/typed_spin.h"
 #include "kernel.h"
+#include "pltdll/numbers.h"
 #include "user.h"
 
 namespace pltdll {

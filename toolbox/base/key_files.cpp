@@ -6,9 +6,9 @@
 #include "base/files.h"
 #include "base/format.h"
 #include "base/messages.h"
-#include "base/paths.h"
 #include "base/strings.h"
 #include "kernel.h"
+#include "pltdll/paths.h"
 #include "user.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // PLTDLL memory: global blocks, segment local heaps and byte copies.
-#include "base/mem.h"
+#include "pltdll/mem.h"
 
 #include <cstring>
 

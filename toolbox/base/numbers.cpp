@@ -1,5 +1,5 @@
 // PLTDLL number texts.
-#include "base/numbers.h"
+#include "pltdll/numbers.h"
 
 #include <cmath>
 #include <cstdio>

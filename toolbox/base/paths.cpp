@@ -1,5 +1,5 @@
 // PLTDLL path building and splitting.
-#include "base/paths.h"
+#include "pltdll/paths.h"
 
 #include <cstring>
 

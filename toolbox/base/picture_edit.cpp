@@ -1,6 +1,6 @@
 // The picture edit: mask storage, merging values, typing on placeholders, the keys, paste and cut,
 // and the windowless mask functions.
-#include "base/picture_edit.h"
+#include "pltdll/picture_edit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +8,10 @@
 #include <string>
 
 #include "base/edit_engine.h"
-#include "base/mem.h"
+#include "base/picture_mask.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "pltdll/mem.h"
 #include "user.h"
 #include "user/clipboard.h"
 

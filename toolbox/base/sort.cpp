@@ -1,10 +1,10 @@
 // PLTDLL sorts and searches.
-#include "base/sort.h"
+#include "pltdll/sort.h"
 
 #include <cstring>
 
-#include "base/mem.h"
 #include "kernel.h"
+#include "pltdll/mem.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "base/dos.h"
 #include "base/startup.h"
 #include "kernel.h"
+#include "pltdll/dos.h"
 #include "user.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/files.h"
-#include "base/numbers.h"
 #include "base/strings.h"
 #include "kernel.h"
+#include "pltdll/numbers.h"
 
 namespace {
 

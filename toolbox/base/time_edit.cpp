@@ -1,6 +1,6 @@
 // The time edit: creation, the typing check by position (with the keystrokes it posts to itself),
 // stepping, set text and format changes.
-#include "base/time_edit.h"
+#include "pltdll/time_edit.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "base/clock_field.h"
-#include "pltdll/date_records.h"
-#include "base/dos.h"
 #include "base/edit_engine.h"
 #include "base/startup.h"
 #include "base/time_values.h"
 #include "kernel.h"
+#include "pltdll/date_records.h"
+#include "pltdll/dos.h"
 #include "user.h"
 
 namespace pltdll {

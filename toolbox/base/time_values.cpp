@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pltdll/date_records.h"
-#include "base/dos.h"
 #include "kernel.h"
+#include "pltdll/date_records.h"
+#include "pltdll/dos.h"
 #include "user.h"
 
 using pltdll::recordWord;

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "base/dos.h"
 #include "base/messages.h"
 #include "base/startup.h"
 #include "base/strings.h"
 #include "dialogs/list_items.h"
 #include "pltdll/dialogs.h"
+#include "pltdll/dos.h"
 #include "win16.h"
 
 namespace {

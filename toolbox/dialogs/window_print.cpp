@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <string>
 
-#include "base/dos.h"
 #include "dialogs/printers.h"
 #include "pictures/dib.h"
 #include "pltdll/dialogs.h"
+#include "pltdll/dos.h"
 #include "win16.h"
 
 namespace {

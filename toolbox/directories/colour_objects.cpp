@@ -1,5 +1,5 @@
 // The lists' colours made into pens and brushes.
-#include "directories/colour_objects.h"
+#include "pltdll/colour_objects.h"
 
 #include "gdi.h"
 

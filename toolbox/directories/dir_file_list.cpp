@@ -8,11 +8,11 @@
 
 #include "base/drawing.h"
 #include "base/window_block.h"
-#include "directories/dir_list.h"
 #include "directories/disk_tree.h"
-#include "directories/file_list.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "pltdll/dir_list.h"
+#include "pltdll/file_list.h"
 #include "user.h"
 #include "user/dialog.h"
 

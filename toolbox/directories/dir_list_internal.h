@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "directories/colour_objects.h"
-#include "directories/dir_list.h"
-#include "directories/disk_tree.h"
-#include "kernel/locked_block.h"
 #include "base/window_block.h"
+#include "directories/disk_tree.h"
 #include "gdi.h"
+#include "kernel/locked_block.h"
+#include "pltdll/colour_objects.h"
+#include "pltdll/dir_list.h"
 
 namespace pltdll::dirlist {
 

@@ -7,11 +7,11 @@
 
 #include "base/drawing.h"
 #include "base/window_block.h"
-#include "directories/colour_objects.h"
 #include "directories/dir_list_internal.h"
 #include "directories/disk_tree.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "pltdll/colour_objects.h"
 #include "user.h"
 
 namespace pltdll::dirlist {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "base/sort.h"
 #include "base/window_block.h"
-#include "directories/colour_objects.h"
 #include "directories/dir_list_internal.h"
 #include "directories/disk_tree.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "pltdll/colour_objects.h"
+#include "pltdll/sort.h"
 #include "user.h"
 
 namespace pltdll::dirlist {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/dos.h"
 #include "kernel.h"
+#include "pltdll/dos.h"
 
 namespace {
 

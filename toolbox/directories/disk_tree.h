@@ -1,12 +1,7 @@
-// The in-memory picture of a disk that PLTDLL's directory and file controls share: a DriveEntry
-// block per drive, a tree of 64-byte DirNode blocks for its directories, and per directory, once
-// asked for, a table of 24-byte FileEntry records, each a moveable global block read and written
-// at the byte offsets below (callers read nodes through these offsets).
+// The library's own helpers beside the exports of pltdll/disk_tree.h.
 #pragma once
 
-#include <cstdint>
-
-#include "wintypes.h"
+#include "pltdll/disk_tree.h"
 
 namespace dirnode {
 constexpr int kName = 0, kExtension = 9, kSubtreeFiles = 13, kDate = 15, kTime = 17, kSize = 19, kSubtreeSize = 23,
@@ -14,31 +9,14 @@ constexpr int kName = 0, kExtension = 9, kSubtreeFiles = 13, kDate = 15, kTime =
               kMark = 47, kState = 53, kNext = 54, kPrevious = 56, kFirstChild = 58, kFileTable = 60, kParent = 62;
 constexpr DWORD kSize_ = 64;
 }  // namespace dirnode
-
 namespace driveentry {
 constexpr int kName = 0, kKind = 5, kDirectories = 7, kRoot = 15;
 constexpr DWORD kSize_ = 17;
 }  // namespace driveentry
-
 namespace fileentry {
 constexpr int kName = 0, kExtension = 9, kSize = 13, kDate = 17, kTime = 19, kAttribute = 21, kMark = 22;
 constexpr DWORD kSize_ = 24;
 }  // namespace fileentry
-
-// Drive kinds of a DriveEntry.
-constexpr WORD kDriveFixed = 0, kDriveNetwork = 1, kDriveRemovable = 2;
-
-typedef void (*SCANPROGRESSPROC)(LPCSTR path);
-
-// The drive's whole directory tree; 0 for a drive of another kind or when a block cannot be had.
-PLT_API HGLOBAL SCANDRIVE(char letter, SCANPROGRESSPROC progress);
-// Fills the node's file table from the directory `path`; 1, or 0 when a block could not be had.
-PLT_API BOOL SCANDIRFILES(LPCSTR path, BYTE* node);
-// Frees a drive entry with its whole tree.
-PLT_API void FREEDRIVEENTRY(HGLOBAL drive);
-// The node's full path (C:\WINDOWS\SYSTEM) into the buffer; the buffer.
-PLT_API LPSTR DIRNODEPATH(LPSTR buffer, HGLOBAL node);
-
 namespace pltdll::disk {
 inline WORD get16(const BYTE* b, int at) { return WORD(b[at] | b[at + 1] << 8); }
 inline DWORD get32(const BYTE* b, int at) { return DWORD(get16(b, at)) | DWORD(get16(b, at + 2)) << 16; }

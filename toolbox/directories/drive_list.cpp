@@ -1,6 +1,6 @@
 // The drive list: its drive table, the owner-drawn child, the pictures of the drive kinds, and
 // the child's notifications turned into the control's own.
-#include "directories/drive_list.h"
+#include "pltdll/drive_list.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,10 +10,10 @@
 #include "base/drawing.h"
 #include "base/startup.h"
 #include "base/window_block.h"
-#include "directories/colour_objects.h"
 #include "directories/disk_tree.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "pltdll/colour_objects.h"
 #include "user.h"
 #include "user/controls.h"
 #include "user/dialog.h"

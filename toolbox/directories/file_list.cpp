@@ -1,6 +1,6 @@
 // The file list: its file table (owned or lent), the list box child rebuilt for every change of
 // contents, columns, sort or filter, item ordering and drawing, the wildcard filter and marks.
-#include "directories/file_list.h"
+#include "pltdll/file_list.h"
 
 #include <cctype>
 #include <cstdio>
@@ -12,14 +12,14 @@
 #include "base/drawing.h"
 #include "base/startup.h"
 #include "base/window_block.h"
-#include "directories/colour_objects.h"
-#include "directories/dir_list.h"
 #include "directories/disk_tree.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "pltdll/colour_objects.h"
+#include "pltdll/dir_list.h"
 #include "user.h"
-#include "user/dialog.h"
 #include "user/controls.h"
+#include "user/dialog.h"
 
 namespace {
 

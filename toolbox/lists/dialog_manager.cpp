@@ -1,10 +1,10 @@
 // DIALOGNEW, DIALOGSHOW and their dialog procedure.
-#include "lists/dialog_manager.h"
+#include "pltdll/dialog_manager.h"
 
 #include <cstring>
 
-#include "base/mem.h"
 #include "kernel.h"
+#include "pltdll/mem.h"
 #include "user.h"
 #include "user/dialog.h"
 #include "user/resource.h"

@@ -1,6 +1,6 @@
 // The imprint: record and setters, the layered painting of frame, band, lines and caption, and
 // the framed edit.
-#include "lists/imprint.h"
+#include "pltdll/imprint.h"
 
 #include <cstring>
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "base/caller_buffer.h"
-#include "base/mem.h"
 #include "gdi.h"
 #include "lists/list_box_internal.h"
 #include "lists/segmented_heap.h"
+#include "pltdll/mem.h"
 
 namespace pltdll::listbox {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "kernel.h"
-#include "lists/list_box.h"
+#include "pltdll/list_box.h"
 #include "user.h"
 #include "user/controls.h"
 

@@ -5,12 +5,12 @@
 #include <initializer_list>
 
 #include "base/caller_buffer.h"
-#include "base/dos.h"
-#include "base/mem.h"
 #include "base/strings.h"
 #include "gdi.h"
 #include "lists/list_box_internal.h"
 #include "lists/segmented_heap.h"
+#include "pltdll/dos.h"
+#include "pltdll/mem.h"
 
 namespace pltdll::listbox {
 

@@ -1,5 +1,5 @@
 // The progress bar: range and position, and the two-coloured painting.
-#include "lists/progress.h"
+#include "pltdll/progress.h"
 
 #include <cstdio>
 #include <cstring>

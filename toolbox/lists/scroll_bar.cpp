@@ -1,5 +1,5 @@
 // The scroll bar: button layout and hit test, the press loop and painting.
-#include "lists/scroll_bar.h"
+#include "pltdll/scroll_bar.h"
 
 #include <initializer_list>
 

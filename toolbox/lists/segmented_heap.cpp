@@ -1,8 +1,8 @@
 // The list box's segmented text heap.
 #include "lists/segmented_heap.h"
 
-#include "base/mem.h"
 #include "kernel.h"
+#include "pltdll/mem.h"
 
 namespace {
 

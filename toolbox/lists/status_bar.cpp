@@ -1,5 +1,5 @@
 // The status bar: attributes, panes and their units and layout, painting, the mouse record.
-#include "lists/status_bar.h"
+#include "pltdll/status_bar.h"
 
 #include <cstdio>
 #include <cstring>

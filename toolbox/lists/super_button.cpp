@@ -7,10 +7,11 @@
 
 #include "base/drawing.h"
 #include "base/window_block.h"
-#include "lists/button_window.h"
 #include "gdi.h"
 #include "kernel.h"
-#include "lists/super_button.h"
+#include "lists/button_image.h"
+#include "lists/button_window.h"
+#include "pltdll/super_button.h"
 #include "user.h"
 
 namespace {

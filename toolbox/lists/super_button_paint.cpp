@@ -7,9 +7,9 @@
 
 #include "base/drawing.h"
 #include "gdi.h"
-#include "lists/button_window.h"
 #include "kernel.h"
-#include "lists/super_button.h"
+#include "lists/button_window.h"
+#include "pltdll/super_button.h"
 #include "user.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kernel.h"
-#include "lists/tool_box.h"
+#include "pltdll/tool_box.h"
 #include "user.h"
 
 namespace pltdll::toolbox {

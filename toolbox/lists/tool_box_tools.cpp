@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "lists/button_window.h"
-#include "lists/super_button.h"
 #include "lists/tool_box_internal.h"
+#include "pltdll/super_button.h"
 
 namespace pltdll::toolbox {
 

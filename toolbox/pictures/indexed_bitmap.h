@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "pictures/picture_entry.h"
+#include "pltdll/picture_entry.h"
 
 namespace pltdll {
 

@@ -1,7 +1,7 @@
 // Cell data and values: the SS* data exports and the stores the other parts of the engine use.
 #include "cell_data.h"
 
-#include "base/numbers.h"
+#include "pltdll/numbers.h"
 
 #include <cstdio>
 #include <cstring>

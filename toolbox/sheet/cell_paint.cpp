@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "attributes.h"
-#include "base/numbers.h"
 #include "cell_data.h"
 #include "cell_types.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "pltdll/numbers.h"
+#include "pltdll/picture_viewer.h"
+#include "pltdll/sheet_window_exports.h"
 #include "pools.h"
 #include "sheet_window.h"
-#include "pltdll/sheet_window_exports.h"
-#include "viewers/picture_viewer.h"
 
 namespace sheet {
 

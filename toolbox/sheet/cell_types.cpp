@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "base/format.h"
-#include "base/numbers.h"
 #include "kernel.h"
+#include "pltdll/numbers.h"
 #include "pltdll/sheet_exports.h"
 #include "typed_cell_types.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "attributes.h"
-#include "base/float_edit.h"
-#include "base/integer_edit.h"
 #include "cell_data.h"
 #include "cell_types.h"
-#include "kernel.h"
 #include "formula.h"
-#include "pools.h"
+#include "kernel.h"
+#include "pltdll/float_edit.h"
+#include "pltdll/integer_edit.h"
 #include "pltdll/sheet_exports.h"
+#include "pools.h"
 #include "sheet_window.h"
 #include "typed_cell_types.h"
 #include "user/controls.h"

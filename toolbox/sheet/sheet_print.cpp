@@ -9,7 +9,7 @@
 #include "geometry.h"
 #include "kernel.h"
 #include "pltdll/sheet_exports.h"
-#include "sheet_print.h"
+#include "pltdll/sheet_print.h"
 #include "sheet_window.h"
 
 namespace sheet {

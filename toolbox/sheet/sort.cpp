@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "attributes.h"
-#include "base/numbers.h"
-#include "base/sort.h"
 #include "block_move.h"
 #include "cell_data.h"
 #include "cell_types.h"
 #include "kernel.h"
+#include "pltdll/numbers.h"
 #include "pltdll/sheet_exports.h"
+#include "pltdll/sort.h"
 
 namespace sheet {
 

@@ -2,8 +2,8 @@
 // pictures.
 #pragma once
 
-#include "pictures/picture_entry.h"
-#include "viewers/picture_viewer.h"
+#include "pltdll/picture_entry.h"
+#include "pltdll/picture_viewer.h"
 
 namespace pltdll::viewpict {
 

@@ -1,7 +1,7 @@
 // The text viewer: its line store (a table of lengths and offsets into one growing text block),
 // the layout of title, fixed and scrolling lines and frozen columns, painting, scrolling, and the
 // search with its one-time highlight.
-#include "viewers/text_viewer.h"
+#include "pltdll/text_viewer.h"
 
 #include <algorithm>
 #include <cctype>

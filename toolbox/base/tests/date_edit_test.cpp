@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "base/calendar.h"
 #include "base/date_edit.h"
 #include "base/date_values.h"
 #include "base/startup.h"
 #include "edit_fixture.h"
 #include "edit_keys.h"
 #include "gdi.h"
+#include "pltdll/calendar.h"
 #include "user/dialog.h"
 
 namespace {

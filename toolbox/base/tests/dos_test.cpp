@@ -1,8 +1,8 @@
 // DOS and BIOS services: drives, labels, the program's clock and the disk calls without a disk.
 #include <cstring>
 
-#include "base/dos.h"
 #include "drive_fixture.h"
+#include "pltdll/dos.h"
 
 namespace {
 

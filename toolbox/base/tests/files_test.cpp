@@ -7,9 +7,9 @@
 #include <set>
 #include <vector>
 
-#include "base/dos.h"
 #include "base/files.h"
 #include "drive_fixture.h"
+#include "pltdll/dos.h"
 
 namespace {
 

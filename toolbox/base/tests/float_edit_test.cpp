@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "base/float_edit.h"
 #include "edit_fixture.h"
 #include "edit_keys.h"
+#include "pltdll/float_edit.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "base/gauge.h"
 #include "gdi.h"
 #include "gdi/testing.h"
 #include "kernel.h"
+#include "pltdll/gauge.h"
 #include "user.h"
 
 namespace {

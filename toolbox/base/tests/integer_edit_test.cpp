@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "base/integer_edit.h"
 #include "edit_fixture.h"
 #include "edit_keys.h"
+#include "pltdll/integer_edit.h"
 
 namespace {
 

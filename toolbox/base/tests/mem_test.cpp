@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "base/mem.h"
 #include "kernel.h"
+#include "pltdll/mem.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "base/picture_edit.h"
 #include "edit_fixture.h"
 #include "edit_keys.h"
+#include "pltdll/picture_edit.h"
 #include "user/clipboard.h"
 
 namespace {

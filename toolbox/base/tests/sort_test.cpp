@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "base/sort.h"
 #include "kernel.h"
+#include "pltdll/sort.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "base/mem.h"
-#include "base/numbers.h"
-#include "base/paths.h"
 #include "base/strings.h"
+#include "pltdll/mem.h"
+#include "pltdll/numbers.h"
+#include "pltdll/paths.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "pltdll/date_records.h"
-#include "base/time_edit.h"
 #include "base/time_values.h"
 #include "edit_fixture.h"
 #include "edit_keys.h"
+#include "pltdll/date_records.h"
+#include "pltdll/time_edit.h"
 
 namespace {
 

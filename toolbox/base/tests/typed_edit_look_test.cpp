@@ -3,13 +3,13 @@
 // PELTRA_UPDATE_GOLDEN=1 to write the golden image anew (and look at it before committing it).
 #include <gtest/gtest.h>
 
-#include "base/calendar.h"
 #include "base/date_edit.h"
-#include "base/float_edit.h"
-#include "base/integer_edit.h"
-#include "base/time_edit.h"
 #include "edit_fixture.h"
 #include "golden_image.h"
+#include "pltdll/calendar.h"
+#include "pltdll/float_edit.h"
+#include "pltdll/integer_edit.h"
+#include "pltdll/time_edit.h"
 #include "user/dialog.h"
 
 namespace {

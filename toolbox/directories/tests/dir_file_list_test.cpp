@@ -6,9 +6,9 @@
 #include <string>
 
 #include "directories/dir_file_list.h"
-#include "directories/dir_list.h"
-#include "directories/file_list.h"
 #include "directories/tests/tree_window_fixture.h"
+#include "pltdll/dir_list.h"
+#include "pltdll/file_list.h"
 #include "user.h"
 #include "user/controls.h"
 #include "user/dialog.h"

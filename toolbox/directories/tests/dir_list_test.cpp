@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/tests/golden_image.h"
-#include "directories/dir_list.h"
 #include "directories/tests/tree_window_fixture.h"
+#include "pltdll/dir_list.h"
 #include "user.h"
 
 namespace {

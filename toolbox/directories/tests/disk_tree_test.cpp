@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "base/dos.h"
 #include "base/tests/drive_fixture.h"
 #include "directories/disk_tree.h"
 #include "kernel.h"
+#include "pltdll/dos.h"
 
 namespace {
 

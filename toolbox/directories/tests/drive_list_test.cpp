@@ -7,7 +7,7 @@
 #include "base/tests/drive_fixture.h"
 #include "base/tests/edit_fixture.h"
 #include "base/tests/golden_image.h"
-#include "directories/drive_list.h"
+#include "pltdll/drive_list.h"
 #include "user/controls.h"
 
 namespace {

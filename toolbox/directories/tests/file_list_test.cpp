@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "base/dos.h"
 #include "base/tests/golden_image.h"
-#include "directories/file_list.h"
 #include "directories/tests/tree_window_fixture.h"
 #include "kernel.h"
+#include "pltdll/dos.h"
+#include "pltdll/file_list.h"
 #include "user.h"
 #include "user/controls.h"
 #include "user/dialog.h"

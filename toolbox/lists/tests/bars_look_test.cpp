@@ -6,10 +6,10 @@
 
 #include "base/tests/edit_fixture.h"
 #include "base/tests/golden_image.h"
-#include "lists/imprint.h"
-#include "lists/progress.h"
-#include "lists/scroll_bar.h"
-#include "lists/status_bar.h"
+#include "pltdll/imprint.h"
+#include "pltdll/progress.h"
+#include "pltdll/scroll_bar.h"
+#include "pltdll/status_bar.h"
 
 namespace {
 

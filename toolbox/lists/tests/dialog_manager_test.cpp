@@ -4,7 +4,7 @@
 
 #include "base/tests/edit_fixture.h"
 #include "kernel.h"
-#include "lists/dialog_manager.h"
+#include "pltdll/dialog_manager.h"
 #include "user/dialog.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "base/tests/edit_fixture.h"
 #include "gdi.h"
 #include "kernel.h"
-#include "lists/imprint.h"
-#include "lists/progress.h"
+#include "pltdll/imprint.h"
+#include "pltdll/progress.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "base/tests/edit_fixture.h"
 #include "base/tests/golden_image.h"
-#include "lists/list_box.h"
+#include "pltdll/list_box.h"
 #include "user/controls.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "base/tests/drive_fixture.h"
 #include "base/tests/edit_fixture.h"
-#include "lists/list_box.h"
 #include "lists/segmented_heap.h"
+#include "pltdll/list_box.h"
 #include "user/controls.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "base/tests/edit_fixture.h"
 #include "gdi.h"
 #include "kernel.h"
-#include "lists/scroll_bar.h"
+#include "pltdll/scroll_bar.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "base/tests/edit_fixture.h"
 #include "gdi.h"
 #include "kernel.h"
-#include "lists/status_bar.h"
+#include "pltdll/status_bar.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "base/tests/edit_fixture.h"
 #include "base/tests/golden_image.h"
 #include "gdi.h"
-#include "lists/super_button.h"
+#include "pltdll/super_button.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "base/tests/edit_fixture.h"
 #include "base/tests/golden_image.h"
 #include "gdi.h"
-#include "lists/tool_box.h"
+#include "pltdll/tool_box.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "gdi.h"
 #include "kernel.h"
 #include "pictures/dib.h"
-#include "pictures/picture_entry.h"
+#include "pltdll/picture_entry.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "gdi.h"
-#include "pictures/picture_entry.h"
 #include "pictures/tests/picture_tools.h"
+#include "pltdll/picture_entry.h"
 #include "user.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "sheet/sheet_print.h"
+#include "pltdll/sheet_print.h"
 #include "window_fixture.h"
 
 namespace sheet::testing {

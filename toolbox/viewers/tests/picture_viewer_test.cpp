@@ -11,8 +11,8 @@
 #include "base/tests/edit_fixture.h"
 #include "base/tests/golden_image.h"
 #include "gdi.h"
+#include "pltdll/picture_viewer.h"
 #include "user.h"
-#include "viewers/picture_viewer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "base/tests/edit_fixture.h"
 #include "base/tests/golden_image.h"
 #include "gdi.h"
+#include "pltdll/text_viewer.h"
 #include "user.h"
-#include "viewers/text_viewer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // painter SUPERBTNPAINT serves the tool box and the spreadsheet's button cells too.
 #pragma once
 
-#include "lists/button_image.h"
+#include "button_image.h"
 
 struct SuperBtnColors {
   COLORREF face, outline, shadow, highlight, text;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "lists/button_image.h"
+#include "button_image.h"
 
 struct ToolBoxColors {
   COLORREF background, border, outline, upFace, upShadow, upHighlight, upText, downFace, downHighlight, downShadow,

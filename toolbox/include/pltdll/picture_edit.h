@@ -4,8 +4,7 @@
 // types over, in the system's fixed-pitch font; the window name is its mask.
 #pragma once
 
-#include "base/picture_mask.h"
-#include "pltdll/picture_values.h"
+#include "picture_values.h"
 #include "wintypes.h"
 
 PLT_API LRESULT EDITPICWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
