@@ -1,7 +1,7 @@
 // Library start and exit, the class list and the per-class Info, Style and Flags operations.
 #include <cstring>
 
-#include "nvctl.h"
+#include "nvctl_internal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "nvctl.h"
+#include "nvctl_internal.h"
 
 namespace {
 

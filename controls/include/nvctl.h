@@ -39,13 +39,3 @@ PLT_API SHORT SPINSTYLE(HWND parent, HGLOBAL style, ctl::STRTOIDPROC strToId, ct
 PLT_API WORD SPINFLAG(DWORD style, LPSTR buffer, WORD size);
 PLT_API LRESULT SPINWNDFN(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 PLT_API BOOL SPINSTYLEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-namespace nvctl {
-// Window extra bytes of the two classes.
-constexpr int kOptionListWords = 12;
-constexpr int kSpinWords = 8;
-// The library's instance (for its resources) and the two radio pictures loaded at start.
-HINSTANCE instance();
-HBITMAP emptyRadio();
-HBITMAP selectedRadio();
-}  // namespace nvctl
