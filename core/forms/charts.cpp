@@ -22,6 +22,8 @@ namespace plt {
 namespace {
 
 constexpr WORD kOptionNotStacked = 256, kOptionHorizontal = 512, kOptionPercentile = 1024;
+// Rows are 16-bit numbers for tables, sheets and the server's counts.
+constexpr int kMaxChartRow = 32767;
 
 // The task's chart server: its module and the entries taken from it by name.
 struct ChartServer {
@@ -92,9 +94,10 @@ bool parseCell(const std::string& name, int* column, int* row) {
   while (digits < name.size() && std::isalpha(static_cast<unsigned char>(name[digits]))) ++digits;
   *column = columnNumber(name.substr(0, digits));
   std::string number = name.substr(digits);
-  if (*column == 0 || number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (*column == 0 || number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   *row = std::atoi(number.c_str());
-  return *row > 0;
+  return *row > 0 && *row <= kMaxChartRow;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ struct ChartRange {
   int firstColumn = 0, firstRow = 0, lastColumn = 0, lastRow = 0;
 };
 // False for a range without ":", a cell without letters or with more than two, or a missing or 0
-// row (and for a last cell before the first).
+// row (and for a row above 32767 or a last cell before the first).
 bool parseChartRange(const char* text, ChartRange* range);
 // The style word of a chart type (low 8 bits the kind, 256 not stacked, 512 horizontal, 1024
 // stacked percentile).

@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ChartRangeTest,
                                            RangeCase{"three_letters", "ABC1:ABD2", false, {}},
                                            RangeCase{"row_zero", "A0:B2", false, {}},
                                            RangeCase{"no_row", "A:B2", false, {}},
-                                           RangeCase{"no_letters", "12:B2", false, {}}),
+                                           RangeCase{"no_letters", "12:B2", false, {}},
+                                           RangeCase{"last_16_bit_row", "A1:B32767", true, {1, 1, 2, 32767}},
+                                           RangeCase{"row_beyond_16_bits", "A1:B32768", false, {}},
+                                           RangeCase{"row_beyond_int", "A1:B99999999999", false, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChartStyle, FollowsTheKindAndItsOptions) {
