@@ -153,9 +153,16 @@ std::string quoted(const std::string& text) {
   return q + "\"";
 }
 
+// A named variable for the debugger's table, by its assembler symbol.
+struct NamedSymbol {
+  VariableInfo info;
+  std::string symbol;
+};
+
 class Compiler {
  public:
   explicit Compiler(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+  const std::vector<NamedSymbol>& named() const { return named_; }
 
   std::string run() {
     collectProcedures();
@@ -244,6 +251,27 @@ class Compiler {
     std::string m = message;
     if (t.kind == TokenKind::kName || t.kind == TokenKind::kSymbol) m += " (at \"" + t.text + "\")";
     fail(t.line, t.column, m);
+  }
+
+  // ---- the debugger's table of variables ----
+  void noteVariable(const std::string& name, const Variable& v, bool moduleWide = false) {
+    std::string procedure = current_ && !moduleWide ? current_->name : "";
+    auto note = [&](const std::string& shown, const std::string& symbol, Type type, size_t length, bool indirect) {
+      VariableInfo::Kind kind = indirect ? VariableInfo::Kind::kReference
+                              : type == Type::kShort ? VariableInfo::Kind::kShort
+                              : type == Type::kByte ? VariableInfo::Kind::kByte
+                              : type == Type::kDouble ? VariableInfo::Kind::kDouble
+                              : isText(type) ? VariableInfo::Kind::kText : VariableInfo::Kind::kLong;
+      size_t size = indirect ? 4 : sizeOf(type, length);
+      named_.push_back(NamedSymbol{VariableInfo{procedure, shown, kind, 0, static_cast<uint32_t>(size)}, symbol});
+    };
+    if (v.type == Type::kRecord) {
+      for (const Field& f : records_[v.recordType].fields) note(name + "." + f.name, v.symbol + "." + f.name, f.kind.type, f.kind.length, false);
+    } else if (v.elements) {
+      for (size_t k = 0; k < v.elements; ++k) note(name + "(" + std::to_string(k) + ")", v.symbol + "." + std::to_string(k), v.type, 0, false);
+    } else {
+      note(name, v.symbol, v.type, v.length, v.indirect);
+    }
   }
 
   // ---- output ----
@@ -448,6 +476,7 @@ class Compiler {
         v = newVariable(kind.type, kind.length);
       }
       locals_[key] = v;
+      noteVariable(name.text, v);
       params.push_back(v);
     }
     // Arguments are popped last first (records from the record-reference stack, addresses and
@@ -656,6 +685,7 @@ class Compiler {
       Variable v = elements ? newArray(kind.type, elements)
                  : kind.type == Type::kRecord ? newRecord(name, kind.recordType) : newVariable(kind.type, kind.length);
       scope[key] = v;
+      noteVariable(name.text, v);
     } while (acceptSymbol(","));
     endOfStatement();
   }
@@ -775,6 +805,7 @@ class Compiler {
     Nesting level(*this);
     const Token& t = peek();
     if (t.kind != TokenKind::kName) fail(t, "a statement expected");
+    code_ += ".line " + std::to_string(t.line) + "\n";  // the debugger's line tag
     if (isWord(t, "IF")) return ifStatement();
     if (isWord(t, "WHILE")) return whileStatement();
     if (isWord(t, "DO")) return doStatement();
@@ -842,6 +873,7 @@ class Compiler {
     if (procedures_.count(key) || langref::idOf(name.text.c_str()) != 0) fail(name, "\"" + name.text + "\" is a procedure");
     Variable v = newVariable(typeOfSuffix(name.text), 0, true);
     globals_[key] = v;
+    noteVariable(name.text, v, true);
     return v;
   }
 
@@ -1603,14 +1635,18 @@ class Compiler {
   Variable fieldScratch_;
   Procedure* current_ = nullptr;
   std::string returnSymbol_, resultSymbol_, exitLabel_;
+  std::vector<NamedSymbol> named_;
 };
 
 }  // namespace
 
 Compilation compileSource(const std::string& source) {
   Compilation result;
+  std::vector<NamedSymbol> named;
   try {
-    result.assembly = Compiler(readTokens(source)).run();
+    Compiler compiler(readTokens(source));
+    result.assembly = compiler.run();
+    named = compiler.named();
   } catch (const Failure& f) {
     result.line = f.line;
     result.column = f.column;
@@ -1625,6 +1661,13 @@ Compilation compileSource(const std::string& source) {
     return result;
   }
   result.library = std::move(assembly.bytes);
+  result.lines = std::move(assembly.lines);
+  for (NamedSymbol& n : named) {
+    auto found = assembly.variables.find(n.symbol);
+    if (found == assembly.variables.end()) continue;
+    n.info.offset = found->second;
+    result.variables.push_back(std::move(n.info));
+  }
   result.ok = true;
   return result;
 }

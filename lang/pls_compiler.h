@@ -10,6 +10,17 @@
 
 namespace pltcomp {
 
+// A named variable of the script and where its value lies in block B, for a debugger. A record
+// gives one entry a field ("r.x"), an array one an element ("a(2)").
+struct VariableInfo {
+  enum class Kind { kLong, kShort, kByte, kDouble, kText, kReference };
+  std::string procedure;  // as written, "" for a module-level variable
+  std::string name;       // as written
+  Kind kind = Kind::kLong;
+  uint32_t offset = 0;    // in block B
+  uint32_t size = 0;      // bytes
+};
+
 struct Compilation {
   bool ok = false;
   int line = 0;           // where the first error is (1-based), when !ok
@@ -17,6 +28,9 @@ struct Compilation {
   std::string message;    // what is wrong, when !ok
   std::string assembly;   // the generated assembly, when ok
   std::vector<uint8_t> library;
+  // Per instruction of block C: the source line that starts there, else 0.
+  std::vector<uint16_t> lines;
+  std::vector<VariableInfo> variables;
 };
 
 Compilation compileSource(const std::string& source);

@@ -1,17 +1,23 @@
 // PLTCOMP: compiles a script source into a library beside it.
 //
 //   pltcomp FILE.PLS [/ACHIR] [/C]
+//   pltcomp FILE.PLS /D [FORM.PLT]
 //
 // The library gets the source's name with the extension ".PLX". A source with an error writes no
 // library (an old one of that name is deleted, so that callers testing for the file see the
 // failure) and reports "FILE(line,column): error: problem" on the standard error; the exit code
-// is then 1. The switches /ACHIR and /C (compile and end) are accepted; the program always
-// compiles and ends, since it has no editor or debugger window.
+// is then 1. The switches /ACHIR and /C (compile and end) are accepted.
+//
+// With /D the program then opens its debugger window over the source and runs the player in
+// this program on the form (by default the source's name with ".PLT") with "/D", so the form's
+// scripts run under the debugger; it ends when the player does.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "player_session.h"
 #include "pls_compiler.h"
+#include "pltcomp_debugger.h"
 #include "win16.h"
 
 namespace {
@@ -46,21 +52,41 @@ void removeFile(const std::string& path) {
   OpenFile(path.c_str(), &of, OF_DELETE);
 }
 
-// The source's name with its extension (after the last "\", "/" or ":") replaced by ".PLX".
-std::string libraryName(const std::string& source) {
+// The source's name with its extension (after the last "\", "/" or ":") replaced by `extension`.
+std::string withExtension(const std::string& source, const char* extension) {
   size_t base = source.find_last_of("\\/:");
   size_t dot = source.rfind('.');
   std::string stem = (dot != std::string::npos && (base == std::string::npos || dot > base)) ? source.substr(0, dot) : source;
-  return stem + ".PLX";
+  return stem + extension;
+}
+
+// The player on the form, in this program, under the debugger window over the source.
+int debugForm(const std::string& source, const std::string& text, const pltcomp::Compilation& compiled,
+              const std::string& library, std::string form) {
+  if (pltcomp::openDebuggerWindow(source, text, compiled, library) == 0) {
+    std::fprintf(stderr, "pltcomp: cannot open the debugger window\n");
+    return 1;
+  }
+  std::string program = "view", debugSwitch = "/D";
+  char* arguments[] = {program.data(), form.data(), debugSwitch.data(), nullptr};
+  int exitCode = 0;
+  if (view::startPlayer(3, arguments, &exitCode) == 0) return exitCode;
+  return view::runPlayer();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source;
+  std::string source, form;
+  bool debug = false;
   for (int k = 1; k < argc; ++k) {
     std::string word = argv[k];
-    if (word.empty() || word[0] == '/') continue;  // /ACHIR, /C
+    if (word == "/D" || word == "/d") debug = true;
+    if (word.empty() || word[0] == '/') continue;  // /ACHIR, /C, /D
+    if (!source.empty() && debug && form.empty()) {
+      form = word;
+      continue;
+    }
     if (!source.empty()) {
       std::fprintf(stderr, "pltcomp: one source file only (%s)\n", word.c_str());
       return 2;
@@ -68,10 +94,10 @@ int main(int argc, char** argv) {
     source = word;
   }
   if (source.empty()) {
-    std::fprintf(stderr, "usage: pltcomp FILE.PLS [/ACHIR] [/C]\n");
+    std::fprintf(stderr, "usage: pltcomp FILE.PLS [/ACHIR] [/C] | pltcomp FILE.PLS /D [FORM.PLT]\n");
     return 2;
   }
-  std::string output = libraryName(source);
+  std::string output = withExtension(source, ".PLX");
   std::string text;
   if (!readWhole(source, &text)) {
     std::fprintf(stderr, "%s: error: cannot read the file\n", source.c_str());
@@ -89,5 +115,6 @@ int main(int argc, char** argv) {
     removeFile(output);
     return 1;
   }
+  if (debug) return debugForm(source, text, result, output, form.empty() ? withExtension(source, ".PLT") : form);
   return 0;
 }

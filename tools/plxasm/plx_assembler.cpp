@@ -170,6 +170,12 @@ class Assembler {
         version_ = static_cast<int16_t>(v);
         continue;
       }
+      if (w[0] == ".line") {
+        long long line = 0;
+        if (w.size() < 2 || !number(w[1], s.line, &line) || line < 0 || line > 0xFFFF) return fail(s.line, ".line needs a line number");
+        lines_[index] = static_cast<uint16_t>(line);
+        continue;
+      }
       if (w[0] == ".proc") {
         section = kCode;
         if (w.size() < 2 || w[1].size() > 21) return fail(s.line, ".proc needs a name of at most 21 characters");
@@ -191,6 +197,7 @@ class Assembler {
         Symbol::Kind kind = section == kData ? Symbol::kVariableA : section == kVars ? Symbol::kVariableB : Symbol::kLabel;
         uint32_t value = section == kData ? static_cast<uint32_t>(blockA_.size()) : section == kVars ? sizeB_ : index;
         symbols_[name] = Symbol{kind, value};
+        if (kind == Symbol::kVariableB) variablesB_[name] = value;
         at = 1;
         if (w.size() == 1) continue;
       }
@@ -390,6 +397,8 @@ class Assembler {
   std::vector<uint8_t> blockA_;
   uint32_t sizeB_ = 0;
   int16_t version_ = 111;
+  std::map<uint32_t, uint16_t> lines_;
+  std::map<std::string, uint32_t> variablesB_;
 
  private:
   std::vector<Statement> statements_;
@@ -426,6 +435,11 @@ Assembly assemble(const std::string& source) {
   result.ok = assembler.run(source);
   if (result.ok) {
     result.bytes = assembler.bytes();
+    result.lines.assign(assembler.code.size() / 4, 0);
+    for (auto [index, line] : assembler.lines_) {
+      if (index < result.lines.size()) result.lines[index] = line;
+    }
+    result.variables = assembler.variablesB_;
   } else {
     result.error = assembler.error();
   }

@@ -13,6 +13,7 @@
 //                              a declaration entry (block E); a param is a type number, with "&"
 //                              appended when it is passed by reference
 //   label:                     an instruction index
+//   .line N                    the next instruction starts source line N (for a debugger)
 //   mnemonic [operand]         an instruction (names as in plx_instructions.h)
 //   raw OPCODE FLAGS OPERAND   any 4 bytes
 //
@@ -26,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ struct Assembly {
   bool ok = false;
   std::string error;  // "line N: what is wrong" when !ok
   std::vector<uint8_t> bytes;
+  // Per instruction of the code block: the source line given by .line before it, else 0.
+  std::vector<uint16_t> lines;
+  // The offset in block B of each variable defined under .vars.
+  std::map<std::string, uint32_t> variables;
 };
 
 // Assembles a library in the current format.

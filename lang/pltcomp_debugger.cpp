@@ -1,0 +1,262 @@
+// The compiler's debugger window (see pltcomp_debugger.h).
+#include "pltcomp_debugger.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "kernel/locked_block.h"
+#include "win16.h"
+
+namespace pltcomp {
+
+namespace {
+
+using platform::LockedBlock;
+
+constexpr const char* kClassName = "PLTCOMP";
+constexpr const char* kTitle = "Peltra Compiler - ";
+constexpr const char* kPlayerClass = "PeltraPlayer";
+
+// The link's messages (WM_COMMAND ids to this window, messages to the player's main window).
+constexpr WORD kAnnounce = 253;
+constexpr WORD kAnnounceAgain = 260;
+constexpr WORD kStopped = 252;
+constexpr WORD kWaiting = 262;
+constexpr WORD kRunEnded = 258;
+constexpr UINT kPlayerTrace = 1174;
+constexpr UINT kPlayerRelease = 1177;
+constexpr WORD kTraceStep = 356;
+constexpr WORD kTraceBreak = 357;
+constexpr BYTE kStopOnStep = 2;
+constexpr BYTE kStopOnBreak = 1;
+constexpr size_t kBreakEntrySize = 4;
+
+// What one window shows and keeps.
+struct Session {
+  std::vector<std::string> sourceLines;
+  Compilation compiled;
+  std::string libraryFile;  // upper case, without its folder
+  std::set<int> marks;      // lines with a break mark
+  bool stepping = true;
+  int stoppedAt = 0;        // the line of the stop, 0 while running
+  HGLOBAL breakBlock = 0;
+  HGLOBAL variables = 0;    // block B of the announced run
+};
+
+std::map<HWND, Session>& sessions() {
+  static std::map<HWND, Session> all;
+  return all;
+}
+
+std::string fileOf(const std::string& path) {
+  size_t cut = path.find_last_of("\\/:");
+  std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
+  for (char& c : file) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return file;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (char& c : line) c = c == '\t' ? ' ' : c;
+    if (end < text.size() || !line.empty()) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The flags of each line's first instruction, as the session's marks and mode give them.
+void fillBreakBlock(Session& s) {
+  size_t size = s.compiled.lines.size() * kBreakEntrySize;
+  if (s.breakBlock == 0) s.breakBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, size > 0 ? size : 1);
+  LockedBlock<> block(s.breakBlock);
+  if (!block) return;
+  for (size_t index = 0; index < s.compiled.lines.size(); ++index) {
+    uint16_t line = s.compiled.lines[index];
+    bool marked = line != 0 && s.marks.count(line) != 0;
+    BYTE flags = marked ? kStopOnStep | kStopOnBreak : line != 0 && s.stepping ? kStopOnStep : 0;
+    block[index * kBreakEntrySize] = flags;
+    block[index * kBreakEntrySize + 2] = static_cast<uint8_t>(line & 0xFF);
+    block[index * kBreakEntrySize + 3] = static_cast<uint8_t>(line >> 8);
+  }
+}
+
+std::string valueText(const VariableInfo& v, const uint8_t* b, size_t blockSize) {
+  if (v.kind == VariableInfo::Kind::kReference) return "(by reference)";
+  if (static_cast<size_t>(v.offset) + v.size > blockSize) return "?";
+  const uint8_t* p = b + v.offset;
+  char text[64];
+  switch (v.kind) {
+    case VariableInfo::Kind::kByte: std::snprintf(text, sizeof text, "%u", p[0]); return text;
+    case VariableInfo::Kind::kShort:
+      std::snprintf(text, sizeof text, "%d", static_cast<int16_t>(p[0] | p[1] << 8));
+      return text;
+    case VariableInfo::Kind::kDouble: {
+      uint64_t bits = 0;
+      for (int k = 7; k >= 0; --k) bits = bits << 8 | p[k];
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      std::snprintf(text, sizeof text, "%.15g", d);
+      return text;
+    }
+    case VariableInfo::Kind::kText: {
+      size_t length = 0;
+      while (length < v.size && p[length] != 0) ++length;
+      return "\"" + std::string(reinterpret_cast<const char*>(p), length) + "\"";
+    }
+    default: {
+      uint32_t n = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
+      std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(n));
+      return text;
+    }
+  }
+}
+
+void showSource(HWND window, const Session& s) {
+  HWND list = GetDlgItem(window, kDebugSourceList);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  for (size_t k = 0; k < s.sourceLines.size(); ++k) {
+    int line = static_cast<int>(k + 1);
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%c%c%4d  ", line == s.stoppedAt ? '>' : ' ', s.marks.count(line) ? '*' : ' ', line);
+    std::string item = prefix + s.sourceLines[k];
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  if (s.stoppedAt > 0) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(s.stoppedAt - 1), 0);
+}
+
+void showVariables(HWND window, const Session& s) {
+  HWND list = GetDlgItem(window, kDebugVariableList);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  LockedBlock<const uint8_t> b(s.variables);
+  size_t size = b ? GlobalSize(s.variables) : 0;
+  for (const VariableInfo& v : s.compiled.variables) {
+    std::string item = (v.procedure.empty() ? "" : v.procedure + ": ") + v.name + " = " + (b ? valueText(v, b.get(), size) : "?");
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+}
+
+void showStatus(HWND window, const std::string& text) { SetWindowText(GetDlgItem(window, kDebugStatus), text.c_str()); }
+
+// The run goes on: to the next line (Step) or the next mark (Go).
+void release(HWND window, Session& s, bool stepping) {
+  s.stepping = stepping;
+  fillBreakBlock(s);
+  if (s.stoppedAt == 0) return;
+  s.stoppedAt = 0;
+  showSource(window, s);
+  showStatus(window, "Running");
+  PostMessage(FindWindow(kPlayerClass, nullptr), kPlayerTrace, 0, MAKELONG(0, stepping ? kTraceStep : kTraceBreak));
+}
+
+void toggleMark(HWND window, Session& s) {
+  LRESULT chosen = SendMessage(GetDlgItem(window, kDebugSourceList), LB_GETCURSEL, 0, 0);
+  if (chosen < 0) return;
+  int line = static_cast<int>(chosen) + 1;
+  if (!s.marks.erase(line)) s.marks.insert(line);
+  fillBreakBlock(s);
+  showSource(window, s);
+  SendMessage(GetDlgItem(window, kDebugSourceList), LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+// A message of the link; answers the break-flag block to an announcement of this library.
+LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
+  switch (id) {
+    case kAnnounce:
+    case kAnnounceAgain: {
+      char name[128] = {};
+      if (LockedBlock<const char> block(static_cast<HGLOBAL>(LOWORD(lParam))); block) lstrcpyn(name, block.get(), sizeof name);
+      if (fileOf(name) != s.libraryFile) return 0;
+      s.variables = static_cast<HGLOBAL>(HIWORD(lParam));
+      fillBreakBlock(s);
+      return s.breakBlock;
+    }
+    case kStopped: {
+      s.stoppedAt = LOWORD(lParam);
+      showSource(window, s);
+      showVariables(window, s);
+      showStatus(window, "Stopped at line " + std::to_string(s.stoppedAt));
+      return 0;
+    }
+    case kWaiting:
+      PostMessage(FindWindow(kPlayerClass, nullptr), kPlayerRelease, 0, 0);
+      return 0;
+    case kRunEnded:
+      if (s.stoppedAt == 0) showStatus(window, "Ended");
+      showVariables(window, s);
+      return 0;
+    default: return 0;
+  }
+}
+
+void makeControls(HWND window, HINSTANCE instance) {
+  auto child = [&](LPCSTR kind, LPCSTR text, DWORD style, int x, int y, int w, int h, int id) {
+    CreateWindow(kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window, static_cast<HMENU>(id), instance, nullptr);
+  };
+  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 4, 4, 552, 260, kDebugSourceList);
+  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 4, 270, 552, 120, kDebugVariableList);
+  child("BUTTON", "Step", BS_PUSHBUTTON, 4, 396, 80, 26, kDebugStep);
+  child("BUTTON", "Go", BS_PUSHBUTTON, 90, 396, 80, 26, kDebugGo);
+  child("BUTTON", "Break", BS_PUSHBUTTON, 176, 396, 80, 26, kDebugBreak);
+  child("STATIC", "Waiting for a run", SS_LEFT, 266, 402, 290, 20, kDebugStatus);
+}
+
+LRESULT CALLBACK debuggerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto found = sessions().find(window);
+  if (found == sessions().end()) return DefWindowProc(window, message, wParam, lParam);
+  Session& s = found->second;
+  switch (message) {
+    case WM_COMMAND:
+      switch (static_cast<WORD>(wParam)) {
+        case kDebugStep: release(window, s, true); return 0;
+        case kDebugGo: release(window, s, false); return 0;
+        case kDebugBreak: toggleMark(window, s); return 0;
+        default: return linkMessage(window, s, static_cast<WORD>(wParam), lParam);
+      }
+    case WM_DESTROY:
+      if (s.breakBlock != 0) GlobalFree(s.breakBlock);
+      sessions().erase(found);
+      return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+HWND openDebuggerWindow(const std::string& sourceName, const std::string& source, const Compilation& compiled,
+                        const std::string& libraryName) {
+  HINSTANCE instance = PltProgramInstance();
+  WNDCLASS wc{};
+  if (!GetClassInfo(instance, kClassName, &wc)) {
+    wc.lpfnWndProc = debuggerProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    wc.lpszClassName = kClassName;
+    if (!RegisterClass(&wc)) return 0;
+  }
+  std::string title = kTitle + sourceName;
+  HWND window = CreateWindow(kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 456, 300, 568, 460, 0, 0, instance, nullptr);
+  if (window == 0) return 0;
+  Session& s = sessions()[window];
+  s.sourceLines = splitLines(source);
+  s.compiled = compiled;
+  s.libraryFile = fileOf(libraryName);
+  makeControls(window, instance);
+  showSource(window, s);
+  showVariables(window, s);
+  ShowWindow(window, SW_SHOWNORMAL);
+  return window;
+}
+
+}  // namespace pltcomp
