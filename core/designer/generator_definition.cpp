@@ -237,6 +237,15 @@ void dropExtension(char* name) {
   }
 }
 
+// Gives the name (a buffer of kNameBuffer bytes) the extension in place of its own; a name too
+// long to hold it is cut first, so the buffer never overflows.
+void replaceExtension(char* name, const char* extension) {
+  dropExtension(name);
+  std::string base = name;
+  base.resize(std::min<size_t>(base.size(), kNameBuffer - 1 - std::strlen(extension)));
+  lstrcpyn(name, (base + extension).c_str(), kNameBuffer);
+}
+
 std::string withExtension(const char* name, const char* extension) {
   std::string text = name;
   size_t dot = text.rfind('.');
@@ -292,10 +301,9 @@ WORD FORMFROMDEFINITION(HWND formWindow, LPSTR definitionFile, LPSTR outputName)
     }
   }
   dropExtension(definitionFile);
-  if (outputName[0] == '\0') lstrcpyn(outputName, definitionFile, kNameBuffer - 4);
-  else dropExtension(outputName);
-  lstrcat(outputName, ".PLT");
-  lstrcat(definitionFile, ".PFD");
+  if (outputName[0] == '\0') lstrcpyn(outputName, definitionFile, kNameBuffer);
+  replaceExtension(outputName, ".PLT");
+  replaceExtension(definitionFile, ".PFD");
   _PLLOAD(formWindow, script::kDescriptionTable, definitionFile);
   if (_PLGETNBROW(formWindow, script::kDescriptionTable) <= 0) {
     return finish(0);

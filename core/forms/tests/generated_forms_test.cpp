@@ -365,5 +365,17 @@ TEST_F(GeneratedFormsTest, PanelCreateFormBuildsPanelsFieldsAndACompiledScript) 
   unsetenv("PELTRA_DRIVE_R");
 }
 
+// Names that fill their 128-byte buffers leave no room for an extension: they are cut to make
+// room, never written past the buffer's end.
+TEST_F(GeneratedFormsTest, PanelCreateFormCutsNamesTooLongForTheirExtension) {
+  writeForm("CALLER", "Caller", {});
+  HWND caller = open("CALLER");
+  ASSERT_NE(caller, 0);
+  for (size_t length : {124u, 127u}) {
+    std::string definition = "R:\\" + std::string(length - 3, 'D'), form = "R:\\" + std::string(length - 3, 'F');
+    EXPECT_EQ(PLPANELCREATEFORM(caller, definition.c_str(), form.c_str()), 0) << length;
+  }
+}
+
 }  // namespace
 }  // namespace plt::testing
