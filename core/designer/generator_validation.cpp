@@ -111,13 +111,17 @@ WORD objectIdNamed(const std::string& name, bool mark) {
   return 0;
 }
 
-std::string procedureName(const std::string& field, int kind, bool mark = false) {
+}  // namespace
+
+std::string procedureName(const std::string& field, int kind, bool mark) {
   char name[kCheckProcedureWidth + 8] = {};
   WORD id = static_cast<int>(field.size()) > kShortNameLimit ? objectIdNamed(field, mark) : 0;
   if (mark && id == 0) objectIdNamed(field, true);
   VALIDATIONPROCNAME(name, field.c_str(), kind, id);
   return name;
 }
+
+namespace {
 
 // CALLREFERENCEDFIELDS: calls the evaluation of every field the text refers to, once each.
 bool callReferencedFields(const std::string& text, bool reset) {
@@ -375,7 +379,7 @@ void enterFieldName(const std::string& name, bool ownEvaluation, bool replace) {
     if (replace) e.ownEvaluation = ownEvaluation;
     return;
   }
-  g.names.push_back({name.substr(0, 31), ownEvaluation});
+  g.names.push_back({name, ownEvaluation});
 }
 
 }  // namespace plt::designer

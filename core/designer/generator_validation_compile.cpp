@@ -101,17 +101,9 @@ std::vector<CheckedObject> checkedObjects(HGLOBAL record) {
 std::string declarations() {
   std::string text;
   for (const FieldNameEntry& e : generator().names) {
-    char name[kCheckProcedureWidth + 8] = {};
-    WORD id = 0;
-    if (e.name.size() > 15) {
-      FormView form(generator().form);
-      for (int i = 0; form.valid() && i < form.count() && id == 0; ++i) {
-        if (form.inUse(i) && lstrcmpi(FARTEXT(form.object(i).name()), e.name.c_str()) == 0) id = form.object(i).id();
-      }
-    }
-    VALIDATIONPROCNAME(name, e.name.c_str(), kEvaluated, id);
-    text += e.ownEvaluation ? std::string("DECLARE SUB ") + name + "()\r\n"
-                            : std::string("\r\nDECLARE SUB ") + name + "()\r\nSUB " + name + "()\r\nEND SUB\r\n";
+    std::string name = procedureName(e.name, kEvaluated);
+    text += e.ownEvaluation ? "DECLARE SUB " + name + "()\r\n"
+                            : "\r\nDECLARE SUB " + name + "()\r\nSUB " + name + "()\r\nEND SUB\r\n";
   }
   return text;
 }

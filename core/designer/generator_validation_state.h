@@ -15,7 +15,7 @@ constexpr int kMinimum = 0, kMaximum = 1, kExpression = 2;
 constexpr int kMinimumControl = 129, kMaximumControl = 130;
 
 struct FieldNameEntry {
-  std::string name;  // at most 31 characters, compared without regard to case
+  std::string name;  // the whole object name, compared without regard to case
   bool ownEvaluation = false;
 };
 
@@ -40,6 +40,10 @@ struct Generator {
 Generator& generator();
 // Empties the code text and the field-name list.
 void freeGeneration();
+// The name of the field's procedure of that kind: for a name over 15 characters the id of the
+// object of that name in the form being generated (0 when none); with `mark` that object's
+// reference mark is set.
+std::string procedureName(const std::string& field, int kind, bool mark = false);
 // Enters a field in the field-name list; an existing entry keeps its word unless `replace`.
 void enterFieldName(const std::string& name, bool ownEvaluation, bool replace);
 // Compiles the text as "~CTRL.PLS" in the temporary folder; true when the library was made.

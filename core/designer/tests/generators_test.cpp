@@ -276,6 +276,27 @@ TEST_F(ValidationGeneratorTest, ProceduresEqualTheirGoldenTextsCompileAndRefuseA
   EXPECT_EQ(std::atof(total), 16.0) << total;
 }
 
+// A name over 31 characters, called before its own procedure: it is declared once, by the id
+// it is called by, so the checks compile and the evaluation runs.
+TEST_F(ValidationGeneratorTest, AnEvaluatedFieldWithALongNameKeepsItsChecks) {
+  const std::string name = "DiscountedPriceOfTheOrderLineBeforeTaxes";
+  writeChecked({{"Total", kInputDecimal, 2, (name + " + 1").c_str()},
+                {name.c_str(), kInputDecimal, 2, "Price * 2"}});
+  ASSERT_TRUE(checks_) << source();
+  const std::string text = source(), declared = "DECLARE SUB E_00002()";
+  EXPECT_NE(text.find(declared), std::string::npos) << text;
+  EXPECT_EQ(text.find(declared), text.rfind(declared)) << text;
+  EXPECT_NE(text.find("SUB E_Total()\r\n E_00002\r\n"), std::string::npos) << text;
+
+  HWND form = open("CHECKS");
+  ASSERT_NE(form, 0);
+  typeInto(form, "Price", "3");
+  EXPECT_EQ(EVALUATEFIELDS(form, ""), 1);
+  char total[256] = {};
+  _PLGETCURTEXT(form, "Total", total);
+  EXPECT_EQ(std::atof(total), 7.0) << total;
+}
+
 TEST_F(ValidationGeneratorTest, AFormWithoutCheckedFieldsGetsNoChecks) {
   writeChecked({});
   EXPECT_FALSE(checks_);
