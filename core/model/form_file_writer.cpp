@@ -186,12 +186,16 @@ void writeObjects(HFILE file, HFILE fid, uint8_t* p, NameTable* names) {
 
 }  // namespace
 
-void (*&formCodeGenerator())(HGLOBAL) {
-  static void (*generate)(HGLOBAL) = nullptr;
+FormCodeGenerator& formCodeGenerator() {
+  static FormCodeGenerator generate = nullptr;
   return generate;
 }
 
-void setFormCodeGenerator(void (*generate)(HGLOBAL record)) { formCodeGenerator() = generate; }
+FormCodeGenerator setFormCodeGenerator(FormCodeGenerator generate) {
+  FormCodeGenerator previous = formCodeGenerator();
+  formCodeGenerator() = generate;
+  return previous;
+}
 
 void setFullSave(bool on) { writerFlags().fullSave = on; }
 bool fullSave() { return writerFlags().fullSave; }
@@ -202,27 +206,25 @@ void setCountSave(bool on) { writerFlags().countSave = on; }
 using namespace plt;
 
 WORD plt::writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds) {
-  // A block too small for a form is refused before the file is created over the old one.
   if (record == 0 || GlobalSize(record) < kFormHeaderSize) return 0;
-  OFSTRUCT ofs{};
-  HFILE file = OpenFile(fileName, &ofs, OF_CREATE | OF_READWRITE);
-  if (file == HFILE_ERROR) return 0;
-  OemToAnsi(ofs.szPathName, fileName);
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   const WriterFlags& flags = writerFlags();
   // The form's compiled validation code is rebuilt from its checked fields before the record is
   // locked for writing.
   if (flags.fullSave && task().run.editMode && formCodeGenerator() != nullptr) formCodeGenerator()(record);
-  HFILE fid = fieldIds && task().run.editMode && task().settings.fidGen && flags.fullSave ? createFidFile(fileName)
-                                                                                     : HFILE_ERROR;
+  // A record that cannot be locked, or a block too small for a form, is refused before the file
+  // is created over the old one.
   DWORD size = GlobalSize(record);
   LockedBlock<> locked(record);
-  if (!locked || size < kFormHeaderSize) {
-    _lclose(file);
-    if (fid != HFILE_ERROR) _lclose(fid);
+  OFSTRUCT ofs{};
+  HFILE file = locked && size >= kFormHeaderSize ? OpenFile(fileName, &ofs, OF_CREATE | OF_READWRITE) : HFILE_ERROR;
+  if (file == HFILE_ERROR) {
     SetCursor(previous);
     return 0;
   }
+  OemToAnsi(ofs.szPathName, fileName);
+  HFILE fid = fieldIds && task().run.editMode && task().settings.fidGen && flags.fullSave ? createFidFile(fileName)
+                                                                                     : HFILE_ERROR;
   uint8_t* p = locked.get();
   putU16(p, header::kVersion, kFormVersion);
   if (flags.countSave) putU32(p, header::kSaveCount, getU32(p, header::kSaveCount) + 1);

@@ -22,8 +22,9 @@ namespace plt {
 void setFullSave(bool on);
 bool fullSave();
 // The designer's validation code generator, run on the record before a full save in edit mode
-// (GENERATEFORMCODE); none until the designer registers it.
-void setFormCodeGenerator(void (*generate)(HGLOBAL record));
+// (GENERATEFORMCODE); none until the designer registers it. Answers the generator it replaces.
+using FormCodeGenerator = void (*)(HGLOBAL record);
+FormCodeGenerator setFormCodeGenerator(FormCodeGenerator generate);
 // Count-this-save flag (0 in a new task): a save increments the header's save count.
 void setCountSave(bool on);
 // The writer behind PLSAVEPLT: the record to the named file (buffer of at least 128 bytes, which

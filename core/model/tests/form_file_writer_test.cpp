@@ -239,6 +239,20 @@ TEST_F(FormFileWriterTest, ABlockTooSmallForAFormLeavesTheFileItWouldReplace) {
   EXPECT_NE(reread("KEPT.PLT"), 0);
 }
 
+// A full save in edit mode whose code generation leaves the record unusable is refused before
+// the old file is created over.
+TEST_F(FormFileWriterTest, ARecordThatCannotBeLockedLeavesTheFileItWouldReplace) {
+  ASSERT_EQ(save(record(), "KEPT.PLT"), 1);
+  _SETEDITMODE(1);
+  FormCodeGenerator previous = setFormCodeGenerator([](HGLOBAL rec) { GlobalDiscard(rec); });
+  HGLOBAL other = PLINITPLTSTRUCT();
+  EXPECT_EQ(save(other, "KEPT.PLT"), 0);
+  setFormCodeGenerator(previous);
+  _SETEDITMODE(0);
+  GlobalFree(other);
+  EXPECT_NE(reread("KEPT.PLT"), 0);
+}
+
 TEST_F(FormFileWriterTest, SaveIntoAMissingDirectoryFails) {
   char name[128] = "T:\\NO\\SUCH\\DIR\\FORM.PLT";
   EXPECT_EQ(PLSAVEPLT(record(), name), 0);
