@@ -111,6 +111,42 @@ struct TableDefinitionWork {
   bool contentsEdited = false;
 };
 
+// The task's list of mask templates while a data field (or column type) dialog runs: its block
+// of 31-byte entries, its capacity in entries, the index of its last entry, and the template
+// index the dialog remembers.
+struct TemplateList {
+  HGLOBAL block = 0;
+  int capacity = 0;
+  int last = -1;
+  int remembered = 0;
+};
+
+// The data field dialog's working copy of the object's record and what it remembers: while it
+// runs (object, checking mode, length being edited, input-disabled box, the expression it began
+// with) and for the task, across dialogs (the last choices of each type).
+struct DataFieldWork {
+  HGLOBAL copy = 0;
+  HWND formWindow = 0;
+  int index = -1;
+  WORD mode = 0;
+  WORD maxLength = 0;
+  bool inputDisabled = false;
+  std::string startExpression;
+  WORD textRule = 0, textCase = 0;
+  WORD integerKind = 0, integerFormats[3] = {};
+  WORD floatKind = 0, floatFormats[3] = {};
+  WORD dateStyle = 0, timeStyle = 0;
+};
+
+// The input box dialogs' copies of the object's 406-byte block (the property dialog's and the
+// options dialog's) and the object they belong to.
+struct InputBoxWork {
+  uint8_t block[406] = {};
+  uint8_t options[406] = {};
+  HWND formWindow = 0;
+  int index = -1;
+};
+
 struct DesignerState {
   HWND surface = 0;
   HWND rulers[3] = {};  // horizontal, vertical, corner
@@ -140,6 +176,9 @@ struct DesignerState {
   bool fontSystemColour = false;
   PropertyWork properties;
   TableDefinitionWork tableDefinition;
+  TemplateList templates;
+  DataFieldWork dataField;
+  InputBoxWork inputBox;
   HWND objectListSurface = 0;           // the surface the object list dialog lists
   bool menuPreviewClass = false;
   FontLists fontLists;                  // the "FontDlg" dialog's faces, sizes and choice

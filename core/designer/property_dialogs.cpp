@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "designer/data_field_dialog.h"
 #include "designer/designer_state.h"
 #include "designer/dialog_controls.h"
+#include "designer/input_box_dialog.h"
 #include "designer/sheet_dialogs.h"
 #include "designer/slot_blocks.h"
 #include "designer/small_dialogs.h"
 #include "designer/table_definition_dialog.h"
 #include "designer/status_line.h"
+#include "forms/custom_controls.h"
 #include "model/form_record.h"
 #include "model/locked_block.h"
 #include "model/object_data.h"
@@ -96,31 +99,6 @@ void editOptionItems(HWND dialog) {
   });
 }
 
-// The object's stored data becomes `text` (the old text freed), so that it outlives the window.
-void replaceDataText(HWND surface, int index, HGLOBAL text) {
-  HGLOBAL old = 0;
-  {
-    FormView form(formOfWindow(surface));
-    ObjectSlot object = form.object(index);
-    if ((object.dataFormat() & kDataFormatMask) <= kDataText) old = object.data();
-    else FREEOBJECTDATA(object.data(), object.palette(), object.dataFormat() & kDataFormatMask);
-    object.setU16(slot::kData, text);
-    object.setU16(slot::kDataFormat, static_cast<WORD>((object.dataFormat() & ~kDataFormatMask) | kDataText));
-  }
-  if (old != 0 && old != text) GlobalFree(old);
-}
-
-void destroyWindowOf(HWND surface, int index) {
-  HWND window;
-  {
-    FormView form(formOfWindow(surface));
-    if (!form.inUse(index)) return;
-    window = form.object(index).window();
-    form.object(index).setU16(slot::kWindow, 0);
-  }
-  if (window != 0) DestroyWindow(window);
-}
-
 // The dialog procedures share their end: OK stores through `store`, Cancel after an edit of the
 // items still drops the window so that the new items show.
 BOOL endCommand(HWND dialog, WPARAM id, void (*store)(HWND)) {
@@ -177,6 +155,48 @@ void storeEditBox(HWND dialog) {
 
 namespace plt::designer {
 
+namespace {
+
+// The object's stored data becomes `text` (the old text freed), so that it outlives the window.
+void replaceDataText(HWND surface, int index, HGLOBAL text) {
+  HGLOBAL old = 0;
+  {
+    FormView form(formOfWindow(surface));
+    ObjectSlot object = form.object(index);
+    if ((object.dataFormat() & kDataFormatMask) <= kDataText) old = object.data();
+    else FREEOBJECTDATA(object.data(), object.palette(), object.dataFormat() & kDataFormatMask);
+    object.setU16(slot::kData, text);
+    object.setU16(slot::kDataFormat, static_cast<WORD>((object.dataFormat() & ~kDataFormatMask) | kDataText));
+  }
+  if (old != 0 && old != text) GlobalFree(old);
+}
+
+}  // namespace
+
+void keepCurrentText(HWND surface, int index, bool evenEmpty) {
+  HGLOBAL text = GETOBJECTDATATEXT(formOfWindow(surface), index, 0);
+  if (text != 0 && !evenEmpty) {
+    LockedBlock<char> kept{text};
+    if (!kept || kept[0] == '\0') {
+      kept.unlock();
+      GlobalFree(text);
+      text = 0;
+    }
+  }
+  if (text != 0) replaceDataText(surface, index, text);
+}
+
+void destroyWindowOf(HWND surface, int index) {
+  HWND window;
+  {
+    FormView form(formOfWindow(surface));
+    if (!form.inUse(index)) return;
+    window = form.object(index).window();
+    form.object(index).setU16(slot::kWindow, 0);
+  }
+  if (window != 0) DestroyWindow(window);
+}
+
 bool hasPropertyDialog(WORD kind) {
   switch (kind) {
     case kKindEditBox: case kKindTable: case kKindInputBox: case kKindButton: case kKindListBox:
@@ -229,9 +249,15 @@ WORD OBJECTPROPERTIESDLG(int kind, HWND surface, HWND window, int index) {
   static const Dialog kDialogs[] = {{kKindButton, "BUTTONS", BUTDLGPROC},   {kKindComboBox, "COMBOS", COMBODLGPROC},
                                     {kKindListBox, "LISTS", LISTBDLGPROC},  {kKindOptionList, "LISTS", OPTLDLGPROC},
                                     {kKindEditBox, "EDITBOX", EDITDLGPROC}};
-  if (kind == kKindScrollBar) return SCROLLBARPROPERTIESDIALOG(surface);
-  if (kind == kKindTable) return TABLEDEFRUN(surface);
   if (kind == kKindSpreadsheet || kind == -kKindSpreadsheet) return XTABLEPROPERTIES(surface, window, kind < 0);
+  switch (kind) {
+    case kKindScrollBar: return SCROLLBARPROPERTIESDIALOG(surface);
+    case kKindTable: return TABLEDEFRUN(surface);
+    case kKindDataField: return DATAFIELDRUN(surface);
+    case kKindInputBox: return INPUTBOXPROPERTIESDLG(surface);
+    case kKindCustomControl: return CUSTOMPROPERTIESDLG(surface);
+    default: break;
+  }
   const Dialog* dialog = nullptr;
   for (const Dialog& d : kDialogs)
     if (d.kind == kind) dialog = &d;
@@ -258,7 +284,6 @@ WORD OBJECTPROPERTIESDLG(int kind, HWND surface, HWND window, int index) {
   // A picture button's picture goes with the change, whichever type is chosen now.
   HANDLE picture = 0, palette = 0;
   WORD pictureFormat = 0;
-  HGLOBAL keptText = 0;
   {
     FormView form(formOfWindow(surface));
     ObjectSlot object = form.object(index);
@@ -273,18 +298,7 @@ WORD OBJECTPROPERTIESDLG(int kind, HWND surface, HWND window, int index) {
     }
   }
   if (picture != 0) FREEOBJECTDATA(picture, palette, pictureFormat);
-  if ((kind == kKindEditBox || kind == kKindOptionList) && window != 0) {
-    keptText = GETOBJECTDATATEXT(formOfWindow(surface), index, 0);
-    if (keptText != 0 && kind == kKindEditBox) {
-      LockedBlock<char> text{keptText};
-      if (!text || text[0] == '\0') {
-        text.unlock();
-        GlobalFree(keptText);
-        keptText = 0;
-      }
-    }
-    if (keptText != 0) replaceDataText(surface, index, keptText);
-  }
+  if ((kind == kKindEditBox || kind == kKindOptionList) && window != 0) keepCurrentText(surface, index, kind == kKindOptionList);
   bool stored;
   {
     FormView form(formOfWindow(surface));

@@ -13,6 +13,11 @@ namespace plt::designer {
 // True for the kinds whose property dialog OBJECTPROPERTIESDLG opens: the windowed kinds and the
 // data field.
 bool hasPropertyDialog(WORD kind);
+// The control's current text becomes the object's data text (an empty one only with `evenEmpty`),
+// so that it outlives the window.
+void keepCurrentText(HWND surface, int index, bool evenEmpty);
+// Destroys the object's window and clears its slot, so that the design surface makes it again.
+void destroyWindowOf(HWND surface, int index);
 }  // namespace plt::designer
 
 // The object's items (or a table's contents) in the multi-line editor "EDITPOP"; 1 on OK, when

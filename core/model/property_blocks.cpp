@@ -177,6 +177,20 @@ void setEmptyFieldValue(HGLOBAL record) {
   putU32(p, data_field::kShownText, 0);
 }
 
+void changeFieldType(HGLOBAL record, WORD type) {
+  if (GlobalSize(record) < data_field::kSize) return;
+  {
+    LockedBlock<> p(record);
+    if (!p) return;
+    WORD old = getU16(p.get(), data_field::kValueType);
+    if (old == kFieldText || old == kFieldMasked) FARFREE(getU32(p.get(), data_field::kValue));
+    std::memset(p.get() + data_field::kValue, 0, 8);
+    std::memset(p.get() + data_field::kFormat1, 0, 10);
+    putU16(p.get(), data_field::kValueType, type);
+  }
+  setEmptyFieldValue(record);
+}
+
 }  // namespace plt
 
 using namespace plt;

@@ -162,6 +162,9 @@ void freeDataFieldTexts(HGLOBAL record);
 void duplicateDataFieldTexts(HGLOBAL record);
 // Stores the empty value of the record's value type and drops the shown text.
 void setEmptyFieldValue(HGLOBAL record);
+// Gives the record another value type: the value's text and the shown text are freed, the value
+// and the five format words cleared, and the new type's empty value stored.
+void changeFieldType(HGLOBAL record, WORD type);
 
 }  // namespace plt
 

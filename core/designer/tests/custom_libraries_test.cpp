@@ -116,5 +116,33 @@ TEST_F(CustomLibraryTest, TheAddCommandAsksForTheLibraryAndFillsThePalette) {
   EXPECT_EQ(GETCUSTOMCLASSCOUNT(), classes);
 }
 
+TEST_F(CustomLibraryTest, APlacedControlsPropertiesOpenItsClassStyleDialog) {
+  RELEASECUSTOMCONTROLS();
+  ASSERT_EQ(LOADCUSTOMDLL(frame_, "PLCUSTOM.DLL"), 1);
+  steps().own(surface_);
+  steps().add([](HWND dialog) { press(dialog, IDOK); });
+  command(kKindCustomControl);
+  drag(20, 20, 160, 60);
+  int16_t control = designer::currentObject(surface_);
+  ASSERT_GE(control, 0);
+  ASSERT_EQ(kindAt(control), kKindCustomControl);
+  PltPumpUntilIdle();
+  HWND window;
+  {
+    FormView view(form());
+    window = view.object(control).window();
+  }
+  ASSERT_NE(window, 0);
+  bool shown = false;
+  steps().own(frame_);
+  steps().add([&](HWND dialog) {
+    shown = true;
+    press(dialog, IDOK);
+  });
+  command(1001);
+  EXPECT_TRUE(shown) << "the class's style dialog was not opened";
+  EXPECT_FALSE(IsWindow(window)) << "confirmed: the control is made again with its new style";
+}
+
 }  // namespace
 }  // namespace plt::testing

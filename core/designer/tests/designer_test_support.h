@@ -68,6 +68,12 @@ class DialogSteps {
 inline void press(HWND dialog, int id, WORD code = BN_CLICKED) {
   SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(GetDlgItem(dialog, id), code));
 }
+// A line of a dialog's combo box chosen (its selection and the notification a click gives).
+inline void choose(HWND dialog, int id, int line) {
+  SendDlgItemMessage(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
+  press(dialog, id, CBN_SELCHANGE);
+}
+inline bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
 inline std::string itemText(HWND dialog, int id) {
   char text[300] = {};
   GetDlgItemText(dialog, id, text, sizeof text);
@@ -119,6 +125,13 @@ class DesignerTest : public ::testing::Test {
     _PROCESSMENU(frame_, id, 0);
     PltPumpUntilIdle();
   }
+  // The Properties command on the current object; the dialog steps queued answer its dialog.
+  void properties() {
+    DialogSteps::get().own(surface_);
+    command(kPropertiesCommand);
+    EXPECT_TRUE(DialogSteps::get().done());
+  }
+  static constexpr WORD kPropertiesCommand = 1001;
   POINT screen(int x, int y) const {
     POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
     ClientToScreen(surface_, &p);

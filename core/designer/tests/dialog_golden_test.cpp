@@ -12,6 +12,7 @@ struct DialogShot {
   const char* name;
   WORD kind;     // the object drawn and selected first, 0 for none
   WORD command;  // the command that opens the dialog
+  int nested = 0;  // a button of that dialog that opens the one shot, 0 for none
 };
 void PrintTo(const DialogShot& shot, std::ostream* out) { *out << shot.name; }
 
@@ -24,11 +25,19 @@ TEST_P(DialogGolden, LooksAsItsGoldenImage) {
   bool written = false;
   DialogSteps::get().own(surface_);
   DialogSteps::get().own(frame_);
-  DialogSteps::get().add([&](HWND dialog) {
+  auto shoot = [&](HWND dialog) {
     written = PltWriteWindowPNG(dialog, image.c_str()) != 0;
     press(dialog, IDCANCEL);
     if (IsWindow(dialog)) press(dialog, IDOK);
-  });
+  };
+  if (shot.nested != 0) {
+    DialogSteps::get().add([&](HWND dialog) {
+      DialogSteps::get().own(dialog);
+      press(dialog, shot.nested);
+      press(dialog, IDCANCEL);
+    });
+  }
+  DialogSteps::get().add(shoot);
   command(shot.command);
   ASSERT_TRUE(written);
   std::string golden = std::string(std::getenv("PELTRA_SOURCE_DIR")) + "/core/designer/tests/golden/" + shot.name + ".png";
@@ -44,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogGolden,
                                            DialogShot{"window_style", 0, 36},
                                            DialogShot{"object_list", kKindEllipse, 34},
                                            DialogShot{"table_definition", kKindTable, 1001},
-                                           DialogShot{"colour", kKindRectangle, 1002}),
+                                           DialogShot{"colour", kKindRectangle, 1002},
+                                           DialogShot{"data_field", kKindDataField, 1001},
+                                           DialogShot{"input_box", kKindInputBox, 1001},
+                                           DialogShot{"field_options", kKindInputBox, 1001, 118}),
                          [](const ::testing::TestParamInfo<DialogShot>& info) { return std::string(info.param.name); });
 
 }  // namespace

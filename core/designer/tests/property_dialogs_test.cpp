@@ -10,16 +10,9 @@
 namespace plt::testing {
 namespace {
 
-constexpr WORD kProperties = 1001;
-
 class PropertyDialogTest : public DesignerTest {
  protected:
   DialogSteps& steps() { return DialogSteps::get(); }
-  void properties() {
-    steps().own(surface_);
-    command(kProperties);
-    EXPECT_TRUE(steps().done());
-  }
   DWORD styleOf(int index) {
     FormView view(form());
     LockedBlock<> p{view.object(index).props()};

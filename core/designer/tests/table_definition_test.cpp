@@ -10,8 +10,6 @@
 namespace plt::testing {
 namespace {
 
-constexpr WORD kProperties = 1001;
-
 class TableDefinitionTest : public DesignerTest {
  protected:
   DialogSteps& steps() { return DialogSteps::get(); }
@@ -19,11 +17,6 @@ class TableDefinitionTest : public DesignerTest {
     DesignerTest::SetUp();
     table_ = draw(kKindTable, 20, 20, 300, 160);
     ASSERT_GE(table_, 0);
-  }
-  void properties() {
-    steps().own(surface_);
-    command(kProperties);
-    EXPECT_TRUE(steps().done());
   }
   WORD word(size_t offset) {
     FormView view(form());
