@@ -302,6 +302,8 @@ HWND editorWindow(Sheet& sheet, int id) {
   return 0;
 }
 
+HWND activeTypeEditor(Sheet& sheet) { return editorWindow(sheet, typeI16(activeType(sheet), kTypeEditorId)); }
+
 bool enterEdit(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
   SheetWindow* w = windowOf(s);
   if (w == nullptr || s.operationMode == 1 || s.operationMode == 3 || s.operationMode == 4 || s.editing ||

@@ -1,8 +1,14 @@
 // The handling every in-cell editor class shares: the keys that leave the editor or move on, the
-// sheet's key notification (1291), the character filter of edit cells and the focus rules.
+// sheet's key notification (1291), the character and paste filter of edit cells, the clear and
+// calendar keys and the focus rules.
+#include <cstring>
+#include <string>
+
+#include "base/startup.h"
 #include "cell_types.h"
 #include "kernel.h"
 #include "sheet_window.h"
+#include "user/clipboard.h"
 #include "user/controls.h"
 
 namespace sheet {
@@ -26,6 +32,80 @@ void firstKey(Sheet& s) {
   if (!s.editModePermanent || w.firstKeySeen) return;
   showCell(s, 9, s.activeCol, s.activeRow);
   w.firstKeySeen = true;
+}
+
+// The type that governs an edit editor's characters: the formula's while a formula is edited.
+const CellTypeRecord& governingType(Sheet& s) {
+  return windowOf(s)->formulaEditing ? s.longEditType : cellTypeOf(s, s.activeCol, s.activeRow);
+}
+
+// A character as the edit type takes it (its case applied); false when the type refuses it (every
+// character when the type is no edit type).
+bool acceptChar(const CellTypeRecord& type, char* c) {
+  if (typeCode(type) != kTypeEdit || !editCharAllowed(typeI16(type, kEditCharSet), *c)) return false;
+  char text[2] = {*c, 0};
+  if (type.bytes[kEditCase] == 2) AnsiUpper(text);
+  if (type.bytes[kEditCase] == 0) AnsiLower(text);
+  *c = text[0];
+  return true;
+}
+
+// A copy of a text in a new moveable, shareable block; 0 without memory.
+HGLOBAL textBlock(const std::string& text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size()) + 1);
+  if (block == 0) return 0;
+  char* p = static_cast<char*>(GlobalLock(block));
+  if (p == nullptr) {
+    GlobalFree(block);
+    return 0;
+  }
+  std::memcpy(p, text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  return block;
+}
+
+bool putClipboardText(HWND owner, HGLOBAL block) {
+  if (!OpenClipboard(owner)) return false;
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  return true;
+}
+
+// EDITORPASTEFILTER: the paste (message) sees the clipboard's text with only the characters the
+// type takes; the clipboard gets its own text back afterwards. Nothing is pasted with the
+// clipboard keys off, without text on the clipboard or without memory.
+void pasteFiltered(Sheet& s, WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!s.clipboardKeys || !OpenClipboard(editor)) return;
+  std::string before;
+  if (HANDLE data = GetClipboardData(CF_TEXT))
+    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+      before.assign(p, strnlen(p, GlobalSize(data)));
+      GlobalUnlock(data);
+    }
+  bool hadText = IsClipboardFormatAvailable(CF_TEXT);
+  CloseClipboard();
+  if (!hadText) return;
+  const CellTypeRecord& type = governingType(s);
+  std::string kept;
+  for (char c : before)
+    if (acceptChar(type, &c)) kept += c;
+  HGLOBAL filtered = textBlock(kept), original = textBlock(before);
+  if (filtered == 0 || original == 0 || !putClipboardText(editor, filtered)) {
+    for (HGLOBAL block : {filtered, original})
+      if (block != 0) GlobalFree(block);
+    return;
+  }
+  CallWindowProc(base, editor, message, wParam, lParam);
+  if (!putClipboardText(editor, original)) GlobalFree(original);
+}
+
+bool isPasteKey(WPARAM key) { return (down(VK_SHIFT) && key == VK_INSERT) || (down(VK_CONTROL) && key == 'V'); }
+
+LONG toolboxKey(SHORT type) {
+  LONG key = 0;
+  GETTOOLBOXGLOBAL(type, &key);
+  return key;
 }
 
 bool isClipboardKey(WPARAM key) {
@@ -93,11 +173,28 @@ void editorEnterKey(Sheet& s) {
   }
 }
 
-LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, bool filterEdit) {
+LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, EditorClassKind kind) {
   HWND hwnd = GetParent(editor);
   Sheet* s = hwnd != 0 ? sheetOf(hwnd) : nullptr;
   if (s == nullptr || windowOf(*s) == nullptr) return CallWindowProc(base, editor, message, wParam, lParam);
   SheetWindow& w = *windowOf(*s);
+  bool filterEdit = kind == EditorClassKind::kEdit || kind == EditorClassKind::kEditHScroll;
+  if (kind == EditorClassKind::kEditHScroll && message == WM_KEYDOWN && static_cast<LONG>(wParam) == toolboxKey(kKeyClear)) {
+    SetWindowText(editor, "");
+    return 0;
+  }
+  if (filterEdit && (message == WM_PASTE || (message == WM_KEYDOWN && isPasteKey(wParam)))) {
+    pasteFiltered(*s, base, editor, message, wParam, lParam);
+    return 0;
+  }
+  if (kind == EditorClassKind::kDate && message == WM_KEYDOWN && static_cast<LONG>(wParam) == toolboxKey(kKeyCalendar)) {
+    // The focus moving to the calendar must not end the edit: leaving does nothing while a
+    // notification is counted.
+    s->notifyDepth = 1;
+    LRESULT result = editorKeyProc(base, editor, message, wParam, lParam, EditorClassKind::kOther);
+    if (!sheetDestroyed(hwnd)) s->notifyDepth = 0;
+    return result;
+  }
   switch (message) {
     case WM_GETDLGCODE:
       return CallWindowProc(base, editor, message, wParam, lParam) | DLGC_WANTALLKEYS |
@@ -110,13 +207,9 @@ LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LP
       if (wParam == '\r' || wParam == '\t') return 1;
       firstKey(*s);
       if (filterEdit && wParam != 8) {
-        const CellTypeRecord& type = w.formulaEditing ? s->longEditType : cellTypeOf(*s, s->activeCol, s->activeRow);
         char c = static_cast<char>(wParam);
-        if (typeCode(type) != kTypeEdit || !editCharAllowed(typeI16(type, kEditCharSet), c)) return 0;
-        char text[2] = {c, 0};
-        if (type.bytes[kEditCase] == 2) AnsiUpper(text);
-        if (type.bytes[kEditCase] == 0) AnsiLower(text);
-        wParam = static_cast<BYTE>(text[0]);
+        if (!acceptChar(governingType(*s), &c)) return 0;
+        wParam = static_cast<BYTE>(c);
       }
       return CallWindowProc(base, editor, message, wParam, lParam);
     case WM_KEYDOWN: return keyDown(*s, base, editor, wParam, lParam);

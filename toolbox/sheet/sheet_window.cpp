@@ -25,17 +25,21 @@ HINSTANCE classInstance = 0;
 struct EditorClass {
   const char* name;
   const char* base;
+  EditorClassKind kind = EditorClassKind::kOther;
   WNDPROC baseProc = nullptr;
 };
 EditorClass editorClasses[] = {
-    {"SSEdit", "KXEdit"},     {"SSEditHScroll", "KXEdit"}, {"SSPic", "KXPic"},       {"SSDate", "KXDate"},
-    {"SSFloat", "KXFloat"},   {"SSInteger", "KXInteger"},  {"SSTime", "KXTime"},     {"SSSuperBtn", "BUTTON"},
-    {"SSCheckBox", "BUTTON"}, {"SSComboBox", "COMBOBOX"},
+    {"SSEdit", "KXEdit", EditorClassKind::kEdit}, {"SSEditHScroll", "KXEdit", EditorClassKind::kEditHScroll},
+    {"SSPic", "KXPic"},         {"SSDate", "KXDate", EditorClassKind::kDate},
+    {"SSFloat", "KXFloat"},     {"SSInteger", "KXInteger"},
+    {"SSTime", "KXTime"},       {"SSSuperBtn", "BUTTON"},
+    {"SSCheckBox", "BUTTON"},   {"SSComboBox", "COMBOBOX"},
 };
 
 template <int Index>
 LRESULT editorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return editorKeyProc(editorClasses[Index].baseProc, hwnd, message, wParam, lParam, Index < 2);
+  const EditorClass& entry = editorClasses[Index];
+  return editorKeyProc(entry.baseProc, hwnd, message, wParam, lParam, entry.kind);
 }
 
 template <int... I>

@@ -213,11 +213,17 @@ bool leaveEdit(Sheet& sheet, HWND focus);
 void editorClicked(Sheet& sheet, HWND editor);
 // The editor window of a type's editor id, 0 for none.
 HWND editorWindow(Sheet& sheet, int id);
+// The editor window of the active cell's type (made when the type has none yet), 0 for none.
+HWND activeTypeEditor(Sheet& sheet);
 // EDITORENTERKEY: posts the end of the edit, then the sheet's Enter action (editEnterAction).
 void editorEnterKey(Sheet& sheet);
+// Which editor class a procedure serves: both edit classes filter typed and pasted characters, the
+// scrolling one also clears on the library's clear key; the date edit keeps the edit open while
+// its calendar shows.
+enum class EditorClassKind { kEdit, kEditHScroll, kDate, kOther };
 // The procedure every in-cell editor class ends in: keys that leave or move, the key
 // notification, filtering of edit cells and the focus rules.
-LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, bool filterEdit);
+LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, EditorClassKind kind);
 
 // The mouse (12.103): the window procedure's mouse messages and the click works.
 LRESULT sheetMouse(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);

@@ -44,6 +44,13 @@ PLT_API CellTypeRecord* SSSETTYPECHECKBOX(HWND h, CellTypeRecord* record, LONG s
 // a button), read into the buffer (0 and an empty buffer without a button text).
 PLT_API BOOL SSSETBUTTONTEXT(HWND h, SHORT col, SHORT row, LPCSTR text);
 PLT_API BOOL SSGETBUTTONTEXT(HWND h, SHORT col, SHORT row, LPSTR buffer);
+// The selection of the open cell editor (only while a cell with a record of its own is edited, and
+// only when its type has an editor): set, read (both 0 otherwise), replaced by a text; the selected
+// text in a new moveable block the caller frees (0 for an empty selection).
+PLT_API BOOL SSSETSEL(HWND h, int start, int end);
+PLT_API BOOL SSGETSEL(HWND h, int* start, int* end);
+PLT_API BOOL SSREPLACESEL(HWND h, LPCSTR text);
+PLT_API HGLOBAL SSGETSELTEXT(HWND h);
 // Edits the item list of a cell's combo box type (1027 add, 1028 delete, 1032 get text, 1033 get
 // length, 1034 insert, 1035 reset): 0 when the type is no combo box, -1 for a bad index.
 PLT_API LONG SSCOMBOBOXSENDMESSAGE(HWND h, SHORT col, SHORT row, SHORT message, SHORT wParam, LPARAM lParam);
