@@ -16,8 +16,6 @@ namespace {
 
 // Decoded libraries kept per task before the cache starts over (runs hold on to what they use).
 constexpr size_t kMaxCachedLibraries = 64;
-// Longest row of pushes or pops run as one.
-constexpr DWORD kMaxRow = 32;
 
 constexpr WORD kBlockLeavingBuiltins[] = {
     kBiAsc,   kBiChr,      kBiStr,   kBiVal,     kBiLen,     kBiSpace,  kBiString, kBiLeft,   kBiRight, kBiMid,
@@ -84,7 +82,7 @@ bool isLongSourcePush(const uint8_t* raw) { return isLongPush(raw) || isDirect(r
 template <typename Test>
 DWORD rowLength(const uint8_t* raw, DWORD left, Test test) {
   DWORD n = 0;
-  while (n < left && n < kMaxRow && test(raw + n * kInstructionSize)) ++n;
+  while (n < left && n < kMaxRowLength && test(raw + n * kInstructionSize)) ++n;
   return n;
 }
 
@@ -112,6 +110,10 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
     return joins && sameVariable ? Handler::kAppendText : plain;
   }
   auto pushesVariable = [](const uint8_t* at) { return isLongPush(at) || isDirect(at, kOpPushDouble); };
+  if (left >= 5 && pushesVariable(raw) && pushesVariable(next) && pushesVariable(next + kInstructionSize) &&
+      isArithmetic(next + 2 * kInstructionSize) && isArithmetic(next + 3 * kInstructionSize)) {
+    return Handler::kPushTripleOperate;
+  }
   if (left >= 4 && pushesVariable(raw) && pushesVariable(next) && isArithmetic(next + kInstructionSize) &&
       isArithmetic(next + 2 * kInstructionSize)) {
     return Handler::kPushPairOperate;
@@ -215,9 +217,10 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
       noteRow(raw, 2, &out);
     }
     if (group == Handler::kCompareJump) out.target = comparisonSigns(operandOf(raw + 2 * kInstructionSize));
-    if (group == Handler::kPushPairOperate) {
-      const uint8_t* after = raw + 4 * kInstructionSize;
-      out.target = count - i >= 5 && (isDirect(after, kOpPopLong) || isDirect(after, kOpPopDouble)) ? 1 : 0;
+    if (group == Handler::kPushPairOperate || group == Handler::kPushTripleOperate) {
+      const DWORD length = group == Handler::kPushPairOperate ? 4 : 5;
+      const uint8_t* after = raw + length * kInstructionSize;
+      out.target = count - i > length && (isDirect(after, kOpPopLong) || isDirect(after, kOpPopDouble)) ? 1 : 0;
     }
     out.handler = handlers[static_cast<size_t>(group)];
     groups[i] = group;
@@ -226,11 +229,20 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
   end = DecodedInstruction{};
   end.plain = Handler::kNoInstruction;
   end.handler = handlers[static_cast<size_t>(end.plain)];
-  // An increment and jump back to a comparison group runs the comparison too.
+  // An increment and jump back to a comparison group runs the comparison too; a row of pushes
+  // jumping to a row of pops runs the pops too.
   for (DWORD i = 0; i + 1 < count; ++i) {
+    DecodedInstruction& first = decoded->instructions[i];
     const DecodedInstruction& jump = decoded->instructions[i + 1];
     if (groups[i] == Handler::kIncrementJump && groups[jump.target] == Handler::kCompareJump) {
-      decoded->instructions[i].handler = handlers[static_cast<size_t>(Handler::kIncrementCompare)];
+      first.handler = handlers[static_cast<size_t>(Handler::kIncrementCompare)];
+    }
+    const bool operates = groups[i] == Handler::kPushLongsOperateJump;
+    if (operates || groups[i] == Handler::kPushLongsJump) {
+      const DecodedInstruction& rowJump = decoded->instructions[i + first.target + (operates ? 1 : 0)];
+      if (groups[rowJump.target] == Handler::kPopLongs) {
+        first.handler = handlers[static_cast<size_t>(operates ? Handler::kPushLongsOperateCall : Handler::kPushLongsCall)];
+      }
     }
   }
   return decoded;

@@ -11,8 +11,9 @@
 // longs stored, the increment and jump that end a FOR loop, a text appended to a text variable,
 // the length of a text variable, rows of long pushes and pops, a row of pushes ending in a jump or
 // a return, an operator whose result is stored or jumped with, a variable pushed as an operator's
-// right operand, a long moved from one variable to another, the increment and jump of a FOR loop
-// together with the comparison it jumps to) are run as one by the handler of their
+// right operand, three variables pushed under two operators, a long moved from one variable to another, the increment and jump of a FOR loop
+// together with the comparison it jumps to, a row of pushes jumping to a row of pops, as a call
+// inside a library does) are run as one by the handler of their
 // first instruction, which counts every instruction of the group; the other instructions keep their
 // own handlers, so a jump into the middle of a group runs as before, and a run with fewer
 // instructions left than the group takes runs the first instruction alone.
@@ -82,6 +83,10 @@ enum class Handler : uint8_t {
   kMoveLong,          // pushl v|#n, popl w
   kMoveLongJump,      // the same, then jmp i
   kIncrementCompare,  // incl v, jmp i, where i starts a comparison group (the turn of a FOR loop)
+  kPushLongsCall,     // kPushLongsJump to a row of pops (a call's arguments taken by the procedure)
+  kPushLongsOperateCall,  // kPushLongsOperateJump to a row of pops
+  kPushTripleOperate, // pushl|pushd u, w, v, op, op: u op (w op v) pushed, or stored by the
+                      // popl|popd x that follows when `target` is 1
   kCount
 };
 
@@ -104,6 +109,9 @@ struct DecodedInstruction {
   uint8_t rowPushes;
   DWORD rowEnd[2];
 };
+
+// Longest row of pushes or pops run as one.
+constexpr unsigned kMaxRowLength = 32;
 
 constexpr uint8_t kRowPushesLong = 1;       // a pushl: the last push kind becomes long
 constexpr uint8_t kRowPushesImmediate = 2;  // a pushl #n

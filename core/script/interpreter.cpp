@@ -171,6 +171,18 @@ struct Number {
   return kDoubleEntry;
 }
 
+// Stores the number as the popl or popd `store` does (a long widened for popd); the caller has
+// checked that its variable lies inside its block (storedEnd) and that a popl gets a long.
+inline DWORD storedEnd(const DecodedInstruction& store) { return store.operand + (store.opcode == kOpPopDouble ? 8u : 4u); }
+[[gnu::always_inline]] inline void storeNumber(const DecodedInstruction& store, uint8_t* const* vp, const Number& n) {
+  if (store.opcode == kOpPopDouble) {
+    const double value = n.isLong ? n.whole : n.real;
+    std::memcpy(vp[store.block] + store.operand, &value, 8);
+  } else {
+    std::memcpy(vp[store.block] + store.operand, &n.whole, 4);
+  }
+}
+
 // Joins the text entry `r` (just above) onto the text entry `l`, in place, as the operator joins
 // texts (at most 255 characters); answers the size of the joined entry.
 inline unsigned joinInPlace(uint8_t* l, const uint8_t* r) {
@@ -307,7 +319,7 @@ class Run {
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
-        &&incrementCompare,
+        &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -724,6 +736,37 @@ class Run {
     ip = code + ip[n + 1].target;
     PLT_DISPATCH();
   }
+  // A row of pushes jumping to a row of pops, as a call inside the library passes its arguments:
+  // every pushed value is read first, the pops take theirs straight into their variables and only
+  // the values they leave are pushed. Both rows' variables must lie inside their blocks.
+#define PLT_PUSH_CALL(operates, unfused)                                                            \
+  {                                                                                                 \
+    const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
+    const DecodedInstruction* pops = code + ip[(operates) ? n + 1 : n].target;                      \
+    const unsigned m = pops->target, more = n + ((operates) ? 1 : 0) + m;                           \
+    if (checking || m > values || remaining < more || top + n * kLongEntry > room || !PLT_ROW_INSIDE() || \
+        pops->rowEnd[0] > vs[0] || pops->rowEnd[1] > vs[1]) {                                      \
+      goto unfused;                                                                                 \
+    }                                                                                               \
+    int32_t value[kMaxRowLength];                                                                   \
+    for (unsigned i = 0; i < n; ++i) value[i] = rowValue(ip[i], vp);                                \
+    if (operates) value[n - 2] = sumOf(ip[n].operand, value[n - 2], value[n - 1]);                  \
+    const unsigned kept = values - m;                                                               \
+    for (unsigned i = 0; i < kept; ++i) {                                                           \
+      putLongEntry(sb + top, value[i]);                                                             \
+      PLT_PUSHED(kLongEntry);                                                                       \
+    }                                                                                               \
+    for (unsigned j = 0; j < m; ++j) std::memcpy(vp[pops[j].block] + pops[j].operand, &value[values - 1 - j], 4); \
+    PLT_NOTE_ROW();                                                                                 \
+    remaining -= more;                                                                              \
+    ip = pops + m;                                                                                  \
+    PLT_DISPATCH();                                                                                 \
+  }
+  pushLongsCall:
+    PLT_PUSH_CALL(false, pushLongsJump)
+  pushLongsOperateCall:
+    PLT_PUSH_CALL(true, pushLongsOperateJump)
+#undef PLT_PUSH_CALL
 #undef PLT_PUSH_ROW
 #undef PLT_NOTE_ROW
   operateStore: {
@@ -860,8 +903,8 @@ class Run {
     const DecodedInstruction& store = ip[4];  // the end entry at worst when not storing
     Number first{}, second{}, left{}, partial{}, result{};
     if (remaining < more || depth <= floor || top + pushedSize(ip[0]) + pushedSize(ip[1]) > room ||
-        (stores && store.operand + (store.opcode == kOpPopDouble ? 8u : 4u) > vs[store.block]) ||
-        !readPushedNumber(ip[0], vp, vs, &first) || !readPushedNumber(ip[1], vp, vs, &second)) {
+        (stores && storedEnd(store) > vs[store.block]) || !readPushedNumber(ip[0], vp, vs, &first) ||
+        !readPushedNumber(ip[1], vp, vs, &second)) {
       PLT_PLAIN();
     }
     unsigned le = offs[depth - 1];
@@ -871,13 +914,8 @@ class Run {
     }
     if (!stores) {
       top = le + putNumber(sb + le, result);
-    } else if (store.opcode == kOpPopDouble) {
-      const double value = result.isLong ? result.whole : result.real;
-      std::memcpy(vp[store.block] + store.operand, &value, 8);
-      top = le;
-      --depth;
     } else {
-      std::memcpy(vp[store.block] + store.operand, &result.whole, 4);
+      storeNumber(store, vp, result);
       top = le;
       --depth;
     }
@@ -889,24 +927,49 @@ class Run {
     ip += more + 1;
     PLT_DISPATCH();
   }
+  pushTripleOperate: {
+    // u, w and v pushed, u op (w op v) pushed in their place; or the result goes straight to the
+    // variable of the popl|popd that follows (a long only to popl). The pushes must fit as they would.
+    const bool stores = ip->target != 0;
+    const unsigned more = stores ? 5 : 4;
+    const DecodedInstruction& store = ip[5];  // the end entry at worst when not storing
+    Number first{}, second{}, third{}, partial{}, result{};
+    if (remaining < more || top + pushedSize(ip[0]) + pushedSize(ip[1]) + pushedSize(ip[2]) > room ||
+        (stores && storedEnd(store) > vs[store.block]) || !readPushedNumber(ip[0], vp, vs, &first) ||
+        !readPushedNumber(ip[1], vp, vs, &second) || !readPushedNumber(ip[2], vp, vs, &third) ||
+        !operateNumbers(ip[3].operand, second, third, &partial) || !operateNumbers(ip[4].operand, first, partial, &result) ||
+        (stores && store.opcode == kOpPopLong && !result.isLong)) {
+      PLT_PLAIN();
+    }
+    if (stores) {
+      storeNumber(store, vp, result);
+    } else {
+      const unsigned size = putNumber(sb + top, result);
+      PLT_PUSHED(size);
+    }
+    pushKind = third.isLong ? kPushKindLong : WORD{kOpPushDouble};
+    if ((ip[0].flags == kFlagImmediate && first.isLong) || (ip[1].flags == kFlagImmediate && second.isLong) ||
+        (ip[2].flags == kFlagImmediate && third.isLong)) {
+      immediate = true;
+    }
+    remaining -= more;
+    ip += more + 1;
+    PLT_DISPATCH();
+  }
   pushOperateStore: {
     // v the right operand of the top entry; the result goes straight to w (a long only to popl).
     const DecodedInstruction& store = ip[2];
-    const DWORD storeEnd = store.operand + (store.opcode == kOpPopDouble ? 8u : 4u);
     Number pushed{}, left{}, result{};
-    if (remaining < 2 || depth <= floor || top + pushedSize(*ip) > room || storeEnd > vs[store.block] ||
+    if (remaining < 2 || depth <= floor || top + pushedSize(*ip) > room || storedEnd(store) > vs[store.block] ||
         !readPushedNumber(*ip, vp, vs, &pushed)) {
       PLT_PLAIN();
     }
     unsigned le = offs[depth - 1];
-    if (!readNumber(sb + le, &left) || !operateNumbers(ip[1].operand, left, pushed, &result)) PLT_PLAIN();
-    if (store.opcode == kOpPopDouble) {
-      const double value = result.isLong ? result.whole : result.real;
-      std::memcpy(vp[store.block] + store.operand, &value, 8);
-    } else {
-      if (!result.isLong) PLT_PLAIN();
-      std::memcpy(vp[store.block] + store.operand, &result.whole, 4);
+    if (!readNumber(sb + le, &left) || !operateNumbers(ip[1].operand, left, pushed, &result) ||
+        (store.opcode == kOpPopLong && !result.isLong)) {
+      PLT_PLAIN();
     }
+    storeNumber(store, vp, result);
     top = le;
     --depth;
     pushKind = pushed.isLong ? kPushKindLong : WORD{kOpPushDouble};

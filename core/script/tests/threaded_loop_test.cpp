@@ -71,6 +71,14 @@ const CountCase kCountCases[] = {
      "  pushl #10\n  pushl #3\n  pushl #2\n  popl v\n  pushl v\n  op mul\n  op sub\n  popl v\n  end", 9, 1, 4},
     {"pushes ending in a return", "  pushl #7\n  pushi 5\n  ret\n  nop\n  popl v\n  end", 5, 1, 7},
     {"pushes ending in a jump", "  pushl #9\n  pushl #8\n  jmp over\n  nop\nover:\n  popl v\n  popl v\n  end", 6, 1, 9},
+    {"pushes ending in a jump to pops taking them all",
+     "  pushl #1\n  pushl #2\n  pushl #3\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  popl v\n  end", 8, 1, 1},
+    {"pushes and an operator ending in a jump to pops leaving one",
+     "  pushl #7\n  pushl #5\n  pushl #4\n  pushl #3\n  op sub\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n"
+     "  pushl v\n  op add\n  popl v\n  end",
+     12, 1, 12},
+    {"pushes ending in a jump to more pops than they push",
+     "  pushl #1\n  pushl #2\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  popl v\n  end", 7, 1, -1},
     {"pushes ending in a return to a wild index", "  pushl #7\n  pushi 999\n  ret", 3, 0, 0},
     {"a text appended and measured",
      "  pushs =\"ab\"\n  pops t\n  pushs t\n  pushs =\"cde\"\n  op join\n  pops t\n  pushs t\n  call LEN\n  popl v\n  end",
@@ -146,15 +154,18 @@ TEST_F(ThreadedLoopTest, OperatorsGiveWhatTheOperatorFunctionGives) {
   }
 }
 
+// The arithmetic operators, and the pushes of a variable (in the libraries' data: real 0.5,
+// whole -3) or an immediate that the operator groups take.
+const WORD kArithmetic[] = {kOperAdd, kOperSubtract, kOperMultiply, kOperDivide};
+const struct {
+  const char* push;
+  Value value;
+} kPushed[] = {{"pushd real", realValue(0.5)}, {"pushl whole", longValue(-3)}, {"pushl #2", longValue(2)}};
+
 // A variable pushed as the right operand of the top entry, whose result is the right operand of
 // the entry below, and two variables pushed under two operators (x + i * 0.5): what the operators
 // give one after the other.
 TEST_F(ThreadedLoopTest, OperatorPairsOnAPushedVariableGiveWhatTheOperatorFunctionGives) {
-  const WORD kArithmetic[] = {kOperAdd, kOperSubtract, kOperMultiply, kOperDivide};
-  const struct {
-    const char* push;
-    Value value;
-  } kPushed[] = {{"pushd real", realValue(0.5)}, {"pushl whole", longValue(-3)}, {"pushl #2", longValue(2)}};
   std::string source = ".data\n  real: double 0.5\n  whole: long -3\n.vars\n  v: long\n";
   auto procedure = [](size_t p, WORD first, WORD second) {
     return "P" + std::to_string(p) + "_" + std::to_string(first) + "_" + std::to_string(second);
@@ -219,15 +230,57 @@ TEST_F(ThreadedLoopTest, OperatorPairsOnAPushedVariableGiveWhatTheOperatorFuncti
   }
 }
 
+// Three variables pushed under two operators (x + i * 0.5 with x a variable too): what the
+// operators give one after the other, the result pushed or stored.
+TEST_F(ThreadedLoopTest, ThreeVariablesUnderTwoOperatorsGiveWhatTheOperatorFunctionGives) {
+  std::string source = ".data\n  real: double 0.5\n  whole: long -3\n.vars\n  d: double\n";
+  auto procedure = [](size_t p, size_t q, size_t r, WORD first, WORD second, bool stored) {
+    return std::string(stored ? "S" : "T") + std::to_string(p) + std::to_string(q) + std::to_string(r) + "_" +
+           std::to_string(first) + "_" + std::to_string(second);
+  };
+  const size_t n = std::size(kPushed);
+  for (size_t p = 0; p < n; ++p) {
+    for (size_t q = 0; q < n; ++q) {
+      for (size_t r = 0; r < n; ++r) {
+        for (WORD first : kArithmetic) {
+          for (WORD second : kArithmetic) {
+            std::string body = std::string(" 0\n  ") + kPushed[p].push + "\n  " + kPushed[q].push + "\n  " +
+                               kPushed[r].push + "\n  op " + kOperatorNames[first - kFirstOperator] + "\n  op " +
+                               kOperatorNames[second - kFirstOperator] + "\n";
+            source += ".proc " + procedure(p, q, r, first, second, false) + body + "  end\n";
+            source += ".proc " + procedure(p, q, r, first, second, true) + body + "  popd d\n  pushd d\n  end\n";
+          }
+        }
+      }
+    }
+  }
+  std::string path = library("TRIPLES.PLX", source);
+  for (size_t p = 0; p < n; ++p) {
+    for (size_t q = 0; q < n; ++q) {
+      for (size_t r = 0; r < n; ++r) {
+        for (WORD first : kArithmetic) {
+          for (WORD second : kArithmetic) {
+            Value expected = applied(second, kPushed[p].value, applied(first, kPushed[q].value, kPushed[r].value));
+            std::string what = std::string(kPushed[p].push) + ", " + kPushed[q].push + ", " + kPushed[r].push + " " +
+                               kOperatorNames[first - kFirstOperator] + " " + kOperatorNames[second - kFirstOperator];
+            std::vector<Value> left = call(path, procedure(p, q, r, first, second, false).c_str());
+            ASSERT_EQ(left.size(), 2u) << what;
+            EXPECT_TRUE(sameValue(left[1], expected)) << what;
+            left = call(path, procedure(p, q, r, first, second, true).c_str());
+            ASSERT_EQ(left.size(), 2u) << what << " stored";
+            EXPECT_TRUE(sameValue(left[1], realValue(expected.type == kTypeLong ? expected.number : expected.real)))
+                << what << " stored";
+          }
+        }
+      }
+    }
+  }
+}
+
 // A variable pushed as the right operand of the top entry, the result stored (x# = x# + y), and
 // the same with two variables pushed under two operators (x# = x# - 1 * y): what the operators
 // give, as popd and popl store it.
 TEST_F(ThreadedLoopTest, AnOperatorOnAPushedVariableStoredGivesWhatTheOperatorFunctionGives) {
-  const WORD kArithmetic[] = {kOperAdd, kOperSubtract, kOperMultiply, kOperDivide};
-  const struct {
-    const char* push;
-    Value value;
-  } kPushed[] = {{"pushd real", realValue(0.5)}, {"pushl whole", longValue(-3)}, {"pushl #2", longValue(2)}};
   std::string source = ".data\n  real: double 0.5\n  whole: long -3\n.vars\n  v: long\n  d: double\n";
   auto procedure = [](size_t p, WORD code, bool real) {
     return std::string(real ? "D" : "L") + std::to_string(p) + "_" + std::to_string(code);
