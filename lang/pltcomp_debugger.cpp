@@ -148,6 +148,11 @@ void showVariables(HWND window, const Session& s) {
 
 void showStatus(HWND window, const std::string& text) { SetWindowText(GetDlgItem(window, kDebugStatus), text.c_str()); }
 
+// A message to the player's main window, when there is one.
+void tellPlayer(UINT message, LPARAM lParam) {
+  if (HWND player = FindWindow(kPlayerClass, nullptr)) PostMessage(player, message, 0, lParam);
+}
+
 // The run goes on: to the next line (Step) or the next mark (Go).
 void release(HWND window, Session& s, bool stepping) {
   s.stepping = stepping;
@@ -156,7 +161,7 @@ void release(HWND window, Session& s, bool stepping) {
   s.stoppedAt = 0;
   showSource(window, s);
   showStatus(window, "Running");
-  PostMessage(FindWindow(kPlayerClass, nullptr), kPlayerTrace, 0, MAKELONG(0, stepping ? kTraceStep : kTraceBreak));
+  tellPlayer(kPlayerTrace, MAKELONG(0, stepping ? kTraceStep : kTraceBreak));
 }
 
 void toggleMark(HWND window, Session& s) {
@@ -189,7 +194,7 @@ LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
       return 0;
     }
     case kWaiting:
-      PostMessage(FindWindow(kPlayerClass, nullptr), kPlayerRelease, 0, 0);
+      tellPlayer(kPlayerRelease, 0);
       return 0;
     case kRunEnded:
       if (s.stoppedAt == 0) showStatus(window, "Ended");

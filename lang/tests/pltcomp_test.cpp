@@ -576,4 +576,24 @@ TEST_F(CompilerProgramTest, AnErrorNamesFileLineAndColumnAndRemovesTheOldLibrary
   EXPECT_NE(std::system(command.c_str()), 0);
 }
 
+// With /D the program runs the player on the form under its debugger window and ends when the
+// player does: with the player's exit code 1 when the form is missing, else when it is asked to.
+TEST_F(CompilerProgramTest, DebugSwitchRunsThePlayerOnTheFormInTheSameProgram) {
+  const char* build = std::getenv("PELTRA_BUILD_DIR");
+  std::filesystem::path form = std::filesystem::path(build ? build : ".") / "examples/forms/OBJECTS.PLT";
+  if (!std::filesystem::exists(form)) GTEST_SKIP() << "example not built";
+  std::filesystem::copy_file(form, dir_ / "OBJECTS.PLT");
+  const char* headless = "PELTRA_DISPLAY=headless PELTRA_EXIT_AFTER=1500 PELTRA_SCREENSHOT=shot.png ";
+  std::string script = "SUB Main(event)\n  SetTitle \"loaded\"\nEND SUB\n";
+  std::ofstream(dir_ / "OBJECTS.PLS") << script;
+  std::string command = "cd '" + dir_.string() + "' && " + headless + "'" + program_ + "' OBJECTS.PLS /D 2> errors.txt";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "OBJECTS.PLX"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "shot.png")) << "the player's session ran and ended";
+  command = "cd '" + dir_.string() + "' && " + headless + "'" + program_ + "' OBJECTS.PLS /D NOFORM.PLT 2> errors.txt";
+  status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the player's message for a missing form, then its exit code";
+}
+
 }  // namespace
