@@ -31,8 +31,14 @@ class DbaseFormTest : public RunningFormTest {
  protected:
   void SetUp() override {
     RunningFormTest::SetUp();
+    savedIntl_ = task().intl;
     task().intl.bytes[intl_field::kDateOrder] = 1;  // day-month-year
     task().intl.bytes[intl_field::kDateSeparator] = '.';
+  }
+  // The task's settings outlive the test: later tests of the process see the dates as before.
+  void TearDown() override {
+    task().intl = savedIntl_;
+    RunningFormTest::TearDown();
   }
 
   // R:\PEOPLE.DBF: NAME C10, BORN D8, AMOUNT N5.2, NOTE M10 and the records below; those marked
@@ -70,6 +76,8 @@ class DbaseFormTest : public RunningFormTest {
     DBFCLOSE(dbf);
     return result == 0 ? std::string(record + offset, width) : "(no record)";
   }
+
+  IntlRecord savedIntl_;
 };
 
 // Eight records: 1 and 2 deleted, 7 deleted, 8 the last active one.
