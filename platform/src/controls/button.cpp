@@ -1,7 +1,6 @@
 // BUTTON: push buttons, check boxes, radio buttons, 3-state boxes, group boxes and owner-drawn
 // buttons, drawn as Windows 3.1 drew them.
-#include <map>
-
+#include "controls/control_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -19,10 +18,7 @@ struct ButtonState {
   bool spaceDown = false;
 };
 
-std::map<HWND, ButtonState>& States() {
-  static std::map<HWND, ButtonState> states;
-  return states;
-}
+ButtonState& State(HWND hwnd) { return StateOf<ButtonState>(hwnd); }
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 0x0F); }
 
@@ -37,7 +33,7 @@ void Redraw(HWND hwnd) {
 }
 
 void PaintOwnerDraw(HWND hwnd, HDC hdc, UINT action) {
-  const ButtonState& s = States()[hwnd];
+  const ButtonState& s = State(hwnd);
   DRAWITEMSTRUCT dis{};
   dis.CtlType = ODT_BUTTON;
   dis.CtlID = ControlId(hwnd);
@@ -139,7 +135,7 @@ void PaintGroup(HWND hwnd, HDC hdc, const RECT& rc, const std::string& text) {
 }
 
 void Paint(HWND hwnd, HDC hdc) {
-  const ButtonState& s = States()[hwnd];
+  const ButtonState& s = State(hwnd);
   RECT rc;
   GetClientRect(hwnd, &rc);
   HGDIOBJ oldFont = SelectFont(hwnd, hdc);
@@ -154,7 +150,7 @@ void Paint(HWND hwnd, HDC hdc) {
 }
 
 void SetHighlight(HWND hwnd, bool on) {
-  ButtonState& s = States()[hwnd];
+  ButtonState& s = State(hwnd);
   if (s.highlighted == on) return;
   s.highlighted = on;
   if (Kind(hwnd) == BS_USERBUTTON) Notify(hwnd, on ? BN_HILITE : BN_UNHILITE);
@@ -165,7 +161,7 @@ void SetCheck(HWND hwnd, WORD check) {
   int k = Kind(hwnd);
   if (!IsCheckKind(k) && !IsRadioKind(k)) return;
   if (k != BS_3STATE && k != BS_AUTO3STATE && check > 1) check = 1;
-  ButtonState& s = States()[hwnd];
+  ButtonState& s = State(hwnd);
   if (s.check == check) return;
   s.check = check;
   Redraw(hwnd);
@@ -193,11 +189,10 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   int k = Kind(hwnd);
   switch (message) {
     case WM_CREATE:
-      States()[hwnd] = ButtonState{};
+      State(hwnd) = ButtonState{};
       return 0;
     case WM_NCDESTROY:
-      States().erase(hwnd);
-      ForgetWindow(hwnd);
+      DropState(hwnd);
       break;
     case WM_NCHITTEST:
       if (k == BS_GROUPBOX) return HTTRANSPARENT;
@@ -221,11 +216,11 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case WM_SETFOCUS:
-      States()[hwnd].focused = true;
+      State(hwnd).focused = true;
       Redraw(hwnd);
       return 0;
     case WM_KILLFOCUS: {
-      ButtonState& s = States()[hwnd];
+      ButtonState& s = State(hwnd);
       s.focused = false;
       s.spaceDown = false;
       if (s.highlighted && !s.tracking) SetHighlight(hwnd, false);
@@ -243,18 +238,18 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetCapture(hwnd);
       if (GetFocus() != hwnd) SetFocus(hwnd);
       if (!IsWindow(hwnd)) return 0;
-      States()[hwnd].tracking = true;
+      State(hwnd).tracking = true;
       SetHighlight(hwnd, true);
       return 0;
     case WM_MOUSEMOVE:
-      if (States()[hwnd].tracking) {
+      if (State(hwnd).tracking) {
         RECT rc;
         GetClientRect(hwnd, &rc);
         SetHighlight(hwnd, PtIn(rc, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))));
       }
       return 0;
     case WM_LBUTTONUP: {
-      ButtonState& s = States()[hwnd];
+      ButtonState& s = State(hwnd);
       if (!s.tracking) return 0;
       s.tracking = false;
       bool click = s.highlighted;
@@ -264,22 +259,22 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CANCELMODE:
-      if (States()[hwnd].tracking) {
-        States()[hwnd].tracking = false;
+      if (State(hwnd).tracking) {
+        State(hwnd).tracking = false;
         ReleaseCapture();
         SetHighlight(hwnd, false);
       }
       return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && k != BS_GROUPBOX) {
-        States()[hwnd].spaceDown = true;
+        State(hwnd).spaceDown = true;
         SetHighlight(hwnd, true);
         return 0;
       }
       break;
     case WM_KEYUP:
-      if (wParam == VK_SPACE && States()[hwnd].spaceDown) {
-        States()[hwnd].spaceDown = false;
+      if (wParam == VK_SPACE && State(hwnd).spaceDown) {
+        State(hwnd).spaceDown = false;
         SetHighlight(hwnd, false);
         ClickButton(hwnd);
         return 0;
@@ -288,14 +283,14 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       // Plus and minus check and uncheck a check box, as in Windows 3.1.
       if ((wParam == '+' || wParam == '=') && (k == BS_AUTOCHECKBOX || k == BS_AUTO3STATE)) {
-        if (States()[hwnd].check != 1) {
+        if (State(hwnd).check != 1) {
           SetCheck(hwnd, 1);
           Notify(hwnd, BN_CLICKED);
         }
         return 0;
       }
       if (wParam == '-' && (k == BS_AUTOCHECKBOX || k == BS_AUTO3STATE)) {
-        if (States()[hwnd].check != 0) {
+        if (State(hwnd).check != 0) {
           SetCheck(hwnd, 0);
           Notify(hwnd, BN_CLICKED);
         }
@@ -303,12 +298,12 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case BM_GETCHECK:
-      return (IsCheckKind(k) || IsRadioKind(k)) ? States()[hwnd].check : 0;
+      return (IsCheckKind(k) || IsRadioKind(k)) ? State(hwnd).check : 0;
     case BM_SETCHECK:
       SetCheck(hwnd, static_cast<WORD>(wParam));
       return 0;
     case BM_GETSTATE: {
-      const ButtonState& s = States()[hwnd];
+      const ButtonState& s = State(hwnd);
       return s.check | (s.highlighted ? kHighlighted : 0) | (s.focused ? kFocused : 0);
     }
     case BM_SETSTATE:
@@ -331,10 +326,10 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void ClickButton(HWND hwnd) {
   switch (Kind(hwnd)) {
     case BS_AUTOCHECKBOX:
-      SetCheck(hwnd, States()[hwnd].check ? 0 : 1);
+      SetCheck(hwnd, State(hwnd).check ? 0 : 1);
       break;
     case BS_AUTO3STATE:
-      SetCheck(hwnd, static_cast<WORD>((States()[hwnd].check + 1) % 3));
+      SetCheck(hwnd, static_cast<WORD>((State(hwnd).check + 1) % 3));
       break;
     case BS_AUTORADIOBUTTON:
       CheckInGroup(hwnd);

@@ -2,8 +2,7 @@
 // the drop-down list) and a LISTBOX, a child for the simple style and a popup for the others.
 // CB_ messages go to the two parts; their notifications come back as CBN_ codes.
 #include <algorithm>
-#include <map>
-
+#include "controls/control_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -26,29 +25,29 @@ struct ComboState {
   int dropHeight = 100;
 };
 
-std::map<HWND, ComboState>& States() {
-  static std::map<HWND, ComboState> states;
-  return states;
-}
+ComboState& State(HWND hwnd) { return StateOf<ComboState>(hwnd); }
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 3); }
 
 // The combo box that a part (its edit field or its list) belongs to.
 HWND ComboOf(HWND part) {
-  for (const auto& [combo, s] : States())
-    if (s.edit == part || s.list == part) return combo;
+  // The edit field is the combo's child; the drop-down list names the combo as its notify target.
+  for (HWND combo : {GetParent(part), NotifyTarget(part)}) {
+    const ComboState* s = FindState<ComboState>(combo);
+    if (s != nullptr && (s->edit == part || s->list == part)) return combo;
+  }
   return 0;
 }
 
 RECT ButtonRect(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
-  const ComboState& s = States()[hwnd];
+  const ComboState& s = State(hwnd);
   return MakeRect(rc.right - GetSystemMetrics(SM_CXVSCROLL), 0, rc.right, s.editHeight);
 }
 
 LRESULT List(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return SendMessage(States()[hwnd].list, message, wParam, lParam);
+  return SendMessage(State(hwnd).list, message, wParam, lParam);
 }
 
 std::string ItemText(HWND hwnd, int index) {
@@ -62,13 +61,13 @@ std::string ItemText(HWND hwnd, int index) {
 
 // Shows the list's selection in the edit field (selected there) or the drop-down list's display.
 void ShowSelection(HWND hwnd) {
-  ComboState& s = States()[hwnd];
+  ComboState& s = State(hwnd);
   int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
   if (s.edit) {
     s.settingText = true;
     SetWindowText(s.edit, sel >= 0 ? ItemText(hwnd, sel).c_str() : "");
     SendMessage(s.edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-    if (States().count(hwnd)) States()[hwnd].settingText = false;
+    if (ComboState* kept = FindState<ComboState>(hwnd)) kept->settingText = false;
   }
   InvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -84,20 +83,20 @@ void SelectByKeyboard(HWND hwnd, int index) {
 }
 
 void Drop(HWND hwnd) {
-  ComboState& s = States()[hwnd];
+  ComboState& s = State(hwnd);
   if (Kind(hwnd) == CBS_SIMPLE || s.dropped) return;
   Notify(hwnd, CBN_DROPDOWN);
   if (!IsWindow(hwnd)) return;
   RECT wr;
   GetWindowRect(hwnd, &wr);
-  States()[hwnd].dropped = true;
+  State(hwnd).dropped = true;
   SetWindowPos(s.list, HWND_TOP, wr.left, wr.bottom, wr.right - wr.left, s.dropHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   UpdateWindow(s.list);
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 void CloseUp(HWND hwnd, bool accept) {
-  ComboState& s = States()[hwnd];
+  ComboState& s = State(hwnd);
   if (!s.dropped) return;
   s.dropped = false;
   ShowWindow(s.list, SW_HIDE);
@@ -109,7 +108,7 @@ void CloseUp(HWND hwnd, bool accept) {
 
 // Keys common to the edit field and the drop-down list: true when the combo box used the key.
 bool ComboKey(HWND hwnd, UINT message, WPARAM key) {
-  ComboState& s = States()[hwnd];
+  ComboState& s = State(hwnd);
   bool alt = message == WM_SYSKEYDOWN;
   if (key == VK_F4 || (alt && (key == VK_DOWN || key == VK_UP))) {
     if (Kind(hwnd) == CBS_SIMPLE) return false;
@@ -137,12 +136,12 @@ bool ComboKey(HWND hwnd, UINT message, WPARAM key) {
 
 LRESULT EditSubclass(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND combo = ComboOf(edit);
-  LONG proc = combo ? States()[combo].editProc : 0;
+  LONG proc = combo ? State(combo).editProc : 0;
   if (combo) {
     if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && ComboKey(combo, message, wParam)) return 0;
     if (message == WM_GETDLGCODE) {
       LRESULT code = CallWindowProc(LongToWndProc(proc), edit, message, wParam, lParam);
-      return States()[combo].dropped ? code | DLGC_WANTALLKEYS : code;
+      return State(combo).dropped ? code | DLGC_WANTALLKEYS : code;
     }
   }
   return CallWindowProc(LongToWndProc(proc), edit, message, wParam, lParam);
@@ -150,7 +149,7 @@ LRESULT EditSubclass(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT ListSubclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND combo = ComboOf(list);
-  LONG proc = combo ? States()[combo].listProc : 0;
+  LONG proc = combo ? State(combo).listProc : 0;
   if (combo && Kind(combo) != CBS_SIMPLE) {
     if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
     if (message == WM_LBUTTONUP) {
@@ -197,7 +196,7 @@ LRESULT ForwardOwnerDraw(HWND hwnd, UINT message, LPARAM lParam) {
 }
 
 void Create(HWND hwnd, const CREATESTRUCT* cs) {
-  ComboState& s = States()[hwnd];
+  ComboState& s = State(hwnd);
   s = ComboState{};
   DWORD style = Style(hwnd);
   s.editHeight = LineHeight(hwnd) + 6;
@@ -208,8 +207,8 @@ void Create(HWND hwnd, const CREATESTRUCT* cs) {
     DWORD es = WS_CHILD | WS_VISIBLE | WS_BORDER | ((style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
     int ew = Kind(hwnd) == CBS_SIMPLE ? width : width - GetSystemMetrics(SM_CXVSCROLL);
     HWND edit = CreateWindow("EDIT", "", es, 0, 0, ew, s.editHeight, hwnd, kEditId, inst, nullptr);
-    States()[hwnd].edit = edit;
-    States()[hwnd].editProc = SetWindowLong(edit, GWL_WNDPROC, WndProcToLong(EditSubclass));
+    State(hwnd).edit = edit;
+    State(hwnd).editProc = SetWindowLong(edit, GWL_WNDPROC, WndProcToLong(EditSubclass));
   }
   DWORD ls = WS_VSCROLL | WS_BORDER | LBS_NOTIFY | (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) |
              ((style & CBS_SORT) ? LBS_SORT : 0) | ((style & CBS_HASSTRINGS) ? LBS_HASSTRINGS : 0) |
@@ -219,12 +218,12 @@ void Create(HWND hwnd, const CREATESTRUCT* cs) {
     list = CreateWindow("LISTBOX", "", ls | WS_CHILD | WS_VISIBLE, 0, s.editHeight, width, cs->cy - s.editHeight,
                         hwnd, kListId, inst, nullptr);
   else
-    list = CreateWindow("LISTBOX", "", ls | WS_POPUP, 0, 0, width, States()[hwnd].dropHeight, hwnd, 0, inst, nullptr);
-  States()[hwnd].list = list;
+    list = CreateWindow("LISTBOX", "", ls | WS_POPUP, 0, 0, width, State(hwnd).dropHeight, hwnd, 0, inst, nullptr);
+  State(hwnd).list = list;
   SetNotifyTarget(list, hwnd);
-  States()[hwnd].listProc = SetWindowLong(list, GWL_WNDPROC, WndProcToLong(ListSubclass));
+  State(hwnd).listProc = SetWindowLong(list, GWL_WNDPROC, WndProcToLong(ListSubclass));
   if (Kind(hwnd) != CBS_SIMPLE)
-    SetWindowPos(hwnd, 0, 0, 0, width, States()[hwnd].editHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, 0, 0, 0, width, State(hwnd).editHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void DrawDropButton(HWND hwnd, HDC hdc) {
@@ -232,7 +231,7 @@ void DrawDropButton(HWND hwnd, HDC hdc) {
   FillSys(hdc, b, COLOR_BTNFACE);
   FrameSys(hdc, b, COLOR_WINDOWFRAME);
   RECT in = MakeRect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1);
-  DrawRaised(hdc, in, States()[hwnd].dropped);
+  DrawRaised(hdc, in, State(hwnd).dropped);
   int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2 - 1;
   HBRUSH text = PltSysColorBrush(COLOR_BTNTEXT);
   for (int row = 0; row < 4; ++row) {
@@ -244,7 +243,7 @@ void DrawDropButton(HWND hwnd, HDC hdc) {
 }
 
 void Paint(HWND hwnd, HDC hdc) {
-  ComboState& s = States()[hwnd];
+  ComboState& s = State(hwnd);
   if (Kind(hwnd) == CBS_SIMPLE) return;
   DrawDropButton(hwnd, hdc);
   if (Kind(hwnd) != CBS_DROPDOWNLIST) return;
@@ -280,7 +279,7 @@ void Paint(HWND hwnd, HDC hdc) {
 }
 
 void PartCommand(HWND hwnd, WPARAM, LPARAM lParam) {
-  ComboState& s = States()[hwnd];
+  ComboState& s = State(hwnd);
   HWND from = static_cast<HWND>(LOWORD(lParam));
   int code = static_cast<int16_t>(HIWORD(lParam));
   if (from == s.list) {
@@ -317,16 +316,15 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return 0;
     case WM_DESTROY: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       if (s.list && Kind(hwnd) != CBS_SIMPLE) DestroyWindow(s.list);
       break;
     }
     case WM_NCDESTROY:
-      States().erase(hwnd);
-      ForgetWindow(hwnd);
+      DropState(hwnd);
       break;
     case WM_SETFONT: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       SetFont(hwnd, static_cast<HFONT>(wParam));
       if (s.edit) SendMessage(s.edit, WM_SETFONT, wParam, lParam);
       SendMessage(s.list, WM_SETFONT, wParam, lParam);
@@ -344,9 +342,9 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (States()[hwnd].dropped ? DLGC_WANTALLKEYS : 0);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (State(hwnd).dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       if (s.edit) {
         SetFocus(s.edit);
         SendMessage(s.edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
@@ -358,7 +356,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KILLFOCUS: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       if (s.edit) return 0;
       s.focused = false;
       CloseUp(hwnd, true);
@@ -368,7 +366,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_ENABLE: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       if (s.edit) EnableWindow(s.edit, static_cast<BOOL>(wParam));
       EnableWindow(s.list, static_cast<BOOL>(wParam));
       InvalidateRect(hwnd, nullptr, FALSE);
@@ -376,7 +374,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       int x = static_cast<int16_t>(LOWORD(lParam)), y = static_cast<int16_t>(HIWORD(lParam));
       if (Kind(hwnd) == CBS_SIMPLE) return 0;
       bool onButton = PtIn(ButtonRect(hwnd), x, y);
@@ -384,7 +382,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HWND focus = s.edit ? s.edit : hwnd;
       if (GetFocus() != focus) SetFocus(focus);
       if (!IsWindow(hwnd)) return 0;
-      if (States()[hwnd].dropped) CloseUp(hwnd, true);
+      if (State(hwnd).dropped) CloseUp(hwnd, true);
       else Drop(hwnd);
       return 0;
     }
@@ -415,7 +413,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return parent ? SendMessage(parent, WM_CTLCOLOR, wParam, MAKELPARAM(hwnd, HIWORD(lParam))) : 0;
     }
     case WM_SETTEXT: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       if (s.edit) return SendMessage(s.edit, WM_SETTEXT, wParam, lParam);
       int found = static_cast<int>(List(hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam));
       if (found < 0) return CB_ERR;
@@ -425,7 +423,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       if (s.edit) return SendMessage(s.edit, message, wParam, lParam);
       int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
       std::string text = sel >= 0 ? ItemText(hwnd, sel) : "";
@@ -465,15 +463,15 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case CB_GETEDITSEL: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       return s.edit ? SendMessage(s.edit, EM_GETSEL, 0, 0) : CB_ERR;
     }
     case CB_SETEDITSEL: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       return s.edit ? (SendMessage(s.edit, EM_SETSEL, 0, lParam), TRUE) : CB_ERR;
     }
     case CB_LIMITTEXT: {
-      ComboState& s = States()[hwnd];
+      ComboState& s = State(hwnd);
       return s.edit ? (SendMessage(s.edit, EM_LIMITTEXT, wParam, 0), TRUE) : CB_ERR;
     }
     case CB_SHOWDROPDOWN:
@@ -481,21 +479,21 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       else CloseUp(hwnd, false);
       return TRUE;
     case CB_GETDROPPEDSTATE:
-      return States()[hwnd].dropped;
+      return State(hwnd).dropped;
     case CB_GETDROPPEDCONTROLRECT: {
       if (!lParam) return CB_ERR;
       RECT wr;
       GetWindowRect(hwnd, &wr);
-      const ComboState& s = States()[hwnd];
+      const ComboState& s = State(hwnd);
       *reinterpret_cast<RECT*>(lParam) =
           Kind(hwnd) == CBS_SIMPLE ? wr : MakeRect(wr.left, wr.top, wr.right, wr.bottom + s.dropHeight);
       return CB_OKAY;
     }
     case CB_SETEXTENDEDUI:
-      States()[hwnd].extendedUI = wParam != 0;
+      State(hwnd).extendedUI = wParam != 0;
       return CB_OKAY;
     case CB_GETEXTENDEDUI:
-      return States()[hwnd].extendedUI;
+      return State(hwnd).extendedUI;
     default:
       break;
   }

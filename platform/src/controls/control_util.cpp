@@ -1,16 +1,11 @@
 // Helpers shared by the standard controls, and the registration of their classes.
 #include "controls/control_util.h"
 
-#include <map>
+#include "user/user_internal.h"
 
 namespace controls {
 
 namespace {
-
-std::map<HWND, HFONT>& Fonts() {
-  static std::map<HWND, HFONT> fonts;
-  return fonts;
-}
 
 void RegisterAll() {
   RegisterButton();
@@ -28,19 +23,13 @@ const bool kRegistered = (PltAddSystemClassInit(RegisterAll), true);
 WORD ControlId(HWND hwnd) { return static_cast<WORD>(GetWindowWord(hwnd, GWW_ID)); }
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
-std::map<HWND, HWND>& Targets() {
-  static std::map<HWND, HWND> targets;
-  return targets;
-}
-
 void SetNotifyTarget(HWND hwnd, HWND target) {
-  if (target) Targets()[hwnd] = target;
-  else Targets().erase(hwnd);
+  if (user::Window* w = user::W(hwnd)) w->notifyTarget = target;
 }
 
 HWND NotifyTarget(HWND hwnd) {
-  auto it = Targets().find(hwnd);
-  return it != Targets().end() ? it->second : GetParent(hwnd);
+  const user::Window* w = user::W(hwnd);
+  return w != nullptr && w->notifyTarget != 0 ? w->notifyTarget : GetParent(hwnd);
 }
 
 LRESULT Notify(HWND hwnd, int code) {
@@ -56,14 +45,12 @@ HBRUSH ControlBrush(HWND hwnd, HDC hdc, int type) {
   return static_cast<HBRUSH>(DefWindowProc(hwnd, WM_CTLCOLOR, hdc, MAKELPARAM(hwnd, type)));
 }
 
-void SetFont(HWND hwnd, HFONT font) { Fonts()[hwnd] = font; }
-HFONT Font(HWND hwnd) {
-  auto it = Fonts().find(hwnd);
-  return it == Fonts().end() ? 0 : it->second;
+void SetFont(HWND hwnd, HFONT font) {
+  if (user::Window* w = user::W(hwnd)) w->controlFont = font;
 }
-void ForgetWindow(HWND hwnd) {
-  Fonts().erase(hwnd);
-  Targets().erase(hwnd);
+HFONT Font(HWND hwnd) {
+  const user::Window* w = user::W(hwnd);
+  return w != nullptr ? w->controlFont : 0;
 }
 
 bool HandleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

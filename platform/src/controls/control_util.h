@@ -24,7 +24,6 @@ HBRUSH ControlBrush(HWND hwnd, HDC hdc, int type);
 // The font set with WM_SETFONT (0: the system font) and its selection into a DC.
 void SetFont(HWND hwnd, HFONT font);
 HFONT Font(HWND hwnd);
-void ForgetWindow(HWND hwnd);  // drops the font record on WM_NCDESTROY
 // Answers WM_SETFONT / WM_GETFONT for any control (TRUE when the message was one of them).
 bool HandleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 HGDIOBJ SelectFont(HWND hwnd, HDC hdc);

@@ -3,9 +3,9 @@
 // Undo swaps the text with the one before the last change, so a second undo redoes it.
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <vector>
 
+#include "controls/control_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -41,10 +41,7 @@ struct EditState {
   DWORD scrollBars = 0;
 };
 
-std::map<HWND, EditState>& States() {
-  static std::map<HWND, EditState> states;
-  return states;
-}
+EditState& State(HWND hwnd) { return StateOf<EditState>(hwnd); }
 
 bool Multi(HWND hwnd) { return Style(hwnd) & ES_MULTILINE; }
 size_t SelStart(const EditState& s) { return std::min(s.anchor, s.caret); }
@@ -185,7 +182,7 @@ void ShowCaretPosition(HWND hwnd, EditState& s) {
 
 void Refresh(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, TRUE);
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   ShowCaretPosition(hwnd, s);
   PlaceCaret(hwnd, s);
 }
@@ -225,7 +222,7 @@ void Changed(HWND hwnd) {
 // Replaces the selection with text (case-converted, cut at a line break in a single-line control,
 // cut at the limit); EN_MAXTEXT when something did not fit. Answers whether the text changed.
 bool ReplaceSelection(HWND hwnd, std::string insert) {
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   DWORD style = Style(hwnd);
   if (!Multi(hwnd)) {
     size_t brk = insert.find_first_of("\r\n");
@@ -263,7 +260,7 @@ bool ReplaceSelection(HWND hwnd, std::string insert) {
 bool ReadOnly(HWND hwnd) { return Style(hwnd) & ES_READONLY; }
 
 void SetSelection(HWND hwnd, size_t anchor, size_t caret) {
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   s.anchor = std::min(anchor, s.text.size());
   s.caret = std::min(caret, s.text.size());
   // Never inside a line break.
@@ -275,7 +272,7 @@ void SetSelection(HWND hwnd, size_t anchor, size_t caret) {
 std::string SelectedText(const EditState& s) { return s.text.substr(SelStart(s), SelEnd(s) - SelStart(s)); }
 
 void CopyToClipboard(HWND hwnd) {
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   if (s.passwordChar || SelStart(s) == SelEnd(s)) return;
   std::string text = SelectedText(s);
   if (!OpenClipboard(hwnd)) return;
@@ -303,7 +300,7 @@ void Paste(HWND hwnd) {
 }
 
 void Undo(HWND hwnd) {
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   if (!s.canUndo) return;
   std::swap(s.text, s.undoText);
   std::swap(s.anchor, s.undoAnchor);
@@ -336,7 +333,7 @@ size_t NextWord(const EditState& s, size_t i) {
 }
 
 void DeleteChar(HWND hwnd, bool forward) {
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   if (SelStart(s) == SelEnd(s)) {
     size_t other = forward ? NextChar(s, s.caret) : PrevChar(s, s.caret);
     if (other == s.caret) return;
@@ -369,7 +366,7 @@ size_t Movement(HWND hwnd, EditState& s, WPARAM key, bool ctrl) {
 }
 
 void KeyDown(HWND hwnd, WPARAM key) {
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
   if (key == VK_DELETE) {
     if (ReadOnly(hwnd)) return;
@@ -418,7 +415,7 @@ void Char(HWND hwnd, WPARAM ch) {
 }
 
 void Paint(HWND hwnd, HDC hdc) {
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   RECT rc;
   GetClientRect(hwnd, &rc);
   HBRUSH brush = ControlBrush(hwnd, hdc, CTLCOLOR_EDIT);
@@ -454,7 +451,7 @@ void Paint(HWND hwnd, HDC hdc) {
 }
 
 void Scroll(HWND hwnd, WPARAM code, int thumb) {
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   int visible = VisibleLines(hwnd, s), count = static_cast<int>(s.lines.size());
   int first = s.firstLine;
   switch (code) {
@@ -479,7 +476,7 @@ void Scroll(HWND hwnd, WPARAM code, int thumb) {
 // WM_HSCROLL from the control's own horizontal scroll bar: by a character, half the width, or to a
 // pixel position.
 void ScrollSideways(HWND hwnd, WPARAM code, int thumb) {
-  EditState& s = States()[hwnd];
+  EditState& s = State(hwnd);
   RECT fr = FormatRect(hwnd, s);
   int width = std::max(1, fr.right - fr.left);
   int step = std::max(1, static_cast<int>(LOWORD(GetDialogBaseUnits())));
@@ -515,8 +512,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult;
   if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) {
     if (message == WM_SETFONT) {
-      Relayout(hwnd, States()[hwnd]);
-      if (States()[hwnd].focused) {
+      Relayout(hwnd, State(hwnd));
+      if (State(hwnd).focused) {
         CreateCaret(hwnd, 0, 1, LineHeight(hwnd));
         ShowCaret(hwnd);
       }
@@ -526,7 +523,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   switch (message) {
     case WM_CREATE: {
-      EditState& s = States()[hwnd];
+      EditState& s = State(hwnd);
       s = EditState{};
       s.scrollBars = Style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
       const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -541,11 +538,10 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NCDESTROY:
-      States().erase(hwnd);
-      ForgetWindow(hwnd);
+      DropState(hwnd);
       break;
     case WM_SIZE:
-      Relayout(hwnd, States()[hwnd]);
+      Relayout(hwnd, State(hwnd));
       Refresh(hwnd);
       return 0;
     case WM_GETDLGCODE: {
@@ -556,7 +552,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return code;
     }
     case WM_SETTEXT: {
-      EditState& s = States()[hwnd];
+      EditState& s = State(hwnd);
       s.text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       if (!Multi(hwnd)) {
         size_t brk = s.text.find_first_of("\r\n");
@@ -572,7 +568,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_GETTEXT: {
-      const EditState& s = States()[hwnd];
+      const EditState& s = State(hwnd);
       if (!lParam || wParam == 0) return 0;
       size_t n = std::min(s.text.size(), static_cast<size_t>(wParam) - 1);
       char* out = reinterpret_cast<char*>(lParam);
@@ -581,13 +577,13 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(n);
     }
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(States()[hwnd].text.size());
+      return static_cast<LRESULT>(State(hwnd).text.size());
     case WM_PAINT:
       return PaintWith(hwnd, Paint);
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFOCUS: {
-      EditState& s = States()[hwnd];
+      EditState& s = State(hwnd);
       s.focused = true;
       CreateCaret(hwnd, 0, 1, LineHeight(hwnd));
       PlaceCaret(hwnd, s);
@@ -597,7 +593,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KILLFOCUS: {
-      States()[hwnd].focused = false;
+      State(hwnd).focused = false;
       DestroyCaret();
       InvalidateRect(hwnd, nullptr, TRUE);
       Notify(hwnd, EN_KILLFOCUS);
@@ -609,7 +605,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       if (!IsWindow(hwnd)) return 0;
-      EditState& s = States()[hwnd];
+      EditState& s = State(hwnd);
       size_t at = CharAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
       SetSelection(hwnd, (wParam & MK_SHIFT) ? s.anchor : at, at);
       s.tracking = true;
@@ -617,7 +613,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE: {
-      EditState& s = States()[hwnd];
+      EditState& s = State(hwnd);
       if (!s.tracking) return 0;
       size_t at = CharAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
       if (at != s.caret) SetSelection(hwnd, s.anchor, at);
@@ -625,13 +621,13 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONUP:
     case WM_CANCELMODE:
-      if (States()[hwnd].tracking) {
-        States()[hwnd].tracking = false;
+      if (State(hwnd).tracking) {
+        State(hwnd).tracking = false;
         if (GetCapture() == hwnd) ReleaseCapture();
       }
       return 0;
     case WM_LBUTTONDBLCLK: {
-      EditState& s = States()[hwnd];
+      EditState& s = State(hwnd);
       size_t at = CharAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
       size_t from = at, to = at;
       while (from > 0 && WordChar(s.text[from - 1])) --from;
@@ -658,7 +654,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollSideways(hwnd, wParam, static_cast<int16_t>(LOWORD(lParam)));
       return 0;
     case WM_CUT:
-      if (ReadOnly(hwnd) || States()[hwnd].passwordChar) return 0;
+      if (ReadOnly(hwnd) || State(hwnd).passwordChar) return 0;
       CopyToClipboard(hwnd);
       ReplaceSelection(hwnd, "");
       return 0;
@@ -676,16 +672,16 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Undo(hwnd);
       return TRUE;
     case EM_CANUNDO:
-      return States()[hwnd].canUndo;
+      return State(hwnd).canUndo;
     case EM_EMPTYUNDOBUFFER:
-      States()[hwnd].canUndo = false;
+      State(hwnd).canUndo = false;
       return 0;
     case EM_GETSEL: {
-      const EditState& s = States()[hwnd];
+      const EditState& s = State(hwnd);
       return MAKELRESULT(SelStart(s), SelEnd(s));
     }
     case EM_SETSEL: {
-      const EditState& s = States()[hwnd];
+      const EditState& s = State(hwnd);
       WORD start = LOWORD(lParam), end = HIWORD(lParam);
       if (start == 0xFFFF) SetSelection(hwnd, s.caret, s.caret);  // removes the selection
       else SetSelection(hwnd, start, end);
@@ -695,12 +691,12 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ReplaceSelection(hwnd, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
       return 0;
     case EM_GETMODIFY:
-      return States()[hwnd].modified;
+      return State(hwnd).modified;
     case EM_SETMODIFY:
-      States()[hwnd].modified = wParam != 0;
+      State(hwnd).modified = wParam != 0;
       return 0;
     case EM_LIMITTEXT: {
-      EditState& s = States()[hwnd];
+      EditState& s = State(hwnd);
       s.limit = wParam == 0 ? kMaxLimit : std::min<size_t>(wParam, kMaxLimit);
       return 0;
     }
@@ -710,23 +706,23 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(States()[hwnd].lines.size());
+      return static_cast<LRESULT>(State(hwnd).lines.size());
     case EM_LINEINDEX: {
-      const EditState& s = States()[hwnd];
+      const EditState& s = State(hwnd);
       int line = static_cast<int16_t>(wParam);
       if (line < 0) line = LineOf(s, s.caret);
       if (line >= static_cast<int>(s.lines.size())) return -1;
       return static_cast<LRESULT>(s.lines[line].start);
     }
     case EM_LINELENGTH:
-      return LineLengthAt(States()[hwnd], wParam);
+      return LineLengthAt(State(hwnd), wParam);
     case EM_LINEFROMCHAR: {
-      const EditState& s = States()[hwnd];
+      const EditState& s = State(hwnd);
       int16_t index = static_cast<int16_t>(wParam);
       return LineOf(s, index < 0 ? SelStart(s) : std::min<size_t>(static_cast<WORD>(index), s.text.size()));
     }
     case EM_GETLINE: {
-      const EditState& s = States()[hwnd];
+      const EditState& s = State(hwnd);
       char* out = reinterpret_cast<char*>(lParam);
       if (!out) return 0;
       size_t room = static_cast<BYTE>(out[0]) | (static_cast<BYTE>(out[1]) << 8);
@@ -737,12 +733,12 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(n);
     }
     case EM_GETRECT: {
-      if (lParam) *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, States()[hwnd]);
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, State(hwnd));
       return 0;
     }
     case EM_SETRECT:
     case EM_SETRECTNP: {
-      EditState& s = States()[hwnd];
+      EditState& s = State(hwnd);
       if (!lParam) return 0;
       s.format = *reinterpret_cast<const RECT*>(lParam);
       s.customRect = true;
@@ -751,22 +747,22 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case EM_LINESCROLL: {
-      EditState& s = States()[hwnd];
+      EditState& s = State(hwnd);
       if (!Multi(hwnd)) return FALSE;
       int lines = static_cast<int16_t>(LOWORD(lParam));
       Scroll(hwnd, SB_THUMBPOSITION, s.firstLine + lines);
       return TRUE;
     }
     case EM_GETFIRSTVISIBLELINE:
-      return States()[hwnd].firstLine;
+      return State(hwnd).firstLine;
     case EM_SETPASSWORDCHAR:
       if (!Multi(hwnd)) {
-        States()[hwnd].passwordChar = static_cast<char>(wParam);
+        State(hwnd).passwordChar = static_cast<char>(wParam);
         Refresh(hwnd);
       }
       return 0;
     case EM_GETPASSWORDCHAR:
-      return static_cast<BYTE>(States()[hwnd].passwordChar);
+      return static_cast<BYTE>(State(hwnd).passwordChar);
     default:
       break;
   }

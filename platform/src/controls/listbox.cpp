@@ -1,9 +1,9 @@
 // LISTBOX: single, multiple and extended selection, sorted lists, owner-drawn items of fixed and
 // variable height, several columns, tab stops and LB_DIR listings of files and drives.
 #include <algorithm>
-#include <map>
 #include <vector>
 
+#include "controls/control_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -36,10 +36,7 @@ struct ListState {
   DWORD scrollBars = 0;
 };
 
-std::map<HWND, ListState>& States() {
-  static std::map<HWND, ListState> states;
-  return states;
-}
+ListState& State(HWND hwnd) { return StateOf<ListState>(hwnd); }
 
 DWORD LStyle(HWND hwnd) { return Style(hwnd); }
 bool MultiSel(HWND hwnd) { return LStyle(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
@@ -49,7 +46,7 @@ int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
 bool Valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
 
 void Redraw(HWND hwnd) {
-  if (States()[hwnd].redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  if (State(hwnd).redraw) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 int ItemHeight(HWND hwnd, const ListState& s, int i) {
@@ -134,7 +131,7 @@ void UpdateScroll(HWND hwnd, ListState& s) {
 
 // WM_HSCROLL: a list of several columns moves by columns, a wide list by pixels.
 void ScrollSideways(HWND hwnd, WPARAM code, int thumb) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   if (LStyle(hwnd) & LBS_MULTICOLUMN) {
     int rows = RowsPerColumn(hwnd, s), columns = Columns(hwnd, s);
     int column = s.top / rows;
@@ -177,7 +174,7 @@ void FitIntegralHeight(HWND hwnd) {
   RECT client, window;
   GetClientRect(hwnd, &client);
   GetWindowRect(hwnd, &window);
-  int item = std::max(1, States()[hwnd].itemHeight);
+  int item = std::max(1, State(hwnd).itemHeight);
   int extra = client.bottom % item;
   if (extra == 0 || client.bottom < item) return;
   SetWindowPos(hwnd, 0, 0, 0, window.right - window.left, window.bottom - window.top - extra,
@@ -199,7 +196,7 @@ void SendDelete(HWND hwnd, const ListState& s, int i) {
 }
 
 int Measure(HWND hwnd, int i, DWORD data) {
-  MEASUREITEMSTRUCT m{ODT_LISTBOX, ControlId(hwnd), static_cast<UINT>(i), 0, static_cast<UINT>(States()[hwnd].itemHeight), data};
+  MEASUREITEMSTRUCT m{ODT_LISTBOX, ControlId(hwnd), static_cast<UINT>(i), 0, static_cast<UINT>(State(hwnd).itemHeight), data};
   SendMessage(NotifyTarget(hwnd), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
   return std::max<int>(1, m.itemHeight);
 }
@@ -225,7 +222,7 @@ int SortedPosition(HWND hwnd, const ListState& s, const Item& item) {
 }
 
 LRESULT Insert(HWND hwnd, int at, LPARAM lParam, bool sorted) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   Item item;
   if (HasStrings(hwnd)) item.text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
   else item.data = static_cast<DWORD>(lParam);
@@ -238,10 +235,10 @@ LRESULT Insert(HWND hwnd, int at, LPARAM lParam, bool sorted) {
   s.items.insert(s.items.begin() + at, item);
   if (LStyle(hwnd) & LBS_OWNERDRAWVARIABLE) {
     int h = Measure(hwnd, at, item.data);
-    if (!IsWindow(hwnd) || at >= Count(States()[hwnd])) return LB_ERR;  // the parent removed it meanwhile
-    States()[hwnd].items[at].height = h;
+    if (!IsWindow(hwnd) || at >= Count(State(hwnd))) return LB_ERR;  // the parent removed it meanwhile
+    State(hwnd).items[at].height = h;
   }
-  ListState& st = States()[hwnd];
+  ListState& st = State(hwnd);
   if (st.current >= at) st.current++;
   if (st.caret >= at && Count(st) > 1) st.caret++;
   UpdateScroll(hwnd, st);
@@ -250,11 +247,11 @@ LRESULT Insert(HWND hwnd, int at, LPARAM lParam, bool sorted) {
 }
 
 LRESULT Delete(HWND hwnd, int i) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   if (!Valid(s, i)) return LB_ERR;
   SendDelete(hwnd, s, i);
   if (!IsWindow(hwnd)) return LB_ERR;
-  ListState& st = States()[hwnd];
+  ListState& st = State(hwnd);
   if (!Valid(st, i)) return LB_ERR;
   st.items.erase(st.items.begin() + i);
   if (st.current == i) st.current = -1;
@@ -266,8 +263,8 @@ LRESULT Delete(HWND hwnd, int i) {
 }
 
 void Reset(HWND hwnd) {
-  for (int i = 0; IsWindow(hwnd) && i < Count(States()[hwnd]); ++i) SendDelete(hwnd, States()[hwnd], i);
-  ListState& st = States()[hwnd];
+  for (int i = 0; IsWindow(hwnd) && i < Count(State(hwnd)); ++i) SendDelete(hwnd, State(hwnd), i);
+  ListState& st = State(hwnd);
   st.items.clear();
   st.top = st.caret = st.anchor = 0;
   st.current = -1;
@@ -277,7 +274,7 @@ void Reset(HWND hwnd) {
 
 // Finds the first item after start (wrapping) whose text begins with (or equals) text.
 int Find(HWND hwnd, int start, LPCSTR text, bool exact) {
-  const ListState& s = States()[hwnd];
+  const ListState& s = State(hwnd);
   int n = Count(s);
   if (n == 0) return LB_ERR;
   std::string key = text ? text : "";
@@ -296,7 +293,7 @@ int Find(HWND hwnd, int start, LPCSTR text, bool exact) {
 }
 
 void SetCurrent(HWND hwnd, int i) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   s.current = Valid(s, i) ? i : -1;
   if (Valid(s, i)) s.caret = i;
   EnsureVisible(hwnd, s, i);
@@ -304,12 +301,12 @@ void SetCurrent(HWND hwnd, int i) {
 }
 
 void Select(HWND hwnd, int i, bool on) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   if (Valid(s, i)) s.items[i].selected = on;
 }
 
 void SelectRange(HWND hwnd, int from, int to, bool on) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   if (from > to) std::swap(from, to);
   for (int i = std::max(0, from); i <= to && i < Count(s); ++i) s.items[i].selected = on;
 }
@@ -320,7 +317,7 @@ void NotifySelChange(HWND hwnd) {
 
 // A click or keyboard move onto item i, with the selection rules of each style.
 void Choose(HWND hwnd, int i, bool shift, bool ctrl, bool byMouse) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   if (!Valid(s, i)) return;
   DWORD style = LStyle(hwnd);
   if (style & LBS_EXTENDEDSEL) {
@@ -390,7 +387,7 @@ void PaintItem(HWND hwnd, HDC hdc, const ListState& s, int i, const RECT& r) {
 }
 
 void Paint(HWND hwnd, HDC hdc) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   RECT rc;
   GetClientRect(hwnd, &rc);
   FillRect(hdc, &rc, ControlBrush(hwnd, hdc, CTLCOLOR_LISTBOX));
@@ -406,11 +403,11 @@ void Paint(HWND hwnd, HDC hdc) {
 
 // WM_VKEYTOITEM / WM_CHARTOITEM: -2 handled, -1 default, an index moves the caret there.
 int AskParent(HWND hwnd, UINT message, WPARAM key) {
-  return static_cast<int16_t>(SendMessage(NotifyTarget(hwnd), message, key, MAKELPARAM(hwnd, States()[hwnd].caret)));
+  return static_cast<int16_t>(SendMessage(NotifyTarget(hwnd), message, key, MAKELPARAM(hwnd, State(hwnd).caret)));
 }
 
 void KeyDown(HWND hwnd, WPARAM key) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   if (LStyle(hwnd) & LBS_WANTKEYBOARDINPUT) {
     int r = AskParent(hwnd, WM_VKEYTOITEM, key);
     if (r == -2) return;
@@ -462,7 +459,7 @@ void KeyDown(HWND hwnd, WPARAM key) {
 }
 
 void CharKey(HWND hwnd, WPARAM ch) {
-  ListState& s = States()[hwnd];
+  ListState& s = State(hwnd);
   int target = -1;
   if (OwnerDraw(hwnd) && !HasStrings(hwnd)) {
     int r = AskParent(hwnd, WM_CHARTOITEM, ch);
@@ -524,32 +521,31 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult;
   if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) {
     if (message == WM_SETFONT && !(LStyle(hwnd) & LBS_OWNERDRAWFIXED)) {
-      States()[hwnd].itemHeight = LineHeight(hwnd);
+      State(hwnd).itemHeight = LineHeight(hwnd);
       FitIntegralHeight(hwnd);
     }
     return fontResult;
   }
   switch (message) {
     case WM_CREATE: {
-      ListState& s = States()[hwnd];
+      ListState& s = State(hwnd);
       s = ListState{};
       s.scrollBars = LStyle(hwnd) & (WS_VSCROLL | WS_HSCROLL);
       s.itemHeight = LineHeight(hwnd);
       s.columnWidth = 15 * LOWORD(GetDialogBaseUnits());
       if (LStyle(hwnd) & LBS_OWNERDRAWFIXED) s.itemHeight = Measure(hwnd, 0, 0);
       FitIntegralHeight(hwnd);
-      UpdateScroll(hwnd, States()[hwnd]);
+      UpdateScroll(hwnd, State(hwnd));
       return 0;
     }
     case WM_DESTROY:
       Reset(hwnd);
       break;
     case WM_NCDESTROY:
-      States().erase(hwnd);
-      ForgetWindow(hwnd);
+      DropState(hwnd);
       break;
     case WM_SIZE:
-      UpdateScroll(hwnd, States()[hwnd]);
+      UpdateScroll(hwnd, State(hwnd));
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -558,31 +554,31 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_SETREDRAW:
-      States()[hwnd].redraw = wParam != 0;
+      State(hwnd).redraw = wParam != 0;
       if (wParam) Redraw(hwnd);
       return 0;
     case WM_SETFOCUS:
-      States()[hwnd].focused = true;
+      State(hwnd).focused = true;
       Redraw(hwnd);
       if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
-      States()[hwnd].focused = false;
+      State(hwnd).focused = false;
       Redraw(hwnd);
       if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd && !(GetWindowLong(hwnd, GWL_STYLE) & WS_POPUP)) SetFocus(hwnd);
       if (!IsWindow(hwnd)) return 0;
-      int i = ItemAt(hwnd, States()[hwnd], static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      int i = ItemAt(hwnd, State(hwnd), static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
       if (i < 0) return 0;
-      States()[hwnd].tracking = true;
+      State(hwnd).tracking = true;
       SetCapture(hwnd);
       Choose(hwnd, i, wParam & MK_SHIFT, wParam & MK_CONTROL, true);
       return 0;
     }
     case WM_MOUSEMOVE: {
-      ListState& s = States()[hwnd];
+      ListState& s = State(hwnd);
       if (!s.tracking || (LStyle(hwnd) & LBS_MULTIPLESEL)) return 0;
       int i = ItemAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
       if (i < 0 || i == s.caret) return 0;
@@ -592,8 +588,8 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONUP:
     case WM_CANCELMODE:
-      if (States()[hwnd].tracking) {
-        States()[hwnd].tracking = false;
+      if (State(hwnd).tracking) {
+        State(hwnd).tracking = false;
         if (GetCapture() == hwnd) ReleaseCapture();
       }
       return 0;
@@ -607,7 +603,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       CharKey(hwnd, wParam);
       return 0;
     case WM_VSCROLL: {
-      ListState& s = States()[hwnd];
+      ListState& s = State(hwnd);
       int page = VisibleCount(hwnd, s);
       switch (wParam) {
         case SB_LINEUP: s.top--; break;
@@ -637,9 +633,9 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Reset(hwnd);
       return 0;
     case LB_GETCOUNT:
-      return Count(States()[hwnd]);
+      return Count(State(hwnd));
     case LB_GETTEXT: {
-      const ListState& s = States()[hwnd];
+      const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
       if (!Valid(s, i) || !lParam) return LB_ERR;
       if (!HasStrings(hwnd)) {
@@ -653,19 +649,19 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(t.size());
     }
     case LB_GETTEXTLEN: {
-      const ListState& s = States()[hwnd];
+      const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
       if (!Valid(s, i)) return LB_ERR;
       return HasStrings(hwnd) ? static_cast<LRESULT>(s.items[i].text.size()) : 4;
     }
     case LB_GETITEMDATA: {
-      const ListState& s = States()[hwnd];
+      const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
       if (!Valid(s, i)) return LB_ERR;
       return static_cast<LRESULT>(s.items[i].data);
     }
     case LB_SETITEMDATA: {
-      ListState& s = States()[hwnd];
+      ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
       if (!Valid(s, i)) return LB_ERR;
       s.items[i].data = static_cast<DWORD>(lParam);
@@ -675,16 +671,16 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (MultiSel(hwnd)) return LB_ERR;
       int i = static_cast<int16_t>(wParam);
       SetCurrent(hwnd, i);
-      return Valid(States()[hwnd], i) ? i : LB_ERR;
+      return Valid(State(hwnd), i) ? i : LB_ERR;
     }
     case LB_GETCURSEL: {
-      const ListState& s = States()[hwnd];
+      const ListState& s = State(hwnd);
       if (MultiSel(hwnd)) return Count(s) ? s.caret : LB_ERR;
       return s.current;
     }
     case LB_SETSEL: {
       if (!MultiSel(hwnd)) return LB_ERR;
-      ListState& s = States()[hwnd];
+      ListState& s = State(hwnd);
       int i = static_cast<int16_t>(LOWORD(lParam));
       if (i == -1) SelectRange(hwnd, 0, Count(s) - 1, wParam != 0);
       else if (!Valid(s, i)) return LB_ERR;
@@ -696,19 +692,19 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return LB_OKAY;
     }
     case LB_GETSEL: {
-      const ListState& s = States()[hwnd];
+      const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
       if (!Valid(s, i)) return LB_ERR;
       return MultiSel(hwnd) ? s.items[i].selected : s.current == i;
     }
     case LB_GETSELCOUNT: {
       if (!MultiSel(hwnd)) return LB_ERR;
-      const ListState& s = States()[hwnd];
+      const ListState& s = State(hwnd);
       return std::count_if(s.items.begin(), s.items.end(), [](const Item& it) { return it.selected; });
     }
     case LB_GETSELITEMS: {
       if (!MultiSel(hwnd) || !lParam) return LB_ERR;
-      const ListState& s = States()[hwnd];
+      const ListState& s = State(hwnd);
       int16_t* out = reinterpret_cast<int16_t*>(lParam);
       int n = 0;
       for (int i = 0; i < Count(s) && n < static_cast<int>(wParam); ++i)
@@ -722,7 +718,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return LB_OKAY;
     }
     case LB_SETCARETINDEX: {
-      ListState& s = States()[hwnd];
+      ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
       if (!Valid(s, i)) return LB_ERR;
       s.caret = i;
@@ -731,7 +727,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return LB_OKAY;
     }
     case LB_GETCARETINDEX:
-      return States()[hwnd].caret;
+      return State(hwnd).caret;
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
       return Find(hwnd, static_cast<int16_t>(wParam), reinterpret_cast<LPCSTR>(lParam), message == LB_FINDSTRINGEXACT);
@@ -742,9 +738,9 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return i;
     }
     case LB_GETTOPINDEX:
-      return States()[hwnd].top;
+      return State(hwnd).top;
     case LB_SETTOPINDEX: {
-      ListState& s = States()[hwnd];
+      ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
       if (!Valid(s, i)) return LB_ERR;
       s.top = i;
@@ -753,14 +749,14 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return LB_OKAY;
     }
     case LB_GETITEMRECT: {
-      const ListState& s = States()[hwnd];
+      const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
       if (!Valid(s, i) || !lParam) return LB_ERR;
       *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, i);
       return LB_OKAY;
     }
     case LB_SETITEMHEIGHT: {
-      ListState& s = States()[hwnd];
+      ListState& s = State(hwnd);
       int h = std::clamp<int>(static_cast<int16_t>(LOWORD(lParam)), 1, 255);
       if (LStyle(hwnd) & LBS_OWNERDRAWVARIABLE) {
         int i = static_cast<int16_t>(wParam);
@@ -774,9 +770,9 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return LB_OKAY;
     }
     case LB_GETITEMHEIGHT:
-      return ItemHeight(hwnd, States()[hwnd], static_cast<int16_t>(wParam));
+      return ItemHeight(hwnd, State(hwnd), static_cast<int16_t>(wParam));
     case LB_SETTABSTOPS: {
-      ListState& s = States()[hwnd];
+      ListState& s = State(hwnd);
       s.tabStops.clear();
       const int16_t* stops = reinterpret_cast<const int16_t*>(lParam);
       if (wParam == 1 && stops) s.tabStops.push_back(stops[0]);
@@ -785,14 +781,14 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case LB_SETHORIZONTALEXTENT:
-      States()[hwnd].horizontalExtent = static_cast<int16_t>(wParam);
-      UpdateScroll(hwnd, States()[hwnd]);
+      State(hwnd).horizontalExtent = static_cast<int16_t>(wParam);
+      UpdateScroll(hwnd, State(hwnd));
       Redraw(hwnd);
       return 0;
     case LB_GETHORIZONTALEXTENT:
-      return States()[hwnd].horizontalExtent;
+      return State(hwnd).horizontalExtent;
     case LB_SETCOLUMNWIDTH:
-      States()[hwnd].columnWidth = std::max<int>(1, static_cast<int16_t>(wParam));
+      State(hwnd).columnWidth = std::max<int>(1, static_cast<int16_t>(wParam));
       Redraw(hwnd);
       return 0;
     case LB_DIR:

@@ -2,8 +2,7 @@
 // parent and repeat while the button is held (on the layer's clock); dragging the thumb sends
 // SB_THUMBTRACK and SB_THUMBPOSITION. The parent sets the new position, as in Windows.
 #include <algorithm>
-#include <map>
-
+#include "controls/control_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -23,10 +22,7 @@ struct ScrollState {
   int trackPos = 0;
 };
 
-std::map<HWND, ScrollState>& States() {
-  static std::map<HWND, ScrollState> states;
-  return states;
-}
+ScrollState& State(HWND hwnd) { return StateOf<ScrollState>(hwnd); }
 
 bool Vertical(HWND hwnd) { return Style(hwnd) & SBS_VERT; }
 
@@ -40,7 +36,7 @@ struct Layout {
 Layout Measure(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
-  const ScrollState& s = States()[hwnd];
+  const ScrollState& s = State(hwnd);
   Layout l;
   bool v = Vertical(hwnd);
   l.length = v ? rc.bottom : rc.right;
@@ -67,7 +63,7 @@ int PartAt(HWND hwnd, int along) {
 
 int PositionAt(HWND hwnd, int thumbStart) {
   Layout l = Measure(hwnd);
-  const ScrollState& s = States()[hwnd];
+  const ScrollState& s = State(hwnd);
   int shaft = l.length - 3 * l.arrow;
   if (shaft <= 0) return s.pos;
   int p = s.minPos + static_cast<int>(static_cast<long>(thumbStart - l.arrow) * (s.maxPos - s.minPos) / shaft);
@@ -128,7 +124,7 @@ void Paint(HWND hwnd, HDC hdc) {
     FillSys(hdc, rc, COLOR_BTNFACE);
     return;
   }
-  const ScrollState& s = States()[hwnd];
+  const ScrollState& s = State(hwnd);
   Layout l = Measure(hwnd);
   HBRUSH shaftBrush = ControlBrush(hwnd, hdc, CTLCOLOR_SCROLLBAR);
   RECT shaft = PartRect(hwnd, l.arrow, l.length - l.arrow);
@@ -157,7 +153,7 @@ void Redraw(HWND hwnd) {
 }
 
 void SetPos(HWND hwnd, int pos, bool redraw) {
-  ScrollState& s = States()[hwnd];
+  ScrollState& s = State(hwnd);
   s.pos = std::clamp(pos, std::min(s.minPos, s.maxPos), std::max(s.minPos, s.maxPos));
   if (redraw) Redraw(hwnd);
 }
@@ -165,10 +161,10 @@ void SetPos(HWND hwnd, int pos, bool redraw) {
 LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      States()[hwnd] = ScrollState{};
+      State(hwnd) = ScrollState{};
       return 0;
     case WM_NCDESTROY:
-      States().erase(hwnd);
+      DropState(hwnd);
       break;
     case WM_PAINT:
       return PaintWith(hwnd, Paint);
@@ -179,7 +175,7 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (Style(hwnd) & SBS_SIZEBOX) return 0;
       int along = Along(hwnd, lParam);
       int part = PartAt(hwnd, along);
-      ScrollState& s = States()[hwnd];
+      ScrollState& s = State(hwnd);
       if (part == kNoPart || ArrowDisabled(s, part) || s.disabledArrows == ESB_DISABLE_BOTH) return 0;
       SetCapture(hwnd);
       if (Style(hwnd) & WS_TABSTOP) SetFocus(hwnd);
@@ -198,7 +194,7 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE: {
-      ScrollState& s = States()[hwnd];
+      ScrollState& s = State(hwnd);
       if (s.trackPart != SB_THUMBTRACK) return 0;
       Layout l = Measure(hwnd);
       s.trackPos = std::clamp(Along(hwnd, lParam) - s.thumbOffset, l.arrow, l.length - 2 * l.arrow);
@@ -209,7 +205,7 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_TIMER: {
       if (wParam != kRepeatTimer) return 0;
-      const ScrollState& s = States()[hwnd];
+      const ScrollState& s = State(hwnd);
       if (s.trackPart == kNoPart || s.trackPart == SB_THUMBTRACK) return 0;
       POINT pt;
       GetCursorPos(&pt);
@@ -222,7 +218,7 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONUP:
     case WM_CANCELMODE: {
-      ScrollState& s = States()[hwnd];
+      ScrollState& s = State(hwnd);
       if (s.trackPart == kNoPart) return 0;
       int part = s.trackPart;
       s.trackPart = kNoPart;
@@ -255,14 +251,14 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Redraw(hwnd);
       return 0;
     case SBM_SETPOS: {
-      int old = States()[hwnd].pos;
+      int old = State(hwnd).pos;
       SetPos(hwnd, static_cast<int16_t>(wParam), lParam != 0);
       return old;
     }
     case SBM_GETPOS:
-      return States()[hwnd].pos;
+      return State(hwnd).pos;
     case SBM_SETRANGE: {
-      ScrollState& s = States()[hwnd];
+      ScrollState& s = State(hwnd);
       s.minPos = static_cast<int16_t>(wParam);
       s.maxPos = static_cast<int16_t>(lParam);
       SetPos(hwnd, s.pos, false);
@@ -272,13 +268,13 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case SBM_GETRANGE: {
       int* out = reinterpret_cast<int*>(lParam);
       if (out) {
-        out[0] = States()[hwnd].minPos;
-        out[1] = States()[hwnd].maxPos;
+        out[0] = State(hwnd).minPos;
+        out[1] = State(hwnd).maxPos;
       }
       return 0;
     }
     case SBM_ENABLE_ARROWS:
-      States()[hwnd].disabledArrows = static_cast<UINT>(wParam & ESB_DISABLE_BOTH);
+      State(hwnd).disabledArrows = static_cast<UINT>(wParam & ESB_DISABLE_BOTH);
       Redraw(hwnd);
       return TRUE;
     default:

@@ -1,16 +1,12 @@
 // STATIC: text (left, centred, right, simple, without word wrap), icons, filled rectangles and frames.
-#include <map>
-
+#include "controls/control_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
 
 namespace {
 
-std::map<HWND, HICON>& Icons() {
-  static std::map<HWND, HICON> icons;
-  return icons;
-}
+HICON& Icon(HWND hwnd) { return StateOf<HICON>(hwnd); }
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 0x0F); }
 
@@ -36,7 +32,7 @@ void Paint(HWND hwnd, HDC hdc) {
       return;
     case SS_ICON: {
       FillRect(hdc, &rc, ControlBrush(hwnd, hdc, CTLCOLOR_STATIC));
-      if (HICON icon = Icons()[hwnd]) DrawIcon(hdc, 0, 0, icon);
+      if (HICON icon = Icon(hwnd)) DrawIcon(hdc, 0, 0, icon);
       return;
     }
     case SS_USERITEM:
@@ -73,14 +69,13 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         // The text of an icon static names the icon in the creating module.
         const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         HICON icon = cs->lpszName && *cs->lpszName ? LoadIcon(cs->hInstance, cs->lpszName) : 0;
-        Icons()[hwnd] = icon;
+        Icon(hwnd) = icon;
         if (icon) SetWindowPos(hwnd, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       return 0;
     case WM_NCDESTROY:
-      Icons().erase(hwnd);
-      ForgetWindow(hwnd);
+      DropState(hwnd);
       break;
     case WM_NCHITTEST:
       return HTTRANSPARENT;
@@ -97,13 +92,13 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case STM_SETICON: {
-      HICON old = Icons()[hwnd];
-      Icons()[hwnd] = static_cast<HICON>(wParam);
+      HICON old = Icon(hwnd);
+      Icon(hwnd) = static_cast<HICON>(wParam);
       InvalidateRect(hwnd, nullptr, FALSE);
       return old;
     }
     case STM_GETICON:
-      return Icons()[hwnd];
+      return Icon(hwnd);
     default:
       break;
   }

@@ -39,6 +39,12 @@ struct Property {
   HANDLE data = 0;
 };
 
+// What a standard control keeps for its window (see controls/control_state.h): made on first use
+// and freed with the window record, so no look-up of a gone window can leave anything behind.
+struct ControlState {
+  virtual ~ControlState() = default;
+};
+
 struct Window {
   HWND hwnd = 0;
   WndClass* cls = nullptr;
@@ -70,6 +76,11 @@ struct Window {
   int scrollMin[2] = {0, 0};
   int scrollMax[2] = {100, 100};
   int scrollPos[2] = {0, 0};
+  // The standard controls': the state of the control's class, the font of WM_SETFONT and the
+  // window that gets its notifications instead of its parent (0: the parent).
+  std::unique_ptr<ControlState> control;
+  HFONT controlFont = 0;
+  HWND notifyTarget = 0;
 };
 
 struct Timer {
