@@ -126,6 +126,56 @@ void overflowExtensions(Sheet& sheet, const std::vector<Line>& cols, size_t at, 
   *hasLeft = leftEdge != interior.left;
 }
 
+bool holdsData(Sheet& sheet, int col, int row) {
+  CellRecord* cell = findCell(sheet, col, row);
+  return cell != nullptr && !cell->value.empty();
+}
+
+// Paints a source cell scrolled out of view into the shown cells its text covers: its interior at
+// the position it would have, its text widened to `reach`, all clipped to `clip`.
+void paintSourceInto(HDC hdc, Sheet& sheet, int col, int row, int left, const RECT& reach, bool leftward, RECT clip,
+                     const RECT& paint) {
+  if (!IntersectRect(&clip, &clip, &paint)) return;
+  RECT interior = makeRect(left + 1, reach.top, left + colWidthPx(sheet, col), reach.bottom);
+  PaintExtensions ext;
+  (leftward ? ext.left : ext.right) = &reach;
+  int saved = SaveDC(hdc);
+  IntersectClipRect(hdc, clip.left, clip.top, clip.right, clip.bottom);
+  paintCell(hdc, sheet, interior, col, row, false, paint, ext);
+  RestoreDC(hdc, saved);
+}
+
+// SHEETPAINTSOURCELEFT and SHEETPAINTSOURCERIGHT: the text of a cell left of the view that flows
+// into the first scrolling column shown, and of a cell right of the view that flows leftwards into
+// the last column shown.
+void paintScrolledSources(HDC hdc, Sheet& sheet, const std::vector<Line>& cols, const Line& r, const RECT& paint) {
+  int fixed = firstScrollCol(sheet), top = r.pos + 1, bottom = r.pos + r.size;
+  size_t first = 0;
+  while (first < cols.size() && cols[first].index < fixed) ++first;
+  if (first < cols.size() && (marksOf(sheet, cols[first].index, r.index) & 1)) {
+    int src = cols[first].index - 1, shift = 0;
+    for (; src >= fixed && (marksOf(sheet, src, r.index) & 1); --src) shift += colWidthPx(sheet, src);
+    size_t end = first;
+    while (end + 1 < cols.size() && (marksOf(sheet, cols[end + 1].index, r.index) & 1)) ++end;
+    int runRight = cols[end].pos + cols[end].size;
+    if (src >= fixed && holdsData(sheet, src, r.index)) {
+      int left = cols[first].pos - shift - colWidthPx(sheet, src);
+      paintSourceInto(hdc, sheet, src, r.index, left, makeRect(left + 1, top, runRight, bottom), false,
+                      makeRect(cols[first].pos + 1, top, runRight, bottom), paint);
+    }
+  }
+  if (cols.empty() || cols.back().index < fixed || !(marksOf(sheet, cols.back().index, r.index) & 2)) return;
+  const Line& lastShown = cols.back();
+  int src = lastShown.index + 1, left = lastShown.pos + lastShown.size;
+  for (; src < sheet.colLimit() && (marksOf(sheet, src, r.index) & 2); ++src) left += colWidthPx(sheet, src);
+  if (src >= sheet.colLimit() || !holdsData(sheet, src, r.index)) return;
+  size_t start = cols.size() - 1;
+  while (start > 0 && cols[start - 1].index >= fixed && (marksOf(sheet, cols[start - 1].index, r.index) & 2)) --start;
+  int runLeft = cols[start].pos + 1;
+  paintSourceInto(hdc, sheet, src, r.index, left, makeRect(runLeft, top, left + colWidthPx(sheet, src), bottom), true,
+                  makeRect(runLeft, top, lastShown.pos + lastShown.size + 1, bottom), paint);
+}
+
 void paintGrid(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
   SheetWindow& w = *windowOf(sheet);
   std::vector<Line> cols = shownLines(sheet, true, area.right, &w.visibleColWidths);
@@ -193,6 +243,8 @@ void paintGrid(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
       if (sheetDestroyed(sheet.window)) return;
       drawEdges(hdc, sheet, interior, c.index, r.index);
     }
+    if (sheet.textOverflow && r.index >= sheet.headerRows) paintScrolledSources(hdc, sheet, cols, r, paint);
+    if (sheetDestroyed(sheet.window)) return;
   }
   // The gray area past the last column and row.
   HBRUSH gray = CreateSolidBrush(sheet.grayAreaBack);

@@ -4,6 +4,7 @@
 // focus change a click causes has finished before it acts.
 #include <algorithm>
 
+#include "attributes.h"
 #include "cell_types.h"
 #include "geometry.h"
 #include "pltdll/sheet_exports.h"
@@ -251,6 +252,26 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
   }
 }
 
+// The cursor of a pointer zone: the kind-1 value for 0, then the built-in shapes and handles.
+HCURSOR zoneCursor(Sheet& s, int zone) {
+  SheetWindow& w = *windowOf(s);
+  if (zone == 0) zone = s.cursorByKind[0];
+  switch (zone) {
+    case 0: return w.cellCursor;
+    case -1: return LoadCursor(0, IDC_ARROW);
+    case -2: return w.colResizeCursor;
+    case -3: return w.rowResizeCursor;
+    default: return static_cast<HCURSOR>(zone);
+  }
+}
+
+// The value of SSSETCURSOR's kind (1, 2, 4 ... 128).
+int kindCursor(const Sheet& s, int kind) {
+  int i = 0;
+  while ((1 << i) < kind) ++i;
+  return s.cursorByKind[i];
+}
+
 void rightButton(Sheet& s, UINT message, int x, int y) {
   SheetWindow& w = *windowOf(s);
   if (message == WM_RBUTTONUP) {
@@ -275,6 +296,49 @@ bool cellFromPoint(Sheet& sheet, int x, int y, int* col, int* row) {
   *col = scanAxis(sheet, true, x, client.left, client.right);
   *row = scanAxis(sheet, false, y, client.top, client.bottom);
   return *col != -2 && *row != -2;
+}
+
+void pointerZoneAt(Sheet& s, int screenX, int screenY) {
+  SheetWindow& w = *windowOf(s);
+  RECT window;
+  GetWindowRect(s.window, &window);
+  POINT p{static_cast<int16_t>(screenX), static_cast<int16_t>(screenY)};
+  if (!PtInRect(&window, p)) {
+    w.pointerZone = -1;
+    return;
+  }
+  ScreenToClient(s.window, &p);
+  int zone = dragZone(s, p.x, p.y);
+  if (zone != 0) {
+    w.pointerZone = zone;
+    return;
+  }
+  RECT client = sheetClientRect(s);
+  int col, row;
+  cellFromPoint(s, p.x, p.y, &col, &row);
+  int lastCol = s.colLimit() - 1, lastRow = s.rowLimit() - 1;
+  bool pastCols = col == -2 && s.rightCol == lastCol && p.x >= client.left && p.x < client.right;
+  bool pastRows = row == -2 && s.bottomRow == lastRow && p.y >= client.top && p.y < client.bottom;
+  if (pastCols || pastRows) {
+    w.pointerZone = kindCursor(s, 16);
+  } else if (s.operationMode == 1 || s.operationMode == 3 || s.operationMode == 4) {
+    w.pointerZone = -1;
+  } else if (col == -1) {
+    w.pointerZone = kindCursor(s, 128);
+  } else if (row == -1) {
+    w.pointerZone = kindCursor(s, 64);
+  } else if (col < 0 || row < 0) {
+    w.pointerZone = 0;
+  } else if (isCellLocked(s, col, row) || (s.keepInDataCols && col > s.dataCols) ||
+             (s.keepInDataRows && row > s.dataRows)) {
+    w.pointerZone = kindCursor(s, 32);
+  } else {
+    uint8_t code = typeCode(cellTypeOf(s, col, row));
+    int cx, cy, cw, ch;
+    cellRect(s, col, row, &cx, &cy, &cw, &ch);
+    bool dropButton = code == kTypeComboBox && p.x >= cx + cw - w.comboButtonWidth;
+    w.pointerZone = code == kTypeButton || code == kTypeCheckBox || dropButton ? kindCursor(s, 8) : 0;
+  }
 }
 
 LRESULT sheetMouse(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -307,6 +371,7 @@ LRESULT sheetMouse(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
       clickWork(s, message == kDoubleClickWork, static_cast<int16_t>(wParam), static_cast<int16_t>(lParam));
       return 0;
     case WM_MOUSEMOVE:
+      SetClassWord(hwnd, GCW_HCURSOR, zoneCursor(s, w.pointerZone));
       if (dragMouseMove(s, x, y)) return 0;
       if (w.dragSelecting && (wParam & MK_LBUTTON)) extendToPoint(s, x, y);
       s.selStartMessage = 0;

@@ -319,6 +319,13 @@ void dropBlock(Sheet& s) {
 
 }  // namespace
 
+int dragZone(Sheet& s, int x, int y) {
+  int index, col, row;
+  if (resizeHit(s, false, x, y, &index) >= 0) return -3;
+  if (resizeHit(s, true, x, y, &index) >= 0) return -2;
+  return blockBorderHit(s, x, y, &col, &row) ? -1 : 0;
+}
+
 bool startDrag(Sheet& s, int x, int y) {
   SheetWindow& w = *windowOf(s);
   int index, col, row;

@@ -79,10 +79,17 @@ void createWindowObjects(SheetWindow& w) {
   w.patternBrush1 = CreatePatternBrush(w.patternBitmap1);
   w.patternBrush2 = CreatePatternBrush(w.patternBitmap2);
   w.comboButtonWidth = 2 * ((GetSystemMetrics(SM_CXVSCROLL) + 1) / 2);
+  // The layer shows only its standard shapes: a cross over cells, the two sizing arrows on borders.
+  w.cellCursor = LoadCursor(0, IDC_CROSS);
+  w.rowResizeCursor = LoadCursor(0, IDC_SIZENS);
+  w.colResizeCursor = LoadCursor(0, IDC_SIZEWE);
 }
 
 // SHEETTEARDOWN's window part: the objects and children the window owns.
 void releaseWindowObjects(SheetWindow& w) {
+  // The class cursor may be one of this window's.
+  SetCursor(LoadCursor(0, IDC_ARROW));
+  SetClassWord(w.hwnd, GCW_HCURSOR, 0);
   for (HGDIOBJ object : {static_cast<HGDIOBJ>(w.patternBrush1), static_cast<HGDIOBJ>(w.patternBrush2),
                          static_cast<HGDIOBJ>(w.patternBitmap1), static_cast<HGDIOBJ>(w.patternBitmap2)})
     if (object != 0) DeleteObject(object);
@@ -266,6 +273,9 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (sheetDestroyed(hwnd)) return 0;
       sheetNotifyCommand(*s, 0x33);
       return 0;
+    case WM_NCHITTEST:
+      pointerZoneAt(*s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: case WM_MOUSEMOVE: case WM_RBUTTONDOWN:
     case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: case kClickWork: case kDoubleClickWork:
       return sheetMouse(*s, message, wParam, lParam);

@@ -72,6 +72,10 @@ class SheetWindow : public SheetView {
   // the right button went down on the sheet.
   bool buttonDown = false, swallowClick = false, dragSelecting = false, rightButtonDown = false;
   bool buttonHeld = false;  // the left button went down on the sheet and is not up yet
+  // The pointer zone of the last hit test (-3 row border, -2 column border, -1 arrow, 0 the cell
+  // cursor's kind, else a cursor of SSSETCURSOR's kinds) and the sheet's three cursors.
+  int pointerZone = 0;
+  HCURSOR cellCursor = 0, rowResizeCursor = 0, colResizeCursor = 0;
   // A resize by the mouse (kind 1 row, 2 column) with its tracking line, and a block drag with
   // the cell it follows, the drop position and whether its frame shows.
   int resizeKind = 0, resizeGrab = 0, resizePos = 0, resizeStart = 0, resizeLimit = 0, resizeIndex = 0;
@@ -231,12 +235,18 @@ LRESULT sheetMouse(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
 // draggable block a block drag (true when one started); the moves and the button up that belong
 // to them (true when they did).
 bool startDrag(Sheet& sheet, int x, int y);
+// The drag zone under a client point: -3 a row border and -2 a column border that resize, -1 the
+// border of a block that may be dragged, 0 none.
+int dragZone(Sheet& sheet, int x, int y);
 bool dragMouseMove(Sheet& sheet, int x, int y);
 bool dragButtonUp(Sheet& sheet, int x, int y);
 // Virtual mode (12.125): whether the rows about to be painted lie outside the buffer, and the
 // refill that asks the owner for them (1298).
 bool virtualRowsNeeded(Sheet& sheet);
 void virtualRefill(Sheet& sheet);
+// WM_NCHITTEST: the pointer zone of a screen point (pointerZone), which the next mouse move turns
+// into the class cursor.
+void pointerZoneAt(Sheet& sheet, int screenX, int screenY);
 // SHEETCELLFROMPOINT: internal cell under a client point; -1 for the headers, -2 beyond the cells.
 bool cellFromPoint(Sheet& sheet, int x, int y, int* col, int* row);
 

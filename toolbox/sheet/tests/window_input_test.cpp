@@ -95,6 +95,41 @@ TEST_F(SheetInputTest, DraggingExtendsTheBlock) {
   EXPECT_EQ(block(), "2,2-3,3");
 }
 
+TEST_F(SheetInputTest, ThePointerZoneChoosesTheCursor) {
+  auto cursorAt = [&](int x, int y) {
+    PltTestMouse(PLT_MOUSE_MOVE, x, y);
+    PltPumpUntilIdle();
+    return static_cast<HCURSOR>(GetClassWord(sheet_, GCW_HCURSOR));
+  };
+  HCURSOR cross = LoadCursor(0, IDC_CROSS), arrow = LoadCursor(0, IDC_ARROW), wait = LoadCursor(0, IDC_WAIT);
+  SSSETMAXCOLS(sheet_, 3);
+  SSSETLOCK(sheet_, 3, 3, TRUE);
+  SSSETCURSOR(sheet_, 32, static_cast<SHORT>(wait));
+  SSSETCURSOR(sheet_, 64, -1);
+  CellTypeRecord button{};
+  SSSETTYPEBUTTON(sheet_, &button, 0, "Go", nullptr, 0, nullptr, 0, 0, 2, nullptr);
+  SSSETCELLTYPE(sheet_, 2, 4, &button);
+  RECT header = cellRect(1, 0), rowHeader = cellRect(0, 1), last = cellRect(3, 2);
+  struct Case {
+    const char* where;
+    POINT at;
+    HCURSOR cursor;
+  } cases[] = {
+      {"a data cell", centre(2, 2), cross},
+      {"a column border in the header row", {header.right, static_cast<int16_t>((header.top + header.bottom) / 2)},
+       LoadCursor(0, IDC_SIZEWE)},
+      {"a row border in the header column", {static_cast<int16_t>((rowHeader.left + rowHeader.right) / 2), rowHeader.bottom},
+       LoadCursor(0, IDC_SIZENS)},
+      {"a column header (kind 64)", centre(2, 0), arrow},
+      {"a locked cell (kind 32)", centre(3, 3), wait},
+      {"a button cell (kind 8)", centre(2, 4), arrow},
+      {"past the last column (kind 16)", {static_cast<int16_t>(last.right + 20), static_cast<int16_t>(last.top + 3)}, arrow},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cursorAt(c.at.x, c.at.y), c.cursor) << c.where;
+  SSSETOPERATIONMODE(sheet_, 1);
+  EXPECT_EQ(cursorAt(centre(2, 2).x, centre(2, 2).y), arrow) << "read-only mode";
+}
+
 TEST_F(SheetInputTest, TheRightButtonIsReportedOverCellsOnly) {
   POINT p = centre(2, 3);
   PltTestMouse(PLT_MOUSE_RDOWN, p.x, p.y);

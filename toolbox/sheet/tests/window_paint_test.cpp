@@ -119,5 +119,21 @@ TEST_F(SheetWindowTest, APictureCellGivenByNameShowsThePicture) {
   std::filesystem::remove(path);
 }
 
+// Texts whose cells lie scrolled out of view still flow into the cells shown: the view starts at
+// column C, the left-aligned text of A2 ends in C2 and D2; the right-aligned text of F3 begins in
+// C3 and D3 (the window ends in column D).
+TEST_F(SheetWindowTest, TextFromCellsOutOfViewFlowsIntoTheCellsShown) {
+  ASSERT_NE(open(0x0400, 180, 120), 0);
+  CellTypeRecord right{};
+  SSSETTYPEEDIT(sheet_, &right, 0x80 | 2, 60, 0, 0);
+  SSSETCELLTYPE(sheet_, 6, 3, &right);
+  SSSETDATA(sheet_, 1, 2, "The text of A2 flows on and on, to the end");
+  SSSETDATA(sheet_, 6, 3, "Flowing leftwards, the text of cell F3");
+  SSSETDATA(sheet_, 3, 4, "C4");
+  SSSHOWCELL(sheet_, 3, -1, 0);
+  PltPumpUntilIdle();
+  edit_test::expectGoldenWindow(parent_, "toolbox/sheet/tests/golden/overflow_out_of_view.png", 40);
+}
+
 }  // namespace
 }  // namespace sheet::testing
