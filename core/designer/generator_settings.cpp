@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "designer/designer_state.h"
+#include "designer/small_dialogs.h"
 #include "model/custom_classes.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -23,6 +25,7 @@ constexpr char kScreenTypes[] = "DVS8";
 
 // The dialog's controls.
 constexpr int kScreenTypeCombo = 212;
+constexpr int kObjectColorButton = 209;
 constexpr int kHiddenControls[] = {1281, 220};
 constexpr int kScreenTypeStrings = 1536;
 constexpr int kScreenTypeCount = 4;
@@ -122,7 +125,7 @@ COLORREF* colorOfButton(int id) {
   FormGenSettings& s = dialogCopy();
   switch (id) {
     case 211: return &s.screenColor;
-    case 209: return &s.objectColor;
+    case kObjectColorButton: return &s.objectColor;
     case 206: return &s.labelColor;
     case 207: return &s.valueColor;
     case 208: return &s.borderColor;
@@ -130,15 +133,22 @@ COLORREF* colorOfButton(int id) {
   }
 }
 
-void chooseColor(HWND dialog, COLORREF* color) {
-  static COLORREF custom[16] = {};
-  CHOOSECOLOR choice{};
-  choice.lStructSize = sizeof choice;
-  choice.hwndOwner = dialog;
-  choice.rgbResult = (*color & kFormGenSystemColor) != 0 ? GetSysColor(COLOR_WINDOW) : *color;
-  choice.lpCustColors = custom;
-  choice.Flags = CC_RGBINIT;
-  if (ChooseColor(&choice)) *color = choice.rgbResult;
+// The designer's colour dialog on the colour the button edits. The object colour starts as the
+// system colour while it follows the screen colour; the system colour chosen for it makes it
+// follow the screen again (fill pattern 41), any other colour gives it its own (pattern 42).
+void chooseColor(HWND dialog, int button, COLORREF* color) {
+  FormGenSettings& s = dialogCopy();
+  bool object = button == kObjectColorButton;
+  COLORREF& slot = plt::designer::state().colourSlot;
+  slot = object && s.fillPattern == kFollowsScreenPattern ? kFormGenSystemColor : *color;
+  if (CHOOSEDESIGNERCOLOR(dialog) != 1) return;
+  if (!object) {
+    *color = slot;
+    return;
+  }
+  bool follows = slot == kFormGenSystemColor;
+  s.objectColor = follows ? s.screenColor : slot;
+  s.fillPattern = follows ? kFollowsScreenPattern : kOwnColorPattern;
 }
 
 }  // namespace
@@ -182,7 +192,7 @@ PLT_API BOOL FORMOPTIONSPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND: {
       int id = LOWORD(wParam);
       if (COLORREF* color = colorOfButton(id)) {
-        chooseColor(dialog, color);
+        chooseColor(dialog, id, color);
         return TRUE;
       }
       if (id == IDOK) {

@@ -2,8 +2,10 @@
 // would: the About box, the colour dialog's system colour box, the scroll-bar dialog and the
 // panel dialog, read back from the form's records.
 #include "designer/formatting_commands.h"
+#include "designer/generator_settings.h"
 #include "designer/small_dialogs.h"
 #include "designer_test_support.h"
+#include "model/custom_classes.h"
 #include "model/locked_block.h"
 #include "model/object_properties.h"
 #include "model/property_blocks.h"
@@ -12,7 +14,7 @@
 namespace plt::testing {
 namespace {
 
-constexpr WORD kAbout = 19, kFill = 1002, kLineColour = 1008, kValueColour = 1009, kPanel = 559, kProperties = 1001;
+constexpr WORD kAbout = 19, kFormGeneratorOptions = 603, kFill = 1002, kLineColour = 1008, kValueColour = 1009, kPanel = 559, kProperties = 1001;
 constexpr int kSystemColour = 230;
 
 class SmallDialogTest : public DesignerTest {
@@ -98,6 +100,40 @@ TEST_F(SmallDialogTest, ValueColourOnAGroupOfDataFieldsChangesTheirValueColour) 
   COLORREF valueA = static_cast<COLORREF>(GETOBJECTCOLOR(surface_, a, kColorValue));
   EXPECT_EQ(valueA, static_cast<COLORREF>(GETOBJECTCOLOR(surface_, b, kColorValue)));
   EXPECT_EQ(static_cast<COLORREF>(GETOBJECTCOLOR(surface_, a, kColorText)), textA) << "the label keeps its colour";
+}
+
+// The form generator's options take their colours from the designer's colour dialog: an object
+// colour picked there is the object's own (no longer the screen's), the system colour box gives
+// the screen the system colour, and both are written to [FormGen].
+TEST_F(SmallDialogTest, TheFormGeneratorOptionsPickTheirColoursInTheColourDialog) {
+  WritePrivateProfileString("FormGen", nullptr, nullptr, kDesignerSettings);
+  WritePrivateProfileString("FormGen", "ObjectColor", "-1,0,0", kDesignerSettings);
+  steps().add([this](HWND options) {
+    steps().own(options);
+    press(options, 209);
+    press(options, 211);
+    press(options, IDOK);
+  });
+  steps().add([](HWND colours) {
+    EXPECT_TRUE(IsDlgButtonChecked(colours, kSystemColour)) << "the object colour follows the screen";
+    press(colours, COLOR_BOX1);
+    press(colours, IDOK);
+  });
+  steps().add([](HWND colours) {
+    CheckDlgButton(colours, kSystemColour, 1);
+    press(colours, IDOK);
+  });
+  run(kFormGeneratorOptions, surface_);
+  designer::FormGenSettings s;
+  READFORMGENSETTINGS(&s);
+  EXPECT_EQ(s.fillPattern, 42);
+  EXPECT_NE(s.objectColor, designer::kFormGenSystemColor);
+  EXPECT_EQ(s.screenColor, designer::kFormGenSystemColor);
+  char text[40] = {}, expected[40] = {};
+  GetPrivateProfileString("FormGen", "ObjectColor", "", text, sizeof text, kDesignerSettings);
+  std::snprintf(expected, sizeof expected, "%d,%d,%d", GetRValue(s.objectColor), GetGValue(s.objectColor),
+                GetBValue(s.objectColor));
+  EXPECT_STREQ(text, expected);
 }
 
 TEST_F(SmallDialogTest, TheScrollBarDialogStoresOrientationAndRangeAndDropsTheWindow) {
