@@ -87,10 +87,14 @@ std::vector<CheckedObject> checkedObjects(HGLOBAL record) {
     LockedBlock<const uint8_t> p(props);
     if (!p) continue;
     DWORD size = GlobalSize(props);
+    // Only fields checked in mode 1 or 2 take part: an input box with checking on but no mode
+    // (a damaged or hand-made file) would otherwise drop the procedures made before it.
+    auto checkedMode = [](WORD mode) { return mode == kControlled || mode == kEvaluated; };
     bool inputBox = o.kind() == kKindInputBox && size >= input_box::kSize &&
-                    (getU32(p.get(), input_box::kInputFlags) & kInputChecked) != 0;
+                    (getU32(p.get(), input_box::kInputFlags) & kInputChecked) != 0 &&
+                    checkedMode(getU16(p.get(), input_box::kCheckMode));
     WORD mode = size >= data_field::kSize ? getU16(p.get(), data_field::kCheckWord) & ~kDataFieldCheckOff : 0;
-    bool dataField = o.kind() == kKindDataField && size >= data_field::kSize && (mode == 1 || mode == 2);
+    bool dataField = o.kind() == kKindDataField && size >= data_field::kSize && checkedMode(mode);
     if (!inputBox && !dataField) continue;
     size_t bytes = inputBox ? input_box::kSize : data_field::kSize;
     objects.push_back({o.kind(), FARTEXT(o.name()), std::vector<uint8_t>(p.get(), p.get() + bytes)});

@@ -302,6 +302,15 @@ TEST_F(ValidationGeneratorTest, AFormWithoutCheckedFieldsGetsNoChecks) {
   EXPECT_FALSE(checks_);
 }
 
+// A box whose checking flag is on with no checking mode (a damaged or hand-made file) is passed
+// over: the checks of the fields before it stay.
+TEST_F(ValidationGeneratorTest, ACheckedBoxWithoutAModeKeepsTheChecksBeforeIt) {
+  writeChecked({{"Qty", kInputDecimal, 1, "1;99"}, {"Odd", kInputDecimal, 0, "1;2"}});
+  EXPECT_TRUE(checks_);
+  EXPECT_NE(source().find("SUB C_Qty()"), std::string::npos) << source();
+  EXPECT_EQ(source().find("C_Odd"), std::string::npos) << source();
+}
+
 TEST_F(ValidationGeneratorTest, AMisplacedTypeCharacterOrNoLimitStopsTheGeneration) {
   writeChecked({{"Qty", kInputDecimal, 1, "1;99"}, {"Bad", kInputDecimal, 2, "A$B + 1"}});
   EXPECT_FALSE(checks_);
