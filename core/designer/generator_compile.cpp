@@ -28,6 +28,9 @@ bool writeGeneratorFile(const std::string& file, std::initializer_list<std::stri
 }
 
 bool runScriptCompiler(HWND window, const std::string& source, const char* switches, DWORD deadlineMs) {
+  // The command line is split into words at blanks and tabs: a source name holding one would
+  // reach the compiler as other files or switches.
+  if (source.empty() || source.find_first_of(" \t") != std::string::npos) return false;
   char compiler[14] = {}, path[144] = {};
   if (LoadString(task().host.instance, kCompilerString, compiler, sizeof compiler) == 0) lstrcpy(compiler, "PLTCOMP.EXE");
   MODULEDIRFILE(window, compiler, path);

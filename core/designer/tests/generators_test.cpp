@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "designer/generator_compile.h"
 #include "designer/generator_definition.h"
 #include "designer/generator_settings.h"
 #include "designer/generator_validation.h"
@@ -295,6 +296,19 @@ TEST_F(ValidationGeneratorTest, AnEvaluatedFieldWithALongNameKeepsItsChecks) {
   char total[256] = {};
   _PLGETCURTEXT(form, "Total", total);
   EXPECT_EQ(std::atof(total), 7.0) << total;
+}
+
+// The compiler's command line cannot quote a name: one holding a blank is refused, not split into
+// other files and switches.
+TEST_F(ValidationGeneratorTest, TheCompilerRefusesASourceNameHoldingABlank) {
+  const char script[] = "DECLARE SUB P()\r\nSUB P()\r\nEND SUB\r\n";
+  for (const char* name : {"A B", "AB"}) {
+    std::string source = std::string("R:\\") + name + ".PLS";
+    ASSERT_TRUE(designer::writeGeneratorFile(source, {script})) << name;
+    bool refused = std::strchr(name, ' ') != nullptr;
+    EXPECT_EQ(designer::runScriptCompiler(0, source, "/C", 30000), !refused) << name;
+    EXPECT_EQ(std::filesystem::exists(dir_ / (std::string(name) + ".PLX")), !refused) << name;
+  }
 }
 
 TEST_F(ValidationGeneratorTest, AFormWithoutCheckedFieldsGetsNoChecks) {
