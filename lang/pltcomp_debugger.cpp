@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "kernel/locked_block.h"
@@ -135,12 +136,27 @@ void showSource(HWND window, const Session& s) {
   if (s.stoppedAt > 0) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(s.stoppedAt - 1), 0);
 }
 
+// The procedure whose text holds the line: the nearest SUB or FUNCTION header at or above it
+// (a stop is always inside a procedure).
+std::string procedureAt(const std::vector<std::string>& lines, int line) {
+  for (int k = line < static_cast<int>(lines.size()) ? line : static_cast<int>(lines.size()); k >= 1; --k) {
+    std::istringstream words(lines[static_cast<size_t>(k - 1)]);
+    std::string first, name;
+    words >> first >> name;
+    if (strcasecmp(first.c_str(), "SUB") == 0 || strcasecmp(first.c_str(), "FUNCTION") == 0) return name.substr(0, name.find('('));
+  }
+  return "";
+}
+
+// The module's variables and, at a stop, those of the procedure stopped in.
 void showVariables(HWND window, const Session& s) {
   HWND list = GetDlgItem(window, kDebugVariableList);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
   LockedBlock<const uint8_t> b(s.variables);
   size_t size = b ? GlobalSize(s.variables) : 0;
+  std::string running = s.stoppedAt > 0 ? procedureAt(s.sourceLines, s.stoppedAt) : "";
   for (const VariableInfo& v : s.compiled.variables) {
+    if (!v.procedure.empty() && (running.empty() || strcasecmp(v.procedure.c_str(), running.c_str()) != 0)) continue;
     std::string item = (v.procedure.empty() ? "" : v.procedure + ": ") + v.name + " = " + (b ? valueText(v, b.get(), size) : "?");
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
@@ -226,6 +242,9 @@ LRESULT CALLBACK debuggerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         case kDebugStep: release(window, s, true); return 0;
         case kDebugGo: release(window, s, false); return 0;
         case kDebugBreak: toggleMark(window, s); return 0;
+        case kDebugSourceList:
+          if (HIWORD(lParam) == LBN_DBLCLK) toggleMark(window, s);  // a double click on a line marks it too
+          return 0;
         default: return linkMessage(window, s, static_cast<WORD>(wParam), lParam);
       }
     case WM_DESTROY:

@@ -2,9 +2,10 @@
 // "/D" finds and talks to (the messages of the link are listed in core/script/debugger_link.h).
 //
 // It shows one compiled source: its lines (">" marks the line where the run is stopped, "*" a
-// line with a break mark), the values of the script's variables at the stop and a status line.
-// Its buttons: Step lets the run go on to the next line, Go lets it run to the next break mark,
-// Break sets or clears the break mark of the line chosen in the list. Waits of the run that are
+// line with a break mark), the values of the module's variables and of the stopped procedure's
+// at the stop, and a status line. Its buttons: Step lets the run go on to the next line, Go lets
+// it run to the next break mark, Break (or a double click on a line) sets or clears the break
+// mark of the line chosen in the list. Waits of the run that are
 // not at a line (the end of a run without marks, popups, nested libraries) are let go at once.
 //
 // The break-flag block it answers to the run's announcement has, for the first instruction of

@@ -79,6 +79,9 @@ const char kScript[] =
     "    total& = total& + k&\n"          // 5
     "  NEXT\n"                            // 6
     "  SetTitle \"total \" + STR$(total&)\n"  // 7
+    "END SUB\n"                            // 8
+    "SUB Other(event)\n"                   // 9
+    "  DIM spare&\n"                       // 10
     "END SUB\n";
 constexpr int kMarkedLine = 7;
 
@@ -210,6 +213,11 @@ TEST_F(DebuggerSessionTest, StopsAtTheFirstLineStepsRunsToTheMarkReadsAVariableA
   EXPECT_TRUE(shows(stops[2], "k& = 1")) << "the loop's first turn";
   EXPECT_TRUE(shows(stops[3], "total& = 6")) << "at the mark the loop has added 1, 2 and 3";
   EXPECT_TRUE(shows(stops[3], "k& = 4"));
+  for (const std::string& item : stops[0].variables) EXPECT_NE(item.rfind("Other: ", 0), 0u) << "another procedure's " << item;
+  EXPECT_NE(std::find_if(stops[0].variables.begin(), stops[0].variables.end(),
+                         [](const std::string& item) { return item.rfind("Main: event = ", 0) == 0; }),
+            stops[0].variables.end())
+      << "the stopped procedure's own";
   EXPECT_EQ(textOf(GetDlgItem(debugger_, pltcomp::kDebugStatus)), "Ended");
   EXPECT_EQ(textOf(_GETTSTWIN()), "total 6") << "the run went on to its end after Go";
   EXPECT_EQ(_GETEXECSCRIPT(), 0);
