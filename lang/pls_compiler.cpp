@@ -257,13 +257,14 @@ class Compiler {
   void noteVariable(const std::string& name, const Variable& v, bool moduleWide = false) {
     std::string procedure = current_ && !moduleWide ? current_->name : "";
     auto note = [&](const std::string& shown, const std::string& symbol, Type type, size_t length, bool indirect) {
-      VariableInfo::Kind kind = indirect ? VariableInfo::Kind::kReference
-                              : type == Type::kShort ? VariableInfo::Kind::kShort
+      VariableInfo::Kind kind = type == Type::kShort ? VariableInfo::Kind::kShort
                               : type == Type::kByte ? VariableInfo::Kind::kByte
                               : type == Type::kDouble ? VariableInfo::Kind::kDouble
                               : isText(type) ? VariableInfo::Kind::kText : VariableInfo::Kind::kLong;
-      size_t size = indirect ? 4 : sizeOf(type, length);
-      named_.push_back(NamedSymbol{VariableInfo{procedure, shown, kind, 0, static_cast<uint32_t>(size)}, symbol});
+      auto size = static_cast<uint32_t>(sizeOf(type, length));
+      VariableInfo info{procedure, shown, kind, 0, size};
+      if (indirect) info = VariableInfo{procedure, shown, VariableInfo::Kind::kReference, 0, 4, kind, size};
+      named_.push_back(NamedSymbol{info, symbol});
     };
     if (v.type == Type::kRecord) {
       for (const Field& f : records_[v.recordType].fields) note(name + "." + f.name, v.symbol + "." + f.name, f.kind.type, f.kind.length, false);

@@ -19,6 +19,10 @@ struct VariableInfo {
   Kind kind = Kind::kLong;
   uint32_t offset = 0;    // in block B
   uint32_t size = 0;      // bytes
+  // A by-reference parameter holds the far address of the variable it stands for: its kind and
+  // bytes.
+  Kind referenceKind = Kind::kLong;
+  uint32_t referenceSize = 0;
 };
 
 struct Compilation {

@@ -92,10 +92,19 @@ void fillBreakBlock(Session& s) {
   }
 }
 
-std::string valueText(const VariableInfo& v, const uint8_t* b, size_t blockSize) {
-  if (v.kind == VariableInfo::Kind::kReference) return "(by reference)";
+uint32_t u32At(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24; }
+
+// The value at the variable's place in block B (`block`, its handle `handle`); a by-reference
+// parameter shows the value of the variable its address names when that lies in the same block.
+std::string valueText(const VariableInfo& v, const uint8_t* b, size_t blockSize, HGLOBAL handle) {
   if (static_cast<size_t>(v.offset) + v.size > blockSize) return "?";
   const uint8_t* p = b + v.offset;
+  if (v.kind == VariableInfo::Kind::kReference) {
+    uint32_t address = u32At(p);
+    if (HIWORD(address) != handle) return "(by reference)";
+    VariableInfo named{v.procedure, v.name, v.referenceKind, LOWORD(address), v.referenceSize};
+    return valueText(named, b, blockSize, handle);
+  }
   char text[64];
   switch (v.kind) {
     case VariableInfo::Kind::kByte: std::snprintf(text, sizeof text, "%u", p[0]); return text;
@@ -116,8 +125,7 @@ std::string valueText(const VariableInfo& v, const uint8_t* b, size_t blockSize)
       return "\"" + std::string(reinterpret_cast<const char*>(p), length) + "\"";
     }
     default: {
-      uint32_t n = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
-      std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(n));
+      std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(u32At(p)));
       return text;
     }
   }
@@ -157,7 +165,7 @@ void showVariables(HWND window, const Session& s) {
   std::string running = s.stoppedAt > 0 ? procedureAt(s.sourceLines, s.stoppedAt) : "";
   for (const VariableInfo& v : s.compiled.variables) {
     if (!v.procedure.empty() && (running.empty() || strcasecmp(v.procedure.c_str(), running.c_str()) != 0)) continue;
-    std::string item = (v.procedure.empty() ? "" : v.procedure + ": ") + v.name + " = " + (b ? valueText(v, b.get(), size) : "?");
+    std::string item = (v.procedure.empty() ? "" : v.procedure + ": ") + v.name + " = " + (b ? valueText(v, b.get(), size, s.variables) : "?");
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
 }

@@ -35,7 +35,8 @@ TEST(DebugTables, EveryStatementLineTagsItsFirstInstructionAndNamedVariablesHave
       "    p.x = n&\n"                                         // 10
       "  END IF\n"                                             // 11
       "  shared$ = \"x\"\n"                                    // 12
-      "END SUB\n");
+      "END SUB\n"                                             // 13
+      "SUB Put(BYREF d AS DOUBLE)\nEND SUB\n");
   ASSERT_TRUE(c.ok) << c.message;
   std::vector<int> tagged;
   for (uint16_t line : c.lines) {
@@ -66,6 +67,12 @@ TEST(DebugTables, EveryStatementLineTagsItsFirstInstructionAndNamedVariablesHave
     EXPECT_EQ(found->size, e.size) << e.name;
     places.emplace_back(found->offset, found->offset + found->size);
   }
+  auto reference = std::find_if(c.variables.begin(), c.variables.end(), [](const VariableInfo& v) { return v.name == "d"; });
+  ASSERT_NE(reference, c.variables.end());
+  EXPECT_EQ(reference->kind, VariableInfo::Kind::kReference);
+  EXPECT_EQ(reference->size, 4u) << "the far address";
+  EXPECT_EQ(reference->referenceKind, VariableInfo::Kind::kDouble);
+  EXPECT_EQ(reference->referenceSize, 8u);
   std::sort(places.begin(), places.end());
   for (size_t k = 1; k < places.size(); ++k) EXPECT_LE(places[k - 1].second, places[k].first) << "places overlap";
 }
@@ -79,11 +86,13 @@ const char kScript[] =
     "    total& = total& + k&\n"          // 5
     "  NEXT\n"                            // 6
     "  SetTitle \"total \" + STR$(total&)\n"  // 7
-    "END SUB\n"                            // 8
-    "SUB Other(event)\n"                   // 9
-    "  DIM spare&\n"                       // 10
+    "  Twice total&\n"                     // 8
+    "END SUB\n"                            // 9
+    "SUB Twice(BYREF n AS LONG)\n"         // 10
+    "  n = n * 2\n"                        // 11
     "END SUB\n";
 constexpr int kMarkedLine = 7;
+constexpr int kMarkedInTwice = 11;
 
 // What the window showed at one stop.
 struct Stop {
@@ -194,17 +203,19 @@ TEST_F(DebuggerSessionTest, StopsAtTheFirstLineStepsRunsToTheMarkReadsAVariableA
   ASSERT_NE(debugger_, 0);
   EXPECT_EQ(FindWindow("PLTCOMP", "Peltra Compiler - OBJECTS.PLS"), debugger_);
   mark(kMarkedLine);
+  mark(kMarkedInTwice);
   HWND source = GetDlgItem(debugger_, pltcomp::kDebugSourceList);
   EXPECT_EQ(itemOf(source, kMarkedLine - 1).substr(0, 6), " *   7");
   user().debugger = debugger_;
-  user().plan = {pltcomp::kDebugStep, pltcomp::kDebugStep, pltcomp::kDebugGo, pltcomp::kDebugGo};
+  user().plan = {pltcomp::kDebugStep, pltcomp::kDebugStep, pltcomp::kDebugGo, pltcomp::kDebugGo, pltcomp::kDebugGo};
 
   ASSERT_NE(startPlayer(), 0);
   PltPumpUntilIdle();  // the form opens; its load event runs under the debugger
 
   const std::vector<Stop>& stops = user().stops;
-  ASSERT_EQ(stops.size(), 4u) << "line 3, a step to 4, a step to 5, Go to the mark";
-  const char* lines[] = {"Stopped at line 3", "Stopped at line 4", "Stopped at line 5", "Stopped at line 7"};
+  ASSERT_EQ(stops.size(), 5u) << "line 3, a step to 4, a step to 5, Go to the mark, Go to the mark in Twice";
+  const char* lines[] = {"Stopped at line 3", "Stopped at line 4", "Stopped at line 5", "Stopped at line 7",
+                         "Stopped at line 11"};
   for (size_t k = 0; k < stops.size(); ++k) {
     EXPECT_EQ(stops[k].status, lines[k]);
     EXPECT_EQ(stops[k].currentLine.substr(0, 1), ">") << "the stopped line is chosen and marked";
@@ -213,11 +224,12 @@ TEST_F(DebuggerSessionTest, StopsAtTheFirstLineStepsRunsToTheMarkReadsAVariableA
   EXPECT_TRUE(shows(stops[2], "k& = 1")) << "the loop's first turn";
   EXPECT_TRUE(shows(stops[3], "total& = 6")) << "at the mark the loop has added 1, 2 and 3";
   EXPECT_TRUE(shows(stops[3], "k& = 4"));
-  for (const std::string& item : stops[0].variables) EXPECT_NE(item.rfind("Other: ", 0), 0u) << "another procedure's " << item;
+  for (const std::string& item : stops[0].variables) EXPECT_NE(item.rfind("Twice: ", 0), 0u) << "another procedure's " << item;
   EXPECT_NE(std::find_if(stops[0].variables.begin(), stops[0].variables.end(),
                          [](const std::string& item) { return item.rfind("Main: event = ", 0) == 0; }),
             stops[0].variables.end())
       << "the stopped procedure's own";
+  EXPECT_TRUE(shows(stops[4], "Twice: n = 6")) << "the caller's variable, through the parameter's address";
   EXPECT_EQ(textOf(GetDlgItem(debugger_, pltcomp::kDebugStatus)), "Ended");
   EXPECT_EQ(textOf(_GETTSTWIN()), "total 6") << "the run went on to its end after Go";
   EXPECT_EQ(_GETEXECSCRIPT(), 0);
