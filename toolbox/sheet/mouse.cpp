@@ -142,6 +142,8 @@ bool headerClick(Sheet& s, int col, int row, bool* selecting) {
 void clickWork(Sheet& s, bool doubled, int x, int y) {
   SheetWindow& w = *windowOf(s);
   HWND hwnd = s.window;
+  w.rowHighlightStale = false;
+  w.buttonDown = false;
   s.selStartMessage = 0x201;
   if (!doubled && startDrag(s, x, y)) return;
   bool multi = down(VK_CONTROL) && s.allowMultiBlocks;
@@ -245,7 +247,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     enterEdit(s, WM_LBUTTONDOWN, 0, MAKELPARAM(x - cx, y - cy));
     return;
   }
-  if (selecting && w.buttonHeld && GetFocus() == hwnd) {
+  if (selecting && w.buttonHeld && GetFocus() == hwnd && !w.rowHighlightStale) {
     w.extendSelection = true;
     w.dragSelecting = true;
     SetCapture(hwnd);
@@ -357,8 +359,9 @@ LRESULT sheetMouse(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
       HWND focus = GetFocus();
       if (focus != hwnd && (focus == 0 || (GetParent(focus) != hwnd && GetParent(GetParent(focus)) != hwnd))) {
         w.buttonDown = true;
-        SetFocus(hwnd);
-        if (!s.firstClickActs) {
+        SetFocus(hwnd);  // the focus-gain work runs at once and may swallow this click
+        if (!s.firstClickActs && w.swallowClick) {
+          w.swallowClick = false;
           w.buttonDown = false;
           return 0;
         }

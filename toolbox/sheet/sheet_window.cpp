@@ -234,44 +234,17 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_SETFOCUS:
     case WM_USER + 4:
-      // The focus moving between the sheet and its editor is no focus change of the sheet.
-      if (w.editorBusy || s->leavingEdit) return DefWindowProc(hwnd, message, wParam, lParam);
-      if (s->notifyDepth == 0) PostMessage(hwnd, kFocusGainWork, controlIdOf(hwnd), MAKELPARAM(hwnd, 0));
-      else SendMessage(hwnd, kFocusGainWork, controlIdOf(hwnd), MAKELPARAM(hwnd, 0));
+      focusArrives(*s);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_KILLFOCUS:
     case WM_USER + 3:
-      if (w.editorBusy || s->leavingEdit) return DefWindowProc(hwnd, message, wParam, lParam);
-      if (s->notifyDepth == 0) {
-        if (!s->highlightWithoutFocus) {
-          toggleSelection(*s, 0);
-          w.focusLost = true;
-          if (!s->editModePermanent) drawActiveCell(*s, false);
-        }
-        PostMessage(hwnd, kFocusLossWork, wParam, MAKELPARAM(hwnd, 0));
-      } else {
-        SendMessage(hwnd, kFocusLossWork, wParam, MAKELPARAM(hwnd, 0));
-      }
+      focusLeaves(*s, wParam);
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case kFocusLossWork: {
-      if (s->leavingEdit) return 0;
-      UpdateWindow(hwnd);
-      HWND focus = static_cast<HWND>(wParam);
-      if (focus == GetParent(hwnd) && GetFocus() != focus) focus = GetFocus();
-      if (GetFocus() == hwnd || (GetFocus() != 0 && GetParent(GetFocus()) == hwnd)) return 0;  // came back
-      leaveEdit(*s, focus == 0 ? kKeepFocus : focus);
-      if (sheetDestroyed(hwnd)) return 0;
-      if (!s->highlightWithoutFocus) drawActiveCell(*s, false);
-      sheetNotifyCommand(*s, 0x34);
+    case kFocusLossWork:
+      focusLossWork(*s, wParam);
       return 0;
-    }
     case kFocusGainWork:
-      if (GetFocus() != hwnd) return 0;
-      w.focusLost = false;
-      if (s->blockCol1 != -1 && !s->highlightWithoutFocus) toggleSelection(*s, 0);
-      drawActiveCell(*s, true);
-      if (sheetDestroyed(hwnd)) return 0;
-      sheetNotifyCommand(*s, 0x33);
+      focusGainWork(*s);
       return 0;
     case WM_NCHITTEST:
       pointerZoneAt(*s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));

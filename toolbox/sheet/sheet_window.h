@@ -62,6 +62,9 @@ class SheetWindow : public SheetView {
   std::vector<int16_t> visibleRowHeights, visibleColWidths;
   int lastMoveKey = 0;
   bool extendSelection = false, focusLost = false, selectionShown = false;
+  // The owner heard of the focus (0x33) and not yet of its loss; the focus left since the row
+  // highlight was last drawn.
+  bool focusNotified = false, rowHighlightStale = false;
   int highlightGuard = 0;
   std::vector<EditorEntry> editors;
   // Editing: the entering mark, Esc's cancel flag, a number cell edited as a formula, an editor
@@ -201,6 +204,13 @@ int maxTopRow(Sheet& sheet);
 int maxLeftCol(Sheet& sheet);
 bool showCell(Sheet& sheet, int position, int col, int row);
 void scrollBarAction(Sheet& sheet, bool vertical, int code, int position);
+
+// The focus (12.104): WM_SETFOCUS and WM_KILLFOCUS (next: the window getting it), and the work
+// they post or send (1570 losing, 1571 gaining).
+void focusArrives(Sheet& sheet);
+void focusLeaves(Sheet& sheet, WPARAM next);
+void focusLossWork(Sheet& sheet, WPARAM next);
+void focusGainWork(Sheet& sheet);
 
 // Keyboard (the movement keys of the message map).
 LRESULT sheetKeyDown(Sheet& sheet, WPARAM key);

@@ -3,7 +3,10 @@
 // the keys an editor hands on).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "gdi/testing.h"
 
 #include "window_fixture.h"
 
@@ -128,6 +131,53 @@ TEST_F(SheetInputTest, ThePointerZoneChoosesTheCursor) {
   for (const Case& c : cases) EXPECT_EQ(cursorAt(c.at.x, c.at.y), c.cursor) << c.where;
   SSSETOPERATIONMODE(sheet_, 1);
   EXPECT_EQ(cursorAt(centre(2, 2).x, centre(2, 2).y), arrow) << "read-only mode";
+}
+
+// The focus leaving hides the active-cell frame (a list of rows keeps its row shown) and tells
+// the owner with 0x34, coming back shows it again with 0x33: the picture is as before.
+TEST_F(SheetInputTest, TheFocusComesAndGoesWithTheHighlight) {
+  HWND other = CreateWindow("BUTTON", "Other", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 420, 10, 80, 24, parent_, 0, 0, nullptr);
+  ASSERT_NE(other, 0);
+  std::string dir = std::filesystem::temp_directory_path();
+  std::string before = dir + "/focus_before.png", away = dir + "/focus_away.png", back = dir + "/focus_back.png";
+  for (SHORT mode : {0, 3}) {
+    SSSETOPERATIONMODE(sheet_, mode);
+    SetFocus(sheet_);
+    PltPumpUntilIdle();
+    ASSERT_TRUE(PltWriteWindowPNG(sheet_, before.c_str()));
+    log.clear();
+    SetFocus(other);
+    PltPumpUntilIdle();
+    ASSERT_TRUE(PltWriteWindowPNG(sheet_, away.c_str()));
+    SetFocus(sheet_);
+    PltPumpUntilIdle();
+    ASSERT_TRUE(PltWriteWindowPNG(sheet_, back.c_str()));
+    EXPECT_EQ(messages(), "0x34 0x33") << "mode " << mode;
+    if (mode == 0) EXPECT_GT(PltCompareImages(before.c_str(), away.c_str()), 0) << "the frame goes with the focus";
+    else EXPECT_EQ(PltCompareImages(before.c_str(), away.c_str()), 0) << "the list keeps its row shown";
+    EXPECT_EQ(PltCompareImages(before.c_str(), back.c_str()), 0) << "mode " << mode;
+  }
+  for (const std::string& file : {before, away, back}) std::filesystem::remove(file);
+  DestroyWindow(other);
+}
+
+TEST_F(SheetInputTest, WithOption20ClearTheFirstClickOnlyGivesTheFocus) {
+  HWND other = CreateWindow("BUTTON", "Other", WS_CHILD | WS_VISIBLE, 420, 10, 80, 24, parent_, 0, 0, nullptr);
+  SSSETBOOL(sheet_, 20, FALSE);
+  SetFocus(other);
+  PltPumpUntilIdle();
+  click(3, 3);
+  EXPECT_EQ(GetFocus(), sheet_);
+  EXPECT_EQ(active(), "1,1");
+  click(3, 3);
+  EXPECT_EQ(active(), "3,3");
+  // With the option set the click that brings the focus acts too.
+  SSSETBOOL(sheet_, 20, TRUE);
+  SetFocus(other);
+  PltPumpUntilIdle();
+  click(4, 5);
+  EXPECT_EQ(active(), "4,5");
+  DestroyWindow(other);
 }
 
 TEST_F(SheetInputTest, TheRightButtonIsReportedOverCellsOnly) {
