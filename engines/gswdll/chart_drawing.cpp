@@ -1,9 +1,11 @@
 // Drawing of the chart server's chart with the layer's GDI: axes, bars, lines and areas over the
-// rows, or a pie, with labels under the rows and a legend of the columns' colours.
+// rows (bars grouped or stacked, upright or lying), or a pie, with labels beside the rows and a
+// legend of the columns' colours.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "chart_state.h"
 
@@ -17,7 +19,8 @@ constexpr int kAxisLeft = 56;
 constexpr int kLabelBand = 28;
 constexpr int kLegendWidth = 110;
 constexpr int kLegendLine = 18;
-constexpr int kPercentStyle = 0x1800;
+constexpr int kPercentStyle = 0x1800;  // pies: percentages on the slices
+constexpr int kStackedStyle = 0x2000, kHorizontalStyle = 0x0800, kStackedPercentStyle = 0x1000;  // bars
 constexpr double kPi = 3.14159265358979323846;
 
 COLORREF colourOf(int n) { return kColours[n % (sizeof kColours / sizeof kColours[0])]; }
@@ -88,37 +91,85 @@ void drawPie(HDC dc, const Chart& c, int right) {
   }
 }
 
-void drawAxesChart(HDC dc, const Chart& c, int right) {
-  double low = 0, high = 0;
-  for (double v : c.values) {
-    low = std::min(low, v);
-    high = std::max(high, v);
+// How bars stand: side by side in a group per row, or stacked into one bar per row (the values
+// as they are, or as percentages of the row's total), upright or lying.
+struct BarStyle {
+  bool stacked = false;
+  bool percent = false;
+  bool horizontal = false;
+};
+BarStyle barStyleOf(int style) {
+  BarStyle b;
+  b.percent = (style & kStackedPercentStyle) != 0;
+  b.stacked = b.percent || (style & kStackedStyle) != 0;
+  b.horizontal = (style & kHorizontalStyle) != 0;
+  return b;
+}
+
+// The value drawn for a cell: a percentage of its row's total for percentile bars.
+double shownValue(const Chart& c, const BarStyle& b, int r, int col) {
+  double v = c.values[static_cast<size_t>(r) * c.columns + col];
+  if (!b.percent) return v;
+  double total = 0;
+  for (int k = 0; k < c.columns; ++k) total += std::fabs(c.values[static_cast<size_t>(r) * c.columns + k]);
+  return total > 0 ? 100.0 * v / total : 0.0;
+}
+
+// The lowest and highest value the axis must hold, 0 among them.
+void valueRange(const Chart& c, const BarStyle& b, bool bars, double* low, double* high) {
+  *low = *high = 0;
+  for (int r = 0; r < c.rows; ++r) {
+    double up = 0, down = 0;
+    for (int col = 0; col < c.columns; ++col) {
+      double v = shownValue(c, b, r, col);
+      if (bars && b.stacked) {
+        (v >= 0 ? up : down) += v;
+      } else {
+        up = std::max(up, v);
+        down = std::min(down, v);
+      }
+      *low = std::min(*low, down);
+      *high = std::max(*high, up);
+    }
   }
-  if (high == low) high = low + 1;
+  if (*high == *low) *high = *low + 1;
+}
+
+void drawAxesChart(HDC dc, const Chart& c, int right) {
+  bool bars = !isLine(c.kind);
+  BarStyle b = c.kind == 3 || c.kind == 4 ? barStyleOf(c.style) : BarStyle{};
+  double low = 0, high = 0;
+  valueRange(c, b, bars, &low, &high);
   int top = kMargin, bottom = kChartHeight - kLabelBand, left = kAxisLeft;
-  auto yOf = [&](double v) { return bottom - static_cast<int>(std::lround((v - low) * (bottom - top) / (high - low))); };
-  // Axes, with the top and bottom values.
+  // The value axis runs up (bottom to top) or, for lying bars, right (left to right).
+  int from = b.horizontal ? left : bottom, to = b.horizontal ? right : top;
+  auto at = [&](double v) { return from + static_cast<int>(std::lround((v - low) * (to - from) / (high - low))); };
   MoveTo(dc, left, top);
   LineTo(dc, left, bottom);
   LineTo(dc, right, bottom);
   char number[32];
-  std::snprintf(number, sizeof number, "%g", high);
-  text(dc, number, rectOf(0, top - 8, left - 4, top + 8), DT_RIGHT | DT_VCENTER);
-  std::snprintf(number, sizeof number, "%g", low);
-  text(dc, number, rectOf(0, bottom - 8, left - 4, bottom + 8), DT_RIGHT | DT_VCENTER);
-  int zero = yOf(0);
-  if (zero != bottom) {
-    MoveTo(dc, left, zero);
-    LineTo(dc, right, zero);
+  auto valueText = [&](double v) {
+    std::snprintf(number, sizeof number, "%g", v);
+    int p = at(v);
+    if (b.horizontal) text(dc, number, rectOf(p - 30, bottom + 4, p + 30, kChartHeight - 4), DT_CENTER | DT_VCENTER);
+    else text(dc, number, rectOf(0, p - 8, left - 4, p + 8), DT_RIGHT | DT_VCENTER);
+  };
+  valueText(high);
+  valueText(low);
+  int zero = at(0);
+  if (zero != from) {
+    MoveTo(dc, b.horizontal ? zero : left, b.horizontal ? top : zero);
+    LineTo(dc, b.horizontal ? zero : right, b.horizontal ? bottom : zero);
   }
-  int group = std::max(1, (right - left) / std::max(1, c.rows));
-  auto value = [&](int r, int col) { return c.values[static_cast<size_t>(r) * c.columns + col]; };
-  if (isLine(c.kind)) {
+  int span = b.horizontal ? bottom - top : right - left;
+  int group = std::max(1, span / std::max(1, c.rows));
+  int start = b.horizontal ? top : left;
+  if (!bars) {
     for (int col = 0; col < c.columns; ++col) {
       HPEN pen = CreatePen(PS_SOLID, 3, colourOf(col));
       HGDIOBJ old = SelectObject(dc, pen);
       for (int r = 0; r < c.rows; ++r) {
-        int x = left + group * r + group / 2, y = yOf(value(r, col));
+        int x = start + group * r + group / 2, y = at(shownValue(c, b, r, col));
         if (r == 0) MoveTo(dc, x, y);
         else LineTo(dc, x, y);
       }
@@ -126,17 +177,24 @@ void drawAxesChart(HDC dc, const Chart& c, int right) {
       DeleteObject(pen);
     }
   } else {
-    int bar = std::max(1, group / (c.columns + 1));
+    int bar = std::max(1, b.stacked ? group / 2 : group / (c.columns + 1));
     for (int r = 0; r < c.rows; ++r) {
+      double up = 0, down = 0;
       for (int col = 0; col < c.columns; ++col) {
-        int x = left + group * r + bar / 2 + bar * col, y = yOf(value(r, col));
-        swatch(dc, rectOf(x, std::min(y, zero), x + bar, std::max(y, zero) + 1), colourOf(col));
+        double v = shownValue(c, b, r, col), base = 0;
+        if (b.stacked) base = v >= 0 ? std::exchange(up, up + v) : std::exchange(down, down + v);
+        int across = start + group * r + (b.stacked ? group / 4 : bar / 2 + bar * col);
+        int p0 = at(base), p1 = at(base + v);
+        RECT cell = b.horizontal ? rectOf(std::min(p0, p1), across, std::max(p0, p1) + 1, across + bar)
+                                 : rectOf(across, std::min(p0, p1), across + bar, std::max(p0, p1) + 1);
+        swatch(dc, cell, colourOf(col));
       }
     }
   }
   for (int r = 0; r < c.rows && r < static_cast<int>(c.labels.size()); ++r) {
-    int x = left + group * r;
-    text(dc, c.labels[r], rectOf(x, bottom + 4, x + group, kChartHeight - 4), DT_CENTER | DT_VCENTER);
+    int p = start + group * r;
+    if (b.horizontal) text(dc, c.labels[r], rectOf(0, p, left - 4, p + group), DT_RIGHT | DT_VCENTER);
+    else text(dc, c.labels[r], rectOf(p, bottom + 4, p + group, kChartHeight - 4), DT_CENTER | DT_VCENTER);
   }
 }
 

@@ -3,7 +3,8 @@
 // these entries by name; the types below are the calls' signatures on both sides.
 //
 // Our server draws bar (kinds 3, 4), line (6, 7, 10) and area (8) charts of rows x columns values
-// (a group of bars per row, one colour per column), and pies (kinds 1, 2) of a row's values or,
+// (a group of bars per row, one colour per column; style 0x2000 stacks them, 0x1000 stacks them as
+// percentages of the row, 0x0800 lays them down), and pies (kinds 1, 2) of a row's values or,
 // with one column, of the column, with the layer's GDI into a 480 x 320 bitmap. Gantt and
 // high-low-close charts (5, 9, 11) are drawn as bars. Titles are not drawn (the core never sets them).
 #pragma once
