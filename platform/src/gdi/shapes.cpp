@@ -82,12 +82,46 @@ void FigurePath(cairo_t* cr, const IRect& b, const FigureSpec& spec) {
   }
 }
 
-// Pixels whose centres a path covers, over box.
-void Cover(Mask& mask, const PathFn& path, uint8_t value, bool subtract) {
-  std::vector<uint8_t> covered = Coverage(mask.box, [&](cairo_t* cr) {
-    path(cr);
+// The pixels whose centres the figure `spec` over `b` covers, over `box`. A form paints the same
+// figures again and again, so the last ones are kept; each is drawn relative to its box, so that
+// what it covers depends on nothing else.
+const std::vector<uint8_t>& FigureCoverage(const IRect& box, const IRect& b, const FigureSpec& spec) {
+  struct Kept {
+    FigureSpec spec;
+    IRect figure;  // relative to the box
+    int width, height;
+    std::vector<uint8_t> covered;
+    bool Is(const FigureSpec& s, const IRect& f, int w, int h) const {
+      return spec.figure == s.figure && spec.cornerW == s.cornerW && spec.cornerH == s.cornerH &&
+             spec.startAngle == s.startAngle && spec.endAngle == s.endAngle && figure.left == f.left &&
+             figure.top == f.top && figure.right == f.right && figure.bottom == f.bottom && width == w && height == h;
+    }
+  };
+  constexpr size_t kKept = 32, kLargestKept = 1 << 16;  // figures, and cells of each
+  static std::vector<Kept> kept;
+  static size_t oldest = 0;
+  static std::vector<uint8_t> unkept;
+  const IRect figure{b.left - box.left, b.top - box.top, b.right - box.left, b.bottom - box.top};
+  const int width = std::max(0, box.Width()), height = std::max(0, box.Height());
+  for (const Kept& k : kept) {
+    if (k.Is(spec, figure, width, height)) return k.covered;
+  }
+  std::vector<uint8_t> covered = Coverage(IRect{0, 0, width, height}, [&](cairo_t* cr) {
+    FigurePath(cr, figure, spec);
     cairo_fill(cr);
   });
+  if (covered.size() > kLargestKept) return unkept = std::move(covered);
+  Kept made{spec, figure, width, height, std::move(covered)};
+  if (kept.size() < kKept) return kept.emplace_back(std::move(made)).covered;
+  Kept& replaced = kept[oldest];
+  oldest = (oldest + 1) % kKept;
+  return (replaced = std::move(made)).covered;
+}
+
+// Marks the cells of the mask that the figure `spec` over `b` covers with `value`; or, subtracting,
+// clears the covered cells that hold it.
+void Cover(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t value, bool subtract) {
+  const std::vector<uint8_t>& covered = FigureCoverage(mask.box, b, spec);
   // Written as selects, so that the loops run many cells at a time.
   uint8_t* cells = mask.cells.data();
   if (!subtract) {
@@ -103,7 +137,7 @@ void CoverFigure(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t val
   bool square = spec.figure == Figure::Rect ||
                 (spec.figure == Figure::RoundRect && (spec.cornerW <= 0 || spec.cornerH <= 0));
   if (!square) {
-    Cover(mask, [&](cairo_t* cr) { FigurePath(cr, b, spec); }, value, false);
+    Cover(mask, b, spec, value, false);
     return;
   }
   IRect part = Intersect(b, mask.box);
@@ -180,8 +214,8 @@ void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
     whole.figure = Figure::Ellipse;
     Mask ring;
     ring.Reset(mask.box);
-    Cover(ring, [&](cairo_t* cr) { FigurePath(cr, outer, wedge); }, 1, false);
-    Cover(ring, [&](cairo_t* cr) { FigurePath(cr, inner, whole); }, 1, true);
+    Cover(ring, outer, wedge, 1, false);
+    Cover(ring, inner, whole, 1, true);
     if (!arcOnly) StrokeStraightSides(ring, outer, w, spec);
     for (size_t i = 0; i < ring.cells.size(); ++i)
       if (ring.cells[i]) mask.cells[i] = 1;

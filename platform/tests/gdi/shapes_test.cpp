@@ -124,6 +124,32 @@ TEST(GdiShapes, EllipseAndArcStayInTheirBox) {
   DeleteObject(red);
 }
 
+// Figures painted again elsewhere, or of another size or kind in the same place, cover what
+// they would cover painted first.
+TEST(GdiShapes, FiguresPaintedAgainCoverTheirOwnPixels) {
+  Canvas c(60, 60);
+  HBRUSH red = CreateSolidBrush(kRed);
+  SelectObject(c.dc(), red);
+  Ellipse(c.dc(), 0, 0, 21, 17);
+  std::vector<COLORREF> first;
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 21; ++x) first.push_back(c.At(x, y));
+  c.Clear(kWhite);
+  Ellipse(c.dc(), 30, 25, 51, 42);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 21; ++x) ASSERT_EQ(c.At(30 + x, 25 + y), first[static_cast<size_t>(y) * 21 + x]) << x << "," << y;
+  c.Clear(kWhite);
+  Ellipse(c.dc(), 0, 0, 31, 17);  // wider: its right end lies beyond the first one's box
+  EXPECT_EQ(c.At(25, 8), kRed);
+  EXPECT_EQ(c.At(30, 8), kBlack);
+  c.Clear(kWhite);
+  RoundRect(c.dc(), 0, 0, 21, 17, 8, 8);  // the same box, another figure: it reaches nearer the corners
+  EXPECT_EQ(c.At(10, 8), kRed);
+  EXPECT_NE(c.At(1, 1), kWhite);
+  SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
+  DeleteObject(red);
+}
+
 TEST(GdiShapes, XorDrawingTwiceRestores) {
   Canvas c(40, 30);
   HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, kBlue);
