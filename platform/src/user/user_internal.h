@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,7 +115,7 @@ struct Queue {
 
 struct State {
   bool initialised = false;
-  std::map<HWND, std::unique_ptr<Window>> windows;
+  std::unordered_map<HWND, std::unique_ptr<Window>> windows;
   std::vector<std::unique_ptr<WndClass>> classes;
   HWND desktop = 0;
   HWND nextHandle = 0x0100;
