@@ -203,8 +203,12 @@ LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
   switch (id) {
     case kAnnounce:
     case kAnnounceAgain: {
+      auto nameBlock = static_cast<HGLOBAL>(LOWORD(lParam));
       char name[128] = {};
-      if (LockedBlock<const char> block(static_cast<HGLOBAL>(LOWORD(lParam))); block) lstrcpyn(name, block.get(), sizeof name);
+      if (LockedBlock<const char> block(nameBlock); block) {
+        DWORD size = GlobalSize(nameBlock);
+        lstrcpyn(name, block.get(), static_cast<int>(size < sizeof name ? size : sizeof name));
+      }
       if (fileOf(name) != s.libraryFile) return 0;
       s.variables = static_cast<HGLOBAL>(HIWORD(lParam));
       fillBreakBlock(s);
