@@ -74,7 +74,7 @@ void RUNACCELERATOR(HWND formWindow, int index, WORD kind) {
       return;
     }
     case kKindTable:
-      if (ISOBJECTFLAG8OR16(formWindow, index)) SetFocus(control);
+      if (tableTakesFocus(formWindow, index)) SetFocus(control);
       return;
     case kKindRectangle: case kKindRoundRectangle: case kKindEllipse: case kKindLine: case kKindPicture:
     case kKindDataField:

@@ -17,7 +17,7 @@ constexpr size_t kNameSize = 71;
 
 // Lists and combo boxes are dragged only with items; the object's flag bit 4 allows it at all.
 bool mayDrag(HWND formWindow, int index, WORD kind) {
-  if (!ISOBJECTFLAG4(formWindow, index)) return false;
+  if (!objectCanBeDragged(formWindow, index)) return false;
   if (kind != kKindListBox && kind != kKindComboBox) return true;
   return GETOBJECTDATATEXTLENGTH(formWindow, index) > 1;
 }

@@ -39,7 +39,7 @@ bool isFocusable(HWND formWindow, int index) {
     case kKindSpreadsheet:
       return windowUsable;
     case kKindTable:
-      return windowUsable && ISOBJECTFLAG8OR16(formWindow, index);
+      return windowUsable && tableTakesFocus(formWindow, index);
     case kKindScrollBar: case kKindOptionList: case kKindCustomControl:
       return windowUsable && (GetWindowLong(control, GWL_STYLE) & WS_TABSTOP) != 0;
     case kKindDataField:
@@ -95,7 +95,7 @@ void giveFocus(HWND formWindow, int index) {
     kind = form.object(index).kind();
   }
   if (control != 0) {
-    if (kind == kKindTable && !ISOBJECTFLAG8OR16(formWindow, index)) return;
+    if (kind == kKindTable && !tableTakesFocus(formWindow, index)) return;
     UpdateWindow(control);
     SetFocus(control);
   } else if (kind == kKindDataField && fieldTakesFocus(formWindow, index)) {

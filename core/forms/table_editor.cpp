@@ -18,7 +18,7 @@ constexpr int kEditorTextSize = 256;
 
 bool isEditable(HWND window) {
   int index = tableObjectIndex(window);
-  return index >= 0 && ISOBJECTFLAG8(GetParent(window), index);
+  return index >= 0 && objectEditsCells(GetParent(window), index);
 }
 
 // The current cell's rectangle inside the client area, less its right and bottom pixel.

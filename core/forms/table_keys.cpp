@@ -237,7 +237,7 @@ LRESULT keyDownMessage(HWND window, WPARAM key) {
          : freeColumns           ? Movement::kColumnsOnly
          : freeRows              ? Movement::kRowsOnly
                                  : Movement::kNeither;
-  bool editable = ISOBJECTFLAG8(form, index) != 0;
+  bool editable = objectEditsCells(form, index) != 0;
   bool newRowKey = false, wrappedBack = false;
   int columnBefore = k.c;
   if (!applyKey(window, key, kind, editable, &k, &newRowKey, &wrappedBack)) return 0;

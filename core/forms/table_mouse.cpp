@@ -140,7 +140,7 @@ bool runningMessage(HWND window, UINT message, WPARAM wParam, POINT point) {
       return true;
     case WM_MOUSEMOVE:
       if (!state.dragArmed) return false;
-      if ((wParam & MK_LBUTTON) != 0 && ISOBJECTFLAG4(GetParent(window), state.dragIndex)) {
+      if ((wParam & MK_LBUTTON) != 0 && objectCanBeDragged(GetParent(window), state.dragIndex)) {
         SetCursor(coreCursor(MAKEINTRESOURCE(kDragCursor)));
         state.dragStarted = true;
       }

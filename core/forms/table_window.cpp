@@ -183,7 +183,7 @@ bool tableTakesFocus(HWND window) {
   HGLOBAL props = tablePropsOfWindow(window, &index);
   if (props == 0) return false;
   HWND form = GetParent(window);
-  return ISOBJECTFLAG8OR16(form, index) && TABLEHASDATA(props);
+  return tableTakesFocus(form, index) && TABLEHASDATA(props);
 }
 
 TableGeometry tableGeometry(HWND window, const TablePropsView& view) {

@@ -218,11 +218,13 @@ BOOL ISANYGROUP(HGLOBAL record, int index) {
   return kind == kKindGroupSelect || kind == kKindGroup;
 }
 
-BOOL ISOBJECTFLAG2(HWND formWindow, int index) { return (flagsAt(formWindow, index) & kObjectHandCursor) != 0; }
+namespace plt {
 
-BOOL ISOBJECTFLAG8(HWND formWindow, int index) { return (flagsAt(formWindow, index) & kObjectCellEdit) != 0; }
+BOOL objectShowsHandCursor(HWND formWindow, int index) { return (flagsAt(formWindow, index) & kObjectHandCursor) != 0; }
 
-BOOL ISOBJECTFLAG4(HWND formWindow, int index) {
+BOOL objectEditsCells(HWND formWindow, int index) { return (flagsAt(formWindow, index) & kObjectCellEdit) != 0; }
+
+BOOL objectCanBeDragged(HWND formWindow, int index) {
   FormView form(formOfWindow(formWindow));
   if (!form.valid() || !form.inUse(index)) return FALSE;
   ObjectSlot object = form.object(index);
@@ -233,13 +235,15 @@ BOOL ISOBJECTFLAG4(HWND formWindow, int index) {
   return text && text[0] != '\0';
 }
 
-BOOL ISOBJECTFLAG8OR16(HWND formWindow, int index) {
+BOOL tableTakesFocus(HWND formWindow, int index) {
   FormView form(formOfWindow(formWindow));
   if (!form.valid() || !form.inUse(index)) return FALSE;
   ObjectSlot object = form.object(index);
   if ((object.flags() & (kObjectCellEdit | kObjectTakesFocus)) == 0) return FALSE;
   return TABLEHASDATA(object.props());
 }
+
+}  // namespace plt
 
 void RESETFORMDISPLAY(HWND formWindow) {
   FormView form(formOfWindow(formWindow));

@@ -279,10 +279,17 @@ BOOL ISCONTROLKIND(WORD kind);
 BOOL HASFONTWINDOW(WORD kind);
 BOOL ISGROUPSELECT(HGLOBAL record, int index);
 BOOL ISANYGROUP(HGLOBAL record, int index);
-BOOL ISOBJECTFLAG2(HWND formWindow, int index);
-BOOL ISOBJECTFLAG4(HWND formWindow, int index);
-BOOL ISOBJECTFLAG8(HWND formWindow, int index);
-BOOL ISOBJECTFLAG8OR16(HWND formWindow, int index);
+
+namespace plt {
+// The object shows the hand cursor at run time.
+BOOL objectShowsHandCursor(HWND formWindow, int index);
+// The object may be dragged (a list box or combo box only while it holds data).
+BOOL objectCanBeDragged(HWND formWindow, int index);
+// The object's cells are edited in place.
+BOOL objectEditsCells(HWND formWindow, int index);
+// A table that edits its cells or takes the focus, and holds data: it can hold the focus.
+BOOL tableTakesFocus(HWND formWindow, int index);
+}  // namespace plt
 
 // Zeroes the designer's scroll and view state of the window's form and stores the display's dots
 // per logical inch as its units.

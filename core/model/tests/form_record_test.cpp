@@ -117,19 +117,19 @@ TEST_F(FormTest, PredicatesOnKindsAndFlags) {
   WORD list = static_cast<WORD>(add(kKindListBox, "list"));
   WORD table = static_cast<WORD>(add(kKindTable, "table"));
   WORD button = static_cast<WORD>(add(kKindButton, "button"));
-  EXPECT_TRUE(ISOBJECTFLAG2(window_, index(button)));  // new buttons show the hand cursor
+  EXPECT_TRUE(objectShowsHandCursor(window_, index(button)));  // new buttons show the hand cursor
   {
     FormView form(record());
     form.object(index(list)).setU16(slot::kFlags, kObjectDraggable);
     form.object(index(table)).setU16(slot::kFlags, kObjectCellEdit);
   }
-  EXPECT_FALSE(ISOBJECTFLAG4(window_, index(list)));  // a list without data cannot be dragged
+  EXPECT_FALSE(objectCanBeDragged(window_, index(list)));  // a list without data cannot be dragged
   _SETDATA(window_, static_cast<int16_t>(index(list)), NEWTEXTHANDLE("one\r\ntwo"), kDataText, 0);
-  EXPECT_TRUE(ISOBJECTFLAG4(window_, index(list)));
-  EXPECT_TRUE(ISOBJECTFLAG8(window_, index(table)));
-  EXPECT_TRUE(ISOBJECTFLAG8OR16(window_, index(table)));  // 10 rows and 10 columns
-  EXPECT_FALSE(ISOBJECTFLAG8OR16(window_, index(button)));
-  EXPECT_FALSE(ISOBJECTFLAG2(window_, -1));
+  EXPECT_TRUE(objectCanBeDragged(window_, index(list)));
+  EXPECT_TRUE(objectEditsCells(window_, index(table)));
+  EXPECT_TRUE(tableTakesFocus(window_, index(table)));  // 10 rows and 10 columns
+  EXPECT_FALSE(tableTakesFocus(window_, index(button)));
+  EXPECT_FALSE(objectShowsHandCursor(window_, -1));
   EXPECT_FALSE(ISANYGROUP(record(), -1));
 }
 
