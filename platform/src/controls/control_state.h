@@ -17,7 +17,7 @@ struct HeldState : user::ControlState {
 // no state of that kind.
 template <typename T>
 T* FindState(HWND hwnd) {
-  user::Window* w = user::W(hwnd);
+  user::Window* w = user::WindowOf(hwnd);
   auto* held = w != nullptr ? dynamic_cast<HeldState<T>*>(w->control.get()) : nullptr;
   return held != nullptr ? &held->value : nullptr;
 }
@@ -27,7 +27,7 @@ T* FindState(HWND hwnd) {
 template <typename T>
 T& StateOf(HWND hwnd) {
   if (T* found = FindState<T>(hwnd)) return *found;
-  user::Window* w = user::W(hwnd);
+  user::Window* w = user::WindowOf(hwnd);
   if (w == nullptr) {
     static T scratch;
     scratch = T{};
@@ -41,7 +41,7 @@ T& StateOf(HWND hwnd) {
 
 // Frees the window's state (its WM_NCDESTROY): nothing of it is seen again.
 inline void DropState(HWND hwnd) {
-  if (user::Window* w = user::W(hwnd)) w->control.reset();
+  if (user::Window* w = user::WindowOf(hwnd)) w->control.reset();
 }
 
 }  // namespace controls

@@ -24,11 +24,11 @@ WORD ControlId(HWND hwnd) { return static_cast<WORD>(GetWindowWord(hwnd, GWW_ID)
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
 void SetNotifyTarget(HWND hwnd, HWND target) {
-  if (user::Window* w = user::W(hwnd)) w->notifyTarget = target;
+  if (user::Window* w = user::WindowOf(hwnd)) w->notifyTarget = target;
 }
 
 HWND NotifyTarget(HWND hwnd) {
-  const user::Window* w = user::W(hwnd);
+  const user::Window* w = user::WindowOf(hwnd);
   return w != nullptr && w->notifyTarget != 0 ? w->notifyTarget : GetParent(hwnd);
 }
 
@@ -46,10 +46,10 @@ HBRUSH ControlBrush(HWND hwnd, HDC hdc, int type) {
 }
 
 void SetFont(HWND hwnd, HFONT font) {
-  if (user::Window* w = user::W(hwnd)) w->controlFont = font;
+  if (user::Window* w = user::WindowOf(hwnd)) w->controlFont = font;
 }
 HFONT Font(HWND hwnd) {
-  const user::Window* w = user::W(hwnd);
+  const user::Window* w = user::WindowOf(hwnd);
   return w != nullptr ? w->controlFont : 0;
 }
 

@@ -72,7 +72,7 @@ void Poll() {
   if (g.deadlineSet && !g.deadlineFired && static_cast<int32_t>(GetTickCount() - g.deadline) >= 0) {
     g.deadlineFired = true;
     WriteScreenshot();
-    for (auto& entry : user::S().queues) {
+    for (auto& entry : user::Manager().queues) {
       entry.second.quit = true;
       entry.second.exitCode = 0;
     }

@@ -15,7 +15,7 @@ PLT_API BOOL PltWriteScreenPNG(LPCSTR path) {
 }
 
 PLT_API BOOL PltWriteWindowPNG(HWND hwnd, LPCSTR path) {
-  if (!path || !user::W(hwnd)) return FALSE;
+  if (!path || !user::WindowOf(hwnd)) return FALSE;
   user::Box box = user::ScreenWindowBox(hwnd);
   int width = box.right - box.left, height = box.bottom - box.top;
   if (width <= 0 || height <= 0) return FALSE;

@@ -17,13 +17,13 @@ struct Table {
   std::map<HWND, HMENU> systemMenus;
 };
 
-Table& T() {
+Table& MenuTable() {
   static Table t;
   return t;
 }
 
 HMENU NewMenu(bool popup) {
-  Table& t = T();
+  Table& t = MenuTable();
   for (int tries = 0; tries < 0xC000; ++tries) {
     HMENU h = t.next;
     t.next = static_cast<HMENU>(t.next >= 0xFFF0 ? 0x4001 : t.next + 1);
@@ -58,10 +58,10 @@ bool FillItem(Item* item, UINT flags, UINT newItem, LPCSTR content) {
 }
 
 void DestroyRecursive(HMENU h) {
-  auto it = T().menus.find(h);
-  if (it == T().menus.end()) return;
+  auto it = MenuTable().menus.find(h);
+  if (it == MenuTable().menus.end()) return;
   std::unique_ptr<Menu> m = std::move(it->second);
-  T().menus.erase(it);
+  MenuTable().menus.erase(it);
   for (const Item& item : m->items)
     if (item.popup) DestroyRecursive(item.popup);
 }
@@ -121,8 +121,8 @@ HMENU StandardSystemMenu() {
 }  // namespace
 
 Menu* Find(HMENU menu) {
-  auto it = T().menus.find(menu);
-  return it == T().menus.end() ? nullptr : it->second.get();
+  auto it = MenuTable().menus.find(menu);
+  return it == MenuTable().menus.end() ? nullptr : it->second.get();
 }
 
 Item* Locate(HMENU menu, UINT item, UINT flags, HMENU* holder) {
@@ -233,12 +233,12 @@ PLT_API BOOL HiliteMenuItem(HWND hwnd, HMENU h, UINT id, UINT flags) {
 }
 
 PLT_API HMENU GetMenu(HWND hwnd) {
-  user::Window* w = user::W(hwnd);
+  user::Window* w = user::WindowOf(hwnd);
   return w && !(w->style & WS_CHILD) ? w->menu : 0;
 }
 
 PLT_API BOOL SetMenu(HWND hwnd, HMENU h) {
-  user::Window* w = user::W(hwnd);
+  user::Window* w = user::WindowOf(hwnd);
   if (!w || (w->style & WS_CHILD) || (h && !menu::Find(h))) return FALSE;
   w->menu = h;
   SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -291,7 +291,7 @@ PLT_API BOOL DestroyMenu(HMENU h) {
 
 PLT_API HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   if (!IsWindow(hwnd)) return 0;
-  auto& sys = menu::T().systemMenus;
+  auto& sys = menu::MenuTable().systemMenus;
   // Copies of windows that are gone are dropped (the window manager does not tell the menus).
   for (auto stale = sys.begin(); stale != sys.end();) {
     if (!IsWindow(stale->first)) {

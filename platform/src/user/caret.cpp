@@ -21,7 +21,7 @@ struct Caret {
 } g;
 
 void Invert() {
-  if (!W(g.hwnd)) return;
+  if (!WindowOf(g.hwnd)) return;
   HDC dc = GetDC(g.hwnd);
   if (!dc) return;
   PatBlt(dc, g.x, g.y, g.width, g.height, DSTINVERT);
@@ -73,7 +73,7 @@ void CaretShowAfterPaint(HWND hwnd) {
 using namespace user;
 
 PLT_API BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
-  if (!W(hwnd)) return FALSE;
+  if (!WindowOf(hwnd)) return FALSE;
   DestroyCaret();
   g.hwnd = hwnd;
   g.bitmap = bitmap;

@@ -34,9 +34,9 @@ LPCSTR SizingCursor(int hit) {
 }
 
 LRESULT SetCursorDefault(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
-  if ((w->style & WS_CHILD) && W(w->parent)) {
+  if ((w->style & WS_CHILD) && WindowOf(w->parent)) {
     if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
-    if (!(w = W(hwnd))) return FALSE;
+    if (!(w = WindowOf(hwnd))) return FALSE;
   }
   int hit = static_cast<int16_t>(LOWORD(lParam));
   if (hit == HTCLIENT) {
@@ -83,7 +83,7 @@ LRESULT SysKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
 using namespace user;
 
 PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return 0;
   switch (message) {
     case WM_NCCREATE: {
@@ -107,7 +107,7 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
       return 0;
     case WM_MOUSEACTIVATE:
-      if ((w->style & WS_CHILD) && W(w->parent)) {
+      if ((w->style & WS_CHILD) && WindowOf(w->parent)) {
         LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
         if (r) return r;
       }
@@ -132,7 +132,7 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINTICON: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      if ((w = W(hwnd)) && ShowsClassIcon(w)) DrawIcon(dc, 0, 0, w->cls->hIcon);
+      if ((w = WindowOf(hwnd)) && ShowsClassIcon(w)) DrawIcon(dc, 0, 0, w->cls->hIcon);
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -161,7 +161,7 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (!wp) return 0;
       if (!(wp->flags & SWP_NOMOVE)) {
         SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
-        if (!(w = W(hwnd))) return 0;
+        if (!(w = WindowOf(hwnd))) return 0;
       }
       if (!(wp->flags & SWP_NOSIZE)) {
         WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
@@ -203,7 +203,7 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       else w->style &= ~WS_VISIBLE;
       return 0;
     case WM_CANCELMODE:
-      if (S().capture == hwnd) ReleaseCapture();
+      if (Manager().capture == hwnd) ReleaseCapture();
       return 0;
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM: return -1;

@@ -11,33 +11,33 @@ void SendActivateApp(HTASK task, BOOL activating, HTASK otherTask) {
   if (!task) return;
   std::vector<HWND> tops = Desktop()->children;
   for (HWND h : tops) {
-    Window* w = W(h);
+    Window* w = WindowOf(h);
     if (w && w->task == task) SendMessage(h, WM_ACTIVATEAPP, static_cast<WPARAM>(activating), MAKELPARAM(otherTask, 0));
   }
 }
 
 void Deactivate(HWND old, HWND next) {
-  if (!W(old)) return;
+  if (!WindowOf(old)) return;
   SendMessage(old, WM_NCACTIVATE, FALSE, 0);
-  if (!W(old)) return;
+  if (!WindowOf(old)) return;
   SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(next, IsIconic(old) ? 1 : 0));
 }
 
 bool FocusInside(HWND root) {
-  HWND f = S().focus;
+  HWND f = Manager().focus;
   return f && (f == root || IsChild(root, f));
 }
 
 }  // namespace
 
 void Activate(HWND hwnd, bool byMouse) {
-  State& s = S();
-  Window* w = W(hwnd);
+  State& s = Manager();
+  Window* w = WindowOf(hwnd);
   if (!w || !IsTopLevel(w)) return;
   HWND old = s.active;
   if (old == hwnd) return;
   Deactivate(old, hwnd);
-  if (!(w = W(hwnd))) return;
+  if (!(w = WindowOf(hwnd))) return;
   s.active = hwnd;
   HTASK oldTask = s.activeTask, newTask = w->task;
   if (oldTask != newTask) {
@@ -45,24 +45,24 @@ void Activate(HWND hwnd, bool byMouse) {
     SendActivateApp(oldTask, FALSE, newTask);
     SendActivateApp(newTask, TRUE, oldTask);
   }
-  if (!W(hwnd) || s.active != hwnd) return;
+  if (!WindowOf(hwnd) || s.active != hwnd) return;
   if (GetTopWindow(0) != hwnd) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  if (!W(hwnd) || s.active != hwnd) return;
+  if (!WindowOf(hwnd) || s.active != hwnd) return;
   SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
-  if (!W(hwnd) || s.active != hwnd) return;
+  if (!WindowOf(hwnd) || s.active != hwnd) return;
   SendMessage(hwnd, WM_ACTIVATE, byMouse ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old, IsIconic(hwnd) ? 1 : 0));
-  if (!W(hwnd) || s.active != hwnd) return;
+  if (!WindowOf(hwnd) || s.active != hwnd) return;
   if (!FocusInside(hwnd)) SetFocus(IsIconic(hwnd) ? 0 : hwnd);
 }
 
 void ActivateAnother(HWND leaving) {
-  State& s = S();
-  Window* l = W(leaving);
+  State& s = Manager();
+  Window* l = WindowOf(leaving);
   HWND candidate = 0;
   if (l && l->owner && IsWindowVisible(l->owner) && IsWindowEnabled(l->owner)) candidate = l->owner;
   if (!candidate) {
     for (HWND h : Desktop()->children) {
-      Window* w = W(h);
+      Window* w = WindowOf(h);
       if (h == leaving || !w || w->destroying || !IsReallyVisible(h) || (w->style & WS_DISABLED)) continue;
       candidate = h;
       break;
@@ -84,7 +84,7 @@ void ActivateAnother(HWND leaving) {
 }
 
 void WindowGoing(HWND hwnd) {
-  State& s = S();
+  State& s = Manager();
   if (s.capture == hwnd) s.capture = 0;
   if (s.focus == hwnd) s.focus = 0;
   CaretWindowGoing(hwnd);
@@ -96,7 +96,7 @@ using namespace user;
 
 PLT_API HWND SetFocus(HWND hwnd) {
   EnsureInitialised();
-  State& s = S();
+  State& s = Manager();
   HWND old = s.focus;
   if (!hwnd) {
     if (old) {
@@ -105,41 +105,41 @@ PLT_API HWND SetFocus(HWND hwnd) {
     }
     return old;
   }
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || w->destroying) return 0;
   if (w->style & WS_DISABLED) return 0;
   HWND top = TopLevelOf(hwnd);
   if (top && s.active != top) {
     Activate(top, false);
-    if (!W(hwnd)) return 0;
+    if (!WindowOf(hwnd)) return 0;
     old = s.focus;
   }
   if (old == hwnd) return old;
   s.focus = hwnd;
-  if (W(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
-  if (s.focus == hwnd && W(hwnd)) SendMessage(hwnd, WM_SETFOCUS, W(old) ? old : 0, 0);
-  return W(old) ? old : 0;
+  if (WindowOf(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
+  if (s.focus == hwnd && WindowOf(hwnd)) SendMessage(hwnd, WM_SETFOCUS, WindowOf(old) ? old : 0, 0);
+  return WindowOf(old) ? old : 0;
 }
 
-PLT_API HWND GetFocus() { return S().focus; }
+PLT_API HWND GetFocus() { return Manager().focus; }
 
 PLT_API HWND SetActiveWindow(HWND hwnd) {
   EnsureInitialised();
-  HWND old = S().active;
-  Window* w = W(hwnd);
+  HWND old = Manager().active;
+  Window* w = WindowOf(hwnd);
   if (!w || !IsTopLevel(w)) return 0;
   Activate(hwnd, false);
   return old;
 }
 
-PLT_API HWND GetActiveWindow() { return S().active; }
+PLT_API HWND GetActiveWindow() { return Manager().active; }
 
 PLT_API HWND SetCapture(HWND hwnd) {
-  HWND old = S().capture;
-  S().capture = W(hwnd) ? hwnd : 0;
+  HWND old = Manager().capture;
+  Manager().capture = WindowOf(hwnd) ? hwnd : 0;
   return old;
 }
 
-PLT_API void ReleaseCapture() { S().capture = 0; }
+PLT_API void ReleaseCapture() { Manager().capture = 0; }
 
-PLT_API HWND GetCapture() { return S().capture; }
+PLT_API HWND GetCapture() { return Manager().capture; }

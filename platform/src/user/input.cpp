@@ -10,7 +10,7 @@
 namespace user {
 
 bool CookRawInput() {
-  State& s = S();
+  State& s = Manager();
   if (s.raw.empty()) return false;
   RawInput in = s.raw.front();
   s.raw.pop_front();
@@ -20,7 +20,7 @@ bool CookRawInput() {
 void PushMouse(UINT message, int x, int y) {
   EnsureInitialised();
   RawInput in{RawInput::Mouse, message, x, y, 0, GetTickCount()};
-  auto& raw = S().raw;
+  auto& raw = Manager().raw;
   // As in Windows, a move replaces a move still waiting at the end of the input.
   if (message == WM_MOUSEMOVE && !raw.empty() && raw.back().kind == RawInput::Mouse && raw.back().message == WM_MOUSEMOVE)
     raw.back() = in;

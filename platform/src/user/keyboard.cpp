@@ -75,14 +75,14 @@ bool CookKey(const RawInput& in) {
   bool down = in.message == WM_KEYDOWN;
   bool wasDown = Down(g_async, vk);
   SetAsyncKey(vk, down);
-  State& s = S();
+  State& s = Manager();
   HWND target = s.focus;
   bool sys = false;
-  if (!W(target)) {
+  if (!WindowOf(target)) {
     target = s.active;
     sys = true;
   }
-  if (!W(target)) return true;
+  if (!WindowOf(target)) return true;
   bool alt = Down(g_async, VK_MENU), ctrl = Down(g_async, VK_CONTROL);
   if ((alt && !ctrl) || vk == VK_F10 || vk == VK_MENU) sys = true;
   UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -91,7 +91,7 @@ bool CookKey(const RawInput& in) {
   if (wasDown) lParam |= 1u << 30;
   if (!down) lParam |= 1u << 31;
   MSG m{target, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(lParam), in.time, CursorPos()};
-  QueueOf(W(target)->task).input.push_back(m);
+  QueueOf(WindowOf(target)->task).input.push_back(m);
   return true;
 }
 
@@ -155,7 +155,7 @@ PLT_API BOOL TranslateMessage(const MSG* msg) {
 // Test input: the keys of a character on the US layout.
 PLT_API void PltTestKey(int virtKey, BOOL down) {
   EnsureInitialised();
-  S().raw.push_back(RawInput{RawInput::Key, static_cast<UINT>(down ? WM_KEYDOWN : WM_KEYUP), 0, 0, virtKey & 0xFF,
+  Manager().raw.push_back(RawInput{RawInput::Key, static_cast<UINT>(down ? WM_KEYDOWN : WM_KEYUP), 0, 0, virtKey & 0xFF,
                              GetTickCount()});
 }
 

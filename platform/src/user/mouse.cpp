@@ -37,7 +37,7 @@ struct Hit {
 // child windows let the mouse through to their parent; a disabled top-level window answers HTERROR.
 Hit FindUnder(const std::vector<HWND>& list, POINT pt) {
   for (HWND h : list) {
-    Window* w = W(h);
+    Window* w = WindowOf(h);
     if (!w || !(w->style & WS_VISIBLE)) continue;
     if (!ScreenWindowBox(h).contains(pt.x, pt.y)) continue;
     if (w->style & WS_DISABLED) {
@@ -49,7 +49,7 @@ Hit FindUnder(const std::vector<HWND>& list, POINT pt) {
       Hit inner = FindUnder(children, pt);
       if (inner.hwnd) return inner;
     }
-    if (!W(h)) continue;
+    if (!WindowOf(h)) continue;
     int code = static_cast<int16_t>(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
     if (code != HTTRANSPARENT) return Hit{h, code};
   }
@@ -59,7 +59,7 @@ Hit FindUnder(const std::vector<HWND>& list, POINT pt) {
 Hit HitAt(POINT pt) {
   std::vector<HWND> tops = Desktop()->children;
   Hit hit = FindUnder(tops, pt);
-  if (!hit.hwnd) hit = Hit{S().desktop, HTCLIENT};
+  if (!hit.hwnd) hit = Hit{Manager().desktop, HTCLIENT};
   return hit;
 }
 
@@ -84,10 +84,10 @@ void SetButtonState(UINT m) {
 // each one's client coordinates, unless a window on the way has WS_EX_NOPARENTNOTIFY.
 void NotifyParentsOfClick(HWND hwnd, UINT message, POINT screen) {
   for (HWND cur = hwnd;;) {
-    Window* c = W(cur);
+    Window* c = WindowOf(cur);
     if (!c || !(c->style & WS_CHILD) || (c->exStyle & WS_EX_NOPARENTNOTIFY)) return;
     HWND parent = c->parent;
-    if (!W(parent) || parent == S().desktop) return;
+    if (!WindowOf(parent) || parent == Manager().desktop) return;
     POINT p = screen;
     ScreenToClient(parent, &p);
     SendMessage(parent, WM_PARENTNOTIFY, message, MAKELPARAM(p.x, p.y));
@@ -125,12 +125,12 @@ bool CookMouse(const RawInput& in) {
   POINT pt = g.pos;
   UINT message = in.message;
   SetButtonState(message);
-  State& s = S();
+  State& s = Manager();
   Hit hit;
-  if (W(s.capture)) hit = Hit{s.capture, HTCLIENT};
+  if (WindowOf(s.capture)) hit = Hit{s.capture, HTCLIENT};
   else hit = HitAt(pt);
-  if (!W(hit.hwnd)) return true;
-  if (!W(s.capture)) {
+  if (!WindowOf(hit.hwnd)) return true;
+  if (!WindowOf(s.capture)) {
     bool eat = false;
     if (IsButtonDown(message) && hit.code != HTERROR) {
       HWND top = TopLevelOf(hit.hwnd);
@@ -140,15 +140,15 @@ bool CookMouse(const RawInput& in) {
         eat = r == MA_ACTIVATEANDEAT || r == 4;  // 4: no activation, message eaten
       }
     }
-    if (!W(hit.hwnd)) return true;
+    if (!WindowOf(hit.hwnd)) return true;
     SendMessage(hit.hwnd, WM_SETCURSOR, hit.hwnd, MAKELPARAM(hit.code, message));
     if (hit.code == HTERROR) {
       if (IsButtonDown(message)) MessageBeep(0);
       return true;
     }
-    if (eat || !W(hit.hwnd)) return true;
+    if (eat || !WindowOf(hit.hwnd)) return true;
   }
-  Window* w = W(hit.hwnd);
+  Window* w = WindowOf(hit.hwnd);
   MSG m{hit.hwnd, message, 0, 0, in.time, pt};
   if (hit.code == HTCLIENT) {
     POINT c = pt;
@@ -176,7 +176,7 @@ bool CookMouse(const RawInput& in) {
   }
   if (IsButtonDown(message) && hit.code == HTCLIENT) {
     NotifyParentsOfClick(hit.hwnd, message, pt);
-    if (!(w = W(hit.hwnd))) return true;
+    if (!(w = WindowOf(hit.hwnd))) return true;
   }
   QueueOf(w->task).input.push_back(m);
   return true;
@@ -192,7 +192,7 @@ PLT_API HWND WindowFromPoint(POINT point) {
 }
 
 PLT_API HWND ChildWindowFromPoint(HWND parent, POINT point) {
-  Window* p = W(parent);
+  Window* p = WindowOf(parent);
   if (!p) return 0;
   RECT r;
   GetClientRect(parent, &r);

@@ -249,7 +249,7 @@ Box ComputeClient(const Window* w, const Box& windowBox) {
 }
 
 LRESULT NonClientHitTest(HWND hwnd, POINT screen) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return HTNOWHERE;
   Box box = ScreenWindowBox(hwnd);
   if (!box.contains(screen.x, screen.y)) return HTNOWHERE;
@@ -284,7 +284,7 @@ LRESULT NonClientHitTest(HWND hwnd, POINT screen) {
 
 
 void PaintFrame(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   w->framePending = false;
   if (w->style & WS_MINIMIZE) return;
@@ -305,7 +305,7 @@ void PaintFrame(HWND hwnd) {
       g_menuBarPainter(hwnd, dc, &bar);
     }
   }
-  if ((w = W(hwnd))) {
+  if ((w = WindowOf(hwnd))) {
     PaintScrollBar(dc, w, l.vscroll, true);
     PaintScrollBar(dc, w, l.hscroll, false);
     Fill(dc, l.sizeBox, PltSysColorBrush(COLOR_BTNFACE));
@@ -314,11 +314,11 @@ void PaintFrame(HWND hwnd) {
 }
 
 void GetMinMaxInfo(HWND hwnd, MINMAXINFO* info) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   int fx = 0, fy = 0;
   FrameWidths(w->style, w->exStyle, &fx, &fy);
-  Window* p = W(w->parent);
+  Window* p = WindowOf(w->parent);
   int pw = p ? p->client.right - p->client.left : GetSystemMetrics(SM_CXSCREEN);
   int ph = p ? p->client.bottom - p->client.top : GetSystemMetrics(SM_CYSCREEN);
   info->ptReserved = POINT{0, 0};
@@ -340,7 +340,7 @@ struct Track {
 
 Track TrackOf(HWND hwnd, bool vertical, POINT screen) {
   Track t;
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return t;
   Layout l = LayoutOf(w);
   Box area = vertical ? l.vscroll : l.hscroll;
@@ -362,7 +362,7 @@ int ScrollBarPart(HWND hwnd, bool vertical, POINT screen) {
   if (!t.ok) return -1;
   if (t.pos < t.start + t.arrow) return SB_LINEUP;
   if (t.pos >= t.end - t.arrow) return SB_LINEDOWN;
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   int range = w->scrollMax[t.bar] - w->scrollMin[t.bar];
   int track = (t.end - t.start) - 2 * t.arrow;
   if (range <= 0 || track <= t.arrow) return -1;
@@ -375,7 +375,7 @@ int ScrollBarPart(HWND hwnd, bool vertical, POINT screen) {
 // The scroll position that the thumb of a window scroll bar takes with its centre at a screen point.
 int ScrollPosAt(HWND hwnd, bool vertical, POINT screen) {
   Track t = TrackOf(hwnd, vertical, screen);
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!t.ok || !w) return 0;
   int lo = w->scrollMin[t.bar], hi = w->scrollMax[t.bar];
   int room = (t.end - t.start) - 3 * t.arrow;  // where the thumb's top can go

@@ -21,7 +21,7 @@ std::vector<RECT> Rects(const BoxList& list) { return list.toRects(); }
 
 // Marks every part of hwnd and its descendants that lies under box (screen coordinates) invalid.
 void InvalidateArea(HWND hwnd, const Box& box, bool erase) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || !(w->style & WS_VISIBLE)) return;
   Box wb = ScreenWindowBox(hwnd).intersect(box);
   if (wb.empty()) return;
@@ -37,7 +37,7 @@ void InvalidateArea(HWND hwnd, const Box& box, bool erase) {
 
 // The DC origin and visible area of a window's client area or whole window.
 HDC MakeDC(HWND hwnd, bool client, const BoxList& visible) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   POINT origin = client ? ClientOrigin(hwnd) : WindowOrigin(hwnd);
   std::vector<RECT> rects = Rects(visible);
   HDC* kept = nullptr;
@@ -55,14 +55,14 @@ HDC MakeDC(HWND hwnd, bool client, const BoxList& visible) {
 }
 
 void SubtractSiblingsAbove(BoxList& region, HWND hwnd) {
-  Window* w = W(hwnd);
-  Window* p = w ? W(w->parent) : nullptr;
+  Window* w = WindowOf(hwnd);
+  Window* p = w ? WindowOf(w->parent) : nullptr;
   if (!p) return;
   bool clip = IsTopLevel(w) || (w->style & WS_CLIPSIBLINGS);
   if (!clip) return;
   for (HWND s : p->children) {
     if (s == hwnd) break;
-    Window* o = W(s);
+    Window* o = WindowOf(s);
     if (o && (o->style & WS_VISIBLE)) region.subtract(ScreenWindowBox(s));
   }
 }
@@ -81,13 +81,13 @@ BoxList VisibleUpdate(HWND hwnd, const BoxList& update) {
 
 // Sends WM_NCPAINT for a pending frame; false when the window went away meanwhile.
 bool PaintPendingFrame(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return false;
   if (w->framePending) {
     w->framePending = false;
     SendMessage(hwnd, WM_NCPAINT, 1, 0);
   }
-  return W(hwnd) != nullptr;
+  return WindowOf(hwnd) != nullptr;
 }
 
 }  // namespace
@@ -96,16 +96,16 @@ bool ShowsClassIcon(const Window* w) { return (w->style & WS_MINIMIZE) && w->cls
 
 BoxList VisibleRegion(HWND hwnd, bool client) {
   BoxList region;
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || !IsReallyVisible(hwnd)) return region;
   region.add(client ? ScreenClientBox(hwnd) : ScreenWindowBox(hwnd));
-  if (w->style & WS_CLIPCHILDREN || hwnd == S().desktop)
+  if (w->style & WS_CLIPCHILDREN || hwnd == Manager().desktop)
     for (HWND c : w->children)
-      if (W(c) && (W(c)->style & WS_VISIBLE)) region.subtract(ScreenWindowBox(c));
-  for (HWND cur = hwnd; cur && cur != S().desktop; cur = W(cur)->parent) {
+      if (WindowOf(c) && (WindowOf(c)->style & WS_VISIBLE)) region.subtract(ScreenWindowBox(c));
+  for (HWND cur = hwnd; cur && cur != Manager().desktop; cur = WindowOf(cur)->parent) {
     SubtractSiblingsAbove(region, cur);
-    Window* c = W(cur);
-    if (W(c->parent)) region.intersect(ScreenClientBox(c->parent));
+    Window* c = WindowOf(cur);
+    if (WindowOf(c->parent)) region.intersect(ScreenClientBox(c->parent));
   }
   return region;
 }
@@ -115,25 +115,25 @@ void InvalidateScreen(const Box& screenBox) {
 }
 
 void InvalidateWholeWindow(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   w->framePending = true;
   InvalidateArea(hwnd, ScreenWindowBox(hwnd), true);
 }
 
 void EraseNow(HWND hwnd) {
-  if (!W(hwnd) || !IsReallyVisible(hwnd) || !PaintPendingFrame(hwnd)) return;
-  Window* w = W(hwnd);
+  if (!WindowOf(hwnd) || !IsReallyVisible(hwnd) || !PaintPendingFrame(hwnd)) return;
+  Window* w = WindowOf(hwnd);
   if (w->erasePending && !w->update.empty()) {
     w->erasePending = false;
     HDC dc = MakeDC(hwnd, true, VisibleUpdate(hwnd, w->update));
     if (dc) {
       if (!SendMessage(hwnd, ShowsClassIcon(w) ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0))
-        if (Window* again = W(hwnd)) again->erasePending = true;
+        if (Window* again = WindowOf(hwnd)) again->erasePending = true;
       ReleaseDC(hwnd, dc);
     }
   }
-  if (!(w = W(hwnd))) return;
+  if (!(w = WindowOf(hwnd))) return;
   std::vector<HWND> children = w->children;
   for (HWND c : children) EraseNow(c);
 }
@@ -149,11 +149,11 @@ HWND FindPaintWindow(HTASK task, HWND filter) {
   while (!stack.empty()) {
     HWND h = stack.back();
     stack.pop_back();
-    Window* w = W(h);
+    Window* w = WindowOf(h);
     if (!w || !(w->style & WS_VISIBLE)) continue;
     bool mine = w->task == task && (!filter || h == filter || IsChild(filter, h));
     if (mine && w->update.empty() && !w->internalPaint && !PaintPendingFrame(h)) continue;
-    if (!(w = W(h))) continue;
+    if (!(w = WindowOf(h))) continue;
     if (mine && (!w->update.empty() || w->internalPaint)) return h;
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) stack.push_back(*it);
   }
@@ -189,7 +189,7 @@ PLT_API void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
     InvalidateScreen(Desktop()->window);
     return;
   }
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   Box cb = ScreenClientBox(hwnd);
   Box area = rect ? Box::fromRect(*rect).offset(cb.left, cb.top).intersect(cb) : cb;
@@ -212,7 +212,7 @@ PLT_API void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
 }
 
 PLT_API void ValidateRect(HWND hwnd, LPCRECT rect) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   if (!rect) {
     w->update.clear();
@@ -233,35 +233,35 @@ PLT_API void ValidateRgn(HWND hwnd, HRGN region) {
 }
 
 PLT_API BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return FALSE;
   if (rect) *rect = w->update.bounds().toRect();
   if (erase && !w->update.empty()) EraseNow(hwnd);
-  return W(hwnd) && !W(hwnd)->update.empty();
+  return WindowOf(hwnd) && !WindowOf(hwnd)->update.empty();
 }
 
 PLT_API void UpdateWindow(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || !IsReallyVisible(hwnd)) return;
   if (w->update.empty() && !PaintPendingFrame(hwnd)) return;
-  if (!(w = W(hwnd))) return;
+  if (!(w = WindowOf(hwnd))) return;
   if (!w->update.empty() || w->internalPaint) {
     SendMessage(hwnd, ShowsClassIcon(w) ? WM_PAINTICON : WM_PAINT, 0, 0);
-    if (!(w = W(hwnd))) return;
+    if (!(w = WindowOf(hwnd))) return;
   }
   std::vector<HWND> children = w->children;
   for (HWND c : children) UpdateWindow(c);
 }
 
 PLT_API BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return FALSE;
   if (flags & RDW_INVALIDATE) {
     if (region) InvalidateRgn(hwnd, region, (flags & RDW_ERASE) != 0);
     else InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
-    if (flags & RDW_FRAME) W(hwnd)->framePending = true;
+    if (flags & RDW_FRAME) WindowOf(hwnd)->framePending = true;
   }
-  if (flags & RDW_INTERNALPAINT) W(hwnd)->internalPaint = true;
+  if (flags & RDW_INTERNALPAINT) WindowOf(hwnd)->internalPaint = true;
   if (flags & RDW_VALIDATE) {
     if (region) ValidateRgn(hwnd, region);
     else ValidateRect(hwnd, rect);
@@ -272,11 +272,11 @@ PLT_API BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags) {
 }
 
 PLT_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || !ps) return 0;
   CaretHideForPaint(hwnd);
   if (!PaintPendingFrame(hwnd)) return 0;
-  w = W(hwnd);
+  w = WindowOf(hwnd);
   Box bounds = w->update.bounds();
   BoxList clip = VisibleUpdate(hwnd, w->update);
   // Painting that does not clip children covers them: their frames and clients paint again after it.
@@ -284,7 +284,7 @@ PLT_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     std::vector<HWND> children = w->children;
     for (HWND c : children)
       for (const Box& b : clip.boxes()) InvalidateArea(c, b, true);
-    if (!(w = W(hwnd))) return 0;
+    if (!(w = WindowOf(hwnd))) return 0;
   }
   bool erase = w->erasePending;
   w->update.clear();
@@ -315,7 +315,7 @@ PLT_API HDC GetDC(HWND hwnd) {
     all.add(Desktop()->window);
     return MakeDC(0, true, all);
   }
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return 0;
   HWND area = (w->cls->style & CS_PARENTDC) && (w->style & WS_CHILD) ? w->parent : hwnd;
   BoxList visible = VisibleRegion(area, true);
@@ -326,7 +326,7 @@ PLT_API HDC GetDC(HWND hwnd) {
 PLT_API HDC GetWindowDC(HWND hwnd) {
   EnsureInitialised();
   if (!hwnd) return GetDC(0);
-  if (!W(hwnd)) return 0;
+  if (!WindowOf(hwnd)) return 0;
   return MakeDC(hwnd, false, VisibleRegion(hwnd, false));
 }
 
@@ -364,7 +364,7 @@ PLT_API BOOL ScrollDC(HDC hdc, int dx, int dy, LPCRECT rect, LPCRECT clip, HRGN 
 }
 
 PLT_API void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT clip) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   HideCaret(0);
   RECT client;
@@ -378,7 +378,7 @@ PLT_API void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT clip)
     ScrollDC(dc, dx, dy, &a, nullptr, 0, &uncovered);
     ReleaseDC(hwnd, dc);
     // Pending invalid parts move with the pixels; the uncovered strip becomes invalid.
-    if ((w = W(hwnd))) {
+    if ((w = WindowOf(hwnd))) {
       BoxList moved;
       for (const Box& b : w->update.boxes()) {
         if (b.intersect(area).empty()) moved.add(b);
@@ -394,10 +394,10 @@ PLT_API void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT clip)
       }
     }
   }
-  if (!rect && !clip && (w = W(hwnd))) {
+  if (!rect && !clip && (w = WindowOf(hwnd))) {
     std::vector<HWND> children = w->children;
     for (HWND c : children)
-      if (Window* cw = W(c))
+      if (Window* cw = WindowOf(c))
         SetWindowPos(c, 0, cw->window.left + dx, cw->window.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowCaret(0);

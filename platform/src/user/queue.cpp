@@ -79,7 +79,7 @@ bool PeekInternal(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   if (InRange(WM_PAINT, first, last)) {
     HWND h = FindPaintWindow(task, filter);
     if (h) {
-      *out = MSG{h, ShowsClassIcon(W(h)) ? static_cast<UINT>(WM_PAINTICON) : static_cast<UINT>(WM_PAINT), 0, 0,
+      *out = MSG{h, ShowsClassIcon(WindowOf(h)) ? static_cast<UINT>(WM_PAINTICON) : static_cast<UINT>(WM_PAINT), 0, 0,
                  GetTickCount(), CursorPos()};
       Retrieved(QueueOf(task), *out);
       return true;
@@ -124,15 +124,15 @@ PLT_API LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     // To every top-level window as they stand now (WM_DDE_INITIATE, WM_WININICHANGE).
     std::vector<HWND> tops = Desktop()->children;
     for (HWND top : tops)
-      if (W(top)) SendMessage(top, message, wParam, lParam);
+      if (WindowOf(top)) SendMessage(top, message, wParam, lParam);
     return 0;
   }
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return 0;
   bool otherTask = w->task != 0 && w->task != CurrentTask();
-  if (otherTask) S().sendDepthOtherTask++;
+  if (otherTask) Manager().sendDepthOtherTask++;
   LRESULT r = CallProc(w->procToken, hwnd, message, wParam, lParam);
-  if (otherTask) S().sendDepthOtherTask--;
+  if (otherTask) Manager().sendDepthOtherTask--;
   return r;
 }
 
@@ -149,11 +149,11 @@ PLT_API BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   EnsureInitialised();
   if (hwnd == kBroadcast) {
     for (HWND top : Desktop()->children)
-      if (Window* w = W(top)) PostTo(w->task, top, message, wParam, lParam);
+      if (Window* w = WindowOf(top)) PostTo(w->task, top, message, wParam, lParam);
     return TRUE;
   }
   if (!hwnd) return PostTo(CurrentTask(), 0, message, wParam, lParam);
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return FALSE;
   return PostTo(w->task, hwnd, message, wParam, lParam);
 }
@@ -212,7 +212,7 @@ PLT_API LRESULT DispatchMessage(const MSG* msg) {
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-PLT_API BOOL InSendMessage() { return S().sendDepthOtherTask > 0; }
+PLT_API BOOL InSendMessage() { return Manager().sendDepthOtherTask > 0; }
 
 PLT_API DWORD GetMessagePos() {
   Queue& q = QueueOf(CurrentTask());
@@ -233,19 +233,19 @@ PLT_API DWORD GetQueueStatus(UINT flags) {
   Queue& q = QueueOf(CurrentTask());
   DWORD status = 0;
   if (!q.posted.empty()) status |= 0x0008;  // QS_POSTMESSAGE
-  if (!q.input.empty() || !S().raw.empty()) status |= 0x0007;
+  if (!q.input.empty() || !Manager().raw.empty()) status |= 0x0007;
   return status & flags;
 }
 
-PLT_API BOOL GetInputState() { return !S().raw.empty() || !QueueOf(CurrentTask()).input.empty(); }
+PLT_API BOOL GetInputState() { return !Manager().raw.empty() || !QueueOf(CurrentTask()).input.empty(); }
 
 PLT_API void PltAddQueuePoll(PLTQUEUEPOLL poll) {
   if (poll) QueuePolls().push_back(QueuePoll{poll});
 }
 
-PLT_API void PltSetMessageFilter(PLTMESSAGEFILTER filter) { S().filter = filter; }
+PLT_API void PltSetMessageFilter(PLTMESSAGEFILTER filter) { Manager().filter = filter; }
 
-PLT_API BOOL PltCallMessageFilter(MSG* msg) { return S().filter && msg ? S().filter(msg) : FALSE; }
+PLT_API BOOL PltCallMessageFilter(MSG* msg) { return Manager().filter && msg ? Manager().filter(msg) : FALSE; }
 
 PLT_API int PltPumpUntilIdle() {
   int count = 0;

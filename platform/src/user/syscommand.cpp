@@ -22,7 +22,7 @@ POINT TrackMouse(HWND hwnd, F onMove) {
   for (;;) {
     MSG m;
     if (!PeekMessage(&m, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-      if (display::IsHeadless() || !W(hwnd)) break;
+      if (display::IsHeadless() || !WindowOf(hwnd)) break;
       display::Present();
       display::Wait(50);
       continue;
@@ -37,7 +37,7 @@ POINT TrackMouse(HWND hwnd, F onMove) {
 
 // The tracking outline of a move or a size, inverted on the screen so that drawing it twice erases it.
 void InvertOutline(HWND hwnd, const Box& box) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || box.empty()) return;
   POINT o = ClientOrigin(w->parent);
   Box b = box.offset(o.x, o.y);
@@ -51,7 +51,7 @@ void InvertOutline(HWND hwnd, const Box& box) {
 }
 
 void MoveOrSize(HWND hwnd, WPARAM command, LPARAM lParam) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || (w->style & WS_MAXIMIZE)) return;
   POINT start{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
   if (!lParam) start = CursorPos();
@@ -84,7 +84,7 @@ void MoveOrSize(HWND hwnd, WPARAM command, LPARAM lParam) {
     InvertOutline(hwnd, target);
   });
   InvertOutline(hwnd, target);
-  if (!W(hwnd)) return;
+  if (!WindowOf(hwnd)) return;
   if (target.left == from.left && target.top == from.top && target.right == from.right && target.bottom == from.bottom) return;
   SetWindowPos(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
                SWP_NOZORDER | SWP_NOACTIVATE | (sizing ? 0 : SWP_NOSIZE));
@@ -98,25 +98,25 @@ void ScrollClick(HWND hwnd, bool vertical, LPARAM lParam) {
   if (part == SB_THUMBPOSITION) {
     // Dragging the thumb: SB_THUMBTRACK while it moves, SB_THUMBPOSITION where it is released.
     int bar = vertical ? 1 : 0;
-    int pos = W(hwnd)->scrollPos[bar];
+    int pos = WindowOf(hwnd)->scrollPos[bar];
     TrackMouse(hwnd, [&](POINT p) {
       int now = ScrollPosAt(hwnd, vertical, p);
-      if (now == pos || !W(hwnd)) return;
+      if (now == pos || !WindowOf(hwnd)) return;
       pos = now;
       SendMessage(hwnd, message, SB_THUMBTRACK, MAKELPARAM(pos, 0));
     });
-    if (W(hwnd)) SendMessage(hwnd, message, SB_THUMBPOSITION, MAKELPARAM(pos, 0));
+    if (WindowOf(hwnd)) SendMessage(hwnd, message, SB_THUMBPOSITION, MAKELPARAM(pos, 0));
   } else {
-    Window* w = W(hwnd);
+    Window* w = WindowOf(hwnd);
     int bar = vertical ? 1 : 0;
     SendMessage(hwnd, message, static_cast<WPARAM>(part), MAKELPARAM(w->scrollPos[bar], 0));
     TrackMouse(hwnd, [](POINT) {});
   }
-  if (W(hwnd)) SendMessage(hwnd, message, SB_ENDSCROLL, 0);
+  if (WindowOf(hwnd)) SendMessage(hwnd, message, SB_ENDSCROLL, 0);
 }
 
 Window* BarOwner(HWND hwnd, int bar) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   return (w && (bar == SB_HORZ || bar == SB_VERT)) ? w : nullptr;
 }
 
@@ -194,7 +194,7 @@ PLT_API void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos) {
 }
 
 PLT_API void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || bar == SB_CTL) {
     if (w) ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
     return;

@@ -16,7 +16,7 @@ bool NextTimerMessage(HTASK task, HWND filter, UINT first, UINT last, bool remov
   if (!((first == 0 && last == 0) || (WM_TIMER >= first && WM_TIMER <= last))) return false;
   DWORD now = GetTickCount();
   Timer* best = nullptr;
-  for (Timer& t : S().timers) {
+  for (Timer& t : Manager().timers) {
     if (t.task != task || !Due(now, t.due)) continue;
     if (filter && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
     if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
@@ -31,7 +31,7 @@ DWORD NextTimerDue(DWORD now, bool* any) {
   HTASK task = CurrentTask();
   DWORD best = now;
   *any = false;
-  for (const Timer& t : S().timers) {
+  for (const Timer& t : Manager().timers) {
     if (t.task != task) continue;
     if (!*any || static_cast<int32_t>(t.due - best) < 0) best = t.due;
     *any = true;
@@ -40,7 +40,7 @@ DWORD NextTimerDue(DWORD now, bool* any) {
 }
 
 void KillWindowTimers(HWND hwnd) {
-  auto& v = S().timers;
+  auto& v = Manager().timers;
   v.erase(std::remove_if(v.begin(), v.end(), [&](const Timer& t) { return t.hwnd == hwnd; }), v.end());
 }
 
@@ -52,9 +52,9 @@ PLT_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
   EnsureInitialised();
   UINT interval = elapse ? elapse : 1;
   DWORD due = GetTickCount() + interval;
-  auto& timers = S().timers;
+  auto& timers = Manager().timers;
   if (hwnd) {
-    Window* w = W(hwnd);
+    Window* w = WindowOf(hwnd);
     if (!w) return 0;
     for (Timer& t : timers)
       if (t.hwnd == hwnd && t.id == id) {
@@ -66,8 +66,8 @@ PLT_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
   }
   HTASK task = CurrentTask();
   for (int tries = 0; tries < 0x10000; ++tries) {
-    UINT candidate = S().nextTaskTimerId++;
-    if (!S().nextTaskTimerId) S().nextTaskTimerId = 1;
+    UINT candidate = Manager().nextTaskTimerId++;
+    if (!Manager().nextTaskTimerId) Manager().nextTaskTimerId = 1;
     if (!candidate) continue;
     bool used = std::any_of(timers.begin(), timers.end(), [&](const Timer& t) { return !t.hwnd && t.id == candidate; });
     if (used) continue;
@@ -78,7 +78,7 @@ PLT_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
 }
 
 PLT_API BOOL KillTimer(HWND hwnd, UINT id) {
-  auto& v = S().timers;
+  auto& v = Manager().timers;
   auto it = std::find_if(v.begin(), v.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == v.end()) return FALSE;
   v.erase(it);

@@ -135,10 +135,10 @@ struct State {
   PLTMESSAGEFILTER filter = nullptr;
 };
 
-State& S();
+State& Manager();  // the window manager's state
 void EnsureInitialised();
 
-Window* W(HWND hwnd);  // nullptr for 0, unknown or destroyed handles
+Window* WindowOf(HWND hwnd);  // nullptr for 0, unknown or destroyed handles
 Window* Desktop();
 HTASK CurrentTask();
 Queue& QueueOf(HTASK task);

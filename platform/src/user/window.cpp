@@ -24,7 +24,7 @@ LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND NewHandle() {
-  State& s = S();
+  State& s = Manager();
   for (;;) {
     HWND h = s.nextHandle;
     s.nextHandle = static_cast<HWND>(s.nextHandle + 2);
@@ -34,7 +34,7 @@ HWND NewHandle() {
 }
 
 void RemoveFromParent(Window* w) {
-  Window* p = W(w->parent);
+  Window* p = WindowOf(w->parent);
   if (!p) return;
   auto& c = p->children;
   c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
@@ -42,17 +42,17 @@ void RemoveFromParent(Window* w) {
 
 // WM_PARENTNOTIFY goes to each ancestor of a child window, nearest first, up to the top-level one.
 void NotifyParents(HWND hwnd, UINT event) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || !(w->style & WS_CHILD) || (w->exStyle & WS_EX_NOPARENTNOTIFY)) return;
   LPARAM lParam = MAKELPARAM(hwnd, w->id);
   HWND cur = hwnd;
   for (;;) {
-    Window* c = W(cur);
+    Window* c = WindowOf(cur);
     if (!c || !(c->style & WS_CHILD)) break;
     HWND parent = c->parent;
-    if (!W(parent) || parent == S().desktop) break;
+    if (!WindowOf(parent) || parent == Manager().desktop) break;
     SendMessage(parent, WM_PARENTNOTIFY, event, lParam);
-    Window* p = W(parent);
+    Window* p = WindowOf(parent);
     if (!p || (p->exStyle & WS_EX_NOPARENTNOTIFY)) break;
     cur = parent;
   }
@@ -62,7 +62,7 @@ void DefaultPlacement(int& x, int& y, int& cx, int& cy) {
   int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
   if (x == CW_USEDEFAULT) {
-    int n = S().defaultPosCount++ % 8;
+    int n = Manager().defaultPosCount++ % 8;
     x = step * n;
     y = step * n;
   }
@@ -74,12 +74,12 @@ void DefaultPlacement(int& x, int& y, int& cx, int& cy) {
 
 // Sends WM_DESTROY to the window and then to its children, parents first.
 void SendDestroy(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   w->destroying = true;
   WindowGoing(hwnd);
   SendMessage(hwnd, WM_DESTROY, 0, 0);
-  w = W(hwnd);
+  w = WindowOf(hwnd);
   if (!w) return;
   std::vector<HWND> children = w->children;
   for (HWND c : children) SendDestroy(c);
@@ -87,12 +87,12 @@ void SendDestroy(HWND hwnd) {
 
 // WM_NCDESTROY, children first, then the record goes.
 void FreeWindow(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   std::vector<HWND> children = w->children;
   for (HWND c : children) FreeWindow(c);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-  w = W(hwnd);
+  w = WindowOf(hwnd);
   if (!w) return;
   // A window that is no child owns its menu bar: the menu goes with it.
   if (!(w->style & WS_CHILD) && w->menu && IsMenu(w->menu)) DestroyMenu(w->menu);
@@ -101,32 +101,32 @@ void FreeWindow(HWND hwnd) {
   DropPaintState(hwnd);
   if (w->cls) w->cls->windowCount--;
   RemoveFromParent(w);
-  if (S().capture == hwnd) S().capture = 0;
-  if (S().focus == hwnd) S().focus = 0;
-  if (S().active == hwnd) S().active = 0;
-  S().windows.erase(hwnd);
+  if (Manager().capture == hwnd) Manager().capture = 0;
+  if (Manager().focus == hwnd) Manager().focus = 0;
+  if (Manager().active == hwnd) Manager().active = 0;
+  Manager().windows.erase(hwnd);
 }
 
 // A task that ends takes its windows, its queue and its timers with it.
 void TaskEnded(HTASK task, void*) {
   std::vector<HWND> tops;
   for (HWND h : Desktop()->children)
-    if (W(h) && W(h)->task == task) tops.push_back(h);
+    if (WindowOf(h) && WindowOf(h)->task == task) tops.push_back(h);
   for (HWND h : tops) DestroyWindow(h);
-  auto& timers = S().timers;
+  auto& timers = Manager().timers;
   timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.task == task; }), timers.end());
-  S().queues.erase(task);
+  Manager().queues.erase(task);
 }
 
 }  // namespace
 
-State& S() {
+State& Manager() {
   static State state;
   return state;
 }
 
 void EnsureInitialised() {
-  State& s = S();
+  State& s = Manager();
   if (s.initialised) return;
   s.initialised = true;
   display::Init();
@@ -152,32 +152,32 @@ void EnsureInitialised() {
   for (PLTCLASSINIT init : inits) init();
 }
 
-Window* W(HWND hwnd) {
+Window* WindowOf(HWND hwnd) {
   if (!hwnd) return nullptr;
-  auto& m = S().windows;
+  auto& m = Manager().windows;
   auto it = m.find(hwnd);
   return it == m.end() ? nullptr : it->second.get();
 }
 
 Window* Desktop() {
   EnsureInitialised();
-  return W(S().desktop);
+  return WindowOf(Manager().desktop);
 }
 
 HTASK CurrentTask() { return GetCurrentTask(); }
 
 Queue& QueueOf(HTASK task) {
-  Queue& q = S().queues[task];
+  Queue& q = Manager().queues[task];
   q.task = task;
   return q;
 }
 
-bool IsTopLevel(const Window* w) { return w && w->parent == S().desktop; }
+bool IsTopLevel(const Window* w) { return w && w->parent == Manager().desktop; }
 
 HWND TopLevelOf(HWND hwnd) {
-  Window* w = W(hwnd);
-  while (w && !IsTopLevel(w) && w->hwnd != S().desktop) w = W(w->parent);
-  return w && w->hwnd != S().desktop ? w->hwnd : 0;
+  Window* w = WindowOf(hwnd);
+  while (w && !IsTopLevel(w) && w->hwnd != Manager().desktop) w = WindowOf(w->parent);
+  return w && w->hwnd != Manager().desktop ? w->hwnd : 0;
 }
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -199,7 +199,7 @@ PLT_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   EnsureInitialised();
   WndClass* cls = FindClass(className, hInstance);
   if (!cls) return 0;
-  State& s = S();
+  State& s = Manager();
   HWND parentHwnd = s.desktop, owner = 0;
   // An overlapped window placed by default and created visible is shown with y as the show command.
   int showCommand = (!(style & (WS_CHILD | WS_POPUP)) && x == CW_USEDEFAULT && y != CW_USEDEFAULT && y >= SW_HIDE &&
@@ -207,7 +207,7 @@ PLT_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                         ? y
                         : SW_SHOW;
   if (style & WS_CHILD) {
-    if (!W(parent)) return 0;
+    if (!WindowOf(parent)) return 0;
     parentHwnd = parent;
   } else if (parent) {
     owner = TopLevelOf(parent);
@@ -242,13 +242,13 @@ PLT_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   cls->windowCount++;
   HWND hwnd = w->hwnd;
   s.windows[hwnd] = std::move(win);
-  Window* p = W(parentHwnd);
+  Window* p = WindowOf(parentHwnd);
   p->children.insert(p->children.begin(), hwnd);
 
   if (!(style & (WS_CHILD | WS_POPUP)) || (style & WS_THICKFRAME)) {
     MINMAXINFO mmi;
     GetMinMaxInfo(hwnd, &mmi);
-    if (!(w = W(hwnd))) return 0;
+    if (!(w = WindowOf(hwnd))) return 0;
     int cx = std::clamp(width, static_cast<int>(mmi.ptMinTrackSize.x), std::max<int>(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
     int cy = std::clamp(height, static_cast<int>(mmi.ptMinTrackSize.y), std::max<int>(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
     if (style & WS_THICKFRAME || !(style & (WS_CHILD | WS_POPUP))) {
@@ -261,36 +261,36 @@ PLT_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                   static_cast<int16_t>(w->window.right - w->window.left), static_cast<int16_t>(w->window.top),
                   static_cast<int16_t>(w->window.left), static_cast<LONG>(style), windowName, className, exStyle};
   if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    if (W(hwnd)) FreeWindow(hwnd);
+    if (WindowOf(hwnd)) FreeWindow(hwnd);
     return 0;
   }
-  if (!(w = W(hwnd))) return 0;
+  if (!(w = WindowOf(hwnd))) return 0;
   NCCALCSIZE_PARAMS nc{};
   nc.rgrc[0] = w->window.toRect();
   SendMessage(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&nc));
-  if (!(w = W(hwnd))) return 0;
+  if (!(w = WindowOf(hwnd))) return 0;
   w->client = Box::fromRect(nc.rgrc[0]);
   if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    if (W(hwnd)) DestroyWindow(hwnd);
+    if (WindowOf(hwnd)) DestroyWindow(hwnd);
     return 0;
   }
-  if (!(w = W(hwnd))) return 0;
+  if (!(w = WindowOf(hwnd))) return 0;
   Box client = w->client;
   SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
-  if (!W(hwnd)) return 0;
+  if (!WindowOf(hwnd)) return 0;
   SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
-  if (!W(hwnd)) return 0;
+  if (!WindowOf(hwnd)) return 0;
   NotifyParents(hwnd, WM_CREATE);
-  if (!(w = W(hwnd))) return 0;
+  if (!(w = WindowOf(hwnd))) return 0;
   if (style & (WS_MINIMIZE | WS_MAXIMIZE)) {
     w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     bool visible = style & WS_VISIBLE;
     if (style & WS_MINIMIZE) MinimizeWindow(hwnd, visible);
     else MaximizeWindow(hwnd, visible);
-    if (!W(hwnd)) return 0;
+    if (!WindowOf(hwnd)) return 0;
   }
   if (style & WS_VISIBLE) ShowWindow(hwnd, showCommand);
-  return W(hwnd) ? hwnd : 0;
+  return WindowOf(hwnd) ? hwnd : 0;
 }
 
 PLT_API HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
@@ -299,59 +299,59 @@ PLT_API HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int 
 }
 
 PLT_API BOOL DestroyWindow(HWND hwnd) {
-  Window* w = W(hwnd);
-  if (!w || hwnd == S().desktop) return FALSE;
+  Window* w = WindowOf(hwnd);
+  if (!w || hwnd == Manager().desktop) return FALSE;
   if (w->destroying) return TRUE;
   NotifyParents(hwnd, WM_DESTROY);
-  if (!(w = W(hwnd))) return TRUE;
+  if (!(w = WindowOf(hwnd))) return TRUE;
   if (w->style & WS_VISIBLE) {
     SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!(w = W(hwnd))) return TRUE;
+    if (!(w = WindowOf(hwnd))) return TRUE;
   }
   if (IsTopLevel(w)) {
     std::vector<HWND> owned;
     for (HWND top : Desktop()->children)
-      if (W(top) && W(top)->owner == hwnd) owned.push_back(top);
+      if (WindowOf(top) && WindowOf(top)->owner == hwnd) owned.push_back(top);
     for (HWND o : owned) DestroyWindow(o);
   }
-  if (!W(hwnd)) return TRUE;
-  bool wasActive = S().active == hwnd;
+  if (!WindowOf(hwnd)) return TRUE;
+  bool wasActive = Manager().active == hwnd;
   SendDestroy(hwnd);
   FreeWindow(hwnd);
   if (wasActive) ActivateAnother(hwnd);
   return TRUE;
 }
 
-PLT_API BOOL IsWindow(HWND hwnd) { return W(hwnd) != nullptr; }
+PLT_API BOOL IsWindow(HWND hwnd) { return WindowOf(hwnd) != nullptr; }
 
-PLT_API BOOL IsWindowVisible(HWND hwnd) { return W(hwnd) && IsReallyVisible(hwnd); }
+PLT_API BOOL IsWindowVisible(HWND hwnd) { return WindowOf(hwnd) && IsReallyVisible(hwnd); }
 
 PLT_API BOOL IsWindowEnabled(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   return w && !(w->style & WS_DISABLED);
 }
 
 PLT_API BOOL IsChild(HWND parent, HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   while (w && (w->style & WS_CHILD)) {
     if (w->parent == parent) return TRUE;
-    w = W(w->parent);
+    w = WindowOf(w->parent);
   }
   return FALSE;
 }
 
 PLT_API BOOL IsIconic(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   return w && (w->style & WS_MINIMIZE);
 }
 
 PLT_API BOOL IsZoomed(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   return w && (w->style & WS_MAXIMIZE);
 }
 
 PLT_API BOOL EnableWindow(HWND hwnd, BOOL enable) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
   if (enable && wasDisabled) {
@@ -359,9 +359,9 @@ PLT_API BOOL EnableWindow(HWND hwnd, BOOL enable) {
     SendMessage(hwnd, WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
     w->style |= WS_DISABLED;
-    HWND focus = S().focus;
+    HWND focus = Manager().focus;
     if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(0);
-    if (S().capture == hwnd) ReleaseCapture();
+    if (Manager().capture == hwnd) ReleaseCapture();
     SendMessage(hwnd, WM_ENABLE, FALSE, 0);
   }
   return wasDisabled;
@@ -382,39 +382,39 @@ PLT_API int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage
 PLT_API HWND GetDesktopWindow() { return Desktop()->hwnd; }
 
 PLT_API HWND GetParent(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return 0;
   return (w->style & WS_CHILD) ? w->parent : w->owner;
 }
 
 PLT_API HWND SetParent(HWND child, HWND newParent) {
-  Window* w = W(child);
-  if (!w || child == S().desktop) return 0;
-  HWND target = newParent ? newParent : S().desktop;
-  if (!W(target) || target == child || IsChild(child, target)) return 0;
+  Window* w = WindowOf(child);
+  if (!w || child == Manager().desktop) return 0;
+  HWND target = newParent ? newParent : Manager().desktop;
+  if (!WindowOf(target) || target == child || IsChild(child, target)) return 0;
   HWND old = w->parent;
   bool visible = (w->style & WS_VISIBLE) != 0;
   if (visible) ShowWindow(child, SW_HIDE);
-  if (!(w = W(child)) || !W(target)) return 0;
+  if (!(w = WindowOf(child)) || !WindowOf(target)) return 0;
   Box screen = ScreenWindowBox(child);
   RemoveFromParent(w);
   w->parent = target;
-  W(target)->children.insert(W(target)->children.begin(), child);
+  WindowOf(target)->children.insert(WindowOf(target)->children.begin(), child);
   POINT o = ClientOrigin(target);
   Box moved = screen.offset(-o.x, -o.y);
   int dx = moved.left - w->window.left, dy = moved.top - w->window.top;
   w->window = w->window.offset(dx, dy);
   w->client = w->client.offset(dx, dy);
   if (visible) ShowWindow(child, SW_SHOWNA);
-  return old == S().desktop ? 0 : old;
+  return old == Manager().desktop ? 0 : old;
 }
 
 PLT_API HWND GetWindow(HWND hwnd, UINT relation) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return 0;
   if (relation == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
   if (relation == GW_OWNER) return w->owner;
-  Window* p = W(w->parent);
+  Window* p = WindowOf(w->parent);
   if (!p) return 0;
   auto& sib = p->children;
   auto it = std::find(sib.begin(), sib.end(), hwnd);
@@ -436,7 +436,7 @@ PLT_API HWND GetNextWindow(HWND hwnd, UINT relation) {
 namespace {
 BOOL EnumList(const std::vector<HWND>& list, WNDENUMPROC proc, LPARAM lParam, bool recurse, HTASK task, bool anyTask) {
   for (HWND h : list) {
-    Window* w = W(h);
+    Window* w = WindowOf(h);
     if (!w) continue;
     std::vector<HWND> children = w->children;
     if (anyTask || w->task == task)
@@ -455,7 +455,7 @@ PLT_API BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
 }
 
 PLT_API BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
-  Window* w = W(parent);
+  Window* w = WindowOf(parent);
   if (!w || !proc) return FALSE;
   std::vector<HWND> children = w->children;
   EnumList(children, proc, lParam, true, 0, true);
@@ -472,7 +472,7 @@ PLT_API BOOL EnumTaskWindows(HTASK task, WNDENUMPROC proc, LPARAM lParam) {
 PLT_API HWND FindWindow(LPCSTR className, LPCSTR windowName) {
   std::string cls = className ? NameKey(className) : std::string();
   for (HWND h : Desktop()->children) {
-    Window* w = W(h);
+    Window* w = WindowOf(h);
     if (!w) continue;
     if (className && !(SameText(w->cls->name, cls) ||
                        (IS_INTRESOURCE(className) && w->cls->atom == reinterpret_cast<uintptr_t>(className))))
@@ -484,12 +484,12 @@ PLT_API HWND FindWindow(LPCSTR className, LPCSTR windowName) {
 }
 
 PLT_API HTASK GetWindowTask(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   return w ? w->task : 0;
 }
 
 PLT_API BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || !name) return FALSE;
   std::string key = NameKey(name);
   for (Property& p : w->props)
@@ -502,7 +502,7 @@ PLT_API BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
 }
 
 PLT_API HANDLE GetProp(HWND hwnd, LPCSTR name) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || !name) return 0;
   std::string key = NameKey(name);
   for (Property& p : w->props)
@@ -511,7 +511,7 @@ PLT_API HANDLE GetProp(HWND hwnd, LPCSTR name) {
 }
 
 PLT_API HANDLE RemoveProp(HWND hwnd, LPCSTR name) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || !name) return 0;
   std::string key = NameKey(name);
   for (auto it = w->props.begin(); it != w->props.end(); ++it)

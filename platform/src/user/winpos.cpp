@@ -11,7 +11,7 @@ namespace {
 constexpr UINT kStateChanged = 0x8000;  // internal: minimised / maximised / restored, WM_SIZE is due
 
 void PlaceInZOrder(Window* w, HWND after) {
-  Window* p = W(w->parent);
+  Window* p = WindowOf(w->parent);
   if (!p) return;
   auto& c = p->children;
   c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
@@ -24,14 +24,14 @@ void PlaceInZOrder(Window* w, HWND after) {
     // On top, but below the topmost windows when this one is not topmost.
     auto pos = c.begin();
     if (!(w->exStyle & WS_EX_TOPMOST))
-      while (pos != c.end() && W(*pos) && (W(*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
+      while (pos != c.end() && WindowOf(*pos) && (WindowOf(*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
     c.insert(pos, w->hwnd);
     // A top-level window that comes to the top keeps the windows it owns above it.
-    if (p->hwnd == S().desktop) {
+    if (p->hwnd == Manager().desktop) {
       std::vector<HWND> owned;
       bool topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
       for (HWND h : c)
-        if (h != w->hwnd && W(h) && W(h)->owner == w->hwnd && ((W(h)->exStyle & WS_EX_TOPMOST) != 0) == topmost)
+        if (h != w->hwnd && WindowOf(h) && WindowOf(h)->owner == w->hwnd && ((WindowOf(h)->exStyle & WS_EX_TOPMOST) != 0) == topmost)
           owned.push_back(h);
       for (HWND h : owned) c.erase(std::find(c.begin(), c.end(), h));
       c.insert(std::find(c.begin(), c.end(), w->hwnd), owned.begin(), owned.end());
@@ -43,17 +43,17 @@ void PlaceInZOrder(Window* w, HWND after) {
 
 // Focus leaves a window that is hidden; activation moves to another top-level window.
 void HiddenWindowLeaves(HWND hwnd) {
-  HWND focus = S().focus;
+  HWND focus = Manager().focus;
   if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
-    Window* w = W(hwnd);
+    Window* w = WindowOf(hwnd);
     HWND parent = w && (w->style & WS_CHILD) ? w->parent : 0;
     SetFocus(parent);
   }
-  if (S().active == hwnd) ActivateAnother(hwnd);
+  if (Manager().active == hwnd) ActivateAnother(hwnd);
 }
 
 void NextIconPosition(Window* w, int* x, int* y) {
-  Window* p = W(w->parent);
+  Window* p = WindowOf(w->parent);
   int spacing = GetSystemMetrics(SM_CXICONSPACING);
   int height = p->client.bottom - p->client.top;
   int slot = 0;
@@ -62,7 +62,7 @@ void NextIconPosition(Window* w, int* x, int* y) {
     int cy = height - GetSystemMetrics(SM_CYICONSPACING) + 4;
     bool taken = false;
     for (HWND s : p->children) {
-      Window* o = W(s);
+      Window* o = WindowOf(s);
       if (o && o != w && (o->style & WS_MINIMIZE) && o->window.left == cx && o->window.top == cy) taken = true;
     }
     if (!taken) {
@@ -79,7 +79,7 @@ void NextIconPosition(Window* w, int* x, int* y) {
 void TellOwnedPopups(HWND owner, bool opening) {
   std::vector<HWND> owned;
   for (HWND h : Desktop()->children) {
-    Window* o = W(h);
+    Window* o = WindowOf(h);
     if (o && o->owner == owner && (o->style & WS_POPUP) && ((o->style & WS_VISIBLE) != 0) != opening) owned.push_back(h);
   }
   for (HWND h : owned) SendMessage(h, WM_SHOWWINDOW, opening, opening ? SW_PARENTOPENING : SW_PARENTCLOSING);
@@ -98,7 +98,7 @@ long Area(const BoxList& list) {
 // whole window must be repainted instead.
 bool KeepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const BoxList& oldVisible, bool moved,
               bool sized) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   Box newScreen = ScreenWindowBox(hwnd);
   Box newClientScreen = ScreenClientBox(hwnd);
   if (moved && !sized) {
@@ -122,7 +122,7 @@ bool KeepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const
   exposed.add(oldScreen);
   exposed.subtract(newScreen);
   for (const Box& b : exposed.boxes()) InvalidateScreen(b);
-  if (!(w = W(hwnd))) return true;
+  if (!(w = WindowOf(hwnd))) return true;
   w->framePending = true;
   BoxList fresh;
   fresh.add(newClientScreen);
@@ -137,7 +137,7 @@ bool KeepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const
 }  // namespace
 
 Box IconTitleBox(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || !IsTopLevel(w) || !(w->style & WS_MINIMIZE) || !(w->style & WS_VISIBLE)) return {};
   int margin = (GetSystemMetrics(SM_CXICONSPACING) - GetSystemMetrics(SM_CXICON)) / 2;
   return {w->window.left - margin, w->window.bottom + 1, w->window.right + margin, w->window.bottom + 17};
@@ -147,7 +147,7 @@ void InvalidateIconTitle(HWND hwnd) {
   Box b = IconTitleBox(hwnd);
   if (b.empty()) return;
   RECT r = b.toRect();
-  InvalidateRect(S().desktop, &r, TRUE);
+  InvalidateRect(Manager().desktop, &r, TRUE);
 }
 
 // The titles under minimised windows, drawn on the desktop (which clips its children away).
@@ -155,7 +155,7 @@ void PaintIconTitles(HDC dc) {
   for (HWND h : Desktop()->children) {
     Box b = IconTitleBox(h);
     if (b.empty()) continue;
-    Window* w = W(h);
+    Window* w = WindowOf(h);
     RECT r = b.toRect();
     if (w->active) FillRect(dc, &r, PltSysColorBrush(COLOR_ACTIVECAPTION));
     int mode = SetBkMode(dc, TRANSPARENT);
@@ -168,7 +168,7 @@ void PaintIconTitles(HDC dc) {
 
 POINT ClientOrigin(HWND hwnd) {
   POINT pt{0, 0};
-  for (Window* w = W(hwnd); w && w->hwnd != S().desktop; w = W(w->parent)) {
+  for (Window* w = WindowOf(hwnd); w && w->hwnd != Manager().desktop; w = WindowOf(w->parent)) {
     pt.x = static_cast<int16_t>(pt.x + w->client.left);
     pt.y = static_cast<int16_t>(pt.y + w->client.top);
   }
@@ -176,36 +176,36 @@ POINT ClientOrigin(HWND hwnd) {
 }
 
 POINT WindowOrigin(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return POINT{0, 0};
   POINT parent = ClientOrigin(w->parent);
   return POINT{static_cast<int16_t>(parent.x + w->window.left), static_cast<int16_t>(parent.y + w->window.top)};
 }
 
 Box ScreenWindowBox(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return {};
   POINT o = ClientOrigin(w->parent);
   return w->window.offset(o.x, o.y);
 }
 
 Box ScreenClientBox(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return {};
   POINT o = ClientOrigin(w->parent);
   return w->client.offset(o.x, o.y);
 }
 
 bool IsReallyVisible(HWND hwnd) {
-  for (Window* w = W(hwnd); w; w = W(w->parent)) {
+  for (Window* w = WindowOf(hwnd); w; w = WindowOf(w->parent)) {
     if (!(w->style & WS_VISIBLE)) return false;
-    if (w->hwnd == S().desktop) return true;
+    if (w->hwnd == Manager().desktop) return true;
   }
   return false;
 }
 
 void MinimizeWindow(HWND hwnd, bool activate) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w || (w->style & WS_MINIMIZE)) return;
   if (!(w->style & WS_MAXIMIZE)) w->normal = w->window;
   int x = 0, y = 0;
@@ -213,41 +213,41 @@ void MinimizeWindow(HWND hwnd, bool activate) {
   w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   if (!wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if (!W(hwnd)) return;
+  if (!WindowOf(hwnd)) return;
   UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
   SetWindowPos(hwnd, HWND_TOP, x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), flags);
-  if (!activate && S().active == hwnd) ActivateAnother(hwnd);
-  if (S().focus && (S().focus == hwnd || IsChild(hwnd, S().focus))) SetFocus(0);
+  if (!activate && Manager().active == hwnd) ActivateAnother(hwnd);
+  if (Manager().focus && (Manager().focus == hwnd || IsChild(hwnd, Manager().focus))) SetFocus(0);
   TellOwnedPopups(hwnd, false);
 }
 
 void MaximizeWindow(HWND hwnd, bool activate) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = w->window;
   MINMAXINFO mmi;
   GetMinMaxInfo(hwnd, &mmi);
-  if (!(w = W(hwnd))) return;
+  if (!(w = WindowOf(hwnd))) return;
   InvalidateIconTitle(hwnd);
   w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
   if (!(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if (!W(hwnd)) return;
+  if (!WindowOf(hwnd)) return;
   UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
   SetWindowPos(hwnd, HWND_TOP, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y, flags);
 }
 
 void RestoreWindow(HWND hwnd, bool activate) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return;
   bool wasIconic = (w->style & WS_MINIMIZE) != 0;
   Box n = w->normal;
   InvalidateIconTitle(hwnd);
   w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   if (!(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if (!W(hwnd)) return;
+  if (!WindowOf(hwnd)) return;
   UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
   SetWindowPos(hwnd, HWND_TOP, n.left, n.top, n.right - n.left, n.bottom - n.top, flags);
-  if (wasIconic && W(hwnd)) TellOwnedPopups(hwnd, true);
+  if (wasIconic && WindowOf(hwnd)) TellOwnedPopups(hwnd, true);
 }
 
 }  // namespace user
@@ -255,26 +255,26 @@ void RestoreWindow(HWND hwnd, bool activate) {
 using namespace user;
 
 PLT_API void GetWindowRect(HWND hwnd, LPRECT rect) {
-  if (rect) *rect = W(hwnd) ? ScreenWindowBox(hwnd).toRect() : RECT{0, 0, 0, 0};
+  if (rect) *rect = WindowOf(hwnd) ? ScreenWindowBox(hwnd).toRect() : RECT{0, 0, 0, 0};
 }
 
 PLT_API void GetClientRect(HWND hwnd, LPRECT rect) {
   if (!rect) return;
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   *rect = w ? RECT{0, 0, static_cast<int16_t>(w->client.right - w->client.left),
                    static_cast<int16_t>(w->client.bottom - w->client.top)}
             : RECT{0, 0, 0, 0};
 }
 
 PLT_API void ClientToScreen(HWND hwnd, LPPOINT point) {
-  if (!point || !W(hwnd)) return;
+  if (!point || !WindowOf(hwnd)) return;
   POINT o = ClientOrigin(hwnd);
   point->x = static_cast<int16_t>(point->x + o.x);
   point->y = static_cast<int16_t>(point->y + o.y);
 }
 
 PLT_API void ScreenToClient(HWND hwnd, LPPOINT point) {
-  if (!point || !W(hwnd)) return;
+  if (!point || !WindowOf(hwnd)) return;
   POINT o = ClientOrigin(hwnd);
   point->x = static_cast<int16_t>(point->x - o.x);
   point->y = static_cast<int16_t>(point->y - o.y);
@@ -306,8 +306,8 @@ PLT_API void AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exSty
 PLT_API void AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { AdjustWindowRectEx(rect, style, menu, 0); }
 
 PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  Window* w = W(hwnd);
-  if (!w || hwnd == S().desktop) return FALSE;
+  Window* w = WindowOf(hwnd);
+  if (!w || hwnd == Manager().desktop) return FALSE;
   bool visible = (w->style & WS_VISIBLE) != 0;
   if (visible) flags &= ~SWP_SHOWWINDOW;
   else flags &= ~SWP_HIDEWINDOW;
@@ -324,7 +324,7 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
     wp.cy = static_cast<int16_t>(w->window.bottom - w->window.top);
   }
   SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-  if (!(w = W(hwnd))) return FALSE;
+  if (!(w = WindowOf(hwnd))) return FALSE;
   Box oldScreen = ScreenWindowBox(hwnd);
   Box oldClientScreen = ScreenClientBox(hwnd);
   InvalidateIconTitle(hwnd);  // the title under an icon goes where the icon goes
@@ -341,7 +341,7 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
     nc.rgrc[2] = oldClient.toRect();
     nc.lppos = &wp;
     SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&nc));
-    if (!(w = W(hwnd))) return FALSE;
+    if (!(w = WindowOf(hwnd))) return FALSE;
     w->window = newWindow;
     w->client = Box::fromRect(nc.rgrc[0]);
   } else if (moved) {
@@ -350,7 +350,7 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   }
   bool zChanged = false;
   if (!(flags & SWP_NOZORDER)) {
-    Window* p = W(w->parent);
+    Window* p = WindowOf(w->parent);
     std::vector<HWND> before = p ? p->children : std::vector<HWND>();
     PlaceInZOrder(w, wp.hwndInsertAfter);
     zChanged = p && before != p->children;
@@ -362,9 +362,9 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
                      (w->client.bottom - w->client.top) != (oldClient.bottom - oldClient.top);
 
   if (flags & SWP_HIDEWINDOW) HiddenWindowLeaves(hwnd);
-  if (!(flags & SWP_NOACTIVATE) && IsTopLevel(W(hwnd)) && IsReallyVisible(hwnd) && S().active != hwnd)
+  if (!(flags & SWP_NOACTIVATE) && IsTopLevel(WindowOf(hwnd)) && IsReallyVisible(hwnd) && Manager().active != hwnd)
     Activate(hwnd, false);
-  if (!(w = W(hwnd))) return TRUE;
+  if (!(w = WindowOf(hwnd))) return TRUE;
 
   bool changed = moved || sized || zChanged || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
   bool plain = visible && !zChanged && IsReallyVisible(hwnd) &&
@@ -378,17 +378,17 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   } else if (flags & SWP_FRAMECHANGED) {
     w->framePending = true;
   }
-  if (!W(hwnd)) return TRUE;
+  if (!WindowOf(hwnd)) return TRUE;
   InvalidateIconTitle(hwnd);
   UINT done = wp.flags & ~(SWP_NOMOVE | SWP_NOSIZE);
   if (!clientMoved) done |= SWP_NOMOVE;
   if (!clientSized && !(flags & kStateChanged)) done |= SWP_NOSIZE;
-  WINDOWPOS after{hwnd, wp.hwndInsertAfter, static_cast<int16_t>(W(hwnd)->window.left),
-                  static_cast<int16_t>(W(hwnd)->window.top),
-                  static_cast<int16_t>(W(hwnd)->window.right - W(hwnd)->window.left),
-                  static_cast<int16_t>(W(hwnd)->window.bottom - W(hwnd)->window.top), done};
+  WINDOWPOS after{hwnd, wp.hwndInsertAfter, static_cast<int16_t>(WindowOf(hwnd)->window.left),
+                  static_cast<int16_t>(WindowOf(hwnd)->window.top),
+                  static_cast<int16_t>(WindowOf(hwnd)->window.right - WindowOf(hwnd)->window.left),
+                  static_cast<int16_t>(WindowOf(hwnd)->window.bottom - WindowOf(hwnd)->window.top), done};
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&after));
-  if (childActivates && W(hwnd)) SendMessage(hwnd, WM_CHILDACTIVATE, 0, 0);
+  if (childActivates && WindowOf(hwnd)) SendMessage(hwnd, WM_CHILDACTIVATE, 0, 0);
   return TRUE;
 }
 
@@ -401,7 +401,7 @@ PLT_API BOOL BringWindowToTop(HWND hwnd) {
 }
 
 PLT_API BOOL ShowWindow(HWND hwnd, int command) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
   bool child = (w->style & WS_CHILD) != 0;
@@ -415,7 +415,7 @@ PLT_API BOOL ShowWindow(HWND hwnd, int command) {
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
       MinimizeWindow(hwnd, command == SW_SHOWMINIMIZED && !child);
-      if (command == SW_MINIMIZE && S().active == hwnd) ActivateAnother(hwnd);
+      if (command == SW_MINIMIZE && Manager().active == hwnd) ActivateAnother(hwnd);
       return wasVisible;
     case SW_SHOWMAXIMIZED:
       MaximizeWindow(hwnd, !child);
@@ -433,7 +433,7 @@ PLT_API BOOL ShowWindow(HWND hwnd, int command) {
   bool activate = !child && (command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_RESTORE);
   if (!wasVisible) {
     SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-    if (!W(hwnd)) return FALSE;
+    if (!WindowOf(hwnd)) return FALSE;
   }
   UINT flags = SWP_NOMOVE | SWP_NOSIZE | (wasVisible ? 0 : SWP_SHOWWINDOW) | (activate ? 0 : SWP_NOACTIVATE);
   if (wasVisible && !activate) flags |= SWP_NOZORDER;

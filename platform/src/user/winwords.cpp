@@ -17,7 +17,7 @@ LONG TokenOf(WNDPROC proc) {
   if (!proc) return 0;
   uintptr_t v = reinterpret_cast<uintptr_t>(proc);
   if (IsTokenValue(v)) return static_cast<LONG>(static_cast<DWORD>(v));  // already a token
-  auto& procs = S().procs;
+  auto& procs = Manager().procs;
   for (size_t i = 0; i < procs.size(); ++i)
     if (procs[i] == proc) return static_cast<LONG>(kTokenTag | static_cast<DWORD>(i));
   if (procs.size() >= 0xFFFF) return 0;
@@ -29,7 +29,7 @@ WNDPROC ProcOf(LONG token) {
   DWORD t = static_cast<DWORD>(token);
   if ((t & 0xFFFF0000u) != kTokenTag) return nullptr;
   size_t index = t & 0xFFFFu;
-  auto& procs = S().procs;
+  auto& procs = Manager().procs;
   return index < procs.size() ? procs[index] : nullptr;
 }
 
@@ -54,7 +54,7 @@ PLT_API LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wPa
 }
 
 PLT_API WORD GetWindowWord(HWND hwnd, int offset) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return 0;
   if (offset >= 0) return offset + 2 <= static_cast<int>(w->extra.size()) ? ReadWord(w->extra, offset) : 0;
   switch (offset) {
@@ -66,7 +66,7 @@ PLT_API WORD GetWindowWord(HWND hwnd, int offset) {
 }
 
 PLT_API WORD SetWindowWord(HWND hwnd, int offset, WORD value) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return 0;
   WORD old = GetWindowWord(hwnd, offset);
   if (offset >= 0) {
@@ -89,7 +89,7 @@ PLT_API WORD SetWindowWord(HWND hwnd, int offset, WORD value) {
 }
 
 PLT_API LONG GetWindowLong(HWND hwnd, int offset) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return 0;
   if (offset >= 0) {
     if (offset + 4 > static_cast<int>(w->extra.size())) return 0;
@@ -104,7 +104,7 @@ PLT_API LONG GetWindowLong(HWND hwnd, int offset) {
 }
 
 PLT_API LONG SetWindowLong(HWND hwnd, int offset, LONG value) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   if (!w) return 0;
   LONG old = GetWindowLong(hwnd, offset);
   if (offset >= 0) {

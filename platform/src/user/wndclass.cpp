@@ -13,7 +13,7 @@ bool ClassMatches(const WndClass& c, const std::string& key) { return SameText(c
 
 // The class of the given instance, else a program's global class, else a system class.
 WndClass* Lookup(const std::string& key, HINSTANCE hInstance, bool localOnly) {
-  auto& classes = S().classes;
+  auto& classes = Manager().classes;
   for (auto& c : classes)
     if (!c->system && !(c->style & CS_GLOBALCLASS) && c->hInstance == hInstance && ClassMatches(*c, key)) return c.get();
   if (localOnly) return nullptr;
@@ -25,7 +25,7 @@ WndClass* Lookup(const std::string& key, HINSTANCE hInstance, bool localOnly) {
 }
 
 WndClass* ClassOfWindow(HWND hwnd) {
-  Window* w = W(hwnd);
+  Window* w = WindowOf(hwnd);
   return w ? w->cls : nullptr;
 }
 
@@ -36,7 +36,7 @@ WndClass* FindClass(LPCSTR name, HINSTANCE hInstance) {
   std::string key = NameKey(name);
   // A class atom given as MAKEINTRESOURCE matches the class with that atom.
   if (IS_INTRESOURCE(name)) {
-    for (auto& c : S().classes)
+    for (auto& c : Manager().classes)
       if (c->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))) return c.get();
   }
   return Lookup(key, hInstance, false);
@@ -54,7 +54,7 @@ PLT_API ATOM RegisterClass(const WNDCLASS* wc) {
   std::string key = NameKey(wc->lpszClassName);
   bool global = (wc->style & CS_GLOBALCLASS) != 0;
   bool system = global && wc->hInstance == 0;
-  for (auto& c : S().classes) {
+  for (auto& c : Manager().classes) {
     if (!ClassMatches(*c, key)) continue;
     bool clash = system ? c->system
                         : (global ? (!c->system && (c->style & CS_GLOBALCLASS))
@@ -62,7 +62,7 @@ PLT_API ATOM RegisterClass(const WNDCLASS* wc) {
     if (clash) return 0;
   }
   auto cls = std::make_unique<WndClass>();
-  cls->atom = S().nextAtom++;
+  cls->atom = Manager().nextAtom++;
   cls->name = key;
   cls->style = wc->style;
   cls->procToken = TokenOf(wc->lpfnWndProc);
@@ -76,7 +76,7 @@ PLT_API ATOM RegisterClass(const WNDCLASS* wc) {
   cls->extra.assign(static_cast<size_t>(wc->cbClsExtra), 0);
   cls->system = system;
   ATOM atom = cls->atom;
-  S().classes.push_back(std::move(cls));
+  Manager().classes.push_back(std::move(cls));
   return atom;
 }
 
@@ -84,7 +84,7 @@ PLT_API BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance) {
   EnsureInitialised();
   if (!className) return FALSE;
   std::string key = NameKey(className);
-  auto& classes = S().classes;
+  auto& classes = Manager().classes;
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     WndClass& c = **it;
     if (c.system || c.hInstance != hInstance || !ClassMatches(c, key)) continue;
@@ -181,6 +181,6 @@ PLT_API LONG SetClassLong(HWND hwnd, int offset, LONG value) {
 
 PLT_API void PltAddSystemClassInit(PLTCLASSINIT init) {
   if (!init) return;
-  S().classInits.push_back(init);
-  if (S().initialised) init();
+  Manager().classInits.push_back(init);
+  if (Manager().initialised) init();
 }
