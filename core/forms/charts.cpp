@@ -24,6 +24,8 @@ namespace {
 constexpr WORD kOptionNotStacked = 256, kOptionHorizontal = 512, kOptionPercentile = 1024;
 // Rows are 16-bit numbers for tables, sheets and the server's counts.
 constexpr int kMaxChartRow = 32767;
+// The server's value array is a far array: 64 KB of doubles at most.
+constexpr long kMaxChartValues = 65536 / sizeof(double);
 
 // The task's chart server: its module and the entries taken from it by name.
 struct ChartServer {
@@ -281,6 +283,8 @@ int32_t GSCREATECHART(HWND form, LPCSTR destination, LPCSTR sourceName, LPCSTR r
   }
   ChartRange range;
   if (!parseChartRange(rangeText, &range)) return 0;
+  long cells = static_cast<long>(range.lastRow - range.firstRow + 1) * (range.lastColumn - range.firstColumn + 1);
+  if (cells > kMaxChartValues) return 0;
   int labelNumber = 0;
   if (!labelColumn.empty() && labelColumn != "0" && labelColumn != "%") {
     labelNumber = columnNumber(labelColumn);

@@ -25,7 +25,8 @@ WORD chartStyle(int32_t chartType);
 // `labelColumn` and its legends from row `legendRow` (0: the column titles), drawn by the chart
 // server and pasted into the picture object `destination`; the clipboard is emptied after a
 // paste. 1 when the chart was drawn; 0 when the server cannot be loaded, the source is missing or
-// of another kind, the range or the label column is malformed, "%" labels a chart that is no
-// pie, the table has no data or the spreadsheet no window.
+// of another kind, the range or the label column is malformed, the range holds more than 8192
+// cells (64 KB of values), "%" labels a chart that is no pie, the table has no data or the
+// spreadsheet no window.
 int32_t GSCREATECHART(HWND formWindow, LPCSTR destination, LPCSTR source, LPCSTR range, int32_t chartType,
                       LPCSTR labelColumn, LPCSTR legendRow);

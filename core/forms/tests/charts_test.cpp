@@ -180,6 +180,7 @@ TEST_F(ChartTest, MalformedChartsAnswerZeroAndPasteNothing) {
                         Case{"percent of bars", "Sales", {"B1:C3", 3, "%"}},
                         Case{"long label column", "Sales", {"B1:C3", 3, "ABC"}},
                         Case{"spreadsheet without window", "Windowless", {"B1:C3", 3, "A"}},
+                        Case{"more than 8192 cells", "Sales", {"A1:CV100", 3, "A"}},
                         Case{"percent of sheet bars", "Sheet", {"B1:C3", 3, "%"}}}) {
     EXPECT_EQ(chart("Bars", c.source, c.args), 0) << c.why;
   }
