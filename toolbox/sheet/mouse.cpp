@@ -51,12 +51,12 @@ void deselect(Sheet& s) {
 }
 
 // The cell for a dragging pointer: outside the cells the view scrolls one column or row toward
-// it and the cell at that edge is taken. Whole-row or whole-column blocks keep that direction.
-void dragCell(Sheet& s, int x, int y, int* col, int* row) {
+// it and the cell at that edge is taken. A direction not followed gives -1.
+void dragCell(Sheet& s, int x, int y, bool followCols, bool followRows, int* col, int* row) {
   RECT client = sheetClientRect(s);
-  *col = s.blockCol2 == -1 ? -1 : scanAxis(s, true, std::clamp<int>(x, client.left, client.right - 1), client.left, client.right);
-  *row = s.blockRow2 == -1 ? -1 : scanAxis(s, false, std::clamp<int>(y, client.top, client.bottom - 1), client.top, client.bottom);
-  if (s.blockCol2 != -1 && (x < client.left + colPos(s, s.leftCol, s.headerCols) || *col < 0)) {
+  *col = !followCols ? -1 : scanAxis(s, true, std::clamp<int>(x, client.left, client.right - 1), client.left, client.right);
+  *row = !followRows ? -1 : scanAxis(s, false, std::clamp<int>(y, client.top, client.bottom - 1), client.top, client.bottom);
+  if (followCols && (x < client.left + colPos(s, s.leftCol, s.headerCols) || *col < 0)) {
     if (x < client.left + colPos(s, s.leftCol, s.headerCols)) {
       moveLeft(s, false);
       *col = s.frozenCols > 0 ? s.headerCols : s.leftCol;
@@ -65,7 +65,7 @@ void dragCell(Sheet& s, int x, int y, int* col, int* row) {
       *col = s.rightCol;
     }
   }
-  if (s.blockRow2 != -1 && (y < client.top + rowPos(s, s.topRow, s.headerRows) || *row < 0)) {
+  if (followRows && (y < client.top + rowPos(s, s.topRow, s.headerRows) || *row < 0)) {
     if (y < client.top + rowPos(s, s.topRow, s.headerRows)) {
       moveUp(s, false);
       *row = s.frozenRows > 0 ? s.headerRows : s.topRow;
@@ -76,12 +76,24 @@ void dragCell(Sheet& s, int x, int y, int* col, int* row) {
   }
 }
 
+// Whole-row or whole-column blocks keep that direction.
 void extendToPoint(Sheet& s, int x, int y) {
   int col, row;
-  dragCell(s, x, y, &col, &row);
+  dragCell(s, x, y, s.blockCol2 != -1, s.blockRow2 != -1, &col, &row);
   if (col < 0) col = s.blockAnchorCol;
   if (row < 0) row = s.blockAnchorRow;
   if (col != s.blockAnchorCol || row != s.blockAnchorRow) extendBlock(s, col, row);
+}
+
+// A row mode's highlight dragged to the row under the pointer: the active row changes without a
+// notification.
+void dragRowHighlight(Sheet& s, int x, int y) {
+  int col, row;
+  dragCell(s, x, y, false, true, &col, &row);
+  if (row < s.headerRows || row == s.activeRow) return;
+  drawActiveCell(s, false);
+  s.activeRow = static_cast<int16_t>(row);
+  drawActiveCell(s, true);
 }
 
 // A double click on a cell or a header (after the click made the cell active).
@@ -247,6 +259,11 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     enterEdit(s, WM_LBUTTONDOWN, 0, MAKELPARAM(x - cx, y - cy));
     return;
   }
+  if (rowModes(s) && col >= 0 && row >= 0 && row == s.activeRow && w.buttonHeld) {
+    w.rowDrag = true;
+    SetCapture(hwnd);
+    return;
+  }
   if (selecting && w.buttonHeld && GetFocus() == hwnd && !w.rowHighlightStale) {
     w.extendSelection = true;
     w.dragSelecting = true;
@@ -377,11 +394,16 @@ LRESULT sheetMouse(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
       SetClassWord(hwnd, GCW_HCURSOR, zoneCursor(s, w.pointerZone));
       if (dragMouseMove(s, x, y)) return 0;
       if (w.dragSelecting && (wParam & MK_LBUTTON)) extendToPoint(s, x, y);
+      if (w.rowDrag && (wParam & MK_LBUTTON)) dragRowHighlight(s, x, y);
       s.selStartMessage = 0;
       return 0;
     case WM_LBUTTONUP:
       w.buttonHeld = false;
       if (dragButtonUp(s, x, y)) return 0;
+      if (w.rowDrag) {
+        ReleaseCapture();
+        w.rowDrag = false;
+      }
       if (w.dragSelecting) {
         ReleaseCapture();
         w.dragSelecting = false;

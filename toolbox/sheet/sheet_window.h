@@ -75,6 +75,7 @@ class SheetWindow : public SheetView {
   // the right button went down on the sheet.
   bool buttonDown = false, swallowClick = false, dragSelecting = false, rightButtonDown = false;
   bool buttonHeld = false;  // the left button went down on the sheet and is not up yet
+  bool rowDrag = false;     // a row mode's highlight follows the pointer
   // The pointer zone of the last hit test (-3 row border, -2 column border, -1 arrow, 0 the cell
   // cursor's kind, else a cursor of SSSETCURSOR's kinds) and the sheet's three cursors.
   int pointerZone = 0;

@@ -144,6 +144,21 @@ TEST_F(BlockSelectionTest, Mode4ClicksAndSpaceToggleRowMarks) {
   EXPECT_EQ(data(3, 5), "");  // the space edited nothing
 }
 
+TEST_F(BlockSelectionTest, DraggingARowModesHighlightMovesItWithoutNotice) {
+  for (SHORT mode : {3, 4}) {
+    SSSETOPERATIONMODE(sheet_, mode);
+    SSSETACTIVECELL(sheet_, 1, 1);
+    PltTestAdvance(1000);  // no double click with the last press
+    log.clear();
+    mouseDrag(centre(2, 2), centre(2, 5));
+    EXPECT_EQ(active().substr(active().find(',') + 1), "5") << "mode " << mode;
+    EXPECT_EQ(messages().find("1289"), messages().rfind("1289")) << "one move notice, for the click: " << messages();
+    EXPECT_EQ(GetCapture(), 0);
+  }
+  EXPECT_EQ(modeMessage(3, 2), 1);  // mode 4: the click marked its row, the drag marked nothing
+  EXPECT_EQ(modeMessage(4), 1);
+}
+
 // Left: operation mode 4 with rows 2 and 4 marked, the active row 4 framed across the sheet.
 // Right: two overlapping blocks, the overlap inverted once, the active cell left out. Below: a
 // list of rows (mode 3) shows its current row 3 framed across the sheet without the focus.
