@@ -10,6 +10,7 @@
 #include "designer/attributes_dialog.h"
 #include "designer/designer_state.h"
 #include "designer/dialog_controls.h"
+#include "designer/generator_validation.h"
 #include "designer/property_dialogs.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
@@ -70,16 +71,13 @@ std::string hostKindName(WORD kind) {
 }
 
 bool confirmDelete(HWND surface, int index) {
-  char format[80] = {}, text[160] = {};
-  LoadString(task().host.instance, kDeleteQuestion, format, sizeof format);
   std::string name;
   {
     FormView view(surfaceForm(surface));
     if (!view.inUse(index)) return false;
     name = FARTEXT(view.object(index).name());
   }
-  std::snprintf(text, sizeof text, format, name.c_str());
-  return MessageBox(0, text, task().host.appName, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_TASKMODAL) == IDOK;
+  return MESSAGEBYIDOKCANCEL(kDeleteQuestion, name.c_str()) == IDOK;
 }
 
 // Removes ", name" from every line of the menu text that names `name` (the entry's object is
