@@ -180,7 +180,7 @@ struct FormBuilder {
       if (c.visibility > 1) continue;
       int chars = std::min<int>(c.length, kWidestCounted);
       int right = std::max(x + m.W * static_cast<int>(c.column.size()), x + m.W * chars + m.baseY / 2);
-      int32_t id = addField(c, repeated ? 1 : 0, {x, y, right, y + 2 * m.R}, previousId);
+      int32_t id = addField(c, c.rows > 1 ? 1 : 0, {x, y, right, y + 2 * m.R}, previousId);
       if (id < 0) return false;
       previousId = static_cast<WORD>(id);
       if (!repeated) {

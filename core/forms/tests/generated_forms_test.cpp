@@ -365,6 +365,23 @@ TEST_F(GeneratedFormsTest, PanelCreateFormBuildsPanelsFieldsAndACompiledScript) 
   unsetenv("PELTRA_DRIVE_R");
 }
 
+// In a repeated group a column of one row is named without a row number.
+TEST_F(GeneratedFormsTest, PanelCreateFormNamesAOneRowColumnOfARepeatedGroupWithoutARow) {
+  std::ofstream(dir_ / "ITEMS.PFD", std::ios::binary) << "ITM\tITEMS\tCODE\t12\t0\t10\t0\t0\t1\t2\r\n"
+                                                          "ITM\tITEMS\tPRICE\t5\t0\t2\t0\t0\t1\t1\r\n";
+  setenv("PELTRA_DRIVE_R", dir_.c_str(), 1);
+  writeForm("CALLER", "Caller", {});
+  HWND caller = open("CALLER");
+  ASSERT_NE(caller, 0);
+  ASSERT_EQ(PLPANELCREATEFORM(caller, "R:\\ITEMS", ""), 1);
+  unsetenv("PELTRA_DRIVE_R");
+  std::vector<std::string> names;
+  for (const SavedObject& o : objectsOf("R:\\ITEMS.PLT")) {
+    if (o.kind == kKindDataField) names.push_back(o.name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"ITM.CODE.1", "ITM.PRICE", "ITM.CODE.2"}));
+}
+
 // Names that fill their 128-byte buffers leave no room for an extension: they are cut to make
 // room, never written past the buffer's end.
 TEST_F(GeneratedFormsTest, PanelCreateFormCutsNamesTooLongForTheirExtension) {
