@@ -26,7 +26,6 @@ namespace {
 constexpr int kNameBuffer = 128;
 constexpr int kWidestCounted = 50;
 constexpr char kOverwriteCaption[] = "Corvanta";
-constexpr WORD kFieldText = 0, kFieldLong = 1, kFieldDouble = 2, kFieldDate = 4;
 
 // The measures of the generation font.
 struct Measures {
