@@ -1,5 +1,5 @@
-// The state a standard control keeps with its window instead of in a table of its own: it lives in
-// the window record, is made on first use and goes when the window goes.
+// The state a standard control (or a menu's popup window) keeps with its window instead of in a
+// table of its own: it lives in the window record, is made on first use and goes with the window.
 #pragma once
 
 #include <memory>

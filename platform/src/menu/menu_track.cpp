@@ -1,7 +1,7 @@
 // Drawing menu bars and popups, and tracking a menu with the mouse and the keyboard.
 #include <algorithm>
-#include <map>
 
+#include "controls/control_state.h"
 #include "controls/control_util.h"
 #include "display/display.h"
 #include "menu/menu_internal.h"
@@ -19,10 +19,7 @@ struct PopupWindow {
   int selected = -1;
 };
 
-std::map<HWND, PopupWindow>& Popups() {
-  static std::map<HWND, PopupWindow> p;
-  return p;
-}
+PopupWindow& Popup(HWND hwnd) { return controls::StateOf<PopupWindow>(hwnd); }
 
 int TextH(HDC hdc) {
   TEXTMETRIC tm{};
@@ -110,7 +107,7 @@ SIZE PopupSize(HMENU h) {
 }
 
 int PopupItemAt(HWND popup, POINT screen) {
-  PopupWindow& p = Popups()[popup];
+  PopupWindow& p = Popup(popup);
   Menu* m = Find(p.menu);
   if (!m) return -1;
   POINT pt = screen;
@@ -132,7 +129,7 @@ int PopupItemAt(HWND popup, POINT screen) {
 }
 
 void PaintPopup(HWND hwnd, HDC hdc) {
-  PopupWindow& p = Popups()[hwnd];
+  PopupWindow& p = Popup(hwnd);
   Menu* m = Find(p.menu);
   RECT cr;
   GetClientRect(hwnd, &cr);
@@ -183,7 +180,7 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_NCDESTROY:
-      Popups().erase(hwnd);
+      controls::DropState(hwnd);
       break;
     default:
       break;
@@ -304,7 +301,7 @@ class Tracker {
     SIZE size = PopupSize(popup);
     HWND w = CreateWindowEx(WS_EX_TOPMOST, "#32768", "", WS_POPUP, at.x, at.y, size.cx, size.cy, owner_, 0, 0, nullptr);
     if (!w) return;
-    Popups()[w] = PopupWindow{popup, -1};
+    Popup(w) = PopupWindow{popup, -1};
     popupWnd_ = w;
     popup_ = popup;
     ShowWindow(w, SW_SHOWNA);
@@ -319,13 +316,13 @@ class Tracker {
 
   void SetPopupSelection(int index) {
     if (!popupWnd_) return;
-    Popups()[popupWnd_].selected = index;
+    Popup(popupWnd_).selected = index;
     InvalidateRect(popupWnd_, nullptr, TRUE);
     UpdateWindow(popupWnd_);
     Select(popup_, index);
   }
 
-  int PopupSelection() { return popupWnd_ ? Popups()[popupWnd_].selected : -1; }
+  int PopupSelection() { return popupWnd_ ? Popup(popupWnd_).selected : -1; }
 
   void Choose(HMENU menu, int index) {
     Menu* m = Find(menu);

@@ -77,7 +77,7 @@ struct Window {
   int scrollMin[2] = {0, 0};
   int scrollMax[2] = {100, 100};
   int scrollPos[2] = {0, 0};
-  // The standard controls': the state of the control's class, the font of WM_SETFONT and the
+  // The standard controls' (and menu popups'): the state of the window's class, the font of WM_SETFONT and the
   // window that gets its notifications instead of its parent (0: the parent).
   std::unique_ptr<ControlState> control;
   HFONT controlFont = 0;
