@@ -113,6 +113,9 @@ struct NdxHandleRecord {
   // Copies of pages as they are in the file, kept in page mode on an exclusive handle (no one
   // else changes the file), so that pages read before are not read again.
   std::unordered_map<DWORD, std::array<BYTE, kPageSize>> pageCache;
+  // Pages changed on an exclusive handle that the file does not hold yet, by page number: they
+  // are written in order when the index is flushed, or all at once when too many wait.
+  std::unordered_map<DWORD, std::array<BYTE, kPageSize>> changedPages;
 
   bool shared() const { return (mode & kModeShared) != 0; }
   bool automatic() const { return (mode & kModeAuto) != 0; }

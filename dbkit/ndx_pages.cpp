@@ -84,6 +84,10 @@ namespace {
 
 // Pages the cache holds at most (4 MB); a full cache starts again empty.
 constexpr size_t kCachedPages = 8192;
+// Changed pages an exclusive handle keeps before it writes them all (4 MB), and pages written
+// together at most.
+constexpr size_t kChangedPagesKept = 8192;
+constexpr DWORD kPagesPerWrite = 64;
 
 bool cachesPages(const NdxHandleRecord& h) { return !h.shared() && !h.imageMode(); }
 
@@ -102,6 +106,11 @@ void rememberPage(NdxHandleRecord& h, DWORD page, const BYTE* bytes) {
 bool readPage(NdxHandleRecord& h, DWORD page, BYTE* out, bool* seekFailed) {
   *seekFailed = false;
   if (cachesPages(h)) {
+    auto changed = h.changedPages.find(page);
+    if (changed != h.changedPages.end()) {
+      memcpy(out, changed->second.data(), kPageSize);
+      return true;
+    }
     auto cached = h.pageCache.find(page);
     if (cached != h.pageCache.end()) {
       memcpy(out, cached->second.data(), kPageSize);
@@ -117,7 +126,10 @@ bool readPage(NdxHandleRecord& h, DWORD page, BYTE* out, bool* seekFailed) {
   return true;
 }
 
-bool writePages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, bool* seekFailed) {
+namespace {
+
+// Writes `count` pages from `page` on to the file and keeps them as the file's pages.
+bool writeToFile(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, bool* seekFailed) {
   *seekFailed = false;
   // A failed write leaves the file's pages unknown.
   for (DWORD i = 0; i < count; ++i) h.pageCache.erase(page + i);
@@ -128,6 +140,58 @@ bool writePages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, 
   if (!writeAll(h.file, bytes, count * kPageSize)) return false;
   for (DWORD i = 0; i < count; ++i) rememberPage(h, page + i, bytes + i * kPageSize);
   return true;
+}
+
+// Writes the changed pages kept, in order and runs of consecutive pages together; a page whose
+// write fails stays kept.
+UINT writeChangedPages(NdxHandleRecord& h, UINT seekDetail, UINT writeDetail) {
+  std::vector<DWORD> pages;
+  std::vector<BYTE> run;
+  try {
+    pages.reserve(h.changedPages.size());
+    for (const auto& changed : h.changedPages) pages.push_back(changed.first);
+    run.resize(size_t{kPagesPerWrite} * kPageSize);
+  } catch (...) {
+    return fail(writeDetail, DBKIT_WRITE);
+  }
+  std::sort(pages.begin(), pages.end());
+  for (size_t first = 0; first < pages.size();) {
+    DWORD count = 0;
+    while (first + count < pages.size() && pages[first + count] == pages[first] + count && count < kPagesPerWrite) {
+      memcpy(run.data() + size_t{count} * kPageSize, h.changedPages[pages[first + count]].data(), kPageSize);
+      ++count;
+    }
+    bool seekFailed = false;
+    if (!writeToFile(h, pages[first], run.data(), count, &seekFailed)) {
+      return seekFailed ? fail(seekDetail, DBKIT_FAILED) : fail(writeDetail, DBKIT_WRITE);
+    }
+    for (DWORD i = 0; i < count; ++i) h.changedPages.erase(pages[first + i]);
+    first += count;
+  }
+  return DBKIT_OK;
+}
+
+// A changed page leaving the path: an exclusive handle keeps it until the index is flushed (its
+// file is no one else's); any other handle writes it now.
+UINT setAsideChangedPage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
+  NdxPathEntry& e = h.path[level];
+  if (!cachesPages(h)) return writePage(h, level, seekDetail, writeDetail);
+  try {
+    memcpy(h.changedPages[e.page].data(), e.buffer->data(), kPageSize);
+  } catch (...) {
+    return writePage(h, level, seekDetail, writeDetail);
+  }
+  // The file's older copy may stay in the cache: the changed page is found first.
+  e.flags = kPageLoaded;
+  return h.changedPages.size() >= kChangedPagesKept ? writeChangedPages(h, seekDetail, writeDetail) : DBKIT_OK;
+}
+
+}  // namespace
+
+bool writePages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, bool* seekFailed) {
+  // The pages written take the place of changes kept for them.
+  for (DWORD i = 0; i < count; ++i) h.changedPages.erase(page + i);
+  return writeToFile(h, page, bytes, count, seekFailed);
 }
 
 UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
@@ -154,7 +218,7 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
     }
   } else if (e.page != page || h.shared() || !(e.flags & kPageLoaded)) {
     if (e.flags & kPageChanged) {
-      UINT r = writePage(h, level, 2701, 2702);
+      UINT r = setAsideChangedPage(h, level, 2701, 2702);
       if (r != DBKIT_OK) return r;
     }
     // Removals can lift a subtree by a level, so another level may still hold this page from an
@@ -163,7 +227,7 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
       NdxPathEntry& o = h.path[other];
       if (other == level || o.page != page) continue;
       if (o.flags & kPageChanged) {
-        UINT r = writePage(h, other, 2701, 2702);
+        UINT r = setAsideChangedPage(h, other, 2701, 2702);
         if (r != DBKIT_OK) return r;
       }
       o.page = 0;
@@ -204,6 +268,10 @@ UINT flushIndex(NdxHandleRecord& h) {
     if (!writeAll(h.file, h.imageData, bytes)) return fail(2805, DBKIT_WRITE);
     h.imageState = kImageUnchanged;
     return DBKIT_OK;
+  }
+  if (!h.changedPages.empty()) {
+    UINT r = writeChangedPages(h, 2801, 2802);
+    if (r != DBKIT_OK) return r;
   }
   for (int level = h.deepest; level >= 1; --level) {
     if (h.path[level].flags & kPageChanged) {
