@@ -4,9 +4,9 @@
 // Pipelines (A, B and W are the three work buffers of C bytes in block 1):
 //   method 1 compress: input -> password -> output      expand: input -> password -> output
 //   method 2 compress: input -> run-length writer (B) -> password -> output
-//            expand:   input -> password (W) -> run-length reader (A) -> output
+//            expand:   input -> password (W, when there is one) -> run-length reader (A) -> output
 //   method 3 compress: input -> run-length writer (B) -> LZW writer (W) -> password -> output
-//            expand:   input -> password (W) -> LZW reader (B) -> run-length reader (A) -> output
+//            expand:   input -> password (W, when there is one) -> LZW reader (B) -> run-length reader (A) -> output
 // A stage that only copies a full buffer into the next one hands the buffer on instead: the bytes
 // that reach the output are the same.
 #include "pressa_engine.h"
@@ -180,11 +180,16 @@ void PressaEngine::compressPortion(const uint8_t* data, size_t length) {
 
 void PressaEngine::expandPortion(const uint8_t* data, size_t length) {
   if (method_ < 1 || method_ > 3) return;
-  scramble(data, bufferW_, length);
+  // Without a password the next stage reads the piece itself.
+  const uint8_t* plain = data;
+  if (passwordLength_ != 0) {
+    scramble(data, bufferW_, length);
+    plain = bufferW_;
+  }
   switch (method_) {
-    case 1: writeToOutput(bufferW_, length, false); break;
-    case 2: runLengthRead(bufferW_, length); break;
-    case 3: lzwRead(bufferW_, length); break;
+    case 1: writeToOutput(plain, length, false); break;
+    case 2: runLengthRead(plain, length); break;
+    case 3: lzwRead(plain, length); break;
   }
 }
 
