@@ -1,7 +1,7 @@
 // Drops on running forms opened headless: a list box dragged onto a button raises event 32 on the
 // list and then the drop event 512 on the button, with the drop information GetDropInfos reads; a
 // drop on the form's background goes to "Main"; a drop on a list box row and on a table cell
-// gives that row and column; the receiving window is the destination; damaged blocks and no room
+// gives that row and column, a drop on a spreadsheet the cell under the point; the receiving window is the destination; damaged blocks and no room
 // for the last drop fail without an event.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "forms/object_drop.h"
 #include "model/le_bytes.h"
 #include "model/object_data.h"
+#include "pltdll/sheet_window_exports.h"
 #include "running_test_support.h"
 
 namespace plt::testing {
@@ -161,6 +162,47 @@ TEST_F(DropTest, NoRoomForTheLastDropFailsWithoutAnEvent) {
   EXPECT_TRUE(recordedEvents().empty());
   uint8_t info[drop::kSize] = {};
   EXPECT_EQ(GETDROPINFO(info), 0);
+}
+
+// A list dragged onto a spreadsheet object: the cell under the point is the destination's row and
+// column; a header gives 0 for its part, a point beyond the cells 0 for both.
+TEST_F(DropTest, ADropOnASheetGivesTheCellUnderThePoint) {
+  writeForm("SHEETDRP", "Sheet drops",
+            {{kKindMenuItem, "Main", RECT{}, kEventDropped, "CSCRIPT"},
+             {kKindListBox, "Names", RECT{10, 10, 150, 120}, kEventDragged, "CSCRIPT", "", "", kObjectDraggable},
+             {kKindSpreadsheet, "Sheet", RECT{160, 10, 560, 330}, kEventDropped, "CSCRIPT"}},
+            [](HGLOBAL record) {
+              FormView form(record);
+              form.object(1).setU16(slot::kData, NEWTEXTHANDLE("ann\r\nbob\r\n"));
+              form.object(1).setU16(slot::kDataFormat, 1);
+            });
+  form_ = open("SHEETDRP");
+  ASSERT_NE(form_, 0);
+  HWND sheet = windowOf(form_, "Sheet");
+  ASSERT_NE(sheet, 0);
+  // The centre of a cell (external numbers, -32767 a header) in screen coordinates.
+  auto pointOf = [&](SHORT col, SHORT row) {
+    RECT r{};
+    EXPECT_TRUE(SSGETCELLRECT(sheet, col, row, &r));
+    POINT p{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    ClientToScreen(sheet, &p);
+    return p;
+  };
+  recordedEvents().clear();
+  gesture(screenOf("Names", 20, 5), pointOf(3, 2));
+  EXPECT_EQ(recordedEvents().back(), (RecordedEvent{id("Sheet"), kEventDropped}));
+  EXPECT_EQ(lastDrop(), (DropSeen{"Sheet", "Names", lastDrop().sourceRow, 2, 3}));
+  // Drops posted at a header and below the sheet's ten rows.
+  auto dropAt = [&](POINT screen) {
+    ScreenToClient(form_, &screen);
+    EXPECT_EQ(RECEIVEDROP(form_, dropBlock(form_, screen.x, screen.y)), 1);
+    return lastDrop();
+  };
+  EXPECT_EQ(dropAt(pointOf(4, -32767)), (DropSeen{"Sheet", "Names", 0, 0, 4}));
+  EXPECT_EQ(dropAt(pointOf(-32767, 5)), (DropSeen{"Sheet", "Names", 0, 5, 0}));
+  POINT below = pointOf(1, 10);
+  below.y += 40;
+  EXPECT_EQ(dropAt(below), (DropSeen{"Sheet", "Names", 0, 0, 0}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kinds_test_support.h"
 #include "model/form_file_link.h"
 #include "model/form_file_writer.h"
+#include "model/object_clipboard.h"
 #include "model/object_properties.h"
 #include "model/sheet_object.h"
 #include "pltdll/sheet_exports.h"
@@ -109,6 +110,18 @@ TEST_F(SheetObjectTest, ContentsFillTheSheetOrTheSelectedBlock) {
   GlobalFree(block);
   EXPECT_EQ(XTABLESETCONTENTS(sheet_, 0), 0);
   EXPECT_EQ(cell(1, 1), "");
+}
+
+TEST_F(SheetObjectTest, PastedTextFillsTheSheet) {
+  HGLOBAL text = NEWTEXTHANDLE("p\tq\r\nr\ts\r\n");
+  ASSERT_TRUE(OpenClipboard(window_));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, text);
+  CloseClipboard();
+  EXPECT_EQ(PASTEINTOOBJECT(window_, record(), index_), 1);
+  EXPECT_EQ(cell(1, 1), "p");
+  EXPECT_EQ(cell(2, 2), "s");
+  EXPECT_EQ(size().first, 2);
 }
 
 TEST_F(SheetObjectTest, TitlesStopAtAnEmptyField) {
