@@ -146,6 +146,18 @@ std::string startText(Sheet& s, const CellTypeRecord& type) {
   return text;
 }
 
+// The combo editor's items with the first one selected and shown, then the cell's text with its
+// stored item (none for -1).
+void loadComboEditor(const CellTypeRecord& type, HWND editor, const std::string& text) {
+  SetWindowText(editor, "");
+  loadTypedEditor(type, editor);
+  SendMessage(editor, WM_COMMAND, 0, MAKELPARAM(0, 1));  // the combo takes the selected item as its text
+  if (text.empty()) return;
+  SetWindowText(editor, text.c_str());
+  int index = comboItemIndex(type, text.c_str());
+  if (index != -1) SendMessage(editor, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
 // The float editor's range, mask and own format; the integer editor's mask, range and spin.
 void loadNumberEditor(const CellTypeRecord& type, HWND editor) {
   if (typeCode(type) == kTypeFloat) {
@@ -222,11 +234,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
         showOver(w, editor, cell.left + 1, cell.top + 1, width - 1, height - 1, true);
         break;
       case kTypeComboBox: {
-        loadTypedEditor(type, editor);
-        if (!text.empty()) {
-          SetWindowText(editor, text.c_str());
-          SendMessage(editor, CB_SETCURSEL, static_cast<WPARAM>(comboItemIndex(type, text.c_str())), 0);
-        }
+        loadComboEditor(type, editor, text);
         showOver(w, editor, cell.left + 1, cell.top + 1, width - 1, height - 1, false);
         if (message == WM_LBUTTONDBLCLK && !(typeStyle(type) & 0x02)) SendMessage(editor, CB_SHOWDROPDOWN, 1, 0);
         break;
@@ -426,13 +434,7 @@ void SheetWindow::editorReload() {
   switch (typeCode(type)) {
     case kTypeButton: SendMessage(editor, kButtonSetState, text.compare(0, 1, "1") == 0 ? 1 : 0, 0); break;
     case kTypeCheckBox: SendMessage(editor, kCheckSetState, text.compare(0, 1, "1") == 0 ? 1 : 0, 0); break;
-    case kTypeComboBox:
-      loadTypedEditor(type, editor);
-      if (!text.empty()) {
-        SetWindowText(editor, text.c_str());
-        SendMessage(editor, CB_SETCURSEL, static_cast<WPARAM>(comboItemIndex(type, text.c_str())), 0);
-      }
-      break;
+    case kTypeComboBox: loadComboEditor(type, editor, text); break;
     default:
       SetWindowText(editor, text.c_str());
       SendMessage(editor, EM_SETMODIFY, 0, 0);

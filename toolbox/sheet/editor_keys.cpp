@@ -20,19 +20,6 @@ constexpr UINT kLeaveOrEnter = WM_USER, kNextCell = WM_USER + 1, kPrevCell = WM_
 
 bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
-// The 1291 notice for the key; true when the owner ate it.
-bool keyEaten(Sheet& s, WPARAM key) {
-  int flags = (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0);
-  return sheetNotify(s, kKeyNotice, controlIdOf(s.window), MAKELPARAM(key, flags)) != 0;
-}
-
-// EDITORFIRSTKEY: with the permanent edit mode, the first key brings the edited cell into view.
-void firstKey(Sheet& s) {
-  SheetWindow& w = *windowOf(s);
-  if (!s.editModePermanent || w.firstKeySeen) return;
-  showCell(s, 9, s.activeCol, s.activeRow);
-  w.firstKeySeen = true;
-}
 
 // The type that governs an edit editor's characters: the formula's while a formula is edited.
 const CellTypeRecord& governingType(Sheet& s) {
@@ -116,12 +103,12 @@ bool isClipboardKey(WPARAM key) {
 
 LRESULT keyDown(Sheet& s, WNDPROC base, HWND editor, WPARAM key, LPARAM lParam) {
   HWND hwnd = s.window;
-  firstKey(s);
+  editorFirstKey(s);
   if (!s.clipboardKeys && isClipboardKey(key)) return 0;
   bool ctrl = down(VK_CONTROL), shift = down(VK_SHIFT);
   switch (key) {
     case VK_TAB:
-      if (keyEaten(s, key)) return 0;
+      if (editorKeyEaten(s, key)) return 0;
       if (s.moveAfterEdit) {
         PostMessage(hwnd, kTabMove, VK_TAB, lParam);
       } else {
@@ -130,14 +117,10 @@ LRESULT keyDown(Sheet& s, WNDPROC base, HWND editor, WPARAM key, LPARAM lParam) 
       }
       return 1;
     case VK_RETURN:
-      if (keyEaten(s, key)) return 0;
+      if (editorKeyEaten(s, key)) return 0;
       editorEnterKey(s);
       return 1;
-    case VK_ESCAPE:
-      if (keyEaten(s, key)) return 0;
-      windowOf(s)->cancelEdit = true;
-      PostMessage(hwnd, kLeaveOrEnter, 0, 0);
-      return 1;
+    case VK_ESCAPE: return editorEscapeKey(s);
     case VK_PRIOR: case VK_NEXT: case VK_F1:
       SendMessage(hwnd, WM_KEYDOWN, key, 0);
       return 0;
@@ -152,11 +135,30 @@ LRESULT keyDown(Sheet& s, WNDPROC base, HWND editor, WPARAM key, LPARAM lParam) 
     }
     default: break;
   }
-  if (keyEaten(s, key)) return 0;
+  if (editorKeyEaten(s, key)) return 0;
   return CallWindowProc(base, editor, WM_KEYDOWN, key, lParam);
 }
 
 }  // namespace
+
+bool editorKeyEaten(Sheet& s, WPARAM key) {
+  int flags = (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0);
+  return sheetNotify(s, kKeyNotice, controlIdOf(s.window), MAKELPARAM(key, flags)) != 0;
+}
+
+void editorFirstKey(Sheet& s) {
+  SheetWindow& w = *windowOf(s);
+  if (!s.editModePermanent || w.firstKeySeen) return;
+  showCell(s, 9, s.activeCol, s.activeRow);
+  w.firstKeySeen = true;
+}
+
+LRESULT editorEscapeKey(Sheet& s) {
+  if (editorKeyEaten(s, VK_ESCAPE)) return 0;
+  windowOf(s)->cancelEdit = true;
+  PostMessage(s.window, kLeaveOrEnter, 0, 0);
+  return 1;
+}
 
 // EDITORENTERKEY: ends the edit, then the sheet's Enter action.
 void editorEnterKey(Sheet& s) {
@@ -174,7 +176,11 @@ void editorEnterKey(Sheet& s) {
 }
 
 LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, EditorClassKind kind) {
-  HWND hwnd = GetParent(editor);
+  return sheetEditorKeyProc(GetParent(editor), base, editor, message, wParam, lParam, kind);
+}
+
+LRESULT sheetEditorKeyProc(HWND hwnd, WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
+                           EditorClassKind kind) {
   Sheet* s = hwnd != 0 ? sheetOf(hwnd) : nullptr;
   if (s == nullptr || windowOf(*s) == nullptr) return CallWindowProc(base, editor, message, wParam, lParam);
   SheetWindow& w = *windowOf(*s);
@@ -191,7 +197,7 @@ LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LP
     // The focus moving to the calendar must not end the edit: leaving does nothing while a
     // notification is counted.
     s->notifyDepth = 1;
-    LRESULT result = editorKeyProc(base, editor, message, wParam, lParam, EditorClassKind::kOther);
+    LRESULT result = sheetEditorKeyProc(hwnd, base, editor, message, wParam, lParam, EditorClassKind::kOther);
     if (!sheetDestroyed(hwnd)) s->notifyDepth = 0;
     return result;
   }
@@ -205,7 +211,7 @@ LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LP
       return 0;
     case WM_CHAR:
       if (wParam == '\r' || wParam == '\t') return 1;
-      firstKey(*s);
+      editorFirstKey(*s);
       if (filterEdit && wParam != 8) {
         char c = static_cast<char>(wParam);
         if (!acceptChar(governingType(*s), &c)) return 0;

@@ -33,7 +33,7 @@ EditorClass editorClasses[] = {
     {"SSPic", "KXPic"},         {"SSDate", "KXDate", EditorClassKind::kDate},
     {"SSFloat", "KXFloat"},     {"SSInteger", "KXInteger"},
     {"SSTime", "KXTime"},       {"SSSuperBtn", "BUTTON"},
-    {"SSCheckBox", "BUTTON"},   {"SSComboBox", "COMBOBOX"},
+    {"SSCheckBox", "BUTTON"},
 };
 
 template <int Index>
@@ -413,6 +413,7 @@ PLT_API BOOL SHEETREGISTERCLASSES(HINSTANCE instance, LPCSTR className) {
     bool required = i < 6;  // the edit, picture, date, float and integer editors
     if (!registerEditorClass(instance, i) && required) return FALSE;
   }
+  registerComboEditorClasses(instance);
   return TRUE;
 }
 

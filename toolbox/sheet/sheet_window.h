@@ -239,6 +239,18 @@ enum class EditorClassKind { kEdit, kEditHScroll, kDate, kOther };
 // The procedure every in-cell editor class ends in: keys that leave or move, the key
 // notification, filtering of edit cells and the focus rules.
 LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, EditorClassKind kind);
+// The same for an editor whose sheet is not its parent (the combo box's edit part and list).
+LRESULT sheetEditorKeyProc(HWND sheetWindow, WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
+                           EditorClassKind kind);
+// The key notification (1291) of an editor's key; true when the owner ate it.
+bool editorKeyEaten(Sheet& sheet, WPARAM key);
+// Esc in an editor: unless the owner eats it (1291, answer 0), the edit ends cancelled; 1.
+LRESULT editorEscapeKey(Sheet& sheet);
+// EDITORFIRSTKEY: with the permanent edit mode, the first key brings the edited cell into view.
+void editorFirstKey(Sheet& sheet);
+// The combo box editor's classes (kxSSComboBox, SSListBox, SSEditComboBox, SSComboBox); false
+// when one of them could not be registered.
+bool registerComboEditorClasses(HINSTANCE instance);
 
 // The mouse (12.103): the window procedure's mouse messages and the click works.
 LRESULT sheetMouse(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
@@ -262,3 +274,10 @@ void pointerZoneAt(Sheet& sheet, int screenX, int screenY);
 bool cellFromPoint(Sheet& sheet, int x, int y, int* col, int* row);
 
 }  // namespace sheet
+
+// The combo box editor's window procedures and the desktop's while a combo editor has the focus.
+PLT_API LRESULT KXSSCOMBOBOXWNDFN(HWND combo, UINT message, WPARAM wParam, LPARAM lParam);
+PLT_API LRESULT SS_COMBOBOXPROC(HWND combo, UINT message, WPARAM wParam, LPARAM lParam);
+PLT_API LRESULT SS_EDITCOMBOBOXPROC(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+PLT_API LRESULT SS_LISTBOXPROC(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+PLT_API LRESULT SS_DESKTOPPROC(HWND desktop, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,127 @@
+// The combo box editor of sheet cells driven by injected mouse and keys: its list dropped six lines
+// high (above the cell near the screen's bottom), a click on an item choosing it and ending the
+// edit with the Enter action, the keys stepping a closed list, typing into an editable combo, and
+// the desktop's procedure giving the list the active cell's colours exactly while the combo has
+// the focus.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "user/controls.h"
+#include "window_fixture.h"
+
+namespace sheet::testing {
+namespace {
+
+constexpr const char* kTenItems = "a\tb\tc\td\te\tf\tg\th\ti\tj";
+
+class SheetComboTest : public SheetWindowTest {
+ protected:
+  void comboAt(int col, int row, LONG style) {
+    CellTypeRecord t{};
+    ASSERT_NE(SSSETTYPECOMBOBOX(sheet_, &t, style, kTenItems), nullptr);
+    SSSETCELLTYPE(sheet_, static_cast<SHORT>(col), static_cast<SHORT>(row), &t);
+  }
+  // A click on the cell's combo button: the editor opens with its list dropped.
+  void clickButton(int col, int row) {
+    RECT r = cellRect(col, row);
+    POINT p{static_cast<int16_t>(r.right - 4), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    ClientToScreen(sheet_, &p);
+    PltTestAdvance(GetDoubleClickTime() + 1);
+    PltTestMouse(PLT_MOUSE_MOVE, p.x, p.y);
+    PltTestMouse(PLT_MOUSE_LDOWN, p.x, p.y);
+    PltTestMouse(PLT_MOUSE_LUP, p.x, p.y);
+    PltPumpUntilIdle();
+  }
+  HWND combo() {
+    HWND editor = GetFocus();
+    while (editor != 0 && GetParent(editor) != sheet_) editor = GetParent(editor);
+    return editor;
+  }
+  HWND list() { return combo() != 0 ? static_cast<HWND>(GetWindowWord(combo(), 0)) : 0; }
+};
+
+TEST_F(SheetComboTest, TheListDropsSixLinesAndAClickedItemEndsTheEdit) {
+  ASSERT_NE(open(), 0);
+  comboAt(2, 2, 0);
+  SSSETEDITENTERACTION(sheet_, 2);
+  clickButton(2, 2);
+  ASSERT_TRUE(SSGETEDITMODE(sheet_));
+  HWND dropped = list();
+  ASSERT_NE(dropped, 0);
+  ASSERT_TRUE(IsWindowVisible(dropped));
+  EXPECT_EQ(GetParent(dropped), GetDesktopWindow());
+  int itemHeight = static_cast<int>(SendMessage(dropped, LB_GETITEMHEIGHT, 0, 0));
+  RECT listRect{}, comboRect{};
+  GetWindowRect(dropped, &listRect);
+  GetWindowRect(combo(), &comboRect);
+  EXPECT_EQ(listRect.bottom - listRect.top, itemHeight * 6 + 2);
+  EXPECT_EQ(listRect.top, comboRect.bottom);
+  // The third item clicked: chosen, the edit ends and the Enter action moves down.
+  POINT p{static_cast<int16_t>(listRect.left + 5), static_cast<int16_t>(listRect.top + 1 + itemHeight * 2 + 2)};
+  PltTestMouse(PLT_MOUSE_MOVE, p.x, p.y);
+  PltTestMouse(PLT_MOUSE_LDOWN, p.x, p.y);
+  PltTestMouse(PLT_MOUSE_LUP, p.x, p.y);
+  PltPumpUntilIdle();
+  EXPECT_FALSE(SSGETEDITMODE(sheet_));
+  EXPECT_FALSE(IsWindowVisible(dropped));
+  EXPECT_EQ(data(2, 2), "c");
+  EXPECT_EQ(active(), "2,3");
+}
+
+TEST_F(SheetComboTest, NearTheScreensBottomTheListOpensAboveTheCell) {
+  MoveWindow(parent_, 0, GetSystemMetrics(SM_CYSCREEN) - 120, 600, 120, TRUE);
+  ASSERT_NE(open(0, 400, 100), 0);
+  comboAt(1, 2, 0);
+  clickButton(1, 2);
+  ASSERT_NE(list(), 0);
+  RECT listRect{}, comboRect{};
+  GetWindowRect(list(), &listRect);
+  GetWindowRect(combo(), &comboRect);
+  EXPECT_EQ(listRect.bottom, comboRect.top);
+}
+
+TEST_F(SheetComboTest, KeysStepTheClosedListAndTheDesktopColoursItWhileFocused) {
+  ASSERT_NE(open(), 0);
+  comboAt(1, 1, 0);
+  SSSETCOLOR(sheet_, 1, 1, 0x00FFFF00, 0x000000FF);
+  HWND desktop = GetDesktopWindow();
+  LONG desktopProc = GetWindowLong(desktop, GWL_WNDPROC);
+  clickButton(1, 1);
+  ASSERT_TRUE(SSGETEDITMODE(sheet_));
+  EXPECT_NE(GetWindowLong(desktop, GWL_WNDPROC), desktopProc);
+  HDC dc = GetDC(sheet_);
+  SendMessage(desktop, WM_CTLCOLOR, dc, MAKELPARAM(list(), CTLCOLOR_LISTBOX));
+  EXPECT_EQ(GetBkColor(dc), 0x00FFFF00u);
+  EXPECT_EQ(GetTextColor(dc), 0x000000FFu);
+  ReleaseDC(sheet_, dc);
+  key(VK_ESCAPE);
+  EXPECT_FALSE(SSGETEDITMODE(sheet_));
+  EXPECT_EQ(GetWindowLong(desktop, GWL_WNDPROC), desktopProc);
+  // Typed open, stepped twice down from the first item and stored with Enter.
+  PltTestType("a");
+  PltPumpUntilIdle();
+  ASSERT_TRUE(SSGETEDITMODE(sheet_));
+  key(VK_DOWN);
+  key(VK_DOWN);
+  key(VK_RETURN);
+  EXPECT_FALSE(SSGETEDITMODE(sheet_));
+  EXPECT_EQ(data(1, 1), "c");
+}
+
+TEST_F(SheetComboTest, AnEditableComboTakesTypedText) {
+  ASSERT_NE(open(), 0);
+  comboAt(1, 1, 0x02);
+  PltTestType("zz");  // the first letter opens the editor
+  PltPumpUntilIdle();
+  ASSERT_TRUE(SSGETEDITMODE(sheet_));
+  HWND edit = static_cast<HWND>(GetWindowWord(combo(), 4));
+  ASSERT_EQ(GetFocus(), edit);
+  EXPECT_EQ(GetWindowTextLength(edit), 3);  // the first item with the typed letters before the caret
+  SetWindowText(edit, "own");
+  key(VK_RETURN);
+  EXPECT_EQ(data(1, 1), "own");
+}
+
+}  // namespace
+}  // namespace sheet::testing
