@@ -547,8 +547,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
       const MSG* m = reinterpret_cast<const MSG*>(lParam);
-      if (m && Multi(hwnd) && (Style(hwnd) & ES_WANTRETURN) && m->message == WM_KEYDOWN && m->wParam == VK_RETURN)
-        code |= DLGC_WANTALLKEYS;
+      // Return, and the character it gives, belong to a multi-line edit that wants them.
+      bool returnKey = m && ((m->message == WM_KEYDOWN && m->wParam == VK_RETURN) || (m->message == WM_CHAR && m->wParam == '\r'));
+      if (returnKey && Multi(hwnd) && (Style(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
       return code;
     }
     case WM_SETTEXT: {
