@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 extern "C" const char* __asan_default_options() {
   return "detect_leaks=1:abort_on_error=0";
@@ -18,6 +20,17 @@ int main(int argc, char** argv) {
   setenv("PELTRA_SOURCE_DIR", PELTRA_SOURCE_DIR_VALUE, 0);
   setenv("PELTRA_BUILD_DIR", PELTRA_BUILD_DIR_VALUE, 0);
   setenv("PELTRA_LIBPATH", PELTRA_BUILD_DIR_VALUE "/lib", 0);
+  // Work files of fixed names (the designer's check compiles, report work forms) go to TEMP: each
+  // test program gets a TEMP of its own, so that test programs run side by side never share them.
+  std::string privateTemp;
+  if (getenv("TEMP") == nullptr) {
+    std::string pattern = std::filesystem::temp_directory_path() / "peltra_temp_XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) privateTemp = pattern;
+    if (!privateTemp.empty()) setenv("TEMP", privateTemp.c_str(), 1);
+  }
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  std::error_code ignored;
+  if (!privateTemp.empty()) std::filesystem::remove_all(privateTemp, ignored);
+  return result;
 }
