@@ -393,9 +393,11 @@ void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFil
     }
     if (showsButton(sheet, col, row)) paintComboButton(hdc, sheet, rect);
   } else if (code == kTypeOwnerDraw) {
+    HWND hwnd = sheet.window;
     paintOwnerDraw(hdc, sheet, rect, col, row, type, text, forceFill);
-    return;
+    if (sheetDestroyed(hwnd)) return;
   }
+  // The active cell is the last resolved again (an editor's colours are asked for it).
   sheet.lastTypeCol = sheet.activeCol;
   sheet.lastTypeRow = sheet.activeRow;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "attributes.h"
+#include "cell_types.h"
 #include "gdi.h"
 #include "kernel.h"
 #include "pools.h"
@@ -201,6 +202,25 @@ LRESULT onChar(Sheet& s, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// WM_CTLCOLOR: a scroll bar gets the scroll bar colour; an editor the colours of the cell it
+// edits (the last cell whose type was resolved), a raised static text the header face colour.
+LRESULT childColours(Sheet& s, HDC dc, WORD kind) {
+  int back, fore = 0;
+  if (kind == CTLCOLOR_SCROLLBAR) {
+    back = colorPoolAdd(GetSysColor(COLOR_SCROLLBAR));
+  } else {
+    const CellTypeRecord& type = cellTypeOf(s, s.lastTypeCol, s.lastTypeRow);
+    cellColorIndexes(s, s.lastTypeCol, s.lastTypeRow, &back, &fore);
+    if (typeCode(type) == kTypeStaticText && (typeStyle(type) & 0x80)) back = s.shadowColorIndex;
+    COLORREF text = 0;
+    if (colorPoolGet(fore, &text)) SetTextColor(dc, text);
+  }
+  COLORREF colour = 0;
+  colorPoolGet(back, &colour);
+  SetBkColor(dc, colour);
+  return static_cast<LRESULT>(colorPoolBrush(back));
+}
+
 LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);
@@ -278,12 +298,7 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
                     MAKELPARAM(s->activeCol - s->headerCols + 1, s->activeRow - s->headerRows + 1));
       else if (HIWORD(lParam) == 0x1000) sheetNotifyCommand(*s, 0x35);
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_CTLCOLOR: {
-      COLORREF back = GetSysColor(COLOR_WINDOW);
-      if (HIWORD(lParam) == CTLCOLOR_SCROLLBAR) back = GetSysColor(COLOR_SCROLLBAR);
-      SetBkColor(static_cast<HDC>(wParam), back);
-      return static_cast<LRESULT>(colorPoolBrush(colorPoolAdd(back)));
-    }
+    case WM_CTLCOLOR: return childColours(*s, static_cast<HDC>(wParam), HIWORD(lParam));
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }

@@ -180,6 +180,34 @@ TEST_F(SheetInputTest, WithOption20ClearTheFirstClickOnlyGivesTheFocus) {
   DestroyWindow(other);
 }
 
+TEST_F(SheetInputTest, EditorsAskingForColoursGetTheirCellsColours) {
+  SSSETCOLOR(sheet_, 2, 2, RGB(255, 255, 192), RGB(128, 0, 0));
+  CellTypeRecord raised{};
+  SSSETTYPESTATICTEXT(sheet_, &raised, 0x80);
+  SSSETCELLTYPE(sheet_, 3, 3, &raised);
+  HDC dc = CreateCompatibleDC(0);
+  struct Case {
+    const char* what;
+    int col, row;  // internal
+    WORD kind;
+    COLORREF back;
+  } cases[] = {
+      {"an edited cell", 2, 2, CTLCOLOR_EDIT, RGB(255, 255, 192)},
+      {"a raised static text", 3, 3, CTLCOLOR_EDIT, GetSysColor(COLOR_BTNFACE)},
+      {"a scroll bar", 2, 2, CTLCOLOR_SCROLLBAR, GetSysColor(COLOR_SCROLLBAR)},
+  };
+  for (const Case& c : cases) {
+    record().lastTypeCol = static_cast<int16_t>(c.col);
+    record().lastTypeRow = static_cast<int16_t>(c.row);
+    EXPECT_NE(SendMessage(sheet_, WM_CTLCOLOR, static_cast<WPARAM>(dc), MAKELPARAM(sheet_, c.kind)), 0) << c.what;
+    EXPECT_EQ(GetBkColor(dc), c.back) << c.what;
+  }
+  record().lastTypeCol = record().lastTypeRow = 2;
+  SendMessage(sheet_, WM_CTLCOLOR, static_cast<WPARAM>(dc), MAKELPARAM(sheet_, CTLCOLOR_EDIT));
+  EXPECT_EQ(GetTextColor(dc), RGB(128, 0, 0));
+  DeleteDC(dc);
+}
+
 TEST_F(SheetInputTest, TheRightButtonIsReportedOverCellsOnly) {
   POINT p = centre(2, 3);
   PltTestMouse(PLT_MOUSE_RDOWN, p.x, p.y);
