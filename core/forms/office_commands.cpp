@@ -45,7 +45,7 @@ bool fullPath(const std::string& document, char* path, size_t size) {
 HANDLE transfer(HWND formWindow, const DdeLinkParts& link, const char* document, WORD format, const char* data,
                 bool spreadsheet, WORD* dataFormat) {
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-  HANDLE result = OFFICETRANSFER(formWindow, link.application.c_str(), document, link.item.c_str(), format, data,
+  HANDLE result = officeTransfer(formWindow, link.application.c_str(), document, link.item.c_str(), format, data,
                                  spreadsheet, dataFormat);
   SetCursor(previous);
   return result;
@@ -100,7 +100,7 @@ void poke(HWND formWindow, WORD code, const char* objectOrText, const DdeLinkPar
 
 // A form that closes while other forms run ends its hot links.
 const bool kEndWindowDdeRegistered = [] {
-  registerFormHook(FormHook::kEndWindowDde, [](HWND formWindow, LPARAM) { ENDFORMDDELINKS(formWindow); });
+  registerFormHook(FormHook::kEndWindowDde, [](HWND formWindow, LPARAM) { endFormDdeLinks(formWindow); });
   return true;
 }();
 
@@ -108,7 +108,7 @@ const bool kEndWindowDdeRegistered = [] {
 
 void officeCommand(HWND formWindow, WORD code, const char* text1, const char* text2) {
   const char* first = text1 != nullptr ? text1 : "";
-  DdeLinkParts link = SPLITDDELINK(text2 != nullptr ? text2 : "");
+  DdeLinkParts link = splitDdeLink(text2 != nullptr ? text2 : "");
   if (code == kCmdExcelRequest || code == kCmdWordRequest) {
     request(formWindow, first, link, code == kCmdExcelRequest);
   } else {

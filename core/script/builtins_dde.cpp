@@ -15,15 +15,15 @@ bool runDdeBuiltin(BuiltinCall& call) {
     case kBiDdeExec: r.number = DDESENDEXECUTE(channel, call[1].text); return true;
     case kBiDdeGet: DDEREQUESTTEXT(channel, call[1].text, r.text); return true;
     case kBiDdeSend: r.number = DDEPOKETEXT(channel, call[1].text, call[2].text); return true;
-    case kBiPasteLink: PASTELINKTEXT(r.text); return true;
+    case kBiPasteLink: pasteLinkText(r.text); return true;
     case kBiDdeLink:
-      r.number = DDEOBJECTLINK(call.context.formWindow, call[0].text, call[1].text, call[2].number, DdeObjectMode::kLink);
+      r.number = ddeObjectLink(call.context.formWindow, call[0].text, call[1].text, call[2].number, DdeObjectMode::kLink);
       return true;
     case kBiDdeRequest:
-      r.number = DDEOBJECTLINK(call.context.formWindow, call[0].text, call[1].text, call[2].number, DdeObjectMode::kRequest);
+      r.number = ddeObjectLink(call.context.formWindow, call[0].text, call[1].text, call[2].number, DdeObjectMode::kRequest);
       return true;
     case kBiDdePoke:
-      r.number = DDEOBJECTLINK(call.context.formWindow, call[0].text, call[1].text, 0, DdeObjectMode::kPoke);
+      r.number = ddeObjectLink(call.context.formWindow, call[0].text, call[1].text, 0, DdeObjectMode::kPoke);
       return true;
     default: return false;
   }

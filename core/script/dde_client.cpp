@@ -80,7 +80,7 @@ LRESULT ddeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_DDE_DATA:
-      if (ddeConversation(window) != nullptr) DDEHOTLINKDATA(window, LOWORD(lParam), HIWORD(lParam));
+      if (ddeConversation(window) != nullptr) ddeHotLinkData(window, LOWORD(lParam), HIWORD(lParam));
       return 0;
     case WM_DDE_TERMINATE:
       if (DdeConversation* conversation = ddeConversation(window)) {
@@ -179,7 +179,7 @@ HGLOBAL requestData(HWND conversation, const char* item, WORD format) {
     deleteItemAtom(answerAtom);
     return 0;
   }
-  ACKNOWLEDGEDDEDATA(conversation, LOWORD(msg.lParam), answerAtom);
+  acknowledgeDdeData(conversation, LOWORD(msg.lParam), answerAtom);
   return LOWORD(msg.lParam);
 }
 
@@ -249,20 +249,20 @@ int DDESENDEXECUTE(HWND conversation, const char* command) {
 int DDEREQUESTTEXT(HWND conversation, const char* item, char* text) {
   text[0] = '\0';
   HGLOBAL block = requestData(conversation, item, CF_TEXT);
-  return block != 0 && TAKEDDEDATATEXT(block, text) ? 1 : 0;
+  return block != 0 && takeDdeDataText(block, text) ? 1 : 0;
 }
 
-HANDLE DDEREQUESTOBJECTDATA(HWND conversation, const char* item, WORD format, WORD* dataFormat) {
+HANDLE ddeRequestObjectData(HWND conversation, const char* item, WORD format, WORD* dataFormat) {
   *dataFormat = 0;
   HGLOBAL block = requestData(conversation, item, format);
-  return block != 0 ? TAKEDDEOBJECTDATA(block, format, dataFormat) : 0;
+  return block != 0 ? takeDdeObjectData(block, format, dataFormat) : 0;
 }
 
-void ACKNOWLEDGEDDEDATA(HWND conversation, HGLOBAL block, WORD itemAtom) {
+void acknowledgeDdeData(HWND conversation, HGLOBAL block, WORD itemAtom) {
   DdeDataBlock data;
   {
     LockedBlock<const uint8_t> bytes(block);
-    data = READDDEDATABLOCK(bytes.get(), bytes ? GlobalSize(block) : 0);
+    data = readDdeDataBlock(bytes.get(), bytes ? GlobalSize(block) : 0);
   }
   if ((data.flags & DDE_FACKREQ) != 0) {
     post(conversation, WM_DDE_ACK, MAKELONG(kStatusAck, itemAtom));
@@ -271,7 +271,7 @@ void ACKNOWLEDGEDDEDATA(HWND conversation, HGLOBAL block, WORD itemAtom) {
   }
 }
 
-bool DDEADVISE(HWND conversation, const char* item, WORD format) {
+bool ddeAdvise(HWND conversation, const char* item, WORD format) {
   DdeConversation* record = ddeConversation(conversation);
   if (record == nullptr) return false;
   // Neither an acknowledgement of each change nor deferred updates: the data comes every time.
@@ -315,7 +315,7 @@ int DDEPOKETEXT(HWND conversation, const char* item, const char* text) {
   return ack ? 1 : 0;
 }
 
-void TERMINATEALLDDE() {
+void terminateAllDde() {
   DdeState& state = ddeState();
   for (auto& [window, conversation] : state.conversations) {
     if (window != state.owner && conversation.server != 0) PostMessage(conversation.server, WM_DDE_TERMINATE, window, 0);

@@ -61,38 +61,38 @@ int DDESENDEXECUTE(HWND conversation, const char* command);
 int DDEREQUESTTEXT(HWND conversation, const char* item, char* text);
 int DDEPOKETEXT(HWND conversation, const char* item, const char* text);
 // Posts a terminate to the server of every conversation of the task (the run ends).
-void TERMINATEALLDDE();
+void terminateAllDde();
 
 // Requests the item in clipboard format `format` and converts the answer (dde_data_block.h): the
 // new handle, with its object data format (1 text, 2 bitmap, 3 metafile picture) in *dataFormat;
 // 0 when nothing arrived or the answer was of another format.
-HANDLE DDEREQUESTOBJECTDATA(HWND conversation, const char* item, WORD format, WORD* dataFormat);
+HANDLE ddeRequestObjectData(HWND conversation, const char* item, WORD format, WORD* dataFormat);
 // Acknowledges a WM_DDE_DATA when the server asked for it, else deletes its item atom.
-void ACKNOWLEDGEDDEDATA(HWND conversation, HGLOBAL block, WORD itemAtom);
+void acknowledgeDdeData(HWND conversation, HGLOBAL block, WORD itemAtom);
 // Asks the server to send the item with every change; true on a positive acknowledgement.
-bool DDEADVISE(HWND conversation, const char* item, WORD format);
+bool ddeAdvise(HWND conversation, const char* item, WORD format);
 
 // The parts of a link string "application|topic!item": each ends at a blank too.
 struct DdeLinkParts {
   std::string application, topic, item;
 };
-DdeLinkParts SPLITDDELINK(const char* text);
+DdeLinkParts splitDdeLink(const char* text);
 
 // Object link, request and poke (DDELink, DDERequest, DDEPoke) of an object of the form (an empty
 // name is the whole form) with a link string; `format` 0 text, 1 bitmap, 2 metafile, 3 Csv.
 enum class DdeObjectMode { kLink, kRequest, kPoke };
-int32_t DDEOBJECTLINK(HWND formWindow, const char* object, const char* link, int format, DdeObjectMode mode);
+int32_t ddeObjectLink(HWND formWindow, const char* object, const char* link, int format, DdeObjectMode mode);
 // A WM_DDE_DATA of a hot link: the data goes into the linked object or form.
-void DDEHOTLINKDATA(HWND conversation, HGLOBAL block, WORD itemAtom);
+void ddeHotLinkData(HWND conversation, HGLOBAL block, WORD itemAtom);
 // Ends (with waiting) every hot link that feeds the form (it closes or is replaced).
-void ENDFORMDDELINKS(HWND formWindow);
+void endFormDdeLinks(HWND formWindow);
 // The clipboard's "Link" data as "application topic item" into `text` (kTextSlot bytes); 1, or 0
 // with "" (after a message in the "DDE failure" box).
-int PASTELINKTEXT(char* text);
+int pasteLinkText(char* text);
 
 // The office transfer: with `data` pokes it, without requests (see dde_office.cpp). A request
 // answers the data handle (its object data format in *dataFormat), a poke 0.
-HANDLE OFFICETRANSFER(HWND formWindow, const char* program, const char* document, const char* item, WORD format,
+HANDLE officeTransfer(HWND formWindow, const char* program, const char* document, const char* item, WORD format,
                       const char* data, bool spreadsheet, WORD* dataFormat);
 
 }  // namespace plt::script

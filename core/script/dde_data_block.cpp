@@ -56,7 +56,7 @@ void releasePicture(WORD plain, WORD handle) {
 
 }  // namespace
 
-DdeDataBlock READDDEDATABLOCK(const uint8_t* bytes, size_t size) {
+DdeDataBlock readDdeDataBlock(const uint8_t* bytes, size_t size) {
   DdeDataBlock data;
   if (bytes == nullptr || size < kHeaderBytes) return data;
   data.valid = true;
@@ -76,11 +76,11 @@ UINT ddeFormat(int which) {
   return formats[which];
 }
 
-HANDLE TAKEDDEOBJECTDATA(HGLOBAL block, WORD wanted, WORD* dataFormat) {
+HANDLE takeDdeObjectData(HGLOBAL block, WORD wanted, WORD* dataFormat) {
   *dataFormat = kDataNone;
   LockedBlock<const uint8_t> bytes(block);
   if (!bytes) return 0;
-  DdeDataBlock data = READDDEDATABLOCK(bytes.get(), GlobalSize(block));
+  DdeDataBlock data = readDdeDataBlock(bytes.get(), GlobalSize(block));
   WORD plain = plainFormat(data.format);
   bool accepted = data.valid && (plain == wanted || (plain == CF_TEXT && wanted == ddeFormat(kDdeCsv)));
   HANDLE result = accepted ? convert(data, plain, dataFormat) : 0;
@@ -94,11 +94,11 @@ HANDLE TAKEDDEOBJECTDATA(HGLOBAL block, WORD wanted, WORD* dataFormat) {
   return result;
 }
 
-bool TAKEDDEDATATEXT(HGLOBAL block, char* text) {
+bool takeDdeDataText(HGLOBAL block, char* text) {
   text[0] = '\0';
   LockedBlock<const uint8_t> bytes(block);
   if (!bytes) return false;
-  DdeDataBlock data = READDDEDATABLOCK(bytes.get(), GlobalSize(block));
+  DdeDataBlock data = readDdeDataBlock(bytes.get(), GlobalSize(block));
   bool taken = data.valid && (data.format == CF_TEXT || data.format == CF_SYLK || data.format == CF_DIF);
   if (taken) {
     size_t length = std::min(data.textLength, kMaxText);

@@ -21,7 +21,7 @@ struct DdeDataBlock {
   WORD handle = 0;             // the first data word, 0 when the block has none
 };
 
-DdeDataBlock READDDEDATABLOCK(const uint8_t* bytes, size_t size);
+DdeDataBlock readDdeDataBlock(const uint8_t* bytes, size_t size);
 
 // The clipboard format number of one of the task's registered DDE formats (registered on first use).
 UINT ddeFormat(int which);
@@ -32,9 +32,9 @@ UINT ddeFormat(int which);
 // bitmap, "Printer_Picture" as a metafile picture, "Rich Text Format" and "Csv" as text; text is
 // taken for "Csv" too. With the release bit the block (and a picture's server handles) is freed.
 // 0 when the answer's format is not accepted or its data is unusable.
-HANDLE TAKEDDEOBJECTDATA(HGLOBAL block, WORD wanted, WORD* dataFormat);
+HANDLE takeDdeObjectData(HGLOBAL block, WORD wanted, WORD* dataFormat);
 // The text of a CF_TEXT, CF_SYLK or CF_DIF block, at most 255 characters, into `text`
 // (kTextSlot bytes, "" otherwise, answering false); the block is freed when its release bit is set.
-bool TAKEDDEDATATEXT(HGLOBAL block, char* text);
+bool takeDdeDataText(HGLOBAL block, char* text);
 
 }  // namespace plt::script

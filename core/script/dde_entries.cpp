@@ -20,7 +20,7 @@ std::string given(LPCSTR text) { return text != nullptr ? std::string(text, strn
 
 LONG objectLink(HWND formWindow, LPCSTR object, LPCSTR link, int format, DdeObjectMode mode) {
   PLT_ENTRY(0);
-  return DDEOBJECTLINK(formWindow, object != nullptr ? object : "", given(link).c_str(), format, mode);
+  return ddeObjectLink(formWindow, object != nullptr ? object : "", given(link).c_str(), format, mode);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ PLT_API LONG _PLDDEPOKE(HWND formWindow, LPCSTR object, LPCSTR link) {
 PLT_API int16_t _PLPASTELINK(HWND, LPSTR buffer) {
   PLT_ENTRY(0);
   char text[kTextSlot];
-  int result = PASTELINKTEXT(text);
+  int result = pasteLinkText(text);
   if (buffer != nullptr) lstrcpyn(buffer, text, kTextSlot);
   return static_cast<int16_t>(result);
 }

@@ -82,7 +82,7 @@ int32_t link(HWND formWindow, int16_t index, WORD format, const DdeLinkParts& pa
   }
   HWND conversation = DDEINITIATE(formWindow, parts.application.c_str(), parts.topic.c_str());
   if (conversation == 0) return 0;
-  if (!DDEADVISE(conversation, parts.item.c_str(), format)) {
+  if (!ddeAdvise(conversation, parts.item.c_str(), format)) {
     DDETERMINATE(conversation);
     return 0;
   }
@@ -97,7 +97,7 @@ int32_t request(HWND formWindow, int16_t index, WORD format, const DdeLinkParts&
   HWND conversation = DDEINITIATE(formWindow, parts.application.c_str(), parts.topic.c_str());
   if (conversation == 0) return 0;
   WORD dataFormat = 0;
-  HANDLE data = DDEREQUESTOBJECTDATA(conversation, parts.item.c_str(), format, &dataFormat);
+  HANDLE data = ddeRequestObjectData(conversation, parts.item.c_str(), format, &dataFormat);
   DDETERMINATE(conversation);
   deliver(formWindow, index, data, dataFormat);
   return data != 0 ? 1 : 0;
@@ -123,7 +123,7 @@ void failure(const char* text) { MessageBox(0, text, kFailureCaption, MB_OK | MB
 
 }  // namespace
 
-DdeLinkParts SPLITDDELINK(const char* text) {
+DdeLinkParts splitDdeLink(const char* text) {
   DdeLinkParts parts;
   const char* at = takePart(text, '|', &parts.application);
   at = takePart(at, '!', &parts.topic);
@@ -131,7 +131,7 @@ DdeLinkParts SPLITDDELINK(const char* text) {
   return parts;
 }
 
-int32_t DDEOBJECTLINK(HWND formWindow, const char* object, const char* linkText, int format, DdeObjectMode mode) {
+int32_t ddeObjectLink(HWND formWindow, const char* object, const char* linkText, int format, DdeObjectMode mode) {
   int16_t index = -1;
   WORD kind = 0;
   if (object != nullptr && (isObjectIdPointer(object) || object[0] != '\0')) {
@@ -139,7 +139,7 @@ int32_t DDEOBJECTLINK(HWND formWindow, const char* object, const char* linkText,
     if (index < 0) return 0;
   }
   WORD clipboardFormat = linkFormat(index, kind, format);
-  DdeLinkParts parts = SPLITDDELINK(linkText != nullptr ? linkText : "");
+  DdeLinkParts parts = splitDdeLink(linkText != nullptr ? linkText : "");
   DdeState& state = ddeState();
   if (parts.application.empty() || parts.topic.empty() || state.busy) return 0;
   state.busy = true;
@@ -153,14 +153,14 @@ int32_t DDEOBJECTLINK(HWND formWindow, const char* object, const char* linkText,
   return result;
 }
 
-void DDEHOTLINKDATA(HWND conversation, HGLOBAL block, WORD itemAtom) {
-  ACKNOWLEDGEDDEDATA(conversation, block, itemAtom);
+void ddeHotLinkData(HWND conversation, HGLOBAL block, WORD itemAtom) {
+  acknowledgeDdeData(conversation, block, itemAtom);
   DdeConversation* record = ddeConversation(conversation);
   if (record == nullptr) return;
   HWND formWindow = record->formWindow;
   int16_t index = record->objectIndex;
   WORD dataFormat = 0;
-  HANDLE data = TAKEDDEOBJECTDATA(block, record->format, &dataFormat);
+  HANDLE data = takeDdeObjectData(block, record->format, &dataFormat);
   if (formWindow == 0 || !IsWindow(formWindow)) {
     if (data != 0) FREEOBJECTDATA(data, 0, dataFormat);
     return;
@@ -168,7 +168,7 @@ void DDEHOTLINKDATA(HWND conversation, HGLOBAL block, WORD itemAtom) {
   deliver(formWindow, index, data, dataFormat);
 }
 
-void ENDFORMDDELINKS(HWND formWindow) {
+void endFormDdeLinks(HWND formWindow) {
   std::vector<HWND> linked;
   for (auto& [window, c] : ddeState().conversations) {
     if (c.adviseActive && c.formWindow == formWindow) linked.push_back(window);
@@ -179,7 +179,7 @@ void ENDFORMDDELINKS(HWND formWindow) {
   }
 }
 
-int PASTELINKTEXT(char* text) {
+int pasteLinkText(char* text) {
   text[0] = '\0';
   if (!OpenClipboard(GetFocus())) {
     failure("Cannot open clipboard");

@@ -72,7 +72,7 @@ HWND documentConversation(HWND formWindow, HWND system, const std::string& appli
 
 }  // namespace
 
-HANDLE OFFICETRANSFER(HWND formWindow, const char* program, const char* document, const char* item, WORD format,
+HANDLE officeTransfer(HWND formWindow, const char* program, const char* document, const char* item, WORD format,
                       const char* data, bool spreadsheet, WORD* dataFormat) {
   *dataFormat = 0;
   std::string file = programFile(program, spreadsheet);
@@ -93,7 +93,7 @@ HANDLE OFFICETRANSFER(HWND formWindow, const char* program, const char* document
   std::string target = item[0] != '\0' ? item : ddeString(spreadsheet ? DDE_SPREADSHEET_RANGE : DDE_DOCUMENT_ITEM);
   HANDLE result = 0;
   if (data == nullptr) {
-    result = DDEREQUESTOBJECTDATA(conversation, target.c_str(), format, dataFormat);
+    result = ddeRequestObjectData(conversation, target.c_str(), format, dataFormat);
   } else {
     DDEPOKETEXT(conversation, target.c_str(), data);
   }

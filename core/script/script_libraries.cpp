@@ -239,5 +239,5 @@ void RELEASESCRIPTRESOURCES() {
   freeSharedValues(state);
   CLOSEALLDBF();
   CLOSEALLNDX();
-  TERMINATEALLDDE();
+  terminateAllDde();
 }

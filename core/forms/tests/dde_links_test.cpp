@@ -96,7 +96,7 @@ TEST_F(DdeLinksTest, ReplacingAFormEndsItsHotLinks) {
 TEST_F(DdeLinksTest, ClosingAFormEndsItsHotLinks) {
   HWND form = run("  SetTitle STR$(DDELink(\"Price\", \"SRV|Sheet1!B2\", 0) <> 0)");
   ASSERT_EQ(titleOf(form), "1");
-  script::ENDFORMDDELINKS(form);
+  script::endFormDdeLinks(form);
   EXPECT_EQ(serverLog().unadvised, "B2");
   EXPECT_EQ(serverLog().advisedClient, 0);
 }

@@ -37,19 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* block = data + 1;
   size_t length = size - 1;
   // The reader frees a block that asks for it; the others are freed here.
-  DdeDataBlock read = READDDEDATABLOCK(block, length);
+  DdeDataBlock read = readDdeDataBlock(block, length);
   bool released = read.valid && (read.flags & DDE_FRELEASE) != 0;
 
   HGLOBAL text = blockOf(block, length);
   char answer[kTextSlot];
   if (text != 0) {
-    TAKEDDEDATATEXT(text, answer);
+    takeDdeDataText(text, answer);
     if (!released) GlobalFree(text);
   }
   HGLOBAL object = blockOf(block, length);
   if (object != 0) {
     WORD dataFormat = 0;
-    HANDLE converted = TAKEDDEOBJECTDATA(object, format, &dataFormat);
+    HANDLE converted = takeDdeObjectData(object, format, &dataFormat);
     if (converted != 0) FREEOBJECTDATA(converted, 0, dataFormat);
     if (!released) GlobalFree(object);
   }
