@@ -152,10 +152,10 @@ WORD CHECKFIELD(HWND formWindow, HWND control, char* objectName, WORD id) {
   VALIDATIONPROCNAME(procedure, objectName, 1, id);
   lstrcpyn(objectName, procedure, kCheckProcedureWidth);
   int index = OBJECTINDEXFROMID(formOfWindow(formWindow), id);
-  SETSHAREDNUMBER("~~C_RET", 1.0);
+  script::setSharedNumber("~~C_RET", 1.0);
   RUNCHECKPROC(formWindow, static_cast<int16_t>(index), objectName);
   double verdict = 1.0;
-  GETSHAREDNUMBER("~~C_RET", &verdict);
+  script::getSharedNumber("~~C_RET", &verdict);
   if (verdict != 0.0) return 1;
   MessageBeep(0);
   char message[256];
@@ -167,23 +167,23 @@ WORD CHECKFIELD(HWND formWindow, HWND control, char* objectName, WORD id) {
 
 void FORMATLIMITS(char* buffer, size_t size) {
   double type = 0.0, test = 0.0;
-  GETSHAREDNUMBER("~~C_TYP", &type);
-  GETSHAREDNUMBER("~~C_TST", &test);
+  script::getSharedNumber("~~C_TYP", &type);
+  script::getSharedNumber("~~C_TST", &test);
   int which = static_cast<int16_t>(static_cast<int32_t>(test));
   char min[kLimitTextWidth + 1], max[kLimitTextWidth + 1];
   if (type != 0.0) {
     double low = 0.0, high = 0.0;
-    GETSHAREDNUMBER("~~C_MIN", &low);
-    GETSHAREDNUMBER("~~C_MAX", &high);
+    script::getSharedNumber("~~C_MIN", &low);
+    script::getSharedNumber("~~C_MAX", &high);
     std::snprintf(min, sizeof min, "%.2f", low);
     std::snprintf(max, sizeof max, "%.2f", high);
     formatPair(buffer, size, which, min, max, false);
     return;
   }
   char text[256];
-  GETSHAREDTEXT("~~C_MIN", text);
+  script::getSharedText("~~C_MIN", text);
   lstrcpyn(min, text, sizeof min);
-  GETSHAREDTEXT("~~C_MAX", text);
+  script::getSharedText("~~C_MAX", text);
   lstrcpyn(max, text, sizeof max);
   formatPair(buffer, size, which, min, max, true);
 }

@@ -13,8 +13,8 @@ int16_t recordOperation(const BuiltinCall& call) {
   if (record.recordOffset < 0) return 0;
   WORD offset = static_cast<WORD>(record.recordOffset);
   const VariableBlock& variables = call.context.variables;
-  return call.code == kBiSetRecord ? SETSHAREDRECORD(variables, offset, record.recordSize, name.text)
-                                   : GETSHAREDRECORD(variables, offset, record.recordSize, name.text);
+  return call.code == kBiSetRecord ? setSharedRecord(variables, offset, record.recordSize, name.text)
+                                   : getSharedRecord(variables, offset, record.recordSize, name.text);
 }
 
 }  // namespace
@@ -23,10 +23,10 @@ bool runSharedValueBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   BuiltinResult& r = call.result;
   switch (call.code) {
-    case kBiSetString: r.number = SETSHAREDTEXT(a[0].text, a[1].text); return true;
-    case kBiGetString: GETSHAREDTEXT(a[0].text, r.text); return true;
-    case kBiSetVal: r.number = SETSHAREDNUMBER(a[0].text, a[1].real); return true;
-    case kBiGetVal: GETSHAREDNUMBER(a[0].text, &r.real); return true;
+    case kBiSetString: r.number = setSharedText(a[0].text, a[1].text); return true;
+    case kBiGetString: getSharedText(a[0].text, r.text); return true;
+    case kBiSetVal: r.number = setSharedNumber(a[0].text, a[1].real); return true;
+    case kBiGetVal: getSharedNumber(a[0].text, &r.real); return true;
     case kBiSetRecord:
     case kBiGetRecord: r.number = recordOperation(call); return true;
     default: return false;

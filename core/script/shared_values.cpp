@@ -124,19 +124,15 @@ void freeSharedValues(ScriptState& state) {
   state.sharedValueCapacity = 0;
 }
 
-}  // namespace plt::script
 
-using namespace plt;
-using namespace plt::script;
-
-int16_t SETSHAREDTEXT(LPCSTR name, LPCSTR text) {
+int16_t setSharedText(LPCSTR name, LPCSTR text) {
   size_t n = strnlen(text ? text : "", shared_entry::kValueWidth - 1);
   return setValue(name, kSharedText, text ? text : "", n);
 }
 
-int16_t SETSHAREDNUMBER(LPCSTR name, double value) { return setValue(name, kSharedNumber, &value, sizeof value); }
+int16_t setSharedNumber(LPCSTR name, double value) { return setValue(name, kSharedNumber, &value, sizeof value); }
 
-int16_t GETSHAREDTEXT(LPCSTR name, LPSTR text) {
+int16_t getSharedText(LPCSTR name, LPSTR text) {
   text[0] = '\0';
   SharedTable table;
   uint8_t* e = nullptr;
@@ -145,7 +141,7 @@ int16_t GETSHAREDTEXT(LPCSTR name, LPSTR text) {
   return result;
 }
 
-int16_t GETSHAREDNUMBER(LPCSTR name, double* value) {
+int16_t getSharedNumber(LPCSTR name, double* value) {
   *value = 0.0;
   SharedTable table;
   uint8_t* e = nullptr;
@@ -154,7 +150,7 @@ int16_t GETSHAREDNUMBER(LPCSTR name, double* value) {
   return result;
 }
 
-int16_t SETSHAREDRECORD(const VariableBlock& variables, WORD offset, WORD size, LPCSTR name) {
+int16_t setSharedRecord(const VariableBlock& variables, WORD offset, WORD size, LPCSTR name) {
   if (!variables.holds(offset, size)) return -1;
   SharedTable table;
   bool existed = false;
@@ -174,7 +170,7 @@ int16_t SETSHAREDRECORD(const VariableBlock& variables, WORD offset, WORD size, 
   return existed ? 1 : 0;
 }
 
-int16_t GETSHAREDRECORD(const VariableBlock& variables, WORD offset, WORD size, LPCSTR name) {
+int16_t getSharedRecord(const VariableBlock& variables, WORD offset, WORD size, LPCSTR name) {
   SharedTable table;
   uint8_t* e = nullptr;
   int16_t found = findValue(table, name, kSharedRecord, &e);
@@ -188,4 +184,6 @@ int16_t GETSHAREDRECORD(const VariableBlock& variables, WORD offset, WORD size, 
   return size == stored ? 1 : -1;
 }
 
-void RELEASESHAREDVALUES() { freeSharedValues(scriptState()); }
+void releaseSharedValues() { freeSharedValues(scriptState()); }
+
+}  // namespace plt::script

@@ -34,20 +34,20 @@ struct ScriptState;
 // Frees every record block and the table of `state` (the task's state is being freed).
 void freeSharedValues(ScriptState& state);
 
-}  // namespace plt::script
-
 // Set: 1 when the name existed, 0 when it was entered now or the table could not be made or grown.
-int16_t SETSHAREDTEXT(LPCSTR name, LPCSTR text);
-int16_t SETSHAREDNUMBER(LPCSTR name, double value);
+int16_t setSharedText(LPCSTR name, LPCSTR text);
+int16_t setSharedNumber(LPCSTR name, double value);
 // Get: 1 found, 0 missing, -1 not of that type (or no table); `text` (256 bytes) is empty and
 // `value` 0.0 unless found.
-int16_t GETSHAREDTEXT(LPCSTR name, LPSTR text);
-int16_t GETSHAREDNUMBER(LPCSTR name, double* value);
+int16_t getSharedText(LPCSTR name, LPSTR text);
+int16_t getSharedNumber(LPCSTR name, double* value);
 // Copies `size` bytes at `offset` of the variables block under the name: 1 existed, 0 entered now,
 // -1 no copy made (memory short, or the range lies outside the block).
-int16_t SETSHAREDRECORD(const plt::script::VariableBlock& variables, WORD offset, WORD size, LPCSTR name);
+int16_t setSharedRecord(const VariableBlock& variables, WORD offset, WORD size, LPCSTR name);
 // Copies min(size, stored size) bytes back: 1 same size, -1 another size or not a record (nothing
 // copied then for a non-record), 0 name missing.
-int16_t GETSHAREDRECORD(const plt::script::VariableBlock& variables, WORD offset, WORD size, LPCSTR name);
+int16_t getSharedRecord(const VariableBlock& variables, WORD offset, WORD size, LPCSTR name);
 // Frees the task's table; the next use makes a fresh one.
-void RELEASESHAREDVALUES();
+void releaseSharedValues();
+
+}  // namespace plt::script

@@ -265,7 +265,7 @@ TEST_F(ValidationGeneratorTest, ProceduresEqualTheirGoldenTextsCompileAndRefuseA
   int id = 0;
   EXPECT_FALSE(PltTestTakeAnswer("Out of Range!", &id)) << "150 was not refused";
   double test = -1;
-  GETSHAREDNUMBER("~~C_TST", &test);
+  plt::script::getSharedNumber("~~C_TST", &test);
   EXPECT_EQ(test, 3.0);
   typeInto(form, "Qty", "4");
   typeInto(form, "Price", "3");

@@ -24,7 +24,7 @@ class CompiledScripts {
   }
   ~CompiledScripts() {
     RELEASESCRIPTRESOURCES();
-    RELEASESHAREDVALUES();
+    plt::script::releaseSharedValues();
     std::filesystem::remove_all(dir_);
   }
   CompiledScripts(const CompiledScripts&) = delete;
@@ -38,11 +38,11 @@ class CompiledScripts {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(compiled.library.data()), static_cast<std::streamsize>(compiled.library.size()));
     std::string dos = "Z:" + file.string();
-    SETSHAREDTEXT("r", "");
+    plt::script::setSharedText("r", "");
     EXPECT_EQ(RUNSCRIPT(formWindow, 0, 1, "", "", procedure, 1, dos.c_str(), 0, nullptr, nullptr), 1);
     FREESCRIPTLIBRARY(dos.c_str());
     char text[256] = {};
-    GETSHAREDTEXT("r", text);
+    plt::script::getSharedText("r", text);
     return text;
   }
   // `SetString "r", expression` in a procedure T of its own.

@@ -74,7 +74,7 @@ class FieldCheckingTest : public RunningFormTest {
   }
   static double shared(const char* name) {
     double value = 0.0;
-    GETSHAREDNUMBER(name, &value);
+    plt::script::getSharedNumber(name, &value);
     return value;
   }
 };
@@ -207,24 +207,24 @@ TEST(FieldCheckingNames, ProceduresAreNamedByTheFieldOrItsId) {
 
 TEST(FieldCheckingLimits, MessagesOfNumbersAndOfTextsCutAtAHundred) {
   TaskScope scope;
-  SETSHAREDNUMBER("~~C_TYP", 1);
-  SETSHAREDNUMBER("~~C_TST", 0);
-  SETSHAREDNUMBER("~~C_MIN", 2.5);
+  plt::script::setSharedNumber("~~C_TYP", 1);
+  plt::script::setSharedNumber("~~C_TST", 0);
+  plt::script::setSharedNumber("~~C_MIN", 2.5);
   char message[256];
   FORMATLIMITS(message, sizeof message);
   EXPECT_STREQ(message, "Min = 2.50");
-  SETSHAREDNUMBER("~~C_TYP", 0);
-  SETSHAREDNUMBER("~~C_TST", 1);
+  plt::script::setSharedNumber("~~C_TYP", 0);
+  plt::script::setSharedNumber("~~C_TST", 1);
   std::string longText(150, 'z');
-  SETSHAREDTEXT("~~C_MAX", longText.c_str());
+  plt::script::setSharedText("~~C_MAX", longText.c_str());
   FORMATLIMITS(message, sizeof message);
   EXPECT_EQ(std::string(message), "Max = \"" + std::string(100, 'z') + "\"");
-  SETSHAREDTEXT("~~C_MIN", "a");
-  SETSHAREDNUMBER("~~C_TST", 2);
-  SETSHAREDTEXT("~~C_MAX", "m");
+  plt::script::setSharedText("~~C_MIN", "a");
+  plt::script::setSharedNumber("~~C_TST", 2);
+  plt::script::setSharedText("~~C_MAX", "m");
   FORMATLIMITS(message, sizeof message);
   EXPECT_STREQ(message, "Min = \"a\"\r\nMax = \"m\"");
-  RELEASESHAREDVALUES();
+  plt::script::releaseSharedValues();
 }
 
 }  // namespace

@@ -191,12 +191,12 @@ END SUB
   ASSERT_NE(form, 0);
   clickObject(form, "Go");
   char text[256] = {};
-  GETSHAREDTEXT("started", text);
+  plt::script::getSharedText("started", text);
   EXPECT_STREQ(text, "8;0;0");
   PltTestAdvance(350);
-  GETSHAREDTEXT("ticks", text);
+  plt::script::getSharedText("ticks", text);
   EXPECT_STREQ(text, "xxx") << "one mark per tick";
-  GETSHAREDTEXT("timer", text);
+  plt::script::getSharedText("timer", text);
   EXPECT_STREQ(text, "1");
   DestroyWindow(form);
   PltPumpUntilIdle();
@@ -206,7 +206,7 @@ END SUB
   EXPECT_EQ(_PLKILLTIMER(form, 1), 0) << "the id of another window";
   EXPECT_NE(_PLKILLTIMER(other, 1), 0);
   DestroyWindow(other);
-  RELEASESHAREDVALUES();
+  plt::script::releaseSharedValues();
 }
 
 TEST_F(ScriptTimersTest, AFormClosedDuringDelayClosesOnceTheScriptHasRun) {

@@ -19,25 +19,25 @@ class SharedValuesTest : public ScriptTest {};
 TEST_F(SharedValuesTest, TextsAndNumbersByNameWithoutRegardToCase) {
   char text[256];
   double number = -1;
-  EXPECT_EQ(SETSHAREDTEXT("Total", "12"), 0);
-  EXPECT_EQ(SETSHAREDTEXT("TOTAL", "13"), 1);
-  EXPECT_EQ(GETSHAREDTEXT("total", text), 1);
+  EXPECT_EQ(plt::script::setSharedText("Total", "12"), 0);
+  EXPECT_EQ(plt::script::setSharedText("TOTAL", "13"), 1);
+  EXPECT_EQ(plt::script::getSharedText("total", text), 1);
   EXPECT_STREQ(text, "13");
-  EXPECT_EQ(GETSHAREDNUMBER("total", &number), -1);  // a text is no number
+  EXPECT_EQ(plt::script::getSharedNumber("total", &number), -1);  // a text is no number
   EXPECT_EQ(number, 0.0);
-  EXPECT_EQ(SETSHAREDNUMBER("Count", 7), 0);
-  EXPECT_EQ(GETSHAREDNUMBER("COUNT", &number), 1);
+  EXPECT_EQ(plt::script::setSharedNumber("Count", 7), 0);
+  EXPECT_EQ(plt::script::getSharedNumber("COUNT", &number), 1);
   EXPECT_EQ(number, 7.0);
-  EXPECT_EQ(GETSHAREDTEXT("count", text), -1);
+  EXPECT_EQ(plt::script::getSharedText("count", text), -1);
   EXPECT_STREQ(text, "");
-  EXPECT_EQ(GETSHAREDTEXT("missing", text), 0);
+  EXPECT_EQ(plt::script::getSharedText("missing", text), 0);
 }
 
 TEST_F(SharedValuesTest, OverlongNamesAndTextsAreCutToFit) {
   std::string longName(40, 'n'), longText(400, 't');
   char text[256];
-  EXPECT_EQ(SETSHAREDTEXT(longName.c_str(), longText.c_str()), 0);
-  EXPECT_EQ(GETSHAREDTEXT(std::string(21, 'n').c_str(), text), 1);
+  EXPECT_EQ(plt::script::setSharedText(longName.c_str(), longText.c_str()), 0);
+  EXPECT_EQ(plt::script::getSharedText(std::string(21, 'n').c_str(), text), 1);
   EXPECT_EQ(std::strlen(text), 255u);
 }
 
@@ -45,29 +45,29 @@ TEST_F(SharedValuesTest, RecordsCopyByTheSmallerSize) {
   uint8_t bytes[32];
   for (int i = 0; i < 32; ++i) bytes[i] = static_cast<uint8_t>(i + 1);
   VariableBlock block(bytes, sizeof bytes);
-  EXPECT_EQ(SETSHAREDRECORD(block, 0, 12, "Rec"), 0);
-  EXPECT_EQ(SETSHAREDRECORD(block, 20, 8, "Small"), 0);
+  EXPECT_EQ(plt::script::setSharedRecord(block, 0, 12, "Rec"), 0);
+  EXPECT_EQ(plt::script::setSharedRecord(block, 20, 8, "Small"), 0);
   uint8_t target[32] = {};
   VariableBlock into(target, sizeof target);
-  EXPECT_EQ(GETSHAREDRECORD(into, 0, 10, "rec"), -1);  // stored with 12: 10 copied
+  EXPECT_EQ(plt::script::getSharedRecord(into, 0, 10, "rec"), -1);  // stored with 12: 10 copied
   EXPECT_EQ(target[9], 10);
   EXPECT_EQ(target[10], 0);
-  EXPECT_EQ(GETSHAREDRECORD(into, 16, 10, "small"), -1);  // stored with 8: 8 copied
+  EXPECT_EQ(plt::script::getSharedRecord(into, 16, 10, "small"), -1);  // stored with 8: 8 copied
   EXPECT_EQ(target[16 + 7], 28);
   EXPECT_EQ(target[16 + 8], 0);
-  EXPECT_EQ(GETSHAREDRECORD(into, 0, 12, "REC"), 1);
-  EXPECT_EQ(GETSHAREDRECORD(into, 0, 12, "missing"), 0);
-  EXPECT_EQ(SETSHAREDRECORD(block, 30, 8, "Outside"), -1);  // the range leaves the block
-  EXPECT_EQ(SETSHAREDTEXT("Rec", "now a text"), 1);     // its record block is freed
-  EXPECT_EQ(GETSHAREDRECORD(into, 0, 12, "Rec"), -1);
+  EXPECT_EQ(plt::script::getSharedRecord(into, 0, 12, "REC"), 1);
+  EXPECT_EQ(plt::script::getSharedRecord(into, 0, 12, "missing"), 0);
+  EXPECT_EQ(plt::script::setSharedRecord(block, 30, 8, "Outside"), -1);  // the range leaves the block
+  EXPECT_EQ(plt::script::setSharedText("Rec", "now a text"), 1);     // its record block is freed
+  EXPECT_EQ(plt::script::getSharedRecord(into, 0, 12, "Rec"), -1);
 }
 
 TEST_F(SharedValuesTest, SixthNameGrowsTheTableAndKeepsTheFirstFive) {
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(SETSHAREDNUMBER(("v" + std::to_string(i)).c_str(), i), 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(plt::script::setSharedNumber(("v" + std::to_string(i)).c_str(), i), 0);
   EXPECT_EQ(scriptState().sharedValueCapacity, 10);
   for (int i = 0; i < 6; ++i) {
     double v = -1;
-    EXPECT_EQ(GETSHAREDNUMBER(("V" + std::to_string(i)).c_str(), &v), 1);
+    EXPECT_EQ(plt::script::getSharedNumber(("V" + std::to_string(i)).c_str(), &v), 1);
     EXPECT_EQ(v, i);
   }
 }
@@ -114,14 +114,14 @@ TEST_F(SharedValuesTest, TwoFormsOfOneTaskShareAndAnotherTaskDoesNot) {
   {
     TaskScope otherScope;
     char text[256];
-    EXPECT_EQ(GETSHAREDTEXT("Name", text), 0);
+    EXPECT_EQ(plt::script::getSharedText("Name", text), 0);
   }
   PltSetCurrentTask(first);
   PltEndTask(other);
 
   RELEASESCRIPTRESOURCES();  // the task's last running form closed
   char text[256];
-  EXPECT_EQ(GETSHAREDTEXT("Name", text), 0);
+  EXPECT_EQ(plt::script::getSharedText("Name", text), 0);
   EXPECT_STREQ(text, "");
 }
 
