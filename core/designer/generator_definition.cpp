@@ -13,6 +13,7 @@
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
 #include "model/locked_block.h"
+#include "model/path_names.h"
 #include "model/property_blocks.h"
 #include "model/shared_routines.h"
 #include "model/task_state.h"
@@ -229,11 +230,11 @@ HGLOBAL newGeneratedRecord(const FormGenSettings& s) {
   return record;
 }
 
-// The name without its extension: from its end back to the last "\" or ":", every "." ends it.
+// The name without its extension: in its file name every "." ends it.
 void dropExtension(char* name) {
-  for (char* p = name + lstrlen(name); p > name && p[-1] != '\\' && p[-1] != ':'; --p) {
-    if (p[-1] == '.') p[-1] = '\0';
-  }
+  std::string_view path = name;
+  size_t dot = path.find('.', fileNameStart(path));
+  if (dot != std::string_view::npos) name[dot] = '\0';
 }
 
 // Gives the name (a buffer of kNameBuffer bytes) the extension in place of its own; a name too
@@ -246,11 +247,7 @@ void replaceExtension(char* name, const char* extension) {
 }
 
 std::string withExtension(const char* name, const char* extension) {
-  std::string text = name;
-  size_t dot = text.rfind('.');
-  size_t base = text.find_last_of("\\:/");
-  if (dot != std::string::npos && (base == std::string::npos || dot > base)) text.resize(dot);
-  text += extension;
+  std::string text = withoutExtension(name) + extension;
   AnsiUpper(text.data());
   return text;
 }

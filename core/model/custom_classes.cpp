@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/locked_block.h"
+#include "model/path_names.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -330,12 +331,6 @@ std::string hostText(UINT id) {
 
 int hostMessage(HWND owner, UINT id, UINT flags) {
   return MessageBox(owner, hostText(id).c_str(), hostText(kStringCustomCaption).c_str(), flags);
-}
-
-// The file name of a path without its directory: after the last ":" or "\".
-std::string fileNameOf(const std::string& path) {
-  size_t slash = path.find_last_of(":\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The file name of a path without its directory and extension: cut at the first ".".

@@ -13,6 +13,7 @@
 #include "model/le_bytes.h"
 #include "model/locked_block.h"
 #include "model/object_data.h"
+#include "model/path_names.h"
 #include "model/property_blocks.h"
 #include "model/sheet_object.h"
 #include "model/task_state.h"
@@ -133,14 +134,7 @@ std::string fidLine(const char* name, WORD id) {
 }
 
 // The FidFile beside the form: its path with everything from the last "." replaced by ".FID".
-HFILE createFidFile(const char* formPath) {
-  std::string path = formPath;
-  size_t dot = path.rfind('.');
-  size_t slash = path.find_last_of("\\/:");
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
-  path += ".FID";
-  return _lcreat(path.c_str(), 0);
-}
+HFILE createFidFile(const char* formPath) { return _lcreat((withoutExtension(formPath) + ".FID").c_str(), 0); }
 
 struct HeaderBlockField {
   size_t offset, size, handle;

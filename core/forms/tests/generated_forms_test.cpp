@@ -98,6 +98,20 @@ class GeneratedFormsTest : public RunningFormTest {
     _PLSENDCLICK(form, name);
     PltPumpUntilIdle();
   }
+  // Writes the definition file (relative to the scratch drive R:) and opens a form to call the
+  // generator from; 0 when it did not open.
+  HWND panelCaller(const std::filesystem::path& file, const std::string& definition) {
+    std::filesystem::create_directories((dir_ / file).parent_path());
+    std::ofstream(dir_ / file, std::ios::binary) << definition;
+    // The script compiler runs as a program of its own: it finds the scratch drive by its setting.
+    setenv("PELTRA_DRIVE_R", dir_.c_str(), 1);
+    writeForm("CALLER", "Caller", {});
+    return open("CALLER");
+  }
+  void TearDown() override {
+    unsetenv("PELTRA_DRIVE_R");
+    RunningFormTest::TearDown();
+  }
 };
 
 TEST_F(GeneratedFormsTest, SqlColumnsMapToFieldsByType) {
@@ -291,11 +305,7 @@ const char kPanelScript[] =
     "DECLARE SUB PLast()\r\nSUB PLast()\r\nPanelLast(Pid1)\r\nEND SUB\r\n";
 
 TEST_F(GeneratedFormsTest, PanelCreateFormBuildsPanelsFieldsAndACompiledScript) {
-  std::ofstream(dir_ / "ORDERS.PFD", std::ios::binary) << kDefinition;
-  // The script compiler runs as a program of its own: it finds the scratch drive by its setting.
-  setenv("PELTRA_DRIVE_R", dir_.c_str(), 1);
-  writeForm("CALLER", "Caller", {});
-  HWND caller = open("CALLER");
+  HWND caller = panelCaller("ORDERS.PFD", kDefinition);
   ASSERT_NE(caller, 0);
   ASSERT_EQ(PLPANELCREATEFORM(caller, "R:\\ORDERS.PFD", "R:\\ORDGEN.XYZ"), 1);
   EXPECT_LT(indexOf(caller, script::kDescriptionTable), 0);
@@ -362,19 +372,22 @@ TEST_F(GeneratedFormsTest, PanelCreateFormBuildsPanelsFieldsAndACompiledScript) 
   PltTestAnswerMessageBox("Corvanta", IDCANCEL);
   EXPECT_EQ(PLPANELCREATEFORM(caller, "R:\\ORDERS", "R:\\ORDGEN"), 0);
   EXPECT_EQ(PLPANELCREATEFORM(caller, "R:\\MISSING.PFD", ""), 0);
-  unsetenv("PELTRA_DRIVE_R");
+}
+
+// A "." in a directory named with "/" is no extension: the names keep their directory.
+TEST_F(GeneratedFormsTest, PanelCreateFormKeepsADottedDirectoryNamedWithSlashes) {
+  HWND caller = panelCaller("GEN.OLD/ITEMS.PFD", "ITM\tITEMS\tCODE\t12\t0\t10\t0\t0\t1\t0\r\n");
+  ASSERT_NE(caller, 0);
+  EXPECT_EQ(PLPANELCREATEFORM(caller, "R:/GEN.OLD/ITEMS.PFD", ""), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "GEN.OLD" / "ITEMS.PLT"));
 }
 
 // In a repeated group a column of one row is named without a row number.
 TEST_F(GeneratedFormsTest, PanelCreateFormNamesAOneRowColumnOfARepeatedGroupWithoutARow) {
-  std::ofstream(dir_ / "ITEMS.PFD", std::ios::binary) << "ITM\tITEMS\tCODE\t12\t0\t10\t0\t0\t1\t2\r\n"
-                                                          "ITM\tITEMS\tPRICE\t5\t0\t2\t0\t0\t1\t1\r\n";
-  setenv("PELTRA_DRIVE_R", dir_.c_str(), 1);
-  writeForm("CALLER", "Caller", {});
-  HWND caller = open("CALLER");
+  HWND caller = panelCaller("ITEMS.PFD", "ITM\tITEMS\tCODE\t12\t0\t10\t0\t0\t1\t2\r\n"
+                                         "ITM\tITEMS\tPRICE\t5\t0\t2\t0\t0\t1\t1\r\n");
   ASSERT_NE(caller, 0);
   ASSERT_EQ(PLPANELCREATEFORM(caller, "R:\\ITEMS", ""), 1);
-  unsetenv("PELTRA_DRIVE_R");
   std::vector<std::string> names;
   for (const SavedObject& o : objectsOf("R:\\ITEMS.PLT")) {
     if (o.kind == kKindDataField) names.push_back(o.name);
