@@ -42,7 +42,7 @@ struct AddRequest {
 
 struct CustomControlTables {
   std::vector<ClassRecord> classes;
-  std::vector<std::array<BYTE, ctl::kInfoSize>> infos;  // designer: one copy per class
+  std::vector<std::array<BYTE, ctl::kInfoSize>> infos;  // one per class; zero for a class found by its registration
   std::vector<HMODULE> modules;                          // libraries loaded without classes in the table
   std::string current;                                   // the class the designer places next
   LONG unknownProcedure = 0;
@@ -263,6 +263,7 @@ int16_t FINDCUSTOMCLASS(LPCSTR className) {
   ClassRecord record;
   std::strncpy(record.name, className, sizeof record.name - 1);
   t.classes.push_back(record);
+  t.infos.emplace_back();  // an empty entry keeps the two tables index for index
   return static_cast<int16_t>(t.classes.size() - 1);
 }
 

@@ -131,6 +131,24 @@ TEST_F(CustomControls, MissingLibraryAsksAndYesRemovesItsKeyFromBothFiles) {
   EXPECT_EQ(value(kDesignerSettings, "_!RW_KEPT"), "C:\\OLD\\KEPT.DLL");
 }
 
+// A class the player finds by its registration gets an empty entry of its own: the designer's
+// class list, which reads one entry per class, shows it by its name.
+TEST_F(CustomControls, AClassFoundByItsRegistrationHasAnEntryOfItsOwn) {
+  settings("PLVIEW.INI", "_!RW_PLCUSTOM=PLCUSTOM.DLL\n");
+  ASSERT_EQ(LOADCUSTOMCONTROLS(), 1);
+  ASSERT_EQ(FINDCUSTOMCLASS("PltCheckBox"), 0);
+  EXPECT_NE(customClassInfo(0), nullptr);
+  task().run.editMode = 1;
+  HWND dialog = CreateWindow("STATIC", "", WS_OVERLAPPED, 0, 0, 200, 200, 0, 0, 0, nullptr);
+  HWND list = CreateWindow("LISTBOX", "", WS_CHILD, 0, 0, 100, 100, dialog, static_cast<HMENU>(101), 0, nullptr);
+  CUSTOMDLGPROC(dialog, WM_INITDIALOG, 0, 0);
+  ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 1);
+  char text[40] = {};
+  SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "PltCheckBox");
+  DestroyWindow(dialog);
+}
+
 TEST_F(CustomControls, DesignerTakesTheClassesOfBothLibraryForms) {
   task().run.editMode = 1;
   task().run.runMode = 0;
