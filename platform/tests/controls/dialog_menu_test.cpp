@@ -88,6 +88,28 @@ TEST_F(DialogTest, TabArrowsEnterAndEscape) {
   EXPECT_EQ(Commands(), (std::vector<int>{IDOK, IDCANCEL}));
 }
 
+TEST_F(DialogTest, AMultiLineEditThatWantsReturnTakesItAsALineBreak) {
+  for (DWORD wantReturn : {DWORD{0}, DWORD{ES_WANTRETURN}}) {
+    SCOPED_TRACE(wantReturn != 0 ? "wants Return" : "does not want Return");
+    Commands().clear();
+    TemplateBuilder t(WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE, 20, 20, 160, 90, "Lines", 8, "MS Sans Serif");
+    t.Item(kEdit, "", 101, WS_BORDER | WS_TABSTOP | ES_MULTILINE | wantReturn, 5, 5, 150, 50)
+        .Item(kButton, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 55, 65, 50, 14);
+    std::vector<uint8_t> bytes = t.Bytes();
+    HWND dlg = PltCreateDialogFromBytes(0, bytes.data(), static_cast<DWORD>(bytes.size()), parent_, RecordingDlgProc, 0);
+    ASSERT_TRUE(dlg);
+    PltPumpUntilIdle();
+    Key('A');
+    Key(VK_RETURN);
+    Key('B');
+    char text[16] = {};
+    GetDlgItemText(dlg, 101, text, sizeof text);
+    EXPECT_STREQ(text, wantReturn != 0 ? "a\r\nb" : "ab");
+    EXPECT_EQ(Commands(), wantReturn != 0 ? std::vector<int>{} : std::vector<int>{IDOK});
+    DestroyWindow(dlg);
+  }
+}
+
 TEST_F(DialogTest, MnemonicsAndItemHelpers) {
   WithKey(VK_MENU, 'C');  // Alt+C clicks the check box
   EXPECT_EQ(IsDlgButtonChecked(dlg_, 105), 1u);
