@@ -2,6 +2,9 @@
 // surface, read back from the sheet window: the attribute grid's settings applied on OK (insertion,
 // frozen rows cut to the rows, switches) and the data dialog's cell types on the active cell or a
 // block, with the range dialogs and the formula list.
+#include <cstdlib>
+#include <filesystem>
+
 #include "designer/properties_command.h"
 #include "designer/sheet_dialog_state.h"
 #include "designer_test_support.h"
@@ -266,6 +269,30 @@ TEST_F(SheetDialogTest, ANewFormulaJoinsTheListAndAnInvalidOneKeepsTheDialogOpen
   open(2);
   EXPECT_EQ(count, 11);
   EXPECT_EQ(selected, 10);
+}
+
+// The two dialogs as they are drawn, against their golden images (looked at); PELTRA_UPDATE_GOLDEN=1
+// writes them anew.
+TEST_F(SheetDialogTest, TheDialogsLookAsTheirGoldenImages) {
+  SSSETACTIVECELL(sheet_, 2, 2);
+  CellTypeRecord number{};
+  SSSETCELLTYPE(sheet_, 2, 2, SSSETTYPEFLOAT(sheet_, &number, 0x2000, 6, 2, -1000, 1000));
+  for (auto [mode, name] : {std::pair{1, "sheet_attributes"}, std::pair{2, "sheet_cell_type"}}) {
+    std::string image = hostPath(std::string(name) + ".png").string();
+    bool written = false;
+    steps().add([&](HWND dialog) {
+      RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      written = PltWriteWindowPNG(dialog, image.c_str()) != 0;
+      press(dialog, IDCANCEL);
+    });
+    open(mode);
+    ASSERT_TRUE(written);
+    std::string golden = std::string(std::getenv("PELTRA_SOURCE_DIR")) + "/core/designer/tests/golden/" + name + ".png";
+    const char* update = std::getenv("PELTRA_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1")
+      std::filesystem::copy_file(image, golden, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(PltCompareImages(image.c_str(), golden.c_str()), 0) << name;
+  }
 }
 
 }  // namespace
