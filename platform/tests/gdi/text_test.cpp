@@ -1,4 +1,5 @@
 // Text: metrics and extents agree with what is drawn; alignment; DrawText layout.
+#include <algorithm>
 #include <cstring>
 
 #include "gdi_fixture.h"
@@ -67,6 +68,35 @@ TEST_P(GdiText, ExtentsMatchTheDrawnText) {
   EXPECT_LT(narrow.CountNot(kWhite), wide.CountNot(kWhite));
   for (const Canvas* c : {&whole, &pieces, &narrow, &wide}) SelectObject(c->dc(), GetStockObject(SYSTEM_FONT));
   DeleteObject(font);
+}
+
+// A run drawn again elsewhere leaves the same ink, moved with it; the same run underlined, or
+// another run in the same place, leaves its own.
+TEST_P(GdiText, RunsDrawnAgainLeaveTheirOwnInk) {
+  HFONT plain = CreateFont(-13, 0, 0, 0, GetParam().weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, GetParam().face);
+  HFONT underlined = CreateFont(-13, 0, 0, 0, GetParam().weight, 0, TRUE, 0, ANSI_CHARSET, 0, 0, 0, 0, GetParam().face);
+  constexpr int kWidth = 64, kHeight = 30;
+  Canvas first(kWidth, kHeight), again(kWidth, kHeight), lined(kWidth, kHeight), other(kWidth, kHeight);
+  auto draw = [](const Canvas& c, HFONT font, int x, int y, const char* text) {
+    SelectObject(c.dc(), font);
+    SetBkMode(c.dc(), TRANSPARENT);
+    TextOut(c.dc(), x, y, text, static_cast<int>(std::strlen(text)));
+    SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+    return c.Pixels();
+  };
+  auto ink = [](const std::vector<COLORREF>& pixels) { return std::count_if(pixels.begin(), pixels.end(), [](COLORREF p) { return p != kWhite; }); };
+  const std::vector<COLORREF> drawn = draw(first, plain, 2, 2, "Ag ok");
+  const std::vector<COLORREF> moved = draw(again, plain, 12, 7, "Ag ok");
+  ASSERT_GT(ink(drawn), 0);
+  EXPECT_EQ(ink(moved), ink(drawn));
+  for (int y = 0; y + 5 < kHeight; ++y)
+    for (int x = 0; x + 10 < kWidth; ++x) {
+      ASSERT_EQ(moved[static_cast<size_t>(y + 5) * kWidth + x + 10], drawn[static_cast<size_t>(y) * kWidth + x]) << x << "," << y;
+    }
+  EXPECT_GT(ink(draw(lined, underlined, 2, 2, "Ag ok")), ink(drawn));
+  EXPECT_NE(draw(other, plain, 2, 2, "Ag ko"), drawn);
+  DeleteObject(plain);
+  DeleteObject(underlined);
 }
 
 // Bitmap faces (MS Sans Serif at 13 pixels, emboldened when bold) and scalable ones.
