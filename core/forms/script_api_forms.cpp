@@ -207,6 +207,18 @@ bool runFormApiBuiltin(BuiltinCall& call) {
   switch (call.code) {
     case kBiWinPopin: r = _PLWINPOPIN(form, a[0].text, a[1].text); return true;
     case kBiWinClose: r = _PLWINCLOSE(window(0)); return true;
+    case kBiObjCreate: {
+      // The name and the kind come from the description at the far address given; address 0
+      // adds a nameless rectangle of the default size. An address that does not hold a whole
+      // description adds nothing.
+      if (a[0].number == 0) {
+        r = _PLOBJCREATE(form, nullptr, 0, nullptr);
+        return true;
+      }
+      FarBytes description(a[0].number, description::kSize);
+      r = description.get() != nullptr ? _PLOBJCREATE(form, nullptr, 0, description.get()) : 0;
+      return true;
+    }
     case kBiObjDelete: r = _PLOBJDELETE(form, a[0].text); return true;
     case kBiObjSetDataText:
       r = _PLOBJSETDATATEXT(form, a[0].text, a[1].text, static_cast<LONG>(std::strlen(a[1].text) + 1));

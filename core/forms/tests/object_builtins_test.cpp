@@ -8,6 +8,7 @@
 #include "compiled_script_support.h"
 #include "kinds_test_support.h"
 #include "model/table_cells.h"
+#include "script/memory_blocks.h"
 
 namespace plt::testing {
 namespace {
@@ -103,6 +104,29 @@ const BuiltinCase kCases[] = {
     {"ResizeObject", R"(STR$(OBJSetSize("Box", 200, 10)) + ";" + STR$(OBJGetSize("Box", 0, 0)))", "3276900;655560", "3276900;655560"},
     {"MoveWindowedObject", R"(STR$(OBJSetPos("Edit", 50, 60)) + ";" + STR$(OBJGetPos("Edit", 0, 0)))", "5242890;3932210", "5242890;3932210"},
 };
+
+// OBJCreate takes the far address of an ObjectDescription: the new object's name, kind and
+// rectangle come from it; an address that holds no whole description adds nothing.
+TEST_F(ObjectBuiltinsTest, ObjCreateAddsTheObjectOfTheDescription) {
+  createWindows();
+  int32_t address = script::allocateScriptBlock(static_cast<int32_t>(description::kSize));
+  ASSERT_NE(address, 0);
+  auto d = description("OBJECT", 96, "Made", kKindButton, RECT{40, 300, 140, 330}, 0);
+  ASSERT_TRUE(script::writeFarBytes(address, d.data(), d.size()));
+  std::string at = std::to_string(address);
+  EXPECT_EQ(evaluate("STR$(OBJCreate(" + at + ") > 0) + \";\" + STR$(OBJGetPos(\"Made\", 0, 0)) + \";\" + GetText$(\"Made\", 0, 0)"),
+            "1;19660840;Made");
+  auto count = [this] { return FormView(record()).count(); };
+  auto lastKind = [&] { return FormView(record()).object(count() - 1).kind(); };
+  EXPECT_EQ(std::string(FARTEXT(FormView(record()).object(count() - 1).name())), "Made");
+  EXPECT_EQ(lastKind(), kKindButton);
+  WORD before = count();
+  std::string inside = std::to_string(address + 8);  // 96 bytes from there pass the block's end
+  EXPECT_EQ(evaluate("STR$(OBJCreate(" + inside + "))"), "0");
+  EXPECT_EQ(count(), before);
+  EXPECT_EQ(evaluate("STR$(OBJCreate(0) > 0)"), "1") << "no description: a rectangle of the default size";
+  EXPECT_EQ(count(), before + 1);
+}
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ObjectBuiltinCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BuiltinCase>& info) { return std::string(info.param.name); });

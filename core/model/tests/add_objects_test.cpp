@@ -15,21 +15,7 @@ namespace {
 
 using namespace plt;
 using plt::testing::FormTest;
-
-std::vector<uint8_t> description(const char* signature, WORD size, const char* name, WORD kind, RECT r, WORD flags) {
-  std::vector<uint8_t> d(96, 0);
-  std::memcpy(d.data(), signature, std::strlen(signature));
-  putU16(d.data(), description::kVersion, 1);
-  putU16(d.data(), description::kBlockSize, size);
-  std::strncpy(reinterpret_cast<char*>(d.data() + description::kName), name, 70);
-  putU16(d.data(), description::kKind, kind);
-  putI16(d.data(), description::kLeft, r.left);
-  putI16(d.data(), description::kTop, r.top);
-  putI16(d.data(), description::kWidth, static_cast<int16_t>(r.right - r.left));
-  putI16(d.data(), description::kHeight, static_cast<int16_t>(r.bottom - r.top));
-  putU16(d.data(), description::kFlags, flags);
-  return d;
-}
+using plt::testing::description;
 
 struct KindCase {
   WORD kind;

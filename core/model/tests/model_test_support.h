@@ -4,15 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/add_objects.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
+#include "model/le_bytes.h"
 #include "model/task_state.h"
 #include "win16.h"
 
 namespace plt::testing {
+
+// An ObjectDescription block with the given signature, size word, name, kind, rectangle and flags.
+inline std::vector<uint8_t> description(const char* signature, WORD size, const char* name, WORD kind, RECT r, WORD flags) {
+  std::vector<uint8_t> d(96, 0);
+  std::memcpy(d.data(), signature, std::strlen(signature));
+  putU16(d.data(), description::kVersion, 1);
+  putU16(d.data(), description::kBlockSize, size);
+  std::strncpy(reinterpret_cast<char*>(d.data() + description::kName), name, 70);
+  putU16(d.data(), description::kKind, kind);
+  putI16(d.data(), description::kLeft, r.left);
+  putI16(d.data(), description::kTop, r.top);
+  putI16(d.data(), description::kWidth, static_cast<int16_t>(r.right - r.left));
+  putI16(d.data(), description::kHeight, static_cast<int16_t>(r.bottom - r.top));
+  putU16(d.data(), description::kFlags, flags);
+  return d;
+}
+
 
 inline HWND makeFormWindow(HGLOBAL record) {
   static ATOM registered = [] {
