@@ -137,7 +137,7 @@ int32_t SQLGETCURSOR(int32_t value) {
   return target.connection * 10 + cursor;
 }
 
-int32_t SQLSENDSIMPLE(int32_t value, UINT message, bool connectionOnly) {
+int32_t sqlSendSimple(int32_t value, UINT message, bool connectionOnly) {
   SqlTarget target;
   if (connectionOnly && (value < 1 || value > kSqlConnections)) return 0;
   if (!sqlTarget(value, &target)) return 0;
@@ -145,7 +145,7 @@ int32_t SQLSENDSIMPLE(int32_t value, UINT message, bool connectionOnly) {
   return static_cast<int32_t>(SendMessage(target.window, message, wParam, 0));
 }
 
-int32_t SQLFIRSTCONNECTIONMESSAGE(UINT message, LPARAM lParam) {
+int32_t sqlFirstConnectionMessage(UINT message, LPARAM lParam) {
   int n = firstSqlConnection();
   if (n == 0) return 0;
   return static_cast<int32_t>(SendMessage(sqlWindow(n), message, 0, lParam));
@@ -222,7 +222,7 @@ int32_t SQLVALBYTE(int32_t value, int32_t column) {
   return static_cast<int32_t>(sendValueMessage(value, SQLM_VALUE_BYTE, column) & 0xFF);
 }
 
-void SQLCONNECTCOMMAND(HWND formWindow, const char* text1, const char* text2, bool numbered) {
+void sqlConnectCommand(HWND formWindow, const char* text1, const char* text2, bool numbered) {
   int connection = 1;
   if (numbered) {
     connection = atoi(text2);

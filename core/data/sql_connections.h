@@ -41,8 +41,8 @@ int32_t SQLAUTOCONNECT(HWND formWindow, const char* server, const char* user, co
                        const char* database);
 void SQLBASENAME(int32_t value, char* name);
 int32_t SQLGETCURSOR(int32_t value);
-int32_t SQLSENDSIMPLE(int32_t value, UINT message, bool connectionOnly);
-int32_t SQLFIRSTCONNECTIONMESSAGE(UINT message, LPARAM lParam);
+int32_t sqlSendSimple(int32_t value, UINT message, bool connectionOnly);
+int32_t sqlFirstConnectionMessage(UINT message, LPARAM lParam);
 int32_t SQLSETERRMODE(HWND formWindow, int32_t mode);
 void SQLERRMSG(char* text);
 int32_t SQLBREAK(int32_t value);
@@ -57,7 +57,7 @@ double SQLVALREAL(int32_t value, int32_t column);
 int32_t SQLVALBYTE(int32_t value, int32_t column);
 // The connect commands: SQLConnect opens connection 1's dialog; SQLConnect2 the dialog of the
 // connection the command's texts name (clamped to 1 to 9).
-void SQLCONNECTCOMMAND(HWND formWindow, const char* text1, const char* text2, bool numbered);
+void sqlConnectCommand(HWND formWindow, const char* text1, const char* text2, bool numbered);
 
 // Asks the connection's window whether its driver takes host variables (0 without a window).
 int32_t sqlTakesHostVariables(HWND formWindow, HWND connection);

@@ -54,11 +54,11 @@ PLT_API int16_t _PLSQLDISCONNECT(HWND, int16_t connection) {
 }
 PLT_API LONG _PLSQLERROR(HWND, int16_t) {
   PLT_ENTRY(0);
-  return SQLFIRSTCONNECTIONMESSAGE(SQLM_ERROR_CODE, 0);
+  return sqlFirstConnectionMessage(SQLM_ERROR_CODE, 0);
 }
 PLT_API LONG _PLSQLSHOWERROR(HWND, int16_t) {
   PLT_ENTRY(0);
-  return SQLFIRSTCONNECTIONMESSAGE(SQLM_SHOW_ERROR, 0);
+  return sqlFirstConnectionMessage(SQLM_SHOW_ERROR, 0);
 }
 PLT_API int16_t _PLSQLSETERRMODE(HWND formWindow, int16_t mode) {
   PLT_ENTRY(0);
@@ -78,19 +78,19 @@ PLT_API LONG _PLSQLGETCURSOR(HWND, int16_t connection) {
 }
 PLT_API int16_t _PLSQLRELEASECURSOR(HWND, int16_t cursor) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SQLSENDSIMPLE(cursor, SQLM_RELEASE_CURSOR, false));
+  return static_cast<int16_t>(sqlSendSimple(cursor, SQLM_RELEASE_CURSOR, false));
 }
 PLT_API int16_t _PLSQLCOMMIT(HWND, int16_t connection) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SQLSENDSIMPLE(connection, SQLM_COMMIT, true));
+  return static_cast<int16_t>(sqlSendSimple(connection, SQLM_COMMIT, true));
 }
 PLT_API int16_t _PLSQLROLLBACK(HWND, int16_t connection) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SQLSENDSIMPLE(connection, SQLM_ROLLBACK, true));
+  return static_cast<int16_t>(sqlSendSimple(connection, SQLM_ROLLBACK, true));
 }
 PLT_API int16_t _PLSQLBEGTRAN(HWND, int16_t connection) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SQLSENDSIMPLE(connection, SQLM_BEGIN_TRANSACTION, true));
+  return static_cast<int16_t>(sqlSendSimple(connection, SQLM_BEGIN_TRANSACTION, true));
 }
 PLT_API int16_t _PLSQLPRINT(HWND formWindow, int16_t value, LPCSTR statement, LPCSTR report, int16_t count) {
   PLT_ENTRY(0);
@@ -106,7 +106,7 @@ PLT_API int16_t _PLSQLSYSCAT(HWND formWindow, int16_t value, LPCSTR table, LPCST
 }
 PLT_API int16_t _PLSQLSERVERTYPE(HWND, int16_t value) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SQLSENDSIMPLE(value, SQLM_SERVER_TYPE, false));
+  return static_cast<int16_t>(sqlSendSimple(value, SQLM_SERVER_TYPE, false));
 }
 PLT_API int16_t _PLSQLSETTITLES(int16_t mode) {
   PLT_ENTRY(0);

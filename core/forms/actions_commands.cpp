@@ -252,7 +252,7 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
       script::DBRECORDTOFORM(formWindow, code, text2);
       return;
     case kCmdSqlConnect: case kCmdSqlConnect2:
-      data::SQLCONNECTCOMMAND(formWindow, text1, text2, code == kCmdSqlConnect2);
+      data::sqlConnectCommand(formWindow, text1, text2, code == kCmdSqlConnect2);
       return;
     case kCmdSqlRequest: data::SQLQUERY(formWindow, 1, text1, text2, data::kQueryRowLimit); return;
     case kCmdSqlAccess: case kCmdFormRequest: case kCmdFormUpdate: case kCmdFormDelete: case kCmdFormNext:

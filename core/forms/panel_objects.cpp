@@ -174,7 +174,7 @@ int32_t runStatement(const Panel& panel, int connection, int16_t destination) {
   return sqlErrorCode();
 }
 
-int32_t sqlErrorCode() { return data::SQLFIRSTCONNECTIONMESSAGE(SQLM_ERROR_CODE, 0); }
+int32_t sqlErrorCode() { return data::sqlFirstConnectionMessage(SQLM_ERROR_CODE, 0); }
 
 std::string PANELVALUECONDITION(const Panel& panel, int column, int line, bool byExample) {
   const PanelColumn& col = panel.columns[column];

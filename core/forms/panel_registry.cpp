@@ -291,7 +291,7 @@ const PanelBinding* bindingForLine(const PanelColumn& column, int line) {
 int32_t PLPANELACCESS(HWND window, int number, const char* alias, int connection, const char* keys,
                       const char* table) {
   if (number < 0 || !isRunningForm(window)) return 0;
-  auto serverType = static_cast<int16_t>(data::SQLSENDSIMPLE(connection, SQLM_SERVER_TYPE, false));
+  auto serverType = static_cast<int16_t>(data::sqlSendSimple(connection, SQLM_SERVER_TYPE, false));
   if (serverType == 0) return 0;
   std::vector<std::string> keyList = data::parseColumnList(keys != nullptr ? keys : "");
   std::string tableName = table != nullptr ? table : "";
