@@ -257,7 +257,7 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
     case kCmdSqlRequest: data::SQLQUERY(formWindow, 1, text1, text2, data::kQueryRowLimit); return;
     case kCmdSqlAccess: case kCmdFormRequest: case kCmdFormUpdate: case kCmdFormDelete: case kCmdFormNext:
     case kCmdFormPrior: case kCmdFormClear: case kCmdFormFirst: case kCmdFormLast: case kCmdFormInsert:
-      released([&] { panels::FORMMASTERCOMMAND(formWindow, code, text1, text2); });
+      released([&] { panels::formMasterCommand(formWindow, code, text1, text2); });
       return;
     case kCmdExcelRequest: case kCmdExcelPoke: case kCmdDdeExecute: case kCmdWordRequest: case kCmdWordPoke:
       officeCommand(formWindow, code, text1, text2);

@@ -182,12 +182,12 @@ void prepareStatement(Panel& panel) {
 
 }  // namespace
 
-int32_t FORMMREQUEST(HWND window, int number, bool fallback) {
+int32_t formMasterRequest(HWND window, int number, bool fallback) {
   Panel* panel = formPanelOf(window, number);
   return panel != nullptr ? formSelect(*panel, fallback) : 0;
 }
 
-int32_t FORMMMOVE(HWND window, int number, int sign) {
+int32_t formMasterMove(HWND window, int number, int sign) {
   Panel* panel = formPanelOf(window, number);
   if (panel == nullptr) return 0;
   SetFocus(window);
@@ -196,19 +196,19 @@ int32_t FORMMMOVE(HWND window, int number, int sign) {
   return 1;
 }
 
-int32_t FORMMCLEAR(HWND window, int number) {
+int32_t formMasterClear(HWND window, int number) {
   Panel* panel = formPanelOf(window, number);
   return panel != nullptr ? PLPANELCLEAR(panel->pid()) : 0;
 }
 
-int32_t FORMMUPDATE(HWND window, int number) {
+int32_t formMasterUpdate(HWND window, int number) {
   Panel* panel = formPanelOf(window, number);
   if (panel == nullptr) return 0;
   prepareStatement(*panel);
   return panel->rowsPresent ? updateRows(*panel) : insertRow(*panel, true);
 }
 
-int32_t FORMMINSERT(HWND window, int number) {
+int32_t formMasterInsert(HWND window, int number) {
   Panel* panel = formPanelOf(window, number);
   if (panel == nullptr) return 0;
   SetFocus(window);
@@ -216,7 +216,7 @@ int32_t FORMMINSERT(HWND window, int number) {
   return insertRow(*panel, false);
 }
 
-int32_t FORMMDELETE(HWND window, int number) {
+int32_t formMasterDelete(HWND window, int number) {
   Panel* panel = formPanelOf(window, number);
   if (panel == nullptr) return 0;
   prepareStatement(*panel);
@@ -257,7 +257,7 @@ int32_t FORMMDELETE(HWND window, int number) {
   return 1;
 }
 
-void FORMMASTERCOMMAND(HWND window, WORD code, const char* text1, const char* text2) {
+void formMasterCommand(HWND window, WORD code, const char* text1, const char* text2) {
   using namespace script;
   switch (code) {
     case kCmdSqlAccess: {
@@ -265,12 +265,12 @@ void FORMMASTERCOMMAND(HWND window, WORD code, const char* text1, const char* te
       if (pid != 0) PLPANELOPTIONS(static_cast<DWORD>(pid), kFormMasterOptions);
       return;
     }
-    case kCmdFormRequest: FORMMREQUEST(window, 1, true); return;
-    case kCmdFormNext: FORMMMOVE(window, 1, 1); return;
-    case kCmdFormPrior: FORMMMOVE(window, 1, -1); return;
+    case kCmdFormRequest: formMasterRequest(window, 1, true); return;
+    case kCmdFormNext: formMasterMove(window, 1, 1); return;
+    case kCmdFormPrior: formMasterMove(window, 1, -1); return;
     case kCmdFormFirst: PLPANELFIRST(MAKELONG(1, static_cast<WORD>(window))); return;
     case kCmdFormLast: PLPANELLAST(MAKELONG(1, static_cast<WORD>(window))); return;
-    case kCmdFormClear: FORMMCLEAR(window, 1); return;
+    case kCmdFormClear: formMasterClear(window, 1); return;
     default: break;
   }
   // FormUpdate, FormInsert, FormDelete: "n /B" or "n /A" runs the second text on connection n
@@ -295,24 +295,24 @@ void FORMMASTERCOMMAND(HWND window, WORD code, const char* text1, const char* te
   }
   auto extra = [&] { data::SQLQUERY(window, connection, "", second.c_str(), 0); };
   if (timing == 'B') extra();
-  if (code == kCmdFormUpdate) FORMMUPDATE(window, 1);
-  if (code == kCmdFormInsert) FORMMINSERT(window, 1);
-  if (code == kCmdFormDelete) FORMMDELETE(window, 1);
+  if (code == kCmdFormUpdate) formMasterUpdate(window, 1);
+  if (code == kCmdFormInsert) formMasterInsert(window, 1);
+  if (code == kCmdFormDelete) formMasterDelete(window, 1);
   if (timing == 'A') extra();
 }
 
 }  // namespace plt::panels
 
-PLT_API LONG PLFORMMNEXT(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::FORMMMOVE(formWindow, panel, 1); }
-PLT_API LONG PLFORMMPRIOR(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::FORMMMOVE(formWindow, panel, -1); }
-PLT_API LONG PLFORMMCLEAR(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::FORMMCLEAR(formWindow, panel); }
-PLT_API LONG PLFORMMUPDATE(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::FORMMUPDATE(formWindow, panel); }
-PLT_API LONG PLFORMMINSERT(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::FORMMINSERT(formWindow, panel); }
-PLT_API LONG PLFORMMDELETE(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::FORMMDELETE(formWindow, panel); }
+PLT_API LONG PLFORMMNEXT(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterMove(formWindow, panel, 1); }
+PLT_API LONG PLFORMMPRIOR(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterMove(formWindow, panel, -1); }
+PLT_API LONG PLFORMMCLEAR(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterClear(formWindow, panel); }
+PLT_API LONG PLFORMMUPDATE(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterUpdate(formWindow, panel); }
+PLT_API LONG PLFORMMINSERT(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterInsert(formWindow, panel); }
+PLT_API LONG PLFORMMDELETE(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterDelete(formWindow, panel); }
 // The row count of the select (the task's SQL error is asked as the select ends).
 PLT_API LONG PLFORMMREQUEST(HWND formWindow, int16_t panel) {
   PLT_ENTRY(0);
-  int32_t rows = plt::panels::FORMMREQUEST(formWindow, panel, true);
+  int32_t rows = plt::panels::formMasterRequest(formWindow, panel, true);
   plt::panels::sqlErrorCode();
   return rows;
 }

@@ -9,15 +9,15 @@
 namespace plt::panels {
 
 // The form commands SQLAccess, FormRequest .. FormInsert (codes of script/builtins.h).
-void FORMMASTERCOMMAND(HWND window, WORD code, const char* text1, const char* text2);
+void formMasterCommand(HWND window, WORD code, const char* text1, const char* text2);
 // The select by the values on the form: the row count. With `fallback` an empty key field makes it
 // a query by example of every filled-in field.
-int32_t FORMMREQUEST(HWND window, int number, bool fallback);
+int32_t formMasterRequest(HWND window, int number, bool fallback);
 // FormNext (+1) and FormPrior (-1) with wrap-around.
-int32_t FORMMMOVE(HWND window, int number, int sign);
-int32_t FORMMCLEAR(HWND window, int number);
-int32_t FORMMUPDATE(HWND window, int number);
-int32_t FORMMINSERT(HWND window, int number);
-int32_t FORMMDELETE(HWND window, int number);
+int32_t formMasterMove(HWND window, int number, int sign);
+int32_t formMasterClear(HWND window, int number);
+int32_t formMasterUpdate(HWND window, int number);
+int32_t formMasterInsert(HWND window, int number);
+int32_t formMasterDelete(HWND window, int number);
 
 }  // namespace plt::panels

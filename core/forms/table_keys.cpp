@@ -42,7 +42,7 @@ struct Cursor {
   int C;
 };
 
-void scrollBy(HWND window, int bar, int code) { TABLESCROLL(window, bar, code, 0); }
+void scrollBy(HWND window, int bar, int code) { tableScroll(window, bar, code, 0); }
 
 void wrapForward(Cursor* k) {
   if (k->c < k->C) {

@@ -131,7 +131,7 @@ bool runningMessage(HWND window, UINT message, WPARAM wParam, POINT point) {
     case WM_LBUTTONDOWN:
       // The layer sends WM_MOUSEACTIVATE only into an inactive window: a press on a table of the
       // active form takes the focus the same way.
-      if (GetFocus() != window) TABLEMOUSEACTIVATE(window);
+      if (GetFocus() != window) tableMouseActivate(window);
       TABLESELECTAT(window, point);
       state.dragArmed = true;
       state.dragStarted = false;

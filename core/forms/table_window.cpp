@@ -161,7 +161,7 @@ TableTask& tableTask() { return task().tables.get<TableTask>(); }
 
 bool tableRunning() { return task().run.runMode != 0; }
 
-void TABLEMOUSEACTIVATE(HWND window) {
+void tableMouseActivate(HWND window) {
   if (!tableRunning()) return;
   closeOpenEditor(false);
   if (tableTakesFocus(window)) {
@@ -245,7 +245,7 @@ void TABLESELECTAT(HWND window, POINT point) {
   invertMarks(window);
 }
 
-void TABLESCROLL(HWND window, int bar, int code, int position) {
+void tableScroll(HWND window, int bar, int code, int position) {
   TablePropsView view(tablePropsOfWindow(window));
   if (!view.valid()) return;
   size_t field = bar == SB_VERT ? table::kFirstRow : table::kFirstColumn;
@@ -401,7 +401,7 @@ LRESULT TABLEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       eraseBackground(window, static_cast<HDC>(wParam));
       return 1;
     case WM_MOUSEACTIVATE:
-      TABLEMOUSEACTIVATE(window);
+      tableMouseActivate(window);
       return DefWindowProc(window, message, wParam, lParam);
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
@@ -417,10 +417,10 @@ LRESULT TABLEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_HSCROLL:
-      TABLESCROLL(window, SB_HORZ, static_cast<int>(wParam), static_cast<int16_t>(LOWORD(lParam)));
+      tableScroll(window, SB_HORZ, static_cast<int>(wParam), static_cast<int16_t>(LOWORD(lParam)));
       return 0;
     case WM_VSCROLL:
-      TABLESCROLL(window, SB_VERT, static_cast<int>(wParam), static_cast<int16_t>(LOWORD(lParam)));
+      tableScroll(window, SB_VERT, static_cast<int>(wParam), static_cast<int16_t>(LOWORD(lParam)));
       return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

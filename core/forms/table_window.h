@@ -71,7 +71,7 @@ void invertTableFocusMark(HWND window);
 // Makes the cell or title under the client point current (Table control window's selection).
 void TABLESELECTAT(HWND window, POINT point);
 // Scrolls by a scroll code (SB_*) and position in one direction (SB_VERT, SB_HORZ).
-void TABLESCROLL(HWND window, int bar, int code, int position);
+void tableScroll(HWND window, int bar, int code, int position);
 // Runs event 1, 2, 16, 17 or 32 through the object's action with the current cell's text; true
 // when the action ran.
 bool TABLEFIREEVENT(HWND window, WORD event);
@@ -86,7 +86,7 @@ bool closeOpenEditor(bool keepFocusAway);
 
 // While forms run: closes an open editor storing its text and gives this table the focus when it
 // can take it (WM_MOUSEACTIVATE, and a button press on a table without the focus).
-void TABLEMOUSEACTIVATE(HWND window);
+void tableMouseActivate(HWND window);
 // The mouse: column borders in design and while running, selection, drag and double click.
 LRESULT TABLEMOUSE(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
