@@ -55,11 +55,13 @@ void scrollBy(HWND formWindow, const ScrollAxis& axis, WORD code, int16_t thumb)
 
 }  // namespace
 
-void RUNFORMHSCROLL(HWND formWindow, WORD code, int16_t thumb) { scrollBy(formWindow, kHorizontal, code, thumb); }
+namespace plt {
 
-void RUNFORMVSCROLL(HWND formWindow, WORD code, int16_t thumb) { scrollBy(formWindow, kVertical, code, thumb); }
+void scrollFormHorizontally(HWND formWindow, WORD code, int16_t thumb) { scrollBy(formWindow, kHorizontal, code, thumb); }
 
-void RUNFORMSIZE(HWND formWindow, int16_t clientWidth, int16_t clientHeight) {
+void scrollFormVertically(HWND formWindow, WORD code, int16_t thumb) { scrollBy(formWindow, kVertical, code, thumb); }
+
+void sizeFormScrollBars(HWND formWindow, int16_t clientWidth, int16_t clientHeight) {
   FormView form(formOfWindow(formWindow));
   if (!form.valid()) return;
   DWORD style = form.u32(header::kStyle);
@@ -77,3 +79,5 @@ void RUNFORMSIZE(HWND formWindow, int16_t clientWidth, int16_t clientHeight) {
     SetScrollPos(formWindow, axis->bar, form.u16(axis->position), FALSE);
   }
 }
+
+}  // namespace plt

@@ -5,13 +5,17 @@
 
 #include "wintypes.h"
 
+namespace plt {
+
 constexpr WORD kFormSurfaceUnits = 22;
 
 // WM_HSCROLL of a running form: line steps of 1, page steps of 3, thumb position; other codes
 // (thumb tracking) do not scroll.
-void RUNFORMHSCROLL(HWND formWindow, WORD code, int16_t thumb);
+void scrollFormHorizontally(HWND formWindow, WORD code, int16_t thumb);
 // WM_VSCROLL: the same, plus top and bottom.
-void RUNFORMVSCROLL(HWND formWindow, WORD code, int16_t thumb);
+void scrollFormVertically(HWND formWindow, WORD code, int16_t thumb);
 // WM_SIZE: the ranges follow the client size for the bars the form's style has; the positions
 // stay within them. Both bars get their range and position, without redraw.
-void RUNFORMSIZE(HWND formWindow, int16_t clientWidth, int16_t clientHeight);
+void sizeFormScrollBars(HWND formWindow, int16_t clientWidth, int16_t clientHeight);
+
+}  // namespace plt

@@ -223,7 +223,7 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return runDefaultProc(window, message, wParam, lParam);
     case WM_SIZE:
       if (IsWindowVisible(window)) {
-        RUNFORMSIZE(window, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+        sizeFormScrollBars(window, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
         if (wParam <= 2) FORMEVENT(window, kFormSized, static_cast<WORD>(kFormSized + wParam), 1);
       }
       if (wParam != SIZE_MINIMIZED && mdiClientOf(window) != 0) {
@@ -313,9 +313,9 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         SCROLLBAREVENT(window, static_cast<WORD>(wParam), static_cast<int16_t>(LOWORD(lParam)),
                        static_cast<HWND>(HIWORD(lParam)));
       } else if (message == WM_HSCROLL) {
-        RUNFORMHSCROLL(window, static_cast<WORD>(wParam), static_cast<int16_t>(LOWORD(lParam)));
+        scrollFormHorizontally(window, static_cast<WORD>(wParam), static_cast<int16_t>(LOWORD(lParam)));
       } else {
-        RUNFORMVSCROLL(window, static_cast<WORD>(wParam), static_cast<int16_t>(LOWORD(lParam)));
+        scrollFormVertically(window, static_cast<WORD>(wParam), static_cast<int16_t>(LOWORD(lParam)));
       }
       return 0;
     case kMsgFormEvent:

@@ -39,14 +39,14 @@ TEST_F(ScrollTest, ScrollCodesStepWithinTheRange) {
   };
   for (const Case& c : vertical) {
     setAxis(header::kVScrollRange, 10, header::kVScrollPos, c.from);
-    RUNFORMVSCROLL(window_, c.code, c.thumb);
+    scrollFormVertically(window_, c.code, c.thumb);
     EXPECT_EQ(read(header::kVScrollPos), c.expected) << "code " << c.code << " from " << c.from;
   }
   // Top and bottom are vertical only.
   setAxis(header::kHScrollRange, 10, header::kHScrollPos, 4);
-  RUNFORMHSCROLL(window_, SB_BOTTOM, 0);
+  scrollFormHorizontally(window_, SB_BOTTOM, 0);
   EXPECT_EQ(read(header::kHScrollPos), 4);
-  RUNFORMHSCROLL(window_, SB_LINEDOWN, 0);
+  scrollFormHorizontally(window_, SB_LINEDOWN, 0);
   EXPECT_EQ(read(header::kHScrollPos), 5);
 }
 
@@ -54,7 +54,7 @@ TEST_F(ScrollTest, ObjectWindowsMoveWithTheSurface) {
   int edit = add(kKindEditBox, "Edit", RECT{10, 150, 100, 170});
   createWindows();
   setAxis(header::kVScrollRange, 10, header::kVScrollPos, 0);
-  RUNFORMVSCROLL(window_, SB_LINEDOWN, 0);
+  scrollFormVertically(window_, SB_LINEDOWN, 0);
   RECT placed;
   GetWindowRect(windowOf(edit), &placed);
   EXPECT_EQ(placed.top, 150 - 96);
@@ -68,7 +68,7 @@ TEST_F(ScrollTest, RangesFollowTheClientSize) {
   }
   setAxis(header::kVScrollRange, 0, header::kVScrollPos, 20);
   setAxis(header::kHScrollRange, 0, header::kHScrollPos, 1);
-  RUNFORMSIZE(window_, 480, 960);  // 5 inches across, 10 down
+  sizeFormScrollBars(window_, 480, 960);  // 5 inches across, 10 down
   EXPECT_EQ(read(header::kHScrollRange), 17);
   EXPECT_EQ(read(header::kVScrollRange), 12);
   EXPECT_EQ(read(header::kVScrollPos), 12) << "the position is limited to the range";
@@ -78,7 +78,7 @@ TEST_F(ScrollTest, RangesFollowTheClientSize) {
   GetScrollRange(window_, SB_VERT, &low, &high);
   EXPECT_EQ(high, 12);
 
-  RUNFORMSIZE(window_, 22 * 96 + 5, 22 * 96);
+  sizeFormScrollBars(window_, 22 * 96 + 5, 22 * 96);
   EXPECT_EQ(read(header::kHScrollRange), 0);
   EXPECT_EQ(read(header::kVScrollRange), 0);
   EXPECT_EQ(read(header::kVScrollPos), 0);
@@ -90,7 +90,7 @@ TEST_F(ScrollTest, ABarTheStyleLacksKeepsItsRange) {
     form.setU32(header::kStyle, WS_VSCROLL);
   }
   setAxis(header::kHScrollRange, 7, header::kHScrollPos, 0);
-  RUNFORMSIZE(window_, 480, 480);
+  sizeFormScrollBars(window_, 480, 480);
   EXPECT_EQ(read(header::kHScrollRange), 7);
   EXPECT_EQ(read(header::kVScrollRange), 17);
 }
@@ -101,7 +101,7 @@ TEST_F(ScrollTest, ZeroUnitsDoNotDivideByZero) {
     form.setU32(header::kStyle, WS_VSCROLL);
     form.setU16(header::kVUnit, 0);
   }
-  RUNFORMSIZE(window_, 480, 480);
+  sizeFormScrollBars(window_, 480, 480);
   EXPECT_EQ(read(header::kVScrollRange), 0);
 }
 
