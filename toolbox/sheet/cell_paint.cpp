@@ -68,6 +68,30 @@ void fillIfNeeded(HDC hdc, const RECT& rect, int back, int reference, bool force
   FillRect(hdc, &rect, brush);
 }
 
+// The colour step of the types that fill: nothing on paper printed without colours.
+void fillBackground(HDC hdc, const RECT& rect, int back, int reference, bool forceFill, const PaintExtensions& ext) {
+  if (ext.colours) fillIfNeeded(hdc, rect, back, reference, forceFill);
+}
+
+// Sets the text colour (and answers the one displaced), except on paper printed without colours,
+// where the device's own text colour stays.
+class TextColour {
+ public:
+  TextColour(HDC hdc, COLORREF colour, const PaintExtensions& ext) : hdc_(hdc), set_(ext.colours) {
+    if (set_) old_ = SetTextColor(hdc, colour);
+  }
+  ~TextColour() {
+    if (set_) SetTextColor(hdc_, old_);
+  }
+  TextColour(const TextColour&) = delete;
+  TextColour& operator=(const TextColour&) = delete;
+
+ private:
+  HDC hdc_;
+  bool set_;
+  COLORREF old_ = 0;
+};
+
 // Selects the cell's font; answers the font it displaced.
 HGDIOBJ selectCellFont(HDC hdc, Sheet& sheet, int col, int row) {
   const FontEntry* entry = fontPoolGet(cellFont(sheet, col, row));
@@ -123,10 +147,10 @@ void paintText(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellTyp
   }
   int back, fore;
   resolveColours(sheet, col, row, true, &back, &fore);
-  fillIfNeeded(hdc, rect, back, sheet.backColorIndex, forceFill);
+  fillBackground(hdc, rect, back, sheet.backColorIndex, forceFill, ext);
   if (*text == '\0') return;
   HGDIOBJ previous = selectCellFont(hdc, sheet, col, row);
-  COLORREF oldColour = SetTextColor(hdc, poolColour(fore));
+  TextColour colour(hdc, poolColour(fore), ext);
   if (isMultiLineEdit(type)) {
     rect.left += 2, rect.top += 1, rect.right -= 1, rect.bottom -= 1;
   } else {
@@ -135,7 +159,6 @@ void paintText(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellTyp
     rect.top += 1;
   }
   DrawText(hdc, text, -1, &rect, flags | DT_NOPREFIX);
-  SetTextColor(hdc, oldColour);
   if (previous != 0) SelectObject(hdc, previous);
 }
 
@@ -150,7 +173,7 @@ void paintStatic(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellT
   UINT flags = staticFlags(style);
   RECT widened;
   if ((flags & DT_SINGLELINE) && overflowClip(sheet, flags, ext, &widened)) rect = widened;
-  bool look3D = (style & 0x80) || (style & 0x200);
+  bool look3D = ext.shadows && ((style & 0x80) || (style & 0x200));
   if (look3D) {
     fillIfNeeded(hdc, rect, sheet.shadowColorIndex, reference, forceFill);
     HBRUSH dark = colorPoolBrush(sheet.shadowDarkIndex), light = colorPoolBrush(sheet.shadowLightIndex);
@@ -160,13 +183,13 @@ void paintStatic(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellT
     InflateRect(&rect, -thickness, -thickness);
     if (ext.noLeftEdge) rect.left = static_cast<int16_t>(rect.left - thickness);
   } else {
-    fillIfNeeded(hdc, rect, back, reference, forceFill);
+    fillBackground(hdc, rect, back, reference, forceFill, ext);
   }
   if (*text == '\0') return;
   HGDIOBJ previous = selectCellFont(hdc, sheet, col, row);
   if (look3D) fore = sheet.shadowTextIndex;
   else if (sheet.lockForeIndex != 0 && isCellLocked(sheet, col, row)) fore = sheet.lockForeIndex;
-  COLORREF oldColour = SetTextColor(hdc, poolColour(fore));
+  TextColour colour(hdc, poolColour(fore), ext);
   RECT drawing = rect;
   if (flags & DT_WORDBREAK) {
     RECT measure = makeRect(rect.left + 2, rect.top + 1, rect.right - 2, rect.top + 1);
@@ -186,7 +209,6 @@ void paintStatic(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellT
   } else {
     DrawText(hdc, text, -1, &drawing, flags);
   }
-  SetTextColor(hdc, oldColour);
   if (previous != 0) SelectObject(hdc, previous);
 }
 
@@ -269,13 +291,13 @@ void paintPicture(HDC hdc, Sheet& sheet, const RECT& r, const CellTypeRecord& ty
 }
 
 void paintOwnerDraw(HDC hdc, Sheet& sheet, const RECT& rect, int col, int row, const CellTypeRecord& type,
-                    const char* text, bool forceFill) {
+                    const char* text, bool forceFill, const PaintExtensions& ext) {
   int back, fore;
   cellColorIndexes(sheet, col, row, &back, &fore);
   fillIfNeeded(hdc, rect, back, sheet.backColorIndex, forceFill);
   HGDIOBJ previous = selectCellFont(hdc, sheet, col, row);
   if (sheet.lockForeIndex != 0 && isCellLocked(sheet, col, row)) fore = sheet.lockForeIndex;
-  COLORREF oldColour = SetTextColor(hdc, poolColour(fore));
+  TextColour colour(hdc, poolColour(fore), ext);
   RECT client = sheetClientRect(sheet), shown;
   IntersectRect(&shown, &rect, &client);
   SheetOwnerDraw record{static_cast<int16_t>(controlIdOf(sheet.window)), static_cast<int16_t>(col),
@@ -283,7 +305,6 @@ void paintOwnerDraw(HDC hdc, Sheet& sheet, const RECT& rect, int col, int row, c
   HWND hwnd = sheet.window;
   sheetNotify(sheet, kOwnerDraw, 0, reinterpret_cast<LPARAM>(&record));
   if (sheetDestroyed(hwnd)) return;
-  SetTextColor(hdc, oldColour);
   if (previous != 0) SelectObject(hdc, previous);
 }
 
@@ -373,28 +394,27 @@ void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFil
     } else {
       int back, fore;
       resolveColours(sheet, col, row, true, &back, &fore);
-      fillIfNeeded(hdc, rect, back, sheet.backColorIndex, forceFill);
+      fillBackground(hdc, rect, back, sheet.backColorIndex, forceFill, ext);
       paintCheckBox(hdc, rect, label, pressed);
     }
     if (previous != 0) SelectObject(hdc, previous);
   } else if (code == kTypeComboBox) {
     int back, fore;
     resolveColours(sheet, col, row, true, &back, &fore);
-    fillIfNeeded(hdc, rect, back, sheet.backColorIndex, forceFill);
+    fillBackground(hdc, rect, back, sheet.backColorIndex, forceFill, ext);
     SheetWindow* w = windowOf(sheet);
     if (text[0] != '\0') {
       HGDIOBJ previous = selectCellFont(hdc, sheet, col, row);
-      COLORREF oldColour = SetTextColor(hdc, poolColour(fore));
+      TextColour colour(hdc, poolColour(fore), ext);
       RECT textRect = makeRect(rect.left + 2, rect.top + 1, rect.right - ((w != nullptr ? w->comboButtonWidth : 16) - 1),
                                rect.bottom);
       DrawText(hdc, text, -1, &textRect, DT_NOPREFIX | DT_SINGLELINE);
-      SetTextColor(hdc, oldColour);
       if (previous != 0) SelectObject(hdc, previous);
     }
     if (showsButton(sheet, col, row)) paintComboButton(hdc, sheet, rect);
   } else if (code == kTypeOwnerDraw) {
     HWND hwnd = sheet.window;
-    paintOwnerDraw(hdc, sheet, rect, col, row, type, text, forceFill);
+    paintOwnerDraw(hdc, sheet, rect, col, row, type, text, forceFill, ext);
     if (sheetDestroyed(hwnd)) return;
   }
   // The active cell is the last resolved again (an editor's colours are asked for it).

@@ -1,6 +1,7 @@
 // SSPRINT: a sheet printed as pages, down first and then across, with its frozen rows and
 // columns on every page, the header rows and columns when asked, a page procedure's header and
-// footer, and the cells drawn by the sheet's own cell painter scaled from screen to printer.
+// footer, and the cells drawn by the sheet's own cell painter scaled from screen to printer, with
+// or without their colours and 3-D look, framed when asked, band by band on a banding printer.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -113,11 +114,14 @@ void drawPage(HDC dc, Sheet& s, const PrintOptions& o, const std::vector<Placed>
   if (cols.empty() || rows.empty()) return;
   int right = cols.back().pos + cols.back().size, bottom = rows.back().pos + rows.back().size;
   RECT clip{0, 0, static_cast<int16_t>(right + 1), static_cast<int16_t>(bottom + 1)};
+  PaintExtensions look;
+  look.colours = o.colours;
+  look.shadows = o.frames3d;
   for (const Placed& r : rows)
     for (const Placed& c : cols) {
       RECT interior{static_cast<int16_t>(c.pos), static_cast<int16_t>(r.pos), static_cast<int16_t>(c.pos + c.size - 1),
                     static_cast<int16_t>(r.pos + r.size - 1)};
-      paintCell(dc, s, interior, c.index, r.index, false, clip, PaintExtensions{});
+      paintCell(dc, s, interior, c.index, r.index, false, clip, look);
     }
   if (!o.grid) return;
   COLORREF colour = o.colours ? s.gridColor : 0;
@@ -133,6 +137,91 @@ void drawPage(HDC dc, Sheet& s, const PrintOptions& o, const std::vector<Placed>
   }
   SelectObject(dc, old);
   DeleteObject(pen);
+}
+
+// The page's extent in screen pixels: the placed sizes less the first grid line, at most the page.
+int contentSize(const std::vector<Placed>& placed, int pageSize) {
+  return placed.empty() ? 0 : std::min(placed.back().pos + placed.back().size - 1, pageSize);
+}
+
+// The one-pixel frame around a page's cells, in printer units, clipped to the band.
+void drawFrame(HDC dc, const RECT& content, const RECT& band) {
+  int saved = SaveDC(dc);
+  IntersectClipRect(dc, band.left, band.top, band.right, band.bottom);
+  HPEN pen = CreatePen(PS_SOLID, 1, 0);
+  SelectObject(dc, pen);
+  MoveTo(dc, content.left, content.top);
+  LineTo(dc, content.right - 1, content.top);
+  LineTo(dc, content.right - 1, content.bottom);
+  LineTo(dc, content.left, content.bottom);
+  LineTo(dc, content.left, content.top);
+  RestoreDC(dc, saved);
+  DeleteObject(pen);
+}
+
+// What every page of a job shares: the device, the options, the page procedure and the page's
+// areas in printer units.
+struct PrintJob {
+  HDC dc;
+  const PrintOptions& options;
+  SheetPageProc pageProc;
+  SHORT word1, word2;
+  bool banding;
+  int screenX, screenY, printerX, printerY;
+  int left, top, header, printableH, pageW, pageH, width, height;
+};
+
+void callPageProc(const PrintJob& job, SHORT code, int page, int x, int y) {
+  int saved = SaveDC(job.dc);
+  SetWindowOrg(job.dc, 0, 0);
+  SetViewportOrg(job.dc, x, y);
+  job.pageProc(job.dc, code, static_cast<SHORT>(page), job.word1, job.word2);
+  RestoreDC(job.dc, saved);
+}
+
+// One page, band by band when the printer bands (once otherwise): the header in the bands that
+// reach into it, the frame and the cells in those that reach the cells, the footer in those that
+// reach the bottom of the cells. False when the printer refused the page (the job was cancelled).
+bool printPage(const PrintJob& job, Sheet& s, const std::vector<Placed>& cols, const std::vector<Placed>& rows,
+               int page) {
+  HDC dc = job.dc;
+  const PrintOptions& o = job.options;
+  int width = contentSize(cols, job.pageW), height = contentSize(rows, job.pageH);
+  RECT content{static_cast<int16_t>(job.left), static_cast<int16_t>(job.top),
+               static_cast<int16_t>(job.left + width * job.printerX / job.screenX),
+               static_cast<int16_t>(job.top + height * job.printerY / job.screenY)};
+  RECT band{0, 0, static_cast<int16_t>(job.width), static_cast<int16_t>(job.height)};
+  if (!job.banding) StartPage(dc);
+  for (;;) {
+    if (job.banding) {
+      if (Escape(dc, NEXTBAND, 0, nullptr, &band) < 1) return false;
+      if (IsRectEmpty(&band)) return true;
+    }
+    if (job.pageProc != nullptr && band.top <= content.top)
+      callPageProc(job, 2, page, job.left, content.top - job.header);
+    if (band.bottom >= content.top) {
+      int saved = SaveDC(dc);
+      SetWindowOrg(dc, 0, 0);
+      if (o.frame) drawFrame(dc, content, band);
+      int shift = o.frame ? 1 : 0;
+      SetMapMode(dc, MM_ANISOTROPIC);
+      SetWindowExt(dc, job.screenX, job.screenY);
+      SetViewportExt(dc, job.printerX, job.printerY);
+      SetViewportOrg(dc, content.left + shift, content.top + shift);
+      RECT within;
+      if (IntersectRect(&within, &content, &band)) {
+        IntersectClipRect(dc, (within.left - content.left) * job.screenX / job.printerX,
+                          (within.top - content.top) * job.screenY / job.printerY,
+                          (within.right - content.left) * job.screenX / job.printerX + 1,
+                          (within.bottom - content.top) * job.screenY / job.printerY + 1);
+        drawPage(dc, s, o, cols, rows);
+      }
+      RestoreDC(dc, saved);
+    }
+    if (job.pageProc != nullptr && band.bottom >= job.top + job.printableH)
+      callPageProc(job, 3, page, job.left, job.top + job.printableH);
+    if (!job.banding) return EndPage(dc) > 0;
+  }
 }
 
 }  // namespace
@@ -167,6 +256,8 @@ PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc 
   HWND form = h;
   while (GetParent(form) != 0) form = GetParent(form);
   bool formWasEnabled = IsWindowEnabled(form);
+  char nextBand[2] = {NEXTBAND & 0xFF, NEXTBAND >> 8};
+  bool banding = Escape(dc, QUERYESCSUPPORT, 2, nextBand, nullptr) > 0;
   if (SetAbortProc(dc, abort) > 0 && StartDoc(dc, &info) > 0) {
     EnableWindow(h, FALSE);
     if (form != h) EnableWindow(form, FALSE);
@@ -179,8 +270,8 @@ PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc 
     int footer = pageProc != nullptr ? pageProc(dc, 1, 0, word1, word2) : 0;
     int left = static_cast<int>(printerX * o.margin[0]), right = static_cast<int>(printerX * o.margin[2]);
     int top = static_cast<int>(printerY * o.margin[1]) + header, bottom = static_cast<int>(printerY * o.margin[3]);
-    int printableW = GetDeviceCaps(dc, HORZRES) - right - left;
-    int printableH = GetDeviceCaps(dc, VERTRES) - bottom - top - footer;
+    int horzRes = GetDeviceCaps(dc, HORZRES), vertRes = GetDeviceCaps(dc, VERTRES);
+    int printableW = horzRes - right - left, printableH = vertRes - bottom - top - footer;
     int pageW = printableW * screenX / printerX, pageH = printableH * screenY / printerY;
     int endCol = o.dataOnly ? std::max<int>(s->dataCols, s->headerCols) : s->colLimit();
     int endRow = o.dataOnly ? std::max<int>(s->dataRows, s->headerRows) : s->rowLimit();
@@ -197,6 +288,8 @@ PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc 
       endCol = std::min(endCol, o.col2 + 1);
       endRow = std::min(endRow, o.row2 + 1);
     }
+    PrintJob job{dc,       o,    pageProc, word1,  word2,      banding, screenX, screenY,
+                 printerX, printerY, left, top,      header, printableH, pageW,   pageH,   horzRes, vertRes};
     int page = 1;
     bool stop = false, ejected = true;
     for (int col = firstCol; col < endCol && !stop;) {
@@ -206,29 +299,9 @@ PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc 
         int nextRow = endRow;
         std::vector<Placed> rows = layout(*s, false, o.headerRows, row, endRow, pageH, &nextRow);
         if (!(o.flags & 4) || page >= o.firstPage) {
-          StartPage(dc);
-          if (pageProc != nullptr) {
-            int saved = SaveDC(dc);
-            SetViewportOrg(dc, left, top - header);
-            pageProc(dc, 2, static_cast<SHORT>(page), word1, word2);
-            RestoreDC(dc, saved);
-          }
-          int saved = SaveDC(dc);
-          SetMapMode(dc, MM_ANISOTROPIC);
-          SetWindowExt(dc, screenX, screenY);
-          SetViewportExt(dc, printerX, printerY);
-          SetViewportOrg(dc, left + (o.frame ? 1 : 0), top + (o.frame ? 1 : 0));
-          drawPage(dc, *s, o, cols, rows);
-          RestoreDC(dc, saved);
-          if (pageProc != nullptr) {
-            saved = SaveDC(dc);
-            SetViewportOrg(dc, left, top + printableH);
-            pageProc(dc, 3, static_cast<SHORT>(page), word1, word2);
-            RestoreDC(dc, saved);
-          }
           // Ejecting the page runs the abort procedure: a FALSE from it (the user cancelled)
           // ends the job unsent.
-          ejected = EndPage(dc) > 0;
+          ejected = printPage(job, *s, cols, rows, page);
           s = sheetOf(h);
           if (s == nullptr || !ejected) {
             stop = true;

@@ -140,6 +140,10 @@ struct PaintExtensions {
   const RECT* left = nullptr;
   const RECT* right = nullptr;
   bool noLeftEdge = false;
+  // On paper the print options may leave out the colours (no backgrounds, the device's text
+  // colour) and the 3-D look of static texts (drawn flat).
+  bool colours = true;
+  bool shadows = true;
 };
 void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFill, const RECT& clip,
                const PaintExtensions& extensions);

@@ -1,11 +1,15 @@
 // A 30 x 80 sheet printed to the layer's PDF printer: the page count as pdfinfo reads it, the
 // pages down first and then across, the frozen row and column on every page, the page
-// procedure's header on each page, and the pages asked for only. The first page is rendered to
-// sheet_print_page1.png in the test folder to be looked at.
+// procedure's header on each page, and the pages asked for only; the colours, 3-D look and frame
+// the options ask for, read from the pixels of a rendered page. The first page is rendered to
+// sheet_print_page1.png and a framed corner in colour to sheet_print_look.png in the test folder
+// to be looked at.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "pltdll/sheet_print.h"
@@ -34,20 +38,21 @@ SHORT pageHeader(HDC dc, SHORT code, SHORT page, SHORT, SHORT) {
   return 0;
 }
 
+void put16(std::vector<BYTE>& o, int at, int v) {
+  o[at] = static_cast<BYTE>(v);
+  o[at + 1] = static_cast<BYTE>(v >> 8);
+}
+
 // The 66-byte options: headers, grid, margins of half an inch, optional page range.
 std::vector<BYTE> options(int firstPage = 0, int lastPage = 0) {
   std::vector<BYTE> o(66, 0);
-  auto put16 = [&](int at, int v) {
-    o[at] = static_cast<BYTE>(v);
-    o[at + 1] = static_cast<BYTE>(v >> 8);
-  };
-  put16(6, 1);
-  put16(8, 1);
-  put16(10, 1);
+  put16(o, 6, 1);
+  put16(o, 8, 1);
+  put16(o, 10, 1);
   if (firstPage != 0) {
-    put16(14, 4);
-    put16(24, firstPage);
-    put16(26, lastPage);
+    put16(o, 14, 4);
+    put16(o, 24, firstPage);
+    put16(o, 26, lastPage);
   }
   float half = 0.5f;
   for (int i = 0; i < 4; ++i) std::memcpy(o.data() + 28 + 4 * i, &half, 4);
@@ -147,6 +152,101 @@ TEST_F(SheetPrintTest, AnAbortProcedureCancelsTheJob) {
   EXPECT_FALSE(std::filesystem::exists(pdf()));
   EXPECT_TRUE(IsWindowEnabled(sheet_));
 }
+
+// The look the options ask for, seen in the pixels of the printed page's top-left corner: the
+// corner, the frozen row and column and external columns and rows 2 and 3 are printed with their
+// headers and without grid lines; cell (2, 2) has a red background, cell (3, 2) blue text.
+struct LookCase {
+  const char* name;
+  bool frame, shadows, colours;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+// The corner of the page rendered at the printer's 300 dpi without smoothing: the margin of half
+// an inch puts the cells' top-left corner at (150, 150), which is (10, 10) here.
+struct Corner {
+  static constexpr int kLeft = 140, kTop = 140, kWidth = 600, kHeight = 400;
+  std::string pixels;  // RGB
+  bool read(const std::string& pdf, const std::string& prefix) {
+    run("pdftoppm -r 300 -aa no -aaVector no -f 1 -l 1 -singlefile -x " + std::to_string(kLeft) + " -y " +
+        std::to_string(kTop) + " -W " + std::to_string(kWidth) + " -H " + std::to_string(kHeight) + " '" + pdf +
+        "' '" + prefix + "'");
+    std::ifstream in(prefix + ".ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    pixels.assign(std::istreambuf_iterator<char>(in), {});
+    return magic == "P6" && width == kWidth && height == kHeight && pixels.size() == size_t(3 * kWidth * kHeight);
+  }
+  BYTE at(int x, int y, int channel) const { return static_cast<BYTE>(pixels[3 * (y * kWidth + x) + channel]); }
+  template <typename Test>
+  int count(Test test) const {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) n += test(at(x, y, 0), at(x, y, 1), at(x, y, 2)) ? 1 : 0;
+    return n;
+  }
+  // Rows of the cells' first hundred on which the page's left edge (x 150 +-1) is black.
+  int blackLeftEdge() const {
+    int n = 0;
+    for (int y = 20; y < 120; ++y) {
+      bool black = false;
+      for (int x = 9; x <= 11; ++x) black = black || (at(x, y, 0) < 64 && at(x, y, 1) < 64 && at(x, y, 2) < 64);
+      n += black ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+class SheetPrintLookTest : public SheetPrintTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(SheetPrintLookTest, PrintsTheColoursFramesAndBorderAskedFor) {
+  const LookCase& c = GetParam();
+  SSSETCOLOR(sheet_, 2, 2, RGB(255, 0, 0), RGB(0, 0, 0));
+  SSSETCOLOR(sheet_, 3, 2, RGB(255, 255, 255), RGB(0, 0, 255));
+  std::vector<BYTE> o = options();
+  put16(o, 0, c.frame);
+  put16(o, 2, c.shadows);
+  put16(o, 4, c.colours);
+  put16(o, 6, 0);
+  put16(o, 14, 2);
+  put16(o, 16, 1);
+  put16(o, 18, 1);
+  put16(o, 20, 3);
+  put16(o, 22, 3);
+  ASSERT_TRUE(SSPRINT(sheet_, "Sheet", o.data(), nullptr, 0, 0, nullptr));
+  ASSERT_EQ(pages(), 1);
+  Corner corner;
+  ASSERT_TRUE(corner.read(pdf(), (dir_ / "corner").string()));
+  int red = corner.count([](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
+  int blue = corner.count([](int r, int g, int b) { return b > 200 && r < 60 && g < 60; });
+  int face = corner.count([](int r, int g, int b) {
+    return std::abs(r - 0xC0) < 8 && std::abs(g - 0xC0) < 8 && std::abs(b - 0xC0) < 8;
+  });
+  EXPECT_EQ(red > 1000, c.colours) << red << " red pixels";
+  EXPECT_EQ(blue > 10, c.colours) << blue << " blue pixels";
+  EXPECT_EQ(face > 1000, c.shadows) << face << " pixels of the 3-D face";
+  EXPECT_EQ(corner.blackLeftEdge(), c.frame ? 100 : 0);
+  // The cells' texts are printed in every look.
+  std::string text = page(1);
+  EXPECT_NE(text.find("R2C2"), std::string::npos);
+  EXPECT_NE(text.find("R3C3"), std::string::npos);
+  if (c.frame && c.shadows && c.colours) {
+    std::string png = (std::filesystem::path(getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "/tmp") /
+                       "sheet_print_look").string();
+    run("pdftoppm -png -r 100 -f 1 -l 1 -singlefile -x 30 -y 30 -W 300 -H 150 '" + pdf() + "' '" + png + "'");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SheetPrintLookTest,
+                         ::testing::Values(LookCase{"Plain", false, false, false},
+                                           LookCase{"ColoursOnly", false, false, true},
+                                           LookCase{"ShadowsOnly", false, true, false},
+                                           LookCase{"FrameOnly", true, false, false},
+                                           LookCase{"Everything", true, true, true}),
+                         [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sheet::testing
