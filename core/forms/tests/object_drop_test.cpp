@@ -192,6 +192,22 @@ TEST_F(DropTest, ADropOnASheetGivesTheCellUnderThePoint) {
   gesture(screenOf("Names", 20, 5), pointOf(3, 2));
   EXPECT_EQ(recordedEvents().back(), (RecordedEvent{id("Sheet"), kEventDropped}));
   EXPECT_EQ(lastDrop(), (DropSeen{"Sheet", "Names", lastDrop().sourceRow, 2, 3}));
+  // A second drag from the same list right after starts afresh and drops on another cell.
+  recordedEvents().clear();
+  gesture(screenOf("Names", 20, 5), pointOf(2, 5));
+  EXPECT_EQ(recordedEvents(), (std::vector<RecordedEvent>{{id("Names"), kEventDragged}, {id("Sheet"), kEventDropped}}));
+  EXPECT_EQ(lastDrop(), (DropSeen{"Sheet", "Names", lastDrop().sourceRow, 5, 2}));
+  // The form window clips the sheet: a cell beyond its right edge lies on the desktop, so a
+  // drag ending there drops nothing, and the next drag still works.
+  RECT formRect{};
+  GetWindowRect(form_, &formRect);
+  ASSERT_GT(pointOf(5, 4).x, formRect.right);
+  recordedEvents().clear();
+  gesture(screenOf("Names", 20, 5), pointOf(5, 4));
+  EXPECT_TRUE(recordedEvents().empty());
+  gesture(screenOf("Names", 20, 5), pointOf(1, 3));
+  EXPECT_EQ(recordedEvents().back(), (RecordedEvent{id("Sheet"), kEventDropped}));
+  EXPECT_EQ(lastDrop(), (DropSeen{"Sheet", "Names", lastDrop().sourceRow, 3, 1}));
   // Drops posted at a header and below the sheet's ten rows.
   auto dropAt = [&](POINT screen) {
     ScreenToClient(form_, &screen);
