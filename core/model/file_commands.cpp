@@ -129,7 +129,7 @@ void setCurrentFormFile(const char* name) {
 bool formModified() { return fileState().modified; }
 void setFormModified(bool modified) { fileState().modified = modified; }
 
-WORD OPENCHOSENFORMFILE(HWND formWindow, LPCSTR fileName) {
+WORD openChosenFormFile(HWND formWindow, LPCSTR fileName) {
   if (task().run.editMode) {
     ShowWindow(formWindow, SW_HIDE);
     loadNamedForm(formWindow, fileName);
@@ -230,7 +230,7 @@ PLT_API WORD _PROCEEDFILEIO(HWND formWindow, WORD command) {
       if (!mayDiscardChanges(formWindow)) return 0;
       char name[128] = {};
       if (!FILEDIALOG(formWindow, "Open", formFilePattern(formWindow).c_str(), nullptr, name, sizeof name, 0)) return 0;
-      return OPENCHOSENFORMFILE(formWindow, name);
+      return openChosenFormFile(formWindow, name);
     }
     case kFileSave: {
       if (fileState().currentFile.empty()) return saveFormAs(formWindow);

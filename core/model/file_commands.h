@@ -33,7 +33,7 @@ void setFormModified(bool modified);
 // Opens the chosen file the way the Open command does once a name is chosen: in the designer the
 // form is read into the window (result 0); in the player the name becomes the file to run, a pack
 // (a name ending in "R") is opened and its main form named (result 1, 0 when it is no pack).
-WORD OPENCHOSENFORMFILE(HWND formWindow, LPCSTR fileName);
+WORD openChosenFormFile(HWND formWindow, LPCSTR fileName);
 }  // namespace plt
 
 // Sets the window text "<application> - <file>", or the host's string 32 for an empty name; at

@@ -116,10 +116,10 @@ TEST_F(SelectionTest, SaveCommandWritesTheCurrentFileAndClearsTheModifiedFlag) {
 TEST_F(SelectionTest, PlayerOpeningAPackRunsItsMainForm) {
   _SETEDITMODE(0);
   writeFile(drive_.host("APP.PLR"), buildPack({{"MAIN.PLR", buildFormFile(GenForm{}), {}}}, true));
-  EXPECT_EQ(OPENCHOSENFORMFILE(window_, drive_.dos("APP.PLR").c_str()), 1);
+  EXPECT_EQ(openChosenFormFile(window_, drive_.dos("APP.PLR").c_str()), 1);
   EXPECT_STREQ(task().host.inFile, "MAIN.PLT");
   writeFile(drive_.host("BARE.PLR"), buildPack({{"SALES", buildFormFile(GenForm{}), Bytes{1}}}, false));
-  EXPECT_EQ(OPENCHOSENFORMFILE(window_, drive_.dos("BARE.PLR").c_str()), 1);
+  EXPECT_EQ(openChosenFormFile(window_, drive_.dos("BARE.PLR").c_str()), 1);
   EXPECT_STREQ(task().host.inFile, "SALES");  // a bare name stays as it is
   _RELEASEPLR();
   _SETEDITMODE(1);
