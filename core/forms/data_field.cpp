@@ -262,7 +262,7 @@ bool fieldMaskText(HWND formWindow, HGLOBAL props, char (&mask)[kMaskTextSize]) 
   return masks != 0 && MASKTEXTAT(masks, number, mask) != 0;
 }
 
-RECT FIELDVALUERECT(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption) {
+RECT fieldValueRect(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption) {
   int gap;
   return valueRect(dc, field, lookOf(props), textOfBlock(caption), &gap, 0);
 }
@@ -311,7 +311,7 @@ HWND BEGINFIELDEDIT(HWND formWindow, int index) {
   InflateRect(&field, -inset, -inset);
   field.right -= 1;
   HDC dc = GetDC(formWindow);
-  RECT value = FIELDVALUERECT(dc, field, props, caption);
+  RECT value = fieldValueRect(dc, field, props, caption);
   ReleaseDC(formWindow, dc);
   LOGFONT font = look.valueFont;  // height in twips, as the font cache takes it
   EditorKind kind = editorKindFor(look);

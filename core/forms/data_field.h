@@ -13,7 +13,7 @@ namespace plt {
 // 1440 for a twips mapping).
 void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL caption, int fontDpi = 0, bool withCaption = true);
 // The rectangle of the value inside the field's rectangle, for the value font in the DC.
-RECT FIELDVALUERECT(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption);
+RECT fieldValueRect(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption);
 constexpr size_t kMaskTextSize = 31;  // a mask template of 30 characters and its NUL
 // The template of a masked field from its form's mask list (the entry the field's format word 3
 // numbers); false, with an empty text, when the form has no list or no such entry.
