@@ -167,13 +167,7 @@ HGLOBAL readPackedDib(HFILE file, DWORD limit) {
   DWORD imageSize = 0;
   HGLOBAL block = readHeadersWithin(file, limit, &imageSize);
   if (block == 0) return 0;
-  DWORD headerAndTable;
-  if (LockedBlock<const uint8_t> header(block); header) {
-    headerAndTable = kInfoHeaderSize + DIBCOLORTABLESIZE(header.get());
-  } else {
-    GlobalFree(block);
-    return 0;
-  }
+  DWORD headerAndTable = GlobalSize(block);  // the header and colour table: the bits follow them
   block = growOrFree(block, headerAndTable + imageSize);
   if (block == 0) return 0;
   bool read;
@@ -298,7 +292,6 @@ HGLOBAL BITMAPTOPACKEDDIB(HBITMAP bitmap, DWORD compression, WORD bitCount, HPAL
       imageSize = getU32(p.get(), dib::kSizeImage);
       if (imageSize == 0) {
         imageSize = dibImageBytes(info.bmWidth, info.bmHeight, bitCount);
-        if (compression != BI_RGB) imageSize = imageSize / 2 * 3;
         putU32(p.get(), dib::kSizeImage, imageSize);
       }
       tableBytes = DIBCOLORTABLESIZE(p.get());
