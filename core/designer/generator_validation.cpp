@@ -24,7 +24,6 @@ constexpr int kShortNameLimit = 15;
 constexpr size_t kLimitWidth = 63;
 constexpr int kLimitControlWidth = 62;
 constexpr int kExpressionWidth = 128;
-constexpr WORD kReferenceMark = 1;
 constexpr DWORD kInputNumeric = 4 | 8;
 
 enum Error { kNoError = 0, kEmptyText = 1, kGenerationFailed = 2, kNoLimits = 3 };
@@ -105,7 +104,7 @@ WORD objectIdNamed(const std::string& name, bool mark) {
     if (!form.inUse(i)) continue;
     ObjectSlot o = form.object(i);
     if (lstrcmpi(FARTEXT(o.name()), name.c_str()) != 0) continue;
-    if (mark) o.setU16(slot::kFlagsHigh, o.u16(slot::kFlagsHigh) | kReferenceMark);
+    if (mark) o.setU16(slot::kFlagsHigh, o.u16(slot::kFlagsHigh) | kObjectReferenced);
     return o.id();
   }
   return 0;

@@ -82,7 +82,7 @@ std::vector<CheckedObject> checkedObjects(HGLOBAL record) {
   for (int i = 0; form.valid() && i < form.count(); ++i) {
     if (!form.inUse(i)) continue;
     ObjectSlot o = form.object(i);
-    o.setU16(slot::kFlagsHigh, o.u16(slot::kFlagsHigh) & ~1);
+    o.setU16(slot::kFlagsHigh, o.u16(slot::kFlagsHigh) & ~kObjectReferenced);
     HGLOBAL props = o.props();
     LockedBlock<const uint8_t> p(props);
     if (!p) continue;

@@ -146,7 +146,7 @@ int panelChangeHook(HWND window, int index) {
     ObjectSlot object = form.object(index);
     link = object.u32(slot::kPanelLink);
     id = object.id();
-    evaluate = (object.u16(slot::kFlagsHigh) & 1) != 0;
+    evaluate = (object.u16(slot::kFlagsHigh) & kObjectReferenced) != 0;
   }
   if (link == 0) link = MAKELONG(0, static_cast<WORD>(window));
   return PANELFIELDCHANGED(link, id, evaluate);

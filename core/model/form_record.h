@@ -133,6 +133,9 @@ constexpr WORD kObjectDraggable = 4;
 constexpr WORD kObjectCellEdit = 8;       // table cells editable in place
 constexpr WORD kObjectTakesFocus = 16;    // table takes the focus
 constexpr WORD kObjectInputDisabled = 32;
+// In slot::kFlagsHigh: the field is read by another field's evaluation (set by the designer's
+// field checking generator), so a change of it evaluates the form's fields again.
+constexpr WORD kObjectReferenced = 1;
 
 constexpr WORD kDataFormatMask = 0x0FFF;
 constexpr WORD kDataChecked = 0x1000;
