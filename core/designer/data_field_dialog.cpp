@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -404,9 +405,10 @@ void keepTemplates(HWND formWindow) {
   form.setU16(header::kMaskHandle, t.block);
 }
 
-// Writes the confirmed copy over the object's record (a record too short for it is replaced);
-// true when the value must be reset.
-bool storeCopy(HWND formWindow, int index) {
+// Writes the confirmed copy over the object's record (a record too short for it is replaced).
+// Answers whether the value must be reset, or nothing when the copy could not be stored (no
+// memory for a record, a block that cannot be locked): the record is then left as it was.
+std::optional<bool> storeCopy(HWND formWindow, int index) {
   DataFieldWork& w = work();
   HGLOBAL props, shortBlock = 0;
   {
@@ -416,17 +418,17 @@ bool storeCopy(HWND formWindow, int index) {
     object.setU16(slot::kFlags, w.inputDisabled ? flags | kObjectInputDisabled : flags & ~kObjectInputDisabled);
     if (object.props() == 0 || GlobalSize(object.props()) < data_field::kSize) {
       HGLOBAL fresh = allocBlock(data_field::kSize);
-      if (fresh == 0) return false;
+      if (fresh == 0) return std::nullopt;
       shortBlock = object.props();
       object.setU16(slot::kProps, fresh);
     }
     props = object.props();
   }
   if (shortBlock != 0) GlobalFree(shortBlock);
-  freeDataFieldTexts(props);
   LockedBlock<const uint8_t> copy{w.copy};
   LockedBlock<uint8_t> record{props};
-  if (!record || !copy) return false;
+  if (!record || !copy) return std::nullopt;
+  freeDataFieldTexts(props);
   bool changed = formatChanged(record.get(), copy.get());
   std::memcpy(record.get(), copy.get(), data_field::kSize);
   return changed;
@@ -537,23 +539,24 @@ WORD DATAFIELDRUN(HWND formWindow) {
     while (MASKTEXTAT(masks, t.last + 1, text) != 0) ++t.last;
   }
   int result = DialogBox(task().host.instance, "DATAFIELD", formWindow, DATAFIELDDLGPROC);
-  bool changed = false;
+  bool stored = false;
   if (result == 1) {
     keepTemplates(formWindow);
-    changed = storeCopy(formWindow, index);
-    if (changed) {
+    std::optional<bool> changed = storeCopy(formWindow, index);
+    stored = changed.has_value();
+    if (changed.value_or(false)) {
       FormView form(formOfWindow(formWindow));
       TEXTTOFIELDVALUE(form.object(index).props(), 0, 0);
     }
-    destroyWindowOf(formWindow, index);
-  } else {
-    freeDataFieldTexts(w.copy);
+    if (stored) destroyWindowOf(formWindow, index);
   }
+  // The copy's texts went over to the record when it was stored; otherwise they are the copy's.
+  if (!stored) freeDataFieldTexts(w.copy);
   GlobalFree(w.copy);
   w.copy = 0;
   if (result == 1) state().templates = TemplateList{};
   else releaseTemplates(masks);
-  return result == 1 ? 1 : 0;
+  return stored ? 1 : 0;
 }
 
 PLT_API BOOL DATAFIELDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
