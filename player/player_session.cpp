@@ -182,6 +182,7 @@ HWND startPlayer(int argc, char** argv, int* exitCode) {
       _SETHPLTCOMP(FindWindow("PLTCOMP", nullptr));
       HGLOBAL nameBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, 128);
       if (nameBlock == 0 || _INITPOPUPQUEUE() == 0) {
+        if (nameBlock != 0) GlobalFree(nameBlock);
         DestroyWindow(window);
         return 0;
       }
