@@ -225,8 +225,10 @@ LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
       tellPlayer(kPlayerRelease, 0);
       return 0;
     case kRunEnded:
+      // The message is posted: the ended run's block B may be freed or given to another block by
+      // now, so the variables keep the values of the last stop.
+      s.variables = 0;
       if (s.stoppedAt == 0) showStatus(window, "Ended");
-      showVariables(window, s);
       return 0;
     default: return 0;
   }
