@@ -431,8 +431,51 @@ PLT_API LRESULT KXSSCOMBOBOXWNDFN(HWND combo, UINT message, WPARAM wParam, LPARA
   }
 }
 
+namespace {
+
+// Owner-drawn items: as high as the font of the combo's device context.
+void measureItem(HWND combo, MEASUREITEMSTRUCT& item) {
+  HDC dc = GetDC(combo);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  ReleaseDC(combo, dc);
+  item.itemHeight = static_cast<UINT>(metrics.tmHeight);
+}
+
+// An owner-drawn item: its rectangle filled with the background and its text at the corner, in
+// the highlight colours when selected and the active cell's otherwise; a focus rectangle on top.
+void drawItem(Sheet& s, const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  HBRUSH background;
+  if (item.itemState & ODS_SELECTED) {
+    SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    background = colorPoolBrush(colorPoolAdd(GetSysColor(COLOR_HIGHLIGHT)));
+  } else {
+    background = activeCellColours(s, dc);
+  }
+  FillRect(dc, &item.rcItem, background);
+  char text[256] = {};
+  LRESULT length = SendMessage(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
+  if (length >= 0 && length < static_cast<LRESULT>(sizeof text)) {
+    SendMessage(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+    TextOut(dc, item.rcItem.left, item.rcItem.top, text, static_cast<int>(length));
+  }
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+}
+
+}  // namespace
+
 PLT_API LRESULT SS_COMBOBOXPROC(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
   Sheet* s = comboSheet(combo);
+  if (message == WM_MEASUREITEM) {
+    measureItem(combo, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    return 1;
+  }
+  if (message == WM_DRAWITEM && s != nullptr) {
+    drawItem(*s, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    return 1;
+  }
   if (s == nullptr || windowOf(*s) == nullptr || message != WM_KEYDOWN)
     return editorKeyProc(comboBase, combo, message, wParam, lParam, EditorClassKind::kOther);
   editorFirstKey(*s);

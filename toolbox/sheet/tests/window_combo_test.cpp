@@ -123,5 +123,40 @@ TEST_F(SheetComboTest, AnEditableComboTakesTypedText) {
   EXPECT_EQ(data(1, 1), "own");
 }
 
+// Owner-drawn items answered by the sheet's combo: measured to its DC's font, filled with the
+// active cell's background or, selected, with the highlight, and written with the item's text.
+TEST_F(SheetComboTest, OwnerDrawnItemsTakeTheCellsOrTheHighlightColours) {
+  ASSERT_NE(open(), 0);
+  comboAt(1, 1, 0);
+  SSSETCOLOR(sheet_, 1, 1, 0x00FFFF00, 0x000000FF);
+  clickButton(1, 1);
+  ASSERT_TRUE(SSGETEDITMODE(sheet_));
+  HWND editor = combo();
+  HDC dc = GetDC(editor);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  ReleaseDC(editor, dc);
+  MEASUREITEMSTRUCT measure{ODT_LISTBOX, 0, 0, 0, 99, 0};
+  SendMessage(editor, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+  EXPECT_EQ(measure.itemHeight, static_cast<UINT>(metrics.tmHeight));
+  struct Case {
+    UINT state;
+    COLORREF back;
+  };
+  for (Case c : {Case{0, 0x00FFFF00}, Case{ODS_SELECTED, GetSysColor(COLOR_HIGHLIGHT)},
+                 Case{ODS_SELECTED | ODS_FOCUS, GetSysColor(COLOR_HIGHLIGHT)}}) {
+    HDC target = GetDC(sheet_);
+    DRAWITEMSTRUCT draw{ODT_LISTBOX, 0, 1, ODA_DRAWENTIRE, c.state, list(), target, RECT{0, 0, 80, 20}, 0};
+    SendMessage(editor, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    EXPECT_EQ(GetPixel(target, 70, 10), c.back) << "state " << c.state;
+    bool textWritten = false;
+    for (int x = 0; x < 20 && !textWritten; ++x)
+      for (int y = 0; y < 20 && !textWritten; ++y) textWritten = GetPixel(target, x, y) != c.back;
+    EXPECT_TRUE(textWritten) << "state " << c.state;
+    EXPECT_EQ(GetPixel(target, 0, 10) != c.back, (c.state & ODS_FOCUS) != 0) << "state " << c.state;
+    ReleaseDC(sheet_, target);
+  }
+}
+
 }  // namespace
 }  // namespace sheet::testing
