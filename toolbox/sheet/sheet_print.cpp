@@ -9,6 +9,7 @@
 
 #include "geometry.h"
 #include "kernel.h"
+#include "pools.h"
 #include "pltdll/sheet_exports.h"
 #include "pltdll/sheet_print.h"
 #include "sheet_window.h"
@@ -159,6 +160,17 @@ void drawFrame(HDC dc, const RECT& content, const RECT& band) {
   DeleteObject(pen);
 }
 
+// The sheet's default font with its height scaled from the screen to the printer: the font the
+// page procedure draws the header and the footer in. 0 when the sheet has none.
+HFONT headerFont(const Sheet& s, int screenY, int printerY) {
+  const FontEntry* entry = fontPoolGet(s.defaultFont);
+  if (entry == nullptr) return 0;
+  LOGFONT font = entry->logFont;
+  font.lfHeight = static_cast<int16_t>(font.lfHeight * printerY / screenY);
+  font.lfWidth = 0;
+  return CreateFontIndirect(&font);
+}
+
 // What every page of a job shares: the device, the options, the page procedure and the page's
 // areas in printer units.
 struct PrintJob {
@@ -290,6 +302,9 @@ PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc 
     }
     PrintJob job{dc,       o,    pageProc, word1,  word2,      banding, screenX, screenY,
                  printerX, printerY, left, top,      header, printableH, pageW,   pageH,   horzRes, vertRes};
+    HFONT font = headerFont(*s, screenY, printerY);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    HGDIOBJ oldFont = font != 0 ? SelectObject(dc, font) : 0, oldPen = SelectObject(dc, pen);
     int page = 1;
     bool stop = false, ejected = true;
     for (int col = firstCol; col < endCol && !stop;) {
@@ -314,6 +329,10 @@ PLT_API BOOL SSPRINT(HWND h, LPCSTR jobName, const BYTE* options, SheetPageProc 
       }
       col = nextCol;
     }
+    if (oldFont != 0) SelectObject(dc, oldFont);
+    SelectObject(dc, oldPen);
+    if (font != 0) DeleteObject(font);
+    DeleteObject(pen);
     if (s != nullptr && ejected) {
       EndDoc(dc);
       result = TRUE;

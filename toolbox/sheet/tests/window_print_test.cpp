@@ -132,6 +132,33 @@ TEST_F(SheetPrintTest, OnlyThePagesAskedForArePrinted) {
   EXPECT_NE(page(2).find("Page 4"), std::string::npos);
 }
 
+// The page procedure draws in the sheet's default font scaled to the printer: a font 30 pixels
+// high on the 96-dpi screen is 93 high at 300 dpi (the printer's own font is 42).
+int headerTextHeight = 0;
+SHORT measureHeader(HDC dc, SHORT code, SHORT, SHORT, SHORT) {
+  TEXTMETRIC metrics{};
+  if (code == 2 && GetTextMetrics(dc, &metrics)) headerTextHeight = metrics.tmHeight;
+  return code == 0 ? 100 : 0;
+}
+
+TEST_F(SheetPrintTest, ThePageProcedureDrawsInTheSheetsFont) {
+  LOGFONT big{};
+  big.lfHeight = -30;
+  std::strcpy(big.lfFaceName, "Arial");
+  HFONT font = CreateFontIndirect(&big);
+  TEXTMETRIC screen{};
+  HDC dc = GetDC(sheet_);
+  HGDIOBJ old = SelectObject(dc, font);
+  GetTextMetrics(dc, &screen);
+  SelectObject(dc, old);
+  ReleaseDC(sheet_, dc);
+  ASSERT_TRUE(SSSETFONT(sheet_, -1, -1, font, TRUE));
+  headerTextHeight = 0;
+  std::vector<BYTE> o = options(1, 1);
+  ASSERT_TRUE(SSPRINT(sheet_, "Sheet", o.data(), measureHeader, 0, 0, nullptr));
+  EXPECT_NEAR(headerTextHeight, screen.tmHeight * 300 / 96, 4);
+}
+
 // A sheet destroyed by a message the abort procedure dispatches ends the job without touching it.
 TEST_F(SheetPrintTest, ASheetDestroyedDuringTheJobEndsIt) {
   PostMessage(parent_, WM_CLOSE, 0, 0);
