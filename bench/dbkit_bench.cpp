@@ -23,13 +23,17 @@ namespace {
 constexpr LONG kRecords = 100000;
 constexpr size_t kRecordText = 40;
 
+// A folder of its own under the temporary folder, removed when the benchmark ends.
 const std::string& benchDir() {
   static std::string dir = [] {
-    char pattern[] = "/tmp/dbkit-bench-XXXXXX";
-    std::string made = mkdtemp(pattern) ? pattern : "/tmp";
-    DosMapDrive('T', made.c_str());
+    static const std::string* made = nullptr;
+    std::string pattern = (std::filesystem::temp_directory_path() / "dbkit-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) pattern = std::filesystem::temp_directory_path().string();
+    else made = new std::string(pattern);
+    if (made) std::atexit([] { std::filesystem::remove_all(*made); });
+    DosMapDrive('T', pattern.c_str());
     DBFINIT();
-    return made;
+    return pattern;
   }();
   return dir;
 }
