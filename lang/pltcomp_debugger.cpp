@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/locked_block.h"
+#include "plt.h"
 #include "win16.h"
 
 namespace pltcomp {
@@ -23,19 +24,7 @@ constexpr const char* kClassName = "PLTCOMP";
 constexpr const char* kTitle = "Peltra Compiler - ";
 constexpr const char* kPlayerClass = "PeltraPlayer";
 
-// The link's messages (WM_COMMAND ids to this window, messages to the player's main window).
-constexpr WORD kAnnounce = 253;
-constexpr WORD kAnnounceAgain = 260;
-constexpr WORD kStopped = 252;
-constexpr WORD kWaiting = 262;
-constexpr WORD kRunEnded = 258;
-constexpr UINT kPlayerTrace = 1174;
-constexpr UINT kPlayerRelease = 1177;
-constexpr WORD kTraceStep = 356;
-constexpr WORD kTraceBreak = 357;
-constexpr BYTE kStopOnStep = 2;
-constexpr BYTE kStopOnBreak = 1;
-constexpr size_t kBreakEntrySize = 4;
+using namespace plt::debug;
 
 // What one window shows and keeps.
 struct Session {
@@ -185,7 +174,7 @@ void release(HWND window, Session& s, bool stepping) {
   s.stoppedAt = 0;
   showSource(window, s);
   showStatus(window, "Running");
-  tellPlayer(kPlayerTrace, MAKELONG(0, stepping ? kTraceStep : kTraceBreak));
+  tellPlayer(kMsgPlayerTrace, MAKELONG(0, stepping ? kTraceStep : kTraceBreak));
 }
 
 void toggleMark(HWND window, Session& s) {
@@ -222,7 +211,7 @@ LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
       return 0;
     }
     case kWaiting:
-      tellPlayer(kPlayerRelease, 0);
+      tellPlayer(kMsgPlayerRelease, 0);
       return 0;
     case kRunEnded:
       // The message is posted: the ended run's block B may be freed or given to another block by

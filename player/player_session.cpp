@@ -18,8 +18,6 @@ constexpr WORD kCommandAbout = 19;
 constexpr WORD kCommandRun = 37;
 constexpr WORD kCommandDebugOn = 250;
 constexpr WORD kCommandDebugOff = 252;
-constexpr UINT kDebuggerTrace = 1174;
-constexpr UINT kDebuggerRelease = 1177;
 constexpr int kQueueEntries = 42;
 constexpr UINT kStringCannotOpen = 519;
 
@@ -74,12 +72,12 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // Windows itself is not ours to end here: the player's session ends instead.
       DestroyWindow(window);
       return 0;
-    case kDebuggerTrace:
+    case plt::debug::kMsgPlayerTrace:
       _SETTRACETYPE(HIWORD(lParam));
       if (LOWORD(lParam) != 0) _SETHDEBUG(0);
       postToTracedForm(plt::kMsgDebugRelease1);
       return 0;
-    case kDebuggerRelease:
+    case plt::debug::kMsgPlayerRelease:
       postToTracedForm(plt::kMsgDebugRelease2);
       return 0;
     default:

@@ -291,6 +291,27 @@ namespace plt {
 constexpr UINT kMsgDebugRelease1 = 1175;
 constexpr UINT kMsgDebugRelease2 = 1176;
 
+// The debugger link as the debugger window sees it: the WM_COMMAND ids the interpreter sends or
+// posts to it, the trace types, the break-flag block (4 bytes per instruction of block C: u8 stop
+// flags, u8 unused, u16 the number the debugger gets back), and the messages the debugger posts
+// to the player's main window (a trace type in the high word; a release after a wait).
+namespace debug {
+constexpr WORD kAnnounce = 253;
+constexpr WORD kStored = 254;
+constexpr WORD kStopped = 252;
+constexpr WORD kWaiting = 262;
+constexpr WORD kModalReturned = 261;
+constexpr WORD kAnnounceAgain = 260;
+constexpr WORD kRunEnded = 258;
+constexpr WORD kTraceStep = 356;
+constexpr WORD kTraceBreak = 357;
+constexpr size_t kBreakEntrySize = 4;
+constexpr BYTE kStopOnBreak = 1;  // stops with trace type 357
+constexpr BYTE kStopOnStep = 2;   // stops with trace type 356
+constexpr UINT kMsgPlayerTrace = 1174;
+constexpr UINT kMsgPlayerRelease = 1177;
+}  // namespace debug
+
 }  // namespace plt
 
 #include "plt_dbase.h"

@@ -28,9 +28,9 @@ constexpr size_t kProcedureWidth = 32;
 constexpr size_t kOwnLibrary = 68;
 }  // namespace entry
 
-constexpr size_t kBreakEntrySize = 4;
-constexpr BYTE kStopOnStep = 2;
-constexpr BYTE kStopOnBreak = 1;
+using debug::kBreakEntrySize;
+using debug::kStopOnBreak;
+using debug::kStopOnStep;
 constexpr const char* kQueueFullText = "Debugging Script Queue is Fulled!";
 
 HWND debuggerWindow() { return task().host.compilerWindow; }

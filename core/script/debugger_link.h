@@ -27,16 +27,9 @@
 namespace plt::script {
 
 namespace debug {
-// Messages to the debugger window (WM_COMMAND ids).
-constexpr WORD kAnnounce = 253;
-constexpr WORD kStored = 254;
-constexpr WORD kStopped = 252;
-constexpr WORD kWaiting = 262;
-constexpr WORD kModalReturned = 261;
-constexpr WORD kAnnounceAgain = 260;
-constexpr WORD kRunEnded = 258;
-constexpr WORD kTraceStep = 356;
-constexpr WORD kTraceBreak = 357;
+// The link's messages and break-flag block are plt::debug's (plt.h); the deferred event queue is
+// the interpreter's own.
+using namespace plt::debug;
 constexpr size_t kEntrySize = 70;
 constexpr WORD kQueueEntries = 200;
 }  // namespace debug
