@@ -279,10 +279,13 @@ TEST_F(SheetDialogTest, TheDialogsLookAsTheirGoldenImages) {
   SSSETCELLTYPE(sheet_, 2, 2, SSSETTYPEFLOAT(sheet_, &number, 0x2000, 6, 2, -1000, 1000));
   for (auto [mode, name] : {std::pair{1, "sheet_attributes"}, std::pair{2, "sheet_cell_type"}}) {
     std::string image = hostPath(std::string(name) + ".png").string();
+    std::string firstPaint = hostPath(std::string(name) + "_first.png").string();
     bool written = false;
     steps().add([&](HWND dialog) {
+      // As first painted (the grey background and static texts from WM_CTLCOLOR), then redrawn.
+      written = PltWriteWindowPNG(dialog, firstPaint.c_str()) != 0;
       RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-      written = PltWriteWindowPNG(dialog, image.c_str()) != 0;
+      written = written && PltWriteWindowPNG(dialog, image.c_str()) != 0;
       press(dialog, IDCANCEL);
     });
     open(mode);
@@ -292,6 +295,7 @@ TEST_F(SheetDialogTest, TheDialogsLookAsTheirGoldenImages) {
     if (update != nullptr && std::string(update) == "1")
       std::filesystem::copy_file(image, golden, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(PltCompareImages(image.c_str(), golden.c_str()), 0) << name;
+    EXPECT_EQ(PltCompareImages(firstPaint.c_str(), golden.c_str()), 0) << name << " as first painted";
   }
 }
 
