@@ -356,6 +356,7 @@ bool runObjectPropertyBuiltin(BuiltinCall& call) {
     case kBiObjSendMsg:
       r = PLOBJSENDMSG(form, a[0].text, static_cast<WORD>(a[1].number), static_cast<WORD>(a[2].number), a[3].number);
       return true;
+    case kBiExtractIcon: r = PLEXTRACTICON(form, a[0].text, static_cast<WORD>(a[1].number)); return true;
     case kBiSetIcon: r = PLSETICON(window(0), static_cast<WORD>(a[1].number)); return true;
     default: return false;
   }

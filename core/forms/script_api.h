@@ -152,6 +152,9 @@ PLT_API LONG PLSENDMSG(HWND window, WORD message, WORD wParam, LONG lParam);
 PLT_API LONG PLPOSTMSG(HWND window, WORD message, WORD wParam, LONG lParam);
 PLT_API LONG PLOBJSENDMSG(HWND formWindow, LPCSTR object, WORD message, WORD wParam, LONG lParam);
 PLT_API int16_t PLUSERMESSAGEDECODE(LPCSTR text, void* record);
+// The icon `number` (0 the first) of a program, library or icon file, also one inside the task's
+// runtime pack; 0 when there is none, 1 when the file holds no icons of any kind.
+PLT_API WORD PLEXTRACTICON(HWND formWindow, LPCSTR file, WORD number);
 PLT_API int16_t PLSETICON(HWND formWindow, WORD icon);
 
 // Menus built at run time; positions count from 1, below 1 appends.

@@ -46,7 +46,7 @@ const WORD kCodesWithWorkers[] = {
     kBiIsDeletedDbRecord, kBiLockDbFile, kBiLockNdxFile, kBiLockDbRec, kBiSetDbLockMethod, kBiSetNdxLockMethod,
     kBiSetDbShare,
     // Objects and forms.
-    kBiObjCopyData, kBiObjCopyDataW, kBiObjDuplicate, kBiSavePltFile,
+    kBiObjCreate, kBiObjCopyData, kBiObjCopyDataW, kBiObjDuplicate, kBiSavePltFile, kBiExtractIcon,
     // Object texts, lines, columns, positions, searches and selections.
     kBiGetCurText, kBiGetText, kBiSetCurText, kBiSetText, kBiAddLine, kBiInsertLine, kBiDeleteLine, kBiAddCol,
     kBiInsertCol, kBiDeleteCol, kBiGetCurRow, kBiGetCurCol, kBiGetNbRow, kBiGetNbCol, kBiSetCurPos, kBiSetColWidth,
@@ -87,16 +87,6 @@ TEST_F(BuiltinWorkersTest, NoCodeWithAWorkerAnswersThePlaceholder) {
     EXPECT_NE(scriptState().lastPlaceholderCode, code) << row->name;
   }
   unsetenv("PELTRA_PRINT_DIR");
-}
-
-TEST_F(BuiltinWorkersTest, ACodeWithoutWorkerIsAnsweredWithThePlaceholder) {
-  // Icons of programs are not part of this system yet.
-  const BuiltinFunction* row = builtinFunction(kBiExtractIcon);
-  std::string body = pushArguments(row->arguments) + "  call " + row->name + "\n  popl ret\n";
-  std::string path = library("WORKER.PLX", function("T", body));
-  scriptState().lastPlaceholderCode = 0;
-  call(path, "T");
-  EXPECT_EQ(scriptState().lastPlaceholderCode, kBiExtractIcon);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ const BuiltinCase kTextCases[] = {
     {"ATN", "  pushl #1\n  call ATN", realValue(std::atan(1.0))},
     {"RANDOMIZE answers 1.0", "  pushl #1\n  call RANDOMIZE", realValue(1.0)},
     {"unwritten worker answers 0 after taking its arguments", "  pushs =\"obj\"\n  pushl #1\n  pushl #1\n  call GetText$", textValue("")},
-    {"unwritten numeric worker answers 0", "  pushs =\"a\"\n  pushl #1\n  call ExtractIcon", longValue(0)},
+    {"ExtractIcon of a missing file answers 0", "  pushs =\"a\"\n  pushl #1\n  call ExtractIcon", longValue(0)},
     {"code outside the table pushes 0", "  call 999", longValue(0)},
     {"FreePlxLibrary of a name not loaded", "  pushs =\"NOTHERE.PLX\"\n  call FreePlxLibrary", longValue(1)},
     {"LoadPlxLibrary of a missing file", "  pushs =\"NOTHERE.PLX\"\n  call LoadPlxLibrary", longValue(0)},

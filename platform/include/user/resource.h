@@ -62,6 +62,10 @@ PLT_API HICON LoadIcon(HINSTANCE hInstance, LPCSTR name);
 PLT_API HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name);
 PLT_API BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 PLT_API BOOL DestroyIcon(HICON icon);
+// SHELL's ExtractIcon: icon `index` of an icon file (its one icon, number 0) or of a program or
+// library of this system (the index-th icon of the resource table built into it); 1 for a file
+// that is none of these, 0 when the file cannot be read or has no such icon.
+PLT_API HICON ExtractIcon(HINSTANCE hInstance, LPCSTR file, UINT index);
 PLT_API BOOL DestroyCursor(HCURSOR cursor);
 
 // LoadMenu finds the RT_MENU template and hands it to the hook that the menu code installs (its

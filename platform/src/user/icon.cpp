@@ -52,11 +52,11 @@ HANDLE Standard(std::map<int, HANDLE>& cache, int id, bool cursor) {
   return h;
 }
 
-HANDLE FromModule(HINSTANCE hInstance, LPCSTR name, bool cursor) {
-  size_t size = 0;
-  const uint8_t* bytes = ResourceBytes(hInstance, name, cursor ? RT_CURSOR : RT_ICON, &size);
+}  // namespace
+
+HANDLE IconFromFileBytes(const uint8_t* bytes, size_t size, bool cursor) {
   IconImage image;
-  if (!bytes || !ParseIconFile(bytes, size, cursor, &image)) return 0;
+  if (!ParseIconFile(bytes, size, cursor, &image)) return 0;
   IconObject o;
   o.cursor = cursor;
   o.width = image.width;
@@ -69,6 +69,14 @@ HANDLE FromModule(HINSTANCE hInstance, LPCSTR name, bool cursor) {
     return 0;
   }
   return Add(o);
+}
+
+namespace {
+
+HANDLE FromModule(HINSTANCE hInstance, LPCSTR name, bool cursor) {
+  size_t size = 0;
+  const uint8_t* bytes = ResourceBytes(hInstance, name, cursor ? RT_CURSOR : RT_ICON, &size);
+  return bytes ? IconFromFileBytes(bytes, size, cursor) : 0;
 }
 
 void Shape(HDC dc, HBRUSH fill, bool ellipse, int x, int y, int size) {

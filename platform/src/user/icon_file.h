@@ -19,4 +19,8 @@ struct IconImage {
 // file; every count, offset and size is checked against the bytes given.
 bool ParseIconFile(const uint8_t* data, size_t size, bool cursor, IconImage* out);
 
+// An icon (or cursor) object made from the bytes of a whole .ICO (or .CUR) file; 0 when they
+// are malformed.
+uint16_t IconFromFileBytes(const uint8_t* bytes, size_t size, bool cursor);
+
 }  // namespace user

@@ -1,7 +1,10 @@
 // The icon file reader and the resource compiler's errors.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "script.h"
+#include "kernel.h"
 #include "user/icon_file.h"
 #include "user_test_util.h"
 
@@ -54,6 +57,46 @@ TEST(IconFile, TheThirtyTwoPixelImageIsChosenAndBrokenFilesRefused) {
   EXPECT_FALSE(user::ParseIconFile(one.data(), one.size() - 1, false, &image));  // mask cut short
   one[6 + 8] = 0xFF;  // the image claims more bytes than the file has
   EXPECT_FALSE(user::ParseIconFile(one.data(), one.size(), false, &image));
+}
+
+// A program's icons are those of the resource table built into its file; an icon file has one.
+TEST(ExtractIcon, IconsOfProgramsAndIconFiles) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("extract_icon_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  write("A.ICO", IconFile({32}));
+  write("B.ICO", IconFile({16}));
+  rescomp::Result r = rescomp::Compile("ICON One \"A.ICO\"\nSTRINGTABLE\n 5 \"five\"\nEND\nICON Two \"B.ICO\"", dir.string(), "p.rc");
+  ASSERT_TRUE(r.ok) << r.error;
+  // A program file: its header, bytes that merely look like a table's start, then the table.
+  std::vector<uint8_t> program = {0x7F, 'E', 'L', 'F', 'P', 'R', 'E', 'S', 0xFF, 0xFF, 0xFF, 0xFF};
+  program.insert(program.end(), r.table.begin(), r.table.end());
+  program.resize(program.size() + 64, 0);
+  write("PROG", program);
+  write("BARE", {0x7F, 'E', 'L', 'F', 0, 0, 0, 0});
+  write("TEXT.TXT", {'h', 'i'});
+  ASSERT_EQ(DosMapDrive('X', dir.c_str()), 0u);
+  struct Case {
+    const char* file;
+    UINT index;
+    bool icon;     // a handle above 1
+    HICON answer;  // otherwise
+  } cases[] = {{"X:\\PROG", 0, true, 0},     {"X:\\PROG", 1, true, 0},    {"X:\\PROG", 2, false, 0},
+               {"X:\\BARE", 0, false, 0},    {"X:\\A.ICO", 0, true, 0},   {"X:\\A.ICO", 1, false, 0},
+               {"X:\\TEXT.TXT", 0, false, 1}, {"X:\\NONE.ICO", 0, false, 0}};
+  for (const Case& c : cases) {
+    HICON icon = ExtractIcon(0, c.file, c.index);
+    if (c.icon) {
+      EXPECT_GT(icon, 1) << c.file << " " << c.index;
+      EXPECT_TRUE(DestroyIcon(icon));
+    } else {
+      EXPECT_EQ(icon, c.answer) << c.file << " " << c.index;
+    }
+  }
+  DosMapDrive('X', nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ResourceCompiler, ErrorsNameTheLine) {
