@@ -66,6 +66,7 @@ class PictureViewerTest : public edit_test::EditWindow {
   }
   void TearDown() override {
     EditWindow::TearDown();
+    PltClockRelease();
     fs::remove_all(folder_);
   }
   void save(const char* name, const std::vector<BYTE>& bytes) {
@@ -162,6 +163,9 @@ TEST_F(PictureViewerTest, FittingAndScrolling) {
 }
 
 TEST_F(PictureViewerTest, ShowOnceAnimationAndPalettes) {
+  // The animation steps on the layer's timers: a clock standing still between the advances gives
+  // each advance exactly one step, however busy the machine.
+  PltClockFix(nullptr, 1000);
   HWND v = viewer(0, 10, 10);
   std::string red = path("red.bmp"), blue = path("blue.bmp");
   FrameDef frames[] = {{red.c_str(), kViewPictShowOnce, {0, 0}, -1}, {blue.c_str(), 0, {0, 0}, -1}};
