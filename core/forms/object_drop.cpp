@@ -73,7 +73,7 @@ void DROPONFORM(HWND sourceForm, LPCSTR sourceName, HWND target, POINT screen) {
     putU16(p.get(), drop::kType, drop::kDropType);
     putU16(p.get(), drop::kSourceWindow, sourceForm);
     putFixedText(p.get(), drop::kSourceObject, drop::kNameWidth, sourceName);
-    auto position = [&](WORD code) { return static_cast<WORD>(OBJECTPOSITION(sourceForm, sourceName, code)); };
+    auto position = [&](WORD code) { return static_cast<WORD>(objectBuiltinPosition(sourceForm, sourceName, code)); };
     putU16(p.get(), drop::kSourceRow, position(script::kBiGetCurRow));
     putU16(p.get(), drop::kSourceColumn, position(script::kBiGetCurCol));
     putU16(p.get(), drop::kDestWindow, target);

@@ -52,7 +52,7 @@ RECT placedRect(HWND window) {
 
 }  // namespace
 
-DWORD SETOBJECTPOS(HWND formWindow, LPCSTR object, int16_t x, int16_t y) {
+DWORD objectBuiltinSetPos(HWND formWindow, LPCSTR object, int16_t x, int16_t y) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found) return 0;
   RECT old{}, now{};
@@ -74,7 +74,7 @@ DWORD SETOBJECTPOS(HWND formWindow, LPCSTR object, int16_t x, int16_t y) {
   return packed(old.left, old.top);
 }
 
-DWORD SETOBJECTSIZE(HWND formWindow, LPCSTR object, int16_t width, int16_t height) {
+DWORD objectBuiltinSetSize(HWND formWindow, LPCSTR object, int16_t width, int16_t height) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found) return 0;
   RECT old{}, now{};
@@ -99,7 +99,7 @@ DWORD SETOBJECTSIZE(HWND formWindow, LPCSTR object, int16_t width, int16_t heigh
   return packed(old.right - old.left, old.bottom - old.top);
 }
 
-DWORD GETOBJECTPOS(HWND formWindow, LPCSTR object) {
+DWORD objectBuiltinGetPos(HWND formWindow, LPCSTR object) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found) return 0;
   FormView form(formOfWindow(formWindow));
@@ -107,7 +107,7 @@ DWORD GETOBJECTPOS(HWND formWindow, LPCSTR object) {
   return packed(r.left, r.top);
 }
 
-DWORD GETOBJECTSIZE(HWND formWindow, LPCSTR object) {
+DWORD objectBuiltinGetSize(HWND formWindow, LPCSTR object) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found) return 0;
   FormView form(formOfWindow(formWindow));
@@ -115,41 +115,41 @@ DWORD GETOBJECTSIZE(HWND formWindow, LPCSTR object) {
   return packed(r.right - r.left, r.bottom - r.top);
 }
 
-DWORD SETWINDOWPOS(HWND window, int16_t x, int16_t y) {
+DWORD objectBuiltinSetWindowPos(HWND window, int16_t x, int16_t y) {
   if (!IsWindow(window)) return 0;
   RECT r = placedRect(window);
   MoveWindow(window, x, y, r.right - r.left, r.bottom - r.top, TRUE);
   return packed(r.left, r.top);
 }
 
-DWORD GETWINDOWPOS(HWND window) {
+DWORD objectBuiltinGetWindowPos(HWND window) {
   if (!IsWindow(window)) return 0;
   RECT r = placedRect(window);
   return packed(r.left, r.top);
 }
 
-DWORD SETWINDOWSIZE(HWND window, int16_t width, int16_t height) {
+DWORD objectBuiltinSetWindowSize(HWND window, int16_t width, int16_t height) {
   if (!IsWindow(window)) return 0;
   RECT r = placedRect(window);
   MoveWindow(window, r.left, r.top, width, height, TRUE);
   return packed(r.right - r.left, r.bottom - r.top);
 }
 
-DWORD GETWINDOWSIZE(HWND window) {
+DWORD objectBuiltinGetWindowSize(HWND window) {
   if (!IsWindow(window)) return 0;
   RECT r{};
   GetWindowRect(window, &r);
   return packed(r.right - r.left, r.bottom - r.top);
 }
 
-DWORD GETWINDOWCLIENTSIZE(HWND window) {
+DWORD objectBuiltinGetWindowClientSize(HWND window) {
   if (!IsWindow(window)) return 0;
   RECT r{};
   GetClientRect(window, &r);
   return packed(r.right - r.left, r.bottom - r.top);
 }
 
-DWORD GETSCREENSIZE() { return packed(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)); }
+DWORD objectBuiltinGetScreenSize() { return packed(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)); }
 
 namespace script {
 
@@ -160,16 +160,16 @@ bool runObjectGeometryBuiltin(BuiltinCall& call) {
   // The window built-ins name a window first; 0 is the calling form window.
   auto window = [&] { return a[0].number != 0 ? static_cast<HWND>(a[0].number) : form; };
   switch (call.code) {
-    case kBiObjSetPos: r = static_cast<int32_t>(SETOBJECTPOS(form, a[0].text, a.shortArgument(1), a.shortArgument(2))); return true;
-    case kBiObjGetPos: r = static_cast<int32_t>(GETOBJECTPOS(form, a[0].text)); return true;
-    case kBiObjSetSize: r = static_cast<int32_t>(SETOBJECTSIZE(form, a[0].text, a.shortArgument(1), a.shortArgument(2))); return true;
-    case kBiObjGetSize: r = static_cast<int32_t>(GETOBJECTSIZE(form, a[0].text)); return true;
-    case kBiWinSetPos: r = static_cast<int32_t>(SETWINDOWPOS(window(), a.shortArgument(1), a.shortArgument(2))); return true;
-    case kBiWinGetPos: r = static_cast<int32_t>(GETWINDOWPOS(window())); return true;
-    case kBiWinSetSize: r = static_cast<int32_t>(SETWINDOWSIZE(window(), a.shortArgument(1), a.shortArgument(2))); return true;
-    case kBiWinGetSize: r = static_cast<int32_t>(GETWINDOWSIZE(window())); return true;
-    case kBiWinGetClientSize: r = static_cast<int32_t>(GETWINDOWCLIENTSIZE(window())); return true;
-    case kBiScreenSize: r = static_cast<int32_t>(GETSCREENSIZE()); return true;
+    case kBiObjSetPos: r = static_cast<int32_t>(objectBuiltinSetPos(form, a[0].text, a.shortArgument(1), a.shortArgument(2))); return true;
+    case kBiObjGetPos: r = static_cast<int32_t>(objectBuiltinGetPos(form, a[0].text)); return true;
+    case kBiObjSetSize: r = static_cast<int32_t>(objectBuiltinSetSize(form, a[0].text, a.shortArgument(1), a.shortArgument(2))); return true;
+    case kBiObjGetSize: r = static_cast<int32_t>(objectBuiltinGetSize(form, a[0].text)); return true;
+    case kBiWinSetPos: r = static_cast<int32_t>(objectBuiltinSetWindowPos(window(), a.shortArgument(1), a.shortArgument(2))); return true;
+    case kBiWinGetPos: r = static_cast<int32_t>(objectBuiltinGetWindowPos(window())); return true;
+    case kBiWinSetSize: r = static_cast<int32_t>(objectBuiltinSetWindowSize(window(), a.shortArgument(1), a.shortArgument(2))); return true;
+    case kBiWinGetSize: r = static_cast<int32_t>(objectBuiltinGetWindowSize(window())); return true;
+    case kBiWinGetClientSize: r = static_cast<int32_t>(objectBuiltinGetWindowClientSize(window())); return true;
+    case kBiScreenSize: r = static_cast<int32_t>(objectBuiltinGetScreenSize()); return true;
     default: return false;
   }
 }

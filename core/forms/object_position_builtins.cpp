@@ -164,28 +164,28 @@ int32_t scanObject(const ObjectRef& object, WORD code, LPCSTR text, int32_t line
 
 }  // namespace
 
-int32_t OBJECTPOSITION(HWND formWindow, LPCSTR object, WORD code) {
+int32_t objectBuiltinPosition(HWND formWindow, LPCSTR object, WORD code) {
   ObjectRef found = findObjectRef(formWindow, object);
   return found ? objectPosition(found, code) : 0;
 }
 
-int32_t SETOBJECTCURPOS(HWND formWindow, LPCSTR object, int32_t row, int32_t column) {
+int32_t objectBuiltinSetCurrentPosition(HWND formWindow, LPCSTR object, int32_t row, int32_t column) {
   ObjectRef found = findObjectRef(formWindow, object);
   return found ? setCurrentPosition(found, row, column) : 0;
 }
 
-int32_t OBJECTCELLSIZE(HWND formWindow, LPCSTR object, WORD code, int32_t which, int32_t value) {
+int32_t objectBuiltinCellSize(HWND formWindow, LPCSTR object, WORD code, int32_t which, int32_t value) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || (found.kind != kKindTable && found.kind != kKindSpreadsheet)) return 0;
   return askKindNumber(found, KindCall{code, which, value});
 }
 
-int32_t SCANOBJECT(HWND formWindow, LPCSTR object, WORD code, LPCSTR text, int32_t line, int32_t start) {
+int32_t objectBuiltinScan(HWND formWindow, LPCSTR object, WORD code, LPCSTR text, int32_t line, int32_t start) {
   ObjectRef found = findObjectRef(formWindow, object);
   return found ? scanObject(found, code, text, line, start) : 0;
 }
 
-int32_t EDITSETSEL(HWND formWindow, LPCSTR object, int32_t line, int32_t column, int32_t length) {
+int32_t objectBuiltinEditSetSelection(HWND formWindow, LPCSTR object, int32_t line, int32_t column, int32_t length) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || found.window == 0 || (found.kind != kKindEditBox && found.kind != kKindInputBox)) return 0;
   int start = found.kind == kKindEditBox ? editCharacterIndex(found.window, line, column) : std::max<int32_t>(1, column) - 1;
@@ -193,28 +193,28 @@ int32_t EDITSETSEL(HWND formWindow, LPCSTR object, int32_t line, int32_t column,
   return 1;
 }
 
-int32_t EDITREPLACESEL(HWND formWindow, LPCSTR object, LPCSTR text) {
+int32_t objectBuiltinEditReplaceSelection(HWND formWindow, LPCSTR object, LPCSTR text) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || found.window == 0 || (found.kind != kKindEditBox && found.kind != kKindInputBox)) return 0;
   SendMessage(found.window, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
   return 1;
 }
 
-int32_t LISTSELECT(HWND formWindow, LPCSTR object, int32_t item, bool select) {
+int32_t objectBuiltinListSelect(HWND formWindow, LPCSTR object, int32_t item, bool select) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || !isList(found.kind) || found.window == 0) return 0;
   LRESULT answer = SendMessage(found.window, LB_SETSEL, select ? TRUE : FALSE, item < 1 ? -1 : item - 1);
   return answer == LB_ERR ? 0 : 1;
 }
 
-int32_t LISTITEMSELECTED(HWND formWindow, LPCSTR object, int32_t item) {
+int32_t objectBuiltinListItemSelected(HWND formWindow, LPCSTR object, int32_t item) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || !isList(found.kind) || found.window == 0) return 0;
   LRESULT answer = SendMessage(found.window, LB_GETSEL, static_cast<WPARAM>(item < 1 ? -1 : item - 1), 0);
   return answer != 0 && answer != LB_ERR ? 1 : 0;
 }
 
-int32_t LISTSELECTEDCOUNT(HWND formWindow, LPCSTR object) {
+int32_t objectBuiltinListSelectedCount(HWND formWindow, LPCSTR object) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || !isList(found.kind)) return -1;
   return found.window != 0 ? static_cast<int32_t>(SendMessage(found.window, LB_GETSELCOUNT, 0, 0)) : 0;
@@ -230,20 +230,20 @@ bool runObjectPositionBuiltin(BuiltinCall& call) {
     case kBiGetCurRow:
     case kBiGetCurCol:
     case kBiGetNbRow:
-    case kBiGetNbCol: r = OBJECTPOSITION(form, a[0].text, call.code); return true;
-    case kBiSetCurPos: r = SETOBJECTCURPOS(form, a[0].text, a[1].number, a[2].number); return true;
+    case kBiGetNbCol: r = objectBuiltinPosition(form, a[0].text, call.code); return true;
+    case kBiSetCurPos: r = objectBuiltinSetCurrentPosition(form, a[0].text, a[1].number, a[2].number); return true;
     case kBiSetColWidth:
-    case kBiSetRowHeight: r = OBJECTCELLSIZE(form, a[0].text, call.code, a[1].number, a[2].number); return true;
+    case kBiSetRowHeight: r = objectBuiltinCellSize(form, a[0].text, call.code, a[1].number, a[2].number); return true;
     case kBiGetColWidth:
-    case kBiGetRowHeight: r = OBJECTCELLSIZE(form, a[0].text, call.code, a[1].number, 0); return true;
+    case kBiGetRowHeight: r = objectBuiltinCellSize(form, a[0].text, call.code, a[1].number, 0); return true;
     case kBiScanRow:
-    case kBiScanCol: r = SCANOBJECT(form, a[0].text, call.code, a[1].text, a[2].number, a[3].number); return true;
-    case kBiEditSetSel: r = EDITSETSEL(form, a[0].text, a[1].number, a[2].number, a[3].number); return true;
-    case kBiEditReplaceSel: r = EDITREPLACESEL(form, a[0].text, a[1].text); return true;
-    case kBiListSelect: r = LISTSELECT(form, a[0].text, a[1].number, true); return true;
-    case kBiListDeselect: r = LISTSELECT(form, a[0].text, a[1].number, false); return true;
-    case kBiListItemSelected: r = LISTITEMSELECTED(form, a[0].text, a[1].number); return true;
-    case kBiListSelectedCount: r = LISTSELECTEDCOUNT(form, a[0].text); return true;
+    case kBiScanCol: r = objectBuiltinScan(form, a[0].text, call.code, a[1].text, a[2].number, a[3].number); return true;
+    case kBiEditSetSel: r = objectBuiltinEditSetSelection(form, a[0].text, a[1].number, a[2].number, a[3].number); return true;
+    case kBiEditReplaceSel: r = objectBuiltinEditReplaceSelection(form, a[0].text, a[1].text); return true;
+    case kBiListSelect: r = objectBuiltinListSelect(form, a[0].text, a[1].number, true); return true;
+    case kBiListDeselect: r = objectBuiltinListSelect(form, a[0].text, a[1].number, false); return true;
+    case kBiListItemSelected: r = objectBuiltinListItemSelected(form, a[0].text, a[1].number); return true;
+    case kBiListSelectedCount: r = objectBuiltinListSelectedCount(form, a[0].text); return true;
     default: return false;
   }
 }

@@ -92,8 +92,8 @@ LONG objectDrawingProperty(const ObjectRef& object, LONG number) {
 
 LONG setFormProperty(HWND formWindow, LONG number, LONG value) {
   switch (number) {
-    case kPropPosition: SETWINDOWPOS(formWindow, static_cast<int16_t>(LOWORD(value)), static_cast<int16_t>(HIWORD(value))); return 1;
-    case kPropSize: SETWINDOWSIZE(formWindow, static_cast<int16_t>(LOWORD(value)), static_cast<int16_t>(HIWORD(value))); return 1;
+    case kPropPosition: objectBuiltinSetWindowPos(formWindow, static_cast<int16_t>(LOWORD(value)), static_cast<int16_t>(HIWORD(value))); return 1;
+    case kPropSize: objectBuiltinSetWindowSize(formWindow, static_cast<int16_t>(LOWORD(value)), static_cast<int16_t>(HIWORD(value))); return 1;
     case kPropFillColor: {
       FormView form(formOfWindow(formWindow));
       if (!form.valid()) return 0;
@@ -136,8 +136,8 @@ LONG setObjectProperty(const ObjectRef& object, LONG number, LONG value) {
       }
       return 1;
     }
-    case kPropPosition: SETOBJECTPOS(w, objectIdPointer(object.id), static_cast<int16_t>(low), static_cast<int16_t>(high)); return 1;
-    case kPropSize: SETOBJECTSIZE(w, objectIdPointer(object.id), static_cast<int16_t>(low), static_cast<int16_t>(high)); return 1;
+    case kPropPosition: objectBuiltinSetPos(w, objectIdPointer(object.id), static_cast<int16_t>(low), static_cast<int16_t>(high)); return 1;
+    case kPropSize: objectBuiltinSetSize(w, objectIdPointer(object.id), static_cast<int16_t>(low), static_cast<int16_t>(high)); return 1;
     case kPropTextColor: SETOBJECTTEXTCOLORPLAIN(w, i, static_cast<COLORREF>(value)); return 1;
     case kPropFillColor: SETOBJECTFILLCOLOR(w, i, low, high); return 1;
     case kPropLineColor: SETOBJECTPENREDRAW(w, i, low, high, -1); return 1;
@@ -320,7 +320,7 @@ PLT_API LONG PLOBJSENDMSG(HWND formWindow, LPCSTR object, WORD message, WORD wPa
 
 PLT_API int16_t PLUSERMESSAGEDECODE(LPCSTR text, void* record) {
   PLT_ENTRY(0);
-  return record != nullptr ? static_cast<int16_t>(DECODEUSERMESSAGE(text, static_cast<uint8_t*>(record))) : 0;
+  return record != nullptr ? static_cast<int16_t>(objectBuiltinDecodeUserMessage(text, static_cast<uint8_t*>(record))) : 0;
 }
 
 PLT_API int16_t PLSETICON(HWND formWindow, WORD icon) {

@@ -117,17 +117,17 @@ int32_t GETBUTTONCHECK(HWND formWindow, LPCSTR object) {
   return 0;
 }
 
-int32_t ISOBJECTHIDDEN(HWND formWindow, LPCSTR object) {
+int32_t objectBuiltinIsHidden(HWND formWindow, LPCSTR object) {
   ObjectRef found = findObjectRef(formWindow, object);
   return found && found.hidden() ? 1 : 0;
 }
 
-int32_t OBJECTINPUT(HWND formWindow, LPCSTR object, bool enable) {
+int32_t objectBuiltinInput(HWND formWindow, LPCSTR object, bool enable) {
   ObjectRef found = findObjectRef(formWindow, object);
   return found && takesInput(found.kind) ? switchInput(found, enable) : 0;
 }
 
-COLORREF SETOBJECTBKCOLOR(HWND formWindow, LPCSTR object, COLORREF color) {
+COLORREF objectBuiltinSetBackColor(HWND formWindow, LPCSTR object, COLORREF color) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found) return namesNothing(object) ? setFormBackground(formWindow, color) : 0;
   switch (found.kind) {
@@ -139,26 +139,26 @@ COLORREF SETOBJECTBKCOLOR(HWND formWindow, LPCSTR object, COLORREF color) {
   }
 }
 
-COLORREF SETOBJECTTXTCOLOR(HWND formWindow, LPCSTR object, COLORREF color) {
+COLORREF objectBuiltinSetTextColor(HWND formWindow, LPCSTR object, COLORREF color) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || found.kind == kKindPanel || found.kind == kKindMenuItem) return 0;
   return SETOBJECTTEXTCOLORPLAIN(formWindow, found.index, color);
 }
 
-int32_t SETOBJECTTXTALIGN(HWND formWindow, LPCSTR object, WORD alignment) {
+int32_t objectBuiltinSetTextAlign(HWND formWindow, LPCSTR object, WORD alignment) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || found.kind == kKindPanel || found.kind == kKindMenuItem) return 0;
   return SETOBJECTALIGNMENT(formWindow, found.index, alignment);
 }
 
-void SETFIELDSEPARATOR(LPCSTR separator, char* out) {
+void objectBuiltinSetFieldSeparator(LPCSTR separator, char* out) {
   out[0] = task().fieldSeparator;
   out[1] = '\0';
   task().fieldSeparator = separator != nullptr ? separator[0] : '\0';
   RP_SETENVIRONMENT(task().fieldSeparator);
 }
 
-void QUOTETEXT(LPCSTR text, LPCSTR quote, char* out) {
+void objectBuiltinQuoteText(LPCSTR text, LPCSTR quote, char* out) {
   out[0] = '\0';
   if (quote == nullptr || quote[0] == '\0') return;
   const char q = quote[0];
@@ -179,7 +179,7 @@ void QUOTETEXT(LPCSTR text, LPCSTR quote, char* out) {
   putResultText(out, result);
 }
 
-HWND OBJECTWINDOWHANDLE(HWND formWindow, LPCSTR object) {
+HWND objectBuiltinWindowHandle(HWND formWindow, LPCSTR object) {
   if (namesNothing(object)) return formWindow;
   ObjectRef found = findObjectRef(formWindow, object);
   return found ? found.window : 0;
@@ -197,7 +197,7 @@ int32_t ACTIVATEOBJECT(HWND window, LPCSTR object, WORD event, bool post) {
   return 1;
 }
 
-void FOCUSEDOBJECTNAME(HWND formWindow, char* out) {
+void objectBuiltinFocusedName(HWND formWindow, char* out) {
   out[0] = '\0';
   HWND focus = GetFocus();
   if (focus == 0 || !IsChild(formWindow, focus)) return;
@@ -214,13 +214,13 @@ void FOCUSEDOBJECTNAME(HWND formWindow, char* out) {
   }
 }
 
-WORD SETKEYBOARDEVENTS(WORD on) {
+WORD objectBuiltinSetKeyboardEvents(WORD on) {
   WORD old = objectControls().reportKeys ? 1 : 0;
   objectControls().reportKeys = on != 0;
   return old;
 }
 
-int32_t DECODEUSERMESSAGE(LPCSTR text, uint8_t* record) {
+int32_t objectBuiltinDecodeUserMessage(LPCSTR text, uint8_t* record) {
   if (record == nullptr) return 0;
   std::memset(record, 0, kUserMessageRecordSize);
   const char* at = text;
@@ -235,7 +235,7 @@ int32_t DECODEUSERMESSAGE(LPCSTR text, uint8_t* record) {
 }
 
 // The object's data through the clipboard in its own format; menu items give 0.
-int32_t CLIPCOPYOBJECT(HWND formWindow, LPCSTR object) {
+int32_t objectBuiltinClipCopy(HWND formWindow, LPCSTR object) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || found.kind == kKindMenuItem) return 0;
   return COPYOBJECTTOCLIPBOARD(formWindow, found.index);
@@ -255,26 +255,26 @@ bool runObjectStateBuiltin(BuiltinCall& call) {
   int32_t& r = call.result.number;
   switch (call.code) {
     case kBiButtonCheck: r = GETBUTTONCHECK(form, a[0].text); return true;
-    case kBiIsHidden: r = ISOBJECTHIDDEN(form, a[0].text); return true;
-    case kBiClipCopy: r = CLIPCOPYOBJECT(form, a[0].text); return true;
+    case kBiIsHidden: r = objectBuiltinIsHidden(form, a[0].text); return true;
+    case kBiClipCopy: r = objectBuiltinClipCopy(form, a[0].text); return true;
     case kBiClipPaste: r = CLIPPASTEOBJECT(form, a[0].text); return true;
-    case kBiSetBkColor: r = static_cast<int32_t>(SETOBJECTBKCOLOR(form, a[0].text, static_cast<COLORREF>(a[1].number))); return true;
-    case kBiSetTxtColor: r = static_cast<int32_t>(SETOBJECTTXTCOLOR(form, a[0].text, static_cast<COLORREF>(a[1].number))); return true;
-    case kBiSetTxtAlign: r = SETOBJECTTXTALIGN(form, a[0].text, static_cast<WORD>(a[1].number)); return true;
-    case kBiSetSeparator: SETFIELDSEPARATOR(a[0].text, call.result.text); return true;
-    case kBiQuoteStr: QUOTETEXT(a[0].text, a[1].text, call.result.text); return true;
-    case kBiWinGetHandle: r = OBJECTWINDOWHANDLE(form, a[0].text); return true;
+    case kBiSetBkColor: r = static_cast<int32_t>(objectBuiltinSetBackColor(form, a[0].text, static_cast<COLORREF>(a[1].number))); return true;
+    case kBiSetTxtColor: r = static_cast<int32_t>(objectBuiltinSetTextColor(form, a[0].text, static_cast<COLORREF>(a[1].number))); return true;
+    case kBiSetTxtAlign: r = objectBuiltinSetTextAlign(form, a[0].text, static_cast<WORD>(a[1].number)); return true;
+    case kBiSetSeparator: objectBuiltinSetFieldSeparator(a[0].text, call.result.text); return true;
+    case kBiQuoteStr: objectBuiltinQuoteText(a[0].text, a[1].text, call.result.text); return true;
+    case kBiWinGetHandle: r = objectBuiltinWindowHandle(form, a[0].text); return true;
     case kBiActivateObject:
       r = ACTIVATEOBJECT(static_cast<HWND>(a[0].number), a[1].text, static_cast<WORD>(a[2].number), a[3].number != 0);
       return true;
-    case kBiHasFocus: FOCUSEDOBJECTNAME(form, call.result.text); return true;
-    case kBiSetKeybEvent: r = SETKEYBOARDEVENTS(static_cast<WORD>(a[0].number != 0)); return true;
-    case kBiEnableInput: r = OBJECTINPUT(form, a[0].text, true); return true;
-    case kBiDisableInput: r = OBJECTINPUT(form, a[0].text, false); return true;
+    case kBiHasFocus: objectBuiltinFocusedName(form, call.result.text); return true;
+    case kBiSetKeybEvent: r = objectBuiltinSetKeyboardEvents(static_cast<WORD>(a[0].number != 0)); return true;
+    case kBiEnableInput: r = objectBuiltinInput(form, a[0].text, true); return true;
+    case kBiDisableInput: r = objectBuiltinInput(form, a[0].text, false); return true;
     case kBiUserMessageDecode: {
       if (a[1].number == 0) return true;
       uint8_t record[kUserMessageRecordSize];
-      r = DECODEUSERMESSAGE(a[0].text, record);
+      r = objectBuiltinDecodeUserMessage(a[0].text, record);
       writeFarBytes(a[1].number, record, sizeof record);
       return true;
     }

@@ -152,7 +152,7 @@ int32_t setEditText(const ObjectRef& object, LPCSTR text, int32_t row, int32_t c
     storeWholeText(object, text);
     return 1;
   }
-  if (row != -1 && SETOBJECTCURPOS(object.formWindow, objectIdPointer(object.id), row, column) == 0) return 0;
+  if (row != -1 && objectBuiltinSetCurrentPosition(object.formWindow, objectIdPointer(object.id), row, column) == 0) return 0;
   SendMessage(object.window, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
   return 1;
 }
@@ -246,7 +246,7 @@ int32_t editBoxLine(const ObjectRef& object, WORD code, LPCSTR text, int32_t lin
     SendMessage(edit, WM_CLEAR, 0, 0);
     return 1;
   }
-  int32_t moved = SETOBJECTCURPOS(object.formWindow, objectIdPointer(object.id), line, 1);
+  int32_t moved = objectBuiltinSetCurrentPosition(object.formWindow, objectIdPointer(object.id), line, 1);
   std::string inserted = (line == lines && length == 0) ? std::string(text) : std::string(text) + "\r\n";
   SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(inserted.c_str()));
   return moved;
@@ -316,17 +316,17 @@ int32_t GETOBJECTTEXT(HWND formWindow, LPCSTR object, int32_t row, int32_t colum
   return lstrlen(out);
 }
 
-int32_t SETOBJECTTEXT(HWND formWindow, LPCSTR object, LPCSTR text, int32_t row, int32_t column) {
+int32_t objectBuiltinSetText(HWND formWindow, LPCSTR object, LPCSTR text, int32_t row, int32_t column) {
   ObjectRef found = findObjectRef(formWindow, object);
   return found ? setObjectText(found, text, row, column) : 0;
 }
 
-int32_t OBJECTLINE(HWND formWindow, LPCSTR object, WORD code, LPCSTR text, int32_t line) {
+int32_t objectBuiltinLine(HWND formWindow, LPCSTR object, WORD code, LPCSTR text, int32_t line) {
   ObjectRef found = findObjectRef(formWindow, object);
   return found ? objectLine(found, code, text, line) : 0;
 }
 
-int32_t OBJECTCOLUMN(HWND formWindow, LPCSTR object, WORD code, LPCSTR title, int32_t column) {
+int32_t objectBuiltinColumn(HWND formWindow, LPCSTR object, WORD code, LPCSTR title, int32_t column) {
   ObjectRef found = findObjectRef(formWindow, object);
   if (!found || (found.kind != kKindTable && found.kind != kKindSpreadsheet)) return 0;
   KindAnswer answer;
@@ -342,14 +342,14 @@ bool runObjectTextBuiltin(BuiltinCall& call) {
   switch (call.code) {
     case kBiGetCurText: GETOBJECTTEXT(form, a[0].text, -1, -1, call.result.text); return true;
     case kBiGetText: GETOBJECTTEXT(form, a[0].text, a[1].number, a[2].number, call.result.text); return true;
-    case kBiSetCurText: r = SETOBJECTTEXT(form, a[0].text, a[1].text, -1, -1); return true;
-    case kBiSetText: r = SETOBJECTTEXT(form, a[0].text, a[1].text, a[2].number, a[3].number); return true;
-    case kBiAddLine: r = OBJECTLINE(form, a[0].text, call.code, a[1].text, 1); return true;
-    case kBiInsertLine: r = OBJECTLINE(form, a[0].text, call.code, a[1].text, a[2].number); return true;
-    case kBiDeleteLine: r = OBJECTLINE(form, a[0].text, call.code, "", a[1].number); return true;
-    case kBiAddCol: r = OBJECTCOLUMN(form, a[0].text, call.code, a[1].text, 0); return true;
-    case kBiInsertCol: r = OBJECTCOLUMN(form, a[0].text, call.code, a[1].text, a[2].number); return true;
-    case kBiDeleteCol: r = OBJECTCOLUMN(form, a[0].text, call.code, "", a[1].number); return true;
+    case kBiSetCurText: r = objectBuiltinSetText(form, a[0].text, a[1].text, -1, -1); return true;
+    case kBiSetText: r = objectBuiltinSetText(form, a[0].text, a[1].text, a[2].number, a[3].number); return true;
+    case kBiAddLine: r = objectBuiltinLine(form, a[0].text, call.code, a[1].text, 1); return true;
+    case kBiInsertLine: r = objectBuiltinLine(form, a[0].text, call.code, a[1].text, a[2].number); return true;
+    case kBiDeleteLine: r = objectBuiltinLine(form, a[0].text, call.code, "", a[1].number); return true;
+    case kBiAddCol: r = objectBuiltinColumn(form, a[0].text, call.code, a[1].text, 0); return true;
+    case kBiInsertCol: r = objectBuiltinColumn(form, a[0].text, call.code, a[1].text, a[2].number); return true;
+    case kBiDeleteCol: r = objectBuiltinColumn(form, a[0].text, call.code, "", a[1].number); return true;
     default: return false;
   }
 }

@@ -228,13 +228,13 @@ void showInBinding(const Panel& panel, const PanelBinding& binding, const std::s
     case kKindEditBox: setData(window, binding.id, NEWTEXTHANDLE(text.c_str())); return;
     case kKindTable:
     case kKindSpreadsheet: {
-      SETOBJECTCURPOS(window, id, 0, 0);
+      objectBuiltinSetCurrentPosition(window, id, 0, 0);
       if (text.empty()) return;
-      int rows = OBJECTPOSITION(window, id, script::kBiGetNbRow);
+      int rows = objectBuiltinPosition(window, id, script::kBiGetNbRow);
       for (int row = 1; row <= rows; ++row) {
-        int column = SCANOBJECT(window, id, script::kBiScanRow, text.c_str(), row, 1);
+        int column = objectBuiltinScan(window, id, script::kBiScanRow, text.c_str(), row, 1);
         if (column > 0) {
-          SETOBJECTCURPOS(window, id, row, column);
+          objectBuiltinSetCurrentPosition(window, id, row, column);
           return;
         }
       }
@@ -247,7 +247,7 @@ void showInBinding(const Panel& panel, const PanelBinding& binding, const std::s
       } else if ((inputFlags(window, binding.id) & kInputDecimal) != 0) {
         shown.erase(std::remove(shown.begin(), shown.end(), ','), shown.end());
       }
-      OBJECTLINE(window, id, script::kBiAddLine, shown.c_str(), 1);
+      objectBuiltinLine(window, id, script::kBiAddLine, shown.c_str(), 1);
       return;
     }
     case kKindButton:
@@ -255,24 +255,24 @@ void showInBinding(const Panel& panel, const PanelBinding& binding, const std::s
         char first = text.empty() ? '0' : text[0];
         setCheck(window, binding.id, strchr("1YTyt", first) != nullptr);
       } else {
-        SETOBJECTTEXT(window, id, text.c_str(), 1, 1);
+        objectBuiltinSetText(window, id, text.c_str(), 1, 1);
       }
       return;
     case kKindListBox:
     case kKindOptionList:
     case kKindComboBox: {
-      SETOBJECTCURPOS(window, id, 0, 0);
-      int row = text.empty() ? 0 : SCANOBJECT(window, id, script::kBiScanCol, text.c_str(), 1, 1);
+      objectBuiltinSetCurrentPosition(window, id, 0, 0);
+      int row = text.empty() ? 0 : objectBuiltinScan(window, id, script::kBiScanCol, text.c_str(), 1, 1);
       if (row > 0) {
-        SETOBJECTCURPOS(window, id, row, 1);
+        objectBuiltinSetCurrentPosition(window, id, row, 1);
       } else if (binding.kind == kKindComboBox) {
-        SETOBJECTTEXT(window, id, text.c_str(), 0, 1);
+        objectBuiltinSetText(window, id, text.c_str(), 0, 1);
       }
       return;
     }
     case kKindDataField: {
       std::string shown = isDateObject(window, binding) ? rewrittenDate(panel, text, false) : text;
-      OBJECTLINE(window, id, script::kBiAddLine, shown.c_str(), 1);
+      objectBuiltinLine(window, id, script::kBiAddLine, shown.c_str(), 1);
       return;
     }
     default: setData(window, binding.id, NEWTEXTHANDLE(text.c_str())); return;
@@ -284,13 +284,13 @@ void clearBinding(const Panel& panel, const PanelBinding& binding) {
   LPCSTR id = idOf(binding.id);
   switch (binding.kind) {
     case kKindTable: case kKindListBox: case kKindSpreadsheet: case kKindOptionList:
-      SETOBJECTCURPOS(window, id, 0, 0);
+      objectBuiltinSetCurrentPosition(window, id, 0, 0);
       return;
     case kKindComboBox:
-      SETOBJECTCURPOS(window, id, 0, 0);
-      SETOBJECTTEXT(window, id, "", 0, 1);
+      objectBuiltinSetCurrentPosition(window, id, 0, 0);
+      objectBuiltinSetText(window, id, "", 0, 1);
       return;
-    case kKindDataField: OBJECTLINE(window, id, script::kBiAddLine, "", 1); return;
+    case kKindDataField: objectBuiltinLine(window, id, script::kBiAddLine, "", 1); return;
     default:
       if (isCheckButton(window, binding)) {
         setCheck(window, binding.id, false);

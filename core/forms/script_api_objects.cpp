@@ -20,7 +20,7 @@ PLT_API int16_t _PLGETCURTEXT(HWND formWindow, LPCSTR object, LPSTR buffer) {
 
 PLT_API int16_t _PLSETTEXT(HWND formWindow, LPCSTR object, LPCSTR text, int16_t row, int16_t column) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SETOBJECTTEXT(formWindow, object, text, row, column));
+  return static_cast<int16_t>(objectBuiltinSetText(formWindow, object, text, row, column));
 }
 
 PLT_API int16_t _PLSETCURTEXT(HWND formWindow, LPCSTR object, LPCSTR text) {
@@ -30,7 +30,7 @@ PLT_API int16_t _PLSETCURTEXT(HWND formWindow, LPCSTR object, LPCSTR text) {
 #define PELTRA_POSITION(NAME, CODE)                               \
   PLT_API int16_t NAME(HWND formWindow, LPCSTR object) {          \
     PLT_ENTRY(0);                                                 \
-    return static_cast<int16_t>(OBJECTPOSITION(formWindow, object, CODE)); \
+    return static_cast<int16_t>(objectBuiltinPosition(formWindow, object, CODE)); \
   }
 PELTRA_POSITION(_PLGETCURROW, kBiGetCurRow)
 PELTRA_POSITION(_PLGETCURCOL, kBiGetCurCol)
@@ -39,89 +39,89 @@ PELTRA_POSITION(_PLGETNBCOL, kBiGetNbCol)
 
 PLT_API int16_t _PLSETCURPOS(HWND formWindow, LPCSTR object, int16_t row, int16_t column) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SETOBJECTCURPOS(formWindow, object, row, column));
+  return static_cast<int16_t>(objectBuiltinSetCurrentPosition(formWindow, object, row, column));
 }
 
 PLT_API int16_t _PLADDLINE(HWND formWindow, LPCSTR object, LPCSTR text) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(OBJECTLINE(formWindow, object, kBiAddLine, text, 1));
+  return static_cast<int16_t>(objectBuiltinLine(formWindow, object, kBiAddLine, text, 1));
 }
 
 PLT_API int16_t _PLINSERTLINE(HWND formWindow, LPCSTR object, LPCSTR text, int16_t line) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(OBJECTLINE(formWindow, object, kBiInsertLine, text, line));
+  return static_cast<int16_t>(objectBuiltinLine(formWindow, object, kBiInsertLine, text, line));
 }
 
 PLT_API int16_t _PLDELETELINE(HWND formWindow, LPCSTR object, int16_t line) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(OBJECTLINE(formWindow, object, kBiDeleteLine, "", line));
+  return static_cast<int16_t>(objectBuiltinLine(formWindow, object, kBiDeleteLine, "", line));
 }
 
 #define PELTRA_CELL_SIZE(SET, GET, SETCODE, GETCODE)                                  \
   PLT_API int16_t SET(HWND formWindow, LPCSTR object, int16_t which, int16_t value) { \
     PLT_ENTRY(0);                                                                     \
-    return static_cast<int16_t>(OBJECTCELLSIZE(formWindow, object, SETCODE, which, value)); \
+    return static_cast<int16_t>(objectBuiltinCellSize(formWindow, object, SETCODE, which, value)); \
   }                                                                                   \
   PLT_API int16_t GET(HWND formWindow, LPCSTR object, int16_t which) {                \
     PLT_ENTRY(0);                                                                     \
-    return static_cast<int16_t>(OBJECTCELLSIZE(formWindow, object, GETCODE, which, 0)); \
+    return static_cast<int16_t>(objectBuiltinCellSize(formWindow, object, GETCODE, which, 0)); \
   }
 PELTRA_CELL_SIZE(_PLSETCOLWIDTH, _PLGETCOLWIDTH, kBiSetColWidth, kBiGetColWidth)
 PELTRA_CELL_SIZE(_PLSETROWHEIGHT, _PLGETROWHEIGHT, kBiSetRowHeight, kBiGetRowHeight)
 
 PLT_API int16_t _PLSCANROW(HWND formWindow, LPCSTR object, LPCSTR text, int16_t row, int16_t startColumn) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SCANOBJECT(formWindow, object, kBiScanRow, text, row, startColumn));
+  return static_cast<int16_t>(objectBuiltinScan(formWindow, object, kBiScanRow, text, row, startColumn));
 }
 
 PLT_API int16_t _PLSCANCOL(HWND formWindow, LPCSTR object, LPCSTR text, int16_t column, int16_t startRow) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SCANOBJECT(formWindow, object, kBiScanCol, text, column, startRow));
+  return static_cast<int16_t>(objectBuiltinScan(formWindow, object, kBiScanCol, text, column, startRow));
 }
 
 PLT_API int16_t _PLADDCOL(HWND formWindow, LPCSTR object, LPCSTR title) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(OBJECTCOLUMN(formWindow, object, kBiAddCol, title, 0));
+  return static_cast<int16_t>(objectBuiltinColumn(formWindow, object, kBiAddCol, title, 0));
 }
 
 PLT_API int16_t _PLINSERTCOL(HWND formWindow, LPCSTR object, LPCSTR title, int16_t column) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(OBJECTCOLUMN(formWindow, object, kBiInsertCol, title, column));
+  return static_cast<int16_t>(objectBuiltinColumn(formWindow, object, kBiInsertCol, title, column));
 }
 
 PLT_API int16_t _PLDELETECOL(HWND formWindow, LPCSTR object, int16_t column) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(OBJECTCOLUMN(formWindow, object, kBiDeleteCol, "", column));
+  return static_cast<int16_t>(objectBuiltinColumn(formWindow, object, kBiDeleteCol, "", column));
 }
 
 PLT_API int16_t _PLEDITSETSEL(HWND formWindow, LPCSTR object, int16_t line, int16_t column, int16_t length) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(EDITSETSEL(formWindow, object, line, column, length));
+  return static_cast<int16_t>(objectBuiltinEditSetSelection(formWindow, object, line, column, length));
 }
 
 PLT_API int16_t _PLEDITREPLACESEL(HWND formWindow, LPCSTR object, LPCSTR text) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(EDITREPLACESEL(formWindow, object, text));
+  return static_cast<int16_t>(objectBuiltinEditReplaceSelection(formWindow, object, text));
 }
 
 PLT_API int16_t _PLLISTSELECT(HWND formWindow, LPCSTR object, LONG item) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(LISTSELECT(formWindow, object, item, true));
+  return static_cast<int16_t>(objectBuiltinListSelect(formWindow, object, item, true));
 }
 
 PLT_API int16_t _PLLISTDESELECT(HWND formWindow, LPCSTR object, LONG item) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(LISTSELECT(formWindow, object, item, false));
+  return static_cast<int16_t>(objectBuiltinListSelect(formWindow, object, item, false));
 }
 
 PLT_API int16_t _PLLISTITEMSELECTED(HWND formWindow, LPCSTR object, LONG item) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(LISTITEMSELECTED(formWindow, object, item));
+  return static_cast<int16_t>(objectBuiltinListItemSelected(formWindow, object, item));
 }
 
 PLT_API int16_t _PLLISTSELECTCOUNT(HWND formWindow, LPCSTR object) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(LISTSELECTEDCOUNT(formWindow, object));
+  return static_cast<int16_t>(objectBuiltinListSelectedCount(formWindow, object));
 }
 
 PLT_API int16_t _PLBUTTONCHECK(HWND formWindow, LPCSTR object) {
@@ -131,75 +131,75 @@ PLT_API int16_t _PLBUTTONCHECK(HWND formWindow, LPCSTR object) {
 
 PLT_API int16_t _PLISHIDDEN(HWND formWindow, LPCSTR object) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(ISOBJECTHIDDEN(formWindow, object));
+  return static_cast<int16_t>(objectBuiltinIsHidden(formWindow, object));
 }
 
 PLT_API int16_t _PLSETTXTALIGN(HWND formWindow, LPCSTR object, int16_t alignment) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SETOBJECTTXTALIGN(formWindow, object, static_cast<WORD>(alignment)));
+  return static_cast<int16_t>(objectBuiltinSetTextAlign(formWindow, object, static_cast<WORD>(alignment)));
 }
 
 PLT_API LONG _PLSETBKCOLOR(HWND formWindow, LPCSTR object, LONG color) {
   PLT_ENTRY(0);
-  return static_cast<LONG>(SETOBJECTBKCOLOR(formWindow, object, static_cast<COLORREF>(color)));
+  return static_cast<LONG>(objectBuiltinSetBackColor(formWindow, object, static_cast<COLORREF>(color)));
 }
 
 PLT_API LONG _PLSETTXTCOLOR(HWND formWindow, LPCSTR object, LONG color) {
   PLT_ENTRY(0);
-  return static_cast<LONG>(SETOBJECTTXTCOLOR(formWindow, object, static_cast<COLORREF>(color)));
+  return static_cast<LONG>(objectBuiltinSetTextColor(formWindow, object, static_cast<COLORREF>(color)));
 }
 
 PLT_API LONG _PLOBJSETPOS(HWND formWindow, LPCSTR object, int16_t x, int16_t y) {
   PLT_ENTRY(0);
-  return static_cast<LONG>(SETOBJECTPOS(formWindow, object, x, y));
+  return static_cast<LONG>(objectBuiltinSetPos(formWindow, object, x, y));
 }
 
 PLT_API LONG _PLOBJSETSIZE(HWND formWindow, LPCSTR object, int16_t width, int16_t height) {
   PLT_ENTRY(0);
-  return static_cast<LONG>(SETOBJECTSIZE(formWindow, object, width, height));
+  return static_cast<LONG>(objectBuiltinSetSize(formWindow, object, width, height));
 }
 
 PLT_API LONG _PLOBJGETPOS(HWND formWindow, LPCSTR object) {
   PLT_ENTRY(0);
-  return static_cast<LONG>(GETOBJECTPOS(formWindow, object));
+  return static_cast<LONG>(objectBuiltinGetPos(formWindow, object));
 }
 
 PLT_API LONG _PLOBJGETSIZE(HWND formWindow, LPCSTR object) {
   PLT_ENTRY(0);
-  return static_cast<LONG>(GETOBJECTSIZE(formWindow, object));
+  return static_cast<LONG>(objectBuiltinGetSize(formWindow, object));
 }
 
 PLT_API int16_t _PLSETSEPARATOR(LPCSTR separator, LPSTR buffer) {
   PLT_ENTRY(0);
-  SETFIELDSEPARATOR(separator, buffer);
+  objectBuiltinSetFieldSeparator(separator, buffer);
   return static_cast<int16_t>(lstrlen(buffer));
 }
 
 PLT_API int16_t _PLQUOTESTR(LPCSTR text, LPCSTR quote, LPSTR buffer) {
   PLT_ENTRY(0);
-  QUOTETEXT(text, quote, buffer);
+  objectBuiltinQuoteText(text, quote, buffer);
   return static_cast<int16_t>(lstrlen(buffer));
 }
 
 PLT_API int16_t _PLHASFOCUS(HWND formWindow, LPSTR buffer) {
   PLT_ENTRY(0);
-  FOCUSEDOBJECTNAME(formWindow, buffer);
+  objectBuiltinFocusedName(formWindow, buffer);
   return static_cast<int16_t>(lstrlen(buffer));
 }
 
 PLT_API int16_t _PLENABLEINPUT(HWND formWindow, LPCSTR object) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(OBJECTINPUT(formWindow, object, true));
+  return static_cast<int16_t>(objectBuiltinInput(formWindow, object, true));
 }
 
 PLT_API int16_t _PLDISABLEINPUT(HWND formWindow, LPCSTR object) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(OBJECTINPUT(formWindow, object, false));
+  return static_cast<int16_t>(objectBuiltinInput(formWindow, object, false));
 }
 
 PLT_API int16_t _PLCLIPCOPY(HWND formWindow, LPCSTR object) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(CLIPCOPYOBJECT(formWindow, object));
+  return static_cast<int16_t>(objectBuiltinClipCopy(formWindow, object));
 }
 
 PLT_API int16_t _PLCLIPPASTE(HWND formWindow, LPCSTR object) {
@@ -209,7 +209,7 @@ PLT_API int16_t _PLCLIPPASTE(HWND formWindow, LPCSTR object) {
 
 PLT_API HWND _PLWINGETHANDLE(HWND formWindow, LPCSTR object) {
   PLT_ENTRY(0);
-  return OBJECTWINDOWHANDLE(formWindow, object);
+  return objectBuiltinWindowHandle(formWindow, object);
 }
 
 PLT_API int16_t _PLACTIVATEOBJECT(HWND formWindow, LPCSTR object, int16_t event, int16_t deferred) {

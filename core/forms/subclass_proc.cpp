@@ -237,7 +237,7 @@ WORD CHECKFOCUSMOVE(HWND formWindow, int index) {
   if (id < 0) return 0;
   // The panels may keep the focus where it is: it goes back to the object that has it.
   char focused[kObjectTextSize] = {};
-  FOCUSEDOBJECTNAME(formWindow, focused);
+  objectBuiltinFocusedName(formWindow, focused);
   int answer = panels::panelFocusHook(formWindow, index);
   if (answer == 0) {
     if (focused[0] != '\0') SETFOCUSTOOBJECT(formWindow, focused);

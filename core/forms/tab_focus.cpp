@@ -106,7 +106,7 @@ void giveFocus(HWND formWindow, int index) {
 BOOL FIELDFOCUSALLOWED(HWND formWindow, int index) {
   if (!fieldTakesFocus(formWindow, index)) return FALSE;
   char focused[kObjectTextSize] = {};
-  FOCUSEDOBJECTNAME(formWindow, focused);
+  objectBuiltinFocusedName(formWindow, focused);
   int answer = askPanels(formWindow, index);
   if (answer == 0 && focused[0] != '\0') SETFOCUSTOOBJECT(formWindow, focused);
   return answer;

@@ -42,9 +42,9 @@ std::string textAt(HWND form, const char* object, int32_t row, int32_t column) {
 // The column of the object's name in row 0 of the table: an exact title, or for a name of the full
 // 70 characters the first title whose first 70 characters equal it without regard to case.
 int columnOf(HWND form, const char* table, const std::string& name) {
-  int column = SCANOBJECT(form, table, kBiScanRow, name.c_str(), 0, 1);
+  int column = objectBuiltinScan(form, table, kBiScanRow, name.c_str(), 0, 1);
   if (column > 0 || name.size() < kMaxObjectName) return column;
-  int columns = OBJECTPOSITION(form, table, kBiGetNbCol);
+  int columns = objectBuiltinPosition(form, table, kBiGetNbCol);
   for (int c = 1; c <= columns; ++c) {
     std::string title = textAt(form, table, 0, c).substr(0, kMaxObjectName);
     if (lstrcmpi(title.c_str(), name.c_str()) == 0) return c;
@@ -91,19 +91,19 @@ void putValue(HWND form, const FormObject& object, const std::string& text, bool
       _SETDATA(form, static_cast<int16_t>(object.index), 0, kDataText, 0);
       for (size_t at = 0; at <= text.size();) {
         size_t end = std::min(text.find('\n', at), text.size());
-        if (end > at) OBJECTLINE(form, name, kBiAddLine, text.substr(at, end - at).c_str(), 0);
+        if (end > at) objectBuiltinLine(form, name, kBiAddLine, text.substr(at, end - at).c_str(), 0);
         at = end + 1;
       }
       break;
     case kKindTable:
     case kKindSpreadsheet: {
-      SETOBJECTCURPOS(form, name, 0, 0);
+      objectBuiltinSetCurrentPosition(form, name, 0, 0);
       if (text.empty()) break;
-      int rows = OBJECTPOSITION(form, name, kBiGetNbRow);
+      int rows = objectBuiltinPosition(form, name, kBiGetNbRow);
       for (int r = 1; r <= rows; ++r) {
-        int c = SCANOBJECT(form, name, kBiScanRow, text.c_str(), r, 1);
+        int c = objectBuiltinScan(form, name, kBiScanRow, text.c_str(), r, 1);
         if (c > 0) {
-          SETOBJECTCURPOS(form, name, r, c);
+          objectBuiltinSetCurrentPosition(form, name, r, c);
           break;
         }
       }
@@ -112,12 +112,12 @@ void putValue(HWND form, const FormObject& object, const std::string& text, bool
     case kKindInputBox: {
       std::string value = text;
       if (stripsCommas(form, object.index)) value.erase(std::remove(value.begin(), value.end(), ','), value.end());
-      OBJECTLINE(form, name, kBiAddLine, value.c_str(), 0);  // replaces the box's text
+      objectBuiltinLine(form, name, kBiAddLine, value.c_str(), 0);  // replaces the box's text
       break;
     }
     case kKindButton:
       if (isCommandButtonBlock(propsOf(form, object.index))) {
-        SETOBJECTTEXT(form, name, text.c_str(), 1, 1);
+        objectBuiltinSetText(form, name, text.c_str(), 1, 1);
       } else {
         bool checked = !text.empty() && std::strchr(kCheckedFirst, text[0]) != nullptr;
         SHOWHIDEOBJECT(form, checked ? kCmdSetCheck : kCmdUnCheck, name);
@@ -126,10 +126,10 @@ void putValue(HWND form, const FormObject& object, const std::string& text, bool
     case kKindListBox:
     case kKindComboBox:
     case kKindOptionList: {
-      SETOBJECTCURPOS(form, name, 0, 0);
+      objectBuiltinSetCurrentPosition(form, name, 0, 0);
       if (text.empty()) break;
-      int row = SCANOBJECT(form, name, kBiScanCol, text.c_str(), 1, 1);
-      if (row > 0) SETOBJECTCURPOS(form, name, row, 1);
+      int row = objectBuiltinScan(form, name, kBiScanCol, text.c_str(), 1, 1);
+      if (row > 0) objectBuiltinSetCurrentPosition(form, name, row, 1);
       break;
     }
     default:
@@ -203,7 +203,7 @@ int32_t TABLETOSCREEN(HWND formWindow, LPCSTR table, int32_t row) {
 
 int32_t SCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row) {
   return forMatchedObjects(formWindow, table, [&](const FormObject& object, int column, bool) {
-    SETOBJECTTEXT(formWindow, table, valueOf(formWindow, object).c_str(), row, column);
+    objectBuiltinSetText(formWindow, table, valueOf(formWindow, object).c_str(), row, column);
   });
 }
 

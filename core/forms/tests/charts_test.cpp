@@ -88,14 +88,14 @@ class ChartTest : public KindsTest {
   void fillSheetLikeTheTable() {
     const char* titles[] = {"Region", "1993", "1994"};
     for (int c = 1; c <= 3; ++c) {
-      ASSERT_NE(SETOBJECTTEXT(window_, "Sales", titles[c - 1], 0, c), 0);
-      ASSERT_NE(SETOBJECTTEXT(window_, "Sheet", titles[c - 1], 0, c), 0);
+      ASSERT_NE(objectBuiltinSetText(window_, "Sales", titles[c - 1], 0, c), 0);
+      ASSERT_NE(objectBuiltinSetText(window_, "Sheet", titles[c - 1], 0, c), 0);
     }
     for (int r = 1; r <= 3; ++r) {
       for (int c = 1; c <= 3; ++c) {
         char text[kObjectTextSize] = {};
         GETOBJECTTEXT(window_, "Sales", r, c, text);
-        ASSERT_EQ(SETOBJECTTEXT(window_, "Sheet", text, r, c), 1);
+        ASSERT_EQ(objectBuiltinSetText(window_, "Sheet", text, r, c), 1);
       }
     }
     char title[kObjectTextSize] = {};
@@ -159,11 +159,11 @@ TEST_F(ChartTest, ASpreadsheetChartsAsATableWithTheSameCells) {
   }
   // Other headers give another legend, another number another bar.
   std::vector<BYTE> before = bitmapBits(sheetBars_);
-  ASSERT_EQ(SETOBJECTTEXT(window_, "Sheet", "Next year", 0, 3), 1);
+  ASSERT_EQ(objectBuiltinSetText(window_, "Sheet", "Next year", 0, 3), 1);
   ASSERT_EQ(chart("SheetBars", "Sheet", {"B1:C3", 3, "A", "0"}), 1);
   EXPECT_TRUE(bitmapBits(sheetBars_) != before) << "the legend is the header row";
   before = bitmapBits(sheetBars_);
-  ASSERT_EQ(SETOBJECTTEXT(window_, "Sheet", "9", 2, 2), 1);
+  ASSERT_EQ(objectBuiltinSetText(window_, "Sheet", "9", 2, 2), 1);
   ASSERT_EQ(chart("SheetBars", "Sheet", {"B1:C3", 3, "A", "0"}), 1);
   EXPECT_TRUE(bitmapBits(sheetBars_) != before) << "the values are the cells";
 }

@@ -99,17 +99,17 @@ TEST_F(DataFieldTest, ScriptTextsReachTheCaptionTheValueAndTheShownText) {
     return std::string(out);
   };
   recordedEvents().clear();
-  EXPECT_EQ(SETOBJECTTEXT(form_, "Amount", "1234", 1, 1), 1);
+  EXPECT_EQ(objectBuiltinSetText(form_, "Amount", "1234", 1, 1), 1);
   EXPECT_EQ(text(1), "1234");
   EXPECT_EQ(text(-1), "1234");
   EXPECT_EQ(recordedEvents().size(), 1u);  // a new value raises the change event
-  EXPECT_EQ(SETOBJECTTEXT(form_, "Amount", "1234", -1, -1), 1);
+  EXPECT_EQ(objectBuiltinSetText(form_, "Amount", "1234", -1, -1), 1);
   EXPECT_EQ(recordedEvents().size(), 1u);  // the same value changes nothing
-  EXPECT_EQ(SETOBJECTTEXT(form_, "Amount", "shown instead", 2, 1), 1);
+  EXPECT_EQ(objectBuiltinSetText(form_, "Amount", "shown instead", 2, 1), 1);
   EXPECT_EQ(text(2), "shown instead");
   EXPECT_EQ(text(1), "1234");
   EXPECT_EQ(recordedEvents().size(), 1u);  // a shown text raises none
-  EXPECT_EQ(SETOBJECTTEXT(form_, "Amount", "Total", 0, 1), 1);
+  EXPECT_EQ(objectBuiltinSetText(form_, "Amount", "Total", 0, 1), 1);
   EXPECT_EQ(text(0), "Total");
   EXPECT_EQ(text(1), "1234");
 }
@@ -128,12 +128,12 @@ TEST_F(DataFieldTest, AMaskedFieldTakesAndGivesItsRawValue) {
   form_ = open("MASKRAW");
   ASSERT_NE(form_, 0);
   char out[256] = {};
-  EXPECT_EQ(SETOBJECTTEXT(form_, "Code", "ab12", 1, 1), 1);
+  EXPECT_EQ(objectBuiltinSetText(form_, "Code", "ab12", 1, 1), 1);
   EXPECT_EQ(fieldValueText(props("Code"), false), "ab-12");
   GETOBJECTTEXT(form_, "Code", 1, 1, out);
   EXPECT_STREQ(out, "ab12");
   // A value the mask refuses leaves the field without a value, and the call says it failed.
-  EXPECT_EQ(SETOBJECTTEXT(form_, "Code", "1234", 1, 1), 0);
+  EXPECT_EQ(objectBuiltinSetText(form_, "Code", "1234", 1, 1), 0);
   EXPECT_EQ(fieldValueText(props("Code"), false), "");
   // A stored text the mask cannot take apart is answered as it stands.
   SETFIELDFROMTEXT(form_, 0, props("Code"), "longer than the mask", false);
