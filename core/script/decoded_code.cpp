@@ -230,12 +230,16 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
   end.plain = Handler::kNoInstruction;
   end.handler = handlers[static_cast<size_t>(end.plain)];
   // An increment and jump back to a comparison group runs the comparison too; a row of pushes
-  // jumping to a row of pops runs the pops too.
+  // jumping to a row of pops runs the pops too; a long moved and a jump to a row of pushes ending
+  // in a return enters that row directly.
   for (DWORD i = 0; i + 1 < count; ++i) {
     DecodedInstruction& first = decoded->instructions[i];
     const DecodedInstruction& jump = decoded->instructions[i + 1];
     if (groups[i] == Handler::kIncrementJump && groups[jump.target] == Handler::kCompareJump) {
       first.handler = handlers[static_cast<size_t>(Handler::kIncrementCompare)];
+    }
+    if (groups[i] == Handler::kMoveLongJump && groups[decoded->instructions[i + 2].target] == Handler::kPushLongsReturn) {
+      first.handler = handlers[static_cast<size_t>(Handler::kMoveLongReturn)];
     }
     const bool operates = groups[i] == Handler::kPushLongsOperateJump;
     if (operates || groups[i] == Handler::kPushLongsJump) {

@@ -13,7 +13,8 @@
 // a return, an operator whose result is stored or jumped with, a variable pushed as an operator's
 // right operand, three variables pushed under two operators, a long moved from one variable to another, the increment and jump of a FOR loop
 // together with the comparison it jumps to, a row of pushes jumping to a row of pops, as a call
-// inside a library does) are run as one by the handler of their
+// inside a library does, a long moved and a jump to a row of pushes ending in a return, as a
+// function's result is set and returned) are run as one by the handler of their
 // first instruction, which counts every instruction of the group; the other instructions keep their
 // own handlers, so a jump into the middle of a group runs as before, and a run with fewer
 // instructions left than the group takes runs the first instruction alone.
@@ -87,6 +88,7 @@ enum class Handler : uint8_t {
   kPushLongsOperateCall,  // kPushLongsOperateJump to a row of pops
   kPushTripleOperate, // pushl|pushd u, w, v, op, op: u op (w op v) pushed, or stored by the
                       // popl|popd x that follows when `target` is 1
+  kMoveLongReturn,    // kMoveLongJump to a row of pushes ending in a return (a function's result)
   kCount
 };
 

@@ -319,7 +319,7 @@ class Run {
         &&lessEqual,  &&less,          &&notEqual,    &&pureBuiltin,       &&compareJump, &&arithmeticStore,
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
-        &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate,
+        &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -368,6 +368,13 @@ class Run {
     if (remaining == 0) goto limitReached;                                \
     --remaining;                                                          \
     goto* ip->handler;                                                    \
+  } while (false)
+// Counts the instruction at ip and enters the handler `label`, known to be its handler, directly.
+#define PLT_ENTER(label)                                                  \
+  do {                                                                    \
+    if (remaining == 0) goto limitReached;                                \
+    --remaining;                                                          \
+    goto label;                                                           \
   } while (false)
 #define PLT_NEXT()                                                        \
   do {                                                                    \
@@ -721,6 +728,8 @@ class Run {
     PLT_NOTE_ROW();
     remaining -= n;
     ip = code + target;
+    // A return to a row of pops (the caller taking the result and its saved variables back).
+    if (ip->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)]) PLT_ENTER(popLongs);
     PLT_DISPATCH();
   }
   pushLongsOperateJump: {
@@ -998,6 +1007,14 @@ class Run {
     if (remaining == 0) goto limitReached;
     --remaining;
     goto jump;
+  moveLongReturn:
+    // The jump that follows and the row of pushes ending in a return it jumps to, entered directly.
+    PLT_MOVE_LONG();
+    if (remaining == 0) goto limitReached;
+    --remaining;
+    if (checking) goto jump;
+    ip = code + ip->target;
+    PLT_ENTER(pushLongsReturn);
 #undef PLT_MOVE_LONG
   incrementCompare: {
     // The increment and jump, then the comparison group they jump to, entered directly.
@@ -1028,6 +1045,7 @@ class Run {
 #undef PLT_SAVE_STATE
 #undef PLT_DISPATCH
 #undef PLT_NEXT
+#undef PLT_ENTER
 #undef PLT_PUSHED
 #undef PLT_POPPED
   }

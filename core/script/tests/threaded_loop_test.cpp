@@ -80,6 +80,12 @@ const CountCase kCountCases[] = {
     {"pushes ending in a jump to more pops than they push",
      "  pushl #1\n  pushl #2\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  popl v\n  end", 7, 1, -1},
     {"pushes ending in a return to a wild index", "  pushl #7\n  pushi 999\n  ret", 3, 0, 0},
+    {"a long moved, jumping to pushes returning to pops",
+     "  pushl #5\n  nop\n  pushl #3\n  popl v\n  jmp back\n  nop\nback:\n  pushl v\n  pushi 10\n  ret\n  popl v\n  popl v\n"
+     "  end",
+     11, 1, 5},
+    {"a long moved, jumping to pushes returning to a wild index",
+     "  pushl #3\n  popl v\n  jmp back\n  nop\nback:\n  pushl v\n  pushi 999\n  ret", 6, 0, 3},
     {"a text appended and measured",
      "  pushs =\"ab\"\n  pops t\n  pushs t\n  pushs =\"cde\"\n  op join\n  pops t\n  pushs t\n  call LEN\n  popl v\n  end",
      10, 1, 5},
