@@ -158,7 +158,17 @@ void paintText(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellTyp
     else if (!(flags & DT_CENTER)) rect.left += 2;
     rect.top += 1;
   }
-  DrawText(hdc, text, -1, &rect, flags | DT_NOPREFIX);
+  if (ext.printing) {
+    // The printer places the text: a right-aligned one ends at the right edge, every other
+    // alignment (centred too) starts at the left; clipped to the cell.
+    bool right = (flags & DT_RIGHT) != 0;
+    SetTextAlign(hdc, right ? TA_RIGHT : TA_LEFT);
+    ExtTextOut(hdc, right ? rect.right - 1 : rect.left, rect.top, ETO_CLIPPED, &rect, text,
+               static_cast<UINT>(std::strlen(text)), nullptr);
+    SetTextAlign(hdc, TA_LEFT);
+  } else {
+    DrawText(hdc, text, -1, &rect, flags | DT_NOPREFIX);
+  }
   if (previous != 0) SelectObject(hdc, previous);
 }
 

@@ -110,31 +110,77 @@ std::vector<Placed> layout(Sheet& s, bool cols, bool withHeaders, int from, int 
   return placed;
 }
 
-// The page's grid lines and cells, in screen pixels from the page's corner.
-void drawPage(HDC dc, Sheet& s, const PrintOptions& o, const std::vector<Placed>& cols, const std::vector<Placed>& rows) {
+// The page's cells, in screen pixels from the page's corner.
+void drawCells(HDC dc, Sheet& s, const PrintOptions& o, const std::vector<Placed>& cols, const std::vector<Placed>& rows) {
   if (cols.empty() || rows.empty()) return;
   int right = cols.back().pos + cols.back().size, bottom = rows.back().pos + rows.back().size;
   RECT clip{0, 0, static_cast<int16_t>(right + 1), static_cast<int16_t>(bottom + 1)};
   PaintExtensions look;
   look.colours = o.colours;
   look.shadows = o.frames3d;
+  look.printing = true;
   for (const Placed& r : rows)
     for (const Placed& c : cols) {
       RECT interior{static_cast<int16_t>(c.pos), static_cast<int16_t>(r.pos), static_cast<int16_t>(c.pos + c.size - 1),
                     static_cast<int16_t>(r.pos + r.size - 1)};
       paintCell(dc, s, interior, c.index, r.index, false, clip, look);
     }
-  if (!o.grid) return;
-  COLORREF colour = o.colours ? s.gridColor : 0;
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+}
+
+// Screen pixels converted to printer units, truncated, as every printed position is.
+struct PrinterScale {
+  int screenX, screenY, printerX, printerY;
+  int x(int v) const { return v * printerX / screenX; }
+  int y(int v) const { return v * printerY / screenY; }
+};
+
+// The kind of the grid line after a placed column or row on paper: 0 in the header area, 1
+// between data columns or rows, 2 (never drawn) after the last one of the sheet.
+int printedLineKind(int index, int headers, int limit) {
+  if (index < headers) return 0;
+  return index < limit - 1 ? 1 : 2;
+}
+
+// The page's grid lines, in printer units from the page's corner, with one black pen 2 units
+// wide: lines between data cells where the print options and the sheet's grid type ask for them,
+// header lines also where the options ask for the frame.
+void drawGridLines(HDC dc, Sheet& s, const PrintOptions& o, const PrinterScale& scale, const std::vector<Placed>& cols,
+                   const std::vector<Placed>& rows) {
+  if (cols.empty() || rows.empty()) return;
+  auto lineAfter = [](const Placed& p) { return p.pos + p.size - 1; };
+  int right = lineAfter(cols.back()), bottom = lineAfter(rows.back());
+  int headerRight = 0, headerBottom = 0;
+  for (const Placed& c : cols)
+    if (c.index < s.headerCols) headerRight = lineAfter(c);
+  for (const Placed& r : rows)
+    if (r.index < s.headerRows) headerBottom = lineAfter(r);
+  bool gridH = o.grid && (s.gridType & 1) != 0, gridV = o.grid && (s.gridType & 2) != 0;
+  auto drawn = [&](int kind, bool horizontal) {
+    bool grid = horizontal ? gridH : gridV;
+    return kind == 1 ? grid : kind == 0 && (o.frame || grid);
+  };
+  HPEN pen = CreatePen(PS_SOLID, 2, 0);
   HGDIOBJ old = SelectObject(dc, pen);
+  // One segment from `from` to `to` along a line at `at`, its end one unit further.
+  auto segment = [&](int kind, bool horizontal, int at, int from, int to) {
+    if (to <= from || !drawn(kind, horizontal)) return;
+    if (horizontal) {
+      MoveTo(dc, scale.x(from), scale.y(at));
+      LineTo(dc, scale.x(to) + 1, scale.y(at));
+    } else {
+      MoveTo(dc, scale.x(at), scale.y(from));
+      LineTo(dc, scale.x(at), scale.y(to) + 1);
+    }
+  };
   for (const Placed& r : rows) {
-    MoveTo(dc, 0, r.pos + r.size - 1);
-    LineTo(dc, right, r.pos + r.size - 1);
+    int at = lineAfter(r);
+    segment(0, true, at, 0, std::min(headerRight, right));
+    segment(printedLineKind(r.index, s.headerRows, s.rowLimit()), true, at, headerRight, right);
   }
   for (const Placed& c : cols) {
-    MoveTo(dc, c.pos + c.size - 1, 0);
-    LineTo(dc, c.pos + c.size - 1, bottom);
+    int at = lineAfter(c);
+    segment(0, false, at, 0, std::min(headerBottom, bottom));
+    segment(printedLineKind(c.index, s.headerCols, s.colLimit()), false, at, headerBottom, bottom);
   }
   SelectObject(dc, old);
   DeleteObject(pen);
@@ -216,17 +262,16 @@ bool printPage(const PrintJob& job, Sheet& s, const std::vector<Placed>& cols, c
       SetWindowOrg(dc, 0, 0);
       if (o.frame) drawFrame(dc, content, band);
       int shift = o.frame ? 1 : 0;
-      SetMapMode(dc, MM_ANISOTROPIC);
-      SetWindowExt(dc, job.screenX, job.screenY);
-      SetViewportExt(dc, job.printerX, job.printerY);
       SetViewportOrg(dc, content.left + shift, content.top + shift);
       RECT within;
       if (IntersectRect(&within, &content, &band)) {
-        IntersectClipRect(dc, (within.left - content.left) * job.screenX / job.printerX,
-                          (within.top - content.top) * job.screenY / job.printerY,
-                          (within.right - content.left) * job.screenX / job.printerX + 1,
-                          (within.bottom - content.top) * job.screenY / job.printerY + 1);
-        drawPage(dc, s, o, cols, rows);
+        IntersectClipRect(dc, within.left - content.left - shift, within.top - content.top - shift,
+                          within.right - content.left - shift + 2, within.bottom - content.top - shift + 2);
+        drawGridLines(dc, s, o, PrinterScale{job.screenX, job.screenY, job.printerX, job.printerY}, cols, rows);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExt(dc, job.screenX, job.screenY);
+        SetViewportExt(dc, job.printerX, job.printerY);
+        drawCells(dc, s, o, cols, rows);
       }
       RestoreDC(dc, saved);
     }

@@ -144,6 +144,8 @@ struct PaintExtensions {
   // colour) and the 3-D look of static texts (drawn flat).
   bool colours = true;
   bool shadows = true;
+  // On paper texts are placed by the printer's own text alignment instead of DrawText's.
+  bool printing = false;
 };
 void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFill, const RECT& clip,
                const PaintExtensions& extensions);

@@ -43,6 +43,15 @@ void put16(std::vector<BYTE>& o, int at, int v) {
   o[at + 1] = static_cast<BYTE>(v >> 8);
 }
 
+// Flag 2: only the columns and rows from (col1, row1) to (col2, row2) are printed.
+void printRange(std::vector<BYTE>& o, int col1, int row1, int col2, int row2) {
+  put16(o, 14, 2);
+  put16(o, 16, col1);
+  put16(o, 18, row1);
+  put16(o, 20, col2);
+  put16(o, 22, row2);
+}
+
 // The 66-byte options: headers, grid, margins of half an inch, optional page range.
 std::vector<BYTE> options(int firstPage = 0, int lastPage = 0) {
   std::vector<BYTE> o(66, 0);
@@ -238,11 +247,7 @@ TEST_P(SheetPrintLookTest, PrintsTheColoursFramesAndBorderAskedFor) {
   put16(o, 2, c.shadows);
   put16(o, 4, c.colours);
   put16(o, 6, 0);
-  put16(o, 14, 2);
-  put16(o, 16, 1);
-  put16(o, 18, 1);
-  put16(o, 20, 3);
-  put16(o, 22, 3);
+  printRange(o, 1, 1, 3, 3);
   ASSERT_TRUE(SSPRINT(sheet_, "Sheet", o.data(), nullptr, 0, 0, nullptr));
   ASSERT_EQ(pages(), 1);
   Corner corner;
@@ -274,6 +279,85 @@ INSTANTIATE_TEST_SUITE_P(Looks, SheetPrintLookTest,
                                            LookCase{"FrameOnly", true, false, false},
                                            LookCase{"Everything", true, true, true}),
                          [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
+// The grid lines on paper: one black pen 2 printer units wide; lines between data cells where
+// the print options ask for grid lines and the sheet's grid type has them, the line after the
+// header column also where the options ask for the frame. Counted as the vertical lines crossing
+// the data rows of the page's corner, right of the frame.
+struct GridCase {
+  const char* name;
+  bool grid, frame;
+  int gridType;
+  bool dataLines, headerLine;
+};
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+
+class SheetPrintGridTest : public SheetPrintTest, public ::testing::WithParamInterface<GridCase> {};
+
+TEST_P(SheetPrintGridTest, PrintsTheGridLinesAskedFor) {
+  const GridCase& c = GetParam();
+  SSSETGRIDTYPE(sheet_, static_cast<SHORT>(c.gridType));
+  std::vector<BYTE> o = options();
+  put16(o, 0, c.frame);
+  put16(o, 6, c.grid);
+  printRange(o, 1, 1, 3, 6);
+  ASSERT_TRUE(SSPRINT(sheet_, "Sheet", o.data(), nullptr, 0, 0, nullptr));
+  Corner corner;
+  ASSERT_TRUE(corner.read(pdf(), (dir_ / "corner").string()));
+  // Widths of the runs of columns dark over the whole band of data rows.
+  std::vector<int> runs;
+  int length = 0;
+  for (int x = 14; x < Corner::kWidth; ++x) {
+    bool dark = true;
+    for (int y = 250; y < 350 && dark; ++y) dark = corner.at(x, y, 0) < 64 && corner.at(x, y, 1) < 64;
+    if (dark) ++length;
+    if (!dark && length > 0) runs.push_back(length), length = 0;
+  }
+  for (int width : runs) EXPECT_EQ(width, 2) << "a line of the 2-unit pen";
+  size_t expected = (c.headerLine ? 1 : 0) + (c.dataLines ? 2 : 0);
+  EXPECT_EQ(runs.size(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, SheetPrintGridTest,
+                         ::testing::Values(GridCase{"GridAndFrame", true, true, 3, true, true},
+                                           GridCase{"GridOnly", true, false, 3, true, true},
+                                           GridCase{"HorizontalGridOnly", true, false, 1, false, false},
+                                           GridCase{"FrameOnly", false, true, 3, false, true},
+                                           GridCase{"Neither", false, false, 3, false, false}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+
+// The printer places right-aligned texts at the right edge of their cell, everything else
+// (centred texts too) at the left, as pdftotext reads the words' positions.
+TEST_F(SheetPrintTest, RightAlignedTextsEndAtTheCellsRightEdge) {
+  CellTypeRecord right{}, centred{};
+  SSSETTYPEEDIT(sheet_, &right, 2, 60, 0, 0);
+  SSSETTYPEEDIT(sheet_, &centred, 1, 60, 0, 0);
+  SSSETCELLTYPE(sheet_, 2, 3, &right);
+  SSSETCELLTYPE(sheet_, 2, 4, &centred);
+  std::vector<BYTE> o = options();
+  printRange(o, 1, 1, 3, 4);
+  ASSERT_TRUE(SSPRINT(sheet_, "Sheet", o.data(), nullptr, 0, 0, nullptr));
+  std::string boxes = run("pdftotext -bbox '" + pdf() + "' - 2>&1");
+  auto box = [&](const std::string& word, double* xMin, double* xMax) {
+    size_t at = boxes.find(">" + word + "<");
+    ASSERT_NE(at, std::string::npos) << word;
+    size_t start = boxes.rfind("<word", at);
+    ASSERT_EQ(std::sscanf(boxes.c_str() + start, "<word xMin=\"%lf\" yMin=\"%*f\" xMax=\"%lf\"", xMin, xMax), 2);
+  };
+  double leftMin, leftMax, rightMin, rightMax, centreMin, centreMax, nextMin, nextMax;
+  box("R2C2", &leftMin, &leftMax);
+  box("R3C2", &rightMin, &rightMax);
+  box("R4C2", &centreMin, &centreMax);
+  box("R3C3", &nextMin, &nextMax);
+  // The column is 70 pixels wide (52.5 points): the right-aligned text ends a few points before
+  // the next column's text begins, well right of where the left-aligned one ends; the centred one
+  // starts at the left without the left-aligned text's margin of 2 pixels (1.44 points).
+  EXPECT_GT(rightMin, leftMin + 15);
+  EXPECT_GT(nextMin - rightMax, 0.5);
+  EXPECT_LT(nextMin - rightMax, 6.0);
+  EXPECT_NEAR(centreMin, leftMin - 1.44, 0.3);
+}
 
 }  // namespace
 }  // namespace sheet::testing
