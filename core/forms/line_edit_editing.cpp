@@ -342,7 +342,7 @@ void LINEDITSETSEL(LineEditRecord& r, int start, int end) {
   }
 }
 
-void LINEDITSELECTWORD(LineEditRecord& r) {
+void plt::lineEditSelectWord(LineEditRecord& r) {
   auto blank = [&](int p) { return r.text[p] == ' '; };
   auto fixed = [&](int p) { return LINEDITISFIXEDPOS(r, p) != 0; };
   int c = r.caret;
@@ -359,7 +359,7 @@ void LINEDITSELECTWORD(LineEditRecord& r) {
   LINEDITSETSEL(r, start, end);
 }
 
-void LINEDITMOUSEAT(LineEditRecord& r, int count, bool down) {
+void plt::lineEditMouseAt(LineEditRecord& r, int count, bool down) {
   int pos = r.firstVisible + count;
   if (pos < 0) pos = 0;
   if (pos > r.length) pos = r.length;
@@ -384,7 +384,7 @@ void LINEDITMOUSEAT(LineEditRecord& r, int count, bool down) {
   LINEDITEXTENDSEL(r);
 }
 
-void LINEDITGAINFOCUS(LineEditRecord& r, LineEditModes& modes) {
+void plt::lineEditGainFocus(LineEditRecord& r, LineEditModes& modes) {
   if (isTemplate(r)) {
     modes.savedInsert = modes.insert;
     modes.insert = false;
@@ -393,7 +393,7 @@ void LINEDITGAINFOCUS(LineEditRecord& r, LineEditModes& modes) {
   r.movingEnd = r.caret;
 }
 
-void LINEDITLOSEFOCUSTEXT(LineEditRecord& r, LineEditModes& modes) {
+void plt::lineEditLoseFocusText(LineEditRecord& r, LineEditModes& modes) {
   collapse(r);
   if (isNumericField(r)) {
     LINEDITFORMATNUMBER(r, modes);
@@ -406,7 +406,7 @@ void LINEDITLOSEFOCUSTEXT(LineEditRecord& r, LineEditModes& modes) {
   r.movingEnd = r.caret;
 }
 
-BOOL LINEDITSETTEXT(LineEditRecord& r, const LineEditModes& modes, const char* text) {
+BOOL plt::lineEditSetText(LineEditRecord& r, const LineEditModes& modes, const char* text) {
   char before[kLineEditTextSize];
   std::memcpy(before, r.text, sizeof before);
   int width = effectiveMaxLength(r);
@@ -421,7 +421,7 @@ BOOL LINEDITSETTEXT(LineEditRecord& r, const LineEditModes& modes, const char* t
   return std::strcmp(before, r.text) != 0;
 }
 
-int LINEDITGETTEXT(LineEditRecord& r, const LineEditModes& modes, char* buffer, int size) {
+int plt::lineEditGetText(LineEditRecord& r, const LineEditModes& modes, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   if (LINEDITISEMPTY(r)) {
     buffer[0] = '\0';
@@ -437,7 +437,7 @@ int LINEDITGETTEXT(LineEditRecord& r, const LineEditModes& modes, char* buffer, 
   return static_cast<int>(std::strlen(buffer));
 }
 
-void LINEDITREPLACESEL(LineEditRecord& r, const LineEditModes& modes, const char* insert) {
+void plt::lineEditReplaceSelection(LineEditRecord& r, const LineEditModes& modes, const char* insert) {
   int start = r.selActive ? r.selStart : r.caret;
   int end = r.selActive ? r.selEnd : r.caret;
   int oldLength = r.length;
@@ -460,7 +460,7 @@ void LINEDITREPLACESEL(LineEditRecord& r, const LineEditModes& modes, const char
   r.movingEnd = r.caret;
 }
 
-int16_t LINEDITSETCHECKTEXT(LineEditRecord& r, const LineEditModes& modes, BOOL on) {
+int16_t plt::lineEditSetCheckText(LineEditRecord& r, const LineEditModes& modes, BOOL on) {
   int16_t previous = r.checking;
   r.checking = on ? 1 : 0;
   if (!on) return previous;

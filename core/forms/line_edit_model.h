@@ -149,21 +149,28 @@ void LINEDITEXTENDSEL(plt::LineEditRecord& r);
 plt::KeyOutcome LINEDITKEYDOWN(plt::LineEditRecord& r, plt::LineEditModes& modes, WORD key, bool shift, bool ctrl);
 // The range [start, end) as the selection (EM_SETSEL), the caret at its end; both clamped.
 void LINEDITSETSEL(plt::LineEditRecord& r, int start, int end);
+
+namespace plt {
+
+// Our own routines of the text model beside them.
+
 // The word at the caret and the blanks after it as the selection (a double click).
-void LINEDITSELECTWORD(plt::LineEditRecord& r);
+void lineEditSelectWord(LineEditRecord& r);
 // The mouse at `count` characters after the first visible one: pressed (`down`) or dragged.
-void LINEDITMOUSEAT(plt::LineEditRecord& r, int count, bool down);
+void lineEditMouseAt(LineEditRecord& r, int count, bool down);
 // Focus gained and lost (the text side of WM_SETFOCUS and LINEDITLOSEFOCUS).
-void LINEDITGAINFOCUS(plt::LineEditRecord& r, plt::LineEditModes& modes);
-void LINEDITLOSEFOCUSTEXT(plt::LineEditRecord& r, plt::LineEditModes& modes);
+void lineEditGainFocus(LineEditRecord& r, LineEditModes& modes);
+void lineEditLoseFocusText(LineEditRecord& r, LineEditModes& modes);
 // WM_SETTEXT: 1 when the text changed (case-sensitive). A null text gives an empty one.
-BOOL LINEDITSETTEXT(plt::LineEditRecord& r, const plt::LineEditModes& modes, const char* text);
+BOOL lineEditSetText(LineEditRecord& r, const LineEditModes& modes, const char* text);
 // WM_GETTEXT: the normalized text into the buffer of `size` bytes (never more); characters copied.
-int LINEDITGETTEXT(plt::LineEditRecord& r, const plt::LineEditModes& modes, char* buffer, int size);
+int lineEditGetText(LineEditRecord& r, const LineEditModes& modes, char* buffer, int size);
 // The selection (or the caret as an empty range) replaced by `insert` (cut at the first line end),
 // the text kept within the effective maximum length and normalized (paste, EM_REPLACESEL, clear).
-void LINEDITREPLACESEL(plt::LineEditRecord& r, const plt::LineEditModes& modes, const char* insert);
+void lineEditReplaceSelection(LineEditRecord& r, const LineEditModes& modes, const char* insert);
 // Switches checking on (normalizing the text at the maximum length) or off; the previous value.
-int16_t LINEDITSETCHECKTEXT(plt::LineEditRecord& r, const plt::LineEditModes& modes, BOOL on);
+int16_t lineEditSetCheckText(LineEditRecord& r, const LineEditModes& modes, BOOL on);
 // The text without template literals and trailing blanks (other types: the text) into `size` bytes.
-void LINEDITRAWTEXT(const plt::LineEditRecord& r, char* buffer, int size);
+void lineEditRawText(const LineEditRecord& r, char* buffer, int size);
+
+}  // namespace plt

@@ -298,7 +298,7 @@ void LINEDITNORMALIZE(LineEditRecord& r, const LineEditModes& modes, int caret) 
   r.caret = static_cast<int16_t>(caret > r.length ? r.length : caret);
 }
 
-void LINEDITRAWTEXT(const LineEditRecord& r, char* buffer, int size) {
+void plt::lineEditRawText(const LineEditRecord& r, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return;
   if (inputType(r.flags) != kInputTemplate) {
     lstrcpyn(buffer, r.text, size);

@@ -103,7 +103,7 @@ void clipboardText(HWND window, char* out, int size) {
 
 // Ends the edit when the focus leaves (or on Enter and Tab): the caret goes, numbers are laid out.
 HWND loseFocus(HWND window, LineEditRecord& r) {
-  LINEDITLOSEFOCUSTEXT(r, modes());
+  lineEditLoseFocusText(r, modes());
   DestroyCaret();
   lineEditTask().caretDestroyed = true;
   return r.owner;
@@ -154,7 +154,7 @@ void mouse(HWND window, LPARAM lParam, bool down) {
   if (!r) return;
   measureView(window, *r.get());
   int count = charactersBefore(window, *r.get(), static_cast<int16_t>(LOWORD(lParam)));
-  LINEDITMOUSEAT(*r.get(), count, down);
+  lineEditMouseAt(*r.get(), count, down);
   placeCaret(window, *r.get());
   InvalidateRect(window, nullptr, TRUE);
 }
@@ -176,15 +176,15 @@ bool clipboardMessage(HWND window, UINT message, LPARAM lParam) {
     case WM_PASTE: {
       char text[kLineEditTextSize];
       clipboardText(window, text, sizeof text);
-      LINEDITREPLACESEL(record, modes(), text);
+      lineEditReplaceSelection(record, modes(), text);
       break;
     }
     case EM_REPLACESEL:
-      LINEDITREPLACESEL(record, modes(), reinterpret_cast<const char*>(lParam));
+      lineEditReplaceSelection(record, modes(), reinterpret_cast<const char*>(lParam));
       break;
     case WM_CLEAR:
       if (!record.selActive) return false;
-      LINEDITREPLACESEL(record, modes(), "");
+      lineEditReplaceSelection(record, modes(), "");
       break;
     default:
       return false;
@@ -313,7 +313,7 @@ int16_t LINEDITSETCHECK(HWND window, BOOL on) {
   if (window == 0) return 0;
   RecordLock r(window);
   if (!r) return 0;
-  int16_t previous = LINEDITSETCHECKTEXT(*r.get(), modes(), on);
+  int16_t previous = lineEditSetCheckText(*r.get(), modes(), on);
   if (on) {
     placeCaret(window, *r.get());
     InvalidateRect(window, nullptr, TRUE);
@@ -331,7 +331,7 @@ void LINEDITGETRAWTEXT(HWND window, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return;
   buffer[0] = '\0';
   RecordLock r(window);
-  if (r) LINEDITRAWTEXT(*r.get(), buffer, size);
+  if (r) lineEditRawText(*r.get(), buffer, size);
 }
 
 LRESULT MYEDITWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -343,7 +343,7 @@ LRESULT MYEDITWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: {
       RecordLock r(window);
       if (!r) return 0;
-      LINEDITGAINFOCUS(*r.get(), modes());
+      lineEditGainFocus(*r.get(), modes());
       placeCaret(window, *r.get());
       notifyOwner(window, r->owner, EN_SETFOCUS);
       return 0;
@@ -363,7 +363,7 @@ LRESULT MYEDITWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         RecordLock r(window);
         if (!r) return 0;
         bool scrolled = r->firstVisible != 0;
-        textChanged = LINEDITSETTEXT(*r.get(), modes(), reinterpret_cast<const char*>(lParam));
+        textChanged = lineEditSetText(*r.get(), modes(), reinterpret_cast<const char*>(lParam));
         if (GetFocus() == window) placeCaret(window, *r.get());
         if (textChanged || scrolled) InvalidateRect(window, nullptr, TRUE);
       }
@@ -373,7 +373,7 @@ LRESULT MYEDITWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: {
       RecordLock r(window);
       if (!r) return 0;
-      return LINEDITGETTEXT(*r.get(), modes(), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
+      return lineEditGetText(*r.get(), modes(), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
     }
     case WM_GETTEXTLENGTH: case EM_LINELENGTH: {
       RecordLock r(window);
@@ -412,7 +412,7 @@ LRESULT MYEDITWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
       RecordLock r(window);
       if (!r) return 0;
-      LINEDITSELECTWORD(*r.get());
+      lineEditSelectWord(*r.get());
       placeCaret(window, *r.get());
       InvalidateRect(window, nullptr, TRUE);
       return 0;

@@ -53,22 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       int argument = at + 1 < size ? data[at + 1] : 0;
       switch (b) {
-        case 16: LINEDITGAINFOCUS(r, modes); break;
-        case 17: LINEDITLOSEFOCUSTEXT(r, modes); break;
+        case 16: lineEditGainFocus(r, modes); break;
+        case 17: lineEditLoseFocusText(r, modes); break;
         case 18: LINEDITSETSEL(r, argument % 64, argument / 4); break;
-        case 19: LINEDITSELECTWORD(r); break;
-        case 20: LINEDITMOUSEAT(r, argument % 40, (argument & 1) != 0); break;
-        case 21: LINEDITSETCHECKTEXT(r, modes, argument & 1); break;
+        case 19: lineEditSelectWord(r); break;
+        case 20: lineEditMouseAt(r, argument % 40, (argument & 1) != 0); break;
+        case 21: lineEditSetCheckText(r, modes, argument & 1); break;
         case 22: {
           size_t n = size - at - 1 < 200 ? size - at - 1 : 200;
           std::memcpy(buffer, data + at + 1, n);
           buffer[n] = '\0';
-          LINEDITREPLACESEL(r, modes, buffer);
+          lineEditReplaceSelection(r, modes, buffer);
           break;
         }
-        case 23: LINEDITSETTEXT(r, modes, reinterpret_cast<const char*>(templateText)); break;
-        case 24: LINEDITGETTEXT(r, modes, buffer, argument % 64); break;
-        case 25: LINEDITRAWTEXT(r, buffer, argument % 64); break;
+        case 23: lineEditSetText(r, modes, reinterpret_cast<const char*>(templateText)); break;
+        case 24: lineEditGetText(r, modes, buffer, argument % 64); break;
+        case 25: lineEditRawText(r, buffer, argument % 64); break;
         case 26: LINEDITSETCARET(r, argument - 20); break;
         default: LINEDITMOVECARET(r, (argument & 1) ? 1 : -1); break;
       }

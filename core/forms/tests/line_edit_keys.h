@@ -37,10 +37,10 @@ struct ModelHarness {
       i = close;
       bool shift = token.rfind("S-", 0) == 0;
       if (shift) token = token.substr(2);
-      if (token == "FOCUS") LINEDITGAINFOCUS(record, modes);
-      else if (token == "BLUR") LINEDITLOSEFOCUSTEXT(record, modes);
-      else if (token == "CHECKON") LINEDITSETCHECKTEXT(record, modes, TRUE);
-      else if (token == "CHECKOFF") LINEDITSETCHECKTEXT(record, modes, FALSE);
+      if (token == "FOCUS") lineEditGainFocus(record, modes);
+      else if (token == "BLUR") lineEditLoseFocusText(record, modes);
+      else if (token == "CHECKON") lineEditSetCheckText(record, modes, TRUE);
+      else if (token == "CHECKOFF") lineEditSetCheckText(record, modes, FALSE);
       else beeps += LINEDITKEYDOWN(record, modes, keyOf(token), shift, false).edit.beep;
     }
     return beeps;

@@ -97,62 +97,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineEditModelTable, ::testing::ValuesIn(kCases),
 
 TEST(LineEditModel, TemplateMovesPastedDigitsAroundItsLiterals) {
   ModelHarness h(kTpl, "99/99/99", 8, 0);
-  LINEDITREPLACESEL(h.record, h.modes, "120394");
+  lineEditReplaceSelection(h.record, h.modes, "120394");
   EXPECT_STREQ(h.record.text, "12/03/94");
   char raw[32];
-  LINEDITRAWTEXT(h.record, raw, sizeof raw);
+  lineEditRawText(h.record, raw, sizeof raw);
   EXPECT_STREQ(raw, "120394");
-  LINEDITRAWTEXT(h.record, raw, 4);  // never more than the buffer
+  lineEditRawText(h.record, raw, 4);  // never more than the buffer
   EXPECT_STREQ(raw, "120");
 }
 
 TEST(LineEditModel, PasteIsCutAtTheFieldWidthAndTheFirstLineEnd) {
   ModelHarness h(0, "", 5, 0);
   h.run("ab");
-  LINEDITREPLACESEL(h.record, h.modes, "123456789");
+  lineEditReplaceSelection(h.record, h.modes, "123456789");
   EXPECT_STREQ(h.record.text, "ab123");
   LINEDITSETSEL(h.record, 0, 5);
-  LINEDITREPLACESEL(h.record, h.modes, "x\r\ny");
+  lineEditReplaceSelection(h.record, h.modes, "x\r\ny");
   EXPECT_STREQ(h.record.text, "x");
   EXPECT_EQ(h.record.caret, 1);
   ModelHarness wide(0, "", 255, 0);
   std::string big(600, 'z');
-  LINEDITREPLACESEL(wide.record, wide.modes, big.c_str());
+  lineEditReplaceSelection(wide.record, wide.modes, big.c_str());
   EXPECT_EQ(wide.record.length, 255);
 }
 
 TEST(LineEditModel, ReadingANumberInTheMiddleOfTypingGivesItsLayout) {
   ModelHarness h(kDec, "", 9, 2);
   char text[16];
-  EXPECT_EQ(LINEDITGETTEXT(h.record, h.modes, text, sizeof text), 0);
+  EXPECT_EQ(lineEditGetText(h.record, h.modes, text, sizeof text), 0);
   EXPECT_STREQ(text, "");
   h.run("1");
-  EXPECT_EQ(LINEDITGETTEXT(h.record, h.modes, text, sizeof text), 9);
+  EXPECT_EQ(lineEditGetText(h.record, h.modes, text, sizeof text), 9);
   EXPECT_STREQ(text, "     1.00");
   EXPECT_STREQ(h.record.text, "1     .  ");  // the stored text and caret are kept
   EXPECT_EQ(h.record.caret, 1);
   char small[4] = {'x', 'x', 'x', 'x'};
-  EXPECT_EQ(LINEDITGETTEXT(h.record, h.modes, small, 3), 2);
+  EXPECT_EQ(lineEditGetText(h.record, h.modes, small, 3), 2);
   EXPECT_EQ(small[3], 'x');
 }
 
 TEST(LineEditModel, DesignModeKeepsLeadingZerosAndPutsTheSignFirst) {
   ModelHarness h(kDec, "", 9, 2);
   h.modes.running = false;
-  LINEDITSETTEXT(h.record, h.modes, "-0012");
+  lineEditSetText(h.record, h.modes, "-0012");
   EXPECT_STREQ(h.record.text, "- 0012.00");
   h.modes.running = true;
-  LINEDITSETTEXT(h.record, h.modes, "-0012");
+  lineEditSetText(h.record, h.modes, "-0012");
   EXPECT_STREQ(h.record.text, "   -12.00");
-  LINEDITSETTEXT(h.record, h.modes, "0012,5");
+  lineEditSetText(h.record, h.modes, "0012,5");
   EXPECT_STREQ(h.record.text, "     0.00");
 }
 
 TEST(LineEditModel, SettingTheTextComparesWithCaseTypingWithout) {
   ModelHarness h(0, "", 10, 0);
-  EXPECT_TRUE(LINEDITSETTEXT(h.record, h.modes, "abc"));
-  EXPECT_FALSE(LINEDITSETTEXT(h.record, h.modes, "abc"));
-  EXPECT_TRUE(LINEDITSETTEXT(h.record, h.modes, "ABC"));
+  EXPECT_TRUE(lineEditSetText(h.record, h.modes, "abc"));
+  EXPECT_FALSE(lineEditSetText(h.record, h.modes, "abc"));
+  EXPECT_TRUE(lineEditSetText(h.record, h.modes, "ABC"));
   h.modes.insert = false;
   EXPECT_FALSE(LINEDITTYPECHAR(h.record, h.modes, 'a').changed);  // "ABC" -> "aBC"
   EXPECT_STREQ(h.record.text, "aBC");
@@ -162,11 +162,11 @@ TEST(LineEditModel, SettingTheTextComparesWithCaseTypingWithout) {
 TEST(LineEditModel, TemplateFieldTypesInOverwriteAndGivesTheModeBack) {
   ModelHarness h(kTpl, "99", 2, 0);
   ASSERT_TRUE(h.modes.insert);
-  LINEDITGAINFOCUS(h.record, h.modes);
+  lineEditGainFocus(h.record, h.modes);
   EXPECT_FALSE(h.modes.insert);
   LINEDITKEYDOWN(h.record, h.modes, kKeyInsert, false, false);  // a template does not toggle
   EXPECT_FALSE(h.modes.insert);
-  LINEDITLOSEFOCUSTEXT(h.record, h.modes);
+  lineEditLoseFocusText(h.record, h.modes);
   EXPECT_TRUE(h.modes.insert);
 }
 
@@ -174,22 +174,22 @@ TEST(LineEditModel, DoubleClickTakesTheWordAndItsBlanks) {
   ModelHarness h(0, "", 30, 0);
   h.run("one two  three");
   LINEDITSETCARET(h.record, 5);
-  LINEDITSELECTWORD(h.record);
+  lineEditSelectWord(h.record);
   EXPECT_EQ(h.selection(), "4,9");
   LINEDITSETCARET(h.record, 8);
-  LINEDITSELECTWORD(h.record);
+  lineEditSelectWord(h.record);
   EXPECT_EQ(h.selection(), "4,9");
 }
 
 TEST(LineEditModel, ClickIntoAnEmptyNumberPutsTheCaretFirst) {
   ModelHarness h(kDec, "", 9, 2);
-  LINEDITMOUSEAT(h.record, 5, true);
+  lineEditMouseAt(h.record, 5, true);
   EXPECT_EQ(h.record.caret, 0);
   ModelHarness date(kDate, "", 8, 0);
   date.run("1203");
-  LINEDITMOUSEAT(date.record, 2, true);  // on a separator: one step right
+  lineEditMouseAt(date.record, 2, true);  // on a separator: one step right
   EXPECT_EQ(date.record.caret, 3);
-  LINEDITMOUSEAT(date.record, 7, false);
+  lineEditMouseAt(date.record, 7, false);
   EXPECT_EQ(date.selection(), "3,7");
 }
 
