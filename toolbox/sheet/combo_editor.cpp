@@ -325,6 +325,10 @@ void listFollowsMouse(HWND list, HWND combo, int y) {
 
 }  // namespace
 
+// SSListBox, kxSSComboBox, SSEditComboBox and SSComboBox, in that order. The first that cannot
+// be registered (its base class missing, or RegisterClass refusing it) stops the rest: SSComboBox
+// is registered only with its list and edit part, so a combo cell never gets a broken editor.
+// False when any of them is not registered.
 bool registerComboEditorClasses(HINSTANCE instance) {
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -344,19 +348,18 @@ bool registerComboEditorClasses(HINSTANCE instance) {
   const Super supers[] = {{"SSListBox", "ListBox", SS_LISTBOXPROC, &listBase, CS_GLOBALCLASS | CS_SAVEBITS},
                           {"SSEditComboBox", "Edit", SS_EDITCOMBOBOXPROC, &editBase, CS_GLOBALCLASS},
                           {"SSComboBox", "kxSSComboBox", SS_COMBOBOXPROC, &comboBase, CS_GLOBALCLASS}};
-  bool registered = true;
   for (const Super& super : supers) {
-    if (super.proc == SS_COMBOBOXPROC) registered = RegisterClass(&wc) != 0 && registered;
+    if (super.proc == SS_COMBOBOXPROC && RegisterClass(&wc) == 0) return false;
     WNDCLASS copy{};
-    if (!GetClassInfo(0, super.base, &copy) && !GetClassInfo(instance, super.base, &copy)) continue;
+    if (!GetClassInfo(0, super.base, &copy) && !GetClassInfo(instance, super.base, &copy)) return false;
     *super.baseProc = copy.lpfnWndProc;
     copy.lpfnWndProc = super.proc;
     copy.hInstance = instance;
     copy.style |= super.extraStyle;
     copy.lpszClassName = super.name;
-    registered = RegisterClass(&copy) != 0 && registered;
+    if (RegisterClass(&copy) == 0) return false;
   }
-  return registered;
+  return true;
 }
 
 }  // namespace sheet

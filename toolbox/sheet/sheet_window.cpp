@@ -428,7 +428,10 @@ PLT_API BOOL SHEETREGISTERCLASSES(HINSTANCE instance, LPCSTR className) {
     bool required = i < 6;  // the edit, picture, date, float and integer editors
     if (!registerEditorClass(instance, i) && required) return FALSE;
   }
-  registerComboEditorClasses(instance);
+  // The combo editor classes are optional, as the time, button and check box ones are: without
+  // them the sheet still works, and a combo cell type cannot be set (SSSETTYPECOMBOBOX fails, as
+  // its editor window cannot be made).
+  (void)registerComboEditorClasses(instance);
   return TRUE;
 }
 

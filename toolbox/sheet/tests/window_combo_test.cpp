@@ -158,5 +158,38 @@ TEST_F(SheetComboTest, OwnerDrawnItemsTakeTheCellsOrTheHighlightColours) {
   }
 }
 
+// The combo editor registers with its list and edit part only: one of them refused leaves
+// SSComboBox unregistered (a combo cell type then cannot be set) and the registration reports it.
+TEST_F(SheetComboTest, AComboWithoutItsPartsIsNotRegistered) {
+  ASSERT_NE(open(), 0);
+  const char* kClasses[] = {"SSListBox", "kxSSComboBox", "SSEditComboBox", "SSComboBox"};
+  WNDCLASS info{};
+  ASSERT_TRUE(GetClassInfo(0, "SSComboBox", &info));
+  HINSTANCE library = info.hInstance;
+  auto unregisterAll = [&] {
+    for (const char* name : kClasses) UnregisterClass(name, library);
+  };
+  unregisterAll();
+  // Another module holds the global name of the edit part.
+  HINSTANCE other = static_cast<HINSTANCE>(library + 1);
+  WNDCLASS taken{};
+  taken.style = CS_GLOBALCLASS;
+  taken.lpfnWndProc = DefWindowProc;
+  taken.hInstance = other;
+  taken.lpszClassName = "SSEditComboBox";
+  ASSERT_NE(RegisterClass(&taken), 0);
+  EXPECT_FALSE(registerComboEditorClasses(library));
+  EXPECT_FALSE(GetClassInfo(0, "SSComboBox", &info));
+  CellTypeRecord t{};
+  EXPECT_EQ(SSSETTYPECOMBOBOX(sheet_, &t, 0, kTenItems), nullptr);
+  // With the name free again the classes register and combo cells work.
+  UnregisterClass("SSEditComboBox", other);
+  unregisterAll();
+  ASSERT_TRUE(registerComboEditorClasses(library));
+  comboAt(1, 1, 0);
+  clickButton(1, 1);
+  EXPECT_NE(combo(), static_cast<HWND>(0));
+}
+
 }  // namespace
 }  // namespace sheet::testing
