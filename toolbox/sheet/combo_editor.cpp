@@ -40,12 +40,7 @@ bool editable(Sheet* s) { return s != nullptr && (typeStyle(cellTypeOf(*s, s->ac
 HBRUSH activeCellColours(Sheet& s, HDC dc) {
   int back = 0, text = 0;
   cellColorIndexes(s, s.activeCol, s.activeRow, &back, &text);
-  COLORREF backColour = GetSysColor(COLOR_WINDOW), textColour = GetSysColor(COLOR_WINDOWTEXT);
-  colorPoolGet(back, &backColour);
-  colorPoolGet(text, &textColour);
-  SetTextColor(dc, textColour);
-  SetBkColor(dc, backColour);
-  return colorPoolBrush(colorPoolAdd(backColour));
+  return setPoolColours(dc, back, text);
 }
 
 HFONT activeCellFont(Sheet& s) {

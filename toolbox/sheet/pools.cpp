@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sheet_view.h"
+#include "user.h"
 
 namespace sheet {
 
@@ -61,6 +62,16 @@ bool colorPoolGet(int index, COLORREF* colour) {
 }
 
 HBRUSH colorPoolBrush(int index) { return index < 1 || index > colorPoolCount() ? 0 : colours()[index - 1].brush; }
+
+HBRUSH setPoolColours(HDC dc, int back, int fore) {
+  COLORREF backColour = GetSysColor(COLOR_WINDOW), textColour = GetSysColor(COLOR_WINDOWTEXT);
+  colorPoolGet(back, &backColour);
+  colorPoolGet(fore, &textColour);
+  SetTextColor(dc, textColour);
+  SetBkColor(dc, backColour);
+  HBRUSH brush = colorPoolBrush(back);
+  return brush != 0 ? brush : PltSysColorBrush(COLOR_WINDOW);
+}
 
 int colorPoolCount() { return static_cast<int>(colours().size()); }
 

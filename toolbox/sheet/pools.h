@@ -18,6 +18,10 @@ bool colorPoolGet(int index, COLORREF* colour);
 int colorPoolCount();
 // The solid brush of an entry (made when the colour was added); 0 for an index outside the pool.
 HBRUSH colorPoolBrush(int index);
+// The colours of two pool entries set as the DC's background and text colours (the system window
+// colours for an index without an entry); answers the background's brush, or the system window
+// brush when the pool has none for it (an index of a full pool). For the editors' WM_CTLCOLOR.
+HBRUSH setPoolColours(HDC dc, int back, int fore);
 
 struct FontEntry {
   LOGFONT logFont{};

@@ -212,13 +212,8 @@ LRESULT childColours(Sheet& s, HDC dc, WORD kind) {
     const CellTypeRecord& type = cellTypeOf(s, s.lastTypeCol, s.lastTypeRow);
     cellColorIndexes(s, s.lastTypeCol, s.lastTypeRow, &back, &fore);
     if (typeCode(type) == kTypeStaticText && (typeStyle(type) & 0x80)) back = s.shadowColorIndex;
-    COLORREF text = 0;
-    if (colorPoolGet(fore, &text)) SetTextColor(dc, text);
   }
-  COLORREF colour = 0;
-  colorPoolGet(back, &colour);
-  SetBkColor(dc, colour);
-  return static_cast<LRESULT>(colorPoolBrush(back));
+  return static_cast<LRESULT>(setPoolColours(dc, back, fore));
 }
 
 LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

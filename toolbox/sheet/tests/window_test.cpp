@@ -3,6 +3,8 @@
 #include "window_fixture.h"
 
 #include "sheet/cell_types.h"
+#include "sheet/pools.h"
+#include "user/sysmetrics.h"
 
 namespace sheet::testing {
 namespace {
@@ -244,6 +246,30 @@ TEST_F(SheetWindowTest, ScrollingMovesOnlyThePendingDamageOfTheScrolledArea) {
   ASSERT_TRUE(GetUpdateRect(sheet_, &pending, FALSE));
   EXPECT_EQ(pending.top, 81);  // moved up with its pixels (the uncovered strip lies below)
   EXPECT_EQ(pending.left, 0);
+}
+
+}  // namespace
+}  // namespace sheet::testing
+
+namespace sheet::testing {
+namespace {
+
+// A full colour pool has no entry for a new colour: an editor asking for its colours then gets
+// the system window colours and brush, never a null brush.
+TEST_F(SheetWindowTest, AFullColourPoolGivesEditorsTheWindowBrush) {
+  ASSERT_NE(open(), 0);
+  for (COLORREF c = 0x400000; colorPoolAdd(c) != -1; ++c) {
+  }
+  int index = COLOR_SCROLLBAR;
+  COLORREF previous = GetSysColor(COLOR_SCROLLBAR), fresh = RGB(3, 2, 1);
+  SetSysColors(1, &index, &fresh);
+  HDC dc = GetDC(sheet_);
+  SetBkColor(dc, RGB(9, 9, 9));
+  LRESULT brush = SendMessage(sheet_, WM_CTLCOLOR, static_cast<WPARAM>(dc), MAKELPARAM(0, CTLCOLOR_SCROLLBAR));
+  EXPECT_EQ(static_cast<HBRUSH>(brush), PltSysColorBrush(COLOR_WINDOW));
+  EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_WINDOW));
+  ReleaseDC(sheet_, dc);
+  SetSysColors(1, &index, &previous);
 }
 
 }  // namespace
