@@ -73,7 +73,7 @@ WORD CHOOSEOBJECTFONT(HWND owner, LOGFONT* font, COLORREF* colour, bool fromDefa
   if (printer != 0) DeleteDC(printer);
   if (!chosen) return 0;
   *colour = systemColour ? kSystemColor : record.rgbColors;
-  d.chosenFont.lfHeight = TWIPSFROMDEVICE(d.chosenFont.lfHeight, dpiY);
+  d.chosenFont.lfHeight = twipsFromDevice(d.chosenFont.lfHeight, dpiY);
   d.chosenFont.lfWidth = 0;
   *font = d.chosenFont;
   if (makeDefault) d.defaultFont = d.chosenFont;

@@ -267,7 +267,7 @@ RECT fieldValueRect(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption) {
   return valueRect(dc, field, lookOf(props), textOfBlock(caption), &gap, 0);
 }
 
-void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL captionBlock, int fontDpi, bool withCaption) {
+void paintDataField(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL captionBlock, int fontDpi, bool withCaption) {
   FieldLook look = lookOf(props);
   if (!look.valid) return;
   std::string caption = textOfBlock(captionBlock);
@@ -371,7 +371,7 @@ WORD SETFIELDFROMTEXT(HWND formWindow, int index, HGLOBAL props, LPCSTR text, bo
   return 1;
 }
 
-void HIDEFIELDEDITOR(HWND formWindow, int index) {
+void plt::hideFieldEditor(HWND formWindow, int index) {
   auto editor = static_cast<HWND>(runField(formWindow, run::kFieldEditor));
   if (editor != 0 && objectOfEditor(editor) == index) ShowWindow(editor, SW_HIDE);
 }

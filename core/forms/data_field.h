@@ -11,13 +11,15 @@ namespace plt {
 // Draws the field's caption (unless `withCaption` is false) and value inside its rectangle, in the
 // context's logical units; font heights for `fontDpi` units per inch (0: the context's LOGPIXELSY,
 // 1440 for a twips mapping).
-void DRAWDATAFIELD(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL caption, int fontDpi = 0, bool withCaption = true);
+void paintDataField(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL caption, int fontDpi = 0, bool withCaption = true);
 // The rectangle of the value inside the field's rectangle, for the value font in the DC.
 RECT fieldValueRect(HDC dc, const RECT& field, HGLOBAL props, HGLOBAL caption);
 constexpr size_t kMaskTextSize = 31;  // a mask template of 30 characters and its NUL
 // The template of a masked field from its form's mask list (the entry the field's format word 3
 // numbers); false, with an empty text, when the form has no list or no such entry.
 bool fieldMaskText(HWND formWindow, HGLOBAL props, char (&mask)[kMaskTextSize]);
+// Hides the editor when it edits the object at `index`.
+void hideFieldEditor(HWND formWindow, int index);
 }  // namespace plt
 
 // Lays the form's shared editor over the field, filled with its value, and gives it the focus;
@@ -30,7 +32,5 @@ WORD COMMITFIELDEDIT(HWND formWindow, int index);
 // record changed, else 0. On a running form a changed value also raises the change event 16 when
 // the mask has it, tells the field's panel and reloads an editor open on the field.
 WORD SETFIELDFROMTEXT(HWND formWindow, int index, HGLOBAL props, LPCSTR text, bool shown);
-// Hides the editor when it edits the object at `index`.
-void HIDEFIELDEDITOR(HWND formWindow, int index);
 // The editor's subclass procedure.
 PLT_API LRESULT DATAFLDNEWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

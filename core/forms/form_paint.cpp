@@ -70,7 +70,7 @@ void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
             if (owned) DeleteObject(brush);
           }
           style.unlock();
-          DRAWDATAFIELD(dc, rect, object.props(), object.data());
+          paintDataField(dc, rect, object.props(), object.data());
         }
         break;
       default:

@@ -338,7 +338,7 @@ void drawDataField(HDC dc, const ObjectView& o, const RECT& r) {
   p.release();
   if (!printTask().text) return;
   RECT inside = movedIn(r, twipsAcross(1) + w, twipsDown(1) + w, twipsAcross(1) + w, twipsDown(1) + w);
-  DRAWDATAFIELD(dc, inside, o.props, o.data, kTwipsPerInch, withCaption);
+  paintDataField(dc, inside, o.props, o.data, kTwipsPerInch, withCaption);
 }
 
 void drawShape(HDC dc, const ObjectView& o, const RECT& r, ShapeLayout layout) {

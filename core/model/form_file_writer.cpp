@@ -83,8 +83,8 @@ void writeRecordImage(HFILE file, const uint8_t* record, DWORD size) {
   uint8_t* h = image.data();
   const ScreenMetrics& screen = task().screen;
   for (size_t field : {header::kLeft, header::kWidth, header::kClientWidth}) {
-    putI16(h, field, TWIPSFROMDEVICE(getI16(h, field), screen.dpiX));
-    putI16(h, field + 2, TWIPSFROMDEVICE(getI16(h, field + 2), screen.dpiY));
+    putI16(h, field, twipsFromDevice(getI16(h, field), screen.dpiX));
+    putI16(h, field + 2, twipsFromDevice(getI16(h, field + 2), screen.dpiY));
   }
   for (size_t field : {header::kBlockAHandle, header::kMenuHandle, header::kMaskHandle, header::kChecksHandle,
                        header::kIconHandle}) {
@@ -93,8 +93,8 @@ void writeRecordImage(HFILE file, const uint8_t* record, DWORD size) {
   for (WORD i = 0; i < getU16(h, header::kCount); ++i) {
     uint8_t* s = h + kFormHeaderSize + i * kObjectRecordSize;
     for (size_t field : {slot::kLeft, slot::kRight}) {
-      putI16(s, field, TWIPSFROMDEVICE(getI16(s, field), screen.dpiX));
-      putI16(s, field + 2, TWIPSFROMDEVICE(getI16(s, field + 2), screen.dpiY));
+      putI16(s, field, twipsFromDevice(getI16(s, field), screen.dpiX));
+      putI16(s, field + 2, twipsFromDevice(getI16(s, field + 2), screen.dpiY));
     }
     putU32(s, slot::kName, 0);
     for (size_t field : {slot::kProps, slot::kAction, slot::kData, slot::kWindow, slot::kPalette}) putU16(s, field, 0);

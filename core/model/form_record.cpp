@@ -260,11 +260,11 @@ void RESETFORMDISPLAY(HWND formWindow) {
 
 int16_t DEVICEFROMTWIPS(int value, int dpi) { return static_cast<int16_t>(MulDiv(value, dpi, 1440)); }
 
-int16_t TWIPSFROMDEVICE(int value, int dpi) { return static_cast<int16_t>(MulDiv(value, 1440, dpi)); }
+int16_t plt::twipsFromDevice(int value, int dpi) { return static_cast<int16_t>(MulDiv(value, 1440, dpi)); }
 
 void TWIPSFROMDEVICEPOINT(POINT* point, int dpiX, int dpiY) {
-  point->x = TWIPSFROMDEVICE(point->x, dpiX);
-  point->y = TWIPSFROMDEVICE(point->y, dpiY);
+  point->x = twipsFromDevice(point->x, dpiX);
+  point->y = twipsFromDevice(point->y, dpiY);
 }
 
 void DEVICEPOINTFROMTWIPS(POINT* point, int dpiX, int dpiY) {

@@ -302,9 +302,9 @@ void RESETFORMDISPLAY(HWND formWindow);
 void TWIPSFROMDEVICEPOINT(POINT* point, int dpiX, int dpiY);
 void DEVICEPOINTFROMTWIPS(POINT* point, int dpiX, int dpiY);
 int16_t DEVICEFROMTWIPS(int value, int dpi);
-int16_t TWIPSFROMDEVICE(int value, int dpi);
 
 namespace plt {
+int16_t twipsFromDevice(int value, int dpi);
 // An object id travels where a name is expected as a tagged value: all bits above the low 16 set,
 // which no address of this process has (user space never reaches the top of the address space),
 // so an id can never be taken for a name and a name never for an id. A null pointer is no id.

@@ -298,4 +298,4 @@ void COPYCONTROLSTRUCT(HGLOBAL record, WORD kind, int source, int destination) {
   if (old != 0) GlobalFree(old);
 }
 
-void TWIPSFROMDEVICEFONTHEIGHT(LOGFONT* font, int dpiY) { font->lfHeight = TWIPSFROMDEVICE(font->lfHeight, dpiY); }
+void TWIPSFROMDEVICEFONTHEIGHT(LOGFONT* font, int dpiY) { font->lfHeight = twipsFromDevice(font->lfHeight, dpiY); }
