@@ -48,7 +48,7 @@ bool readDeclarations(const ByteSource& source, DWORD offset, DWORD size, bool c
   source(offset, stored.data(), size);
   LockedBlock<> p(*out);
   if (!p) return false;
-  CONVERTDECLARATIONS(stored.data(), p.get(), size / plx::kDeclarationSize);
+  convertPlxDeclarations(stored.data(), p.get(), size / plx::kDeclarationSize);
   return true;
 }
 
@@ -102,13 +102,13 @@ BOOL loadFrom(const ByteSource& source, PlxBlocks* blocks, bool convertDeclarati
     // Legacy libraries always store the older declaration layout; the form's block never converts.
     ok = loadLegacy(source, header, convertDeclarations, blocks);
   }
-  if (!ok) FREEPLXBLOCKS(blocks);
+  if (!ok) freePlxBlocks(blocks);
   return ok ? TRUE : FALSE;
 }
 
 }  // namespace
 
-void FREEPLXBLOCKS(PlxBlocks* blocks) {
+void freePlxBlocks(PlxBlocks* blocks) {
   for (HGLOBAL* h : {&blocks->a, &blocks->b, &blocks->c, &blocks->d, &blocks->e}) {
     if (*h != 0) GlobalFree(*h);
     *h = 0;
@@ -116,7 +116,7 @@ void FREEPLXBLOCKS(PlxBlocks* blocks) {
   blocks->baseAdjustment = 0;
 }
 
-void CONVERTDECLARATIONS(const uint8_t* source, uint8_t* target, size_t count) {
+void convertPlxDeclarations(const uint8_t* source, uint8_t* target, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* from = source + i * plx::kDeclarationSize;
     uint8_t* to = target + i * plx::kDeclarationSize;
@@ -158,7 +158,7 @@ BOOL LOADPLXFILE(LPCSTR name, PlxBlocks* blocks) {
   return ok;
 }
 
-BOOL LOADPLXFROMMEMORY(const uint8_t* bytes, DWORD size, PlxBlocks* blocks, bool convertDeclarations) {
+BOOL plt::script::loadPlxFromMemory(const uint8_t* bytes, DWORD size, PlxBlocks* blocks, bool convertDeclarations) {
   *blocks = PlxBlocks{};
   if (bytes == nullptr) return FALSE;
   auto source = [bytes, size](DWORD offset, uint8_t* out, DWORD count) -> DWORD {
@@ -181,7 +181,7 @@ BOOL LOADPLXFROMFORM(HWND formWindow, PlxBlocks* blocks) {
   if (checks == 0) return FALSE;
   plt::LockedBlock<const uint8_t> bytes(checks);
   if (!bytes) return FALSE;
-  return LOADPLXFROMMEMORY(bytes.get(), GlobalSize(checks), blocks, false);
+  return loadPlxFromMemory(bytes.get(), GlobalSize(checks), blocks, false);
 }
 
 void SHOWPLXFORMATERROR(HWND window) {

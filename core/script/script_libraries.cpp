@@ -34,7 +34,7 @@ void readEntry(const uint8_t* entry, PlxBlocks* blocks) {
 void releaseEntry(uint8_t* entry) {
   PlxBlocks blocks;
   readEntry(entry, &blocks);
-  FREEPLXBLOCKS(&blocks);
+  freePlxBlocks(&blocks);
   HGLOBAL spare = getU16(entry, library_entry::kSpare);
   if (spare != 0) GlobalFree(spare);
   for (size_t offset = library_entry::kBlockA; offset <= library_entry::kBaseAdjustment; offset += 2) {
@@ -68,8 +68,8 @@ void freeLibraryTable(ScriptState& state) {
 
 void freeFormCaches(ScriptState& state) {
   for (auto& [window, cache] : state.formCaches) {
-    FREEPLXBLOCKS(&cache.own);
-    FREEPLXBLOCKS(&cache.checks);
+    freePlxBlocks(&cache.own);
+    freePlxBlocks(&cache.checks);
   }
   state.formCaches.clear();
 }
@@ -89,8 +89,8 @@ void freeFormLibraries(HWND formWindow) {
   auto& caches = scriptState().formCaches;
   auto found = caches.find(formWindow);
   if (found == caches.end()) return;
-  FREEPLXBLOCKS(&found->second.own);
-  FREEPLXBLOCKS(&found->second.checks);
+  freePlxBlocks(&found->second.own);
+  freePlxBlocks(&found->second.checks);
   caches.erase(found);
 }
 
@@ -177,12 +177,12 @@ int16_t ADDSCRIPTLIBRARY(LPCSTR name) {
   if (!LOADPLXFILE(name, &blocks)) return -1;
   HGLOBAL spare = GlobalAlloc(kTableFlags, library_entry::kSpareSize);
   if (spare == 0) {
-    FREEPLXBLOCKS(&blocks);
+    freePlxBlocks(&blocks);
     return -1;
   }
   LockedBlock<> table(state.libraryTable);
   if (!table) {
-    FREEPLXBLOCKS(&blocks);
+    freePlxBlocks(&blocks);
     GlobalFree(spare);
     return -1;
   }

@@ -65,7 +65,7 @@ std::string operandText(uint8_t opcode, uint8_t flags, uint16_t value) {
 
 std::string disassemble(const uint8_t* bytes, size_t size) {
   PlxBlocks blocks;
-  if (!LOADPLXFROMMEMORY(bytes, static_cast<DWORD>(size), &blocks, true)) return "; not a loadable library\n";
+  if (!loadPlxFromMemory(bytes, static_cast<DWORD>(size), &blocks, true)) return "; not a loadable library\n";
   std::string out;
   bool current = size >= 4 && plt::getU16(bytes, 0) == plx::kMagicLow && plt::getU16(bytes, 2) == plx::kMagicHigh;
   if (current) {
@@ -115,7 +115,7 @@ std::string disassemble(const uint8_t* bytes, size_t size) {
            items.c_str());
     }
   }
-  FREEPLXBLOCKS(&blocks);
+  freePlxBlocks(&blocks);
   return out;
 }
 

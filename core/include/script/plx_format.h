@@ -69,12 +69,16 @@ struct PlxBlocks {
 };
 
 // Frees the blocks (zero handles are skipped) and sets every handle to 0.
-void FREEPLXBLOCKS(PlxBlocks* blocks);
+void freePlxBlocks(PlxBlocks* blocks);
 
 // Converts `count` declaration entries of the older layout (4-byte items, u16 count) in `source`
 // into the current layout in `target` (both count * 180 bytes). Only the items an entry has room
 // for are read; the count is kept to them.
-void CONVERTDECLARATIONS(const uint8_t* source, uint8_t* target, size_t count);
+void convertPlxDeclarations(const uint8_t* source, uint8_t* target, size_t count);
+
+// Loads a library image in memory into `blocks`, as LOADPLXFILE does; `convertDeclarations` false
+// copies block E as stored (the path of a form's compiled-checks block).
+BOOL loadPlxFromMemory(const uint8_t* bytes, DWORD size, PlxBlocks* blocks, bool convertDeclarations);
 
 }  // namespace plt::script
 
@@ -82,9 +86,6 @@ void CONVERTDECLARATIONS(const uint8_t* source, uint8_t* target, size_t count);
 // missing, the header is not a library's, a block is over 64 KB or memory is short, with every
 // handle of `blocks` 0. Blocks are read as far as the file goes. Shows nothing.
 BOOL LOADPLXFILE(LPCSTR name, plt::script::PlxBlocks* blocks);
-// The same from a library image in memory; `convertDeclarations` false copies block E as stored
-// (the path of a form's compiled-checks block).
-BOOL LOADPLXFROMMEMORY(const uint8_t* bytes, DWORD size, plt::script::PlxBlocks* blocks, bool convertDeclarations);
 // The same from the form's compiled-checks block (FormHeader), copied as stored; 0 when the form
 // has no such block.
 BOOL LOADPLXFROMFORM(HWND formWindow, plt::script::PlxBlocks* blocks);

@@ -67,7 +67,7 @@ void runProcedures(HWND window, const PlxBlocks& blocks) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TaskScope scope;
   PlxBlocks converted;
-  if (LOADPLXFROMMEMORY(data, static_cast<DWORD>(size), &converted, true)) FREEPLXBLOCKS(&converted);
+  if (loadPlxFromMemory(data, static_cast<DWORD>(size), &converted, true)) freePlxBlocks(&converted);
   plxasm::disassemble(data, size);
 
   HWND window = formWindow();
@@ -76,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0) std::memcpy(GlobalLock(checks), data, size), GlobalUnlock(checks);
   setChecks(window, checks);
   PlxBlocks blocks;
-  if (LOADPLXFROMMEMORY(data, static_cast<DWORD>(size), &blocks, false)) {
+  if (loadPlxFromMemory(data, static_cast<DWORD>(size), &blocks, false)) {
     setInstructionLimit(5000);
     runProcedures(window, blocks);
-    FREEPLXBLOCKS(&blocks);
+    freePlxBlocks(&blocks);
   }
   setChecks(window, 0);
   GlobalFree(checks);

@@ -63,7 +63,7 @@ TEST_F(PlxLoaderTest, DeclarationLayoutFollowsTheVersion) {
     EXPECT_EQ(getU16(e.data(), 135), 2) << c.version;
     EXPECT_EQ(e[137], 1) << c.version;
     EXPECT_EQ(blocks.baseAdjustment, 0);
-    FREEPLXBLOCKS(&blocks);
+    freePlxBlocks(&blocks);
   }
 }
 
@@ -102,7 +102,7 @@ TEST_F(PlxLoaderTest, LegacyLongHeaderAddsTheVariableArea) {
   EXPECT_EQ(blocks.baseAdjustment, 72);
   EXPECT_EQ(blocks.b, 0);
   EXPECT_EQ(blockBytes(blocks.c).size(), 9u);
-  FREEPLXBLOCKS(&blocks);
+  freePlxBlocks(&blocks);
   EXPECT_EQ(run(path, "P"), 1);
 }
 
@@ -121,7 +121,7 @@ TEST_F(PlxLoaderTest, LegacyShortHeaderAndOldDeclarationsNeverReadPastTheirEntry
   EXPECT_EQ(e[plx::kDeclarationCount], 12);
   EXPECT_EQ(getU16(e.data(), 132 + 3 * 11), 12);
   EXPECT_EQ(getU16(e.data(), 132 + 3 * 12), 0);
-  FREEPLXBLOCKS(&blocks);
+  freePlxBlocks(&blocks);
 }
 
 TEST_F(PlxLoaderTest, BrokenFilesLoadNothing) {
@@ -156,7 +156,7 @@ TEST_F(PlxLoaderTest, SizesBeyondTheFileReadAsFarAsItGoes) {
   PlxBlocks blocks;
   ASSERT_TRUE(LOADPLXFILE(path.c_str(), &blocks));
   EXPECT_EQ(blockBytes(blocks.c).size(), 4001u);
-  FREEPLXBLOCKS(&blocks);
+  freePlxBlocks(&blocks);
 }
 
 // The test window stands for a running form of this file name.
