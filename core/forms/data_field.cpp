@@ -371,11 +371,6 @@ WORD SETFIELDFROMTEXT(HWND formWindow, int index, HGLOBAL props, LPCSTR text, bo
   return 1;
 }
 
-void plt::hideFieldEditor(HWND formWindow, int index) {
-  auto editor = static_cast<HWND>(runField(formWindow, run::kFieldEditor));
-  if (editor != 0 && objectOfEditor(editor) == index) ShowWindow(editor, SW_HIDE);
-}
-
 LRESULT DATAFLDNEWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PLT_ENTRY(0);
   WNDPROC previous = savedProcedure(editorKindOf(window) == EditorKind::kPicture ? kClassPictureEdit : kClassEdit);

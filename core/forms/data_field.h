@@ -18,8 +18,6 @@ constexpr size_t kMaskTextSize = 31;  // a mask template of 30 characters and it
 // The template of a masked field from its form's mask list (the entry the field's format word 3
 // numbers); false, with an empty text, when the form has no list or no such entry.
 bool fieldMaskText(HWND formWindow, HGLOBAL props, char (&mask)[kMaskTextSize]);
-// Hides the editor when it edits the object at `index`.
-void hideFieldEditor(HWND formWindow, int index);
 }  // namespace plt
 
 // Lays the form's shared editor over the field, filled with its value, and gives it the focus;

@@ -30,7 +30,6 @@ class SmallDialogTest : public DesignerTest {
     return view.u32(header::kBackColor);
   }
   std::string nameAt(int index) {
-    char name[80] = {};
     FormView view(form());
     return FARTEXT(view.object(index).name());
   }
@@ -162,7 +161,9 @@ TEST_F(SmallDialogTest, TheScrollBarDialogStoresOrientationAndRangeAndDropsTheWi
   run(kProperties, surface_);
   FormView view(form());
   ObjectSlot object = view.object(bar);
-  if (before != 0) EXPECT_FALSE(IsWindow(before)) << "the next painting makes the bar anew";
+  if (before != 0) {
+    EXPECT_FALSE(IsWindow(before)) << "the next painting makes the bar anew";
+  }
   LockedBlock<> props{object.props()}, data{object.data()};
   ASSERT_TRUE(props && data);
   EXPECT_EQ(getU32(props.get(), control::kWindowStyle) & 1, 1u);
