@@ -11,6 +11,7 @@
 #include "kernel/clock.h"
 #include "model/le_bytes.h"
 #include "model/locked_block.h"
+#include "model/mask_templates.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -24,7 +25,7 @@ constexpr int kEntrySize = 31;
 constexpr int kBuiltInEntries = 10;
 constexpr int kGrowth = 5;
 constexpr int kSampleWidth = 38;
-const char* const kBuiltIn[] = {"XXXXXXXXXX", "(999)999-9999", "999-99-9999", "UU 99999"};
+const auto& kBuiltIn = kDefaultMaskTemplates;
 
 TemplateList& templates() { return state().templates; }
 

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr DWORD kEntrySize = 31;
-const char* const kDefaults[] = {"XXXXXXXXXX", "(999)999-9999", "999-99-9999", "UU 99999"};
+const auto& kDefaults = plt::kDefaultMaskTemplates;
 
 // Entries before the empty one that ends the list (or the block's end).
 WORD entryCount(const char* p, DWORD size) {

@@ -3,7 +3,15 @@
 // defaults "XXXXXXXXXX", "(999)999-9999", "999-99-9999", "UU 99999" at indices 0 to 3.
 #pragma once
 
+#include <array>
+
 #include "wintypes.h"
+
+namespace plt {
+// The templates a new list holds, at indices 0 to 3.
+inline constexpr std::array<const char*, 4> kDefaultMaskTemplates = {"XXXXXXXXXX", "(999)999-9999", "999-99-9999",
+                                                                     "UU 99999"};
+}  // namespace plt
 
 // Copies the template at `index` into `buffer` (31 bytes); 1, or 0 with an empty buffer when there
 // is no list, the index is negative or beyond the list's end.
