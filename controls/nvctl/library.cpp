@@ -1,6 +1,7 @@
 // Library start and exit, the class list and the per-class Info, Style and Flags operations.
 #include <cstring>
 
+#include "control_library_blocks.h"
 #include "nvctl_internal.h"
 
 namespace {
@@ -25,21 +26,9 @@ constexpr WORD kInfoVersionValue = 256;
 // WEP's argument when the whole system ends (the library is then left as it is).
 constexpr SHORT kWepSystemExit = 1;
 
-// A new zero-filled shareable block of `size` bytes, locked through `bytes`; 0 when it cannot be had.
-HGLOBAL allocLocked(DWORD size, BYTE** bytes) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
-  if (block == 0) return 0;
-  *bytes = static_cast<BYTE*>(GlobalLock(block));
-  if (*bytes == nullptr) {
-    GlobalFree(block);
-    return 0;
-  }
-  return block;
-}
-
 HGLOBAL buildInfo(const ClassInfo& info) {
   BYTE* p = nullptr;
-  HGLOBAL block = allocLocked(ctl::kInfoSize, &p);
+  HGLOBAL block = ctl::allocLocked(ctl::kInfoSize, &p);
   if (block == 0) return 0;
   ctl::putWord(p, ctl::kInfoVersion, kInfoVersionValue);
   ctl::putWord(p, ctl::kInfoTypeCount, 1);
@@ -53,23 +42,6 @@ HGLOBAL buildInfo(const ClassInfo& info) {
   ctl::putWord(p, type + ctl::kTypeCursor, LoadCursor(g_instance, info.cursor));
   GlobalUnlock(block);
   return block;
-}
-
-// The Style contract: a parameter block for the dialog, the focus given back afterwards.
-SHORT runStyleDialog(HWND parent, HGLOBAL style, ctl::STRTOIDPROC strToId, ctl::IDTOSTRPROC idToStr,
-                     LPCSTR templateName, DLGPROC proc) {
-  BYTE* p = nullptr;
-  HGLOBAL params = allocLocked(ctl::kParamSize, &p);
-  if (params == 0) return 0;
-  HWND focus = GetFocus();
-  ctl::putWord(p, ctl::kParamStyle, style);
-  ctl::putProc(p, ctl::kParamStrToId, strToId);
-  ctl::putProc(p, ctl::kParamIdToStr, idToStr);
-  GlobalUnlock(params);
-  int result = DialogBoxParam(g_instance, templateName, parent, proc, static_cast<LPARAM>(params));
-  if (focus != 0) SetFocus(focus);
-  GlobalFree(params);
-  return static_cast<SHORT>(result);
 }
 
 // Neither class spells its style bits: the Flags text is always empty.
@@ -128,40 +100,22 @@ PLT_API SHORT WEP(SHORT exitType) {
 }
 
 PLT_API HGLOBAL LISTCLASSES(LPCSTR, WORD, FARPROC, FARPROC) {
-  struct Entry {
-    ctl::CTLINFOPROC info;
-    ctl::CTLSTYLEPROC style;
-    ctl::CTLFLAGSPROC flags;
-    const char* name;
-  };
-  static constexpr Entry kEntries[] = {
+  static constexpr ctl::ClassListEntry kEntries[] = {
       {OPTIONLISTINFO, OPTIONLISTSTYLE, OPTIONLISTFLAG, "PLTOptionList"},
       {SPININFO, SPINSTYLE, SPINFLAG, "Spin"},
   };
-  constexpr int count = static_cast<int>(sizeof kEntries / sizeof kEntries[0]);
-  BYTE* p = nullptr;
-  HGLOBAL block = allocLocked(ctl::classListSize(count), &p);
-  if (block == 0) return 0;
-  ctl::putWord(p, ctl::kClassListCount, count);
-  for (int i = 0; i < count; ++i) {
-    const int entry = ctl::kClassListEntries + i * ctl::kClassEntrySize;
-    ctl::putProc(p, entry + ctl::kEntryInfo, kEntries[i].info);
-    ctl::putProc(p, entry + ctl::kEntryStyle, kEntries[i].style);
-    ctl::putProc(p, entry + ctl::kEntryFlags, kEntries[i].flags);
-    ctl::putText(p, entry + ctl::kEntryClassName, ctl::kClassNameSize, kEntries[i].name);
-  }
-  GlobalUnlock(block);
-  return block;
+  return ctl::buildClassList(kEntries);
 }
 
 PLT_API HGLOBAL OPTIONLISTINFO() { return buildInfo(kOptionListInfo); }
 PLT_API HGLOBAL SPININFO() { return buildInfo(kSpinInfo); }
 
 PLT_API SHORT OPTIONLISTSTYLE(HWND parent, HGLOBAL style, ctl::STRTOIDPROC strToId, ctl::IDTOSTRPROC idToStr) {
-  return runStyleDialog(parent, style, strToId, idToStr, "DIALOG_OPTIONLIST_STYLE", OPTIONLISTSTYLEDLG);
+  return ctl::runStyleDialog(g_instance, parent, style, strToId, idToStr, "DIALOG_OPTIONLIST_STYLE",
+                             OPTIONLISTSTYLEDLG);
 }
 PLT_API SHORT SPINSTYLE(HWND parent, HGLOBAL style, ctl::STRTOIDPROC strToId, ctl::IDTOSTRPROC idToStr) {
-  return runStyleDialog(parent, style, strToId, idToStr, "DIALOG_SPIN_STYLE", SPINSTYLEDLG);
+  return ctl::runStyleDialog(g_instance, parent, style, strToId, idToStr, "DIALOG_SPIN_STYLE", SPINSTYLEDLG);
 }
 
 PLT_API WORD OPTIONLISTFLAG(DWORD, LPSTR buffer, WORD size) { return emptyFlags(buffer, size); }

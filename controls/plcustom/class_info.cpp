@@ -69,7 +69,7 @@ LPCSTR resourceName(WORD number, const char* name) {
 
 HGLOBAL buildInfo(const ClassInfo& info) {
   BYTE* p = nullptr;
-  HGLOBAL block = plcustom::allocLocked(ctl::kInfoSize, &p);
+  HGLOBAL block = ctl::allocLocked(ctl::kInfoSize, &p);
   if (block == 0) return 0;
   ctl::putWord(p, ctl::kInfoVersion, info.version);
   ctl::putWord(p, ctl::kInfoTypeCount, static_cast<WORD>(info.typeCount));
@@ -93,29 +93,11 @@ HGLOBAL buildInfo(const ClassInfo& info) {
   return block;
 }
 
-// The Style contract of every class but the palette: a parameter block for the dialog, the focus
-// given back afterwards.
-SHORT runStyleDialog(HWND parent, HGLOBAL style, ctl::STRTOIDPROC strToId, ctl::IDTOSTRPROC idToStr,
-                     LPCSTR templateName, DLGPROC procedure) {
-  BYTE* p = nullptr;
-  HGLOBAL params = plcustom::allocLocked(ctl::kParamSize, &p);
-  if (params == 0) return 0;
-  HWND focus = GetFocus();
-  ctl::putWord(p, ctl::kParamStyle, style);
-  ctl::putProc(p, ctl::kParamStrToId, strToId);
-  ctl::putProc(p, ctl::kParamIdToStr, idToStr);
-  GlobalUnlock(params);
-  int result = DialogBoxParam(plcustom::instance(), templateName, parent, procedure, static_cast<LPARAM>(params));
-  if (focus != 0) SetFocus(focus);
-  GlobalFree(params);
-  return static_cast<SHORT>(result);
-}
-
 }  // namespace
 
-#define PLCUSTOM_STYLE(NAME, TEMPLATE, DLGPROCNAME)                                                         \
+#define PLCUSTOM_STYLE(NAME, TEMPLATE, DLGPROCNAME)                                                              \
   PLT_API SHORT NAME##STYLE(HWND parent, HGLOBAL style, ctl::STRTOIDPROC strToId, ctl::IDTOSTRPROC idToStr) { \
-    return runStyleDialog(parent, style, strToId, idToStr, TEMPLATE, DLGPROCNAME);                           \
+    return ctl::runStyleDialog(plcustom::instance(), parent, style, strToId, idToStr, TEMPLATE, DLGPROCNAME);  \
   }
 
 PLT_API HGLOBAL PLTCHECKBOXINFO() { return buildInfo(kCheckBox); }

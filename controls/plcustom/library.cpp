@@ -61,17 +61,6 @@ HINSTANCE instance() {
   return g_instance;
 }
 
-HGLOBAL allocLocked(DWORD size, BYTE** bytes) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
-  if (block == 0) return 0;
-  *bytes = static_cast<BYTE*>(GlobalLock(block));
-  if (*bytes == nullptr) {
-    GlobalFree(block);
-    return 0;
-  }
-  return block;
-}
-
 HWND parentOrOwner(HWND window) {
   HWND parent = GetParent(window);
   return parent != 0 ? parent : GetWindow(window, GW_OWNER);
@@ -102,13 +91,7 @@ PLT_API const PLTORDINAL PLTORDINALS[] = {
     {ctl::kOrdinalWep, "WEP"}, {ctl::kOrdinalInfo, "LISTCLASSES"}, {ctl::kOrdinalStyle, "PLTDLGPROC"}, {0, nullptr}};
 
 PLT_API HGLOBAL LISTCLASSES(LPCSTR, WORD, FARPROC, FARPROC) {
-  struct Entry {
-    ctl::CTLINFOPROC info;
-    ctl::CTLSTYLEPROC style;
-    ctl::CTLFLAGSPROC flags;
-    const char* name;
-  };
-  static constexpr Entry kListed[] = {
+  static constexpr ctl::ClassListEntry kListed[] = {
       {PLTCHECKBOXINFO, PLTCHECKBOXSTYLE, PLTCHECKBOXFLAGS, "PltCheckBox"},
       {PLTRADIOINFO, PLTRADIOSTYLE, PLTRADIOFLAGS, "PltRadio"},
       {PLTMETERINFO, PLTMETERSTYLE, PLTMETERFLAGS, "PltMeter"},
@@ -117,20 +100,7 @@ PLT_API HGLOBAL LISTCLASSES(LPCSTR, WORD, FARPROC, FARPROC) {
       {PLTTREEINFO, PLTTREESTYLE, PLTTREEFLAGS, "PltTree"},
       {PLTLISTINFO, PLTLISTSTYLE, PLTLISTFLAGS, "PltList"},
   };
-  constexpr int count = static_cast<int>(sizeof kListed / sizeof kListed[0]);
-  BYTE* p = nullptr;
-  HGLOBAL block = plcustom::allocLocked(ctl::classListSize(count), &p);
-  if (block == 0) return 0;
-  ctl::putWord(p, ctl::kClassListCount, count);
-  for (int i = 0; i < count; ++i) {
-    const int entry = ctl::kClassListEntries + i * ctl::kClassEntrySize;
-    ctl::putProc(p, entry + ctl::kEntryInfo, kListed[i].info);
-    ctl::putProc(p, entry + ctl::kEntryStyle, kListed[i].style);
-    ctl::putProc(p, entry + ctl::kEntryFlags, kListed[i].flags);
-    ctl::putText(p, entry + ctl::kEntryClassName, ctl::kClassNameSize, kListed[i].name);
-  }
-  GlobalUnlock(block);
-  return block;
+  return ctl::buildClassList(kListed);
 }
 
 PLT_API SHORT CENTERDIALOG(HWND window, HWND reference) {

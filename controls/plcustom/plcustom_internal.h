@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "control_library_blocks.h"
 #include "plcustom.h"
 
 namespace plcustom {
@@ -43,10 +44,6 @@ constexpr WORD kCount = 53;
 // A slot's GDI handle (its low word).
 inline HGDIOBJ sharedHandle(WORD index) { return static_cast<HGDIOBJ>(LOWORD(GETSHAREDOBJECT(index))); }
 inline COLORREF sharedColour(WORD index) { return GETSHAREDOBJECT(index); }
-
-// A new zero-filled shareable block of `size` bytes, locked through `bytes`; 0 (nothing left
-// allocated) when it cannot be had or locked.
-HGLOBAL allocLocked(DWORD size, BYTE** bytes);
 
 // The low word of a window's style: the class's own bits.
 inline WORD classStyle(HWND window) { return LOWORD(GetWindowLong(window, GWL_STYLE)); }
