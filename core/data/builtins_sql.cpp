@@ -28,9 +28,9 @@ bool runSqlBuiltin(BuiltinCall& call) {
     case kBiSqlError: r.number = sqlFirstConnectionMessage(SQLM_ERROR_CODE, 0); return true;
     case kBiSqlShowError: r.number = sqlFirstConnectionMessage(SQLM_SHOW_ERROR, 0); return true;
     case kBiSqlSetErrMode: r.number = SQLSETERRMODE(form, value); return true;
-    case kBiSqlErrMsg: SQLERRMSG(r.text); return true;
-    case kBiSqlBreak: r.number = SQLBREAK(value); return true;
-    case kBiSqlAsyncAllowed: r.number = SQLASYNCALLOWED(value, call[1].number); return true;
+    case kBiSqlErrMsg: sqlErrorMessage(r.text); return true;
+    case kBiSqlBreak: r.number = sqlBreak(value); return true;
+    case kBiSqlAsyncAllowed: r.number = sqlAsyncAllowed(value, call[1].number); return true;
     case kBiSqlValString: SQLVALSTRING(value, call[1].number, call[2].number, r.text, sizeof r.text); return true;
     case kBiSqlValLong: r.number = SQLVALLONG(value, call[1].number); return true;
     case kBiSqlValInt: r.number = SQLVALINT(value, call[1].number); return true;
@@ -50,10 +50,10 @@ bool runSqlBuiltin(BuiltinCall& call) {
       r.number = SQLBIND(call.context.variables, value, call[1].number, call[2].text, call[3].number, call[4].number);
       return true;
     case kBiSqlReadBlob:
-      r.number = SQLREADBLOB(value, call[1].text, call[2].text, call[3].text, call[4].text);
+      r.number = sqlReadBlob(value, call[1].text, call[2].text, call[3].text, call[4].text);
       return true;
     case kBiSqlWriteBlob:
-      r.number = SQLWRITEBLOB(value, call[1].text, call[2].text, call[3].text, call[4].text);
+      r.number = sqlWriteBlob(value, call[1].text, call[2].text, call[3].text, call[4].text);
       return true;
     case kBiSqlPrint: r.number = SQLPRINT(form, value, call[1].text, call[2].text, call[3].number); return true;
     case kBiPrintTable: r.number = PRINTTABLE(form, call[0].text, call[1].text, call[2].number); return true;

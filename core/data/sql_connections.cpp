@@ -160,7 +160,7 @@ int32_t SQLSETERRMODE(HWND formWindow, int32_t mode) {
   return static_cast<int32_t>(SendMessage(sqlWindow(n), SQLM_SET_ERROR_MODE, 0, MAKELONG(mode, 0)));
 }
 
-void SQLERRMSG(char* text) {
+void sqlErrorMessage(char* text) {
   text[0] = '\0';
   int n = firstSqlConnection();
   if (n == 0) return;
@@ -169,13 +169,13 @@ void SQLERRMSG(char* text) {
   lstrcpyn(text, buffer, 256);
 }
 
-int32_t SQLBREAK(int32_t value) {
+int32_t sqlBreak(int32_t value) {
   SqlTarget target;
   if (!sqlTarget(value, &target)) return 0;
   return PostMessage(target.window, SQLM_BREAK, target.cursor, 0) ? 1 : 0;
 }
 
-int32_t SQLASYNCALLOWED(int32_t value, int32_t mode) {
+int32_t sqlAsyncAllowed(int32_t value, int32_t mode) {
   SqlTarget target;
   if (!sqlTarget(value, &target)) return 0;
   SendMessage(target.window, SQLM_ASYNC_MODE, static_cast<WPARAM>(mode), 0);

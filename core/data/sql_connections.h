@@ -44,9 +44,9 @@ int32_t SQLGETCURSOR(int32_t value);
 int32_t sqlSendSimple(int32_t value, UINT message, bool connectionOnly);
 int32_t sqlFirstConnectionMessage(UINT message, LPARAM lParam);
 int32_t SQLSETERRMODE(HWND formWindow, int32_t mode);
-void SQLERRMSG(char* text);
-int32_t SQLBREAK(int32_t value);
-int32_t SQLASYNCALLOWED(int32_t value, int32_t mode);
+void sqlErrorMessage(char* text);
+int32_t sqlBreak(int32_t value);
+int32_t sqlAsyncAllowed(int32_t value, int32_t mode);
 // Single values of the fetched row. Column below 1 gives 0 (or "" / 0.0).
 // The text of a column goes into `text` of `size` bytes, cut to 255 characters at the most.
 constexpr size_t kValueStringMost = 255;

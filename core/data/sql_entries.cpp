@@ -117,26 +117,26 @@ PLT_API int16_t _PLSQLSETTITLES(int16_t mode) {
 }
 PLT_API int16_t _PLSQLBREAK(HWND, int16_t value) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SQLBREAK(value));
+  return static_cast<int16_t>(sqlBreak(value));
 }
 PLT_API int16_t _PLSQLASYNCALLOWED(HWND, int16_t value, int16_t mode) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SQLASYNCALLOWED(value, mode));
+  return static_cast<int16_t>(sqlAsyncAllowed(value, mode));
 }
 PLT_API int16_t _PLSQLERRMSG(HWND, int16_t, LPSTR buffer) {
   PLT_ENTRY(0);
   buffer[0] = '\0';
   if (firstSqlConnection() == 0) return 0;
-  SQLERRMSG(buffer);
+  sqlErrorMessage(buffer);
   return 1;
 }
 PLT_API LONG _PLSQLREADBLOB(HWND, int16_t value, LPCSTR table, LPCSTR column, LPCSTR where, LPCSTR file) {
   PLT_ENTRY(0);
-  return SQLREADBLOB(value, table, column, where, file);
+  return sqlReadBlob(value, table, column, where, file);
 }
 PLT_API int16_t _PLSQLWRITEBLOB(HWND, int16_t value, LPCSTR table, LPCSTR column, LPCSTR where, LPCSTR file) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SQLWRITEBLOB(value, table, column, where, file));
+  return static_cast<int16_t>(sqlWriteBlob(value, table, column, where, file));
 }
 PLT_API void _PLSQLREQUEST(HWND formWindow, LPCSTR destination, LPCSTR statement) {
   PLT_ENTRY_VOID();

@@ -153,7 +153,7 @@ int32_t SQLBIND(const script::VariableBlock& variables, int32_t value, int32_t t
   return answer;
 }
 
-int32_t SQLREADBLOB(int32_t value, const char* table, const char* column, const char* where, const char* file) {
+int32_t sqlReadBlob(int32_t value, const char* table, const char* column, const char* where, const char* file) {
   SqlTarget target;
   if (!sqlTarget(value, &target)) return 0;
   HGLOBAL block = sqlBlobBlock(table, column, where, 0, 0);
@@ -170,7 +170,7 @@ int32_t SQLREADBLOB(int32_t value, const char* table, const char* column, const 
   return static_cast<int32_t>(size);
 }
 
-int32_t SQLWRITEBLOB(int32_t value, const char* table, const char* column, const char* where, const char* file) {
+int32_t sqlWriteBlob(int32_t value, const char* table, const char* column, const char* where, const char* file) {
   SqlTarget target;
   if (!sqlTarget(value, &target)) return 0;
   DWORD size = 0;

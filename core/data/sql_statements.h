@@ -30,8 +30,8 @@ int32_t SQLSYSCAT(HWND formWindow, int32_t value, const char* table, const char*
 // with the length against the block); the driver receives a copy of the variable's value.
 int32_t SQLBIND(const script::VariableBlock& variables, int32_t value, int32_t type, const char* name,
                 int32_t length, int32_t address);
-int32_t SQLREADBLOB(int32_t value, const char* table, const char* column, const char* where, const char* file);
-int32_t SQLWRITEBLOB(int32_t value, const char* table, const char* column, const char* where, const char* file);
+int32_t sqlReadBlob(int32_t value, const char* table, const char* column, const char* where, const char* file);
+int32_t sqlWriteBlob(int32_t value, const char* table, const char* column, const char* where, const char* file);
 
 // SQLPrint and PrintTable through the report writer; a count below 1 becomes 32000.
 int32_t SQLPRINT(HWND formWindow, int32_t value, const char* argument, const char* report, int32_t count);
