@@ -55,8 +55,8 @@ bool runSqlBuiltin(BuiltinCall& call) {
     case kBiSqlWriteBlob:
       r.number = sqlWriteBlob(value, call[1].text, call[2].text, call[3].text, call[4].text);
       return true;
-    case kBiSqlPrint: r.number = SQLPRINT(form, value, call[1].text, call[2].text, call[3].number); return true;
-    case kBiPrintTable: r.number = PRINTTABLE(form, call[0].text, call[1].text, call[2].number); return true;
+    case kBiSqlPrint: r.number = SQLPRINTREPORT(form, value, call[1].text, call[2].text, call[3].number); return true;
+    case kBiPrintTable: r.number = PRINTTABLEREPORT(form, call[0].text, call[1].text, call[2].number); return true;
     default: return false;
   }
 }

@@ -94,11 +94,11 @@ PLT_API int16_t _PLSQLBEGTRAN(HWND, int16_t connection) {
 }
 PLT_API int16_t _PLSQLPRINT(HWND formWindow, int16_t value, LPCSTR statement, LPCSTR report, int16_t count) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(SQLPRINT(formWindow, value, statement, report, count));
+  return static_cast<int16_t>(SQLPRINTREPORT(formWindow, value, statement, report, count));
 }
 PLT_API int16_t _PLPRINTTABLE(HWND formWindow, LPCSTR source, LPCSTR report, int16_t count) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(PRINTTABLE(formWindow, source, report, count));
+  return static_cast<int16_t>(PRINTTABLEREPORT(formWindow, source, report, count));
 }
 PLT_API int16_t _PLSQLSYSCAT(HWND formWindow, int16_t value, LPCSTR table, LPCSTR destination, int16_t kind) {
   PLT_ENTRY(0);

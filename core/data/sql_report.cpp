@@ -52,7 +52,7 @@ HGLOBAL descriptionOf(const char* report) { return report[0] != '\0' ? _READTEXT
 
 }  // namespace
 
-int32_t SQLPRINT(HWND formWindow, int32_t value, const char* argument, const char* report, int32_t count) {
+int32_t SQLPRINTREPORT(HWND formWindow, int32_t value, const char* argument, const char* report, int32_t count) {
   SqlTarget target;
   if (!sqlTarget(value, &target)) return 0;
   HGLOBAL block = sqlRequestFromArgument(formWindow, argument, target.window);
@@ -74,7 +74,7 @@ int32_t SQLPRINT(HWND formWindow, int32_t value, const char* argument, const cha
   return result;
 }
 
-int32_t PRINTTABLE(HWND formWindow, const char* source, const char* report, int32_t count) {
+int32_t PRINTTABLEREPORT(HWND formWindow, const char* source, const char* report, int32_t count) {
   HGLOBAL record = formOfWindow(formWindow);
   int index = findNamedObject(formWindow, source);
   HGLOBAL data = 0;

@@ -34,7 +34,7 @@ int32_t sqlReadBlob(int32_t value, const char* table, const char* column, const 
 int32_t sqlWriteBlob(int32_t value, const char* table, const char* column, const char* where, const char* file);
 
 // SQLPrint and PrintTable through the report writer; a count below 1 becomes 32000.
-int32_t SQLPRINT(HWND formWindow, int32_t value, const char* argument, const char* report, int32_t count);
-int32_t PRINTTABLE(HWND formWindow, const char* source, const char* report, int32_t count);
+int32_t SQLPRINTREPORT(HWND formWindow, int32_t value, const char* argument, const char* report, int32_t count);
+int32_t PRINTTABLEREPORT(HWND formWindow, const char* source, const char* report, int32_t count);
 
 }  // namespace plt::data

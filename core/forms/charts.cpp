@@ -264,7 +264,7 @@ void drawChart(HWND form, LPCSTR destination, const ChartData& data, int32_t cha
 
 }  // namespace
 
-int32_t GSCREATECHART(HWND form, LPCSTR destination, LPCSTR sourceName, LPCSTR rangeText, int32_t chartType,
+int32_t CREATECHART(HWND form, LPCSTR destination, LPCSTR sourceName, LPCSTR rangeText, int32_t chartType,
                       LPCSTR labelText, LPCSTR legendText) {
   if (!loadServer()) return 0;
   ObjectRef object = findObjectRef(form, sourceName);
@@ -333,7 +333,7 @@ namespace plt::script {
 bool runChartBuiltin(BuiltinCall& call) {
   if (call.code != kBiGsCreateChart) return false;
   const BuiltinCall& a = call;
-  call.result.number = GSCREATECHART(call.context.formWindow, a[0].text, a[1].text, a[2].text, a[3].number, a[4].text,
+  call.result.number = CREATECHART(call.context.formWindow, a[0].text, a[1].text, a[2].text, a[3].number, a[4].text,
                                    a[5].text);
   return true;
 }

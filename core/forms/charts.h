@@ -28,5 +28,5 @@ WORD chartStyle(int32_t chartType);
 // of another kind, the range or the label column is malformed, the range holds more than 8192
 // cells (64 KB of values), "%" labels a chart that is no pie, the table has no data or the
 // spreadsheet no window.
-int32_t GSCREATECHART(HWND formWindow, LPCSTR destination, LPCSTR source, LPCSTR range, int32_t chartType,
+int32_t CREATECHART(HWND formWindow, LPCSTR destination, LPCSTR source, LPCSTR range, int32_t chartType,
                       LPCSTR labelColumn, LPCSTR legendRow);

@@ -118,17 +118,17 @@ class ChartTest : public KindsTest {
   static bool clipboardEmpty() { return CountClipboardFormats() == 0; }
 
   int32_t chart(const char* destination, const char* source, const ChartArgs& a) {
-    return GSCREATECHART(window_, destination, source, a.range, a.type, a.label, a.legend);
+    return CREATECHART(window_, destination, source, a.range, a.type, a.label, a.legend);
   }
 
   int bars_ = -1, pie_ = -1, table_ = -1, sheetBars_ = -1;
 };
 
 TEST_F(ChartTest, ABarChartAndAPieGoIntoPictureObjects) {
-  EXPECT_EQ(GSCREATECHART(window_, "Bars", "Sales", "B1:C3", 3, "A", "0"), 1);
+  EXPECT_EQ(CREATECHART(window_, "Bars", "Sales", "B1:C3", 3, "A", "0"), 1);
   EXPECT_TRUE(hasBitmap(bars_));
   EXPECT_TRUE(clipboardEmpty());
-  EXPECT_EQ(GSCREATECHART(window_, "Pie", "Sales", "B1:B3", 1, "%", "A"), 1);
+  EXPECT_EQ(CREATECHART(window_, "Pie", "Sales", "B1:B3", 1, "%", "A"), 1);
   EXPECT_TRUE(hasBitmap(pie_));
   EXPECT_TRUE(clipboardEmpty());
   BITMAP info{};

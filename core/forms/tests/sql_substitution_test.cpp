@@ -229,18 +229,18 @@ TEST_F(SqlSubstitutionTest, QueriesTablesAndFilesPrintAsReports) {
   ASSERT_NE(connection(form), 0);
   setenv("PELTRA_PRINT_DIR", dir_.c_str(), 1);
   std::filesystem::path pdf = dir_ / "PeltraReport.pdf";
-  EXPECT_EQ(data::SQLPRINT(form, 1, "SELECT 1 AS one, 'two' AS two", "", 0), 1);
+  EXPECT_EQ(data::SQLPRINTREPORT(form, 1, "SELECT 1 AS one, 'two' AS two", "", 0), 1);
   EXPECT_TRUE(std::filesystem::exists(pdf));
   std::filesystem::remove(pdf);
-  EXPECT_EQ(data::SQLPRINT(form, 1, "SELECT 1 WHERE 1 = 0", "", 0), 0);  // no rows, nothing printed
+  EXPECT_EQ(data::SQLPRINTREPORT(form, 1, "SELECT 1 WHERE 1 = 0", "", 0), 0);  // no rows, nothing printed
   EXPECT_FALSE(std::filesystem::exists(pdf));
-  EXPECT_EQ(data::PRINTTABLE(form, "TBL", "", 5), 1);
+  EXPECT_EQ(data::PRINTTABLEREPORT(form, "TBL", "", 5), 1);
   EXPECT_TRUE(std::filesystem::exists(pdf));
   FILE* out = fopen((dir_ / "ROWS.TXT").c_str(), "w");
   fputs("a\tb\r\nc\td\r\n", out);
   fclose(out);
-  EXPECT_EQ(data::PRINTTABLE(form, "R:\\ROWS.TXT", "", 0), 1);
-  EXPECT_EQ(data::PRINTTABLE(form, "R:\\NONE.TXT", "", 0), 0);
+  EXPECT_EQ(data::PRINTTABLEREPORT(form, "R:\\ROWS.TXT", "", 0), 1);
+  EXPECT_EQ(data::PRINTTABLEREPORT(form, "R:\\NONE.TXT", "", 0), 0);
   unsetenv("PELTRA_PRINT_DIR");
 }
 
