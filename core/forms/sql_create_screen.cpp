@@ -48,7 +48,7 @@ WORD SQLCREATESCREEN(HWND formWindow, int16_t connection, const char* table, con
   bool read = readDescription(formWindow, &fields);
   DELETEOBJECTBYID(formWindow, static_cast<WORD>(tableId));
   if (!read) return 0;
-  script::SQLLAYOUT(formWindow, file, table, fields);
+  script::writeSqlLayoutForm(formWindow, file, table, fields);
   return 1;
 }
 

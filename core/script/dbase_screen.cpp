@@ -41,7 +41,7 @@ int DBCREATESCREEN(HWND formWindow, const char* formFile, const char* dbfName) {
   }
   DBFCLOSE(file);
   if (!all) return 0;
-  DBASELAYOUT(formWindow, formFile, fields);
+  writeDbaseLayoutForm(formWindow, formFile, fields);
   return 1;
 }
 

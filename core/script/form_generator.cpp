@@ -275,7 +275,7 @@ int32_t addDescriptionTable(HWND formWindow) {
   return id;
 }
 
-WORD DBASELAYOUT(HWND formWindow, const char* file, const std::vector<GeneratorField>& fields) {
+WORD writeDbaseLayoutForm(HWND formWindow, const char* file, const std::vector<GeneratorField>& fields) {
   if (fields.empty()) return 0;
   Measures m = measure(formWindow, static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
   m.rowH = m.du + m.du / 4 + 2 * GetSystemMetrics(SM_CYBORDER);
@@ -283,7 +283,7 @@ WORD DBASELAYOUT(HWND formWindow, const char* file, const std::vector<GeneratorF
   return writeGeneratedForm(file, [&](HGLOBAL* record) { return addDbaseFields(record, fields, m); });
 }
 
-WORD SQLLAYOUT(HWND formWindow, const char* file, const char* table, const std::vector<GeneratorField>& fields) {
+WORD writeSqlLayoutForm(HWND formWindow, const char* file, const char* table, const std::vector<GeneratorField>& fields) {
   if (fields.empty()) return 0;
   LOGFONT font;
   DEFAULTOBJECTFONT(&font);

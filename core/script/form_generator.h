@@ -40,9 +40,9 @@ GeneratorField sqlGeneratorField(const char* name, int type, int32_t precision, 
 std::string generatedFormFile(const char* name);
 // Writes the form of the fields to the file; PLSAVEPLT's result, or 0 when the list is empty or
 // the form record cannot be built. `formWindow` is the calling form (its screen gives the font).
-WORD DBASELAYOUT(HWND formWindow, const char* file, const std::vector<GeneratorField>& fields);
+WORD writeDbaseLayoutForm(HWND formWindow, const char* file, const std::vector<GeneratorField>& fields);
 // The same with the SQL layout; `table` is the Access button's second argument.
-WORD SQLLAYOUT(HWND formWindow, const char* file, const char* table, const std::vector<GeneratorField>& fields);
+WORD writeSqlLayoutForm(HWND formWindow, const char* file, const char* table, const std::vector<GeneratorField>& fields);
 
 // The pieces of a generated form.
 struct GeneratedRect {
