@@ -5,10 +5,12 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/running_form_class.h"
 #include "model/task_state.h"
@@ -55,21 +57,20 @@ bool procedureNameFor(HWND formWindow, int16_t objectOrEvent, char* out) {
 
 // Looks the procedure up in block D: its first instruction index and parameter count.
 bool findProcedure(HGLOBAL procedures, const char* wanted, WORD* start, WORD* params) {
-  const auto* table = static_cast<const uint8_t*>(GlobalLock(procedures));
-  if (table == nullptr) return false;
+  LockedBlock<const uint8_t> table(procedures);
+  if (!table) return false;
   DWORD size = GlobalSize(procedures) - 1;
   bool found = false;
   for (DWORD at = 0; at + plx::kProcedureSize <= size; at += plx::kProcedureSize) {
     char name[plx::kProcedureNameWidth];
-    lstrcpyn(name, reinterpret_cast<const char*>(table + at), sizeof name);
+    lstrcpyn(name, reinterpret_cast<const char*>(table.get() + at), sizeof name);
     if (lstrcmpi(name, wanted) == 0) {
-      *start = getU16(table, at + plx::kProcedureStart);
-      *params = getU16(table, at + plx::kProcedureParams);
+      *start = getU16(table.get(), at + plx::kProcedureStart);
+      *params = getU16(table.get(), at + plx::kProcedureParams);
       found = *start >= 1;
       break;
     }
   }
-  GlobalUnlock(procedures);
   return found;
 }
 
@@ -254,31 +255,27 @@ class Run {
   // Locks the blocks; false (with nothing left locked) when one of them is gone.
   bool lock(WORD top, WORD count) {
     const HGLOBAL handles[kLocked] = {stackHandle_, blocks_.a, blocks_.b, blocks_.c};
-    void* pointers[kLocked] = {};
+    uint8_t* pointers[kLocked] = {};
     bool complete = true;
     for (int i = 0; i < kLocked; ++i) {
-      pointers[i] = handles[i] ? GlobalLock(handles[i]) : nullptr;
-      lockedHandles_[i] = pointers[i] ? handles[i] : 0;
+      pointers[i] = locked_[i].emplace(handles[i]).get();
       if (handles[i] != 0 && pointers[i] == nullptr) complete = false;
     }
     if (!complete || pointers[0] == nullptr || pointers[3] == nullptr || GlobalSize(stackHandle_) < kValueStackSize) {
       unlock();
       return false;
     }
-    stack_ = ValueStack(static_cast<uint8_t*>(pointers[0]), top, count);
-    a_ = VariableBlock(static_cast<uint8_t*>(pointers[1]), pointers[1] ? GlobalSize(blocks_.a) - 1 : 0);
-    b_ = VariableBlock(static_cast<uint8_t*>(pointers[2]), pointers[2] ? GlobalSize(blocks_.b) - 1 : 0);
-    code_ = static_cast<const uint8_t*>(pointers[3]);
+    stack_ = ValueStack(pointers[0], top, count);
+    a_ = VariableBlock(pointers[1], pointers[1] ? GlobalSize(blocks_.a) - 1 : 0);
+    b_ = VariableBlock(pointers[2], pointers[2] ? GlobalSize(blocks_.b) - 1 : 0);
+    code_ = pointers[3];
     codeCount_ = (GlobalSize(blocks_.c) - 1) / kInstructionSize;
     return true;
   }
 
   // Unlocks what lock() locked.
   void unlock() {
-    for (HGLOBAL& h : lockedHandles_) {
-      if (h != 0) GlobalUnlock(h);
-      h = 0;
-    }
+    for (std::optional<LockedBlock<uint8_t>>& block : locked_) block.reset();
   }
 
   // Unlocks around work that may run other scripts or free blocks, then locks again; a block that
@@ -1219,14 +1216,13 @@ class Run {
   // come back through `top` and `count`.
   template <typename Work>
   void relockedStack(WORD& top, WORD& count, Work work) {
-    auto* bytes = static_cast<uint8_t*>(GlobalLock(stackHandle_));
-    if (bytes == nullptr) return;
-    ValueStack stack(bytes, top, count);
+    LockedBlock<uint8_t> bytes(stackHandle_);
+    if (!bytes) return;
+    ValueStack stack(bytes.get(), top, count);
     work(stack);
     top = stack.top();
     count = stack.count();
     if (stack.failed()) failed_ = true;
-    GlobalUnlock(stackHandle_);
   }
 
   void switchContext() {
@@ -1246,11 +1242,10 @@ class Run {
   // Reads the text of declaration entry `d`; false when block E has no such entry.
   bool declarationText(DWORD d, char* out) {
     if (blocks_.e == 0) return false;
-    const auto* e = static_cast<const uint8_t*>(GlobalLock(blocks_.e));
-    if (e == nullptr) return false;
+    LockedBlock<const char> e(blocks_.e);
+    if (!e) return false;
     bool present = (d + 1) * plx::kDeclarationSize <= GlobalSize(blocks_.e) - 1;
-    if (present) lstrcpyn(out, reinterpret_cast<const char*>(e + d * plx::kDeclarationSize), plx::kDeclarationTextWidth);
-    GlobalUnlock(blocks_.e);
+    if (present) lstrcpyn(out, e.get() + d * plx::kDeclarationSize, plx::kDeclarationTextWidth);
     return present;
   }
 
@@ -1361,7 +1356,7 @@ class Run {
   DWORD codeCount_ = 0;
   int32_t pc_ = -1;
   static constexpr int kLocked = 4;  // the stack, blocks A, B and C
-  HGLOBAL lockedHandles_[kLocked] = {};
+  std::optional<LockedBlock<uint8_t>> locked_[kLocked];
   bool failed_ = false;
   bool chained_ = false;
   bool relocked_ = false;  // set when work ran with the blocks unlocked
@@ -1374,16 +1369,15 @@ class Run {
 // Pushes the entry values of an event procedure on a fresh stack.
 bool pushEntryValues(HGLOBAL stackHandle, WORD params, WORD eventNumber, LPCSTR text1, LPCSTR text2, WORD* top,
                      WORD* count) {
-  auto* bytes = static_cast<uint8_t*>(GlobalLock(stackHandle));
-  if (bytes == nullptr) return false;
-  ValueStack stack(bytes, 0, 0);
+  LockedBlock<uint8_t> bytes(stackHandle);
+  if (!bytes) return false;
+  ValueStack stack(bytes.get(), 0, 0);
   stack.pushLong(-1);
   if (params >= 1) stack.pushLong(eventNumber);
   if (params >= 2) stack.pushText(text1 ? text1 : "");
   if (params >= 3) stack.pushText(text2 ? text2 : "");
   *top = stack.top();
   *count = stack.count();
-  GlobalUnlock(stackHandle);
   return !stack.failed();
 }
 
