@@ -1,5 +1,7 @@
-// The state a standard control (or a menu's popup window) keeps with its window instead of in a
-// table of its own: it lives in the window record, is made on first use and goes with the window.
+// The state a part of the layer keeps with a window instead of in a table of its own: it lives in
+// one of the window record's slots, is made on first use and goes with the window. A standard
+// control (or a menu's popup window) keeps its state in the `control` slot, the one these helpers
+// use unless told another.
 #pragma once
 
 #include <memory>
@@ -9,24 +11,27 @@
 namespace controls {
 
 template <typename T>
-struct HeldState : user::ControlState {
+struct HeldState : user::KeptState {
   T value{};
 };
 
-// The state of kind T that `hwnd` holds; null when the handle names no window or the window holds
-// no state of that kind.
+// A slot of the window record that holds kept state.
+using StateSlot = std::unique_ptr<user::KeptState> user::Window::*;
+
+// The state of kind T that `hwnd` holds in `slot`; null when the handle names no window or the slot
+// holds no state of that kind.
 template <typename T>
-T* FindState(HWND hwnd) {
+T* FindState(HWND hwnd, StateSlot slot = &user::Window::control) {
   user::Window* w = user::WindowOf(hwnd);
-  auto* held = w != nullptr ? dynamic_cast<HeldState<T>*>(w->control.get()) : nullptr;
+  auto* held = w != nullptr ? dynamic_cast<HeldState<T>*>((w->*slot).get()) : nullptr;
   return held != nullptr ? &held->value : nullptr;
 }
 
-// The state of kind T of `hwnd`, made (default values) when the window has none. A handle that
-// names no window gets a scratch state of default values that nothing keeps.
+// The state of kind T of `hwnd` in `slot`, made (default values) when the slot holds none. A handle
+// that names no window gets a scratch state of default values that nothing keeps.
 template <typename T>
-T& StateOf(HWND hwnd) {
-  if (T* found = FindState<T>(hwnd)) return *found;
+T& StateOf(HWND hwnd, StateSlot slot = &user::Window::control) {
+  if (T* found = FindState<T>(hwnd, slot)) return *found;
   user::Window* w = user::WindowOf(hwnd);
   if (w == nullptr) {
     static T scratch;
@@ -35,13 +40,13 @@ T& StateOf(HWND hwnd) {
   }
   auto held = std::make_unique<HeldState<T>>();
   T& value = held->value;
-  w->control = std::move(held);
+  w->*slot = std::move(held);
   return value;
 }
 
-// Frees the window's state (its WM_NCDESTROY): nothing of it is seen again.
-inline void DropState(HWND hwnd) {
-  if (user::Window* w = user::WindowOf(hwnd)) w->control.reset();
+// Frees the window's state in `slot` (at its WM_NCDESTROY): nothing of it is seen again.
+inline void DropState(HWND hwnd, StateSlot slot = &user::Window::control) {
+  if (user::Window* w = user::WindowOf(hwnd)) (w->*slot).reset();
 }
 
 }  // namespace controls

@@ -1,8 +1,7 @@
 // The dialog manager: dialogs from templates, DefDlgProc, the modal loop and EndDialog.
 #include <algorithm>
-#include <map>
-#include <memory>
 
+#include "controls/control_state.h"
 #include "controls/control_util.h"
 #include "dialog/dialog_internal.h"
 #include "dialog/dialog_template.h"
@@ -12,10 +11,8 @@ namespace dialog {
 
 namespace {
 
-std::map<HWND, DialogState>& States() {
-  static std::map<HWND, DialogState> states;
-  return states;
-}
+// A dialog's state is kept in its window record.
+constexpr controls::StateSlot kDialogSlot = &user::Window::dialog;
 
 // The procedure and parameter of the dialog being created, for its first messages.
 struct Creating {
@@ -53,10 +50,10 @@ HWND FirstTabStop(HWND dialog) {
 }
 
 void DropDialog(HWND hwnd) {
-  auto it = States().find(hwnd);
-  if (it == States().end()) return;
-  if (it->second.ownFont) DeleteObject(it->second.font);
-  States().erase(it);
+  DialogState* s = StateOf(hwnd);
+  if (!s) return;
+  if (s->ownFont) DeleteObject(s->font);
+  controls::DropState(hwnd, kDialogSlot);
 }
 
 LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -170,10 +167,7 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGP
     if (menu) DestroyMenu(menu);
     return 0;
   }
-  DialogState& s = States()[hwnd];
-  DialogState created = st;
-  created.focusSaved = 0;
-  s = created;
+  controls::StateOf<DialogState>(hwnd, kDialogSlot) = st;
 
   for (const TemplateItem& item : t.items) {
     std::string text = item.textOrdinal ? "#" + std::to_string(item.textOrdinal) : item.text;
@@ -284,10 +278,7 @@ bool PointerTemplate(const void* templ, Template* t) {
 
 }  // namespace
 
-DialogState* StateOf(HWND hwnd) {
-  auto it = States().find(hwnd);
-  return it == States().end() ? nullptr : &it->second;
-}
+DialogState* StateOf(HWND hwnd) { return controls::FindState<DialogState>(hwnd, kDialogSlot); }
 
 void SystemBaseUnits(int* x, int* y) { MeasureFont(0, x, y); }
 

@@ -40,10 +40,10 @@ struct Property {
   HANDLE data = 0;
 };
 
-// What a standard control keeps for its window (see controls/control_state.h): made on first use
+// What a part of the layer keeps for a window (see controls/control_state.h): made on first use
 // and freed with the window record, so no look-up of a gone window can leave anything behind.
-struct ControlState {
-  virtual ~ControlState() = default;
+struct KeptState {
+  virtual ~KeptState() = default;
 };
 
 struct Window {
@@ -77,9 +77,12 @@ struct Window {
   int scrollMin[2] = {0, 0};
   int scrollMax[2] = {100, 100};
   int scrollPos[2] = {0, 0};
-  // The standard controls' (and menu popups'): the state of the window's class, the font of WM_SETFONT and the
-  // window that gets its notifications instead of its parent (0: the parent).
-  std::unique_ptr<ControlState> control;
+  // The state of the window's class (a standard control, a menu popup) and the dialog manager's when
+  // the window is a dialog.
+  std::unique_ptr<KeptState> control;
+  std::unique_ptr<KeptState> dialog;
+  // The standard controls': the font of WM_SETFONT and the window that gets their notifications
+  // instead of the parent (0: the parent).
   HFONT controlFont = 0;
   HWND notifyTarget = 0;
 };

@@ -1,0 +1,56 @@
+// What the dialog manager, the MDI client, the common dialogs and the system menus keep for a
+// window goes with the window, even when its procedure keeps WM_NCDESTROY from the default
+// handling: a window that later gets the same handle finds nothing of it.
+#include "controls_test_util.h"
+#include "user/user_internal.h"
+
+using namespace ctltest;
+
+namespace {
+
+// Makes the window manager hand out `handle` again for the next window, as it does once its
+// handles wrap around.
+void ReuseHandleNext(HWND handle) { user::Manager().nextHandle = handle; }
+
+LONG g_beforeSubclass = 0;
+
+// A subclass that takes WM_NCDESTROY itself and passes everything else on.
+LRESULT KeepsNcDestroy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) return 0;
+  return CallWindowProc(LongToWndProc(g_beforeSubclass), hwnd, message, wParam, lParam);
+}
+
+void SubclassKeepingNcDestroy(HWND hwnd) { g_beforeSubclass = SetWindowLong(hwnd, GWL_WNDPROC, WndProcToLong(KeepsNcDestroy)); }
+
+BOOL PlainDlgProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+class KeptStateTest : public ControlsTest {
+ protected:
+  // A plain visible top-level window made with the handle of a window that is gone.
+  HWND PlainWindowWithHandleOf(HWND gone) {
+    EXPECT_FALSE(IsWindow(gone));
+    ReuseHandleNext(gone);
+    HWND plain = CreateWindow("CtlParent", "Plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, 0, 0, 0, nullptr);
+    EXPECT_EQ(plain, gone);
+    return plain;
+  }
+};
+
+TEST_F(KeptStateTest, AWindowWithTheHandleOfAGoneDialogIsNoDialog) {
+  std::vector<uint8_t> bytes = TemplateBuilder(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 120, 60, "Gone", 8, "MS Sans Serif")
+                                   .Item(kButton, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 10, 40, 14)
+                                   .Bytes();
+  HWND dlg = PltCreateDialogFromBytes(0, bytes.data(), static_cast<DWORD>(bytes.size()), parent_, PlainDlgProc, 0);
+  ASSERT_TRUE(dlg);
+  SubclassKeepingNcDestroy(dlg);
+  DestroyWindow(dlg);
+  HWND plain = PlainWindowWithHandleOf(dlg);
+  EndDialog(plain, IDOK);  // ends nothing: the window stays shown
+  EXPECT_TRUE(IsWindowVisible(plain));
+  RECT r = {0, 0, 4, 8};
+  MapDialogRect(plain, &r);  // no dialog units to map with: unchanged
+  EXPECT_EQ(r.right, 4);
+  EXPECT_EQ(r.bottom, 8);
+}
+
+}  // namespace
