@@ -1,8 +1,9 @@
 // Running the common dialogs: templates, hooks and the extended error.
 #include "dialog/commdlg_common.h"
 
-#include <map>
+#include <algorithm>
 
+#include "controls/control_state.h"
 #include "dialog/dialog_internal.h"
 
 namespace commdlg {
@@ -11,24 +12,25 @@ namespace {
 
 DWORD g_error = 0;
 
-std::map<HWND, const Run*>& Running() {
-  static std::map<HWND, const Run*> r;
-  return r;
-}
+// The run a common dialog window belongs to, kept in its window record from its WM_INITDIALOG on.
+struct RunningIn {
+  const Run* run = nullptr;
+};
+constexpr controls::StateSlot kRunSlot = &user::Window::commonDialog;
 
 BOOL CommonProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     const Run* run = reinterpret_cast<const Run*>(lParam);
-    Running()[dlg] = run;
+    controls::StateOf<RunningIn>(dlg, kRunSlot).run = run;
     BOOL focus = run->handler->Handle(dlg, message, wParam, lParam);
     if (run->hook) return static_cast<BOOL>(run->hook(dlg, message, wParam, run->hookData));
     return focus;
   }
-  auto it = Running().find(dlg);
-  if (it == Running().end()) return FALSE;
-  const Run* run = it->second;
+  const RunningIn* running = controls::FindState<RunningIn>(dlg, kRunSlot);
+  if (!running) return FALSE;
+  const Run* run = running->run;
   if (message == WM_NCDESTROY) {
-    Running().erase(it);
+    controls::DropState(dlg, kRunSlot);
     return FALSE;
   }
   if (run->hook && run->hook(dlg, message, wParam, lParam)) return TRUE;

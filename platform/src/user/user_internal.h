@@ -77,10 +77,11 @@ struct Window {
   int scrollMin[2] = {0, 0};
   int scrollMax[2] = {100, 100};
   int scrollPos[2] = {0, 0};
-  // The state of the window's class (a standard control, a menu popup) and the dialog manager's when
-  // the window is a dialog.
+  // The state of the window's class (a standard control, a menu popup), the dialog manager's when
+  // the window is a dialog, and the common dialog's running in it.
   std::unique_ptr<KeptState> control;
   std::unique_ptr<KeptState> dialog;
+  std::unique_ptr<KeptState> commonDialog;
   // The standard controls': the font of WM_SETFONT and the window that gets their notifications
   // instead of the parent (0: the parent).
   HFONT controlFont = 0;

@@ -1,6 +1,8 @@
 // What the dialog manager, the MDI client, the common dialogs and the system menus keep for a
 // window goes with the window, even when its procedure keeps WM_NCDESTROY from the default
 // handling: a window that later gets the same handle finds nothing of it.
+#include <algorithm>
+
 #include "controls_test_util.h"
 #include "user/user_internal.h"
 
@@ -51,6 +53,52 @@ TEST_F(KeptStateTest, AWindowWithTheHandleOfAGoneDialogIsNoDialog) {
   MapDialogRect(plain, &r);  // no dialog units to map with: unchanged
   EXPECT_EQ(r.right, 4);
   EXPECT_EQ(r.bottom, 8);
+}
+
+// The hooks of two colour dialogs: the first keeps WM_NCDESTROY from the dialog, the second notes
+// what it is given.
+HWND g_firstColorDialog = 0;
+UINT FirstColorHook(HWND dlg, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    g_firstColorDialog = dlg;
+    SubclassKeepingNcDestroy(dlg);
+  }
+  return 0;
+}
+std::vector<UINT>& HookMessages() {
+  static std::vector<UINT> messages;
+  return messages;
+}
+HWND g_notedDialog = 0;
+UINT NotingColorHook(HWND dlg, UINT message, WPARAM, LPARAM) {
+  g_notedDialog = dlg;
+  HookMessages().push_back(message);
+  return 0;
+}
+
+TEST_F(KeptStateTest, ACommonDialogWithTheHandleOfAGoneOneBeginsAtItsOwnInitDialog) {
+  COLORREF custom[16] = {};
+  CHOOSECOLOR cc{};
+  cc.lStructSize = 32;
+  cc.hwndOwner = parent_;
+  cc.lpCustColors = custom;
+  cc.Flags = CC_ENABLEHOOK;
+  cc.lpfnHook = FirstColorHook;
+  PltTestAnswerMessageBox("Color", IDOK);
+  ASSERT_TRUE(ChooseColor(&cc));
+  ASSERT_TRUE(g_firstColorDialog);
+  ASSERT_FALSE(IsWindow(g_firstColorDialog));
+
+  HookMessages().clear();
+  ReuseHandleNext(g_firstColorDialog);
+  cc.lpfnHook = NotingColorHook;
+  PltTestAnswerMessageBox("Color", IDCANCEL);
+  EXPECT_FALSE(ChooseColor(&cc));
+  EXPECT_EQ(g_notedDialog, g_firstColorDialog);
+  // The hook hears of the window from its WM_INITDIALOG on, never of its creation.
+  std::vector<UINT>& heard = HookMessages();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), static_cast<UINT>(WM_INITDIALOG)), 1);
+  for (UINT creation : {WM_NCCREATE, WM_CREATE, WM_NCCALCSIZE}) EXPECT_EQ(std::count(heard.begin(), heard.end(), creation), 0) << creation;
 }
 
 }  // namespace
