@@ -1,10 +1,10 @@
 // The MDICLIENT class and the default frame and child procedures.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "controls/control_state.h"
 #include "controls/control_util.h"
 
 namespace mdi {
@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxMenuChildren = 9;
 
+// What an MDI client keeps in its window record, from its WM_CREATE on.
 struct ClientState {
   HMENU windowMenu = 0;
   UINT firstId = 0;
@@ -22,15 +23,8 @@ struct ClientState {
   bool menuHasSeparator = false;
 };
 
-std::map<HWND, ClientState>& Clients() {
-  static std::map<HWND, ClientState> c;
-  return c;
-}
-
-ClientState* ClientOf(HWND client) {
-  auto it = Clients().find(client);
-  return it == Clients().end() ? nullptr : &it->second;
-}
+// Null when `client` is no MDI client.
+ClientState* ClientOf(HWND client) { return controls::FindState<ClientState>(client); }
 
 int Step() { return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME); }
 
@@ -252,11 +246,11 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         s.windowMenu = ccs->hWindowMenu;
         s.firstId = ccs->idFirstChild;
       }
-      Clients()[hwnd] = s;
+      controls::StateOf<ClientState>(hwnd) = s;
       return 0;
     }
     case WM_NCDESTROY:
-      Clients().erase(hwnd);
+      controls::DropState(hwnd);
       break;
     case WM_ERASEBKGND: {
       RECT rc;

@@ -55,6 +55,27 @@ TEST_F(KeptStateTest, AWindowWithTheHandleOfAGoneDialogIsNoDialog) {
   EXPECT_EQ(r.bottom, 8);
 }
 
+TEST_F(KeptStateTest, AChildOfAWindowWithTheHandleOfAGoneMdiClientIsNoMdiChild) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefMDIChildProc;
+    wc.lpszClassName = "KeptDoc";
+    RegisterClass(&wc);
+    registered = true;
+  }
+  CLIENTCREATESTRUCT ccs{0, 500};
+  HWND client = CreateWindow("MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, parent_, 1, 0, &ccs);
+  ASSERT_TRUE(client);
+  SubclassKeepingNcDestroy(client);
+  DestroyWindow(client);
+  HWND plain = PlainWindowWithHandleOf(client);
+  HWND doc = CreateWindow("KeptDoc", "Doc", WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, 0, 100, 80, plain, 7, 0, nullptr);
+  ASSERT_TRUE(doc);
+  SendMessage(doc, WM_CLOSE, 0, 0);  // the default closing of a plain child: it is destroyed
+  EXPECT_FALSE(IsWindow(doc));
+}
+
 // The hooks of two colour dialogs: the first keeps WM_NCDESTROY from the dialog, the second notes
 // what it is given.
 HWND g_firstColorDialog = 0;
