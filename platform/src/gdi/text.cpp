@@ -2,6 +2,8 @@
 // EnumFonts. Drawn glyphs sit at the same integer advances that the measuring calls answer.
 #include "text.h"
 
+#include "glyph_coverage.h"
+
 #include <cairo-ft.h>
 
 #include <algorithm>
@@ -70,65 +72,6 @@ void ShowGlyphs(cairo_t* cr, const RealFont& rf, const std::vector<cairo_glyph_t
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
     cairo_translate(cr, -1, 0);
   }
-}
-
-// What a level run of glyphs covers over a box, kept for the last runs drawn: a form paints the
-// same texts in the same places again and again. Each is drawn relative to its box, so that what
-// it covers depends on nothing else; a kept run holds a reference to its scaled font, so that no
-// other font can take the font's address while the run is kept.
-struct KeptRun {
-  cairo_scaled_font_t* font = nullptr;
-  bool emboldened = false, underline = false, strikeOut = false;
-  int lineThickness = 0, underlineOffset = 0, strikeOffset = 0;
-  int width = 0, height = 0, baseline = 0, lineLeft = 0, lineWidth = 0;  // relative to the box
-  std::vector<cairo_glyph_t> glyphs;                                       // relative to the box
-  std::vector<uint8_t> covered;
-
-  bool Is(const KeptRun& o) const {
-    if (font != o.font || emboldened != o.emboldened || underline != o.underline || strikeOut != o.strikeOut ||
-        lineThickness != o.lineThickness || underlineOffset != o.underlineOffset || strikeOffset != o.strikeOffset ||
-        width != o.width || height != o.height || baseline != o.baseline || lineLeft != o.lineLeft ||
-        lineWidth != o.lineWidth || glyphs.size() != o.glyphs.size()) {
-      return false;
-    }
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-      if (glyphs[i].index != o.glyphs[i].index || glyphs[i].x != o.glyphs[i].x || glyphs[i].y != o.glyphs[i].y) return false;
-    }
-    return true;
-  }
-};
-
-const std::vector<uint8_t>& LevelRunCoverage(const RealFont& rf, const IRect& box, const std::vector<cairo_glyph_t>& glyphs,
-                                             int baseline, int lineLeft, int lineWidth) {
-  constexpr size_t kKept = 64, kLargestKept = 1 << 16;  // runs, and cells of each
-  static std::vector<KeptRun> kept;
-  static size_t oldest = 0;
-  static std::vector<uint8_t> unkept;
-  KeptRun run;
-  run.font = rf.scaled;
-  run.emboldened = rf.emboldened, run.underline = rf.underline, run.strikeOut = rf.strikeOut;
-  run.lineThickness = rf.lineThickness, run.underlineOffset = rf.underlineOffset, run.strikeOffset = rf.strikeOffset;
-  run.width = box.Width(), run.height = box.Height();
-  run.baseline = baseline - box.top, run.lineLeft = lineLeft - box.left, run.lineWidth = lineWidth;
-  run.glyphs = glyphs;
-  for (cairo_glyph_t& g : run.glyphs) g.x -= box.left, g.y -= box.top;
-  for (const KeptRun& k : kept) {
-    if (k.Is(run)) return k.covered;
-  }
-  run.covered = Coverage(IRect{0, 0, run.width, run.height}, [&](cairo_t* cr) {
-    cairo_set_scaled_font(cr, rf.scaled);
-    ShowGlyphs(cr, rf, run.glyphs);
-    if (rf.underline) cairo_rectangle(cr, run.lineLeft, run.baseline + rf.underlineOffset, run.lineWidth, rf.lineThickness);
-    if (rf.strikeOut) cairo_rectangle(cr, run.lineLeft, run.baseline - rf.strikeOffset, run.lineWidth, rf.lineThickness);
-    cairo_fill(cr);
-  });
-  if (run.covered.size() > kLargestKept || !rf.scaled) return unkept = std::move(run.covered);
-  cairo_scaled_font_reference(run.font);
-  if (kept.size() < kKept) return kept.emplace_back(std::move(run)).covered;
-  KeptRun& replaced = kept[oldest];
-  oldest = (oldest + 1) % kKept;
-  cairo_scaled_font_destroy(replaced.font);
-  return (replaced = std::move(run)).covered;
 }
 
 }  // namespace
@@ -212,7 +155,8 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
   Mask mask;
   mask.box = box;
   if (angle == 0) {
-    mask.cells = LevelRunCoverage(rf, box, glyphs, baseline, x, width);
+    mask.Reset(box);
+    if (rf.scaled) CoverLevelRun(mask, rf, glyphs, baseline, x, width);
     PaintMask(dc, mask, color, Fill{}, R2_COPYPEN);
     return;
   }
