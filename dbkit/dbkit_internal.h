@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "dbkit.h"
 #include "kernel.h"
+#include "ndx_page_store.h"
 
 namespace dbkit {
 
@@ -78,7 +78,6 @@ struct DbfHandleRecord {
 };
 
 constexpr int kMaxLevels = 32;
-constexpr DWORD kPageSize = 512;
 
 struct NdxPathEntry {
   DWORD page = 0;
@@ -110,12 +109,10 @@ struct NdxHandleRecord {
   std::vector<BYTE> currentKey;  // key length + 1 bytes
   LONG currentRecord = 0;
   OFSTRUCT identity{};
-  // Copies of pages as they are in the file, kept in page mode on an exclusive handle (no one
-  // else changes the file), so that pages read before are not read again.
-  std::unordered_map<DWORD, std::array<BYTE, kPageSize>> pageCache;
-  // Pages changed on an exclusive handle that the file does not hold yet, by page number: they
-  // are written in order when the index is flushed, or all at once when too many wait.
-  std::unordered_map<DWORD, std::array<BYTE, kPageSize>> changedPages;
+  // Opened read-only: a new page is written at once, so that the adding fails where it must.
+  bool readOnly = false;
+  // Pages kept in page mode on an exclusive handle.
+  NdxPageStore pages;
 
   bool shared() const { return (mode & kModeShared) != 0; }
   bool automatic() const { return (mode & kModeAuto) != 0; }
@@ -221,11 +218,13 @@ UINT readRecord(DbfHandleRecord& h, LONG recno, LPSTR dest, LPBYTE deleted, bool
 
 // ---- Index pages (ndx_pages.cpp) ----
 UINT loadPage(NdxHandleRecord& h, int level, DWORD page);
-// Reads page `page` into `out` (from the page cache when it holds it), and writes `count` pages
-// from `page` on (keeping the cache in step). Both answer false on a seek or transfer failure
-// (`seekFailed` tells which).
+// Reads page `page` into `out` (from the pages kept when they hold it); false on a seek or read
+// failure (`seekFailed` tells which).
 bool readPage(NdxHandleRecord& h, DWORD page, BYTE* out, bool* seekFailed);
-bool writePages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, bool* seekFailed);
+// Puts `count` pages from `page` on that a split made or changed: an exclusive handle that may
+// write keeps them until the index is flushed, any other handle writes them now. DBKIT_OK or the
+// failure with the detail given.
+UINT putPages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, UINT seekDetail, UINT writeDetail);
 // Writes the page buffer of `level` back to its page and marks it as on disk.
 UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail);
 BYTE* pageData(NdxHandleRecord& h, int level);

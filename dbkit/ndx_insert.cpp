@@ -209,14 +209,11 @@ UINT KeyAdder::insertAt(int level, DWORD q, const EntryValue& x, DWORD keyed, bo
       e.imageOffset = newPage * kPageSize;
     }
   } else {
-    bool seekFailed = false;
-    if (!writePages(h_, newPage, fresh.data(), freshBytes / kPageSize, &seekFailed)) {
-      return seekFailed ? fail(1604, DBKIT_FAILED) : fail(1605, DBKIT_WRITE);
-    }
+    UINT r = putPages(h_, newPage, fresh.data(), freshBytes / kPageSize, 1604, 1605);
+    if (r != DBKIT_OK) return r;
     if (targetInNew) {
-      if (!writePages(h_, thisPage, data, 1, &seekFailed)) {
-        return seekFailed ? fail(1606, DBKIT_FAILED) : fail(1607, DBKIT_WRITE);
-      }
+      r = putPages(h_, thisPage, data, 1, 1606, 1607);
+      if (r != DBKIT_OK) return r;
       memcpy(data, fresh.data(), kPageSize);
       e.page = newPage;
       e.flags = kPageLoaded;

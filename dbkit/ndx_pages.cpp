@@ -82,38 +82,96 @@ void markChanged(NdxHandleRecord& h, int level) {
 
 namespace {
 
-// Pages the cache holds at most (4 MB); a full cache starts again empty.
-constexpr size_t kCachedPages = 8192;
-// Changed pages an exclusive handle keeps before it writes them all (4 MB), and pages written
-// together at most.
-constexpr size_t kChangedPagesKept = 8192;
+// Pages written together at most.
 constexpr DWORD kPagesPerWrite = 64;
 
-bool cachesPages(const NdxHandleRecord& h) { return !h.shared() && !h.imageMode(); }
+bool keepsPages(const NdxHandleRecord& h) { return !h.shared() && !h.imageMode(); }
 
+// Keeps a copy of a page as the file holds it; when the store is full, the copies kept before
+// are given up (the changes stay), and with only changes kept the copy is not kept.
 void rememberPage(NdxHandleRecord& h, DWORD page, const BYTE* bytes) {
-  if (!cachesPages(h)) return;
-  if (h.pageCache.size() >= kCachedPages && h.pageCache.find(page) == h.pageCache.end()) h.pageCache.clear();
-  try {
-    memcpy(h.pageCache[page].data(), bytes, kPageSize);
-  } catch (...) {
-    h.pageCache.clear();  // without memory the pages are read from the file again
+  if (!keepsPages(h)) return;
+  if (h.pages.noRoomFor(page)) h.pages.forgetCopies();
+  if (!h.pages.noRoomFor(page)) h.pages.keep(page, bytes, false);
+}
+
+bool seekAndWrite(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, bool* seekFailed) {
+  *seekFailed = !seekTo(h.file, uint64_t{page} * kPageSize);
+  return !*seekFailed && writeAll(h.file, bytes, count * kPageSize);
+}
+
+// Writes `count` pages from `page` on, which take the place of what was kept for them (a failed
+// write leaves the file's pages unknown); DBKIT_OK or the failure with the detail given.
+UINT writeNow(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, UINT seekDetail, UINT writeDetail) {
+  for (DWORD i = 0; i < count; ++i) h.pages.forget(page + i);
+  bool seekFailed = false;
+  if (!seekAndWrite(h, page, bytes, count, &seekFailed)) {
+    return seekFailed ? fail(seekDetail, DBKIT_FAILED) : fail(writeDetail, DBKIT_WRITE);
   }
+  for (DWORD i = 0; i < count; ++i) rememberPage(h, page + i, bytes + i * kPageSize);
+  return DBKIT_OK;
+}
+
+// Writes the changed pages kept, in order and runs of consecutive pages together; they stay kept
+// as the file's pages. A page whose write fails stays kept as a change.
+UINT writeChangedPages(NdxHandleRecord& h, UINT seekDetail, UINT writeDetail) {
+  std::vector<DWORD> pages;
+  std::vector<BYTE> run;
+  try {
+    pages = h.pages.changedPages();
+    run.resize(size_t{kPagesPerWrite} * kPageSize);
+  } catch (...) {
+    return fail(writeDetail, DBKIT_WRITE);
+  }
+  for (size_t first = 0; first < pages.size();) {
+    DWORD count = 0;
+    while (first + count < pages.size() && pages[first + count] == pages[first] + count && count < kPagesPerWrite) {
+      memcpy(run.data() + size_t{count} * kPageSize, h.pages.find(pages[first + count]), kPageSize);
+      ++count;
+    }
+    bool seekFailed = false;
+    if (!seekAndWrite(h, pages[first], run.data(), count, &seekFailed)) {
+      return seekFailed ? fail(seekDetail, DBKIT_FAILED) : fail(writeDetail, DBKIT_WRITE);
+    }
+    for (DWORD i = 0; i < count; ++i) h.pages.markWritten(pages[first + i]);
+    first += count;
+  }
+  return DBKIT_OK;
+}
+
+// Keeps `bytes` as a change of `page` the file does not hold yet. When the store is full, the
+// changes kept are written first and the copies given up. False when the change could not be
+// kept (no memory, or writing the others failed: the detail is set then).
+bool keepChange(NdxHandleRecord& h, DWORD page, const BYTE* bytes, UINT seekDetail, UINT writeDetail, UINT* failed) {
+  *failed = DBKIT_OK;
+  if (h.pages.noRoomFor(page)) {
+    *failed = writeChangedPages(h, seekDetail, writeDetail);
+    if (*failed != DBKIT_OK) return false;
+    h.pages.forgetCopies();
+  }
+  return h.pages.keep(page, bytes, true);
+}
+
+// A changed page leaving the path: an exclusive handle keeps it until the index is flushed (its
+// file is no one else's); any other handle writes it now.
+UINT setAsideChangedPage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
+  NdxPathEntry& e = h.path[level];
+  if (!keepsPages(h)) return writePage(h, level, seekDetail, writeDetail);
+  UINT failed = DBKIT_OK;
+  if (!keepChange(h, e.page, e.buffer->data(), seekDetail, writeDetail, &failed)) {
+    return failed != DBKIT_OK ? failed : writePage(h, level, seekDetail, writeDetail);
+  }
+  e.flags = kPageLoaded;
+  return DBKIT_OK;
 }
 
 }  // namespace
 
 bool readPage(NdxHandleRecord& h, DWORD page, BYTE* out, bool* seekFailed) {
   *seekFailed = false;
-  if (cachesPages(h)) {
-    auto changed = h.changedPages.find(page);
-    if (changed != h.changedPages.end()) {
-      memcpy(out, changed->second.data(), kPageSize);
-      return true;
-    }
-    auto cached = h.pageCache.find(page);
-    if (cached != h.pageCache.end()) {
-      memcpy(out, cached->second.data(), kPageSize);
+  if (keepsPages(h)) {
+    if (const BYTE* kept = h.pages.find(page)) {
+      memcpy(out, kept, kPageSize);
       return true;
     }
   }
@@ -126,82 +184,23 @@ bool readPage(NdxHandleRecord& h, DWORD page, BYTE* out, bool* seekFailed) {
   return true;
 }
 
-namespace {
-
-// Writes `count` pages from `page` on to the file and keeps them as the file's pages.
-bool writeToFile(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, bool* seekFailed) {
-  *seekFailed = false;
-  // A failed write leaves the file's pages unknown.
-  for (DWORD i = 0; i < count; ++i) h.pageCache.erase(page + i);
-  if (!seekTo(h.file, uint64_t{page} * kPageSize)) {
-    *seekFailed = true;
-    return false;
-  }
-  if (!writeAll(h.file, bytes, count * kPageSize)) return false;
-  for (DWORD i = 0; i < count; ++i) rememberPage(h, page + i, bytes + i * kPageSize);
-  return true;
-}
-
-// Writes the changed pages kept, in order and runs of consecutive pages together; a page whose
-// write fails stays kept.
-UINT writeChangedPages(NdxHandleRecord& h, UINT seekDetail, UINT writeDetail) {
-  std::vector<DWORD> pages;
-  std::vector<BYTE> run;
-  try {
-    pages.reserve(h.changedPages.size());
-    for (const auto& changed : h.changedPages) pages.push_back(changed.first);
-    run.resize(size_t{kPagesPerWrite} * kPageSize);
-  } catch (...) {
-    return fail(writeDetail, DBKIT_WRITE);
-  }
-  std::sort(pages.begin(), pages.end());
-  for (size_t first = 0; first < pages.size();) {
-    DWORD count = 0;
-    while (first + count < pages.size() && pages[first + count] == pages[first] + count && count < kPagesPerWrite) {
-      memcpy(run.data() + size_t{count} * kPageSize, h.changedPages[pages[first + count]].data(), kPageSize);
-      ++count;
-    }
-    bool seekFailed = false;
-    if (!writeToFile(h, pages[first], run.data(), count, &seekFailed)) {
-      return seekFailed ? fail(seekDetail, DBKIT_FAILED) : fail(writeDetail, DBKIT_WRITE);
-    }
-    for (DWORD i = 0; i < count; ++i) h.changedPages.erase(pages[first + i]);
-    first += count;
+UINT putPages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, UINT seekDetail, UINT writeDetail) {
+  if (!keepsPages(h) || h.readOnly) return writeNow(h, page, bytes, count, seekDetail, writeDetail);
+  for (DWORD i = 0; i < count; ++i) {
+    UINT failed = DBKIT_OK;
+    if (keepChange(h, page + i, bytes + i * kPageSize, seekDetail, writeDetail, &failed)) continue;
+    if (failed != DBKIT_OK) return failed;
+    failed = writeNow(h, page + i, bytes + i * kPageSize, 1, seekDetail, writeDetail);  // no memory
+    if (failed != DBKIT_OK) return failed;
   }
   return DBKIT_OK;
-}
-
-// A changed page leaving the path: an exclusive handle keeps it until the index is flushed (its
-// file is no one else's); any other handle writes it now.
-UINT setAsideChangedPage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
-  NdxPathEntry& e = h.path[level];
-  if (!cachesPages(h)) return writePage(h, level, seekDetail, writeDetail);
-  try {
-    memcpy(h.changedPages[e.page].data(), e.buffer->data(), kPageSize);
-  } catch (...) {
-    return writePage(h, level, seekDetail, writeDetail);
-  }
-  // The file's older copy may stay in the cache: the changed page is found first.
-  e.flags = kPageLoaded;
-  return h.changedPages.size() >= kChangedPagesKept ? writeChangedPages(h, seekDetail, writeDetail) : DBKIT_OK;
-}
-
-}  // namespace
-
-bool writePages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, bool* seekFailed) {
-  // The pages written take the place of changes kept for them.
-  for (DWORD i = 0; i < count; ++i) h.changedPages.erase(page + i);
-  return writeToFile(h, page, bytes, count, seekFailed);
 }
 
 UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
   NdxPathEntry& e = h.path[level];
-  bool seekFailed = false;
-  if (!writePages(h, e.page, e.buffer->data(), 1, &seekFailed)) {
-    return seekFailed ? fail(seekDetail, DBKIT_FAILED) : fail(writeDetail, DBKIT_WRITE);
-  }
-  e.flags = kPageLoaded;
-  return DBKIT_OK;
+  UINT r = writeNow(h, e.page, e.buffer->data(), 1, seekDetail, writeDetail);
+  if (r == DBKIT_OK) e.flags = kPageLoaded;
+  return r;
 }
 
 UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
@@ -223,7 +222,7 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
     }
     // Removals can lift a subtree by a level, so another level may still hold this page from an
     // earlier operation: its changes are written first and its copy is given up.
-    for (int other = 1; other <= kMaxLevels; ++other) {
+    for (int other = 1; other <= h.deepest; ++other) {
       NdxPathEntry& o = h.path[other];
       if (other == level || o.page != page) continue;
       if (o.flags & kPageChanged) {
@@ -269,7 +268,7 @@ UINT flushIndex(NdxHandleRecord& h) {
     h.imageState = kImageUnchanged;
     return DBKIT_OK;
   }
-  if (!h.changedPages.empty()) {
+  if (h.pages.holdsChanges()) {
     UINT r = writeChangedPages(h, 2801, 2802);
     if (r != DBKIT_OK) return r;
   }
@@ -299,7 +298,7 @@ void dropPath(NdxHandleRecord& h) {
     e.imageOffset = 0;
     e.buffer.reset();
   }
-  h.pageCache.clear();
+  h.pages.forgetCopies();
   h.deepest = 0;
   h.cursorLevel = 0;
   h.cursor = Cursor::BeforeFirst;
@@ -409,6 +408,7 @@ PLT_API UINT DBIOPEN(LPCSTR name, UINT mode, LPWORD handleOut) {
   std::array<BYTE, kPageSize> header;
   if (!seekTo(h->file, 0) || !readExact(h->file, header.data(), kPageSize)) return abandon(1404, DBKIT_FAILED);
   h->mode = static_cast<BYTE>(1 | (shared ? kModeShared : 0));
+  h->readOnly = (mode & 0x06) == DBKIT_OPEN_READ_ONLY;
   h->root = h->rootOnDisk = getLE32(&header[0]);
   h->nextFree = h->nextFreeOnDisk = getLE32(&header[4]);
   h->keyLength = header[12];

@@ -37,8 +37,12 @@ class DbkitTest : public ::testing::Test {
   static std::string dos(const std::string& name) { return "T:\\" + name; }
   std::string host(const std::string& name) const { return dir_ + "/" + name; }
   std::vector<uint8_t> bytes(const std::string& name) const {
-    std::ifstream in(host(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(host(name), std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::vector<uint8_t> data(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    return data;
   }
   void writeBytes(const std::string& name, const std::vector<uint8_t>& data) const {
     std::ofstream out(host(name), std::ios::binary | std::ios::trunc);
