@@ -379,7 +379,7 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
     case kRunQueryMenu: runProgram("QRYMENU.EXE"); return 0;
     case kFormGenerator:
       undoCopy(surface, id);
-      GENERATEFORMINDESIGNER(frame, surface);
+      generateFormInDesigner(frame, surface);
       return 0;
     case kFormGeneratorOptions: EDITFORMGENOPTIONS(surface); return 0;
     default: break;
@@ -392,7 +392,7 @@ PLT_API LRESULT _PROCESSMENU(HWND frame, WORD id, LPARAM lParam) {
   } else if (isTool(id)) {
     chooseTool(surface, id);
   } else {
-    FORMATTINGCOMMAND(surface, id);
+    runFormattingCommand(surface, id);
   }
   return 0;
 }

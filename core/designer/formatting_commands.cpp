@@ -172,7 +172,9 @@ auto readStyle(HGLOBAL form, int index, Read read, decltype(read(nullptr)) fallb
 
 }  // namespace
 
-bool FORMATTINGCOMMAND(HWND surface, WORD id) {
+namespace plt::designer {
+
+bool runFormattingCommand(HWND surface, WORD id) {
   DesignerStyle& defaults = task().designer;
   COLORREF colour;
   switch (id) {
@@ -215,6 +217,8 @@ bool FORMATTINGCOMMAND(HWND surface, WORD id) {
   }
   return true;
 }
+
+}  // namespace plt::designer
 
 COLORREF GETFORMBACKCOLOR(HWND surface) {
   FormView form(surfaceForm(surface));

@@ -7,8 +7,10 @@
 
 #include "wintypes.h"
 
+namespace plt::designer {
 // Runs formatting command `id`; false when the id is none of them.
-bool FORMATTINGCOMMAND(HWND surface, WORD id);
+bool runFormattingCommand(HWND surface, WORD id);
+}  // namespace plt::designer
 
 // The form's background colour (its header's colour field), and its change.
 COLORREF GETFORMBACKCOLOR(HWND surface);

@@ -322,7 +322,9 @@ WORD FORMFROMDEFINITION(HWND formWindow, LPSTR definitionFile, LPSTR outputName)
   return finish(result);
 }
 
-WORD GENERATEFORMINDESIGNER(HWND frame, HWND surface) {
+namespace plt::designer {
+
+WORD generateFormInDesigner(HWND frame, HWND surface) {
   char definition[kNameBuffer] = {}, output[kNameBuffer] = {};
   if (FORMFROMDEFINITION(surface, definition, output) == 0) return 0;
   _SETINFILE(output);
@@ -334,6 +336,8 @@ WORD GENERATEFORMINDESIGNER(HWND frame, HWND surface) {
   if (task().host.mainWindow != 0) InvalidateRect(task().host.mainWindow, nullptr, TRUE);
   return 1;
 }
+
+}  // namespace plt::designer
 
 PLT_API int16_t PLPANELCREATEFORM(HWND formWindow, LPCSTR definitionFile, LPCSTR outputName) {
   PLT_ENTRY(0);

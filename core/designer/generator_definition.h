@@ -46,6 +46,9 @@ void describeColumnType(int type, int32_t precision, int32_t length, int32_t sca
 bool readFormDefinition(HWND formWindow, const char* table, FormDefinition* definition);
 // The panel script of the form (CR LF line ends).
 std::string buildPanelScript(const FormDefinition& definition);
+// The designer's form generation command: the definition chosen in the file dialog; the form made
+// becomes the designer's current form. 1 when a form was made.
+WORD generateFormInDesigner(HWND frame, HWND surface);
 
 }  // namespace plt::designer
 
@@ -54,8 +57,5 @@ std::string buildPanelScript(const FormDefinition& definition);
 // it ends with ".PFD" afterwards) and the output name (the definition's name when empty; it ends
 // with ".PLT" afterwards). 1 when the form was saved.
 WORD FORMFROMDEFINITION(HWND formWindow, LPSTR definitionFile, LPSTR outputName);
-// The designer's form generation command: the definition chosen in the file dialog; the form made
-// becomes the designer's current form. 1 when a form was made.
-WORD GENERATEFORMINDESIGNER(HWND frame, HWND surface);
 // Export: the script function PanelCreateForm.
 PLT_API int16_t PLPANELCREATEFORM(HWND formWindow, LPCSTR definitionFile, LPCSTR outputName);
