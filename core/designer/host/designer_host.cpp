@@ -7,7 +7,7 @@ namespace {
 
 constexpr WORD kCommandExit = 15;
 
-LRESULT FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT frameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       _PROCESSMENU(frame, static_cast<WORD>(wParam), lParam);
@@ -33,7 +33,7 @@ LRESULT FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool registerClasses(HINSTANCE instance) {
   WNDCLASS frame{};
-  frame.lpfnWndProc = FRAMEWNDPROC;
+  frame.lpfnWndProc = frameWindowProc;
   frame.hInstance = instance;
   frame.hCursor = LoadCursor(0, IDC_ARROW);
   frame.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
