@@ -324,7 +324,7 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       REPLACEFORM(window, static_cast<HGLOBAL>(wParam));
       return 0;
     case 1281: case 1288: case 1290:
-      SPREADSHEETNOTICE(window, message, wParam);
+      postSpreadsheetNoticeEvent(window, message, wParam);
       return 0;
     case kMsgDrop:
       RECEIVEDROP(window, static_cast<HGLOBAL>(LOWORD(lParam)));

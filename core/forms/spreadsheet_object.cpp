@@ -242,7 +242,9 @@ LRESULT XTABLENEWPROC(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
   return CONTROLSUBCLASSPROC(sheet, message, wParam, lParam, savedProcedure(kClassSpreadsheet));
 }
 
-bool SPREADSHEETNOTICE(HWND formWindow, UINT message, WPARAM id) {
+namespace plt {
+
+bool postSpreadsheetNoticeEvent(HWND formWindow, UINT message, WPARAM id) {
   WORD bit, code;
   switch (message) {
     case kClickNotice: bit = kEventClick; code = kEventClick; break;
@@ -262,3 +264,5 @@ bool SPREADSHEETNOTICE(HWND formWindow, UINT message, WPARAM id) {
   if (fires) postObjectEvent(formWindow, index, code);
   return true;
 }
+
+}  // namespace plt

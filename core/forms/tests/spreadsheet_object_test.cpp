@@ -203,7 +203,7 @@ TEST_F(SheetObjectTest, NoticesPostTheObjectsEvents) {
       form.object(index_).setU16(slot::kEventMask, c.bit);
     }
     WORD id = static_cast<WORD>(GetWindowWord(sheet_, GWW_ID));
-    EXPECT_TRUE(SPREADSHEETNOTICE(window_, c.notice, id));
+    EXPECT_TRUE(postSpreadsheetNoticeEvent(window_, c.notice, id));
     MSG message;
     ASSERT_TRUE(PeekMessage(&message, window_, kMsgFormEvent, kMsgFormEvent, PM_REMOVE));
     EXPECT_EQ(message.wParam, static_cast<WPARAM>(index_));
@@ -212,10 +212,10 @@ TEST_F(SheetObjectTest, NoticesPostTheObjectsEvents) {
       FormView form(record());
       form.object(index_).setU16(slot::kEventMask, 0);
     }
-    EXPECT_TRUE(SPREADSHEETNOTICE(window_, c.notice, id));
+    EXPECT_TRUE(postSpreadsheetNoticeEvent(window_, c.notice, id));
     EXPECT_FALSE(PeekMessage(&message, window_, kMsgFormEvent, kMsgFormEvent, PM_REMOVE));
   }
-  EXPECT_FALSE(SPREADSHEETNOTICE(window_, 1282, 0));
+  EXPECT_FALSE(postSpreadsheetNoticeEvent(window_, 1282, 0));
 }
 
 struct ScriptCase {
