@@ -5,6 +5,8 @@
 
 namespace pltdll {
 
+// The point (x, y), each coordinate cut to the 16-bit field.
+inline POINT pointAt(int x, int y) { return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 void drawFocusFrame(HDC dc, LPCRECT rect);
 BOOL postToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Sends to the window and then to its parent; the parent's answer.

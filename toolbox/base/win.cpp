@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/drawing.h"
 #include "gdi.h"
 #include "kernel.h"
 #include "user.h"
@@ -132,15 +133,15 @@ PLT_API void OLLINE(HDC dc, SHORT x1, SHORT y1, SHORT x2, SHORT y2, SHORT thickn
   int px = (firstIsLeft ? x1 : x2) - shift, py = (firstIsLeft ? y1 : y2) - shift;
   int qx = (firstIsLeft ? x2 : x1) - shift, qy = (firstIsLeft ? y2 : y1) - shift;
   bool rising = qy < py;
-  auto point = [](int x, int y) { return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
+  using pltdll::pointAt;
   POINT outline[7] = {
-      point(px, py),
-      rising ? point(qx, qy) : point(px + b, py),
-      point(qx + b, qy),
-      point(qx + b, qy + b),
-      rising ? point(px + b, py + b) : point(qx, qy + b),
-      point(px, py + b),
-      point(px, py),
+      pointAt(px, py),
+      rising ? pointAt(qx, qy) : pointAt(px + b, py),
+      pointAt(qx + b, qy),
+      pointAt(qx + b, qy + b),
+      rising ? pointAt(px + b, py + b) : pointAt(qx, qy + b),
+      pointAt(px, py + b),
+      pointAt(px, py),
   };
   Polyline(dc, outline, 7);
 }

@@ -87,21 +87,27 @@ Geometry geometry(HWND hwnd, const DirListRecord& r, HGLOBAL node, int index) {
 
 void folder(HDC dc, const DirListRecord& r, int x, int y, int h, bool open) {
   const int w = 24, t = x + int((w - 5) * 0.43), rr = x + w - 3, b = y + h - 2, f = y + 2 + int((h - 6) * 0.40);
-  auto P = [](int px, int py) { return POINT{int16_t(px), int16_t(py)}; };
   HPEN outline = r.outline;
   if (!open) {
-    POINT tab[] = {P(x + 1, y + 2), P(t - 1, y + 2), P(t - 1, y + 3), P(t, y + 3), P(t, y + 5), P(x, y + 5), P(x, y + 3), P(x + 1, y + 3), P(x + 1, y + 2)};
-    POINT body[] = {P(x, y + 5), P(t, y + 5), P(t, y + 4), P(rr - 4, y + 4), P(rr - 3, y + 5), P(rr - 3, b - 3), P(x, b - 3), P(x, y + 5)};
-    POINT shadow[] = {P(x + 2, b - 2), P(rr - 2, b - 2), P(rr - 2, y + 6), P(rr - 1, y + 6), P(rr - 1, b - 1), P(x + 2, b - 1), P(x + 2, b - 2)};
+    POINT tab[] = {pointAt(x + 1, y + 2), pointAt(t - 1, y + 2), pointAt(t - 1, y + 3),
+                   pointAt(t, y + 3),     pointAt(t, y + 5),     pointAt(x, y + 5),
+                   pointAt(x, y + 3),     pointAt(x + 1, y + 3), pointAt(x + 1, y + 2)};
+    POINT body[] = {pointAt(x, y + 5),      pointAt(t, y + 5),      pointAt(t, y + 4), pointAt(rr - 4, y + 4),
+                    pointAt(rr - 3, y + 5), pointAt(rr - 3, b - 3), pointAt(x, b - 3), pointAt(x, y + 5)};
+    POINT shadow[] = {pointAt(x + 2, b - 2),  pointAt(rr - 2, b - 2), pointAt(rr - 2, y + 6), pointAt(rr - 1, y + 6),
+                      pointAt(rr - 1, b - 1), pointAt(x + 2, b - 1),  pointAt(x + 2, b - 2)};
     FILLPOLYGON(dc, tab, 9, r.face, outline);
     FILLPOLYGON(dc, body, 8, r.face, outline);
     FILLPOLYGON(dc, shadow, 7, r.shadow, 0);
     return;
   }
-  POINT back[] = {P(x, b - 3), P(x, y + 3), P(x + 1, y + 2), P(t - 1, y + 2), P(t - 1, y + 3), P(t, y + 3), P(t, y + 4),
-                  P(rr - 4, y + 4), P(rr - 4, y + 5), P(rr - 3, y + 5), P(rr - 3, f), P(x + 3, f), P(x, b - 3)};
-  POINT flap[] = {P(x, b - 3), P(x + 3, f), P(rr, f), P(rr - 3, b - 3), P(x, b - 3)};
-  POINT shadow[] = {P(x + 2, b - 2), P(rr - 2, b - 2), P(rr + 1, f), P(rr + 2, f), P(rr - 2, b - 1), P(x + 2, b - 1), P(x + 2, b - 2)};
+  POINT back[] = {pointAt(x, b - 3),      pointAt(x, y + 3),      pointAt(x + 1, y + 2), pointAt(t - 1, y + 2),
+                  pointAt(t - 1, y + 3),  pointAt(t, y + 3),      pointAt(t, y + 4),     pointAt(rr - 4, y + 4),
+                  pointAt(rr - 4, y + 5), pointAt(rr - 3, y + 5), pointAt(rr - 3, f),    pointAt(x + 3, f),
+                  pointAt(x, b - 3)};
+  POINT flap[] = {pointAt(x, b - 3), pointAt(x + 3, f), pointAt(rr, f), pointAt(rr - 3, b - 3), pointAt(x, b - 3)};
+  POINT shadow[] = {pointAt(x + 2, b - 2),  pointAt(rr - 2, b - 2), pointAt(rr + 1, f),   pointAt(rr + 2, f),
+                    pointAt(rr - 2, b - 1), pointAt(x + 2, b - 1),  pointAt(x + 2, b - 2)};
   FILLPOLYGON(dc, back, 13, r.face, outline);
   FILLPOLYGON(dc, flap, 5, r.face, outline);
   FILLPOLYGON(dc, shadow, 7, r.shadow, 0);

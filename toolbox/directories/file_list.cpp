@@ -221,7 +221,7 @@ bool isProgram(const std::string& extension) {
 
 void drawPicture(HDC dc, const FileListRecord& r, bool program, int x, int y, int h) {
   const int w = 16;
-  auto P = [](int px, int py) { return POINT{int16_t(px), int16_t(py)}; };
+  using pltdll::pointAt;
   if (program) {
     HGDIOBJ oldBrush = SelectObject(dc, r.programFace), oldPen = SelectObject(dc, r.programOutline);
     Rectangle(dc, x, y + 2, x + w, y + h - 2);
@@ -235,8 +235,9 @@ void drawPicture(HDC dc, const FileListRecord& r, bool program, int x, int y, in
     return;
   }
   int e = x + 2 + int((w - 4) * 0.55), g = y + 2 + int((h - 4) * 0.45);
-  POINT page[] = {P(x + 2, y + 2), P(e, y + 2), P(e, g), P(x + w - 3, g), P(x + w - 3, y + h - 3), P(x + 2, y + h - 3), P(x + 2, y + 2)};
-  POINT corner[] = {P(e, y + 2), P(x + w - 3, g), P(e, g), P(e, y + 2)};
+  POINT page[] = {pointAt(x + 2, y + 2),         pointAt(e, y + 2),         pointAt(e, g),        pointAt(x + w - 3, g),
+                  pointAt(x + w - 3, y + h - 3), pointAt(x + 2, y + h - 3), pointAt(x + 2, y + 2)};
+  POINT corner[] = {pointAt(e, y + 2), pointAt(x + w - 3, g), pointAt(e, g), pointAt(e, y + 2)};
   FILLPOLYGON(dc, page, 7, r.documentFace, r.documentOutline);
   FILLPOLYGON(dc, corner, 4, r.documentCorner, r.documentOutline);
 }
