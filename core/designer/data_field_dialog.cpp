@@ -295,7 +295,7 @@ void initDialog(HWND dialog) {
   w.mode = copyWord(data_field::kCheckWord) & kModeBits;
   SetDlgItemInt(dialog, kLength, copyWord(data_field::kMaxLength), FALSE);
   SetDlgItemInt(dialog, kDecimals, copyWord(data_field::kFormat2), FALSE);
-  check(dialog, kInputDisabled, w.inputDisabled);
+  check(dialog, kStartsDisabled, w.inputDisabled);
   WORD type = std::min<WORD>(valueType(), 5);
   rememberRecordFormat();
   w.startExpression.clear();
@@ -452,9 +452,9 @@ void onCommand(HWND dialog, int id, WORD code) {
       checkCase(dialog);
       showSample(dialog);
       return;
-    case kInputDisabled:
+    case kStartsDisabled:
       w.inputDisabled = !w.inputDisabled;
-      check(dialog, kInputDisabled, w.inputDisabled);
+      check(dialog, kStartsDisabled, w.inputDisabled);
       return;
     case kKindList:
       if (code != CBN_SELCHANGE || selection(dialog, kKindList) < 0) return;
@@ -501,7 +501,7 @@ void onCommand(HWND dialog, int id, WORD code) {
 
 bool handles(int id) {
   switch (id) {
-    case kTemplate: case kCaseAsTyped: case kCaseUpper: case kCaseLower: case kInputDisabled: case kKindList:
+    case kTemplate: case kCaseAsTyped: case kCaseUpper: case kCaseLower: case kStartsDisabled: case kKindList:
     case kFormatList: case kNoChecking: case kEvaluated: case kExpression: case kLength: case kDecimals:
     case IDOK: case IDCANCEL:
       return true;

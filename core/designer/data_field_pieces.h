@@ -18,7 +18,7 @@ constexpr int kSample = 273;
 constexpr int kHelp = 121;
 constexpr int kNoChecking = 285, kEvaluated = 287, kCheckingLabel = 119;
 constexpr int kExpression = 129, kExpressionLabel = 131;
-constexpr int kInputDisabled = 272;
+constexpr int kStartsDisabled = 272;
 constexpr int kTemplateWidth = 30;  // characters of a template
 }  // namespace plt::designer::field_dialog
 

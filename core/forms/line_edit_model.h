@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "plt_object_blocks.h"
 #include "wintypes.h"
 #include "gdi/types.h"
 
@@ -20,24 +21,6 @@ constexpr int kLineEditTextSize = 256;  // 255 characters and the NUL
 constexpr int kLineEditMaxLength = 255;
 constexpr int kTemplateCells = 30;
 constexpr int kLineEditHelpWidth = 129;  // 128 characters and the NUL
-
-// InputFlags: one input type bit or none, and the option bits.
-enum : DWORD {
-  kInputAny = 0,
-  kInputAlphabetic = 0x01,
-  kInputAlphanumeric = 0x02,
-  kInputDecimal = 0x04,
-  kInputFormatted = 0x08,
-  kInputDate = 0x10,
-  kInputLogic = 0x20,
-  kInputPassword = 0x40,
-  kInputTemplate = 0x80,
-  kInputTypeBits = 0xFF,
-  kInputUpperCase = 0x100,
-  kInputLowerCase = 0x200,
-  kInputDisabled = 0x400,
-  kInputChecked = 0x1000,
-};
 
 // One compiled template position: the character and whether it is a literal.
 struct TemplateCell {

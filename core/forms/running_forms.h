@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plt.h"
+#include "plt_form_records.h"
 
 #include "forms/subclass_proc.h"
 #include "win16.h"
@@ -21,34 +22,6 @@ constexpr int kRunWordRecord = 0;
 constexpr int kRunWordPressed = 2;
 constexpr int kRunWordRunRecord = 4;
 constexpr int kRunWindowBytes = 16;
-
-// Form events (the object "Main") and object events.
-enum : WORD {
-  kEventClick = 1,
-  kEventDoubleClick = 2,
-  kEventGotFocus = 4,
-  kEventLostFocus = 8,
-  kEventChanged = 16,
-  kEventDragged = 32,
-  kEventEnter = 128,
-  kEventTab = 129,
-  kEventBackTab = 130,
-  kFormLoad = 1,
-  kFormClose = 2,
-  kFormActivate = 4,
-  kFormDeactivate = 8,
-  kFormUnload = 16,
-  kFormMouseDown = 17,
-  kFormMouseDouble = 18,
-  kFormMouseUp = 19,
-  kFormRightDown = 20,
-  kFormRightUp = 21,
-  kFormMenuClosed = 22,
-  kFormSized = 64,
-  kFormMoved = 70,
-  kFormPainted = 1024,
-  kFormUserMessage = 0x4000,
-};
 
 // Control notification of the data field editor beside Enter, Tab and Shift+Tab (subclass_proc.h).
 constexpr WORD kNotifyRefocus = 0x83;

@@ -3,7 +3,8 @@
 // Every entry has C linkage and its upper-case name; results are codes as each comment says, and
 // nothing is thrown across the boundary. The internal headers of core/ include this one and add
 // what only the core itself uses. The dBase, SQL, DDE and designer families of entries are in
-// the four headers included at the end.
+// the four headers included at the end; the records of a form in memory that the form entries hand
+// out and take are in plt_form_records.h and plt_object_blocks.h.
 #pragma once
 
 #include "win16.h"
@@ -98,6 +99,15 @@ PLT_API DWORD _WRITEDIB(HFILE file, HBITMAP bitmap, HPALETTE palette);
 // is then left as it was). Used for every object name.
 PLT_API DWORD _OPTILSTRCPY(DWORD oldAddress, LPCSTR text);
 
+// --- model/data_field_values
+// Export. Stores a text into a data field's DataFieldRecord (the object's property block), taking
+// over the far-heap text `text` (an address _OPTILSTRCPY answered, or 0; it is freed in every
+// case). With `shown` 0 the text is read by the field's value type into its value, and an empty or
+// unreadable text stores the type's empty value (none for a text, long 0x7FFFFFFF, the largest
+// double, day 0, hour 24); with `shown` not 0 it becomes the text shown instead of the value.
+// 1 when the record changed, 0 when not or for a block shorter than 242 bytes.
+PLT_API WORD TEXTTOFIELDVALUE(HGLOBAL record, DWORD text, WORD shown);
+
 // --- model/file_commands
 // Export. Runs file command `command` on the form window; the result per command (see the codes):
 // New 0; Open 1 in the player when a form is to run, else 0; Save and Save As 1 when saved; Exit
@@ -132,6 +142,9 @@ PLT_API void PLRELEASEPLTSTRUCT(HGLOBAL record);
 // Object ids travel as tagged pointers: use plt::objectIdPointer(id) to pass one. A null pointer
 // finds nothing.
 PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat);
+// Export. Index in the record's table of the object whose id is `id`, -1 when none (also for a 0
+// or dead handle). PLADDPLTOBJECT answers the id; this finds the slot it went to.
+PLT_API int16_t OBJECTINDEXFROMID(HGLOBAL record, WORD id);
 // Export. Moves the object at `index` ahead of every windowed object and data field just before
 // it; returns its new index (the given one when it cannot move or the index is out of range).
 PLT_API int16_t _BRINGTOTOP1(HGLOBAL record, int16_t index);

@@ -27,8 +27,6 @@ constexpr WORD kGeneratorPattern = 42;
 constexpr WORD kDataFieldPattern = 41;
 constexpr DWORD kDataFieldFrame = 0x0F010004;
 constexpr WORD kControlAlignment = 32;
-constexpr WORD kEventClick = 1;
-constexpr WORD kEventDoubleClick = 2;
 
 // The three adders.
 enum class Adder { kRecord, kNamed, kDefaults };

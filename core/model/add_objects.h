@@ -11,26 +11,10 @@
 #pragma once
 
 #include "plt.h"
+#include "plt_form_records.h"
 
 #include "gdi/types.h"
 #include "wintypes.h"
-
-// ObjectDescription, 96 bytes: "OBJECT" and its NUL at 0; u16 at 7 (1); u16 block size at 9 (96);
-// name at 11 (NUL-terminated, at most 70 characters); u16 kind at 82; u16 at 84 (0); i16 left at
-// 86, top at 88, width at 90, height at 92; u16 flags at 94 (bit 0 hidden).
-namespace plt::description {
-constexpr size_t kSize = 96;
-constexpr size_t kSignature = 0;
-constexpr size_t kVersion = 7;
-constexpr size_t kBlockSize = 9;
-constexpr size_t kName = 11;
-constexpr size_t kKind = 82;
-constexpr size_t kLeft = 86;
-constexpr size_t kTop = 88;
-constexpr size_t kWidth = 90;
-constexpr size_t kHeight = 92;
-constexpr size_t kFlags = 94;
-}  // namespace plt::description
 
 // Appends an object described by kind, name, rectangle and, for input boxes and data fields, an
 // input type (InputFlags), a length and decimals (low bytes used) and a template text (input box).

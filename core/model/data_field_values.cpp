@@ -298,7 +298,8 @@ HGLOBAL FIELDVALUETOHANDLE(HGLOBAL record) {
   return NEWTEXTHANDLE(text.c_str());
 }
 
-WORD TEXTTOFIELDVALUE(HGLOBAL record, DWORD text, WORD shown) {
+PLT_API WORD TEXTTOFIELDVALUE(HGLOBAL record, DWORD text, WORD shown) {
+  PLT_ENTRY(0);
   std::string input = farText(text);
   FARFREE(text);
   return storeFieldText(record, input, shown != 0) ? 1 : 0;

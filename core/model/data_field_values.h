@@ -9,6 +9,8 @@
 // and doubles with the field's format words.
 #pragma once
 
+#include "plt.h"
+
 #include <string>
 
 #include "wintypes.h"
@@ -28,5 +30,4 @@ bool storeFieldText(HGLOBAL record, const std::string& text, bool shown);
 DWORD FIELDVALUETOTEXT(HGLOBAL record, WORD formatted);
 // FIELDVALUETOHANDLE: a new shareable text block with the plain text, 0 when there is none.
 HGLOBAL FIELDVALUETOHANDLE(HGLOBAL record);
-// TEXTTOFIELDVALUE: takes over the far-heap text; 1 when the record changed.
-WORD TEXTTOFIELDVALUE(HGLOBAL record, DWORD text, WORD shown);
+// TEXTTOFIELDVALUE is an export (plt.h).

@@ -136,7 +136,7 @@ PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWOR
   return -1;
 }
 
-int16_t OBJECTINDEXFROMID(HGLOBAL record, WORD id) {
+PLT_API int16_t OBJECTINDEXFROMID(HGLOBAL record, WORD id) {
   FormView form(record);
   if (!form.valid()) return -1;
   for (int i = 0; i < form.count(); ++i) {

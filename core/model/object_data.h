@@ -14,10 +14,11 @@
 #pragma once
 
 #include "plt.h"
+#include "plt_form_records.h"
 
 #include "wintypes.h"
 
-enum ObjectDataFormat : WORD { kDataNone = 0, kDataText = 1, kDataBitmap = 2, kDataMetafile = 3 };
+// The data formats (ObjectDataFormat) are public (plt_form_records.h).
 
 // Frees data by format: 2 deletes the bitmap and the palette (each if non-zero); 3 frees the
 // METAFILEPICT block and deletes its metafile; anything else frees the global block.
