@@ -45,12 +45,7 @@
 #include "reports_data.h"
 #include "products_form.h"
 #include "tree_form.h"
-#include "model/add_objects.h"
-#include "model/form_file_writer.h"
-#include "model/form_record.h"
-#include "forms/running_forms.h"
-#include "model/object_data.h"
-#include "model/property_blocks.h"
+#include "form_objects.h"
 #include "win16.h"
 
 namespace {
@@ -72,37 +67,58 @@ struct ObjectPlan {
 constexpr COLORREF kPatternColor = RGB(40, 90, 200);
 constexpr COLORREF kPatternGround = RGB(250, 250, 210);
 
-void setFillPattern(ObjectSlot object, WORD pattern) {
-  HGLOBAL props = object.props();
-  auto* style = props != 0 ? static_cast<uint8_t*>(GlobalLock(props)) : nullptr;
-  if (style == nullptr) return;
-  putU16(style, style::kFillPattern, pattern);
-  putU32(style, style::kFillColor, kPatternColor);
-  putU32(style, style::kPatternBackColor, kPatternGround);
-  GlobalUnlock(props);
+void setFillPattern(HGLOBAL props, WORD pattern) {
+  example::LockedBytes style(props);
+  if (!style) return;
+  putU16(style.bytes(), style::kFillPattern, pattern);
+  putU32(style.bytes(), style::kFillColor, kPatternColor);
+  putU32(style.bytes(), style::kPatternBackColor, kPatternGround);
 }
 
 std::vector<BYTE> description(const ObjectPlan& plan) {
   std::vector<BYTE> bytes(description::kSize, 0);
   std::snprintf(reinterpret_cast<char*>(bytes.data()), 7, "OBJECT");
-  putU16(bytes.data(), 7, 1);
+  putU16(bytes.data(), description::kVersion, 1);
   putU16(bytes.data(), description::kBlockSize, description::kSize);
-  putU16(bytes.data(), 82, plan.kind);
-  putI16(bytes.data(), 86, plan.left);
-  putI16(bytes.data(), 88, plan.top);
-  putI16(bytes.data(), 90, plan.width);
-  putI16(bytes.data(), 92, plan.height);
+  putU16(bytes.data(), description::kKind, plan.kind);
+  putI16(bytes.data(), description::kLeft, plan.left);
+  putI16(bytes.data(), description::kTop, plan.top);
+  putI16(bytes.data(), description::kWidth, plan.width);
+  putI16(bytes.data(), description::kHeight, plan.height);
   return bytes;
 }
 
 HGLOBAL actionBlock(const char* keyword, const std::string& second) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, action::kSize);
-  auto* bytes = static_cast<char*>(GlobalLock(block));
-  if (bytes == nullptr) return 0;
-  lstrcpyn(bytes + action::kKeyword, keyword, action::kKeywordWidth);
-  lstrcpyn(bytes + action::kSecond, second.c_str(), action::kArgumentWidth);
-  GlobalUnlock(block);
+  example::LockedBytes bytes(block);
+  if (!bytes) return 0;
+  lstrcpyn(bytes.text(action::kKeyword), keyword, action::kKeywordWidth);
+  lstrcpyn(bytes.text(action::kSecond), second.c_str(), action::kArgumentWidth);
   return block;
+}
+
+// Gives the object at `index` what its plan asks beyond its description.
+void completeObject(HGLOBAL record, int index, const ObjectPlan& plan) {
+  example::setSlotWord(record, index, slot::kEventMask, plan.eventMask);
+  if (plan.keyword[0] != '\0') example::setSlotWord(record, index, slot::kAction, actionBlock(plan.keyword, plan.second));
+  if (plan.pattern != 0) {
+    example::LockedBytes form(record);
+    if (form) setFillPattern(getU16(example::slotBytes(form, index), slot::kProps), plan.pattern);
+  }
+  if (plan.text[0] != '\0') example::setObjectText(record, index, plan.text);
+}
+
+// The form window's caption, place, size, background colour and style.
+void setFormWindow(HGLOBAL record, const char* caption, COLORREF background) {
+  example::LockedBytes form(record);
+  if (!form) return;
+  lstrcpyn(form.text(header::kCaption), caption, header::kCaptionWidth);
+  putI16(form.bytes(), header::kLeft, 60);
+  putI16(form.bytes(), header::kTop, 60);
+  putI16(form.bytes(), header::kWidth, 420);
+  putI16(form.bytes(), header::kHeight, 260);
+  putU32(form.bytes(), header::kBackColor, background);
+  putU32(form.bytes(), header::kStyle, WS_OVERLAPPEDWINDOW);
 }
 
 // Writes the form; `finish` (when given) completes the record before it is saved.
@@ -117,31 +133,21 @@ bool writeForm(const std::string& file, const char* caption, COLORREF background
       PLRELEASEPLTSTRUCT(record);
       return false;
     }
-    FormView form(record);
-    ObjectSlot object = form.object(OBJECTINDEXFROMID(record, static_cast<WORD>(id)));
-    object.setU16(slot::kEventMask, plan.eventMask);
-    if (plan.keyword[0] != '\0') object.setU16(slot::kAction, actionBlock(plan.keyword, plan.second));
-    if (plan.pattern != 0) setFillPattern(object, plan.pattern);
-    if (plan.text[0] != '\0') {
-      object.setU16(slot::kData, NEWTEXTHANDLE(plan.text));
-      object.setU16(slot::kDataFormat, 1);
-    }
+    completeObject(record, OBJECTINDEXFROMID(record, static_cast<WORD>(id)), plan);
   }
-  {
-    FormView form(record);
-    lstrcpyn(reinterpret_cast<char*>(form.bytes() + header::kCaption), caption, header::kCaptionWidth);
-    form.setI16(header::kLeft, 60);
-    form.setI16(header::kTop, 60);
-    form.setI16(header::kWidth, 420);
-    form.setI16(header::kHeight, 260);
-    form.setU32(header::kBackColor, background);
-    form.setU32(header::kStyle, WS_OVERLAPPEDWINDOW);
-  }
+  setFormWindow(record, caption, background);
   char name[128];
   lstrcpyn(name, file.c_str(), sizeof name);
   bool saved = (!finish || finish(record)) && PLSAVEPLT(record, name) != 0;
   PLRELEASEPLTSTRUCT(record);
   return saved;
+}
+
+// Sets the form window's height.
+bool setFormHeight(HGLOBAL record, int16_t height) {
+  example::LockedBytes form(record);
+  if (form) putI16(form.bytes(), header::kHeight, height);
+  return static_cast<bool>(form);
 }
 
 }  // namespace
@@ -183,11 +189,8 @@ int main(int argc, char** argv) {
                        {kKindButton, "ReportsForm", 145, 340, 110, 30, "Reports", kEventClick, "POPUP", "REPORTS.PLT"},
                        {kKindButton, "SheetForm", 20, 340, 110, 30, "Spreadsheet", kEventClick, "POPUP", "SHEET.PLT"},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
-                      [](HGLOBAL record) {
-                        // Taller than the other forms: rows of buttons down to the eighth.
-                        FormView(record).setI16(header::kHeight, 448);
-                        return true;
-                      }) &&
+                      // Taller than the other forms: rows of buttons down to the eighth.
+                      [](HGLOBAL record) { return setFormHeight(record, 448); }) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
                       {{kKindEditBox, "Question", 20, 20, 300, 40, "Do you like the example?", 0, "", ""},
                        {kKindButton, "Yes", 20, 70, 110, 30, "Yes", kEventClick, "SCRIPT", ""},
@@ -344,10 +347,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Close", 190, 174, 80, 28, "Close", kEventClick, "CLOSE", ""},
                        {kKindButton, "Chart", 280, 174, 80, 28, "Chart", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 10, 206, 390, 26, "", 0, "", ""}},
-                      [](HGLOBAL record) {
-                        FormView(record).setI16(header::kHeight, 480);
-                        return true;
-                      }) &&
+                      [](HGLOBAL record) { return setFormHeight(record, 480); }) &&
             // The objects form: a list filled and changed by its script, a marker it moves and
             // recolours.
             writeForm(base + "OBJECTS.PLT", "Objects", RGB(250, 240, 230),
@@ -402,10 +402,7 @@ int main(int argc, char** argv) {
                        {kKindEditBox, "Status", 10, 264, 310, 28, "", 0, "", ""},
                        {kKindButton, "Close", 330, 264, 80, 28, "Close", kEventClick, "CLOSE", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}},
-                      [](HGLOBAL record) {
-                        FormView(record).setI16(header::kHeight, 340);
-                        return setUpFilesForm(record);
-                      }) &&
+                      [](HGLOBAL record) { return setFormHeight(record, 340) && setUpFilesForm(record); }) &&
             writeFileSamples((std::filesystem::path(argv[1]).parent_path() / "files").string());
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;
