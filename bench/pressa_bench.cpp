@@ -73,19 +73,24 @@ size_t runEngine(pressa::PressaEngine& engine, bool compress, const Bytes& input
   return sink.fill;
 }
 
-// The corpus written once to a temporary file, for the outside tools.
-const fs::path& corpusFile() {
-  static const fs::path path = [] {
-    fs::path file = fs::temp_directory_path() / ("pressa-bench-" + std::to_string(getpid()) + ".bin");
-    std::ofstream out(file, std::ios::binary);
+// The corpus written once to a temporary file, for the outside tools; the file and the tools'
+// packed copies beside it are removed when the program ends.
+struct CorpusFile {
+  fs::path path;
+  CorpusFile() : path(fs::temp_directory_path() / ("pressa-bench-" + std::to_string(getpid()) + ".bin")) {
+    std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(corpus().data()), static_cast<std::streamsize>(corpus().size()));
-    std::atexit([] {
-      fs::remove(corpusFile());
-      for (const char* suffix : {".b12", ".z", ".gz"}) fs::remove(corpusFile().string() + suffix);
-    });
-    return file;
-  }();
-  return path;
+  }
+  ~CorpusFile() {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    for (const char* suffix : {".b12", ".z", ".gz"}) fs::remove(path.string() + suffix, ignored);
+  }
+};
+
+const fs::path& corpusFile() {
+  static const CorpusFile file;
+  return file.path;
 }
 
 struct OutsideTool {

@@ -58,7 +58,7 @@ int PressaEngine::startRun(EngineParams& params, EngineOutput output, void* cont
   outputContext_ = context;
   state_ = state;
   streamErrorReported_ = false;
-  fillA_ = fillB_ = fillW_ = fillOutput_ = 0;
+  fillA_ = fillB_ = fillOutput_ = 0;
 
   passwordLength_ = 0;
   if (params.password != nullptr) {
@@ -73,35 +73,11 @@ int PressaEngine::startRun(EngineParams& params, EngineOutput output, void* cont
   lastByte_ = 0;
   markerPending_ = false;
 
-  width_ = 0;
-  groupCodes_ = 0;
-  groupBytes_ = 0;
-  bitAccumulator_ = 0;
-  bitCount_ = 0;
   if (method_ == 3) {
     if (state == State::Compressing) {
-      writerTable_ = reinterpret_cast<uint32_t*>(tables_);
-      lzwWriterResetDictionary();
-      prefix_ = -1;
-      consumed_ = consumedAtCheck_ = ratioThreshold_ = 0;
-      bufferW_[0] = 12;  // the stream begins with its maximum code width
-      fillW_ = 1;
+      lzwWriterStart();
     } else {
-      readerLastByte_ = tables_;
-      readerPrefix_ = reinterpret_cast<uint16_t*>(tables_ + 8192);
-      readerLength_ = reinterpret_cast<uint16_t*>(tables_ + 8192 + 2 * 8192);
-      for (unsigned code = 0; code < 256; ++code) {
-        readerLastByte_[code] = static_cast<uint8_t>(code);
-        readerPrefix_[code] = 0;
-        readerLength_[code] = 1;
-      }
-      lzwReaderResetDictionary();
-      lzwReaderForgetStrings();
-      maxWidth_ = codeLimit_ = 0;
-      previousFirst_ = lastWrittenFirst_ = 0;
-      previousWasClear_ = false;
-      skipBytes_ = 0;
-      damaged_ = unsupportedWidth_ = false;
+      lzwReaderStart();
     }
   }
   return ENGINE_OK;
@@ -148,7 +124,8 @@ int PressaEngine::CompressFinish() {
   if (int result = checkRunning(State::Compressing)) return result;
   if (method_ == 2 || method_ == 3) {
     if (runOpen_) runLengthClose();
-    passOnB();
+    passOnB(fillB_);
+    fillB_ = 0;
   }
   if (method_ == 3) lzwWriterFinish();
   deliverOutput();
@@ -158,11 +135,14 @@ int PressaEngine::CompressFinish() {
 
 int PressaEngine::ExpandFinish() {
   if (int result = checkRunning(State::Expanding)) return result;
-  if (method_ == 3 && fillB_ > 0) passOnB();
+  if (method_ == 3 && reader_.fill > 0) {
+    passOnB(reader_.fill);
+    reader_.fill = 0;
+  }
   if (method_ == 2 || method_ == 3) passOnA();  // a marker still pending at the end is dropped
   deliverOutput();
   state_ = State::Idle;
-  if (method_ == 3 && (damaged_ || unsupportedWidth_)) {
+  if (method_ == 3 && (reader_.damaged || unsupportedWidth_)) {
     streamErrorReported_ = true;
     return ENGINE_STREAM_ERROR;
   }
@@ -193,23 +173,19 @@ void PressaEngine::expandPortion(const uint8_t* data, size_t length) {
   }
 }
 
-void PressaEngine::passOnB() {
+void PressaEngine::passOnB(size_t fill) {
   if (state_ == State::Compressing) {
     if (method_ == 3) {
-      lzwWrite(bufferB_, fillB_);
+      lzwWrite(bufferB_, fill);
     } else {
-      writeToOutput(bufferB_, fillB_, true);
+      writeToOutput(bufferB_, fill, true);
     }
   } else {
-    runLengthRead(bufferB_, fillB_);
+    runLengthRead(bufferB_, fill);
   }
-  fillB_ = 0;
 }
 
-void PressaEngine::passOnW() {
-  writeToOutput(bufferW_, fillW_, true);
-  fillW_ = 0;
-}
+void PressaEngine::passOnW(size_t fill) { writeToOutput(bufferW_, fill, true); }
 
 void PressaEngine::passOnA() {
   writeToOutput(bufferA_, fillA_, false);

@@ -7,8 +7,14 @@
 // once, and strings are copied from where B last held them whole, or written backwards from their
 // last byte along prefix links that always point to lower codes, so no input can make the reader
 // loop or overrun B.
+//
+// The reader's state lives in a local copy while a piece is read, so that the bytes it stores in B
+// (which may alias anything) do not force it back to memory; the per-code steps are inlined into
+// the loop and work on that copy. A group lying whole in the piece is read code by code straight
+// from the piece.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "lzw_codes.h"
@@ -21,145 +27,183 @@ namespace {
 constexpr unsigned kSmallestMaxWidth = 9;
 constexpr unsigned kLargestMaxWidth = 13;
 constexpr size_t kNowhere = SIZE_MAX;
+constexpr size_t kChunk = 8;  // bytes a string copy moves at a time where it may
 
-}  // namespace
+// Four bytes of the piece as a little-endian number.
+inline uint32_t fourBytesAt(const uint8_t* bytes) {
+  return bytes[0] | static_cast<uint32_t>(bytes[1]) << 8 | static_cast<uint32_t>(bytes[2]) << 16 |
+         static_cast<uint32_t>(bytes[3]) << 24;
+}
 
-void PressaEngine::lzwReaderResetDictionary() {
-  nextFree_ = kFirstFreeCode;
-  previous_ = -1;
-  previousWhole_ = false;
+// Copies a string front to back from earlier in B, eight bytes at a time when the bytes past its
+// end fit in B and every byte read is already written: the source lies whole before the target, or
+// at least a chunk before it (the string of the code being defined overlaps its own start).
+inline void copyForward(uint8_t* target, const uint8_t* from, size_t length, bool roomPastEnd) {
+  const auto distance = static_cast<size_t>(target - from);
+  if (roomPastEnd && (distance >= kChunk || distance >= length)) {
+    for (size_t k = 0; k < length; k += kChunk) std::memcpy(target + k, from + k, kChunk);
+    return;
+  }
+  for (size_t k = 0; k < length; ++k) target[k] = from[k];
 }
 
 // Every string seen in B so far is forgotten.
-void PressaEngine::lzwReaderForgetStrings() {
-  if (++stamp_ == 0) {
-    std::fill(std::begin(stringStamp_), std::end(stringStamp_), uint16_t{0});
-    stamp_ = 1;
+inline void forgetStrings(LzwReaderState& reader, uint16_t* stamps, size_t count) {
+  if (++reader.stamp == 0) {
+    std::fill(stamps, stamps + count, uint16_t{0});
+    reader.stamp = 1;
   }
-  emittedWhole_ = previousWhole_ = false;
+  reader.emittedWhole = reader.previousWhole = false;
 }
 
-void PressaEngine::lzwReaderPassOnB() {
-  passOnB();
-  lzwReaderForgetStrings();
-}
+}  // namespace
 
-// Before each code, once the dictionary has outgrown the width or after a clear code: the rest of
-// the current group is skipped and the width changes (by one, or back to 9 after a clear code).
-void PressaEngine::lzwReaderNextGroup() {
-  if (groupCodes_ > 0) skipBytes_ = width_ - groupBytes_;
-  groupCodes_ = 0;
-  groupBytes_ = 0;
-  bitAccumulator_ = 0;
-  bitCount_ = 0;
-  // The width reaching m allows every code below 2 to the m. Starting at 9 bits (also after a
-  // clear code) does not count as reaching it, so with m = 9 the codes grow to 10 bits, as in the
-  // classic layout.
-  if (previousWasClear_) {
-    width_ = kFirstWidth;
-    largestCode_ = (1u << kFirstWidth) - 1;
-  } else {
-    ++width_;
-    largestCode_ = width_ == maxWidth_ ? codeLimit_ : (1u << width_) - 1;
+void PressaEngine::lzwReaderStart() {
+  readerLastByte_ = tables_;
+  readerPrefix_ = reinterpret_cast<uint16_t*>(tables_ + 8192);
+  readerLength_ = reinterpret_cast<uint16_t*>(tables_ + 8192 + 2 * 8192);
+  for (unsigned code = 0; code < 256; ++code) {
+    readerLastByte_[code] = static_cast<uint8_t>(code);
+    readerPrefix_[code] = 0;
+    readerLength_[code] = 1;
   }
-  previousWasClear_ = false;
+  maxWidth_ = codeLimit_ = 0;
+  unsupportedWidth_ = false;
+  LzwReaderState reader;
+  reader.group = kFirstGroup;
+  reader.stamp = reader_.stamp;  // the stamps in the table stay: only a new one is taken
+  forgetStrings(reader, stringStamp_, std::size(stringStamp_));
+  reader_ = reader;
 }
 
-[[gnu::always_inline]] inline void PressaEngine::lzwReadCode(uint16_t code) {
+[[gnu::always_inline]] inline void PressaEngine::lzwReaderPassOnB(LzwReaderState& reader) {
+  passOnB(reader.fill);
+  reader.fill = 0;
+  forgetStrings(reader, stringStamp_, std::size(stringStamp_));
+}
+
+[[gnu::always_inline]] inline void PressaEngine::lzwReadCode(LzwReaderState& reader, uint16_t code) {
   if (code == kClearCode) {
-    lzwReaderResetDictionary();
-    previousWasClear_ = true;
+    reader.nextFree = kFirstFreeCode;
+    reader.previous = -1;
+    reader.previousWhole = false;
+    reader.previousWasClear = true;
     return;
   }
-  bool undefined = code > nextFree_ || (code == nextFree_ && (previous_ < 0 || nextFree_ >= codeLimit_));
+  const unsigned nextFree = reader.nextFree;
+  const bool growing = nextFree < codeLimit_;
+  bool undefined = code > nextFree || (code == nextFree && (reader.previous < 0 || !growing));
   if (undefined) {
-    damaged_ = true;
-    if (previous_ >= 0 && nextFree_ < codeLimit_) lzwAddCode(static_cast<uint16_t>(previous_), lastWrittenFirst_, kNowhere);
-    previous_ = 0;
-    previousFirst_ = 0;
-    previousWhole_ = false;
+    reader.damaged = true;
+    if (reader.previous >= 0 && growing) {
+      lzwAddCode(reader, static_cast<uint16_t>(reader.previous), reader.lastWrittenFirst, kNowhere);
+    }
+    reader.previous = 0;
+    reader.previousFirst = 0;
+    reader.previousWhole = false;
     return;
   }
-  if (code == nextFree_) {
+  if (code == nextFree) {
     // The code being defined: the previous string followed by its own first byte, which is where
     // it is about to be written.
-    lzwAddCode(static_cast<uint16_t>(previous_), previousFirst_, fillB_);
-    lzwEmitString(code);
+    lzwAddCode(reader, static_cast<uint16_t>(reader.previous), reader.previousFirst, reader.fill);
+    lzwEmitString(reader, code);
   } else {
-    lzwEmitString(code);
-    if (previous_ >= 0 && nextFree_ < codeLimit_) {
-      lzwAddCode(static_cast<uint16_t>(previous_), lastWrittenFirst_, emittedWhole_ ? emittedAt_ : kNowhere);
+    lzwEmitString(reader, code);
+    if (reader.previous >= 0 && growing) {
+      lzwAddCode(reader, static_cast<uint16_t>(reader.previous), reader.lastWrittenFirst,
+                 reader.emittedWhole ? reader.emittedAt : kNowhere);
     }
   }
-  previous_ = code;
-  previousFirst_ = lastWrittenFirst_;
-  previousAt_ = emittedAt_;
-  previousWhole_ = emittedWhole_;
+  reader.previous = code;
+  reader.previousFirst = reader.lastWrittenFirst;
+  reader.previousAt = reader.emittedAt;
+  reader.previousWhole = reader.emittedWhole;
 }
 
 // The new code's string is the previous code's followed by `lastByte`, which lies (or is about to
 // be written) at `lastByteAt` in B (kNowhere when it is not): when the previous string was written
 // whole just before it, the new string lies there whole too.
-[[gnu::always_inline]] inline void PressaEngine::lzwAddCode(uint16_t prefix, uint8_t lastByte, size_t lastByteAt) {
-  readerLastByte_[nextFree_] = lastByte;
-  readerPrefix_[nextFree_] = prefix;
-  readerLength_[nextFree_] = static_cast<uint16_t>(readerLength_[prefix] + 1);
-  bool seen = previousWhole_ && lastByteAt != kNowhere && previousAt_ + readerLength_[prefix] == lastByteAt;
-  stringAt_[nextFree_] = static_cast<uint16_t>(previousAt_);
-  stringStamp_[nextFree_] = seen ? stamp_ : 0;
-  ++nextFree_;
+[[gnu::always_inline]] inline void PressaEngine::lzwAddCode(LzwReaderState& reader, uint16_t prefix, uint8_t lastByte,
+                                                            size_t lastByteAt) {
+  const unsigned code = reader.nextFree++;
+  const uint16_t prefixLength = readerLength_[prefix];
+  readerLastByte_[code] = lastByte;
+  readerPrefix_[code] = prefix;
+  readerLength_[code] = static_cast<uint16_t>(prefixLength + 1);
+  bool seen = reader.previousWhole && lastByteAt != kNowhere && reader.previousAt + prefixLength == lastByteAt;
+  stringAt_[code] = static_cast<uint16_t>(reader.previousAt);
+  stringStamp_[code] = seen ? reader.stamp : 0;
 }
 
-// Writes the string of `code` into B, passing B on first when it lacks room. A string longer than B
-// can hold (possible with the smallest memory plan) is written in B-sized parts, front part first.
-[[gnu::always_inline]] inline void PressaEngine::lzwEmitString(uint16_t code) {
+// Writes the string of `code` into B, passing B on first when it lacks room: copied from where it
+// was seen in B, else walked from its last byte back. A string longer than B can hold (possible
+// with the smallest memory plan) is written in parts.
+[[gnu::always_inline]] inline void PressaEngine::lzwEmitString(LzwReaderState& reader, uint16_t code) {
   const size_t length = readerLength_[code];
-  if (fillB_ + length + 1 >= capacity_) lzwReaderPassOnB();
-  if (fillB_ + length + 1 < capacity_) {
-    // Written whole: copied from where it was seen in B (front to back, since the string of the
-    // code being defined overlaps its own start), else walked from its last byte back.
-    uint8_t* target = bufferB_ + fillB_;
-    if (stringStamp_[code] == stamp_ && code >= kFirstFreeCode) {
-      const uint8_t* from = bufferB_ + stringAt_[code];
-      for (size_t k = 0; k < length; ++k) target[k] = from[k];
-    } else {
-      const uint8_t* lastBytes = readerLastByte_;
-      const uint16_t* prefixes = readerPrefix_;
-      unsigned link = code;
-      for (size_t position = length; position > 0; --position) {
-        target[position - 1] = lastBytes[link];
-        link = prefixes[link];
-      }
-    }
-    lastWrittenFirst_ = target[0];
-    emittedAt_ = fillB_;
-    emittedWhole_ = true;
-    fillB_ += length;
+  if (reader.fill + length + 1 >= capacity_) lzwReaderPassOnB(reader);
+  if (reader.fill + length + 1 >= capacity_) {
+    reader_ = reader;  // rare and not inlined: the parts are written from the state in the engine
+    lzwEmitInParts(code);
+    reader = reader_;
     return;
   }
-  emittedWhole_ = false;
+  uint8_t* target = bufferB_ + reader.fill;
+  if (stringStamp_[code] == reader.stamp && code >= kFirstFreeCode) {
+    copyForward(target, bufferB_ + stringAt_[code], length, reader.fill + length + kChunk <= capacity_);
+  } else {
+    const uint8_t* lastBytes = readerLastByte_;
+    const uint16_t* prefixes = readerPrefix_;
+    unsigned link = code;
+    for (size_t position = length; position > 0; --position) {
+      target[position - 1] = lastBytes[link];
+      link = prefixes[link];
+    }
+  }
+  reader.lastWrittenFirst = target[0];
+  reader.emittedAt = reader.fill;
+  reader.emittedWhole = true;
+  reader.fill += length;
+}
+
+// A string longer than B's free room: written in B-sized parts, front part first, each walked from
+// the string's last byte back to the end of the part and then written backwards.
+void PressaEngine::lzwEmitInParts(uint16_t code) {
+  LzwReaderState& reader = reader_;
+  const size_t length = readerLength_[code];
+  reader.emittedWhole = false;
   size_t written = 0;
   while (written < length) {
-    if (fillB_ + 2 >= capacity_) lzwReaderPassOnB();
-    size_t part = std::min(length - written, capacity_ - 2 - fillB_);
-    // Walk from the string's last byte back to the end of this part, then write the part backwards.
-    // The tables are held in locals: the bytes written could otherwise alias the members.
+    if (reader.fill + 2 >= capacity_) lzwReaderPassOnB(reader);
+    size_t part = std::min(length - written, capacity_ - 2 - reader.fill);
     const uint8_t* lastBytes = readerLastByte_;
     const uint16_t* prefixes = readerPrefix_;
     unsigned link = code;
     for (size_t position = length; position > written + part; --position) link = prefixes[link];
-    uint8_t* target = bufferB_ + fillB_;
+    uint8_t* target = bufferB_ + reader.fill;
     for (size_t position = part; position > 0; --position) {
       target[position - 1] = lastBytes[link];
       link = prefixes[link];
     }
-    if (written == 0) lastWrittenFirst_ = target[0];
-    fillB_ += part;
+    if (written == 0) reader.lastWrittenFirst = target[0];
+    reader.fill += part;
     written += part;
   }
 }
 
-// The per-code steps above are inlined into the loop over the input.
+// The group after one that ended early (the dictionary outgrew the width, or a clear code): the
+// width grows by one, or returns to 9 after a clear code. The width reaching m allows every code
+// below 2 to the m. Starting at 9 bits (also after a clear code) does not count as reaching it, so
+// with m = 9 the codes grow to 10 bits, as in the classic layout.
+[[gnu::always_inline]] inline LzwGroup PressaEngine::lzwReaderNextGroup(LzwReaderState& reader) {
+  const unsigned width = reader.group.width + 1;
+  if (reader.previousWasClear) {
+    reader.previousWasClear = false;
+    return kFirstGroup;
+  }
+  return LzwGroup{width, width == maxWidth_ ? codeLimit_ : (1u << width) - 1, 0, 0, 0, 0};
+}
+
 void PressaEngine::lzwRead(const uint8_t* data, size_t length) {
   size_t i = 0;
   if (unsupportedWidth_) return;
@@ -172,55 +216,48 @@ void PressaEngine::lzwRead(const uint8_t* data, size_t length) {
     }
     maxWidth_ = maxWidth;
     codeLimit_ = 1u << maxWidth;
-    width_ = kFirstWidth;
-    largestCode_ = (1u << kFirstWidth) - 1;
   }
-  // The bit reader's state stays in locals while the piece is read; the members are brought up to
-  // date around the calls that read or change them.
-  uint32_t accumulator = bitAccumulator_;
-  unsigned bits = bitCount_, width = width_, groupCodes = groupCodes_;
-  size_t groupBytes = groupBytes_;
-  for (; i < length; ++i) {
-    if (skipBytes_ > 0) {
-      size_t skipped = std::min(skipBytes_, length - i);
-      skipBytes_ -= skipped;
-      i += skipped - 1;
+  LzwReaderState reader = reader_;
+  LzwGroup& group = reader.group;
+  while (i < length) {
+    if (reader.skipBytes > 0) {
+      size_t skipped = std::min(reader.skipBytes, length - i);
+      reader.skipBytes -= skipped;
+      i += skipped;
       continue;
     }
-    accumulator |= static_cast<uint32_t>(data[i]) << bits;
-    bits += 8;
-    ++groupBytes;
-    if (bits < width) continue;
-    uint16_t code = static_cast<uint16_t>(accumulator & ((1u << width) - 1));
-    accumulator >>= width;
-    bits -= width;
-    if (++groupCodes == kGroupCodes) {
-      // A full group ends on a byte boundary: nothing of it is left to skip.
-      groupCodes = 0;
-      groupBytes = 0;
-      accumulator = 0;
-      bits = 0;
+    if (group.bytes == 0 && length - i >= group.width + 4) {
+      // A whole group (and the four bytes a code is read from) lies in the piece. When it ends
+      // early its rest is passed over: the next group begins where this one's eight codes would end.
+      const uint8_t* start = data + i;
+      const unsigned width = group.width;
+      const uint32_t mask = (1u << width) - 1;
+      i += width;
+      for (unsigned bit = 0; bit < kGroupCodes * width; bit += width) {
+        lzwReadCode(reader, static_cast<uint16_t>((fourBytesAt(start + bit / 8) >> bit % 8) & mask));
+        if (reader.nextFree > group.largestCode || reader.previousWasClear) {
+          group = lzwReaderNextGroup(reader);
+          break;
+        }
+      }
+      continue;
     }
-    lzwReadCode(code);
-    if (nextFree_ > largestCode_ || previousWasClear_) {
-      bitAccumulator_ = accumulator;
-      bitCount_ = bits;
-      width_ = width;
-      groupCodes_ = groupCodes;
-      groupBytes_ = groupBytes;
-      lzwReaderNextGroup();
-      accumulator = bitAccumulator_;
-      bits = bitCount_;
-      width = width_;
-      groupCodes = groupCodes_;
-      groupBytes = groupBytes_;
+    // Byte by byte where a group starts near the end of the piece or was begun in the last one.
+    group.accumulator |= static_cast<uint32_t>(data[i++]) << group.bitCount;
+    group.bitCount += 8;
+    ++group.bytes;
+    if (group.bitCount < group.width) continue;
+    auto code = static_cast<uint16_t>(group.accumulator & ((1u << group.width) - 1));
+    group.accumulator >>= group.width;
+    group.bitCount -= group.width;
+    if (++group.codes == kGroupCodes) group = LzwGroup{group.width, group.largestCode, 0, 0, 0, 0};
+    lzwReadCode(reader, code);
+    if (reader.nextFree > group.largestCode || reader.previousWasClear) {
+      if (group.codes > 0) reader.skipBytes = group.width - group.bytes;
+      group = lzwReaderNextGroup(reader);
     }
   }
-  bitAccumulator_ = accumulator;
-  bitCount_ = bits;
-  width_ = width;
-  groupCodes_ = groupCodes;
-  groupBytes_ = groupBytes;
+  reader_ = reader;
 }
 
 }  // namespace pressa

@@ -6,6 +6,11 @@
 // width then grows by one, up to 12), or after the clear code 256 (the next code starts at 9 bits).
 // Codes 0-255 are single bytes; new codes are numbered from 257. Once the dictionary is full, a
 // ratio check every 201 codes writes the clear code when compression has worsened.
+//
+// The writer's state lives in a local copy while a piece is coded, so that the bytes it stores in
+// W (which may alias anything) do not force it back to memory; the helpers are inlined into the
+// loop and work on that copy.
+#include <algorithm>
 #include <cstring>
 
 #include "lzw_codes.h"
@@ -33,128 +38,139 @@ inline unsigned tableSlot(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kT
 
 }  // namespace
 
-void PressaEngine::lzwWriterResetDictionary() {
+void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
   std::memset(writerTable_, 0, kTableSlots * sizeof(uint32_t));
-  nextFree_ = kFirstFreeCode;
-  ratioCounter_ = kRatioInterval + 1;
+  writer.nextFree = kFirstFreeCode;
+  writer.ratioCounter = kRatioInterval + 1;
   ratioState_ = 0;
 }
 
-// The loop keeps the prefix, the next free code and the table in locals; the members are brought
-// up to date only around the rare calls that read or change them.
-void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
-  uint32_t* const table = writerTable_;
-  const uint64_t consumedBefore = consumed_;
-  int prefix = prefix_;
-  unsigned nextFree = nextFree_;
-  for (size_t i = 0; i < length; ++i) {
-    const uint32_t byte = data[i];
-    if (prefix < 0) {
-      prefix = static_cast<int>(byte);
-      continue;
-    }
-    const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | byte;
-    unsigned slot = tableSlot(key);
-    uint32_t entry;
-    while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
-    if (entry != 0) {
-      prefix = static_cast<int>(entry & kCodeMask);
-      continue;
-    }
-    nextFree_ = nextFree;
-    lzwPutCode(static_cast<uint16_t>(prefix));
-    if (nextFree < kDictionarySize) {
-      table[slot] = (key << kCodeBits) | nextFree;
-      nextFree_ = ++nextFree;
-    } else {
-      consumed_ = consumedBefore + i + 1;
-      lzwRatioCheck();
-      nextFree = nextFree_;
-    }
-    prefix = static_cast<int>(byte);
+// Places one code behind the bits already in the current group of W; the bits go to W four bytes
+// at a time. W has room for a whole group at its fill, because it is passed on whenever fewer than
+// 14 bytes would remain.
+[[gnu::always_inline]] inline void PressaEngine::lzwPutCode(LzwWriterState& writer, uint16_t code) {
+  LzwGroup& group = writer.group;
+  group.accumulator |= static_cast<uint64_t>(code) << group.bitCount;
+  group.bitCount += group.width;
+  if (group.bitCount >= 32) {
+    uint8_t* const out = bufferW_ + writer.fill + group.bytes;
+    const auto word = static_cast<uint32_t>(group.accumulator);
+    out[0] = static_cast<uint8_t>(word);
+    out[1] = static_cast<uint8_t>(word >> 8);
+    out[2] = static_cast<uint8_t>(word >> 16);
+    out[3] = static_cast<uint8_t>(word >> 24);
+    group.bytes += 4;
+    group.accumulator >>= 32;
+    group.bitCount -= 32;
   }
-  consumed_ = consumedBefore + length;
-  prefix_ = prefix;
-  nextFree_ = nextFree;
-}
-
-// Places one code behind the bits already in the current group of W. W has room for a whole group
-// at its fill, because it is passed on whenever fewer than 14 bytes would remain.
-void PressaEngine::lzwPutCode(uint16_t code) {
-  if (width_ == 0) {
-    width_ = kFirstWidth;
-    largestCode_ = (1u << kFirstWidth) - 1;
-    groupCodes_ = 0;
-    groupBytes_ = 0;
-    bitAccumulator_ = 0;
-    bitCount_ = 0;
-  }
-  bitAccumulator_ |= static_cast<uint32_t>(code) << bitCount_;
-  bitCount_ += width_;
-  while (bitCount_ >= 8) {
-    bufferW_[fillW_ + groupBytes_++] = static_cast<uint8_t>(bitAccumulator_);
-    bitAccumulator_ >>= 8;
-    bitCount_ -= 8;
-  }
-  ++groupCodes_;
+  ++group.codes;
   bool clear = code == kClearCode;
-  if (groupCodes_ == kGroupCodes || nextFree_ > largestCode_ || clear) lzwEndGroup(clear);
+  if (group.codes == kGroupCodes || writer.nextFree > group.largestCode || clear) lzwEndGroup(writer, clear);
 }
 
-void PressaEngine::lzwEndGroup(bool afterClear) {
-  if (bitCount_ > 0) bufferW_[fillW_ + groupBytes_++] = static_cast<uint8_t>(bitAccumulator_);
-  while (groupBytes_ < width_) bufferW_[fillW_ + groupBytes_++] = 0;
-  fillW_ += width_;
-  groupBytes_ = 0;
-  groupCodes_ = 0;
-  bitAccumulator_ = 0;
-  bitCount_ = 0;
-  if (fillW_ + kLargestGroupBytes >= capacity_) passOnW();
-  if (afterClear) {
-    width_ = 0;
-  } else if (nextFree_ > largestCode_) {
-    ++width_;
-    largestCode_ = width_ == kWriterMaxWidth ? kDictionarySize : (1u << width_) - 1;
+// Writes the group's last bits and pads it with zeros to as many bytes as the width.
+[[gnu::always_inline]] inline void PressaEngine::lzwEndGroup(LzwWriterState& writer, bool afterClear) {
+  LzwGroup& group = writer.group;
+  uint8_t* const out = bufferW_ + writer.fill;
+  for (; group.bytes < group.width; group.accumulator >>= 8) out[group.bytes++] = static_cast<uint8_t>(group.accumulator);
+  writer.fill += group.width;
+  if (writer.fill + kLargestGroupBytes >= capacity_) {
+    passOnW(writer.fill);
+    writer.fill = 0;
   }
-}
-
-// Counted for each code written while the dictionary is full. The first check after a reset only
-// marks where the measurement starts, the second sets the threshold, later ones compare with it.
-void PressaEngine::lzwRatioCheck() {
-  if (ratioCounter_ < kRatioInterval) {
-    ++ratioCounter_;
+  if (afterClear) {
+    group = kFirstGroup;
     return;
   }
-  ratioCounter_ = 0;
-  uint64_t measured = consumed_ - consumedAtCheck_;
-  consumedAtCheck_ = consumed_;
+  unsigned width = group.width;
+  if (writer.nextFree > group.largestCode) ++width;
+  group = LzwGroup{width, width == kWriterMaxWidth ? kDictionarySize : (1u << width) - 1, 0, 0, 0, 0};
+}
+
+// Counted for each code written while the dictionary is full (the counting itself is inlined in
+// the loop); works on the writer's state in the engine. The first check after a reset only marks
+// where the measurement starts, the second sets the threshold, later ones compare with it.
+void PressaEngine::lzwRatioCheck(uint64_t consumed) {
+  LzwWriterState& writer = writer_;
+  writer.ratioCounter = 0;
+  uint64_t measured = consumed - consumedAtCheck_;
+  consumedAtCheck_ = consumed;
   if (ratioState_ == 0) {
     ratioState_ = 1;
   } else if (ratioState_ == 1) {
     ratioThreshold_ = measured + kRatioMargin;
     ratioState_ = 2;
   } else if (measured < ratioThreshold_) {
-    lzwPutCode(kClearCode);
-    lzwWriterResetDictionary();
+    lzwPutCode(writer, kClearCode);
+    lzwWriterResetDictionary(writer);
   }
+}
+
+void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
+  if (length == 0) return;
+  uint32_t* const table = writerTable_;
+  LzwWriterState writer = writer_;
+  size_t i = 0;
+  if (writer.prefix < 0) writer.prefix = data[i++];
+  unsigned prefix = static_cast<unsigned>(writer.prefix);
+  for (; i < length; ++i) {
+    const uint32_t byte = data[i];
+    const uint32_t key = (prefix << 8) | byte;
+    unsigned slot = tableSlot(key);
+    uint32_t entry;
+    while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
+    if (entry != 0) {
+      prefix = entry & kCodeMask;
+      continue;
+    }
+    lzwPutCode(writer, static_cast<uint16_t>(prefix));
+    if (writer.nextFree < kDictionarySize) {
+      table[slot] = (key << kCodeBits) | writer.nextFree++;
+    } else if (writer.ratioCounter < kRatioInterval) {
+      ++writer.ratioCounter;
+    } else {
+      writer_ = writer;  // the check is rare and not inlined: it takes the state from the engine
+      lzwRatioCheck(consumed_ + i + 1);
+      writer = writer_;
+    }
+    prefix = byte;
+  }
+  writer.prefix = static_cast<int>(prefix);
+  consumed_ += length;
+  writer_ = writer;
 }
 
 // Writes the pending prefix, then the bytes that the codes of the last, unfinished group occupy,
 // and passes W on.
 void PressaEngine::lzwWriterFinish() {
-  if (prefix_ >= 0) {
-    lzwPutCode(static_cast<uint16_t>(prefix_));
-    prefix_ = -1;
+  LzwWriterState writer = writer_;
+  if (writer.prefix >= 0) {
+    lzwPutCode(writer, static_cast<uint16_t>(writer.prefix));
+    writer.prefix = -1;
   }
-  if (groupCodes_ > 0) {
-    if (bitCount_ > 0) bufferW_[fillW_ + groupBytes_++] = static_cast<uint8_t>(bitAccumulator_);
-    fillW_ += groupBytes_;
-    groupBytes_ = 0;
-    groupCodes_ = 0;
-    bitAccumulator_ = 0;
-    bitCount_ = 0;
+  LzwGroup& group = writer.group;
+  if (group.codes > 0) {
+    for (; group.bitCount > 0; group.bitCount -= std::min(group.bitCount, 8u), group.accumulator >>= 8) {
+      bufferW_[writer.fill + group.bytes++] = static_cast<uint8_t>(group.accumulator);
+    }
+    writer.fill += group.bytes;
+    group = LzwGroup{group.width, group.largestCode, 0, 0, 0, 0};
   }
-  passOnW();
+  passOnW(writer.fill);
+  writer.fill = 0;
+  writer_ = writer;
+}
+
+// A run starts with the stream's first byte, its maximum code width.
+void PressaEngine::lzwWriterStart() {
+  LzwWriterState writer;
+  writer.group = kFirstGroup;
+  writerTable_ = reinterpret_cast<uint32_t*>(tables_);
+  lzwWriterResetDictionary(writer);
+  consumed_ = consumedAtCheck_ = ratioThreshold_ = 0;
+  bufferW_[0] = kWriterMaxWidth;
+  writer.fill = 1;
+  writer_ = writer;
 }
 
 }  // namespace pressa

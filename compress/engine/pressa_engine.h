@@ -55,6 +55,45 @@ struct EngineParams {
 // Receives `length` bytes of output (1 to the output block's capacity). The return value is ignored.
 using EngineOutput = uint16_t (*)(void* context, const uint8_t* data, uint16_t length);
 
+// A group of LZW codes being written or read. Codes go least significant bit first in groups of
+// eight; a group takes eight codes' worth of bits (as many bytes as the code width) unless it ends
+// early, when it is padded to that size.
+struct LzwGroup {
+  unsigned width = 9;
+  unsigned largestCode = 511;  // the group ends early once the next free code is greater
+  unsigned codes = 0;          // in the group so far
+  size_t bytes = 0;            // of the group written (writer) or read (reader)
+  uint64_t accumulator = 0;    // bits not yet written, or read but not yet taken
+  unsigned bitCount = 0;
+};
+
+// The LZW reader's state between pieces; a piece is read with it copied into locals.
+struct LzwReaderState {
+  LzwGroup group;
+  size_t fill = 0;  // of B
+  unsigned nextFree = 257;
+  int previous = -1;  // -1: none
+  uint8_t previousFirst = 0;     // first byte of the previous code's string
+  uint8_t lastWrittenFirst = 0;  // first byte of the string written last
+  bool previousWasClear = false;
+  bool damaged = false;
+  uint16_t stamp = 0;          // of the strings seen in B since it was last passed on
+  size_t emittedAt = 0;        // where the string written last begins in B
+  bool emittedWhole = false;   // it was written in one part, under the current stamp
+  size_t previousAt = 0;       // the same for the previous code's string
+  bool previousWhole = false;
+  size_t skipBytes = 0;  // rest of a group still to skip
+};
+
+// The LZW writer's state between pieces; a piece is coded with it copied into locals.
+struct LzwWriterState {
+  LzwGroup group;
+  size_t fill = 0;  // bytes of W before the current group
+  int prefix = -1;  // -1: none
+  unsigned nextFree = 257;
+  unsigned ratioCounter = 0;  // codes written since the last ratio check
+};
+
 class PressaEngine {
  public:
   PressaEngine();
@@ -91,8 +130,8 @@ class PressaEngine {
   void runLengthRead(const uint8_t* data, size_t length);
   void lzwWrite(const uint8_t* data, size_t length);
   void lzwRead(const uint8_t* data, size_t length);
-  void passOnB();  // the run-length writer's or the LZW reader's output, to the next stage
-  void passOnW();  // the LZW writer's output, through the password stage
+  void passOnB(size_t fill);  // the run-length writer's or the LZW reader's output, to the next stage
+  void passOnW(size_t fill);  // the LZW writer's output, through the password stage
   void passOnA();  // the run-length reader's output, to the output block
   void scramble(const uint8_t* source, uint8_t* target, size_t length);  // the password stage
   void writeToOutput(const uint8_t* data, size_t length, bool throughPassword);
@@ -100,20 +139,21 @@ class PressaEngine {
 
   // Ends the run-length writer's open run (at finish).
   void runLengthClose();
-  // LZW writer helpers.
-  void lzwWriterResetDictionary();
-  void lzwPutCode(uint16_t code);
-  void lzwEndGroup(bool afterClear);
+  // LZW writer helpers; they work on the state in locals of the caller.
+  void lzwWriterResetDictionary(LzwWriterState& writer);
+  void lzwPutCode(LzwWriterState& writer, uint16_t code);
+  void lzwEndGroup(LzwWriterState& writer, bool afterClear);
+  void lzwWriterStart();
   void lzwWriterFinish();
-  void lzwRatioCheck();
-  // LZW reader helpers.
-  void lzwReaderResetDictionary();
-  void lzwReadCode(uint16_t code);
-  void lzwReaderNextGroup();
-  void lzwEmitString(uint16_t code);
-  void lzwAddCode(uint16_t prefix, uint8_t lastByte, size_t lastByteAt);
-  void lzwReaderPassOnB();
-  void lzwReaderForgetStrings();
+  void lzwRatioCheck(uint64_t consumed);
+  // LZW reader helpers; they work on the state in locals of the caller.
+  void lzwReaderStart();
+  void lzwReadCode(LzwReaderState& reader, uint16_t code);
+  void lzwEmitString(LzwReaderState& reader, uint16_t code);
+  void lzwEmitInParts(uint16_t code);  // on the state in the engine
+  LzwGroup lzwReaderNextGroup(LzwReaderState& reader);
+  void lzwAddCode(LzwReaderState& reader, uint16_t prefix, uint8_t lastByte, size_t lastByteAt);
+  void lzwReaderPassOnB(LzwReaderState& reader);
 
   // Memory, set by PlanMemory.
   bool planned_ = false;
@@ -131,7 +171,7 @@ class PressaEngine {
   int method_ = 3;
   EngineOutput output_ = nullptr;
   void* outputContext_ = nullptr;
-  size_t fillA_ = 0, fillB_ = 0, fillW_ = 0, fillOutput_ = 0;
+  size_t fillA_ = 0, fillB_ = 0, fillOutput_ = 0;  // W's fill is the LZW writer's
 
   // Password stage.
   char password_[81] = {};
@@ -146,20 +186,10 @@ class PressaEngine {
   uint8_t lastByte_ = 0;
   bool markerPending_ = false;
 
-  // LZW coder state shared by the writer and the reader (a run goes one way only).
-  unsigned nextFree_ = 257;
-  unsigned width_ = 0;  // 0: no width yet (before the first code and after a clear code)
-  unsigned largestCode_ = 0;
-  unsigned groupCodes_ = 0;  // codes of the current group
-  size_t groupBytes_ = 0;    // bytes of the current group written (writer) or read (reader)
-  uint32_t bitAccumulator_ = 0;
-  unsigned bitCount_ = 0;
-
   // LZW writer. The dictionary lives in block 3 as an open-addressing hash table of 8192 slots:
   // a slot holds (prefix code << 8 | last byte) << 12 | code, 0 when empty (no code 0 is added).
   uint32_t* writerTable_ = nullptr;
-  int prefix_ = -1;  // -1: none
-  unsigned ratioCounter_ = 0;
+  LzwWriterState writer_;
   int ratioState_ = 0;  // 0 first check pending, 1 measuring, 2 comparing
   uint64_t consumed_ = 0;  // LZW input bytes of the run
   uint64_t consumedAtCheck_ = 0;
@@ -171,23 +201,13 @@ class PressaEngine {
   uint16_t* readerLength_ = nullptr;
   unsigned maxWidth_ = 0;   // m, 0 before the first byte
   unsigned codeLimit_ = 0;  // 2 to the m
-  int previous_ = -1;
-  uint8_t previousFirst_ = 0;     // first byte of the previous code's string
-  uint8_t lastWrittenFirst_ = 0;  // first byte of the string written last
-  bool previousWasClear_ = false;
+  bool unsupportedWidth_ = false;
+  LzwReaderState reader_;
   // Where in B each code's string was last written whole, so that it is copied from there rather
-  // than walked along its prefixes: valid while its stamp is the current one (a new stamp each time
-  // B is passed on, and at the start of a run). Kept beside the dictionary as a cache of B.
+  // than walked along its prefixes: valid while its stamp is the reader's current one (a new stamp
+  // each time B is passed on, and at the start of a run). Kept beside the dictionary as a cache of B.
   uint16_t stringAt_[8192] = {};
   uint16_t stringStamp_[8192] = {};
-  uint16_t stamp_ = 0;
-  size_t emittedAt_ = 0;       // where the string written last begins in B
-  bool emittedWhole_ = false;  // it was written in one part, under the current stamp
-  size_t previousAt_ = 0;      // the same for the previous code's string
-  bool previousWhole_ = false;
-  size_t skipBytes_ = 0;  // rest of a group still to skip
-  bool damaged_ = false;
-  bool unsupportedWidth_ = false;
 };
 
 }  // namespace pressa

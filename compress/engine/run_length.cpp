@@ -56,9 +56,8 @@ void PressaEngine::runLengthWrite(const uint8_t* data, size_t length) {
       out[fill++] = 0;
     }
     if (fill >= limit) {
-      fillB_ = fill;
-      passOnB();
-      fill = fillB_;
+      passOnB(fill);
+      fill = 0;
     }
   }
   fillB_ = fill;
