@@ -1,4 +1,5 @@
-// Menus: the records, building and changing them, templates, window menus and the system menu.
+// Menus: the records, building and changing them, templates, window menus and the system menu
+// (each window's copy is kept in its window record).
 #include "menu/menu_internal.h"
 
 #include <map>
@@ -14,7 +15,6 @@ namespace {
 struct Table {
   std::map<HMENU, std::unique_ptr<Menu>> menus;
   HMENU next = 0x4001;
-  std::map<HWND, HMENU> systemMenus;
 };
 
 Table& MenuTable() {
@@ -290,29 +290,16 @@ PLT_API BOOL DestroyMenu(HMENU h) {
 }
 
 PLT_API HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
-  if (!IsWindow(hwnd)) return 0;
-  auto& sys = menu::MenuTable().systemMenus;
-  // Copies of windows that are gone are dropped (the window manager does not tell the menus).
-  for (auto stale = sys.begin(); stale != sys.end();) {
-    if (!IsWindow(stale->first)) {
-      DestroyMenu(stale->second);
-      stale = sys.erase(stale);
-    } else {
-      ++stale;
-    }
-  }
-  auto it = sys.find(hwnd);
+  // The window's copy is kept in its record and destroyed with it.
+  user::Window* w = user::WindowOf(hwnd);
+  if (!w) return 0;
   if (revert) {
-    if (it != sys.end()) {
-      DestroyMenu(it->second);
-      sys.erase(it);
-    }
+    if (w->systemMenu) DestroyMenu(w->systemMenu);
+    w->systemMenu = 0;
     return 0;
   }
-  if (it != sys.end() && menu::Find(it->second)) return it->second;
-  HMENU m = menu::StandardSystemMenu();
-  sys[hwnd] = m;
-  return m;
+  if (!w->systemMenu || !menu::Find(w->systemMenu)) w->systemMenu = menu::StandardSystemMenu();
+  return w->systemMenu;
 }
 
 PLT_API HMENU PltLoadMenuFromBytes(const void* menuTemplate, DWORD size) {

@@ -82,6 +82,7 @@ struct Window {
   std::unique_ptr<KeptState> control;
   std::unique_ptr<KeptState> dialog;
   std::unique_ptr<KeptState> commonDialog;
+  HMENU systemMenu = 0;  // its own copy of the system menu (GetSystemMenu), destroyed with it
   // The standard controls': the font of WM_SETFONT and the window that gets their notifications
   // instead of the parent (0: the parent).
   HFONT controlFont = 0;

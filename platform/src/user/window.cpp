@@ -94,8 +94,9 @@ void FreeWindow(HWND hwnd) {
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   w = WindowOf(hwnd);
   if (!w) return;
-  // A window that is no child owns its menu bar: the menu goes with it.
+  // A window that is no child owns its menu bar: the menu goes with it, as does its system menu.
   if (!(w->style & WS_CHILD) && w->menu && IsMenu(w->menu)) DestroyMenu(w->menu);
+  if (w->systemMenu && IsMenu(w->systemMenu)) DestroyMenu(w->systemMenu);
   KillWindowTimers(hwnd);
   ReleaseWindowDCs(w);
   DropPaintState(hwnd);

@@ -76,6 +76,23 @@ TEST_F(KeptStateTest, AChildOfAWindowWithTheHandleOfAGoneMdiClientIsNoMdiChild) 
   EXPECT_FALSE(IsWindow(doc));
 }
 
+TEST_F(KeptStateTest, AWindowsSystemMenuGoesWithItAndTheNextWindowWithItsHandleGetsAFreshOne) {
+  HWND first = CreateWindow("CtlParent", "First", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, 0, 0, 0, nullptr);
+  HMENU changed = GetSystemMenu(first, FALSE);
+  ASSERT_TRUE(IsMenu(changed));
+  EXPECT_EQ(GetSystemMenu(first, FALSE), changed);
+  AppendMenu(changed, MF_STRING, 0x1230, "&Extra");
+  DestroyWindow(first);
+  EXPECT_FALSE(IsMenu(changed));
+
+  HWND second = PlainWindowWithHandleOf(first);
+  HMENU fresh = GetSystemMenu(second, FALSE);
+  EXPECT_EQ(GetMenuItemCount(fresh), 7);
+  EXPECT_EQ(GetMenuState(fresh, 0x1230, MF_BYCOMMAND), 0xFFFFu);
+  EXPECT_EQ(GetSystemMenu(second, TRUE), 0);  // reverting drops the copy
+  EXPECT_FALSE(IsMenu(fresh));
+}
+
 // The hooks of two colour dialogs: the first keeps WM_NCDESTROY from the dialog, the second notes
 // what it is given.
 HWND g_firstColorDialog = 0;
