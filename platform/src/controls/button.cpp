@@ -1,6 +1,6 @@
 // BUTTON: push buttons, check boxes, radio buttons, 3-state boxes, group boxes and owner-drawn
 // buttons, drawn as Windows 3.1 drew them.
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -18,7 +18,7 @@ struct ButtonState {
   bool spaceDown = false;
 };
 
-ButtonState& State(HWND hwnd) { return StateOf<ButtonState>(hwnd); }
+ButtonState& State(HWND hwnd) { return user::StateOf<ButtonState>(hwnd); }
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 0x0F); }
 
@@ -192,7 +192,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       State(hwnd) = ButtonState{};
       return 0;
     case WM_NCDESTROY:
-      DropState(hwnd);
+      user::DropState(hwnd);
       break;
     case WM_NCHITTEST:
       if (k == BS_GROUPBOX) return HTTRANSPARENT;

@@ -2,7 +2,7 @@
 // the drop-down list) and a LISTBOX, a child for the simple style and a popup for the others.
 // CB_ messages go to the two parts; their notifications come back as CBN_ codes.
 #include <algorithm>
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -25,7 +25,7 @@ struct ComboState {
   int dropHeight = 100;
 };
 
-ComboState& State(HWND hwnd) { return StateOf<ComboState>(hwnd); }
+ComboState& State(HWND hwnd) { return user::StateOf<ComboState>(hwnd); }
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 3); }
 
@@ -33,7 +33,7 @@ int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 3); }
 HWND ComboOf(HWND part) {
   // The edit field is the combo's child; the drop-down list names the combo as its notify target.
   for (HWND combo : {GetParent(part), NotifyTarget(part)}) {
-    const ComboState* s = FindState<ComboState>(combo);
+    const ComboState* s = user::FindState<ComboState>(combo);
     if (s != nullptr && (s->edit == part || s->list == part)) return combo;
   }
   return 0;
@@ -67,7 +67,7 @@ void ShowSelection(HWND hwnd) {
     s.settingText = true;
     SetWindowText(s.edit, sel >= 0 ? ItemText(hwnd, sel).c_str() : "");
     SendMessage(s.edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-    if (ComboState* kept = FindState<ComboState>(hwnd)) kept->settingText = false;
+    if (ComboState* kept = user::FindState<ComboState>(hwnd)) kept->settingText = false;
   }
   InvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -321,7 +321,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_NCDESTROY:
-      DropState(hwnd);
+      user::DropState(hwnd);
       break;
     case WM_SETFONT: {
       ComboState& s = State(hwnd);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -41,7 +41,7 @@ struct EditState {
   DWORD scrollBars = 0;
 };
 
-EditState& State(HWND hwnd) { return StateOf<EditState>(hwnd); }
+EditState& State(HWND hwnd) { return user::StateOf<EditState>(hwnd); }
 
 bool Multi(HWND hwnd) { return Style(hwnd) & ES_MULTILINE; }
 size_t SelStart(const EditState& s) { return std::min(s.anchor, s.caret); }
@@ -538,7 +538,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NCDESTROY:
-      DropState(hwnd);
+      user::DropState(hwnd);
       break;
     case WM_SIZE:
       Relayout(hwnd, State(hwnd));

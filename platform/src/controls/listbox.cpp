@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -36,7 +36,7 @@ struct ListState {
   DWORD scrollBars = 0;
 };
 
-ListState& State(HWND hwnd) { return StateOf<ListState>(hwnd); }
+ListState& State(HWND hwnd) { return user::StateOf<ListState>(hwnd); }
 
 DWORD LStyle(HWND hwnd) { return Style(hwnd); }
 bool MultiSel(HWND hwnd) { return LStyle(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
@@ -542,7 +542,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Reset(hwnd);
       break;
     case WM_NCDESTROY:
-      DropState(hwnd);
+      user::DropState(hwnd);
       break;
     case WM_SIZE:
       UpdateScroll(hwnd, State(hwnd));

@@ -2,7 +2,7 @@
 // parent and repeat while the button is held (on the layer's clock); dragging the thumb sends
 // SB_THUMBTRACK and SB_THUMBPOSITION. The parent sets the new position, as in Windows.
 #include <algorithm>
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
@@ -22,7 +22,7 @@ struct ScrollState {
   int trackPos = 0;
 };
 
-ScrollState& State(HWND hwnd) { return StateOf<ScrollState>(hwnd); }
+ScrollState& State(HWND hwnd) { return user::StateOf<ScrollState>(hwnd); }
 
 bool Vertical(HWND hwnd) { return Style(hwnd) & SBS_VERT; }
 
@@ -164,7 +164,7 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       State(hwnd) = ScrollState{};
       return 0;
     case WM_NCDESTROY:
-      DropState(hwnd);
+      user::DropState(hwnd);
       break;
     case WM_PAINT:
       return PaintWith(hwnd, Paint);

@@ -1,12 +1,12 @@
 // STATIC: text (left, centred, right, simple, without word wrap), icons, filled rectangles and frames.
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "controls/control_util.h"
 
 namespace controls {
 
 namespace {
 
-HICON& Icon(HWND hwnd) { return StateOf<HICON>(hwnd); }
+HICON& Icon(HWND hwnd) { return user::StateOf<HICON>(hwnd); }
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 0x0F); }
 
@@ -75,7 +75,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_NCDESTROY:
-      DropState(hwnd);
+      user::DropState(hwnd);
       break;
     case WM_NCHITTEST:
       return HTTRANSPARENT;

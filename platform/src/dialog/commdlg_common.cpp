@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "dialog/dialog_internal.h"
 
 namespace commdlg {
@@ -16,21 +16,21 @@ DWORD g_error = 0;
 struct RunningIn {
   const Run* run = nullptr;
 };
-constexpr controls::StateSlot kRunSlot = &user::Window::commonDialog;
+constexpr user::StateSlot kRunSlot = &user::Window::commonDialog;
 
 BOOL CommonProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     const Run* run = reinterpret_cast<const Run*>(lParam);
-    controls::StateOf<RunningIn>(dlg, kRunSlot).run = run;
+    user::StateOf<RunningIn>(dlg, kRunSlot).run = run;
     BOOL focus = run->handler->Handle(dlg, message, wParam, lParam);
     if (run->hook) return static_cast<BOOL>(run->hook(dlg, message, wParam, run->hookData));
     return focus;
   }
-  const RunningIn* running = controls::FindState<RunningIn>(dlg, kRunSlot);
+  const RunningIn* running = user::FindState<RunningIn>(dlg, kRunSlot);
   if (!running) return FALSE;
   const Run* run = running->run;
   if (message == WM_NCDESTROY) {
-    controls::DropState(dlg, kRunSlot);
+    user::DropState(dlg, kRunSlot);
     return FALSE;
   }
   if (run->hook && run->hook(dlg, message, wParam, lParam)) return TRUE;

@@ -1,7 +1,7 @@
 // The dialog manager: dialogs from templates, DefDlgProc, the modal loop and EndDialog.
 #include <algorithm>
 
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "controls/control_util.h"
 #include "dialog/dialog_internal.h"
 #include "dialog/dialog_template.h"
@@ -12,7 +12,7 @@ namespace dialog {
 namespace {
 
 // A dialog's state is kept in its window record.
-constexpr controls::StateSlot kDialogSlot = &user::Window::dialog;
+constexpr user::StateSlot kDialogSlot = &user::Window::dialog;
 
 // The procedure and parameter of the dialog being created, for its first messages.
 struct Creating {
@@ -53,7 +53,7 @@ void DropDialog(HWND hwnd) {
   DialogState* s = StateOf(hwnd);
   if (!s) return;
   if (s->ownFont) DeleteObject(s->font);
-  controls::DropState(hwnd, kDialogSlot);
+  user::DropState(hwnd, kDialogSlot);
 }
 
 LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -167,7 +167,7 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGP
     if (menu) DestroyMenu(menu);
     return 0;
   }
-  controls::StateOf<DialogState>(hwnd, kDialogSlot) = st;
+  user::StateOf<DialogState>(hwnd, kDialogSlot) = st;
 
   for (const TemplateItem& item : t.items) {
     std::string text = item.textOrdinal ? "#" + std::to_string(item.textOrdinal) : item.text;
@@ -278,7 +278,7 @@ bool PointerTemplate(const void* templ, Template* t) {
 
 }  // namespace
 
-DialogState* StateOf(HWND hwnd) { return controls::FindState<DialogState>(hwnd, kDialogSlot); }
+DialogState* StateOf(HWND hwnd) { return user::FindState<DialogState>(hwnd, kDialogSlot); }
 
 void SystemBaseUnits(int* x, int* y) { MeasureFont(0, x, y); }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "controls/control_util.h"
 
 namespace mdi {
@@ -24,7 +24,7 @@ struct ClientState {
 };
 
 // Null when `client` is no MDI client.
-ClientState* ClientOf(HWND client) { return controls::FindState<ClientState>(client); }
+ClientState* ClientOf(HWND client) { return user::FindState<ClientState>(client); }
 
 int Step() { return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME); }
 
@@ -246,11 +246,11 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         s.windowMenu = ccs->hWindowMenu;
         s.firstId = ccs->idFirstChild;
       }
-      controls::StateOf<ClientState>(hwnd) = s;
+      user::StateOf<ClientState>(hwnd) = s;
       return 0;
     }
     case WM_NCDESTROY:
-      controls::DropState(hwnd);
+      user::DropState(hwnd);
       break;
     case WM_ERASEBKGND: {
       RECT rc;

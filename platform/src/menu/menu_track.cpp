@@ -1,7 +1,7 @@
 // Drawing menu bars and popups, and tracking a menu with the mouse and the keyboard.
 #include <algorithm>
 
-#include "controls/control_state.h"
+#include "user/kept_state.h"
 #include "controls/control_util.h"
 #include "display/display.h"
 #include "menu/menu_internal.h"
@@ -19,7 +19,7 @@ struct PopupWindow {
   int selected = -1;
 };
 
-PopupWindow& Popup(HWND hwnd) { return controls::StateOf<PopupWindow>(hwnd); }
+PopupWindow& Popup(HWND hwnd) { return user::StateOf<PopupWindow>(hwnd); }
 
 int TextH(HDC hdc) {
   TEXTMETRIC tm{};
@@ -180,7 +180,7 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_NCDESTROY:
-      controls::DropState(hwnd);
+      user::DropState(hwnd);
       break;
     default:
       break;

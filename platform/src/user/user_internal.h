@@ -40,7 +40,7 @@ struct Property {
   HANDLE data = 0;
 };
 
-// What a part of the layer keeps for a window (see controls/control_state.h): made on first use
+// What a part of the layer keeps for a window (see user/kept_state.h): made on first use
 // and freed with the window record, so no look-up of a gone window can leave anything behind.
 struct KeptState {
   virtual ~KeptState() = default;

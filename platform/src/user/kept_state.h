@@ -1,28 +1,28 @@
 // The state a part of the layer keeps with a window instead of in a table of its own: it lives in
-// one of the window record's slots, is made on first use and goes with the window. A standard
-// control (or a menu's popup window) keeps its state in the `control` slot, the one these helpers
-// use unless told another.
+// one of the window record's slots, is made on first use and goes with the window. The state of a
+// window's class (a standard control, a menu's popup window, the MDI client) is in the `control`
+// slot, the one these helpers use unless told another.
 #pragma once
 
 #include <memory>
 
 #include "user/user_internal.h"
 
-namespace controls {
+namespace user {
 
 template <typename T>
-struct HeldState : user::KeptState {
+struct HeldState : KeptState {
   T value{};
 };
 
 // A slot of the window record that holds kept state.
-using StateSlot = std::unique_ptr<user::KeptState> user::Window::*;
+using StateSlot = std::unique_ptr<KeptState> Window::*;
 
 // The state of kind T that `hwnd` holds in `slot`; null when the handle names no window or the slot
 // holds no state of that kind.
 template <typename T>
-T* FindState(HWND hwnd, StateSlot slot = &user::Window::control) {
-  user::Window* w = user::WindowOf(hwnd);
+T* FindState(HWND hwnd, StateSlot slot = &Window::control) {
+  Window* w = WindowOf(hwnd);
   auto* held = w != nullptr ? dynamic_cast<HeldState<T>*>((w->*slot).get()) : nullptr;
   return held != nullptr ? &held->value : nullptr;
 }
@@ -30,9 +30,9 @@ T* FindState(HWND hwnd, StateSlot slot = &user::Window::control) {
 // The state of kind T of `hwnd` in `slot`, made (default values) when the slot holds none. A handle
 // that names no window gets a scratch state of default values that nothing keeps.
 template <typename T>
-T& StateOf(HWND hwnd, StateSlot slot = &user::Window::control) {
+T& StateOf(HWND hwnd, StateSlot slot = &Window::control) {
   if (T* found = FindState<T>(hwnd, slot)) return *found;
-  user::Window* w = user::WindowOf(hwnd);
+  Window* w = WindowOf(hwnd);
   if (w == nullptr) {
     static T scratch;
     scratch = T{};
@@ -45,8 +45,8 @@ T& StateOf(HWND hwnd, StateSlot slot = &user::Window::control) {
 }
 
 // Frees the window's state in `slot` (at its WM_NCDESTROY): nothing of it is seen again.
-inline void DropState(HWND hwnd, StateSlot slot = &user::Window::control) {
-  if (user::Window* w = user::WindowOf(hwnd)) (w->*slot).reset();
+inline void DropState(HWND hwnd, StateSlot slot = &Window::control) {
+  if (Window* w = WindowOf(hwnd)) (w->*slot).reset();
 }
 
-}  // namespace controls
+}  // namespace user
