@@ -83,6 +83,9 @@ struct NdxPathEntry {
   DWORD page = 0;
   BYTE position = 0;
   std::unique_ptr<std::array<BYTE, kPageSize>> buffer;
+  // Page mode on an exclusive handle: the bytes the page store keeps for the page, read in place
+  // until the page changes (then the buffer takes a copy).
+  const BYTE* kept = nullptr;
   DWORD imageOffset = 0;
   BYTE flags = 0;  // 0x01 as on disk, 0x02 changed
 };
@@ -227,7 +230,10 @@ bool readPage(NdxHandleRecord& h, DWORD page, BYTE* out, bool* seekFailed);
 UINT putPages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, UINT seekDetail, UINT writeDetail);
 // Writes the page buffer of `level` back to its page and marks it as on disk.
 UINT writePage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail);
-BYTE* pageData(NdxHandleRecord& h, int level);
+// The page bytes of `level`, to read.
+const BYTE* pageData(const NdxHandleRecord& h, int level);
+// The page bytes of `level`, to change (a page read in place from the store is copied first).
+BYTE* changingPage(NdxHandleRecord& h, int level);
 void markChanged(NdxHandleRecord& h, int level);
 UINT flushIndex(NdxHandleRecord& h);
 void dropPath(NdxHandleRecord& h);
@@ -243,6 +249,9 @@ bool pageIsLeaf(const BYTE* page);
 // Entries on the page: keys for a leaf, keys + 1 for an interior node.
 DWORD pageEntries(const BYTE* page);
 inline BYTE* entryAt(const NdxHandleRecord& h, BYTE* page, DWORD i) {
+  return page + 4 + (i - 1) * h.entryLength;
+}
+inline const BYTE* entryAt(const NdxHandleRecord& h, const BYTE* page, DWORD i) {
   return page + 4 + (i - 1) * h.entryLength;
 }
 inline DWORD entryChild(const BYTE* e) { return getLE32(e); }

@@ -98,7 +98,7 @@ class KeyAdder {
 UINT KeyAdder::add(int level, DWORD page, AddReport& out) {
   UINT r = loadPage(h_, level, page);
   if (r != DBKIT_OK) return r;
-  BYTE* data = pageData(h_, level);
+  const BYTE* data = pageData(h_, level);
   const bool leaf = pageIsLeaf(data);
   const DWORD n = pageEntries(data);
   const DWORD keyed = leaf ? n : n - 1;
@@ -120,16 +120,15 @@ UINT KeyAdder::add(int level, DWORD page, AddReport& out) {
   AddReport child;
   r = add(level + 1, entryChild(entryAt(h_, data, p)), child);
   if (r != DBKIT_OK) return r;
-  data = pageData(h_, level);
   switch (child.kind) {
     case AddReport::Nothing:
       return DBKIT_OK;
     case AddReport::Greatest:
-      writeSeparator(h_, entryAt(h_, data, p), child.greatest);
+      writeSeparator(h_, entryAt(h_, changingPage(h_, level), p), child.greatest);
       markChanged(h_, level);
       return DBKIT_OK;
     case AddReport::Split:
-      writeSeparator(h_, entryAt(h_, data, p), child.left);
+      writeSeparator(h_, entryAt(h_, changingPage(h_, level), p), child.left);
       markChanged(h_, level);
       return insertAt(level, p + 1, child.right, keyed, false, child.targetInNew ? p + 1 : p, out);
   }
@@ -140,7 +139,7 @@ UINT KeyAdder::add(int level, DWORD page, AddReport& out) {
 // leads to the added key, which the path must record.
 UINT KeyAdder::insertAt(int level, DWORD q, const EntryValue& x, DWORD keyed, bool leaf, DWORD target,
                         AddReport& out) {
-  BYTE* data = pageData(h_, level);
+  BYTE* data = changingPage(h_, level);
   const DWORD n = pageEntries(data);
   const DWORD el = h_.entryLength;
   const DWORD thisPage = h_.path[level].page;
@@ -166,7 +165,7 @@ UINT KeyAdder::insertAt(int level, DWORD q, const EntryValue& x, DWORD keyed, bo
   if (h_.imageMode() && uint64_t{h_.nextFree + (isRoot ? 2 : 1)} * kPageSize > h_.imageBytes) {
     UINT r = giveUpImage();
     if (r != DBKIT_OK) return r;
-    data = pageData(h_, level);
+    data = changingPage(h_, level);
   }
   std::vector<BYTE> combined((n + 1) * el);
   memcpy(combined.data(), entryAt(h_, data, 1), (q - 1) * el);
@@ -258,7 +257,7 @@ UINT KeyAdder::greatestOf(const BYTE* page, EntryValue* out) {
   for (int depth = 0; depth <= kMaxLevels; ++depth) {
     const DWORD n = pageEntries(data);
     if (n == 0 || n > h_.keysPerPage) return fail(2706, DBKIT_FAILED);
-    const BYTE* last = entryAt(h_, const_cast<BYTE*>(data), n);
+    const BYTE* last = entryAt(h_, data, n);
     if (pageIsLeaf(data)) {
       *out = readEntry(h_, last);
       return DBKIT_OK;
@@ -335,7 +334,7 @@ class KeyRemover {
 UINT KeyRemover::remove(int level, DWORD page, RemoveReport& out) {
   UINT r = loadPage(h_, level, page);
   if (r != DBKIT_OK) return r;
-  BYTE* data = pageData(h_, level);
+  const BYTE* data = pageData(h_, level);
   const DWORD n = pageEntries(data);
   if (n == 0) return fail(1701, DBKIT_NOT_FOUND);
   const bool leaf = pageIsLeaf(data);
@@ -358,13 +357,10 @@ UINT KeyRemover::remove(int level, DWORD page, RemoveReport& out) {
     r = remove(level + 1, entryChild(e), child);
     if (r == DBKIT_NOT_FOUND && c == 0 && i < n) continue;
     if (r != DBKIT_OK) return r;
-    data = pageData(h_, level);
-    BYTE* mine = entryAt(h_, data, i);
+    if (child.kind == RemoveReport::Nothing) return DBKIT_OK;
+    if (child.kind == RemoveReport::RemoveMe) return removeEntry(level, i, out);
+    BYTE* mine = entryAt(h_, changingPage(h_, level), i);
     switch (child.kind) {
-      case RemoveReport::Nothing:
-        return DBKIT_OK;
-      case RemoveReport::RemoveMe:
-        return removeEntry(level, i, out);
       case RemoveReport::ChildOnly:
         putLE32(mine, child.entry.child);
         markChanged(h_, level);
@@ -380,15 +376,17 @@ UINT KeyRemover::remove(int level, DWORD page, RemoveReport& out) {
         }
         markChanged(h_, level);
         return DBKIT_OK;
+      default:
+        return DBKIT_OK;
     }
   }
   return fail(1702, DBKIT_NOT_FOUND);
 }
 
 UINT KeyRemover::removeEntry(int level, DWORD i, RemoveReport& out) {
-  BYTE* data = pageData(h_, level);
-  const DWORD n = pageEntries(data);
-  const bool leaf = pageIsLeaf(data);
+  const BYTE* read = pageData(h_, level);
+  const DWORD n = pageEntries(read);
+  const bool leaf = pageIsLeaf(read);
   const bool isRoot = level == 1;
   if (n == 1) {
     if (!isRoot) {
@@ -399,21 +397,22 @@ UINT KeyRemover::removeEntry(int level, DWORD i, RemoveReport& out) {
     h_.nextFree = 2;
     UINT r = takeRoot(1);
     if (r != DBKIT_OK) return r;
-    data = pageData(h_, 1);
-    setCount(data, 0);
-    memset(data + 4, 0, h_.entryLength);
+    BYTE* root = changingPage(h_, 1);
+    setCount(root, 0);
+    memset(root + 4, 0, h_.entryLength);
     markChanged(h_, 1);
     return DBKIT_OK;
   }
   if (!leaf && n == 2) {
     // One child remains. The page itself is left untouched: the root moves to that child, or
     // the parent is told to point past this page.
-    const EntryValue remaining = readEntry(h_, entryAt(h_, data, i == 1 ? 2 : 1));
+    const EntryValue remaining = readEntry(h_, entryAt(h_, read, i == 1 ? 2 : 1));
     if (isRoot) return takeRoot(remaining.child);
     out.kind = i == 1 ? RemoveReport::ChildOnly : RemoveReport::Greatest;
     out.entry = remaining;
     return DBKIT_OK;
   }
+  BYTE* data = changingPage(h_, level);
   memmove(entryAt(h_, data, i), entryAt(h_, data, i + 1), (n - i) * h_.entryLength);
   memset(entryAt(h_, data, n), 0, h_.entryLength);
   if (i == n) {
@@ -439,6 +438,7 @@ UINT KeyRemover::takeRoot(DWORD page) {
     e.position = 0;
     e.flags = 0;
     e.imageOffset = 0;
+    e.kept = nullptr;
     e.buffer.reset();
   }
   h_.deepest = 1;

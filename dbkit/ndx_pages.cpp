@@ -69,15 +69,30 @@ int compareEntry(const NdxHandleRecord& h, const BYTE* key, DWORD recno, const B
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
-BYTE* pageData(NdxHandleRecord& h, int level) {
+const BYTE* pageData(const NdxHandleRecord& h, int level) {
+  const NdxPathEntry& e = h.path[level];
+  if (h.imageMode()) return h.imageData + e.imageOffset;
+  if (e.kept) return e.kept;
+  return e.buffer ? e.buffer->data() : nullptr;
+}
+
+BYTE* changingPage(NdxHandleRecord& h, int level) {
   NdxPathEntry& e = h.path[level];
   if (h.imageMode()) return h.imageData + e.imageOffset;
+  if (e.kept) {
+    memcpy(e.buffer->data(), e.kept, kPageSize);
+    e.kept = nullptr;
+  }
   return e.buffer ? e.buffer->data() : nullptr;
 }
 
 void markChanged(NdxHandleRecord& h, int level) {
-  if (h.imageMode()) h.imageState = kImageChanged;
-  else h.path[level].flags |= kPageChanged;
+  if (h.imageMode()) {
+    h.imageState = kImageChanged;
+    return;
+  }
+  changingPage(h, level);  // what changes is the level's own copy
+  h.path[level].flags |= kPageChanged;
 }
 
 namespace {
@@ -87,11 +102,20 @@ constexpr DWORD kPagesPerWrite = 64;
 
 bool keepsPages(const NdxHandleRecord& h) { return !h.shared() && !h.imageMode(); }
 
+// Gives up the copies of the file's pages the store keeps (the changes stay); a level reading
+// one in place takes its own copy first.
+void forgetCopies(NdxHandleRecord& h) {
+  for (int level = 1; level <= h.deepest; ++level) {
+    if (h.path[level].kept) changingPage(h, level);
+  }
+  h.pages.forgetCopies();
+}
+
 // Keeps a copy of a page as the file holds it; when the store is full, the copies kept before
-// are given up (the changes stay), and with only changes kept the copy is not kept.
+// are given up, and with only changes kept the copy is not kept.
 void rememberPage(NdxHandleRecord& h, DWORD page, const BYTE* bytes) {
   if (!keepsPages(h)) return;
-  if (h.pages.noRoomFor(page)) h.pages.forgetCopies();
+  if (h.pages.noRoomFor(page)) forgetCopies(h);
   if (!h.pages.noRoomFor(page)) h.pages.keep(page, bytes, false);
 }
 
@@ -147,7 +171,7 @@ bool keepChange(NdxHandleRecord& h, DWORD page, const BYTE* bytes, UINT seekDeta
   if (h.pages.noRoomFor(page)) {
     *failed = writeChangedPages(h, seekDetail, writeDetail);
     if (*failed != DBKIT_OK) return false;
-    h.pages.forgetCopies();
+    forgetCopies(h);
   }
   return h.pages.keep(page, bytes, true);
 }
@@ -231,6 +255,7 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
       }
       o.page = 0;
       o.flags = 0;
+      o.kept = nullptr;
     }
     if (!e.buffer) {
       e.buffer.reset(new (std::nothrow) std::array<BYTE, kPageSize>());
@@ -238,8 +263,11 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
     }
     e.page = 0;
     e.flags = 0;
+    e.kept = keepsPages(h) ? h.pages.find(page) : nullptr;
     bool seekFailed = false;
-    if (!readPage(h, page, e.buffer->data(), &seekFailed)) return fail(seekFailed ? 2704 : 2705, DBKIT_FAILED);
+    if (!e.kept && !readPage(h, page, e.buffer->data(), &seekFailed)) {
+      return fail(seekFailed ? 2704 : 2705, DBKIT_FAILED);
+    }
     e.page = page;
     e.position = 1;
     e.flags = kPageLoaded;
@@ -249,6 +277,7 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
   if (entries > h.keysPerPage) {
     e.page = 0;
     e.flags = 0;
+    e.kept = nullptr;
     return fail(2706, DBKIT_FAILED);
   }
   if (level > h.deepest) h.deepest = level;
@@ -296,6 +325,7 @@ void dropPath(NdxHandleRecord& h) {
     e.position = 0;
     e.flags = 0;
     e.imageOffset = 0;
+    e.kept = nullptr;
     e.buffer.reset();
   }
   h.pages.forgetCopies();

@@ -17,7 +17,7 @@ UINT descendEdge(NdxHandleRecord& h, int level, DWORD page, bool first, UINT emp
     if (level > kMaxLevels) return fail(2707, DBKIT_FAILED);
     UINT r = loadPage(h, level, page);
     if (r != DBKIT_OK) return r;
-    BYTE* data = pageData(h, level);
+    const BYTE* data = pageData(h, level);
     const DWORD n = pageEntries(data);
     if (n == 0) return fail(emptyDetail, level == 1 ? DBKIT_NOT_FOUND : DBKIT_FAILED);
     const DWORD pos = first ? 1 : n;
@@ -44,7 +44,7 @@ UINT step(NdxHandleRecord& h, bool forward, BYTE* key, DWORD* recno) {
     return descendEdge(h, 1, h.root, forward, emptyDetail, key, recno);
   }
   for (int level = h.cursorLevel; level >= 1; --level) {
-    BYTE* data = pageData(h, level);
+    const BYTE* data = pageData(h, level);
     if (!data || h.path[level].page == 0) return fail(2706, DBKIT_FAILED);
     const DWORD n = pageEntries(data);
     const DWORD at = h.path[level].position;
@@ -114,7 +114,7 @@ static UINT descendToKey(NdxHandleRecord& h, const BYTE* key) {
     }
     UINT r = loadPage(h, level, page);
     if (r != DBKIT_OK) return r;
-    BYTE* data = pageData(h, level);
+    const BYTE* data = pageData(h, level);
     const DWORD n = pageEntries(data);
     const bool leaf = pageIsLeaf(data);
     if (n == 0) {
@@ -139,7 +139,7 @@ static UINT descendToKey(NdxHandleRecord& h, const BYTE* key) {
 }
 
 // The entry the cursor stands on.
-static const BYTE* cursorEntry(NdxHandleRecord& h) {
+static const BYTE* cursorEntry(const NdxHandleRecord& h) {
   return entryAt(h, pageData(h, h.cursorLevel), h.path[h.cursorLevel].position);
 }
 

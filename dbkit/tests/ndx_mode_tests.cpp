@@ -36,7 +36,9 @@ class DbkitNdxModeTest : public DbkitTest {
       UINT r = s.add ? DBAKEY(h, s.key.data(), s.recno) : DBRMVKEY(h, s.key.data(), s.recno);
       EXPECT_EQ(r, 0u) << "step " << i << " detail " << DBGETERRCODE();
       if (r != 0) break;
-      if ((i + 1) % flushEvery == 0) EXPECT_EQ(DBIFLSH(h), 0u);
+      if ((i + 1) % flushEvery == 0) {
+        EXPECT_EQ(DBIFLSH(h), 0u);
+      }
     }
     EXPECT_EQ(DBIFLSH(h), 0u);
     if (image) {
