@@ -136,7 +136,7 @@ void drawDay(HDC dc, const CalendarRecord& r, int day, bool selected) {
   snprintf(number, sizeof number, "%d", day);
   if (!selected) {
     fill(dc, inner, GetSysColor(COLOR_BTNFACE));
-    pltdll::draw3dFrame(dc, &inner, 1, RGB(255, 255, 255), shadow, true, false);
+    pltdll::DRAW3DFRAME(dc, &inner, 1, RGB(255, 255, 255), shadow, true, false);
     centredText(dc, inner, number, RGB(0, 0, 0));
     return;
   }
@@ -144,7 +144,7 @@ void drawDay(HDC dc, const CalendarRecord& r, int day, bool selected) {
   HBRUSH checker = whiteAndGrey(dc, true);
   FillRect(dc, &inner, checker);
   DeleteObject(checker);
-  pltdll::draw3dFrame(dc, &inner, 1, shadow, shadow, true, true);
+  pltdll::DRAW3DFRAME(dc, &inner, 1, shadow, shadow, true, true);
   centredText(dc, inner, number, kDarkRed);
 }
 

@@ -109,7 +109,7 @@ bool readPackedDib(const uint8_t* block, size_t size, PackedDib& dib) {
   return true;
 }
 
-void drawFocusFrame(HDC dc, LPCRECT rect) {
+void DRAWFOCUSFRAME(HDC dc, LPCRECT rect) {
   int previousRop = SetROP2(dc, R2_XORPEN);
   HGDIOBJ previousPen = SelectObject(dc, GetStockObject(NULL_PEN));
   HGDIOBJ previousBrush = SelectObject(dc, checkerboard());
@@ -122,16 +122,16 @@ void drawFocusFrame(HDC dc, LPCRECT rect) {
   SetROP2(dc, previousRop);
 }
 
-BOOL postToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL POSTTOPARENT(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return PostMessage(GetParent(window), message, wParam, lParam);
 }
 
-LRESULT sendToSelfAndParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SENDTOSELFANDPARENT(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   SendMessage(window, message, wParam, lParam);
   return SendMessage(GetParent(window), message, wParam, lParam);
 }
 
-void draw3dFrame(HDC dc, LPCRECT rect, int thickness, COLORREF colour1, COLORREF colour2, bool raised,
+void DRAW3DFRAME(HDC dc, LPCRECT rect, int thickness, COLORREF colour1, COLORREF colour2, bool raised,
                  bool topLeftOnly) {
   if (thickness <= 0) return;
   HBRUSH light = CreateSolidBrush(raised ? colour1 : colour2);
@@ -150,14 +150,14 @@ void draw3dFrame(HDC dc, LPCRECT rect, int thickness, COLORREF colour1, COLORREF
   DeleteObject(dark);
 }
 
-void shrinkRect(LPRECT rect, int dx, int dy) {
+void SHRINKRECT(LPRECT rect, int dx, int dy) {
   rect->left = static_cast<int16_t>(rect->left + dx);
   rect->top = static_cast<int16_t>(rect->top + dy);
   rect->right = static_cast<int16_t>(rect->right - dx);
   rect->bottom = static_cast<int16_t>(rect->bottom - dy);
 }
 
-void drawIconCentered(HDC dc, LPCRECT rect, COLORREF background, int x, int y, HICON icon) {
+void DRAWICONCENTERED(HDC dc, LPCRECT rect, COLORREF background, int x, int y, HICON icon) {
   HBITMAP bitmap = iconOnBackground(dc, background, icon);
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ previous = SelectObject(memory, bitmap);
@@ -167,7 +167,7 @@ void drawIconCentered(HDC dc, LPCRECT rect, COLORREF background, int x, int y, H
   DeleteObject(bitmap);
 }
 
-void drawBitmapCentered(HDC dc, HBITMAP bitmap, LPCRECT rect, int x, int y) {
+void DRAWBITMAPCENTERED(HDC dc, HBITMAP bitmap, LPCRECT rect, int x, int y) {
   HDC memory = CreateCompatibleDC(dc);
   SetMapMode(memory, GetMapMode(dc));
   HGDIOBJ previous = SelectObject(memory, bitmap);
@@ -176,16 +176,16 @@ void drawBitmapCentered(HDC dc, HBITMAP bitmap, LPCRECT rect, int x, int y) {
   DeleteDC(memory);
 }
 
-HBITMAP drawIconStretched(HDC dc, LPCRECT rect, COLORREF background, HICON icon) {
+HBITMAP DRAWICONSTRETCHED(HDC dc, LPCRECT rect, COLORREF background, HICON icon) {
   HBITMAP bitmap = iconOnBackground(dc, background, icon);
   SIZE size = bitmapSize(bitmap);
   if (rect->right - rect->left == size.cx && rect->bottom - rect->top == size.cy) return bitmap;
-  HBITMAP stretched = drawBitmapStretched(dc, bitmap, rect);
+  HBITMAP stretched = DRAWBITMAPSTRETCHED(dc, bitmap, rect);
   DeleteObject(bitmap);
   return stretched;
 }
 
-HBITMAP drawBitmapStretched(HDC dc, HBITMAP bitmap, LPCRECT rect) {
+HBITMAP DRAWBITMAPSTRETCHED(HDC dc, HBITMAP bitmap, LPCRECT rect) {
   SIZE size = bitmapSize(bitmap);
   if (size.cx <= 0 || size.cy <= 0) return 0;
   int rectWidth = rect->right - rect->left;
@@ -215,7 +215,7 @@ HBITMAP drawBitmapStretched(HDC dc, HBITMAP bitmap, LPCRECT rect) {
   return result;
 }
 
-int drawDibClipped(HDC dc, HGLOBAL dib, LPCRECT rect, int x, int y) {
+int DRAWDIBCLIPPED(HDC dc, HGLOBAL dib, LPCRECT rect, int x, int y) {
   return withPackedDib(dib, [&](const PackedDib& packed) {
     int srcX = std::max(-x, 0);
     int srcY = std::max(-y, 0);
@@ -231,7 +231,7 @@ int drawDibClipped(HDC dc, HGLOBAL dib, LPCRECT rect, int x, int y) {
   });
 }
 
-int drawDibStretched(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int srcX, int srcY, int srcWidth,
+int DRAWDIBSTRETCHED(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int srcX, int srcY, int srcWidth,
                      int srcHeight, DWORD rop) {
   return withPackedDib(dib, [&](const PackedDib& packed) {
     return StretchDIBits(dc, x, y, width, height, srcX, srcY, srcWidth, srcHeight, packed.bits, packed.info,
@@ -239,7 +239,7 @@ int drawDibStretched(HDC dc, int x, int y, int width, int height, HGLOBAL dib, i
   });
 }
 
-HDC defaultPrinterDc() {
+HDC DEFAULTPRINTERDC() {
   char device[81];
   GetProfileString("Windows", "device", ",,,", device, sizeof device);
   std::string parts[3];
@@ -263,7 +263,7 @@ HDC defaultPrinterDc() {
 }  // namespace pltdll
 
 PLT_API SHORT KXFOCUSRECT(HDC dc, LPCRECT rect) {
-  pltdll::drawFocusFrame(dc, rect);
+  pltdll::DRAWFOCUSFRAME(dc, rect);
   return 1;
 }
 

@@ -1,4 +1,4 @@
-// The library's own helpers beside the exports of pltdll/drawing.h.
+// The library's shared drawing and notification routines beside the exports of pltdll/drawing.h.
 #pragma once
 
 #include "pltdll/drawing.h"
@@ -7,26 +7,26 @@ namespace pltdll {
 
 // The point (x, y), each coordinate cut to the 16-bit field.
 inline POINT pointAt(int x, int y) { return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-void drawFocusFrame(HDC dc, LPCRECT rect);
-BOOL postToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void DRAWFOCUSFRAME(HDC dc, LPCRECT rect);
+BOOL POSTTOPARENT(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Sends to the window and then to its parent; the parent's answer.
-LRESULT sendToSelfAndParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SENDTOSELFANDPARENT(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // n one-pixel lines along each edge inside the rectangle; raised: colour1 at left and top.
 // With both flags only the left and top edges are drawn.
-void draw3dFrame(HDC dc, LPCRECT rect, int thickness, COLORREF colour1, COLORREF colour2, bool raised,
+void DRAW3DFRAME(HDC dc, LPCRECT rect, int thickness, COLORREF colour1, COLORREF colour2, bool raised,
                  bool topLeftOnly);
-void shrinkRect(LPRECT rect, int dx, int dy);
-void drawIconCentered(HDC dc, LPCRECT rect, COLORREF background, int x, int y, HICON icon);
-void drawBitmapCentered(HDC dc, HBITMAP bitmap, LPCRECT rect, int x, int y);
+void SHRINKRECT(LPRECT rect, int dx, int dy);
+void DRAWICONCENTERED(HDC dc, LPCRECT rect, COLORREF background, int x, int y, HICON icon);
+void DRAWBITMAPCENTERED(HDC dc, HBITMAP bitmap, LPCRECT rect, int x, int y);
 // New bitmaps the caller deletes; 0 on failure.
-HBITMAP drawIconStretched(HDC dc, LPCRECT rect, COLORREF background, HICON icon);
-HBITMAP drawBitmapStretched(HDC dc, HBITMAP bitmap, LPCRECT rect);
+HBITMAP DRAWICONSTRETCHED(HDC dc, LPCRECT rect, COLORREF background, HICON icon);
+HBITMAP DRAWBITMAPSTRETCHED(HDC dc, HBITMAP bitmap, LPCRECT rect);
 // Draw a packed DIB (header, colours, rows), then unlock and free its handle, also on failure.
-int drawDibClipped(HDC dc, HGLOBAL dib, LPCRECT rect, int x, int y);
-int drawDibStretched(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int srcX, int srcY, int srcWidth,
+int DRAWDIBCLIPPED(HDC dc, HGLOBAL dib, LPCRECT rect, int x, int y);
+int DRAWDIBSTRETCHED(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int srcX, int srcY, int srcWidth,
                      int srcHeight, DWORD rop);
 // A device context for WIN.INI's [windows] device= printer, or 0.
-HDC defaultPrinterDc();
+HDC DEFAULTPRINTERDC();
 
 // The parts of a packed DIB that the drawing needs, checked against the block's size.
 struct PackedDib {

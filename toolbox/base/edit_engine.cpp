@@ -25,7 +25,7 @@ LRESULT callEngine(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT notifyEdit(HWND hwnd, WORD code) {
-  return sendToSelfAndParent(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+  return SENDTOSELFANDPARENT(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
 }
 
 void postEditNotice(HWND target, HWND edit, WORD code) {

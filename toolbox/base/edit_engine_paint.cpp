@@ -116,11 +116,11 @@ void paint(HWND hwnd, HDC given) {
   if (f->borderFlag) {
     const EditBorder& b = f->border;
     bool swapped = (b.flags & 1) != 0;
-    draw3dFrame(dc, &r, b.width, swapped ? b.outer2 : b.outer1, swapped ? b.outer1 : b.outer2, true, false);
-    shrinkRect(&r, b.width, b.width);
+    DRAW3DFRAME(dc, &r, b.width, swapped ? b.outer2 : b.outer1, swapped ? b.outer1 : b.outer2, true, false);
+    SHRINKRECT(&r, b.width, b.width);
     if (b.flags & 2) {
-      draw3dFrame(dc, &r, 1, b.inner1, b.inner2, true, false);
-      shrinkRect(&r, 1, 1);
+      DRAW3DFRAME(dc, &r, 1, b.inner1, b.inner2, true, false);
+      SHRINKRECT(&r, 1, 1);
     }
   }
   char shown[kEditTextMax + 1];

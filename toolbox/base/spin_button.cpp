@@ -53,7 +53,7 @@ Arrow arrowAt(HWND hwnd, POINT point) {
 void sendStep(HWND hwnd, Arrow arrow) {
   UINT message = horizontal(hwnd) ? WM_HSCROLL : WM_VSCROLL;
   WPARAM code = arrow == kFirst ? SB_LINEUP : SB_LINEDOWN;
-  pltdll::sendToSelfAndParent(hwnd, message, code, MAKELONG(0, hwnd));
+  pltdll::SENDTOSELFANDPARENT(hwnd, message, code, MAKELONG(0, hwnd));
 }
 
 void pressAndRepeat(HWND hwnd, POINT point) {
@@ -155,7 +155,7 @@ void paint(HWND hwnd) {
     if (style & kSpinLineBottom) line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1), --r.bottom;
   }
   SelectObject(dc, oldPen);
-  pltdll::draw3dFrame(dc, &r, 1, RGB(255, 255, 255), kDarkGrey, true, false);
+  pltdll::DRAW3DFRAME(dc, &r, 1, RGB(255, 255, 255), kDarkGrey, true, false);
   bool isHorizontal = horizontal(hwnd), both = arrows(hwnd) == 0 || arrows(hwnd) == 3;
   if (both) {
     HPEN dark = CreatePen(PS_SOLID, 1, kDarkGrey);

@@ -43,7 +43,7 @@ void notifyParent(HWND hwnd, WORD code) {
   SendMessage(GetParent(hwnd), WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
 }
 void notifySelfAndParent(HWND hwnd, WORD code) {
-  pltdll::sendToSelfAndParent(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+  pltdll::SENDTOSELFANDPARENT(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
 }
 
 int clientWidth(HWND hwnd) {

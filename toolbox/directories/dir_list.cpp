@@ -24,7 +24,7 @@ using namespace pltdll::dirlist;
 // ---- Notifications, view ----
 
 void notify(HWND hwnd, WORD code) {
-  pltdll::sendToSelfAndParent(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+  pltdll::SENDTOSELFANDPARENT(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
 }
 
 void resetView(HWND hwnd, DirListRecord& r) {

@@ -178,7 +178,7 @@ LRESULT childSelection(HWND hwnd) {
 }
 
 void notify(HWND hwnd, WORD code) {
-  pltdll::sendToSelfAndParent(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+  pltdll::SENDTOSELFANDPARENT(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
 }
 
 // The child's notification turned into the control's own, when it passes them on.

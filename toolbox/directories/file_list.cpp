@@ -287,7 +287,7 @@ void drawItem(HWND hwnd, const FileListRecord& r, const DRAWITEMSTRUCT& item) {
 // ---- Messages ----
 
 void notify(HWND hwnd, WORD code) {
-  pltdll::sendToSelfAndParent(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+  pltdll::SENDTOSELFANDPARENT(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
 }
 
 void makeObjects(FileListRecord& r) {

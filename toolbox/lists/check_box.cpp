@@ -48,7 +48,7 @@ void change(HWND hwnd, uint16_t& field, uint16_t value, bool update = false) {
 }
 
 void clicked(HWND hwnd, WORD code = 0) {
-  pltdll::postToParent(hwnd, WM_COMMAND, WPARAM(GetWindowWord(hwnd, GWW_ID)), MAKELONG(hwnd, code));
+  pltdll::POSTTOPARENT(hwnd, WM_COMMAND, WPARAM(GetWindowWord(hwnd, GWW_ID)), MAKELONG(hwnd, code));
 }
 
 HBITMAP clientBitmap(HWND hwnd) {

@@ -32,14 +32,14 @@ const ButtonImage* chooseSlot(const CheckBoxRecord& r) {
 void drawPicture(HDC dc, const ButtonImage& slot, const RECT& box, int width, int height, bool scaled) {
   int x = box.left, y = box.top + (box.bottom - box.top - height) / 2;
   if (!scaled) {
-    if (slot.kind == 1) pltdll::drawIconCentered(dc, &box, GetBkColor(dc), x, y, HICON(slot.picture));
-    else pltdll::drawBitmapCentered(dc, HBITMAP(slot.picture), &box, x, y);
+    if (slot.kind == 1) pltdll::DRAWICONCENTERED(dc, &box, GetBkColor(dc), x, y, HICON(slot.picture));
+    else pltdll::DRAWBITMAPCENTERED(dc, HBITMAP(slot.picture), &box, x, y);
     return;
   }
   HBITMAP source = HBITMAP(slot.picture), made = 0;
   if (slot.kind == 1) {
     RECT iconRect = {0, 0, SHORT(GetSystemMetrics(SM_CXICON)), SHORT(GetSystemMetrics(SM_CYICON))};
-    source = made = pltdll::drawIconStretched(dc, &iconRect, GetBkColor(dc), HICON(slot.picture));
+    source = made = pltdll::DRAWICONSTRETCHED(dc, &iconRect, GetBkColor(dc), HICON(slot.picture));
   }
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, source);

@@ -39,8 +39,8 @@ void frame(HDC dc, const RECT& rect, COLORREF colour) {
 }
 
 void bevel(HDC dc, RECT* r, const ImprintRecord& rec, bool raised) {
-  pltdll::draw3dFrame(dc, r, rec.bevelWidth, raised ? rec.highlight : rec.shadow, raised ? rec.shadow : rec.highlight, true, false);
-  pltdll::shrinkRect(r, rec.bevelWidth, rec.bevelWidth);
+  pltdll::DRAW3DFRAME(dc, r, rec.bevelWidth, raised ? rec.highlight : rec.shadow, raised ? rec.shadow : rec.highlight, true, false);
+  pltdll::SHRINKRECT(r, rec.bevelWidth, rec.bevelWidth);
 }
 
 // The divider lines: highlight strips before shadow strips, horizontal before vertical.
@@ -91,7 +91,7 @@ void paint(HWND hwnd) {
   if (style & kImprintGroupBox) r.top = SHORT(r.top + tm.tmHeight / 2);
   if (style & kImprintOuterLine) {
     frame(dc, r, rec->outerLine);
-    pltdll::shrinkRect(&r, 1, 1);
+    pltdll::SHRINKRECT(&r, 1, 1);
   }
   bevel(dc, &r, *rec, raised);
   if (style & kImprintEtched) bevel(dc, &r, *rec, !raised);
@@ -101,12 +101,12 @@ void paint(HWND hwnd) {
     fill(dc, RECT{r.left, SHORT(r.bottom - b), r.right, r.bottom}, rec->band);
     fill(dc, RECT{r.left, r.top, SHORT(r.left + b), r.bottom}, rec->band);
     fill(dc, RECT{SHORT(r.right - b), r.top, r.right, r.bottom}, rec->band);
-    pltdll::shrinkRect(&r, b, b);
+    pltdll::SHRINKRECT(&r, b, b);
     bevel(dc, &r, *rec, (style & kImprintBandRaised) != 0);
   }
   if (style & kImprintInnerLine) {
     frame(dc, r, rec->innerLine);
-    pltdll::shrinkRect(&r, 1, 1);
+    pltdll::SHRINKRECT(&r, 1, 1);
   }
   dividers(dc, r, *rec, raised);
   rec->caption = RECT{0, 0, 0, 0};
@@ -118,7 +118,7 @@ void paint(HWND hwnd) {
     int top;
     if (style & kImprintGroupBox) {
       area = client;
-      pltdll::shrinkRect(&area, rec->bevelWidth, 0);
+      pltdll::SHRINKRECT(&area, rec->bevelWidth, 0);
       width += 8;
       top = client.top;
     } else {

@@ -81,14 +81,14 @@ void drawButton(HWND hwnd, HDC dc, Slot& slot, RECT r, bool pressed) {
   DeleteObject(grey);
   int shift = 0;
   if (pressed) {
-    pltdll::draw3dFrame(dc, &r, 1, kGrey, kLightGrey, true, false);
+    pltdll::DRAW3DFRAME(dc, &r, 1, kGrey, kLightGrey, true, false);
     shift = 1;
   } else {
-    pltdll::draw3dFrame(dc, &r, 1, RGB(255, 255, 255), kGrey, true, false);
-    pltdll::shrinkRect(&r, 1, 1);
-    pltdll::draw3dFrame(dc, &r, 1, kLightGrey, kGrey, true, false);
+    pltdll::DRAW3DFRAME(dc, &r, 1, RGB(255, 255, 255), kGrey, true, false);
+    pltdll::SHRINKRECT(&r, 1, 1);
+    pltdll::DRAW3DFRAME(dc, &r, 1, kLightGrey, kGrey, true, false);
   }
-  pltdll::shrinkRect(&r, 1, 1);
+  pltdll::SHRINKRECT(&r, 1, 1);
   bool enabled = IsWindowEnabled(hwnd);
   HBITMAP& glyph = enabled ? slot.normal : slot.disabled;
   if (glyph == 0) glyph = LoadBitmap(GetModuleHandle("PLTDLL"), enabled ? slot.normalName : slot.disabledName);
@@ -96,7 +96,7 @@ void drawButton(HWND hwnd, HDC dc, Slot& slot, RECT r, bool pressed) {
   BITMAP info{};
   GetObject(glyph, sizeof info, &info);
   int x = r.left + (r.right - r.left - info.bmWidth) / 2 + shift, y = r.top + (r.bottom - r.top - info.bmHeight) / 2 + shift;
-  pltdll::drawBitmapCentered(dc, glyph, &r, x, y);
+  pltdll::DRAWBITMAPCENTERED(dc, glyph, &r, x, y);
 }
 
 void paint(HWND hwnd) {
@@ -163,7 +163,7 @@ void press(HWND hwnd, POINT point) {
       ScreenToClient(hwnd, &cursor);
       if (PtInRect(&button.hit, cursor)) {
         showPressed(hwnd, button, button.code);
-        pltdll::sendToSelfAndParent(hwnd, WM_VSCROLL, button.code, MAKELONG(0, hwnd));
+        pltdll::SENDTOSELFANDPARENT(hwnd, WM_VSCROLL, button.code, MAKELONG(0, hwnd));
       } else {
         showPressed(hwnd, button, -1);
       }

@@ -192,8 +192,8 @@ void paint(HWND hwnd) {
     if (!IntersectRect(&overlap, &r, &ps.rcPaint)) continue;
     if (!(p.flags & kPaneNoFrame)) {
       bool raised = (p.flags & kPaneRaised) != 0;
-      pltdll::draw3dFrame(dc, &r, 1, raised ? bar->highlight : bar->shadow, raised ? bar->shadow : bar->highlight, true, false);
-      pltdll::shrinkRect(&r, 1, 1);
+      pltdll::DRAW3DFRAME(dc, &r, 1, raised ? bar->highlight : bar->shadow, raised ? bar->shadow : bar->highlight, true, false);
+      pltdll::SHRINKRECT(&r, 1, 1);
     }
     if (p.flags & kPaneGauge) {
       drawGauge(dc, *bar, p, r);

@@ -28,7 +28,7 @@ void repaint(HWND hwnd, BOOL erase) {
 }
 
 void notify(HWND hwnd) {
-  pltdll::sendToSelfAndParent(hwnd, WM_COMMAND, WPARAM(GetWindowWord(hwnd, GWW_ID)), MAKELONG(hwnd, 0));
+  pltdll::SENDTOSELFANDPARENT(hwnd, WM_COMMAND, WPARAM(GetWindowWord(hwnd, GWW_ID)), MAKELONG(hwnd, 0));
 }
 
 BOOL setCaption(HWND hwnd, SuperBtnRecord& b, LPCSTR text) {

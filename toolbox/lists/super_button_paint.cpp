@@ -22,7 +22,7 @@ struct Painter {
   // A frame of the bevel's width, sunken or raised, flipped while pressed unless the style keeps it.
   void frame(RECT r, bool sunken) const {
     if (pressed && !(b.style & kSuperFramesKeep)) sunken = !sunken;
-    pltdll::draw3dFrame(dc, &r, b.bevel, b.colours.shadow, b.colours.highlight, sunken, false);
+    pltdll::DRAW3DFRAME(dc, &r, b.bevel, b.colours.shadow, b.colours.highlight, sunken, false);
   }
   // The frame around an item at (x, y) of w by h, within its area.
   void frameAround(const RECT& area, int x, int y, int w, int h, bool sunken) const {
@@ -42,7 +42,7 @@ void outline(HDC dc, RECT& r, const SuperBtnRecord& b, bool rounded) {
   for (int i = 0; i < ((b.style & kSuperDefault) ? 2 : 1); ++i) {
     if (rounded) RoundRect(dc, r.left, r.top, r.right, r.bottom, 2, 2);
     else Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    pltdll::shrinkRect(&r, 1, 1);
+    pltdll::SHRINKRECT(&r, 1, 1);
   }
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
@@ -110,8 +110,8 @@ void drawPicture(const Painter& painter, ButtonImage& slot, const RECT& p, int p
   int x, y;
   if (b.fit) {
     if (slot.fitted == 0)
-      slot.fitted = slot.kind == 1 ? pltdll::drawIconStretched(dc, &p, b.colours.face, HICON(slot.picture))
-                                   : pltdll::drawBitmapStretched(dc, HBITMAP(slot.picture), &p);
+      slot.fitted = slot.kind == 1 ? pltdll::DRAWICONSTRETCHED(dc, &p, b.colours.face, HICON(slot.picture))
+                                   : pltdll::DRAWBITMAPSTRETCHED(dc, HBITMAP(slot.picture), &p);
     BITMAP bm{};
     GetObject(slot.fitted, sizeof bm, &bm);
     int w = scaled ? int(bm.bmWidth * sx) : bm.bmWidth, h = scaled ? int(bm.bmHeight * sy) : bm.bmHeight;
@@ -128,15 +128,15 @@ void drawPicture(const Painter& painter, ButtonImage& slot, const RECT& p, int p
     ++y;
   }
   if (!scaled) {
-    if (slot.fitted != 0) pltdll::drawBitmapCentered(dc, slot.fitted, &p, x, y);
-    else if (slot.kind == 1) pltdll::drawIconCentered(dc, &p, b.colours.face, x, y, HICON(slot.picture));
-    else pltdll::drawBitmapCentered(dc, HBITMAP(slot.picture), &p, x, y);
+    if (slot.fitted != 0) pltdll::DRAWBITMAPCENTERED(dc, slot.fitted, &p, x, y);
+    else if (slot.kind == 1) pltdll::DRAWICONCENTERED(dc, &p, b.colours.face, x, y, HICON(slot.picture));
+    else pltdll::DRAWBITMAPCENTERED(dc, HBITMAP(slot.picture), &p, x, y);
     return;
   }
   HBITMAP source = slot.fitted != 0 ? slot.fitted : HBITMAP(slot.picture), made = 0;
   if (slot.fitted == 0 && slot.kind == 1) {
     RECT iconRect = {0, 0, SHORT(GetSystemMetrics(SM_CXICON)), SHORT(GetSystemMetrics(SM_CYICON))};
-    source = made = pltdll::drawIconStretched(dc, &iconRect, b.colours.face, HICON(slot.picture));
+    source = made = pltdll::DRAWICONSTRETCHED(dc, &iconRect, b.colours.face, HICON(slot.picture));
   }
   drawScaled(dc, source, slot.width, slot.height, sx, sy, pw, ph, x, y, p);
   if (made != 0) DeleteObject(made);
@@ -184,12 +184,12 @@ PLT_API void SUPERBTNPAINT(HWND, SuperBtnRecord* record, HDC dc, LPCRECT area, B
   SetBkColor(dc, b.colours.face);
   HGDIOBJ oldFont = b.font != 0 ? SelectObject(dc, b.font) : 0;
   outline(dc, r, b, rounded);
-  pltdll::draw3dFrame(dc, &r, b.bevel, b.colours.shadow, b.colours.highlight, painter.pressed, painter.pressed);
-  pltdll::shrinkRect(&r, b.bevel, b.bevel);
+  pltdll::DRAW3DFRAME(dc, &r, b.bevel, b.colours.shadow, b.colours.highlight, painter.pressed, painter.pressed);
+  pltdll::SHRINKRECT(&r, b.bevel, b.bevel);
   if (b.style & (kSuperInnerSunken | kSuperInnerRaised)) {
-    pltdll::shrinkRect(&r, b.inset, b.inset);
+    pltdll::SHRINKRECT(&r, b.inset, b.inset);
     painter.frame(r, !(b.style & kSuperInnerRaised));
-    pltdll::shrinkRect(&r, b.bevel, b.bevel);
+    pltdll::SHRINKRECT(&r, b.bevel, b.bevel);
   }
   const char* caption = b.caption != 0 ? static_cast<const char*>(GlobalLock(b.caption)) : nullptr;
   size_t length = caption != nullptr ? strlen(caption) : 0;
@@ -209,7 +209,7 @@ PLT_API void SUPERBTNPAINT(HWND, SuperBtnRecord* record, HDC dc, LPCRECT area, B
     else {
       f = r;
       if (painter.pressed) OffsetRect(&f, 1, 1);
-      pltdll::shrinkRect(&f, 1, 1);
+      pltdll::SHRINKRECT(&f, 1, 1);
     }
     if (length > 0 || (widthOf(r) > 12 && heightOf(r) > 12)) SUPERBTNFOCUSFRAME(dc, &f, b.focusBrush);
   }

@@ -25,7 +25,7 @@ struct RecordLock : pltdll::WindowBlockLock<ViewPictRecord> {
 };
 
 void notify(HWND hwnd, WORD code) {
-  pltdll::sendToSelfAndParent(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+  pltdll::SENDTOSELFANDPARENT(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
 }
 
 // The picture shown: the current frame's, or the single one; a copy of the entry (its handles
@@ -93,7 +93,7 @@ void paintScaled(HDC target, const ViewPictRecord& r, const PictureEntry& p, con
   int rw = rect.right - rect.left, rh = rect.bottom - rect.top;
   int pw = p.header.biWidth, ph = std::abs(p.header.biHeight);
   if ((r.style & kViewPictFit) && !(r.style & kViewPictKeepShape)) {
-    pltdll::drawDibStretched(target, rect.left, rect.top, rw, rh, dib, 0, 0, pw, ph, SRCCOPY);
+    pltdll::DRAWDIBSTRETCHED(target, rect.left, rect.top, rw, rh, dib, 0, 0, pw, ph, SRCCOPY);
   } else if (r.style & kViewPictFit) {
     int w, h;
     shapeWithin(r.displayWidth, r.displayHeight, rw, rh, w, h);
@@ -102,7 +102,7 @@ void paintScaled(HDC target, const ViewPictRecord& r, const PictureEntry& p, con
       x += std::max(0, (rw - w) / 2);
       y += std::max(0, (rh - h) / 2);
     }
-    pltdll::drawDibStretched(target, x, y, w, h, dib, 0, 0, pw, ph, SRCCOPY);
+    pltdll::DRAWDIBSTRETCHED(target, x, y, w, h, dib, 0, 0, pw, ph, SRCCOPY);
   } else {
     int refW = std::max(1, reference.right - reference.left), refH = std::max(1, reference.bottom - reference.top);
     int w = r.displayWidth * rw / refW, h = r.displayHeight * rh / refH;
@@ -117,7 +117,7 @@ void paintScaled(HDC target, const ViewPictRecord& r, const PictureEntry& p, con
     }
     w = std::min(w, rect.right - x);
     h = std::min(h, rect.bottom - y);
-    pltdll::drawDibStretched(target, x, y, w, h, dib, srcX, srcY, srcW, srcH, SRCCOPY);
+    pltdll::DRAWDIBSTRETCHED(target, x, y, w, h, dib, srcX, srcY, srcW, srcH, SRCCOPY);
   }
   SetMapMode(target, oldMap);
   SetStretchBltMode(target, oldStretch);

@@ -50,7 +50,7 @@ struct RecordLock : pltdll::WindowBlockLock<ViewTextRecord> {
 };
 
 void notify(HWND hwnd, WORD code) {
-  pltdll::sendToSelfAndParent(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+  pltdll::SENDTOSELFANDPARENT(hwnd, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
 }
 
 LONG style(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE); }
@@ -94,7 +94,7 @@ std::string lineText(HWND hwnd, ViewTextRecord& r, int index) {
     if (!copy) return {};
     memset(copy.get(), 0, size_t(r.longest) + 1);
     VirtualLineRequest request{WORD(index), copy.get()};
-    pltdll::sendToSelfAndParent(hwnd, VIEWTEXT_GETLINEREQUEST, 0, reinterpret_cast<LPARAM>(&request));
+    pltdll::SENDTOSELFANDPARENT(hwnd, VIEWTEXT_GETLINEREQUEST, 0, reinterpret_cast<LPARAM>(&request));
     return std::string(copy.get(), strnlen(copy.get(), r.longest));
   }
   platform::LockedBlock<BYTE> table(r.table);
@@ -413,7 +413,7 @@ LRESULT create(HWND hwnd) {
   if (style(hwnd) & kViewTextVirtual) {
     r->virtualMode = 1;
     WORD size[2] = {0, 0};
-    pltdll::sendToSelfAndParent(hwnd, VIEWTEXT_QUERYSIZE, 0, reinterpret_cast<LPARAM>(size));
+    pltdll::SENDTOSELFANDPARENT(hwnd, VIEWTEXT_QUERYSIZE, 0, reinterpret_cast<LPARAM>(size));
     r->longest = size[0];
     r->count = size[1];
     if (!grow(r->copy, DWORD(r->longest) + 1)) return -1;

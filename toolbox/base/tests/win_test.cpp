@@ -128,26 +128,26 @@ TEST(Drawing, ThinLinesAndFrames) {
   std::vector<COLORREF> before = canvas.pixels();
   OLLINE(canvas.dc, 2, 2, 50, 40, 0);
   RECT rect{10, 10, 30, 30};
-  pltdll::draw3dFrame(canvas.dc, &rect, 0, RGB(255, 0, 0), RGB(0, 0, 255), true, false);
+  pltdll::DRAW3DFRAME(canvas.dc, &rect, 0, RGB(255, 0, 0), RGB(0, 0, 255), true, false);
   EXPECT_EQ(canvas.pixels(), before);
 
-  pltdll::draw3dFrame(canvas.dc, &rect, 2, RGB(255, 0, 0), RGB(0, 0, 255), true, false);
+  pltdll::DRAW3DFRAME(canvas.dc, &rect, 2, RGB(255, 0, 0), RGB(0, 0, 255), true, false);
   EXPECT_EQ(GetPixel(canvas.dc, 10, 20), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(canvas.dc, 11, 20), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(canvas.dc, 12, 20), RGB(255, 255, 255));
   EXPECT_EQ(GetPixel(canvas.dc, 29, 20), RGB(0, 0, 255));
   EXPECT_EQ(GetPixel(canvas.dc, 20, 29), RGB(0, 0, 255));
   RECT sunken{40, 40, 60, 60};
-  pltdll::draw3dFrame(canvas.dc, &sunken, 1, RGB(255, 0, 0), RGB(0, 0, 255), false, false);
+  pltdll::DRAW3DFRAME(canvas.dc, &sunken, 1, RGB(255, 0, 0), RGB(0, 0, 255), false, false);
   EXPECT_EQ(GetPixel(canvas.dc, 40, 50), RGB(0, 0, 255));
   EXPECT_EQ(GetPixel(canvas.dc, 59, 50), RGB(255, 0, 0));
   RECT topLeft{40, 0, 60, 20};
-  pltdll::draw3dFrame(canvas.dc, &topLeft, 1, RGB(255, 0, 0), RGB(0, 0, 255), true, true);
+  pltdll::DRAW3DFRAME(canvas.dc, &topLeft, 1, RGB(255, 0, 0), RGB(0, 0, 255), true, true);
   EXPECT_EQ(GetPixel(canvas.dc, 40, 10), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(canvas.dc, 59, 10), RGB(255, 255, 255));
 
   RECT shrunk{10, 10, 30, 30};
-  pltdll::shrinkRect(&shrunk, 2, 3);
+  pltdll::SHRINKRECT(&shrunk, 2, 3);
   EXPECT_EQ(shrunk.left * 1000000 + shrunk.top * 10000 + shrunk.right * 100 + shrunk.bottom, 12132827);
 }
 
@@ -160,7 +160,7 @@ TEST(Drawing, StretchedBitmapSizes) {
   };
   const Case cases[] = {{{0, 0, 64, 64}, 63, 63}, {{0, 0, 64, 32}, 32, 32}, {{0, 0, 16, 40}, 16, 16}};
   for (const Case& c : cases) {
-    HBITMAP stretched = pltdll::drawBitmapStretched(canvas.dc, source, &c.rect);
+    HBITMAP stretched = pltdll::DRAWBITMAPSTRETCHED(canvas.dc, source, &c.rect);
     BITMAP info{};
     ASSERT_NE(GetObject(stretched, sizeof info, &info), 0);
     EXPECT_EQ(info.bmWidth, c.width);
@@ -182,15 +182,15 @@ TEST(Drawing, PackedDibsAreFreedAlsoWhenDrawingFails) {
   bytes[14] = 24;
   GlobalUnlock(good);
   RECT rect{0, 0, 64, 64};
-  EXPECT_EQ(pltdll::drawDibClipped(canvas.dc, good, &rect, 5, 5), 2);
+  EXPECT_EQ(pltdll::DRAWDIBCLIPPED(canvas.dc, good, &rect, 5, 5), 2);
   EXPECT_EQ(GlobalSize(good), 0u);
   EXPECT_EQ(GetPixel(canvas.dc, 5, 5), RGB(0, 0, 0));
 
   HGLOBAL bad = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 20);
-  EXPECT_EQ(pltdll::drawDibClipped(canvas.dc, bad, &rect, 0, 0), 0);
+  EXPECT_EQ(pltdll::DRAWDIBCLIPPED(canvas.dc, bad, &rect, 0, 0), 0);
   EXPECT_EQ(GlobalSize(bad), 0u);
   HGLOBAL stretched = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 40);
-  pltdll::drawDibStretched(canvas.dc, 0, 0, 10, 10, stretched, 0, 0, 2, 2, SRCCOPY);
+  pltdll::DRAWDIBSTRETCHED(canvas.dc, 0, 0, 10, 10, stretched, 0, 0, 2, 2, SRCCOPY);
   EXPECT_EQ(GlobalSize(stretched), 0u);
 }
 
