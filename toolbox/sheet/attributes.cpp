@@ -71,10 +71,10 @@ bool severalTargets(int col1, int row1, int col2, int row2) { return col1 != col
 
 void recomputeTallestFont(Sheet& sheet, RowRecord& row) {
   int best = row.font;
-  const FontEntry* entry = best > 0 ? fontPoolGet(best) : nullptr;
+  const FontEntry* entry = best > 0 ? FONTPOOLGET(best) : nullptr;
   int tallest = entry != nullptr ? entry->lineHeight : 0;
   row.cells.forEach([&](int, CellRecord* cell) {
-    const FontEntry* cellEntry = cell->font > 0 ? fontPoolGet(cell->font) : nullptr;
+    const FontEntry* cellEntry = cell->font > 0 ? FONTPOOLGET(cell->font) : nullptr;
     if (cellEntry != nullptr && cellEntry->lineHeight > tallest) {
       tallest = cellEntry->lineHeight;
       best = cell->font;
@@ -146,7 +146,7 @@ bool borderOf(Sheet& sheet, int col, int row, WORD* edges, WORD* style, COLORREF
   if (style != nullptr) *style = found->style;
   if (colour != nullptr) {
     COLORREF value = 0;
-    colorPoolGet(found->colour, &value);
+    COLORPOOLGET(found->colour, &value);
     *colour = value;
   }
   return true;
@@ -232,9 +232,9 @@ PLT_API BOOL SSSETFONTRANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT ro
   bool copyTaken = false;
   BOOL ok = forRange(h, col1, row1, col2, row2, severalTargets(col1, row1, col2, row2), [&](Sheet& s, int c, int r) {
     bool sheetLevel = c == -1 && r == -1;
-    int index = fontPoolAdd(s.display(), copy, sheetLevel ? (deleteFont ? 1 : 0) : 1, nullptr);
+    int index = FONTPOOLADD(s.display(), copy, sheetLevel ? (deleteFont ? 1 : 0) : 1, nullptr);
     if (index < 0) return false;
-    const FontEntry* entry = fontPoolGet(index);
+    const FontEntry* entry = FONTPOOLGET(index);
     if (entry != nullptr && entry->font == copy) copyTaken = true;
     auto set = [&](RecordAttributes& record) { record.font = static_cast<int16_t>(index); };
     auto clear = [](RecordAttributes& record) { record.font = -1; };
@@ -255,7 +255,7 @@ PLT_API HFONT SSGETFONT(HWND h, SHORT col, SHORT row) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr) return 0;
   int c = col == -1 ? -1 : normalizeCol(*sheet, col), r = row == -1 ? -1 : normalizeRow(*sheet, row);
-  const FontEntry* entry = fontPoolGet(cellFont(*sheet, c, r));
+  const FontEntry* entry = FONTPOOLGET(cellFont(*sheet, c, r));
   return entry != nullptr ? entry->font : 0;
 }
 
@@ -265,7 +265,7 @@ PLT_API BOOL SSSETCOLORRANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT r
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr) return FALSE;
   if (several) sheet->rangeUpdate = 1;
-  int back = colorPoolAdd(background), fore = colorPoolAdd(text);
+  int back = COLORPOOLADD(background), fore = COLORPOOLADD(text);
   BOOL ok = forRange(h, col1, row1, col2, row2, several, [&](Sheet& s, int c, int r) {
     if (back < 0 || fore < 0) return false;
     auto set = [&](RecordAttributes& record) {
@@ -294,8 +294,8 @@ PLT_API BOOL SSGETCOLOR(HWND h, SHORT col, SHORT row, COLORREF* background, COLO
   int c = col == -1 ? -1 : normalizeCol(*sheet, col), r = row == -1 ? -1 : normalizeRow(*sheet, row);
   int back, fore;
   cellColorIndexes(*sheet, c, r, &back, &fore);
-  if (background != nullptr) colorPoolGet(back, background);
-  if (text != nullptr) colorPoolGet(fore, text);
+  if (background != nullptr) COLORPOOLGET(back, background);
+  if (text != nullptr) COLORPOOLGET(fore, text);
   return TRUE;
 }
 
@@ -304,7 +304,7 @@ PLT_API BOOL SSSETBORDERRANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT 
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr) return FALSE;
   sheet->hasBorders = 1;
-  int colourIndex = colour == 0xFFFFFFFF ? -1 : colorPoolAdd(colour);
+  int colourIndex = colour == 0xFFFFFFFF ? -1 : COLORPOOLADD(colour);
   if ((edges & 0x10) == 0)
     return forRange(h, col1, row1, col2, row2, false,
                     [&](Sheet& s, int c, int r) { return applyBorder(s, c, r, edges, style, colourIndex); });

@@ -48,7 +48,7 @@ UINT textFlags(const CellTypeRecord& type) {
 
 COLORREF poolColour(int index) {
   COLORREF colour = 0;
-  colorPoolGet(index, &colour);
+  COLORPOOLGET(index, &colour);
   return colour;
 }
 
@@ -94,7 +94,7 @@ class TextColour {
 
 // Selects the cell's font; answers the font it displaced.
 HGDIOBJ selectCellFont(HDC hdc, Sheet& sheet, int col, int row) {
-  const FontEntry* entry = fontPoolGet(cellFont(sheet, col, row));
+  const FontEntry* entry = FONTPOOLGET(cellFont(sheet, col, row));
   return entry != nullptr && entry->font != 0 ? SelectObject(hdc, entry->font) : 0;
 }
 
@@ -224,11 +224,11 @@ void paintStatic(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellT
 
 // A push button face with its text, raised or pressed.
 void paintButtonFace(HDC hdc, const RECT& r, const char* text, bool pressed) {
-  FillRect(hdc, &r, colorPoolBrush(colorPoolAdd(GetSysColor(COLOR_BTNFACE))));
+  FillRect(hdc, &r, colorPoolBrush(COLORPOOLADD(GetSysColor(COLOR_BTNFACE))));
   FrameRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   RECT inner = r;
   InflateRect(&inner, -1, -1);
-  HBRUSH light = colorPoolBrush(colorPoolAdd(0x00FFFFFF)), dark = colorPoolBrush(colorPoolAdd(GetSysColor(COLOR_BTNSHADOW)));
+  HBRUSH light = colorPoolBrush(COLORPOOLADD(0x00FFFFFF)), dark = colorPoolBrush(COLORPOOLADD(GetSysColor(COLOR_BTNSHADOW)));
   draw3DFrame(hdc, inner, 1, pressed ? light : dark, pressed ? dark : light, false);
   if (text == nullptr || *text == '\0') return;
   RECT textRect = inner;

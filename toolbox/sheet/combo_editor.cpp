@@ -44,7 +44,7 @@ HBRUSH activeCellColours(Sheet& s, HDC dc) {
 }
 
 HFONT activeCellFont(Sheet& s) {
-  const FontEntry* font = fontPoolGet(cellFont(s, s.activeCol, s.activeRow));
+  const FontEntry* font = FONTPOOLGET(cellFont(s, s.activeCol, s.activeRow));
   return font != nullptr ? font->font : 0;
 }
 
@@ -448,7 +448,7 @@ void drawItem(Sheet& s, const DRAWITEMSTRUCT& item) {
   if (item.itemState & ODS_SELECTED) {
     SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    background = colorPoolBrush(colorPoolAdd(GetSysColor(COLOR_HIGHLIGHT)));
+    background = colorPoolBrush(COLORPOOLADD(GetSysColor(COLOR_HIGHLIGHT)));
   } else {
     background = activeCellColours(s, dc);
   }

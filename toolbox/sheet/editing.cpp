@@ -197,7 +197,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
   }
   s.sendingCol = s.activeCol;
   s.sendingRow = s.activeRow;
-  const FontEntry* font = fontPoolGet(cellFont(s, s.activeCol, s.activeRow));
+  const FontEntry* font = FONTPOOLGET(cellFont(s, s.activeCol, s.activeRow));
   uint8_t code = typeCode(type);
   if (isNumber(code) && message == WM_CHAR && wParam == '=' && s.formulaEntry) {
     // A number cell edited as its formula, in the long edit editor.

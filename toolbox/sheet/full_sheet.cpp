@@ -140,7 +140,7 @@ struct LoadContext {
   }
   int colour(int saved) const {
     if (saved < 1 || saved > static_cast<int>(colours.size())) return 0;
-    return std::max(0, colorPoolAdd(colours[saved - 1]));
+    return std::max(0, COLORPOOLADD(colours[saved - 1]));
   }
   // The 4 border bytes of an image at `at`, its colour index resolved.
   BorderSpec border(const uint8_t* at) const {
@@ -326,13 +326,13 @@ void saveFullSheet(Sheet& s, ByteWriter& out) {
   writeHeader(out, s);
   if (!s.sheetValue.empty()) out.text(cellText(s, -1, -1));
   for (int i = 1; i <= fontPoolCount(); ++i) {
-    const FontEntry* entry = fontPoolGet(i);
+    const FontEntry* entry = FONTPOOLGET(i);
     out.i16(mulDiv(entry->logFont.lfHeight, 72, s.logPixelsY));
     writeLogFont(out, entry->logFont);
   }
   for (int i = 1; i <= colorPoolCount(); ++i) {
     COLORREF colour = 0;
-    colorPoolGet(i, &colour);
+    COLORPOOLGET(i, &colour);
     out.u32(colour);
   }
   for (int c = 0; c < s.allocCols; ++c) {
@@ -477,7 +477,7 @@ bool loadFullSheet(Sheet& s, const uint8_t* bytes, size_t length) {
     }
     HFONT font = CreateFontIndirect(&logFont);
     ctx.createdFonts.push_back(font);
-    ctx.fontIndex.push_back(fontPoolAdd(s.display(), font, -1, nullptr));
+    ctx.fontIndex.push_back(FONTPOOLADD(s.display(), font, -1, nullptr));
   }
   for (int i = 0; i < colourCount && in.ok(); ++i) ctx.colours.push_back(in.u32());
   int16_t* colourFields[] = {&s.backColorIndex, &s.foreColorIndex, &s.shadowColorIndex, &s.shadowTextIndex,
@@ -494,7 +494,7 @@ bool loadFullSheet(Sheet& s, const uint8_t* bytes, size_t length) {
   s.autoRecalc = static_cast<int16_t>((flags1 >> 7) & 1);
   if (ok) s.redraw = static_cast<int16_t>((flags1 >> 8) & 1);
   for (size_t i = 0; i < ctx.createdFonts.size(); ++i) {
-    const FontEntry* entry = fontPoolGet(ctx.fontIndex[i]);
+    const FontEntry* entry = FONTPOOLGET(ctx.fontIndex[i]);
     if (entry == nullptr || entry->font != ctx.createdFonts[i]) DeleteObject(ctx.createdFonts[i]);
   }
   s.display().invalidateAll();

@@ -15,9 +15,9 @@ int rounded(double v) { return static_cast<int>(static_cast<int32_t>(v + 0.5)); 
 
 // Line height and height units of the row's tallest font, else of the default font.
 void rowFontMetrics(Sheet& sheet, int row, double* lineHeight, double* units) {
-  const FontEntry* entry = fontPoolGet(sheet.defaultFont);
+  const FontEntry* entry = FONTPOOLGET(sheet.defaultFont);
   if (RowRecord* record = findRow(sheet, row))
-    if (const FontEntry* tallest = fontPoolGet(record->tallestFont); tallest != nullptr && tallest->lineHeight != -1)
+    if (const FontEntry* tallest = FONTPOOLGET(record->tallestFont); tallest != nullptr && tallest->lineHeight != -1)
       entry = tallest;
   *lineHeight = entry != nullptr ? entry->lineHeight : 18;
   *units = entry != nullptr && entry->heightUnits > 0 ? entry->heightUnits : 12.75;

@@ -86,7 +86,7 @@ void drawEdges(HDC hdc, Sheet& sheet, const RECT& interior, int col, int row) {
   COLORREF colour = 0;
   if (!borderOf(sheet, col, row, &edges, &style, &colour) || style == 0 || style > 6) return;
   COLORREF back = 0;
-  colorPoolGet(sheet.backColorIndex, &back);
+  COLORPOOLGET(sheet.backColorIndex, &back);
   HPEN pen = CreatePen(kPenStyles[style], 1, style == 6 ? back : colour);
   HGDIOBJ previous = SelectObject(hdc, pen);
   SetBkMode(hdc, OPAQUE);
@@ -181,8 +181,8 @@ void paintGrid(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
   std::vector<Line> cols = shownLines(sheet, true, area.right, &w.visibleColWidths);
   std::vector<Line> rows = shownLines(sheet, false, area.bottom, &w.visibleRowHeights);
   COLORREF fore = 0, back = 0;
-  colorPoolGet(sheet.foreColorIndex, &fore);
-  colorPoolGet(sheet.backColorIndex, &back);
+  COLORPOOLGET(sheet.foreColorIndex, &fore);
+  COLORPOOLGET(sheet.backColorIndex, &back);
   Pens pens{CreatePen(PS_SOLID, 1, fore), CreatePen(PS_SOLID, 1, GetDeviceCaps(hdc, NUMCOLORS) == 2 ? 0 : sheet.gridColor)};
   HGDIOBJ previousPen = SelectObject(hdc, pens.solid);
   COLORREF previousBack = SetBkColor(hdc, back), previousText = SetTextColor(hdc, sheet.gridColor);

@@ -45,7 +45,7 @@ double heightUnitsOf(const FontMetrics& metrics) {
 
 }  // namespace
 
-int colorPoolAdd(COLORREF colour) {
+int COLORPOOLADD(COLORREF colour) {
   if (colour == 0xFFFFFFFF) return 0;
   auto& table = colours();
   for (size_t i = 0; i < table.size(); ++i)
@@ -55,7 +55,7 @@ int colorPoolAdd(COLORREF colour) {
   return static_cast<int>(table.size());
 }
 
-bool colorPoolGet(int index, COLORREF* colour) {
+bool COLORPOOLGET(int index, COLORREF* colour) {
   if (index < 1 || index > colorPoolCount()) return false;
   *colour = colours()[index - 1].colour;
   return true;
@@ -65,8 +65,8 @@ HBRUSH colorPoolBrush(int index) { return index < 1 || index > colorPoolCount() 
 
 HBRUSH setPoolColours(HDC dc, int back, int fore) {
   COLORREF backColour = GetSysColor(COLOR_WINDOW), textColour = GetSysColor(COLOR_WINDOWTEXT);
-  colorPoolGet(back, &backColour);
-  colorPoolGet(fore, &textColour);
+  COLORPOOLGET(back, &backColour);
+  COLORPOOLGET(fore, &textColour);
   SetTextColor(dc, textColour);
   SetBkColor(dc, backColour);
   HBRUSH brush = colorPoolBrush(back);
@@ -75,7 +75,7 @@ HBRUSH setPoolColours(HDC dc, int back, int fore) {
 
 int colorPoolCount() { return static_cast<int>(colours().size()); }
 
-int fontPoolAdd(SheetView& view, HFONT font, int owned, int* duplicate) {
+int FONTPOOLADD(SheetView& view, HFONT font, int owned, int* duplicate) {
   LOGFONT logFont{};
   GetObject(font, sizeof logFont, &logFont);
   if (duplicate != nullptr) *duplicate = 0;
@@ -98,7 +98,7 @@ int fontPoolAdd(SheetView& view, HFONT font, int owned, int* duplicate) {
   return static_cast<int>(table.size());
 }
 
-const FontEntry* fontPoolGet(int index) {
+const FontEntry* FONTPOOLGET(int index) {
   if (index < 1 || index > fontPoolCount()) return nullptr;
   return &fonts()[index - 1];
 }

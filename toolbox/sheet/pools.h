@@ -11,10 +11,10 @@ namespace sheet {
 
 class SheetView;
 
-// COLORPOOLADD: 0 for 0xFFFFFFFF; the index of an equal colour or of a new entry; -1 when full.
-int colorPoolAdd(COLORREF colour);
-// COLORPOOLGET: false when the index is not between 1 and the count.
-bool colorPoolGet(int index, COLORREF* colour);
+// 0 for 0xFFFFFFFF; the index of an equal colour or of a new entry; -1 when full.
+int COLORPOOLADD(COLORREF colour);
+// False when the index is not between 1 and the count.
+bool COLORPOOLGET(int index, COLORREF* colour);
 int colorPoolCount();
 // The solid brush of an entry (made when the colour was added); 0 for an index outside the pool.
 HBRUSH colorPoolBrush(int index);
@@ -31,13 +31,13 @@ struct FontEntry {
   double heightUnits = 0;
 };
 
-// FONTPOOLADD: the index of the font (an entry of equal LOGFONT bytes: a handle alone may be one
+// The index of the font (an entry of equal LOGFONT bytes: a handle alone may be one
 // a deleted font left to a new font) or of a new entry; -1
 // when full. *duplicate (when given) becomes 1 when an equal font under another handle was found
 // for an owned flag of -1.
-int fontPoolAdd(SheetView& view, HFONT font, int owned, int* duplicate);
-// FONTPOOLGET: null when the index is not between 1 and the count.
-const FontEntry* fontPoolGet(int index);
+int FONTPOOLADD(SheetView& view, HFONT font, int owned, int* duplicate);
+// Null when the index is not between 1 and the count.
+const FontEntry* FONTPOOLGET(int index);
 int fontPoolCount();
 
 // Releases both pools when no sheet is left.

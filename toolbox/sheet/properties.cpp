@@ -57,13 +57,13 @@ T swapField(T& field, T value) {
 
 COLORREF poolColour(int index) {
   COLORREF colour = 0;
-  colorPoolGet(index, &colour);
+  COLORPOOLGET(index, &colour);
   return colour;
 }
 
 void storePoolColour(int16_t& field, COLORREF colour) {
   if (colour == 0xFFFFFFFF) return;
-  int index = colorPoolAdd(colour);
+  int index = COLORPOOLADD(colour);
   if (index > 0) field = static_cast<int16_t>(index);
 }
 
@@ -282,8 +282,8 @@ PLT_API void SSGETSHADOWCOLOR(HWND h, COLORREF* face, COLORREF* text, COLORREF* 
 
 PLT_API void SSSETLOCKCOLOR(HWND h, COLORREF back, COLORREF fore) {
   SHEET_OR();
-  s->lockBackIndex = static_cast<int16_t>(back == 0xFFFFFFFF ? 0 : std::max(0, colorPoolAdd(back)));
-  s->lockForeIndex = static_cast<int16_t>(fore == 0xFFFFFFFF ? 0 : std::max(0, colorPoolAdd(fore)));
+  s->lockBackIndex = static_cast<int16_t>(back == 0xFFFFFFFF ? 0 : std::max(0, COLORPOOLADD(back)));
+  s->lockForeIndex = static_cast<int16_t>(fore == 0xFFFFFFFF ? 0 : std::max(0, COLORPOOLADD(fore)));
   s->display().invalidateAll();
 }
 

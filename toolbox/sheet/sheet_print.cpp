@@ -209,7 +209,7 @@ void drawFrame(HDC dc, const RECT& content, const RECT& band) {
 // The sheet's default font with its height scaled from the screen to the printer: the font the
 // page procedure draws the header and the footer in. 0 when the sheet has none.
 HFONT headerFont(const Sheet& s, int screenY, int printerY) {
-  const FontEntry* entry = fontPoolGet(s.defaultFont);
+  const FontEntry* entry = FONTPOOLGET(s.defaultFont);
   if (entry == nullptr) return 0;
   LOGFONT font = entry->logFont;
   font.lfHeight = static_cast<int16_t>(font.lfHeight * printerY / screenY);

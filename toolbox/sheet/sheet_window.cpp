@@ -207,7 +207,7 @@ LRESULT onChar(Sheet& s, WPARAM wParam, LPARAM lParam) {
 LRESULT childColours(Sheet& s, HDC dc, WORD kind) {
   int back, fore = 0;
   if (kind == CTLCOLOR_SCROLLBAR) {
-    back = colorPoolAdd(GetSysColor(COLOR_SCROLLBAR));
+    back = COLORPOOLADD(GetSysColor(COLOR_SCROLLBAR));
   } else {
     const CellTypeRecord& type = cellTypeOf(s, s.lastTypeCol, s.lastTypeRow);
     cellColorIndexes(s, s.lastTypeCol, s.lastTypeRow, &back, &fore);

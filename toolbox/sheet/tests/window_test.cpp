@@ -258,7 +258,7 @@ namespace {
 // the system window colours and brush, never a null brush.
 TEST_F(SheetWindowTest, AFullColourPoolGivesEditorsTheWindowBrush) {
   ASSERT_NE(open(), 0);
-  for (COLORREF c = 0x400000; colorPoolAdd(c) != -1; ++c) {
+  for (COLORREF c = 0x400000; COLORPOOLADD(c) != -1; ++c) {
   }
   int index = COLOR_SCROLLBAR;
   COLORREF previous = GetSysColor(COLOR_SCROLLBAR), fresh = RGB(3, 2, 1);
