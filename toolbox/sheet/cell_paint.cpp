@@ -433,7 +433,8 @@ void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFil
 }
 
 void cellTextLayout(HDC hdc, Sheet& sheet, int col, int row, const RECT* given, int* width, int* height, int* flags) {
-  RECT rect = given != nullptr ? *given : makeRect(0, 0, colWidthPx(sheet, col) - 1, rowHeightPx(sheet, row) - 1);
+  RECT rect =
+      given != nullptr ? *given : makeRect(0, 0, SHEETCOLWIDTHPX(sheet, col) - 1, SHEETROWHEIGHTPX(sheet, row) - 1);
   const CellTypeRecord type = cellTypeOf(sheet, col, row);
   char text[1024];
   cellDisplayText(sheet, col, row, text, sizeof text);

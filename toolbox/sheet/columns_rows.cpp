@@ -154,7 +154,7 @@ BOOL setSize(HWND h, int index, double size, bool cols) {
     // The active cell leaves a hidden column (row): to the next shown one, else back.
     int limit = cols ? sheet->colLimit() : sheet->rowLimit();
     int headers = cols ? sheet->headerCols : sheet->headerRows;
-    auto shown = [&](int i) { return (cols ? colWidthPx(*sheet, i) : rowHeightPx(*sheet, i)) > 0; };
+    auto shown = [&](int i) { return (cols ? SHEETCOLWIDTHPX(*sheet, i) : SHEETROWHEIGHTPX(*sheet, i)) > 0; };
     int next = index + 1;
     while (next < limit && !shown(next)) ++next;
     if (next >= limit) {
@@ -207,39 +207,39 @@ PLT_API BOOL SSSETROWHEIGHT(HWND h, SHORT row, double height) { return setSize(h
 
 PLT_API BOOL SSSETCOLWIDTHINPIXELS(HWND h, SHORT col, SHORT pixels) {
   Sheet* sheet = sheetOf(h);
-  return sheet != nullptr && SSSETCOLWIDTH(h, col, pxToColUnits(*sheet, pixels));
+  return sheet != nullptr && SSSETCOLWIDTH(h, col, PXTOCOLUNITS(*sheet, pixels));
 }
 
 PLT_API BOOL SSSETROWHEIGHTINPIXELS(HWND h, SHORT row, SHORT pixels) {
   Sheet* sheet = sheetOf(h);
-  return sheet != nullptr && SSSETROWHEIGHT(h, row, pxToRowUnits(*sheet, normalizeRow(*sheet, row), pixels));
+  return sheet != nullptr && SSSETROWHEIGHT(h, row, PXTOROWUNITS(*sheet, normalizeRow(*sheet, row), pixels));
 }
 
 PLT_API double SSGETCOLWIDTH(HWND h, SHORT col) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr) return -1.0;
   int c = normalizeCol(*sheet, col);
-  return c < sheet->colLimit() ? pxToColUnits(*sheet, colWidthPx(*sheet, c)) : -1.0;
+  return c < sheet->colLimit() ? PXTOCOLUNITS(*sheet, SHEETCOLWIDTHPX(*sheet, c)) : -1.0;
 }
 
 PLT_API double SSGETROWHEIGHT(HWND h, SHORT row) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr) return -1.0;
   int r = normalizeRow(*sheet, row);
-  return r < sheet->rowLimit() ? pxToRowUnits(*sheet, r, rowHeightPx(*sheet, r)) : -1.0;
+  return r < sheet->rowLimit() ? PXTOROWUNITS(*sheet, r, SHEETROWHEIGHTPX(*sheet, r)) : -1.0;
 }
 
 PLT_API BOOL SSGETCOLWIDTHINPIXELS(HWND h, SHORT col, SHORT* out) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr || out == nullptr) return FALSE;
-  *out = static_cast<SHORT>(colWidthPx(*sheet, normalizeCol(*sheet, col)));
+  *out = static_cast<SHORT>(SHEETCOLWIDTHPX(*sheet, normalizeCol(*sheet, col)));
   return TRUE;
 }
 
 PLT_API BOOL SSGETROWHEIGHTINPIXELS(HWND h, SHORT row, SHORT* out) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr || out == nullptr) return FALSE;
-  *out = static_cast<SHORT>(rowHeightPx(*sheet, normalizeRow(*sheet, row)));
+  *out = static_cast<SHORT>(SHEETROWHEIGHTPX(*sheet, normalizeRow(*sheet, row)));
   return TRUE;
 }
 
@@ -269,7 +269,7 @@ PLT_API BOOL SSGETMAXTEXTCOLWIDTH(HWND h, SHORT col, double* width) {
   if (sheet == nullptr || width == nullptr) return FALSE;
   *width = 0.0;
   int px = widestText(*sheet, normalizeCol(*sheet, col), 0, true);
-  if (px > 0) *width = pxToColUnits(*sheet, px);
+  if (px > 0) *width = PXTOCOLUNITS(*sheet, px);
   return TRUE;
 }
 
@@ -280,7 +280,7 @@ PLT_API BOOL SSGETMAXTEXTROWHEIGHT(HWND h, SHORT row, double* height) {
   int r = normalizeRow(*sheet, row);
   if (findRow(*sheet, r) == nullptr) return TRUE;
   int px = widestText(*sheet, 0, r, false);
-  if (px > 0) *height = pxToRowUnits(*sheet, r, px);
+  if (px > 0) *height = PXTOROWUNITS(*sheet, r, px);
   return TRUE;
 }
 
@@ -294,8 +294,8 @@ PLT_API BOOL SSGETMAXTEXTCELLSIZE(HWND h, SHORT col, SHORT row, double* width, d
   const FontEntry* font = FONTPOOLGET(cellFont(*sheet, c, r));
   int w = 0, hgt = 0;
   sheet->display().measureText(cellText(*sheet, c, r), font != nullptr ? font->font : 0, &w, &hgt);
-  if (width != nullptr && w != 0) *width = pxToColUnits(*sheet, w);
-  if (height != nullptr && hgt != 0) *height = pxToRowUnits(*sheet, r, hgt);
+  if (width != nullptr && w != 0) *width = PXTOCOLUNITS(*sheet, w);
+  if (height != nullptr && hgt != 0) *height = PXTOROWUNITS(*sheet, r, hgt);
   return TRUE;
 }
 

@@ -28,8 +28,9 @@ void rowFontMetrics(Sheet& sheet, int row, double* lineHeight, double* units) {
 int position(Sheet& sheet, bool cols, int first, int end, int stop) {
   int fixed = cols ? sheet.headerCols + sheet.frozenCols : sheet.headerRows + sheet.frozenRows;
   int sum = -1, i = 0;
-  for (; i < fixed && i < end; ++i) sum += cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i);
-  for (int j = std::max(first, i); j < end && sum <= stop; ++j) sum += cols ? colWidthPx(sheet, j) : rowHeightPx(sheet, j);
+  for (; i < fixed && i < end; ++i) sum += cols ? SHEETCOLWIDTHPX(sheet, i) : SHEETROWHEIGHTPX(sheet, i);
+  for (int j = std::max(first, i); j < end && sum <= stop; ++j)
+    sum += cols ? SHEETCOLWIDTHPX(sheet, j) : SHEETROWHEIGHTPX(sheet, j);
   return sum;
 }
 
@@ -40,7 +41,7 @@ int lastFull(Sheet& sheet, bool cols, int first) {
   while (r < limit) {
     if (prev + sum > size) break;
     sum += prev;
-    prev = cols ? colWidthPx(sheet, r) : rowHeightPx(sheet, r);
+    prev = cols ? SHEETCOLWIDTHPX(sheet, r) : SHEETROWHEIGHTPX(sheet, r);
     if (sum + prev > size) break;
     ++r;
   }
@@ -50,7 +51,7 @@ int lastFull(Sheet& sheet, bool cols, int first) {
 
 }  // namespace
 
-int colUnitsToPx(const Sheet& sheet, double w) {
+int COLUNITSTOPX(const Sheet& sheet, double w) {
   int px = 0;
   switch (sheet.unitType) {
     case 0:
@@ -73,7 +74,7 @@ int colUnitsToPx(const Sheet& sheet, double w) {
   return px;
 }
 
-double pxToColUnits(const Sheet& sheet, int px) {
+double PXTOCOLUNITS(const Sheet& sheet, int px) {
   if (px <= 0) return 0.0;
   double p = px - 1;
   switch (sheet.unitType) {
@@ -84,13 +85,13 @@ double pxToColUnits(const Sheet& sheet, int px) {
   }
 }
 
-int colWidthPx(Sheet& sheet, int col) {
+int SHEETCOLWIDTHPX(Sheet& sheet, int col) {
   double w = sheet.defaultColWidth;
   if (ColumnRecord* record = findCol(sheet, col); record != nullptr && record->width != -1.0) w = record->width;
-  return colUnitsToPx(sheet, w);
+  return COLUNITSTOPX(sheet, w);
 }
 
-int rowUnitsToPx(Sheet& sheet, int row, double h) {
+int ROWUNITSTOPX(Sheet& sheet, int row, double h) {
   double lineHeight, units;
   rowFontMetrics(sheet, row, &lineHeight, &units);
   int px = 0;
@@ -107,7 +108,7 @@ int rowUnitsToPx(Sheet& sheet, int row, double h) {
   return px > 0 ? px + 1 : px;
 }
 
-double pxToRowUnits(Sheet& sheet, int row, int px) {
+double PXTOROWUNITS(Sheet& sheet, int row, int px) {
   if (px <= 0) return 0.0;
   double p = px - 1, lineHeight, units;
   rowFontMetrics(sheet, row, &lineHeight, &units);
@@ -119,38 +120,38 @@ double pxToRowUnits(Sheet& sheet, int row, int px) {
   }
 }
 
-int rowHeightPx(Sheet& sheet, int row) {
+int SHEETROWHEIGHTPX(Sheet& sheet, int row) {
   double h = sheet.defaultRowHeight;
   if (RowRecord* record = findRow(sheet, row); record != nullptr && record->height != -1.0) h = record->height;
-  return rowUnitsToPx(sheet, row, h);
+  return ROWUNITSTOPX(sheet, row, h);
 }
 
-int colPos(Sheet& sheet, int left, int col) { return position(sheet, true, left, col, 1 << 30); }
-int rowPos(Sheet& sheet, int top, int row) { return position(sheet, false, top, row, 1 << 30); }
-int lastFullCol(Sheet& sheet, int left) { return lastFull(sheet, true, left); }
-int lastFullRow(Sheet& sheet, int top) { return lastFull(sheet, false, top); }
+int SHEETCOLPOS(Sheet& sheet, int left, int col) { return position(sheet, true, left, col, 1 << 30); }
+int SHEETROWPOS(Sheet& sheet, int top, int row) { return position(sheet, false, top, row, 1 << 30); }
+int SHEETLASTFULLCOL(Sheet& sheet, int left) { return lastFull(sheet, true, left); }
+int SHEETLASTFULLROW(Sheet& sheet, int top) { return lastFull(sheet, false, top); }
 int firstScrollCol(const Sheet& sheet) { return sheet.headerCols + sheet.frozenCols; }
 int firstScrollRow(const Sheet& sheet) { return sheet.headerRows + sheet.frozenRows; }
 
-int lastPartRow(Sheet& sheet, int top) {
+int SHEETLASTPARTROW(Sheet& sheet, int top) {
   int height = sheet.display().clientHeight();
   int sum = position(sheet, false, top, top, height), r = top;
-  while (r < sheet.rowLimit() && sum <= height) sum += rowHeightPx(sheet, r++);
+  while (r < sheet.rowLimit() && sum <= height) sum += SHEETROWHEIGHTPX(sheet, r++);
   return r - 1 < top ? -1 : r - 1;
 }
 
-bool colVisible(Sheet& sheet, int col, int mode) {
+bool SHEETISCOLVISIBLE(Sheet& sheet, int col, int mode) {
   if (mode != 0 && mode != 1) return false;
   if (col < sheet.headerCols + sheet.frozenCols) return true;
-  int last = std::max(lastFullCol(sheet, sheet.leftCol), sheet.leftCol - 1);
+  int last = std::max(SHEETLASTFULLCOL(sheet, sheet.leftCol), sheet.leftCol - 1);
   if (mode == 0) last += 1;  // the next column is partly shown
   return col >= sheet.leftCol && col <= last;
 }
 
-bool rowVisible(Sheet& sheet, int row, int mode) {
+bool SHEETISROWVISIBLE(Sheet& sheet, int row, int mode) {
   if (mode != 0 && mode != 1) return false;
   if (row < sheet.headerRows + sheet.frozenRows) return true;
-  int last = std::max(lastFullRow(sheet, sheet.topRow), sheet.topRow - 1);
+  int last = std::max(SHEETLASTFULLROW(sheet, sheet.topRow), sheet.topRow - 1);
   if (mode == 0) last += 1;
   return row >= sheet.topRow && row <= last;
 }

@@ -33,7 +33,7 @@ std::vector<Line> shownLines(Sheet& sheet, bool cols, int extent, std::vector<in
   int pos = -1;
   sizes->clear();
   auto add = [&](int i) {
-    int size = cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i);
+    int size = cols ? SHEETCOLWIDTHPX(sheet, i) : SHEETROWHEIGHTPX(sheet, i);
     lines.push_back({i, pos, size});
     sizes->push_back(static_cast<int16_t>(size));
     pos += size;
@@ -136,7 +136,7 @@ bool holdsData(Sheet& sheet, int col, int row) {
 void paintSourceInto(HDC hdc, Sheet& sheet, int col, int row, int left, const RECT& reach, bool leftward, RECT clip,
                      const RECT& paint) {
   if (!IntersectRect(&clip, &clip, &paint)) return;
-  RECT interior = makeRect(left + 1, reach.top, left + colWidthPx(sheet, col), reach.bottom);
+  RECT interior = makeRect(left + 1, reach.top, left + SHEETCOLWIDTHPX(sheet, col), reach.bottom);
   PaintExtensions ext;
   (leftward ? ext.left : ext.right) = &reach;
   int saved = SaveDC(hdc);
@@ -154,12 +154,12 @@ void paintScrolledSources(HDC hdc, Sheet& sheet, const std::vector<Line>& cols, 
   while (first < cols.size() && cols[first].index < fixed) ++first;
   if (first < cols.size() && (marksOf(sheet, cols[first].index, r.index) & 1)) {
     int src = cols[first].index - 1, shift = 0;
-    for (; src >= fixed && (marksOf(sheet, src, r.index) & 1); --src) shift += colWidthPx(sheet, src);
+    for (; src >= fixed && (marksOf(sheet, src, r.index) & 1); --src) shift += SHEETCOLWIDTHPX(sheet, src);
     size_t end = first;
     while (end + 1 < cols.size() && (marksOf(sheet, cols[end + 1].index, r.index) & 1)) ++end;
     int runRight = cols[end].pos + cols[end].size;
     if (src >= fixed && holdsData(sheet, src, r.index)) {
-      int left = cols[first].pos - shift - colWidthPx(sheet, src);
+      int left = cols[first].pos - shift - SHEETCOLWIDTHPX(sheet, src);
       paintSourceInto(hdc, sheet, src, r.index, left, makeRect(left + 1, top, runRight, bottom), false,
                       makeRect(cols[first].pos + 1, top, runRight, bottom), paint);
     }
@@ -167,13 +167,13 @@ void paintScrolledSources(HDC hdc, Sheet& sheet, const std::vector<Line>& cols, 
   if (cols.empty() || cols.back().index < fixed || !(marksOf(sheet, cols.back().index, r.index) & 2)) return;
   const Line& lastShown = cols.back();
   int src = lastShown.index + 1, left = lastShown.pos + lastShown.size;
-  for (; src < sheet.colLimit() && (marksOf(sheet, src, r.index) & 2); ++src) left += colWidthPx(sheet, src);
+  for (; src < sheet.colLimit() && (marksOf(sheet, src, r.index) & 2); ++src) left += SHEETCOLWIDTHPX(sheet, src);
   if (src >= sheet.colLimit() || !holdsData(sheet, src, r.index)) return;
   size_t start = cols.size() - 1;
   while (start > 0 && cols[start - 1].index >= fixed && (marksOf(sheet, cols[start - 1].index, r.index) & 2)) --start;
   int runLeft = cols[start].pos + 1;
-  paintSourceInto(hdc, sheet, src, r.index, left, makeRect(runLeft, top, left + colWidthPx(sheet, src), bottom), true,
-                  makeRect(runLeft, top, lastShown.pos + lastShown.size + 1, bottom), paint);
+  paintSourceInto(hdc, sheet, src, r.index, left, makeRect(runLeft, top, left + SHEETCOLWIDTHPX(sheet, src), bottom),
+                  true, makeRect(runLeft, top, lastShown.pos + lastShown.size + 1, bottom), paint);
 }
 
 void paintGrid(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
@@ -294,8 +294,8 @@ bool rangeRect(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2) 
     int view = cols ? sheet.leftCol : sheet.topRow;
     int shownLast = cols ? sheet.rightCol : sheet.bottomRow;
     int limitLow = cols ? area.left : area.top, limitHigh = cols ? area.right : area.bottom;
-    auto pos = [&](int i) { return cols ? colPos(sheet, view, i) : rowPos(sheet, view, i); };
-    auto size = [&](int i) { return cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i); };
+    auto pos = [&](int i) { return cols ? SHEETCOLPOS(sheet, view, i) : SHEETROWPOS(sheet, view, i); };
+    auto size = [&](int i) { return cols ? SHEETCOLWIDTHPX(sheet, i) : SHEETROWHEIGHTPX(sheet, i); };
     if (first == -1) {
       first = headers;
       last = shownLast;
@@ -315,7 +315,8 @@ namespace {
 
 // The active cell (in the row modes its row) is shown.
 bool activeShown(Sheet& sheet) {
-  return rowModes(sheet) ? rowVisible(sheet, sheet.activeRow, 0) : cellShown(sheet, sheet.activeCol, sheet.activeRow);
+  return rowModes(sheet) ? SHEETISROWVISIBLE(sheet, sheet.activeRow, 0)
+                         : cellShown(sheet, sheet.activeCol, sheet.activeRow);
 }
 
 // The four inverted bars of the active-cell frame, on a DC clipped to the client area; in the row
@@ -324,7 +325,7 @@ void invertFrame(Sheet& sheet, HDC dc) {
   int x, y, width, height;
   cellRect(sheet, sheet.activeCol, sheet.activeRow, &x, &y, &width, &height);
   if (rowModes(sheet)) {
-    x = colPos(sheet, sheet.leftCol, sheet.headerCols);
+    x = SHEETCOLPOS(sheet, sheet.leftCol, sheet.headerCols);
     width = sheetClientRect(sheet).right - x;
   }
   RECT bars[] = {makeRect(x + 2, y - 1, x + width - 1, y + 2), makeRect(x - 1, y - 1, x + 2, y + height + 2),

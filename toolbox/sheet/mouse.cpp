@@ -32,8 +32,8 @@ int scanAxis(Sheet& s, bool cols, int p, int low, int high) {
   int first = cols ? firstScrollCol(s) : firstScrollRow(s);
   int view = cols ? s.leftCol : s.topRow;
   int limit = cols ? s.colLimit() : s.rowLimit();
-  auto pos = [&](int i) { return low + (cols ? colPos(s, view, i) : rowPos(s, view, i)); };
-  auto size = [&](int i) { return cols ? colWidthPx(s, i) : rowHeightPx(s, i); };
+  auto pos = [&](int i) { return low + (cols ? SHEETCOLPOS(s, view, i) : SHEETROWPOS(s, view, i)); };
+  auto size = [&](int i) { return cols ? SHEETCOLWIDTHPX(s, i) : SHEETROWHEIGHTPX(s, i); };
   if (p < pos(headers)) return -1;
   for (int i = headers; i < limit;) {
     int at = pos(i);
@@ -56,8 +56,8 @@ void dragCell(Sheet& s, int x, int y, bool followCols, bool followRows, int* col
   RECT client = sheetClientRect(s);
   *col = !followCols ? -1 : scanAxis(s, true, std::clamp<int>(x, client.left, client.right - 1), client.left, client.right);
   *row = !followRows ? -1 : scanAxis(s, false, std::clamp<int>(y, client.top, client.bottom - 1), client.top, client.bottom);
-  if (followCols && (x < client.left + colPos(s, s.leftCol, s.headerCols) || *col < 0)) {
-    if (x < client.left + colPos(s, s.leftCol, s.headerCols)) {
+  if (followCols && (x < client.left + SHEETCOLPOS(s, s.leftCol, s.headerCols) || *col < 0)) {
+    if (x < client.left + SHEETCOLPOS(s, s.leftCol, s.headerCols)) {
       moveLeft(s, false);
       *col = s.frozenCols > 0 ? s.headerCols : s.leftCol;
     } else if (x >= client.right || *col == -2) {
@@ -65,8 +65,8 @@ void dragCell(Sheet& s, int x, int y, bool followCols, bool followRows, int* col
       *col = s.rightCol;
     }
   }
-  if (followRows && (y < client.top + rowPos(s, s.topRow, s.headerRows) || *row < 0)) {
-    if (y < client.top + rowPos(s, s.topRow, s.headerRows)) {
+  if (followRows && (y < client.top + SHEETROWPOS(s, s.topRow, s.headerRows) || *row < 0)) {
+    if (y < client.top + SHEETROWPOS(s, s.topRow, s.headerRows)) {
       moveUp(s, false);
       *row = s.frozenRows > 0 ? s.headerRows : s.topRow;
     } else if (y >= client.bottom || *row == -2) {

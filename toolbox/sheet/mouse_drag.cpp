@@ -25,12 +25,12 @@ bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 struct Axis {
   Sheet& s;
   bool cols;
-  int size(int i) const { return cols ? colWidthPx(s, i) : rowHeightPx(s, i); }
+  int size(int i) const { return cols ? SHEETCOLWIDTHPX(s, i) : SHEETROWHEIGHTPX(s, i); }
   int headers() const { return cols ? s.headerCols : s.headerRows; }
   int first() const { return cols ? firstScrollCol(s) : firstScrollRow(s); }
   int view() const { return cols ? s.leftCol : s.topRow; }
   int limit() const { return cols ? s.colLimit() : s.rowLimit(); }
-  int pos(int i) const { return cols ? colPos(s, s.leftCol, i) : rowPos(s, s.topRow, i); }
+  int pos(int i) const { return cols ? SHEETCOLPOS(s, s.leftCol, i) : SHEETROWPOS(s, s.topRow, i); }
   bool resizable(int i) {
     uint8_t value = 0;
     if (cols) {
@@ -150,30 +150,30 @@ bool blockBorderHit(Sheet& s, int x, int y, int* col, int* row) {
   int px = x - client.left, py = y - client.top;
   bool inCols = wholeRows(s) || (c >= s.blockCol1 && c <= s.blockCol2);
   bool inRows = wholeCols(s) || (r >= s.blockRow1 && r <= s.blockRow2);
-  auto rowLine = [&](int i) { return rowPos(s, s.topRow, i); };
-  auto colLine = [&](int i) { return colPos(s, s.leftCol, i); };
-  if (!wholeCols(s) && rowVisible(s, s.blockRow1, 0) && inCols && py >= rowLine(s.blockRow1) &&
+  auto rowLine = [&](int i) { return SHEETROWPOS(s, s.topRow, i); };
+  auto colLine = [&](int i) { return SHEETCOLPOS(s, s.leftCol, i); };
+  if (!wholeCols(s) && SHEETISROWVISIBLE(s, s.blockRow1, 0) && inCols && py >= rowLine(s.blockRow1) &&
       py <= rowLine(s.blockRow1) + kEdge) {
     *col = c;
     *row = s.blockRow1;
     return true;
   }
-  if (!wholeRows(s) && colVisible(s, s.blockCol1, 0) && inRows && px >= colLine(s.blockCol1) &&
+  if (!wholeRows(s) && SHEETISCOLVISIBLE(s, s.blockCol1, 0) && inRows && px >= colLine(s.blockCol1) &&
       px <= colLine(s.blockCol1) + kEdge) {
     *col = s.blockCol1;
     *row = r;
     return true;
   }
-  if (!wholeCols(s) && rowVisible(s, s.blockRow2, 0) && inCols) {
-    int line = rowLine(s.blockRow2) + rowHeightPx(s, s.blockRow2);
+  if (!wholeCols(s) && SHEETISROWVISIBLE(s, s.blockRow2, 0) && inCols) {
+    int line = rowLine(s.blockRow2) + SHEETROWHEIGHTPX(s, s.blockRow2);
     if (py >= line - kEdge && py <= line) {
       *col = c;
       *row = s.blockRow2;
       return true;
     }
   }
-  if (!wholeRows(s) && colVisible(s, s.blockCol2, 0) && inRows) {
-    int line = colLine(s.blockCol2) + colWidthPx(s, s.blockCol2);
+  if (!wholeRows(s) && SHEETISCOLVISIBLE(s, s.blockCol2, 0) && inRows) {
+    int line = colLine(s.blockCol2) + SHEETCOLWIDTHPX(s, s.blockCol2);
     if (px >= line - kEdge && px <= line) {
       *col = s.blockCol2;
       *row = r;

@@ -26,9 +26,9 @@ struct Axis {
   int first() const { return cols ? firstScrollCol(s) : firstScrollRow(s); }
   int last() const { return (cols ? s.colLimit() : s.rowLimit()) - 1; }
   int data() const { return cols ? s.dataCols : s.dataRows; }
-  int size(int i) const { return cols ? colWidthPx(s, i) : rowHeightPx(s, i); }
+  int size(int i) const { return cols ? SHEETCOLWIDTHPX(s, i) : SHEETROWHEIGHTPX(s, i); }
   int client() const { return cols ? s.display().clientWidth() : s.display().clientHeight(); }
-  bool fullyShown(int i) const { return cols ? colVisible(s, i, 1) : rowVisible(s, i, 1); }
+  bool fullyShown(int i) const { return cols ? SHEETISCOLVISIBLE(s, i, 1) : SHEETISROWVISIBLE(s, i, 1); }
   int lastFull() const {
     SheetWindow* w = windowOf(s);
     return w == nullptr ? -1 : (cols ? w->rightFullCol : w->bottomFullRow);
@@ -105,7 +105,7 @@ bool enterAllowed(Sheet& s, int col, int row) {
 }
 
 bool cellTakesInput(Sheet& s, int col, int row) {
-  if (colWidthPx(s, col) <= 0) return false;
+  if (SHEETCOLWIDTHPX(s, col) <= 0) return false;
   if (!s.editModePermanent) return true;
   uint8_t code = typeCode(cellTypeOf(s, col, row));
   return code != kTypeStaticText && code != kTypeOwnerDraw && code != kTypePicture && !isCellLocked(s, col, row);
@@ -113,7 +113,7 @@ bool cellTakesInput(Sheet& s, int col, int row) {
 
 // Whether the row is passed over by the vertical moves.
 bool rowSkipped(Sheet& s, int row) {
-  return rowHeightPx(s, row) == 0 || (s.editModePermanent && isCellLocked(s, s.activeCol, row));
+  return SHEETROWHEIGHTPX(s, row) == 0 || (s.editModePermanent && isCellLocked(s, s.activeCol, row));
 }
 
 bool skipped(const Axis& a, int i) { return a.cols ? a.size(i) == 0 : rowSkipped(a.s, i); }
@@ -145,7 +145,7 @@ void arrow(const Axis& a, int step, bool move) {
   if (!extend && move) deselect(s);
   drawActiveCell(s, false);
   int prevView = a.view(), prevActive = a.active();
-  if (move && !(a.fullyShown(c) && (a.cols ? rowVisible(s, other, 1) : colVisible(s, other, 1)))) {
+  if (move && !(a.fullyShown(c) && (a.cols ? SHEETISROWVISIBLE(s, other, 1) : SHEETISCOLVISIBLE(s, other, 1)))) {
     int k = c;
     for (int i = c; step < 0 ? i >= a.headers() : i <= a.last(); i += step)
       if (!skipped(a, i)) {
@@ -313,7 +313,7 @@ void page(const Axis& a, bool forward, bool move) {
       toEdge(a, true, move, true);
       return;
     }
-    int e = a.cols ? lastFullCol(s, b + 1) : lastFullRow(s, b + 1);
+    int e = a.cols ? SHEETLASTFULLCOL(s, b + 1) : SHEETLASTFULLROW(s, b + 1);
     if (e + 1 == a.last() + 1 || e == -1) {
       toEdge(a, true, move, true);
       return;
@@ -504,7 +504,7 @@ bool nextCell(Sheet& s) {
   int c = s.activeCol, r = s.activeRow, startRow = r;
   bool found = false;
   while (!found && r < s.rowLimit() && !(s.keepInDataRows && r > s.dataRows)) {
-    if (rowHeightPx(s, r) > 0) {
+    if (SHEETROWHEIGHTPX(s, r) > 0) {
       while (c < lastCol && !(s.keepInDataCols && c > s.dataCols)) {
         c = (c == firstScrollCol(s) - 1 && r == startRow) ? s.leftCol : c + 1;
         if (cellTakesInput(s, c, r)) {
@@ -542,7 +542,7 @@ bool prevCell(Sheet& s) {
   int c = s.activeCol, r = s.activeRow;
   bool found = false;
   for (; r >= s.headerRows && !found; --r) {
-    if (rowHeightPx(s, r) <= 0) {
+    if (SHEETROWHEIGHTPX(s, r) <= 0) {
       c = s.colLimit();
       continue;
     }

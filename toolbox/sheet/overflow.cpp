@@ -37,10 +37,10 @@ bool marked(Sheet& sheet, int mark, int col, int row) {
 void overflowExtent(Sheet& sheet, int col, int row, bool clear, int* left, int* right) {
   *left = *right = 0;
   for (int k = col - 1; k >= firstScrollCol(sheet) && (clear ? uncover(sheet, 2, k, row) : marked(sheet, 2, k, row)); --k)
-    *left += colWidthPx(sheet, k);
+    *left += SHEETCOLWIDTHPX(sheet, k);
   // Internal column indexes run below the column limit (data columns plus headers).
   for (int k = col + 1; k < sheet.colLimit() && (clear ? uncover(sheet, 1, k, row) : marked(sheet, 1, k, row)); ++k)
-    *right += colWidthPx(sheet, k);
+    *right += SHEETCOLWIDTHPX(sheet, k);
 }
 
 void invalidateErasing(Sheet& sheet, int left, int top, int right, int bottom) {
@@ -92,8 +92,8 @@ void markOverflow(Sheet& sheet, int col, int row) {
   clearOverflowAround(sheet, col, row);
   CellRecord* own = findCell(sheet, col, row);
   if (own == nullptr || !holdsData(*own)) return;
-  int width = colWidthPx(sheet, col), t = 0, flags = 0;
-  RECT rect{0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(rowHeightPx(sheet, row) - 1)};
+  int width = SHEETCOLWIDTHPX(sheet, col), t = 0, flags = 0;
+  RECT rect{0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(SHEETROWHEIGHTPX(sheet, row) - 1)};
   HDC dc = GetDC(sheet.window);
   cellTextLayout(dc, sheet, col, row, &rect, &t, nullptr, &flags);
   ReleaseDC(sheet.window, dc);
@@ -102,12 +102,12 @@ void markOverflow(Sheet& sheet, int col, int row) {
   auto walkLeft = [&](int reach) {
     int sum = l;
     for (int k = col - 1; k >= firstScrollCol(sheet) && reach >= sum && cover(sheet, 2, k, row); --k)
-      sum += colWidthPx(sheet, k);
+      sum += SHEETCOLWIDTHPX(sheet, k);
   };
   auto walkRight = [&](int reach) {
     int sum = l;
     for (int k = col + 1; k < sheet.colLimit() && reach >= sum && cover(sheet, 1, k, row); ++k)
-      sum += colWidthPx(sheet, k);
+      sum += SHEETCOLWIDTHPX(sheet, k);
   };
   if (flags & DT_RIGHT) {
     walkLeft(t);

@@ -341,8 +341,8 @@ PLT_API BOOL SSGETVISIBLE(HWND h, SHORT col, SHORT row, SHORT mode) {
   SHEET_OR(FALSE);
   if (col == -1 && row == -1) return s->display().windowVisible();
   int c = col == -1 ? -1 : normalizeCol(*s, col), r = row == -1 ? -1 : normalizeRow(*s, row);
-  bool colShown = c == -1 || colVisible(*s, c, mode);
-  bool rowShown = r == -1 || rowVisible(*s, r, mode);
+  bool colShown = c == -1 || SHEETISCOLVISIBLE(*s, c, mode);
+  bool rowShown = r == -1 || SHEETISROWVISIBLE(*s, r, mode);
   return colShown && rowShown;
 }
 
@@ -355,22 +355,22 @@ PLT_API BOOL SSGETDATACNT(HWND h, SHORT* cols, SHORT* rows) {
 
 PLT_API double SSLOGUNITSTOCOLWIDTH(HWND h, SHORT pixels) {
   SHEET_OR(0.0);
-  return pxToColUnits(*s, pixels);
+  return PXTOCOLUNITS(*s, pixels);
 }
 
 PLT_API SHORT SSCOLWIDTHTOLOGUNITS(HWND h, double width) {
   SHEET_OR(0);
-  return static_cast<SHORT>(colUnitsToPx(*s, width));
+  return static_cast<SHORT>(COLUNITSTOPX(*s, width));
 }
 
 PLT_API double SSLOGUNITSTOROWHEIGHT(HWND h, SHORT row, SHORT pixels) {
   SHEET_OR(0.0);
-  return pxToRowUnits(*s, normalizeRow(*s, row), pixels);
+  return PXTOROWUNITS(*s, normalizeRow(*s, row), pixels);
 }
 
 PLT_API SHORT SSROWHEIGHTTOLOGUNITS(HWND h, SHORT row, double height) {
   SHEET_OR(0);
-  return static_cast<SHORT>(rowUnitsToPx(*s, normalizeRow(*s, row), height));
+  return static_cast<SHORT>(ROWUNITSTOPX(*s, normalizeRow(*s, row), height));
 }
 
 PLT_API BOOL SSVSCROLLSETSPECIAL(HWND h, BOOL on, SHORT flags) {

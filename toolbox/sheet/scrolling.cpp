@@ -12,7 +12,7 @@ namespace {
 
 int totalSize(Sheet& sheet, bool cols, int from, int to) {
   int sum = 0;
-  for (int i = from; i < to; ++i) sum += cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i);
+  for (int i = from; i < to; ++i) sum += cols ? SHEETCOLWIDTHPX(sheet, i) : SHEETROWHEIGHTPX(sheet, i);
   return sum;
 }
 
@@ -20,7 +20,7 @@ int totalSize(Sheet& sheet, bool cols, int from, int to) {
 int distance(Sheet& sheet, bool cols, int from, int to, int limit) {
   int sign = to < from ? -1 : 1, sum = 0;
   for (int i = std::min(from, to); i < std::max(from, to) && sum <= limit; ++i)
-    sum += cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i);
+    sum += cols ? SHEETCOLWIDTHPX(sheet, i) : SHEETROWHEIGHTPX(sheet, i);
   return sign * sum;
 }
 
@@ -31,7 +31,7 @@ int firstFor(Sheet& sheet, bool cols, int end) {
   int size = cols ? sheet.display().clientWidth() : sheet.display().clientHeight();
   int sum = totalSize(sheet, cols, 0, fixed);
   for (int i = end - 1; i >= fixed; --i) {
-    sum += cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i);
+    sum += cols ? SHEETCOLWIDTHPX(sheet, i) : SHEETROWHEIGHTPX(sheet, i);
     if (sum > size) return std::min(i + 1, end - 1);
   }
   return fixed;
@@ -219,12 +219,13 @@ bool showCell(Sheet& sheet, int position, int col, int row) {
     int current = cols ? sheet.leftCol : sheet.topRow;
     int size = cols ? sheet.display().clientWidth() : sheet.display().clientHeight();
     auto edge = [&](int start) {
-      return (cols ? colPos(sheet, start, index) + colWidthPx(sheet, index) : rowPos(sheet, start, index) + rowHeightPx(sheet, index));
+      return (cols ? SHEETCOLPOS(sheet, start, index) + SHEETCOLWIDTHPX(sheet, index)
+                   : SHEETROWPOS(sheet, start, index) + SHEETROWHEIGHTPX(sheet, index));
     };
     if (where == 0) return std::max(index, first);
     if (where == 3) {
       if (index >= first && index < current) return index;
-      int lastFull = cols ? lastFullCol(sheet, current) : lastFullRow(sheet, current);
+      int lastFull = cols ? SHEETLASTFULLCOL(sheet, current) : SHEETLASTFULLROW(sheet, current);
       if (index <= current || index <= lastFull) return current;
       return std::max(first, firstFor(sheet, cols, index + 1));
     }

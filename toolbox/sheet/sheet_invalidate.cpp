@@ -52,8 +52,8 @@ void narrowBand(Sheet& sheet, bool cols, int first, int last, int16_t* low, int1
   int view = cols ? sheet.leftCol : sheet.topRow;
   int fixedEnd = cols ? firstScrollCol(sheet) : firstScrollRow(sheet);
   int viewLast = cols ? sheet.rightCol : sheet.bottomRow;
-  auto pos = [&](int i) { return cols ? colPos(sheet, sheet.leftCol, i) : rowPos(sheet, sheet.topRow, i); };
-  auto size = [&](int i) { return cols ? colWidthPx(sheet, i) : rowHeightPx(sheet, i); };
+  auto pos = [&](int i) { return cols ? SHEETCOLPOS(sheet, sheet.leftCol, i) : SHEETROWPOS(sheet, sheet.topRow, i); };
+  auto size = [&](int i) { return cols ? SHEETCOLWIDTHPX(sheet, i) : SHEETROWHEIGHTPX(sheet, i); };
   if (first != -1 && (first >= view || first < fixedEnd)) {
     *low = static_cast<int16_t>(pos(first) + 1);
     if (first == last) *high = static_cast<int16_t>(pos(first) + size(first));
@@ -67,20 +67,24 @@ void narrowBand(Sheet& sheet, bool cols, int first, int last, int16_t* low, int1
 }  // namespace
 
 void cellRect(Sheet& sheet, int col, int row, int* x, int* y, int* width, int* height) {
-  *x = colPos(sheet, sheet.leftCol, col);
-  *y = rowPos(sheet, sheet.topRow, row);
-  *width = colWidthPx(sheet, col);
-  *height = rowHeightPx(sheet, row);
+  *x = SHEETCOLPOS(sheet, sheet.leftCol, col);
+  *y = SHEETROWPOS(sheet, sheet.topRow, row);
+  *width = SHEETCOLWIDTHPX(sheet, col);
+  *height = SHEETROWHEIGHTPX(sheet, row);
 }
 
 RECT sheetScrollArea(Sheet& sheet, int part) {
   RECT r = sheetClientRect(sheet);
-  if (part & 1) r.left = static_cast<int16_t>(r.left + colPos(sheet, firstScrollCol(sheet), firstScrollCol(sheet)) + 1);
-  if (part & 2) r.top = static_cast<int16_t>(r.top + rowPos(sheet, firstScrollRow(sheet), firstScrollRow(sheet)) + 1);
+  if (part & 1)
+    r.left = static_cast<int16_t>(r.left + SHEETCOLPOS(sheet, firstScrollCol(sheet), firstScrollCol(sheet)) + 1);
+  if (part & 2)
+    r.top = static_cast<int16_t>(r.top + SHEETROWPOS(sheet, firstScrollRow(sheet), firstScrollRow(sheet)) + 1);
   return r;
 }
 
-bool cellShown(Sheet& sheet, int col, int row) { return colVisible(sheet, col, 0) && rowVisible(sheet, row, 0); }
+bool cellShown(Sheet& sheet, int col, int row) {
+  return SHEETISCOLVISIBLE(sheet, col, 0) && SHEETISROWVISIBLE(sheet, row, 0);
+}
 
 void invalidateArea(Sheet& sheet, int part) {
   if (!visible(sheet)) return;
@@ -143,20 +147,20 @@ void SheetWindow::invalidateCell(int col, int row) {
 }
 
 void SheetWindow::invalidateRow(int row) {
-  if (sheet == nullptr || sheet->rangeUpdate || !windowVisible() || !rowVisible(*sheet, row, 0)) return;
+  if (sheet == nullptr || sheet->rangeUpdate || !windowVisible() || !SHEETISROWVISIBLE(*sheet, row, 0)) return;
   RECT r = sheetClientRect(*sheet);
-  int y = rowPos(*sheet, sheet->topRow, row);
+  int y = SHEETROWPOS(*sheet, sheet->topRow, row);
   r.top = static_cast<int16_t>(y);
-  r.bottom = static_cast<int16_t>(y + rowHeightPx(*sheet, row) + 1);
+  r.bottom = static_cast<int16_t>(y + SHEETROWHEIGHTPX(*sheet, row) + 1);
   invalidateAndEnd(*sheet, r);
 }
 
 void SheetWindow::invalidateCol(int col) {
-  if (sheet == nullptr || sheet->rangeUpdate || !windowVisible() || !colVisible(*sheet, col, 0)) return;
+  if (sheet == nullptr || sheet->rangeUpdate || !windowVisible() || !SHEETISCOLVISIBLE(*sheet, col, 0)) return;
   RECT r = sheetClientRect(*sheet);
-  int x = colPos(*sheet, sheet->leftCol, col);
+  int x = SHEETCOLPOS(*sheet, sheet->leftCol, col);
   r.left = static_cast<int16_t>(x);
-  r.right = static_cast<int16_t>(x + colWidthPx(*sheet, col) + 1);
+  r.right = static_cast<int16_t>(x + SHEETCOLWIDTHPX(*sheet, col) + 1);
   invalidateAndEnd(*sheet, r);
 }
 

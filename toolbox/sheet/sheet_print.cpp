@@ -84,7 +84,7 @@ std::vector<Placed> layout(Sheet& s, bool cols, bool withHeaders, int from, int 
   std::vector<Placed> placed;
   int headers = cols ? s.headerCols : s.headerRows;
   int fixedEnd = cols ? firstScrollCol(s) : firstScrollRow(s);
-  auto size = [&](int i) { return cols ? colWidthPx(s, i) : rowHeightPx(s, i); };
+  auto size = [&](int i) { return cols ? SHEETCOLWIDTHPX(s, i) : SHEETROWHEIGHTPX(s, i); };
   auto breaks = [&](int i) {
     if (cols) {
       ColumnRecord* c = findCol(s, i);

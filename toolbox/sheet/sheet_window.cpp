@@ -166,7 +166,7 @@ void autoSizeWindow(Sheet& s, const RECT& area) {
   }
   auto fit = [&](int wanted, int limit, int headers, int max, bool cols) {
     int last = std::min(wanted != 0 ? wanted : 50, (max < 0 ? kNoLimit : max + headers) - 1);
-    int needed = cols ? colPos(s, headers, last + 1) : rowPos(s, headers, last + 1);
+    int needed = cols ? SHEETCOLPOS(s, headers, last + 1) : SHEETROWPOS(s, headers, last + 1);
     return std::min(needed, limit);
   };
   int availableW = area.right + (parent != 0 ? parentClient.right - window.right : 0);

@@ -38,7 +38,7 @@ void clearRows(Sheet& s, int first, int last) {
 
 bool virtualRowsNeeded(Sheet& s) {
   if (!s.virtualMode) return false;
-  return s.topRow < s.vPhysTop || lastPartRow(s, s.topRow) >= s.vPhysTop + s.vPhysSize;
+  return s.topRow < s.vPhysTop || SHEETLASTPARTROW(s, s.topRow) >= s.vPhysTop + s.vPhysSize;
 }
 
 void virtualRefill(Sheet& s) {
@@ -46,7 +46,7 @@ void virtualRefill(Sheet& s) {
   if (w == nullptr) return;
   int16_t redraw = s.redraw;
   s.redraw = 0;
-  int lastStarted = lastPartRow(s, s.topRow);
+  int lastStarted = SHEETLASTPARTROW(s, s.topRow);
   int shown = lastStarted - s.topRow + 1;
   int size = std::max<int>(s.vBufferSize, shown), keep = std::max<int>(shown, s.vBufferOverlap);
   int kept = 0;

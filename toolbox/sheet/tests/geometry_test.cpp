@@ -25,7 +25,7 @@ TEST_P(ColumnPixels, FollowTheUnitAndTheScreen) {
   sheet->unitType = static_cast<int16_t>(c.unitType);
   int expected = c.pixels;
   if (expected == -1) expected = 8 * sheet->charWidth + 1 + (c.dpi == 120 ? 1 : 0);
-  EXPECT_EQ(colUnitsToPx(*sheet, c.width), expected);
+  EXPECT_EQ(COLUNITSTOPX(*sheet, c.width), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,11 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SheetTest, ScrolledColumnsLeftOfTheViewTakeItsPosition) {
   ASSERT_TRUE(SSSETFREEZE(h, 1, 0));
   sheet->leftCol = 5;
-  int header = colWidthPx(*sheet, 0), column = colWidthPx(*sheet, 1);
-  EXPECT_EQ(colPos(*sheet, sheet->leftCol, 1), -1 + header);                // the frozen column
-  EXPECT_EQ(colPos(*sheet, sheet->leftCol, 5), -1 + header + column);       // first shown after it
-  EXPECT_EQ(colPos(*sheet, sheet->leftCol, 3), colPos(*sheet, sheet->leftCol, 5));  // scrolled away
-  EXPECT_EQ(colPos(*sheet, sheet->leftCol, 7), -1 + header + 3 * column);
+  int header = SHEETCOLWIDTHPX(*sheet, 0), column = SHEETCOLWIDTHPX(*sheet, 1);
+  EXPECT_EQ(SHEETCOLPOS(*sheet, sheet->leftCol, 1), -1 + header);                // the frozen column
+  EXPECT_EQ(SHEETCOLPOS(*sheet, sheet->leftCol, 5), -1 + header + column);       // first shown after it
+  EXPECT_EQ(SHEETCOLPOS(*sheet, sheet->leftCol, 3), SHEETCOLPOS(*sheet, sheet->leftCol, 5));  // scrolled away
+  EXPECT_EQ(SHEETCOLPOS(*sheet, sheet->leftCol, 7), -1 + header + 3 * column);
 }
 
 }  // namespace

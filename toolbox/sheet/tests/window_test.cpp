@@ -194,9 +194,9 @@ TEST_F(SheetWindowTest, ShowCellPlacesTheCellAndReportsTheNewView) {
   EXPECT_TRUE(SSSHOWCELL(sheet_, 2, 45, 9));  // already fully shown: nothing
   EXPECT_EQ(messages(), "");
   EXPECT_TRUE(SSSHOWCELL(sheet_, 20, 100, 9));  // the cell becomes the last one fully shown
-  EXPECT_EQ(lastFullRow(record(), record().topRow), 100);
-  EXPECT_LT(lastFullRow(record(), record().topRow - 1), 100);
-  EXPECT_EQ(lastFullCol(record(), record().leftCol), 20);
+  EXPECT_EQ(SHEETLASTFULLROW(record(), record().topRow), 100);
+  EXPECT_LT(SHEETLASTFULLROW(record(), record().topRow - 1), 100);
+  EXPECT_EQ(SHEETLASTFULLCOL(record(), record().leftCol), 20);
   EXPECT_EQ(messages(), "0x3F");
   EXPECT_FALSE(SSSHOWCELL(sheet_, 501, 1, 0));
 }
