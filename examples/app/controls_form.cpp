@@ -4,11 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "model/far_heap.h"
-#include "model/form_record.h"
-#include "model/object_data.h"
-#include "model/property_blocks.h"
-#include "model/task_state.h"
+#include "form_objects.h"
 #include "win16.h"
 
 namespace {
@@ -28,32 +24,22 @@ const CustomObject kObjects[] = {
     {"Progress", "PltMeter", kChild | 0x2, ""},
 };
 
-int indexOf(const FormView& form, const char* name) {
-  for (int i = 0; i < form.count(); ++i)
-    if (lstrcmpi(FARTEXT(form.object(i).name()), name) == 0) return i;
-  return -1;
-}
-
 }  // namespace
 
 bool setUpCustomObjects(HGLOBAL record, const CustomObject* objects, size_t count) {
-  TaskScope scope;  // object names live in the task's far heap
   for (size_t i = 0; i < count; ++i) {
     const CustomObject& plan = objects[i];
-    FormView form(record);
-    const int index = indexOf(form, plan.name);
+    const int index = example::objectIndex(record, plan.name);
     if (index < 0) return false;
-    ObjectSlot object = form.object(index);
-    auto* p = object.props() != 0 ? static_cast<uint8_t*>(GlobalLock(object.props())) : nullptr;
-    if (p == nullptr) return false;
-    std::memset(p + custom_control::kClassName, 0, custom_control::kClassNameWidth);
-    std::memcpy(p + custom_control::kClassName, plan.className, std::strlen(plan.className));
-    putU32(p, control::kWindowStyle, plan.style);
-    GlobalUnlock(object.props());
-    if (plan.text[0] != '\0') {
-      object.setU16(slot::kData, NEWTEXTHANDLE(plan.text));
-      object.setU16(slot::kDataFormat, 1);
+    {
+      example::LockedBytes props(example::objectProps(record, index));
+      if (!props) return false;
+      uint8_t* p = props.bytes();
+      std::memset(p + custom_control::kClassName, 0, custom_control::kClassNameWidth);
+      std::memcpy(p + custom_control::kClassName, plan.className, std::strlen(plan.className));
+      putU32(p, control::kWindowStyle, plan.style);
     }
+    if (plan.text[0] != '\0') example::setObjectText(record, index, plan.text);
   }
   return true;
 }

@@ -24,8 +24,7 @@ int objectIndex(HGLOBAL record, const char* name) {
   return -1;
 }
 
-HGLOBAL objectProps(HGLOBAL record, const char* name) {
-  const int index = objectIndex(record, name);
+HGLOBAL objectProps(HGLOBAL record, int index) {
   LockedBytes form(record);
   return index >= 0 && form ? plt::getU16(slotBytes(form, index), plt::slot::kProps) : 0;
 }

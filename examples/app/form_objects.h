@@ -38,8 +38,8 @@ inline uint8_t* slotBytes(const LockedBytes& record, int index) {
 
 // Index of the object named `name` (compared without regard to case), -1 when the record has none.
 int objectIndex(HGLOBAL record, const char* name);
-// The property block of the object named `name`, 0 when it has none or the record lacks it.
-HGLOBAL objectProps(HGLOBAL record, const char* name);
+// The property block of the object at `index`, 0 when it has none or the index is -1.
+HGLOBAL objectProps(HGLOBAL record, int index);
 
 // A new text block (the form of an object's text data) holding a copy of `text`; 0 when memory is
 // short.
