@@ -4,11 +4,7 @@
 #include <iterator>
 
 #include "controls_form.h"
-#include "model/far_heap.h"
-#include "model/form_record.h"
-#include "model/locked_block.h"
-#include "model/property_blocks.h"
-#include "model/task_state.h"
+#include "form_objects.h"
 #include "win16.h"
 
 namespace {
@@ -29,14 +25,8 @@ const CustomObject kObjects[] = {
 bool setUpEntryForm(HGLOBAL record) {
   if (!setUpCustomObjects(record, kObjects, std::size(kObjects))) return false;
   // The quantity's box is one bordered line, without the edit box's scroll bar.
-  plt::TaskScope scope;
-  plt::FormView form(record);
-  for (int i = 0; i < form.count(); ++i) {
-    if (lstrcmpi(FARTEXT(form.object(i).name()), "Quantity") != 0) continue;
-    plt::LockedBlock<> p(form.object(i).props());
-    if (!p) return false;
-    plt::putU32(p.get(), plt::control::kWindowStyle, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL);
-    return true;
-  }
-  return false;
+  example::LockedBytes box(example::objectProps(record, example::objectIndex(record, "Quantity")));
+  if (!box) return false;
+  plt::putU32(box.bytes(), plt::control::kWindowStyle, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL);
+  return true;
 }

@@ -1,11 +1,7 @@
 // The example's data field form (see fields_form.h).
 #include "fields_form.h"
 
-#include "model/far_heap.h"
-#include "model/form_record.h"
-#include "model/le_bytes.h"
-#include "model/property_blocks.h"
-#include "model/task_state.h"
+#include "form_objects.h"
 #include "win16.h"
 
 namespace {
@@ -28,33 +24,27 @@ const FieldPlan kFields[] = {
 constexpr WORD kCaptionLeft = 64;
 
 bool setField(HGLOBAL record, const FieldPlan& plan) {
-  HGLOBAL props = 0;
+  HGLOBAL props = example::objectProps(record, example::objectIndex(record, plan.name));
   {
-    FormView form(record);
-    for (int i = 0; i < form.count(); ++i) {
-      if (lstrcmpi(FARTEXT(form.object(i).name()), plan.name) == 0) props = form.object(i).props();
-    }
+    example::LockedBytes field(props);
+    if (!field) return false;
+    putU16(field.bytes(), data_field::kValueType, plan.type);
+    putU16(field.bytes(), data_field::kPlacement, kCaptionLeft);
   }
-  auto* p = props != 0 ? static_cast<uint8_t*>(GlobalLock(props)) : nullptr;
-  if (p == nullptr) return false;
-  putU16(p, data_field::kValueType, plan.type);
-  putU16(p, data_field::kPlacement, kCaptionLeft);
-  GlobalUnlock(props);
-  setEmptyFieldValue(props);
-  p = static_cast<uint8_t*>(GlobalLock(props));
-  putU16(p, data_field::kFormat1, plan.format1);
-  putU16(p, data_field::kFormat2, plan.format2);
-  putU16(p, data_field::kFormat3, plan.format3);
-  putU16(p, data_field::kMaxLength, 30);
-  GlobalUnlock(props);
+  // No text: the empty value of the new type.
+  TEXTTOFIELDVALUE(props, 0, 0);
+  example::LockedBytes field(props);
+  if (!field) return false;
+  putU16(field.bytes(), data_field::kFormat1, plan.format1);
+  putU16(field.bytes(), data_field::kFormat2, plan.format2);
+  putU16(field.bytes(), data_field::kFormat3, plan.format3);
+  putU16(field.bytes(), data_field::kMaxLength, 30);
   return true;
 }
 
 }  // namespace
 
 bool setUpFieldsForm(HGLOBAL record) {
-  // The objects' names live in the core library's per-task heap.
-  TaskScope scope;
   for (const FieldPlan& plan : kFields) {
     if (!setField(record, plan)) return false;
   }

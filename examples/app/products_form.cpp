@@ -3,11 +3,7 @@
 
 #include <fstream>
 
-#include "model/form_record.h"
-#include "model/far_heap.h"
-#include "model/object_data.h"
-#include "model/table_props.h"
-#include "model/task_state.h"
+#include "form_objects.h"
 #include "win16.h"
 
 namespace {
@@ -39,30 +35,35 @@ constexpr char kMenu[] =
     "  &Close,mnuClose\r\n";
 constexpr int16_t kFormHeight = 290;  // room for the menu bar
 
+// The table's three columns: titles, widths and colours.
+bool setColumns(HGLOBAL props) {
+  example::LockedBytes table(props);
+  if (!table || GlobalSize(props) < table::kSize) return false;
+  putI16(table.bytes(), table::kColumns, 3);
+  putI16(table.bytes(), table::kRows, 0);
+  for (int c = 1; c <= 3; ++c) {
+    uint8_t* column = table.bytes() + table::kColumnArray + size_t(c) * table::kColumnSize;
+    putFixedText(column, table::kColumnTitle, table::kColumnTitleWidth, kColumns[c - 1].title);
+    putU16(column, table::kColumnWidth, static_cast<WORD>(kColumns[c - 1].width));
+    column[table::kColumnColor] = static_cast<uint8_t>(kColumns[c - 1].color);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool setUpProductsForm(HGLOBAL record) {
-  // The objects' names live in the core library's per-task heap.
-  TaskScope scope;
-  FormView form(record);
-  form.setU16(header::kMenuHandle, NEWTEXTHANDLE(kMenu));
-  form.setI16(header::kHeight, kFormHeight);
-  for (int i = 0; i < form.count(); ++i) {
-    ObjectSlot object = form.object(i);
-    if (object.kind() != kKindTable || lstrcmpi(FARTEXT(object.name()), "Products") != 0) continue;
-    object.setU16(slot::kFlags, static_cast<WORD>(object.flags() | kObjectCellEdit | kObjectTakesFocus));
-    TablePropsView view(object.props());
-    if (!view.valid()) return false;
-    view.set(table::kColumns, 3);
-    view.set(table::kRows, 0);
-    for (int c = 1; c <= 3; ++c) {
-      view.setColumnTitle(c, kColumns[c - 1].title);
-      view.setColumnWidth(c, kColumns[c - 1].width);
-      view.column(c)[table::kColumnColor] = static_cast<uint8_t>(kColumns[c - 1].color);
-    }
-    return true;
+  const int index = example::objectIndex(record, "Products");
+  {
+    example::LockedBytes form(record);
+    if (!form) return false;
+    putU16(form.bytes(), header::kMenuHandle, example::newTextBlock(kMenu));
+    putI16(form.bytes(), header::kHeight, kFormHeight);
+    if (index < 0 || getU16(example::slotBytes(form, index), slot::kKind) != kKindTable) return false;
+    uint8_t* object = example::slotBytes(form, index);
+    putU16(object, slot::kFlags, static_cast<WORD>(getU16(object, slot::kFlags) | kObjectCellEdit | kObjectTakesFocus));
   }
-  return false;
+  return setColumns(example::objectProps(record, index));
 }
 
 bool writeProductsText(const std::string& folder) {
