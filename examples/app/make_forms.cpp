@@ -1,4 +1,4 @@
-// Builds the forms of the example application through the core library's form-building entries:
+// Builds the example application's forms through the core library's public entries and records:
 // a main form whose buttons change a text by script, ask a question in a modal popup, open a
 // second form and an input form, and quit, with a patterned shape and a script that notes when a
 // menu closes; the question form; a second form whose button changes its own text; and the input
