@@ -152,16 +152,25 @@ struct DcState {
 struct PrintJob;
 struct MetaRecorder;
 
-// The clip of a DC's pixels in surface coordinates, kept with what it was made from, so that it
-// is made again only when one of those changes.
+// The effective clip of a DC in device units, kept with what it was made from, so that it is made
+// again only when one of those changes.
+struct KeptDeviceClip {
+  bool valid = false;
+  int originX = 0, originY = 0;
+  std::vector<IRect> visible;  // display DCs: the visible area
+  HANDLE bitmap = 0;           // memory DCs: the selected bitmap and its size
+  int width = 0, height = 0;   // memory DCs: the bitmap's size; printers: the page's
+  bool hasClip = false;
+  std::vector<IRect> clip;     // the DC's clip region when hasClip
+  Rgn region;
+};
+
+// The clip of a DC's pixels in surface coordinates, kept with what it was made from.
 struct TargetClip {
   bool valid = false;
   cairo_surface_t* surface = nullptr;
   int width = 0, height = 0, ox = 0, oy = 0;
-  HANDLE bitmap = 0;
-  bool hasClip = false;
-  std::vector<IRect> clip;     // the DC's clip region (device units) when hasClip
-  std::vector<IRect> visible;  // display DCs: the visible area
+  std::vector<IRect> device;  // the device clip it was made from
   Rgn region;
 };
 
@@ -178,6 +187,7 @@ struct DcObject : Object {
   bool paletteRealized = false;
   std::unique_ptr<PrintJob> job;
   std::unique_ptr<MetaRecorder> recorder;
+  KeptDeviceClip deviceClip;
   TargetClip targetClip;
 };
 
@@ -215,7 +225,9 @@ struct Target {
 bool AcquireTarget(DcObject& dc, Target& t);
 void ReleaseTarget(Target& t);  // marks the surface dirty and tells the screen
 cairo_surface_t* DcSurface(DcObject& dc, int& ox, int& oy);  // pixels of a raster DC, or null
-Rgn DeviceClip(DcObject& dc);  // the effective clip in device units (printers too)
+// The effective clip in device units (printers too), kept by the DC until what it is made from
+// changes.
+const Rgn& DeviceClip(DcObject& dc);
 
 // A paint source: solid colour or 8x8 pattern aligned to the brush origin (device units).
 struct Fill {

@@ -68,28 +68,48 @@ IRect RectToDevice(const DcState& s, int l, int t, int r, int b) {
   return Normalized(x1, y1, x2, y2);
 }
 
-Rgn DeviceClip(DcObject& dc) {
-  IRect bounds{-32768, -32768, 32768, 32768};
+const Rgn& DeviceClip(DcObject& dc) {
+  KeptDeviceClip& kept = dc.deviceClip;
+  int width = 0, height = 0;
+  if (dc.type == DcType::Memory) {
+    BitmapObject* bm = FindBitmap(dc.s.bitmap);
+    width = bm ? bm->width : 1;
+    height = bm ? bm->height : 1;
+  } else if (dc.type == DcType::Printer || dc.type == DcType::Info) {
+    width = dc.horzRes ? dc.horzRes : 1024;
+    height = dc.vertRes ? dc.vertRes : 768;
+  }
+  const bool display = dc.type == DcType::Display;
+  if (kept.valid && kept.width == width && kept.height == height && kept.bitmap == dc.s.bitmap &&
+      kept.hasClip == dc.s.hasClip && (!dc.s.hasClip || kept.clip == dc.s.clip.rects) &&
+      (!display || (kept.originX == dc.originX && kept.originY == dc.originY && kept.visible == dc.visible.rects)))
+    return kept.region;
   Rgn area;
   switch (dc.type) {
     case DcType::Display:
       area = dc.visible;
       area.Offset(-dc.originX, -dc.originY);
       break;
-    case DcType::Memory: {
-      BitmapObject* bm = FindBitmap(dc.s.bitmap);
-      area = Rgn::FromRect(IRect{0, 0, bm ? bm->width : 1, bm ? bm->height : 1});
-      break;
-    }
+    case DcType::Memory:
     case DcType::Printer:
     case DcType::Info:
-      area = Rgn::FromRect(IRect{0, 0, dc.horzRes ? dc.horzRes : 1024, dc.vertRes ? dc.vertRes : 768});
+      area = Rgn::FromRect(IRect{0, 0, width, height});
       break;
     case DcType::Metafile:
-      area = Rgn::FromRect(bounds);
+      area = Rgn::FromRect(IRect{-32768, -32768, 32768, 32768});
       break;
   }
-  return dc.s.hasClip ? CombineRegions(area, dc.s.clip, RGN_AND) : area;
+  kept.region = dc.s.hasClip ? CombineRegions(area, dc.s.clip, RGN_AND) : std::move(area);
+  kept.valid = true;
+  kept.width = width;
+  kept.height = height;
+  kept.bitmap = dc.s.bitmap;
+  kept.hasClip = dc.s.hasClip;
+  if (dc.s.hasClip) kept.clip = dc.s.clip.rects;
+  kept.originX = dc.originX;
+  kept.originY = dc.originY;
+  if (display) kept.visible = dc.visible.rects;
+  return kept.region;
 }
 
 }  // namespace gdi
@@ -300,7 +320,7 @@ PLT_API int OffsetClipRgn(HDC hdc, int dx, int dy) {
 PLT_API int GetClipBox(HDC hdc, LPRECT rect) {
   DcObject* dc = FindDc(hdc);
   if (!dc || !rect) return ERROR;
-  Rgn clip = DeviceClip(*dc);
+  const Rgn& clip = DeviceClip(*dc);
   IRect box = clip.Box();
   int l, t, r, b;
   ToLogical(dc->s, box.left, box.top, l, t);

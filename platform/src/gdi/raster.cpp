@@ -24,15 +24,14 @@ cairo_surface_t* DcSurface(DcObject& dc, int& ox, int& oy) {
 
 namespace {
 
-// The DC's clip in surface coordinates, made again only when what it is made from changed.
+// The DC's clip in surface coordinates, made again only when the device clip or the surface changed.
 const Rgn& TargetClipOf(DcObject& dc, cairo_surface_t* surface, int width, int height, int ox, int oy) {
   TargetClip& kept = dc.targetClip;
-  bool display = dc.type == DcType::Display;
-  bool same = kept.valid && kept.surface == surface && kept.width == width && kept.height == height &&
-              kept.ox == ox && kept.oy == oy && kept.bitmap == dc.s.bitmap && kept.hasClip == dc.s.hasClip &&
-              (!dc.s.hasClip || kept.clip == dc.s.clip.rects) && (!display || kept.visible == dc.visible.rects);
-  if (same) return kept.region;
-  Rgn clip = DeviceClip(dc);
+  const Rgn& device = DeviceClip(dc);
+  if (kept.valid && kept.surface == surface && kept.width == width && kept.height == height && kept.ox == ox &&
+      kept.oy == oy && kept.device == device.rects)
+    return kept.region;
+  Rgn clip = device;
   clip.Offset(ox, oy);
   kept.region = CombineRegions(clip, Rgn::FromRect(IRect{0, 0, width, height}), RGN_AND);
   kept.valid = true;
@@ -41,10 +40,7 @@ const Rgn& TargetClipOf(DcObject& dc, cairo_surface_t* surface, int width, int h
   kept.height = height;
   kept.ox = ox;
   kept.oy = oy;
-  kept.bitmap = dc.s.bitmap;
-  kept.hasClip = dc.s.hasClip;
-  if (dc.s.hasClip) kept.clip = dc.s.clip.rects;
-  if (display) kept.visible = dc.visible.rects;
+  kept.device = device.rects;
   return kept.region;
 }
 
@@ -368,8 +364,7 @@ void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd,
   cairo_surface_t* surface = DcSurface(dc, ox, oy);
   if (!surface) return;
   // Only the part of the box that can be seen is rendered.
-  Rgn clip = DeviceClip(dc);
-  IRect visible = Intersect(box, clip.Box());
+  IRect visible = Intersect(box, DeviceClip(dc).Box());
   IRect onSurface{-ox, -oy, cairo_image_surface_get_width(surface) - ox,
                   cairo_image_surface_get_height(surface) - oy};
   visible = Intersect(visible, onSurface);

@@ -58,27 +58,7 @@ void Rgn::Offset(int dx, int dy) {
 
 namespace {
 
-// Horizontal spans of a region that cross the band [y0, y1), merged and sorted.
-std::vector<std::pair<int, int>> SpansInBand(const Rgn& g, int y0, int y1) {
-  std::vector<std::pair<int, int>> spans;
-  for (const IRect& r : g.rects)
-    if (r.top <= y0 && r.bottom >= y1) spans.emplace_back(r.left, r.right);
-  std::sort(spans.begin(), spans.end());
-  std::vector<std::pair<int, int>> merged;
-  for (auto& s : spans) {
-    if (!merged.empty() && s.first <= merged.back().second)
-      merged.back().second = std::max(merged.back().second, s.second);
-    else
-      merged.push_back(s);
-  }
-  return merged;
-}
-
-bool Inside(const std::vector<std::pair<int, int>>& spans, int x) {
-  for (auto& s : spans)
-    if (x >= s.first && x < s.second) return true;
-  return false;
-}
+using Spans = std::vector<std::pair<int, int>>;
 
 bool Keep(int mode, bool a, bool b) {
   switch (mode) {
@@ -91,8 +71,7 @@ bool Keep(int mode, bool a, bool b) {
 }
 
 // Appends the band's spans, growing the rectangles of the band above when they match exactly.
-void AddBand(Rgn& out, size_t& prevBandStart, int y0, int y1,
-             const std::vector<std::pair<int, int>>& spans) {
+void AddBand(Rgn& out, size_t& prevBandStart, int y0, int y1, const Spans& spans) {
   size_t prevCount = out.rects.size() - prevBandStart;
   bool extend = prevCount == spans.size() && prevCount > 0 &&
                 out.rects[prevBandStart].bottom == y0;
@@ -109,36 +88,116 @@ void AddBand(Rgn& out, size_t& prevBandStart, int y0, int y1,
   for (auto& s : spans) out.rects.push_back(IRect{s.first, y0, s.second, y1});
 }
 
+// The rectangles of a region's band: a run of rectangles sharing top and bottom.
+struct Band {
+  const IRect* first;
+  const IRect* last;  // one past
+};
+
+// The bands of a region, top to bottom (a region keeps its rectangles in bands sorted by top).
+void BandsOf(const Rgn& g, std::vector<Band>& bands) {
+  bands.clear();
+  const IRect* r = g.rects.data();
+  const IRect* end = r + g.rects.size();
+  while (r != end) {
+    const IRect* start = r;
+    while (r != end && r->top == start->top && r->bottom == start->bottom) ++r;
+    bands.push_back(Band{start, r});
+  }
+}
+
+// The spans of the combination of two bands' spans (each sorted, apart), by one walk over their edges.
+void CombineSpans(const Band* a, const Band* b, int mode, Spans& out) {
+  out.clear();
+  const IRect* ia = a ? a->first : nullptr;
+  const IRect* ea = a ? a->last : nullptr;
+  const IRect* ib = b ? b->first : nullptr;
+  const IRect* eb = b ? b->last : nullptr;
+  bool inA = false, inB = false, kept = false;
+  int start = 0;
+  for (;;) {
+    // The next edge of each band: a span's left end outside it, its right end inside.
+    bool moreA = ia != ea, moreB = ib != eb;
+    if (!moreA && !moreB) break;
+    int xa = moreA ? (inA ? ia->right : ia->left) : 0;
+    int xb = moreB ? (inB ? ib->right : ib->left) : 0;
+    int x = !moreA ? xb : !moreB ? xa : std::min(xa, xb);
+    if (moreA && xa == x) {
+      if (inA) ++ia;
+      inA = !inA;
+    }
+    if (moreB && xb == x) {
+      if (inB) ++ib;
+      inB = !inB;
+    }
+    bool keep = Keep(mode, inA, inB);
+    if (keep == kept) continue;
+    if (keep) start = x;
+    else out.emplace_back(start, x);
+    kept = keep;
+  }
+}
+
+// The band of `bands` (from index `at` on) that holds the rows [y0, y1), or null; `at` moves past
+// the bands above.
+const Band* BandAt(const std::vector<Band>& bands, size_t& at, int y0) {
+  while (at < bands.size() && bands[at].first->bottom <= y0) ++at;
+  return at < bands.size() && bands[at].first->top <= y0 ? &bands[at] : nullptr;
+}
+
+// Combinations that need no sweep: with an empty region, or two rectangles intersected, or a
+// region intersected with a rectangle holding it.
+bool CombineSimply(const Rgn& a, const Rgn& b, int mode, Rgn& out) {
+  if (a.rects.empty() || b.rects.empty()) {
+    bool keepA = mode != RGN_AND, keepB = mode == RGN_OR || mode == RGN_XOR;
+    out = a.rects.empty() ? (keepB ? b : Rgn{}) : (keepA ? a : Rgn{});
+    return true;
+  }
+  if (mode != RGN_AND) return false;
+  if (a.rects.size() == 1 && b.rects.size() == 1) {
+    out = Rgn::FromRect(Intersect(a.rects[0], b.rects[0]));
+    return true;
+  }
+  auto holds = [](const Rgn& rect, const Rgn& g) {
+    if (rect.rects.size() != 1) return false;
+    const IRect& r = rect.rects[0];
+    IRect box{g.rects.front().left, g.rects.front().top, g.rects.front().right, g.rects.back().bottom};
+    for (const IRect& part : g.rects) box.left = std::min(box.left, part.left), box.right = std::max(box.right, part.right);
+    return r.left <= box.left && r.top <= box.top && r.right >= box.right && r.bottom >= box.bottom;
+  };
+  if (holds(b, a)) {
+    out = a;
+    return true;
+  }
+  if (holds(a, b)) {
+    out = b;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
+// Sweeps the rows from top to bottom, one stretch between successive band edges of either region at
+// a time, combining the two bands' spans there; equal stretches one under the other become one band.
 Rgn CombineRegions(const Rgn& a, const Rgn& b, int mode) {
   if (mode == RGN_COPY) return a;
-  std::vector<int> ys;
-  for (const Rgn* g : {&a, &b})
-    for (const IRect& r : g->rects) {
-      ys.push_back(r.top);
-      ys.push_back(r.bottom);
-    }
+  Rgn out;
+  if (CombineSimply(a, b, mode, out)) return out;
+  thread_local std::vector<Band> bandsA, bandsB;
+  thread_local std::vector<int> ys;
+  thread_local Spans spans;
+  BandsOf(a, bandsA);
+  BandsOf(b, bandsB);
+  ys.clear();
+  for (const std::vector<Band>* bands : {&bandsA, &bandsB})
+    for (const Band& band : *bands) ys.insert(ys.end(), {band.first->top, band.first->bottom});
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-  Rgn out;
-  size_t prevBandStart = 0;
+  size_t atA = 0, atB = 0, prevBandStart = 0;
   for (size_t i = 0; i + 1 < ys.size(); ++i) {
     int y0 = ys[i], y1 = ys[i + 1];
-    auto sa = SpansInBand(a, y0, y1), sb = SpansInBand(b, y0, y1);
-    std::vector<int> xs;
-    for (auto& s : sa) xs.insert(xs.end(), {s.first, s.second});
-    for (auto& s : sb) xs.insert(xs.end(), {s.first, s.second});
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::vector<std::pair<int, int>> spans;
-    for (size_t j = 0; j + 1 < xs.size(); ++j) {
-      if (!Keep(mode, Inside(sa, xs[j]), Inside(sb, xs[j]))) continue;
-      if (!spans.empty() && spans.back().second == xs[j])
-        spans.back().second = xs[j + 1];
-      else
-        spans.emplace_back(xs[j], xs[j + 1]);
-    }
+    CombineSpans(BandAt(bandsA, atA, y0), BandAt(bandsB, atB, y0), mode, spans);
     if (spans.empty()) {
       prevBandStart = out.rects.size();
       continue;

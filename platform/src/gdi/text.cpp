@@ -149,8 +149,7 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
   int margin = rf.tm.tmHeight;
   IRect box = TurnedBox(IRect{cell.left - margin, cell.top, cell.right + margin, cell.bottom}, angle, px, py);
   if (clip) box = Intersect(box, *clip);
-  Rgn visible = DeviceClip(dc);
-  box = Intersect(box, visible.Box());
+  box = Intersect(box, DeviceClip(dc).Box());
   if (box.Empty()) return;
   Mask mask;
   mask.box = box;
