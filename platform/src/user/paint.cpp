@@ -60,10 +60,12 @@ void SubtractSiblingsAbove(BoxList& region, HWND hwnd) {
   if (!p) return;
   bool clip = IsTopLevel(w) || (w->style & WS_CLIPSIBLINGS);
   if (!clip) return;
+  // Siblings lie in the parent's client coordinates: one origin places them all on the screen.
+  POINT origin = ClientOrigin(w->parent);
   for (HWND s : p->children) {
-    if (s == hwnd) break;
+    if (s == hwnd || region.empty()) break;
     Window* o = WindowOf(s);
-    if (o && (o->style & WS_VISIBLE)) region.subtract(ScreenWindowBox(s));
+    if (o && (o->style & WS_VISIBLE)) region.subtract(o->window.offset(origin.x, origin.y));
   }
 }
 

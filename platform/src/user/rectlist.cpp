@@ -28,7 +28,7 @@ static void appendDifference(const Box& a, const Box& b, std::vector<Box>& out) 
 }
 
 void BoxList::subtract(const Box& box) {
-  if (box.empty()) return;
+  if (box.empty() || !intersects(box)) return;
   std::vector<Box> kept;
   for (const Box& b : boxes_) appendDifference(b, box, kept);
   boxes_.swap(kept);
