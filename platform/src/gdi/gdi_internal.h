@@ -270,8 +270,10 @@ using PathFn = std::function<void(cairo_t*)>;
 // Pixels (box-relative, row by row, 1 = covered) whose centres what `draw` fills or strokes covers;
 // draw gets a context in device units without antialiasing and must fill or stroke itself.
 std::vector<uint8_t> Coverage(const IRect& box, const PathFn& draw);
+// shapeKey, when given, names the path relative to the box (see KeptCoverage), and what it covers
+// is kept.
 void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd, double strokeWidth,
-               const Fill& fill, int rop2);
+               const Fill& fill, int rop2, const std::vector<int64_t>* shapeKey = nullptr);
 // Applies a mask to a raster DC (primary, secondary fills), or draws its cells on a printer.
 void PaintMask(DcObject& dc, const Mask& mask, const Fill& primary, const Fill& secondary, int rop2);
 // Fills a device rectangle with a fill and rop2 (clipped).

@@ -1,9 +1,12 @@
 // The raster core: pixels of a DC, fills, raster operations and the mask painter that every
 // drawing call goes through. Printers take the same calls and draw with cairo on the PDF page.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "gdi_internal.h"
+#include "kept_coverage.h"
 #include "screen.h"
 
 namespace gdi {
@@ -206,6 +209,24 @@ void SetSourceFromFill(cairo_t* cr, const Fill& fill) {
 // True when the fill, drawn with rop2, writes one colour over whatever was there.
 bool CopiesSolid(const Fill& f, int rop2) { return !f.none && !f.pattern && rop2 == R2_COPYPEN && !(f.color & kTransparent); }
 
+// The end of the run of cells equal to row[from], before `end`: eight cells compared at a time.
+int RunEnd(const uint8_t* row, int from, int end) {
+  const uint8_t v = row[from];
+  const uint64_t same = 0x0101010101010101ull * v;
+  int i = from + 1;
+  for (; i + 8 <= end; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, row + i, 8);
+    if (uint64_t differs = word ^ same) {
+      // The first differing byte in memory order is the first cell off the run.
+      int bits = std::endian::native == std::endian::little ? std::countr_zero(differs) : std::countl_zero(differs);
+      return i + bits / 8;
+    }
+  }
+  while (i < end && row[i] == v) ++i;
+  return i;
+}
+
 // Writes fill colours to the covered pixels of one clip rectangle, a run of equal cells at a time.
 void ApplyCells(Target& t, const Mask& mask, const IRect& part, const Fill& primary,
                 const Fill& secondary, int rop2) {
@@ -217,8 +238,7 @@ void ApplyCells(Target& t, const Mask& mask, const IRect& part, const Fill& prim
     uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
     for (int sx = part.left; sx < part.right;) {
       uint8_t v = row[sx - first];
-      int end = sx + 1;
-      while (end < part.right && row[end - first] == v) ++end;
+      int end = RunEnd(row, sx - first, part.right - first) + first;
       const Fill& f = v == 1 ? primary : secondary;
       if (v == 0 || f.none) {
         sx = end;
@@ -348,7 +368,7 @@ void StrokeOrFill(cairo_t* cr, bool evenOdd, double strokeWidth) {
 }  // namespace
 
 void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd, double strokeWidth,
-               const Fill& fill, int rop2) {
+               const Fill& fill, int rop2, const std::vector<int64_t>* shapeKey) {
   if (fill.none) return;
   if (cairo_t* cr = PrinterContext(dc)) {
     cairo_save(cr);
@@ -369,12 +389,23 @@ void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd,
                   cairo_image_surface_get_height(surface) - oy};
   visible = Intersect(visible, onSurface);
   if (visible.Empty()) return;
-  Mask mask;
-  mask.box = visible;
-  mask.cells = Coverage(visible, [&](cairo_t* cr) {
+  auto draw = [&](cairo_t* cr) {
     path(cr);
     StrokeOrFill(cr, evenOdd, strokeWidth);
-  });
+  };
+  Mask mask;
+  if (shapeKey && static_cast<size_t>(box.Width()) * box.Height() <= kLargestKeptCoverage) {
+    // The whole box is kept; the visible part of it is painted.
+    const std::vector<uint8_t>& whole = KeptCoverage(*shapeKey, box, draw);
+    mask.Reset(visible);
+    for (int y = visible.top; y < visible.bottom; ++y) {
+      const uint8_t* from = &whole[static_cast<size_t>(y - box.top) * box.Width() + (visible.left - box.left)];
+      std::copy(from, from + visible.Width(), &mask.cells[static_cast<size_t>(y - visible.top) * visible.Width()]);
+    }
+  } else {
+    mask.box = visible;
+    mask.cells = Coverage(visible, draw);
+  }
   PaintMask(dc, mask, fill, Fill{}, rop2);
 }
 

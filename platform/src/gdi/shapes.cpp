@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "gdi_internal.h"
+#include "kept_coverage.h"
 
 namespace gdi {
 namespace {
@@ -82,52 +83,35 @@ void FigurePath(cairo_t* cr, const IRect& b, const FigureSpec& spec) {
   }
 }
 
-// The pixels whose centres the figure `spec` over `b` covers, over `box`. A form paints the same
-// figures again and again, so the last ones are kept; each is drawn relative to its box, so that
-// what it covers depends on nothing else.
+// What kept coverage a shape is kept under: figures and polygons apart.
+enum class ShapeKey : int64_t { Figure = 1, Polygons = 2 };
+
+// The pixels whose centres the figure `spec` over `b` covers, over `box`, drawn relative to the box.
 const std::vector<uint8_t>& FigureCoverage(const IRect& box, const IRect& b, const FigureSpec& spec) {
-  struct Kept {
-    FigureSpec spec;
-    IRect figure;  // relative to the box
-    int width, height;
-    std::vector<uint8_t> covered;
-    bool Is(const FigureSpec& s, const IRect& f, int w, int h) const {
-      return spec.figure == s.figure && spec.cornerW == s.cornerW && spec.cornerH == s.cornerH &&
-             spec.startAngle == s.startAngle && spec.endAngle == s.endAngle && figure.left == f.left &&
-             figure.top == f.top && figure.right == f.right && figure.bottom == f.bottom && width == w && height == h;
-    }
-  };
-  constexpr size_t kKept = 32, kLargestKept = 1 << 16;  // figures, and cells of each
-  static std::vector<Kept> kept;
-  static size_t oldest = 0;
-  static std::vector<uint8_t> unkept;
   const IRect figure{b.left - box.left, b.top - box.top, b.right - box.left, b.bottom - box.top};
   const int width = std::max(0, box.Width()), height = std::max(0, box.Height());
-  for (const Kept& k : kept) {
-    if (k.Is(spec, figure, width, height)) return k.covered;
-  }
-  std::vector<uint8_t> covered = Coverage(IRect{0, 0, width, height}, [&](cairo_t* cr) {
+  const std::vector<int64_t> key{static_cast<int64_t>(ShapeKey::Figure), static_cast<int64_t>(spec.figure),
+                                 KeyBits(spec.cornerW), KeyBits(spec.cornerH), KeyBits(spec.startAngle),
+                                 KeyBits(spec.endAngle), figure.left, figure.top, figure.right, figure.bottom,
+                                 width, height};
+  return KeptCoverage(key, IRect{0, 0, width, height}, [&](cairo_t* cr) {
     FigurePath(cr, figure, spec);
     cairo_fill(cr);
   });
-  if (covered.size() > kLargestKept) return unkept = std::move(covered);
-  Kept made{spec, figure, width, height, std::move(covered)};
-  if (kept.size() < kKept) return kept.emplace_back(std::move(made)).covered;
-  Kept& replaced = kept[oldest];
-  oldest = (oldest + 1) % kKept;
-  return (replaced = std::move(made)).covered;
 }
 
 // Marks the cells of the mask that the figure `spec` over `b` covers with `value`; or, subtracting,
 // clears the covered cells that hold it.
 void Cover(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t value, bool subtract) {
   const std::vector<uint8_t>& covered = FigureCoverage(mask.box, b, spec);
-  // Written as selects, so that the loops run many cells at a time.
+  // Written as selects over plain pointers, so that the loops run many cells at a time.
   uint8_t* cells = mask.cells.data();
+  const uint8_t* in = covered.data();
+  const size_t count = covered.size();
   if (!subtract) {
-    for (size_t i = 0; i < covered.size(); ++i) cells[i] = covered[i] ? value : cells[i];
+    for (size_t i = 0; i < count; ++i) cells[i] = in[i] ? value : cells[i];
   } else {
-    for (size_t i = 0; i < covered.size(); ++i) cells[i] = covered[i] && cells[i] == value ? 0 : cells[i];
+    for (size_t i = 0; i < count; ++i) cells[i] = in[i] && cells[i] == value ? 0 : cells[i];
   }
 }
 
@@ -305,6 +289,12 @@ void FillPolygons(DcObject& dc, const std::vector<std::vector<Point>>& polys) {
     IRect box;
     for (auto& poly : polys)
       for (auto& p : poly) box = Union(box, IRect{p[0], p[1], p[0] + 1, p[1] + 1});
+    const bool evenOdd = dc.s.polyFillMode == ALTERNATE;
+    std::vector<int64_t> key{static_cast<int64_t>(ShapeKey::Polygons), evenOdd, box.Width(), box.Height()};
+    for (auto& poly : polys) {
+      key.push_back(static_cast<int64_t>(poly.size()));
+      for (auto& p : poly) key.insert(key.end(), {p[0] - box.left, p[1] - box.top});
+    }
     PaintPath(
         dc, box,
         [&](cairo_t* cr) {
@@ -315,7 +305,7 @@ void FillPolygons(DcObject& dc, const std::vector<std::vector<Point>>& polys) {
             cairo_close_path(cr);
           }
         },
-        dc.s.polyFillMode == ALTERNATE, 0, brush, dc.s.rop2);
+        evenOdd, 0, brush, dc.s.rop2, &key);
   }
   for (auto& poly : polys) StrokePolyline(dc, poly, true);
 }
