@@ -1,7 +1,7 @@
 // BUTTON: push buttons, check boxes, radio buttons, 3-state boxes, group boxes and owner-drawn
 // buttons, drawn as Windows 3.1 drew them.
-#include "user/kept_state.h"
 #include "controls/control_util.h"
+#include "user/kept_state.h"
 
 namespace controls {
 

@@ -2,8 +2,8 @@
 // the drop-down list) and a LISTBOX, a child for the simple style and a popup for the others.
 // CB_ messages go to the two parts; their notifications come back as CBN_ codes.
 #include <algorithm>
-#include "user/kept_state.h"
 #include "controls/control_util.h"
+#include "user/kept_state.h"
 
 namespace controls {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "user/kept_state.h"
 #include "controls/control_util.h"
+#include "user/kept_state.h"
 
 namespace controls {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "user/kept_state.h"
 #include "controls/control_util.h"
+#include "user/kept_state.h"
 
 namespace controls {
 

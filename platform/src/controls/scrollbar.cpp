@@ -2,8 +2,8 @@
 // parent and repeat while the button is held (on the layer's clock); dragging the thumb sends
 // SB_THUMBTRACK and SB_THUMBPOSITION. The parent sets the new position, as in Windows.
 #include <algorithm>
-#include "user/kept_state.h"
 #include "controls/control_util.h"
+#include "user/kept_state.h"
 
 namespace controls {
 

@@ -1,6 +1,6 @@
 // STATIC: text (left, centred, right, simple, without word wrap), icons, filled rectangles and frames.
-#include "user/kept_state.h"
 #include "controls/control_util.h"
+#include "user/kept_state.h"
 
 namespace controls {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "user/kept_state.h"
 #include "dialog/dialog_internal.h"
+#include "user/kept_state.h"
 
 namespace commdlg {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "user/kept_state.h"
 #include "controls/control_util.h"
+#include "user/kept_state.h"
 
 namespace mdi {
 

@@ -1,10 +1,10 @@
 // Drawing menu bars and popups, and tracking a menu with the mouse and the keyboard.
 #include <algorithm>
 
-#include "user/kept_state.h"
 #include "controls/control_util.h"
 #include "display/display.h"
 #include "menu/menu_internal.h"
+#include "user/kept_state.h"
 
 namespace menu {
 
