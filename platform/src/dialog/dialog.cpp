@@ -1,11 +1,12 @@
 // The dialog manager: dialogs from templates, DefDlgProc, the modal loop and EndDialog.
 #include <algorithm>
+#include <utility>
 
-#include "user/kept_state.h"
 #include "controls/control_util.h"
 #include "dialog/dialog_internal.h"
 #include "dialog/dialog_template.h"
 #include "display/display.h"
+#include "user/kept_state.h"
 
 namespace dialog {
 
@@ -47,13 +48,6 @@ HWND FirstTabStop(HWND dialog) {
   for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
     if ((GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(h) && IsWindowEnabled(h)) return h;
   return 0;
-}
-
-void DropDialog(HWND hwnd) {
-  DialogState* s = StateOf(hwnd);
-  if (!s) return;
-  if (s->ownFont) DeleteObject(s->font);
-  user::DropState(hwnd, kDialogSlot);
 }
 
 LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -113,12 +107,12 @@ LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return TRUE;
     }
     case WM_GETFONT:
-      return s ? s->font : 0;
+      return s ? s->font.get() : 0;
     case WM_NCDESTROY: {
       // A dialog's menu (from its template) goes with it.
       if (HMENU menu = GetMenu(hwnd)) DestroyMenu(menu);
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      DropDialog(hwnd);
+      user::DropState(hwnd, kDialogSlot);
       return r;
     }
     default:
@@ -133,10 +127,11 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGP
   st.proc = proc;
   if (t.style & DS_SETFONT) {
     int height = -MulDiv(t.pointSize, 96, 72);
-    st.font = CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, t.face.c_str());
-    st.ownFont = st.font != 0;
+    st.font = TemplateFont(
+        CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, t.face.c_str()));
   }
-  if (st.font) MeasureFont(st.font, &st.baseX, &st.baseY);
+  const HFONT font = st.font.get();
+  if (font) MeasureFont(font, &st.baseX, &st.baseY);
   else SystemBaseUnits(&st.baseX, &st.baseY);
 
   DWORD style = t.style & ~(WS_VISIBLE | DS_SETFONT);
@@ -163,11 +158,11 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGP
   HWND hwnd = CreateWindowEx(0, cls, t.caption.c_str(), style, x, y, w, h, owner, menu, hInstance, nullptr);
   g_creating.proc = nullptr;
   if (!hwnd) {
-    if (st.ownFont) DeleteObject(st.font);
     if (menu) DestroyMenu(menu);
     return 0;
   }
-  user::StateOf<DialogState>(hwnd, kDialogSlot) = st;
+  // The window takes the state and its font; st keeps its base units for placing the items.
+  user::StateOf<DialogState>(hwnd, kDialogSlot) = std::move(st);
 
   for (const TemplateItem& item : t.items) {
     std::string text = item.textOrdinal ? "#" + std::to_string(item.textOrdinal) : item.text;
@@ -179,7 +174,7 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGP
     if (!ctl) continue;
     // New children go on top; moving each to the bottom keeps the template order from GW_CHILD on.
     SetWindowPos(ctl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-    if (st.font) SendMessage(ctl, WM_SETFONT, st.font, FALSE);
+    if (font) SendMessage(ctl, WM_SETFONT, font, FALSE);
     if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && controls::ClassIs(ctl, "BUTTON")) StateOf(hwnd)->defId = item.id;
   }
   HWND first = FirstTabStop(hwnd);
@@ -389,10 +384,10 @@ PLT_API DWORD GetDialogBaseUnits() {
 PLT_API void MapDialogRect(HWND hwnd, LPRECT rect) {
   DialogState* s = StateOf(hwnd);
   if (!s || !rect) return;
-  rect->left = static_cast<int16_t>(rect->left * s->baseX / 4);
-  rect->right = static_cast<int16_t>(rect->right * s->baseX / 4);
-  rect->top = static_cast<int16_t>(rect->top * s->baseY / 8);
-  rect->bottom = static_cast<int16_t>(rect->bottom * s->baseY / 8);
+  rect->left = static_cast<int16_t>(dialog::ToPixelsX(*s, rect->left));
+  rect->right = static_cast<int16_t>(dialog::ToPixelsX(*s, rect->right));
+  rect->top = static_cast<int16_t>(dialog::ToPixelsY(*s, rect->top));
+  rect->bottom = static_cast<int16_t>(dialog::ToPixelsY(*s, rect->bottom));
 }
 
 PLT_API BOOL WinHelp(HWND, LPCSTR, UINT, DWORD) { return TRUE; }

@@ -1,14 +1,41 @@
 // State the dialog manager keeps for each dialog window.
 #pragma once
 
+#include <utility>
+
 #include "win16.h"
 
 namespace dialog {
 
+// The font a dialog makes from its template (DS_SETFONT): deleted when its owner goes.
+class TemplateFont {
+ public:
+  TemplateFont() = default;
+  explicit TemplateFont(HFONT font) : font_(font) {}
+  TemplateFont(TemplateFont&& other) noexcept : font_(std::exchange(other.font_, 0)) {}
+  TemplateFont& operator=(TemplateFont&& other) noexcept {
+    if (this != &other) {
+      Delete();
+      font_ = std::exchange(other.font_, 0);
+    }
+    return *this;
+  }
+  ~TemplateFont() { Delete(); }
+  HFONT get() const { return font_; }
+
+ private:
+  void Delete() {
+    if (font_) DeleteObject(font_);
+    font_ = 0;
+  }
+  HFONT font_ = 0;
+};
+
+// Kept in the dialog's window record: it goes with the window, font and all, whether or not the
+// dialog's WM_NCDESTROY reaches the dialog manager.
 struct DialogState {
   DLGPROC proc = nullptr;
-  HFONT font = 0;
-  bool ownFont = false;
+  TemplateFont font;
   WORD defId = IDOK;
   HWND focusSaved = 0;
   bool modal = false;

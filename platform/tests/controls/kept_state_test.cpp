@@ -38,14 +38,18 @@ class KeptStateTest : public ControlsTest {
   }
 };
 
-TEST_F(KeptStateTest, AWindowWithTheHandleOfAGoneDialogIsNoDialog) {
+TEST_F(KeptStateTest, AGoneDialogTakesItsFontAndAWindowWithItsHandleIsNoDialog) {
   std::vector<uint8_t> bytes = TemplateBuilder(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 120, 60, "Gone", 8, "MS Sans Serif")
                                    .Item(kButton, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 10, 40, 14)
                                    .Bytes();
   HWND dlg = PltCreateDialogFromBytes(0, bytes.data(), static_cast<DWORD>(bytes.size()), parent_, PlainDlgProc, 0);
   ASSERT_TRUE(dlg);
   SubclassKeepingNcDestroy(dlg);
+  HFONT font = static_cast<HFONT>(SendMessage(dlg, WM_GETFONT, 0, 0));
+  LOGFONT described{};
+  ASSERT_NE(GetObject(font, sizeof described, &described), 0);
   DestroyWindow(dlg);
+  EXPECT_EQ(GetObject(font, sizeof described, &described), 0);  // the template's font went with it
   HWND plain = PlainWindowWithHandleOf(dlg);
   EndDialog(plain, IDOK);  // ends nothing: the window stays shown
   EXPECT_TRUE(IsWindowVisible(plain));
