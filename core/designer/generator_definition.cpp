@@ -8,7 +8,7 @@
 #include "designer/generator_compile.h"
 #include "designer/generator_settings.h"
 #include "model/file_commands.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"

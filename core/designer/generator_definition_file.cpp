@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "designer/generator_definition.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "win16.h"
 
 namespace plt::designer {

@@ -2,7 +2,7 @@
 // pack is first copied out to a temporary file, since the shell's extraction reads whole files.
 #include <vector>
 
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/runtime_pack.h"
 #include "model/task_state.h"
 #include "win16.h"

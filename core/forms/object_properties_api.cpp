@@ -6,7 +6,7 @@
 
 #include "forms/object_builtin_support.h"
 #include "forms/object_builtins.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/far_heap.h"
 #include "model/le_bytes.h"
 #include "model/locked_block.h"

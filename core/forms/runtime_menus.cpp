@@ -5,7 +5,7 @@
 #include <string>
 
 #include "forms/object_builtin_support.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 

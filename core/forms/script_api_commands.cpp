@@ -5,7 +5,7 @@
 
 #include "forms/actions_executor.h"
 #include "forms/running_forms.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "plt_panel.h"
 #include "model/form_record.h"
 #include "model/object_commands.h"

@@ -7,7 +7,7 @@
 #include "forms/actions_executor.h"
 #include "forms/object_builtin_support.h"
 #include "forms/running_forms.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/add_objects.h"
 #include "model/delete_objects.h"
 #include "model/duplicate_objects.h"

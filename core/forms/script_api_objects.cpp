@@ -1,7 +1,7 @@
 // The exported script API's function entries on objects: texts, lines, columns, positions,
 // selections, state and appearance. Each selects the caller's task and calls the worker.
 #include "forms/object_builtins.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/task_state.h"
 #include "script/builtins.h"
 #include "win16.h"

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "forms/form_hooks.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 

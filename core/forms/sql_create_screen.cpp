@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/task_state.h"
 #include "model/form_record.h"
 #include "plt_sql.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "forms/stored_reports.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/le_bytes.h"
 #include "model/locked_block.h"
 #include "model/task_state.h"

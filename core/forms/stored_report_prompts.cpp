@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "forms/stored_reports.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/task_state.h"
 #include "plt.h"
 #include "plt_sql.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "forms/stored_reports.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"

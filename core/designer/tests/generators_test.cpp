@@ -14,7 +14,7 @@
 #include "designer/generator_validation.h"
 #include "forms/field_checking.h"
 #include "forms/line_edit_model.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/custom_classes.h"
 #include "model/far_heap.h"
 #include "model/property_blocks.h"

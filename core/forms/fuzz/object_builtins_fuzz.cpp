@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "forms/object_windows.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/object_data.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "../../model/tests/file_test_support.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "model/host_interface.h"
 #include "model/runtime_pack.h"
 #include "win16.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "data/sql_connections.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "forms/sql_create_screen.h"
 #include "model/form_file_reader.h"
 #include "model/object_data.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "kinds_test_support.h"
 #include "model/far_heap.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "../../../tools/testing/pdf_pages.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "forms/stored_reports.h"
 #include "plt_sql.h"
 #include "running_test_support.h"

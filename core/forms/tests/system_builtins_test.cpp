@@ -13,7 +13,7 @@
 #include "compiled_script_support.h"
 #include "kinds_test_support.h"
 #include "running_test_support.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 #include "script/shared_values.h"
 
 namespace plt::testing {

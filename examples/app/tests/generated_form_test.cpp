@@ -11,7 +11,7 @@
 #include <string>
 
 #include "example_form_fixture.h"
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // An outside library as an application developer writes one: it acts on the calling form through
 // the exported script API only, by object names and by an id.
-#include "forms/script_api.h"
+#include "plt_script_api.h"
 
 extern "C" __attribute__((visibility("default"))) int16_t FILLFORM(HWND form, WORD boxId) {
   _PLADDLINE(form, "List", "from C");
