@@ -78,7 +78,7 @@ bool currentIsBlock(const Sheet& s) {
 
 HDC clientDC(Sheet& s) {
   HDC dc = GetDC(s.window);
-  RECT clip = sheetClientRect(s);
+  RECT clip = SHEETCLIENTRECT(s);
   IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
   return dc;
 }

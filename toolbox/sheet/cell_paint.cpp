@@ -308,13 +308,13 @@ void paintOwnerDraw(HDC hdc, Sheet& sheet, const RECT& rect, int col, int row, c
   HGDIOBJ previous = selectCellFont(hdc, sheet, col, row);
   if (sheet.lockForeIndex != 0 && isCellLocked(sheet, col, row)) fore = sheet.lockForeIndex;
   TextColour colour(hdc, poolColour(fore), ext);
-  RECT client = sheetClientRect(sheet), shown;
+  RECT client = SHEETCLIENTRECT(sheet), shown;
   IntersectRect(&shown, &rect, &client);
   SheetOwnerDraw record{static_cast<int16_t>(controlIdOf(sheet.window)), static_cast<int16_t>(col),
                         static_cast<int16_t>(row), sheet.window, hdc, shown, typeStyle(type), text};
   HWND hwnd = sheet.window;
-  sheetNotify(sheet, kOwnerDraw, 0, reinterpret_cast<LPARAM>(&record));
-  if (sheetDestroyed(hwnd)) return;
+  SHEETNOTIFY(sheet, kOwnerDraw, 0, reinterpret_cast<LPARAM>(&record));
+  if (SHEETDESTROYED(hwnd)) return;
   if (previous != 0) SelectObject(hdc, previous);
 }
 
@@ -425,7 +425,7 @@ void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFil
   } else if (code == kTypeOwnerDraw) {
     HWND hwnd = sheet.window;
     paintOwnerDraw(hdc, sheet, rect, col, row, type, text, forceFill, ext);
-    if (sheetDestroyed(hwnd)) return;
+    if (SHEETDESTROYED(hwnd)) return;
   }
   // The active cell is the last resolved again (an editor's colours are asked for it).
   sheet.lastTypeCol = sheet.activeCol;

@@ -36,7 +36,7 @@ LPARAM activeCellParam(const Sheet& s) {
 // A refusal told to the owner; a zero answer beeps unless beeps are off.
 void refuse(Sheet& s, UINT message, LPARAM lParam) {
   HWND hwnd = s.window;
-  if (sheetNotify(s, message, controlIdOf(hwnd), lParam) == 0 && !sheetDestroyed(hwnd) && !s.noBeep) MessageBeep(0);
+  if (SHEETNOTIFY(s, message, controlIdOf(hwnd), lParam) == 0 && !SHEETDESTROYED(hwnd) && !s.noBeep) MessageBeep(0);
 }
 
 // The type of the active cell with an editor: a type that has none yet (the sheet's default edit
@@ -185,7 +185,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
   }
   int x, y, width, height;
   cellRect(s, s.activeCol, s.activeRow, &x, &y, &width, &height);
-  RECT client = sheetClientRect(s);
+  RECT client = SHEETCLIENTRECT(s);
   if (x + width > client.right) width = client.right - x;
   if (y + height > client.bottom) height = client.bottom - y;
   RECT cell{static_cast<int16_t>(client.left + x), static_cast<int16_t>(client.top + y),
@@ -336,12 +336,12 @@ bool enterEdit(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
   w->entering = true;
   showCell(s, 9, col, row);
   drawActiveCell(s, false);
-  sheetNotify(s, kEditBegins, controlIdOf(hwnd), activeCellParam(s));
-  if (sheetDestroyed(hwnd)) return false;
+  SHEETNOTIFY(s, kEditBegins, controlIdOf(hwnd), activeCellParam(s));
+  if (SHEETDESTROYED(hwnd)) return false;
   if (s.operationMode == 2 && !s.rowEditActive) {
     s.rowEditActive = 1;
-    sheetNotify(s, kRowEditBegins, controlIdOf(hwnd), MAKELPARAM(row, row >= s.dataRows ? 1 : 0));
-    if (sheetDestroyed(hwnd)) return false;
+    SHEETNOTIFY(s, kRowEditBegins, controlIdOf(hwnd), MAKELPARAM(row, row >= s.dataRows ? 1 : 0));
+    if (SHEETDESTROYED(hwnd)) return false;
   }
   return showEditor(s, *w, message, wParam, lParam);
 }
@@ -364,7 +364,7 @@ bool leaveEdit(Sheet& s, HWND focus) {
     if (isNumber(typeCode(type))) kept = cellText(s, s.activeCol, s.activeRow);
     changed = storeEditor(s, *w, type, editor);
   }
-  if (sheetDestroyed(hwnd)) return false;
+  if (SHEETDESTROYED(hwnd)) return false;
   if (editor != 0) {
     if (!cancelled && typeCode(type) == kTypeEdit) SendMessage(editor, EM_SETSEL, 0, 0);
     w->editorBusy = true;
@@ -382,12 +382,12 @@ bool leaveEdit(Sheet& s, HWND focus) {
   w->formulaEditing = false;
   int col = s.activeCol, row = s.activeRow;
   s.display().invalidateCell(col, row);
-  if (cancelled) sheetNotify(s, kDataChanged, controlIdOf(hwnd), activeCellParam(s));
+  if (cancelled) SHEETNOTIFY(s, kDataChanged, controlIdOf(hwnd), activeCellParam(s));
   s.leavingEdit = 0;
   if (s.redraw) UpdateWindow(hwnd);
   s.activeSetByCall = 0;
-  sheetNotify(s, kEditEnds, changed ? 1 : 0, activeCellParam(s));
-  if (sheetDestroyed(hwnd)) return false;
+  SHEETNOTIFY(s, kEditEnds, changed ? 1 : 0, activeCellParam(s));
+  if (SHEETDESTROYED(hwnd)) return false;
   if (s.activeSetByCall) {
     s.activeSetByCall = 0;
     drawActiveCell(s, true);
@@ -404,11 +404,11 @@ void editorClicked(Sheet& s, HWND editor) {
   if ((code != kTypeButton && code != kTypeCheckBox) || editorWindow(s, typeI16(type, kTypeEditorId)) != editor) return;
   HWND hwnd = s.window;
   storeEditor(s, *w, type, editor);
-  if (sheetDestroyed(hwnd)) return;
+  if (SHEETDESTROYED(hwnd)) return;
   s.sendingCol = s.activeCol;
   s.sendingRow = s.activeRow;
   bool on = SendMessage(editor, code == kTypeButton ? kButtonGetState : kCheckGetState, 0, 0) != 0;
-  sheetSendNotify(s, WM_COMMAND, controlIdOf(hwnd), MAKELPARAM(hwnd, on ? 0x3B : 0x3C));
+  SHEETSENDNOTIFY(s, WM_COMMAND, controlIdOf(hwnd), MAKELPARAM(hwnd, on ? 0x3B : 0x3C));
 }
 
 void SheetWindow::leaveEdit(bool store) {

@@ -143,7 +143,7 @@ LRESULT keyDown(Sheet& s, WNDPROC base, HWND editor, WPARAM key, LPARAM lParam) 
 
 bool editorKeyEaten(Sheet& s, WPARAM key) {
   int flags = (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0);
-  return sheetNotify(s, kKeyNotice, controlIdOf(s.window), MAKELPARAM(key, flags)) != 0;
+  return SHEETNOTIFY(s, kKeyNotice, controlIdOf(s.window), MAKELPARAM(key, flags)) != 0;
 }
 
 void editorFirstKey(Sheet& s) {
@@ -198,7 +198,7 @@ LRESULT sheetEditorKeyProc(HWND hwnd, WNDPROC base, HWND editor, UINT message, W
     // notification is counted.
     s->notifyDepth = 1;
     LRESULT result = sheetEditorKeyProc(hwnd, base, editor, message, wParam, lParam, EditorClassKind::kOther);
-    if (!sheetDestroyed(hwnd)) s->notifyDepth = 0;
+    if (!SHEETDESTROYED(hwnd)) s->notifyDepth = 0;
     return result;
   }
   switch (message) {

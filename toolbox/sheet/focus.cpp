@@ -63,11 +63,11 @@ void focusLossWork(Sheet& s, WPARAM next) {
   if (focus == GetParent(hwnd) && GetFocus() != focus) focus = GetFocus();
   if (GetFocus() == hwnd || (GetFocus() != 0 && GetParent(GetFocus()) == hwnd)) return;  // it came back
   leaveEdit(s, focus == 0 ? kKeepFocus : focus);
-  if (sheetDestroyed(hwnd)) return;
+  if (SHEETDESTROYED(hwnd)) return;
   // A list of rows keeps showing its current row; the other modes show it only with the focus.
   if (!listRowMode(s) && !s.highlightWithoutFocus) drawActiveCell(s, false);
   sheetNotifyCommand(s, 0x34);
-  if (!sheetDestroyed(hwnd)) w.focusNotified = false;
+  if (!SHEETDESTROYED(hwnd)) w.focusNotified = false;
 }
 
 void focusGainWork(Sheet& s) {
@@ -91,9 +91,9 @@ void focusGainWork(Sheet& s) {
     if (!rowModes(s) || w.rowHighlightStale) drawActiveCell(s, true);
     w.rowHighlightStale = false;
   }
-  if (sheetDestroyed(hwnd)) return;
+  if (SHEETDESTROYED(hwnd)) return;
   sheetNotifyCommand(s, 0x33);
-  if (!sheetDestroyed(hwnd)) w.focusNotified = true;
+  if (!SHEETDESTROYED(hwnd)) w.focusNotified = true;
 }
 
 }  // namespace sheet

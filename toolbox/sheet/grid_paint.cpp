@@ -240,11 +240,11 @@ void paintGrid(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
       ext.right = hasRight ? &rightExt : nullptr;
       ext.noLeftEdge = noLeftEdge && c.index < sheet.headerCols;
       paintCell(hdc, sheet, interior, c.index, r.index, false, paint, ext);
-      if (sheetDestroyed(sheet.window)) return;
+      if (SHEETDESTROYED(sheet.window)) return;
       drawEdges(hdc, sheet, interior, c.index, r.index);
     }
     if (sheet.textOverflow && r.index >= sheet.headerRows) paintScrolledSources(hdc, sheet, cols, r, paint);
-    if (sheetDestroyed(sheet.window)) return;
+    if (SHEETDESTROYED(sheet.window)) return;
   }
   // The gray area past the last column and row.
   HBRUSH gray = CreateSolidBrush(sheet.grayAreaBack);
@@ -287,7 +287,7 @@ HRGN blockRegion(Sheet& sheet, int col1, int row1, int col2, int row2) {
 }  // namespace
 
 bool rangeRect(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2) {
-  RECT area = sheetClientRect(sheet);
+  RECT area = SHEETCLIENTRECT(sheet);
   auto span = [&](bool cols, int first, int last, int16_t* low, int16_t* high) {
     int headers = cols ? sheet.headerCols : sheet.headerRows;
     int fixed = cols ? firstScrollCol(sheet) : firstScrollRow(sheet);
@@ -326,7 +326,7 @@ void invertFrame(Sheet& sheet, HDC dc) {
   cellRect(sheet, sheet.activeCol, sheet.activeRow, &x, &y, &width, &height);
   if (rowModes(sheet)) {
     x = SHEETCOLPOS(sheet, sheet.leftCol, sheet.headerCols);
-    width = sheetClientRect(sheet).right - x;
+    width = SHEETCLIENTRECT(sheet).right - x;
   }
   RECT bars[] = {makeRect(x + 2, y - 1, x + width - 1, y + 2), makeRect(x - 1, y - 1, x + 2, y + height + 2),
                  makeRect(x + 2, y + height - 1, x + width - 1, y + height + 2),
@@ -364,7 +364,7 @@ bool hasBlock(const Sheet& sheet) { return !(sheet.blockCol1 == -1 && sheet.bloc
 
 HDC clippedWindowDC(Sheet& sheet) {
   HDC dc = GetDC(sheet.window);
-  RECT clip = sheetClientRect(sheet);
+  RECT clip = SHEETCLIENTRECT(sheet);
   IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
   return dc;
 }
@@ -408,7 +408,7 @@ void showSelection(Sheet& sheet, bool shown) {
 LRESULT paintSheet(Sheet& sheet, HDC given) {
   SheetWindow& w = *windowOf(sheet);
   HWND hwnd = w.hwnd;
-  RECT area = sheetClientRect(sheet);
+  RECT area = SHEETCLIENTRECT(sheet);
   PAINTSTRUCT ps{};
   HDC hdc = given;
   RECT paint;
@@ -425,7 +425,7 @@ LRESULT paintSheet(Sheet& sheet, HDC given) {
   sheet.invalidPending = 0;
   if (virtualRowsNeeded(sheet)) {
     virtualRefill(sheet);
-    if (sheetDestroyed(hwnd)) {
+    if (SHEETDESTROYED(hwnd)) {
       if (given == 0) EndPaint(hwnd, &ps);
       return 0;
     }
@@ -434,7 +434,7 @@ LRESULT paintSheet(Sheet& sheet, HDC given) {
   IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
   paintBackground(hdc, sheet, area);
   paintGrid(hdc, sheet, area, paint);
-  if (sheetDestroyed(hwnd)) {
+  if (SHEETDESTROYED(hwnd)) {
     // An owner-draw handler destroyed the sheet: the context is still given back.
     RestoreDC(hdc, saved);
     if (given == 0) EndPaint(hwnd, &ps);

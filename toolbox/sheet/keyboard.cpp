@@ -48,8 +48,8 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
   }
   s.prevLeftCol = s.leftCol;
   s.prevTopRow = s.topRow;
-  if (sheetNotify(s, kKeyDown, controlIdOf(hwnd), MAKELPARAM(key, (shift ? 1 : 0) | (ctrl ? 2 : 0))) != 0 ||
-      sheetDestroyed(hwnd))
+  if (SHEETNOTIFY(s, kKeyDown, controlIdOf(hwnd), MAKELPARAM(key, (shift ? 1 : 0) | (ctrl ? 2 : 0))) != 0 ||
+      SHEETDESTROYED(hwnd))
     return 0;
   bool rowUnit = rowModes(s);
   bool move = !rowUnit && s.operationMode != 1;
@@ -76,7 +76,7 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
     case VK_RETURN:
       removeBlock(s);
       if (!leaveEdit(s, 0)) {
-        if (!sheetDestroyed(hwnd)) drawActiveCell(s, true);
+        if (!SHEETDESTROYED(hwnd)) drawActiveCell(s, true);
         return 1;
       }
       if (ctrl || s.editEnterAction == 0 || s.editEnterAction == 7) {
@@ -87,7 +87,7 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
       } else {
         editorEnterKey(s);
       }
-      if (!sheetDestroyed(hwnd)) UpdateWindow(hwnd);
+      if (!SHEETDESTROYED(hwnd)) UpdateWindow(hwnd);
       return 1;
     case VK_ESCAPE: return 0;
     case VK_SPACE:
@@ -112,7 +112,7 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
     case VK_HOME:
     case VK_END:
       if (!extend && move) removeBlock(s);
-      if (!leaveEditForMove(s) || sheetDestroyed(hwnd)) return 0;
+      if (!leaveEditForMove(s) || SHEETDESTROYED(hwnd)) return 0;
       if (ctrl) key == VK_HOME ? ctrlHome(s, moveRows) : ctrlEnd(s, moveRows);
       else key == VK_HOME ? moveHome(s, moveRows) : moveEnd(s, moveRows, false);
       break;
@@ -129,7 +129,7 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
       return 0;
     default: return DefWindowProc(hwnd, WM_KEYDOWN, key, 0);
   }
-  if (sheetDestroyed(hwnd)) return 0;
+  if (SHEETDESTROYED(hwnd)) return 0;
   UpdateWindow(hwnd);
   return 0;
 }

@@ -53,7 +53,7 @@ void deselect(Sheet& s) {
 // The cell for a dragging pointer: outside the cells the view scrolls one column or row toward
 // it and the cell at that edge is taken. A direction not followed gives -1.
 void dragCell(Sheet& s, int x, int y, bool followCols, bool followRows, int* col, int* row) {
-  RECT client = sheetClientRect(s);
+  RECT client = SHEETCLIENTRECT(s);
   *col = !followCols ? -1 : scanAxis(s, true, std::clamp<int>(x, client.left, client.right - 1), client.left, client.right);
   *row = !followRows ? -1 : scanAxis(s, false, std::clamp<int>(y, client.top, client.bottom - 1), client.top, client.bottom);
   if (followCols && (x < client.left + SHEETCOLPOS(s, s.leftCol, s.headerCols) || *col < 0)) {
@@ -103,22 +103,23 @@ void doubleClick(Sheet& s, int col, int row, bool comboOpens) {
     bool pastCols = s.keepInDataCols && col > s.dataCols, pastRows = s.keepInDataRows && row > s.dataRows;
     if (pastCols || pastRows) {
       LRESULT answer = pastCols && pastRows
-                           ? sheetNotify(s, kPastBoth, controlIdOf(hwnd), MAKELPARAM(external(col, s.headerCols), external(row, s.headerRows)))
-                           : pastCols ? sheetNotify(s, kPastDataCols, controlIdOf(hwnd), external(col, s.headerCols))
-                                      : sheetNotify(s, kPastDataRows, controlIdOf(hwnd), external(row, s.headerRows));
-      if (answer == 0 && !sheetDestroyed(hwnd) && !s.noBeep) MessageBeep(0);
+                           ? SHEETNOTIFY(s, kPastBoth, controlIdOf(hwnd),
+                                         MAKELPARAM(external(col, s.headerCols), external(row, s.headerRows)))
+                       : pastCols ? SHEETNOTIFY(s, kPastDataCols, controlIdOf(hwnd), external(col, s.headerCols))
+                                  : SHEETNOTIFY(s, kPastDataRows, controlIdOf(hwnd), external(row, s.headerRows));
+      if (answer == 0 && !SHEETDESTROYED(hwnd) && !s.noBeep) MessageBeep(0);
       return;
     }
     if (!comboOpens) {
-      LRESULT answer = sheetNotify(s, kDoubleClickNotice, controlIdOf(hwnd),
+      LRESULT answer = SHEETNOTIFY(s, kDoubleClickNotice, controlIdOf(hwnd),
                                    MAKELPARAM(external(col, s.headerCols), external(row, s.headerRows)));
-      if (answer != 0 || sheetDestroyed(hwnd)) return;
+      if (answer != 0 || SHEETDESTROYED(hwnd)) return;
     }
     if (col == s.activeCol && row == s.activeRow) enterEdit(s, WM_LBUTTONDBLCLK, 0, 0);
     return;
   }
   if (col == -2 || row == -2) return;
-  sheetNotify(s, kDoubleClickNotice, controlIdOf(hwnd),
+  SHEETNOTIFY(s, kDoubleClickNotice, controlIdOf(hwnd),
               MAKELPARAM(noticeCoord(col, s.headerCols), noticeCoord(row, s.headerRows)));
 }
 
@@ -189,7 +190,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     Sheet& s;
     bool on;
     ~ShowAgain() {
-      if (on && !sheetDestroyed(s.window)) showSelection(s, true);
+      if (on && !SHEETDESTROYED(s.window)) showSelection(s, true);
     }
   } showAgain{s, multi};
   int col, row;
@@ -199,7 +200,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     doubleClick(s, col, row, false);
     return;
   }
-  if (!leaveEdit(s, 0) || sheetDestroyed(hwnd)) return;
+  if (!leaveEdit(s, 0) || SHEETDESTROYED(hwnd)) return;
   bool selecting = s.selBlockOptions != 0 && s.operationMode != 3 && !outside && s.maxRows != 0 && s.maxCols != 0;
   bool comboOpens = false, editorCell = false;
   if (col >= 0 && row >= 0) {
@@ -208,7 +209,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     s.activeCol = static_cast<int16_t>(col);
     s.activeRow = static_cast<int16_t>(row);
     bool moved = moveActive(s, prevCol, -1, prevRow, -1);
-    if (sheetDestroyed(hwnd)) return;
+    if (SHEETDESTROYED(hwnd)) return;
     UpdateWindow(hwnd);
     if (!moved) return;
     const CellTypeRecord& type = cellTypeOf(s, col, row);
@@ -237,22 +238,22 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     drawActiveCell(s, false);
     s.activeRow = static_cast<int16_t>(row);
     bool moved = moveActive(s, -1, -1, prevRow, -1);
-    if (sheetDestroyed(hwnd) || !moved) return;
+    if (SHEETDESTROYED(hwnd) || !moved) return;
     if (s.operationMode == 4) toggleRowMark(s);
     drawActiveCell(s, true);
-    sheetNotify(s, kClickNotice, controlIdOf(hwnd), MAKELPARAM(kHeader, external(row, s.headerRows)));
+    SHEETNOTIFY(s, kClickNotice, controlIdOf(hwnd), MAKELPARAM(kHeader, external(row, s.headerRows)));
     return;
   } else if (!outside) {
-    if (!headerClick(s, col, row, &selecting) && sheetDestroyed(hwnd)) return;
+    if (!headerClick(s, col, row, &selecting) && SHEETDESTROYED(hwnd)) return;
   }
   if (doubled || comboOpens) {
     doubleClick(s, col, row, comboOpens);
     return;
   }
   if (outside) return;
-  LRESULT answer = sheetNotify(s, kClickNotice, controlIdOf(hwnd),
+  LRESULT answer = SHEETNOTIFY(s, kClickNotice, controlIdOf(hwnd),
                                MAKELPARAM(noticeCoord(col, s.headerCols), noticeCoord(row, s.headerRows)));
-  if (answer != 0 || sheetDestroyed(hwnd)) return;
+  if (answer != 0 || SHEETDESTROYED(hwnd)) return;
   if (editorCell) {
     int cx, cy, cw, ch;
     cellRect(s, col, row, &cx, &cy, &cw, &ch);
@@ -305,13 +306,13 @@ void rightButton(Sheet& s, UINT message, int x, int y) {
   int16_t record[5] = {static_cast<int16_t>(col < 0 ? kHeader : col), static_cast<int16_t>(row < 0 ? kHeader : row),
                        static_cast<int16_t>(x), static_cast<int16_t>(y),
                        static_cast<int16_t>(message == WM_RBUTTONDOWN ? 0 : message == WM_RBUTTONUP ? 1 : 2)};
-  sheetNotify(s, kRightButtonNotice, controlIdOf(s.window), reinterpret_cast<LPARAM>(record));
+  SHEETNOTIFY(s, kRightButtonNotice, controlIdOf(s.window), reinterpret_cast<LPARAM>(record));
 }
 
 }  // namespace
 
 bool cellFromPoint(Sheet& sheet, int x, int y, int* col, int* row) {
-  RECT client = sheetClientRect(sheet);
+  RECT client = SHEETCLIENTRECT(sheet);
   *col = scanAxis(sheet, true, x, client.left, client.right);
   *row = scanAxis(sheet, false, y, client.top, client.bottom);
   return *col != -2 && *row != -2;
@@ -332,7 +333,7 @@ void pointerZoneAt(Sheet& s, int screenX, int screenY) {
     w.pointerZone = zone;
     return;
   }
-  RECT client = sheetClientRect(s);
+  RECT client = SHEETCLIENTRECT(s);
   int col, row;
   cellFromPoint(s, p.x, p.y, &col, &row);
   int lastCol = s.colLimit() - 1, lastRow = s.rowLimit() - 1;
@@ -435,7 +436,7 @@ PLT_API BOOL SSGETCELLFROMPIXEL(HWND h, SHORT* col, SHORT* row, SHORT x, SHORT y
 PLT_API BOOL SSGETCLIENTRECT(HWND h, RECT* rect) {
   Sheet* s = sheetOf(h);
   if (s == nullptr || windowOf(*s) == nullptr || rect == nullptr) return FALSE;
-  *rect = sheetClientRect(*s);
+  *rect = SHEETCLIENTRECT(*s);
   return TRUE;
 }
 

@@ -47,7 +47,7 @@ struct Axis {
 int resizeHit(Sheet& s, bool cols, int x, int y, int* index) {
   Axis a{s, cols};
   Axis other{s, !cols};
-  RECT client = sheetClientRect(s);
+  RECT client = SHEETCLIENTRECT(s);
   int across = cols ? y - client.top : x - client.left, along = cols ? x - client.left : y - client.top;
   if (across >= other.pos(other.headers())) return -1;
   int end = (cols ? client.right - client.left : client.bottom - client.top) + 2;
@@ -68,7 +68,7 @@ int resizeHit(Sheet& s, bool cols, int x, int y, int* index) {
 void resizeLine(Sheet& s, int mode, int x, int y) {
   SheetWindow& w = *windowOf(s);
   bool cols = w.resizeKind == 2;
-  RECT client = sheetClientRect(s);
+  RECT client = SHEETCLIENTRECT(s);
   Axis a{s, cols};
   int p = (cols ? x - client.left : y - client.top) - w.resizeGrab;
   p = std::max(p, a.pos(a.headers()));
@@ -101,7 +101,7 @@ void startResize(Sheet& s, bool cols, int index, int border, int x, int y) {
   if (!leaveEdit(s, 0)) return;
   SetCapture(s.window);
   w.resizeKind = cols ? 2 : 1;
-  w.resizeGrab = (cols ? x - sheetClientRect(s).left : y - sheetClientRect(s).top) - border;
+  w.resizeGrab = (cols ? x - SHEETCLIENTRECT(s).left : y - SHEETCLIENTRECT(s).top) - border;
   w.resizeStart = border;
   w.resizeLimit = border - a.size(index);
   w.resizeIndex = index;
@@ -134,7 +134,7 @@ void endResize(Sheet& s, int x, int y) {
     if (active >= first && active <= last) cols ? moveLeft(s, true) : moveUp(s, true);
   }
   w.resizeKind = 0;
-  sheetNotify(s, cols ? kColsResized : kRowsResized, controlIdOf(s.window), MAKELPARAM(first, last));
+  SHEETNOTIFY(s, cols ? kColsResized : kRowsResized, controlIdOf(s.window), MAKELPARAM(first, last));
 }
 
 bool wholeRows(const Sheet& s) { return s.blockCol2 == -1; }
@@ -146,7 +146,7 @@ bool blockBorderHit(Sheet& s, int x, int y, int* col, int* row) {
   if (s.blockCol1 == s.blockCol2 && s.blockRow1 == s.blockRow2) return false;
   int c, r;
   cellFromPoint(s, x, y, &c, &r);
-  RECT client = sheetClientRect(s);
+  RECT client = SHEETCLIENTRECT(s);
   int px = x - client.left, py = y - client.top;
   bool inCols = wholeRows(s) || (c >= s.blockCol1 && c <= s.blockCol2);
   bool inRows = wholeCols(s) || (r >= s.blockRow1 && r <= s.blockRow2);
@@ -278,8 +278,8 @@ void dropBlock(Sheet& s) {
                         static_cast<int16_t>(dst.col2), static_cast<int16_t>(dst.row2)};
   record[8] = areaHoldsData(s, dst) ? 1 : 0;
   record[9] = down(VK_CONTROL) ? 1 : 0;
-  sheetNotify(s, kBlockDropped, controlIdOf(hwnd), reinterpret_cast<LPARAM>(record));
-  if (sheetDestroyed(hwnd) || record[11] != 0) return;
+  SHEETNOTIFY(s, kBlockDropped, controlIdOf(hwnd), reinterpret_cast<LPARAM>(record));
+  if (SHEETDESTROYED(hwnd) || record[11] != 0) return;
   showSelection(s, false);
   SSDESELECTBLOCK(hwnd);
   bool copy = record[9] != 0;

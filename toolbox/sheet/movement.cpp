@@ -88,19 +88,19 @@ bool enterAllowed(Sheet& s, int col, int row) {
   int ec = external(col, s.headerCols), er = external(row, s.headerRows);
   LRESULT answer = 0;
   if (isCellLocked(s, col, row)) {
-    answer = sheetNotify(s, kLockedCell, controlIdOf(hwnd), MAKELPARAM(ec, er));
-    if (sheetDestroyed(hwnd)) return false;
+    answer = SHEETNOTIFY(s, kLockedCell, controlIdOf(hwnd), MAKELPARAM(ec, er));
+    if (SHEETDESTROYED(hwnd)) return false;
     if (!isCellLocked(s, col, row)) return true;
   } else if (s.keepInDataCols && s.keepInDataRows && col > s.dataCols && row > s.dataRows) {
-    answer = sheetNotify(s, kPastBoth, controlIdOf(hwnd), MAKELPARAM(ec, er));
+    answer = SHEETNOTIFY(s, kPastBoth, controlIdOf(hwnd), MAKELPARAM(ec, er));
   } else if (s.keepInDataCols && col > s.dataCols) {
-    answer = sheetNotify(s, kPastDataCols, controlIdOf(hwnd), ec);
+    answer = SHEETNOTIFY(s, kPastDataCols, controlIdOf(hwnd), ec);
   } else if (s.keepInDataRows && row > s.dataRows) {
-    answer = sheetNotify(s, kPastDataRows, controlIdOf(hwnd), er);
+    answer = SHEETNOTIFY(s, kPastDataRows, controlIdOf(hwnd), er);
   } else {
     return true;
   }
-  if (answer == 0 && !sheetDestroyed(hwnd)) MessageBeep(0);
+  if (answer == 0 && !SHEETDESTROYED(hwnd)) MessageBeep(0);
   return false;
 }
 
@@ -215,7 +215,7 @@ void arrow(const Axis& a, int step, bool move) {
   if (!a.cols && a.view() != prevView) setLastMoveKey(s, step < 0 ? 1 : 2);
   if (amount != 0) a.scroll(amount);
   else drawActiveCell(s, true);
-  if (sheetDestroyed(hwnd)) return;
+  if (SHEETDESTROYED(hwnd)) return;
   if (extend && move) extendBlock(s, s.blockAnchorCol, s.blockAnchorRow);
   if (!a.cols && move && !extend && a.active() == prevActive) sheetNotifyCommand(s, step < 0 ? 0x3A : 0x39);
 }
@@ -276,13 +276,13 @@ bool toEdge(const Axis& a, bool end, bool move, bool toLast) {
       else a.active() = static_cast<int16_t>(moving);
       if (!extend && !worker()) return true;
     }
-    if (sheetDestroyed(hwnd)) return true;
+    if (SHEETDESTROYED(hwnd)) return true;
     if (a.view() != prevView) {
       if (!a.cols) setLastMoveKey(s, end ? 6 : 5);
       invalidateArea(s, a.part());
       a.updateBar();
       sheetNotifyCommand(s, a.viewCode());
-      if (sheetDestroyed(hwnd)) return true;
+      if (SHEETDESTROYED(hwnd)) return true;
     }
     if (extend && move) extendTo(target);
     else if (end && !a.cols && move) showCell(s, 9, s.activeCol, s.activeRow);
@@ -350,7 +350,7 @@ void page(const Axis& a, bool forward, bool move) {
   int amount = 0;
   for (int i = std::min<int>(prevView, a.view()); i < std::max<int>(prevView, a.view()); ++i) amount += a.size(i);
   a.scroll(forward ? std::max(amount, a.client()) : -std::max(amount, a.client()));
-  if (sheetDestroyed(s.window)) return;
+  if (SHEETDESTROYED(s.window)) return;
   drawActiveCell(s, true);
   if (extend && move) extendBlock(s, s.blockAnchorCol, s.blockAnchorRow);
   if (!a.cols && a.view() != prevView) setLastMoveKey(s, forward ? 4 : 3);
@@ -370,15 +370,15 @@ bool moveActive(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevTop) {
   int pc = prevCol == -1 ? s.activeCol : prevCol, pr = prevRow == -1 ? s.activeRow : prevRow;
   if (pc == s.activeCol && pr == s.activeRow) return true;
   bool refused = !enterAllowed(s, s.activeCol, s.activeRow);
-  if (sheetDestroyed(hwnd)) return false;
+  if (SHEETDESTROYED(hwnd)) return false;
   if (!refused) {
     if (s.operationMode == 2 && pr != s.activeRow) {
       int16_t record[8] = {};
       record[0] = static_cast<int16_t>(external(pr, s.headerRows));
       record[1] = static_cast<int16_t>(external(s.activeRow, s.headerRows));
       record[4] = s.activeRow > s.dataRows ? 1 : 0;
-      sheetNotify(s, kLeaveRow, controlIdOf(hwnd), reinterpret_cast<LPARAM>(record));
-      if (sheetDestroyed(hwnd)) return false;
+      SHEETNOTIFY(s, kLeaveRow, controlIdOf(hwnd), reinterpret_cast<LPARAM>(record));
+      if (SHEETDESTROYED(hwnd)) return false;
       refused = record[7] != 0;
     } else {
       int16_t record[4] = {static_cast<int16_t>(external(pc, s.headerCols)), static_cast<int16_t>(external(pr, s.headerRows)),
@@ -393,8 +393,8 @@ bool moveActive(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevTop) {
       int16_t shownCol = s.activeCol, shownRow = s.activeRow, shownLeft = s.leftCol, shownTop = s.topRow;
       int16_t redraw = s.redraw;
       s.redraw = 0;
-      LRESULT answer = sheetNotify(s, kLeaveCell, controlIdOf(hwnd), reinterpret_cast<LPARAM>(record));
-      if (sheetDestroyed(hwnd)) return false;
+      LRESULT answer = SHEETNOTIFY(s, kLeaveCell, controlIdOf(hwnd), reinterpret_cast<LPARAM>(record));
+      if (SHEETDESTROYED(hwnd)) return false;
       s.redraw = redraw;
       if (s.leftCol != shownLeft || s.topRow != shownTop) {  // a receiver scrolled the sheet
         drawActiveCell(s, true);
@@ -488,7 +488,7 @@ static void toCorner(Sheet& s, bool end, bool move) {
     updateVScroll(s);
     updateHScroll(s);
     sheetNotifyCommand(s, colsMoved && rowsMoved ? 0x3F : colsMoved ? 0x3E : 0x3D);
-    if (sheetDestroyed(hwnd)) return;
+    if (SHEETDESTROYED(hwnd)) return;
   }
   if (extend && move) extendBlock(s, col, row);
   drawActiveCell(s, true);
@@ -526,7 +526,7 @@ bool nextCell(Sheet& s) {
   int prevCol = s.activeCol, prevLeft = s.leftCol, prevRow = s.activeRow;
   s.activeCol = static_cast<int16_t>(c);
   s.activeRow = static_cast<int16_t>(r);
-  if (moveActive(s, prevCol, prevLeft, prevRow, -1) && !sheetDestroyed(hwnd)) {
+  if (moveActive(s, prevCol, prevLeft, prevRow, -1) && !SHEETDESTROYED(hwnd)) {
     if (c < firstScrollCol(s) && s.leftCol != firstScrollCol(s)) {
       s.leftCol = static_cast<int16_t>(firstScrollCol(s));
       invalidateArea(s, 0);
@@ -564,7 +564,7 @@ bool prevCell(Sheet& s) {
   int prevCol = s.activeCol, prevRow = s.activeRow;
   s.activeCol = static_cast<int16_t>(c);
   s.activeRow = static_cast<int16_t>(r);
-  if (moveActive(s, prevCol, -1, prevRow, -1) && !sheetDestroyed(s.window)) showCell(s, 9, s.activeCol, s.activeRow);
+  if (moveActive(s, prevCol, -1, prevRow, -1) && !SHEETDESTROYED(s.window)) showCell(s, 9, s.activeCol, s.activeRow);
   return true;
 }
 
@@ -573,7 +573,7 @@ bool gotoCell(Sheet& s, int col, int row, bool show) {
   drawActiveCell(s, false);
   HWND hwnd = s.window;
   if (!enterAllowed(s, col, row)) {
-    if (!sheetDestroyed(hwnd)) drawActiveCell(s, true);
+    if (!SHEETDESTROYED(hwnd)) drawActiveCell(s, true);
     return false;
   }
   s.activeCol = static_cast<int16_t>(col);

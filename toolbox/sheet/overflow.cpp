@@ -58,7 +58,7 @@ void invalidateOverflow(Sheet& sheet, int col, int row) {
   int left, right;
   overflowExtent(sheet, col, row, false, &left, &right);
   if (left == 0 && right == 0) return;
-  RECT client = sheetClientRect(sheet);
+  RECT client = SHEETCLIENTRECT(sheet);
   int x, y, width, height;
   cellRect(sheet, col, row, &x, &y, &width, &height);
   invalidateErasing(sheet, std::max<int>(client.left, x - left), y + 1, std::min<int>(client.right, x + width + right),
@@ -74,7 +74,7 @@ bool clearOverflowAround(Sheet& sheet, int col, int row) {
   int left, right;
   overflowExtent(sheet, col, row, true, &left, &right);
   if (sheet.window == 0 || windowOf(sheet) == nullptr) return true;
-  RECT area = sheetScrollArea(sheet, 3);
+  RECT area = SHEETSCROLLAREA(sheet, 3);
   int x, y, width, height;
   cellRect(sheet, col, row, &x, &y, &width, &height);
   if (left > 0) invalidateErasing(sheet, std::max<int>(area.left, x - left), y, std::min<int>(area.right, x), y + height);
@@ -141,7 +141,7 @@ bool overflowRect(Sheet& sheet, int col, int row, const RECT& cell, RECT* out) {
   int left, right;
   overflowExtent(sheet, col, row, false, &left, &right);
   if (left == 0 && right == 0) return false;
-  RECT client = sheetClientRect(sheet);
+  RECT client = SHEETCLIENTRECT(sheet);
   *out = cell;
   out->left = static_cast<int16_t>(std::max<int>(client.left, cell.left - left));
   out->right = static_cast<int16_t>(std::min<int>(client.right, cell.right + right));

@@ -71,7 +71,7 @@ void updateBar(Sheet& sheet, bool vertical) {
   if (sheet.autoHideScrollBars) {
     int last = std::min(50, (vertical ? sheet.rowLimit() : sheet.colLimit()) - 1);
     int extent = totalSize(sheet, !vertical, 0, last + 1);
-    RECT client = sheetClientRect(sheet);
+    RECT client = SHEETCLIENTRECT(sheet);
     hide = extent <= (vertical ? client.bottom : client.right) + 1;
   }
   if (!hide && first < rangeMax) {
@@ -125,7 +125,7 @@ void scrollDC(Sheet& sheet, int x, int y, const RECT& rect) {
 void scrollH(Sheet& sheet, int dx) {
   if (dx == 0) return;
   HWND hwnd = sheet.window;
-  RECT area = sheetScrollArea(sheet, 1);
+  RECT area = SHEETSCROLLAREA(sheet, 1);
   scrollDC(sheet, -dx, 0, area);
   if (dx < 0 && hasBlock(sheet)) {
     RECT edge{static_cast<int16_t>(area.left - dx), area.top, static_cast<int16_t>(area.left - dx + 1), area.bottom};
@@ -139,7 +139,7 @@ void scrollH(Sheet& sheet, int dx) {
 void scrollV(Sheet& sheet, int dy) {
   if (dy == 0) return;
   HWND hwnd = sheet.window;
-  RECT area = sheetScrollArea(sheet, 2);
+  RECT area = SHEETSCROLLAREA(sheet, 2);
   scrollDC(sheet, 0, -dy, area);
   if (dy < 0 && hasBlock(sheet)) {
     RECT edge{area.left, static_cast<int16_t>(area.top - dy), area.right, static_cast<int16_t>(area.top - dy + 1)};
@@ -254,7 +254,7 @@ bool showCell(Sheet& sheet, int position, int col, int row) {
   if (!leaveEditForMove(sheet)) return false;
   sheet.leftCol = static_cast<int16_t>(newLeft);
   sheet.topRow = static_cast<int16_t>(newTop);
-  RECT client = sheetClientRect(sheet);
+  RECT client = SHEETCLIENTRECT(sheet);
   int dx = distance(sheet, true, oldLeft, newLeft, client.right);
   int dy = distance(sheet, false, oldTop, newTop, client.bottom);
   if (colsChanged && rowsChanged) {
@@ -279,7 +279,7 @@ bool showCell(Sheet& sheet, int position, int col, int row) {
       scrollH(sheet, dx);
     }
   }
-  if (!sheetDestroyed(w.hwnd)) drawActiveCell(sheet, true);
+  if (!SHEETDESTROYED(w.hwnd)) drawActiveCell(sheet, true);
   return true;
 }
 

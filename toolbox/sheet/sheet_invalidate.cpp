@@ -73,8 +73,8 @@ void cellRect(Sheet& sheet, int col, int row, int* x, int* y, int* width, int* h
   *height = SHEETROWHEIGHTPX(sheet, row);
 }
 
-RECT sheetScrollArea(Sheet& sheet, int part) {
-  RECT r = sheetClientRect(sheet);
+RECT SHEETSCROLLAREA(Sheet& sheet, int part) {
+  RECT r = SHEETCLIENTRECT(sheet);
   if (part & 1)
     r.left = static_cast<int16_t>(r.left + SHEETCOLPOS(sheet, firstScrollCol(sheet), firstScrollCol(sheet)) + 1);
   if (part & 2)
@@ -88,19 +88,19 @@ bool cellShown(Sheet& sheet, int col, int row) {
 
 void invalidateArea(Sheet& sheet, int part) {
   if (!visible(sheet)) return;
-  invalidateAndEnd(sheet, sheetScrollArea(sheet, part));
+  invalidateAndEnd(sheet, SHEETSCROLLAREA(sheet, part));
 }
 
 void invalidateRows(Sheet& sheet, int first, int last) {
   if (!visible(sheet) || !bandShown(first, last, firstScrollRow(sheet), sheet.topRow, sheet.bottomRow)) return;
-  RECT r = sheetClientRect(sheet);
+  RECT r = SHEETCLIENTRECT(sheet);
   narrowBand(sheet, false, first, last, &r.top, &r.bottom);
   invalidateAndEnd(sheet, r);
 }
 
 void invalidateCols(Sheet& sheet, int first, int last) {
   if (!visible(sheet) || !bandShown(first, last, firstScrollCol(sheet), sheet.leftCol, sheet.rightCol)) return;
-  RECT r = sheetClientRect(sheet);
+  RECT r = SHEETCLIENTRECT(sheet);
   narrowBand(sheet, true, first, last, &r.left, &r.right);
   invalidateAndEnd(sheet, r);
 }
@@ -109,7 +109,7 @@ void invalidateCells(Sheet& sheet, int col1, int row1, int col2, int row2) {
   if (!visible(sheet) || !bandShown(col1, col2, firstScrollCol(sheet), sheet.leftCol, sheet.rightCol) ||
       !bandShown(row1, row2, firstScrollRow(sheet), sheet.topRow, sheet.bottomRow))
     return;
-  RECT r = sheetClientRect(sheet);
+  RECT r = SHEETCLIENTRECT(sheet);
   narrowBand(sheet, true, col1, col2, &r.left, &r.right);
   narrowBand(sheet, false, row1, row2, &r.top, &r.bottom);
   invalidateAndEnd(sheet, r);
@@ -121,7 +121,7 @@ void SheetWindow::invalidateCell(int col, int row) {
   int x, y, width, height;
   cellRect(s, col, row, &x, &y, &width, &height);
   RECT interior = makeRect(x + 1, y + 1, x + width, y + height);
-  RECT client = sheetClientRect(s);
+  RECT client = SHEETCLIENTRECT(s);
   RECT covered;
   if (s.textOverflow && overflowRect(s, col, row, interior, &covered)) {
     invalidateAndEnd(s, covered);
@@ -148,7 +148,7 @@ void SheetWindow::invalidateCell(int col, int row) {
 
 void SheetWindow::invalidateRow(int row) {
   if (sheet == nullptr || sheet->rangeUpdate || !windowVisible() || !SHEETISROWVISIBLE(*sheet, row, 0)) return;
-  RECT r = sheetClientRect(*sheet);
+  RECT r = SHEETCLIENTRECT(*sheet);
   int y = SHEETROWPOS(*sheet, sheet->topRow, row);
   r.top = static_cast<int16_t>(y);
   r.bottom = static_cast<int16_t>(y + SHEETROWHEIGHTPX(*sheet, row) + 1);
@@ -157,7 +157,7 @@ void SheetWindow::invalidateRow(int row) {
 
 void SheetWindow::invalidateCol(int col) {
   if (sheet == nullptr || sheet->rangeUpdate || !windowVisible() || !SHEETISCOLVISIBLE(*sheet, col, 0)) return;
-  RECT r = sheetClientRect(*sheet);
+  RECT r = SHEETCLIENTRECT(*sheet);
   int x = SHEETCOLPOS(*sheet, sheet->leftCol, col);
   r.left = static_cast<int16_t>(x);
   r.right = static_cast<int16_t>(x + SHEETCOLWIDTHPX(*sheet, col) + 1);

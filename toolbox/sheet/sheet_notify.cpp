@@ -8,35 +8,35 @@ namespace {
 constexpr UINT kDataChanged = 1288;
 }
 
-LRESULT sheetSendNotify(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SHEETSENDNOTIFY(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = sheet.window;
   if (message == kDataChanged) sheet.dataChanged = 1;
   NotificationScope scope;
   LRESULT answer = SendMessage(hwnd, message, wParam, lParam);
-  if (sheetDestroyed(hwnd) || answer != 0) return answer;
+  if (SHEETDESTROYED(hwnd) || answer != 0) return answer;
   if (sheet.owner != 0) {
     answer = SendMessage(sheet.owner, message, wParam, lParam);
-    if (sheetDestroyed(hwnd)) return answer;
+    if (SHEETDESTROYED(hwnd)) return answer;
   }
   if (sheet.callback != nullptr)
     answer = CallWindowProc(reinterpret_cast<WNDPROC>(reinterpret_cast<void*>(sheet.callback)), hwnd, message, wParam, lParam);
   return answer;
 }
 
-LRESULT sheetNotify(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SHEETNOTIFY(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = sheet.window;
   ++sheet.notifyDepth;
-  LRESULT answer = sheetSendNotify(sheet, message, wParam, lParam);
-  if (!sheetDestroyed(hwnd)) --sheet.notifyDepth;
+  LRESULT answer = SHEETSENDNOTIFY(sheet, message, wParam, lParam);
+  if (!SHEETDESTROYED(hwnd)) --sheet.notifyDepth;
   return answer;
 }
 
 LRESULT sheetNotifyCommand(Sheet& sheet, WORD code) {
-  return sheetNotify(sheet, WM_COMMAND, controlIdOf(sheet.window), MAKELPARAM(sheet.window, code));
+  return SHEETNOTIFY(sheet, WM_COMMAND, controlIdOf(sheet.window), MAKELPARAM(sheet.window, code));
 }
 
 LRESULT SheetWindow::notify(UINT message, WPARAM wParam, LPARAM lParam) {
-  return sheet != nullptr ? sheetNotify(*sheet, message, wParam, lParam) : 0;
+  return sheet != nullptr ? SHEETNOTIFY(*sheet, message, wParam, lParam) : 0;
 }
 
 }  // namespace sheet

@@ -130,7 +130,7 @@ void onDestroy(HWND hwnd) {
 
 void onSize(Sheet& s, int width, int height) {
   SheetWindow& w = *windowOf(s);
-  sheetLayout(s);
+  SHEETLAYOUT(s);
   if (width > w.clientW) {
     RECT strip{static_cast<int16_t>(w.clientW), 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
     InvalidateRect(w.hwnd, &strip, TRUE);
@@ -283,13 +283,13 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (!s->moveAfterEdit || !move) return 0;
       removeBlock(*s);
       (GetKeyState(VK_SHIFT) & 0x8000) ? prevCell(*s) : nextCell(*s);
-      if (!sheetDestroyed(hwnd)) UpdateWindow(hwnd);
+      if (!SHEETDESTROYED(hwnd)) UpdateWindow(hwnd);
       return 0;
     }
     case WM_COMMAND:
       if (HIWORD(lParam) == 0) editorClicked(*s, static_cast<HWND>(LOWORD(lParam)));
       else if (HIWORD(lParam) == EN_CHANGE && s->editing)
-        sheetNotify(*s, 1288, controlIdOf(hwnd),
+        SHEETNOTIFY(*s, 1288, controlIdOf(hwnd),
                     MAKELPARAM(s->activeCol - s->headerCols + 1, s->activeRow - s->headerRows + 1));
       else if (HIWORD(lParam) == 0x1000) sheetNotifyCommand(*s, 0x35);
       return DefWindowProc(hwnd, message, wParam, lParam);
@@ -304,9 +304,9 @@ WORD controlIdOf(HWND hwnd) { return static_cast<WORD>(GetWindowWord(hwnd, GWW_I
 
 SheetWindow* windowOf(Sheet& sheet) { return dynamic_cast<SheetWindow*>(sheet.view.get()); }
 
-bool sheetDestroyed(HWND hwnd) { return !IsWindow(hwnd); }
+bool SHEETDESTROYED(HWND hwnd) { return !IsWindow(hwnd); }
 
-RECT sheetClientRect(Sheet& sheet) {
+RECT SHEETCLIENTRECT(Sheet& sheet) {
   SheetWindow& w = *windowOf(sheet);
   RECT r{};
   GetClientRect(w.hwnd, &r);
@@ -315,7 +315,7 @@ RECT sheetClientRect(Sheet& sheet) {
   return r;
 }
 
-void sheetLayout(Sheet& sheet) {
+void SHEETLAYOUT(Sheet& sheet) {
   SheetWindow& w = *windowOf(sheet);
   updateVScroll(sheet);
   updateHScroll(sheet);
@@ -328,7 +328,7 @@ void sheetLayout(Sheet& sheet) {
   if (w.hScrollWnd != 0)
     MoveWindow(w.hScrollWnd, -1, height - w.hScrollHeight + 1, width + 2 - (w.vScrollShown ? w.vScrollWidth - 1 : 0),
                w.hScrollHeight, TRUE);
-  if (sheet.autoSize) autoSizeWindow(sheet, sheetClientRect(sheet));
+  if (sheet.autoSize) autoSizeWindow(sheet, SHEETCLIENTRECT(sheet));
 }
 
 SheetWindow::SheetWindow(HWND window) : hwnd(window) {}
@@ -341,7 +341,7 @@ WORD SheetWindow::controlId() { return controlIdOf(hwnd); }
 bool SheetWindow::windowVisible() { return IsWindow(hwnd) && IsWindowVisible(hwnd); }
 bool SheetWindow::hasFocus() { return GetFocus() == hwnd; }
 void SheetWindow::layout() {
-  if (sheet != nullptr) sheetLayout(*sheet);
+  if (sheet != nullptr) SHEETLAYOUT(*sheet);
 }
 void SheetWindow::updateScrollBars(bool horizontal, bool vertical) {
   if (sheet == nullptr) return;
@@ -386,12 +386,12 @@ int SheetWindow::charWidth() {
 }
 
 int SheetWindow::clientWidth() {
-  RECT r = sheet != nullptr ? sheetClientRect(*sheet) : RECT{};
+  RECT r = sheet != nullptr ? SHEETCLIENTRECT(*sheet) : RECT{};
   return r.right - r.left;
 }
 
 int SheetWindow::clientHeight() {
-  RECT r = sheet != nullptr ? sheetClientRect(*sheet) : RECT{};
+  RECT r = sheet != nullptr ? SHEETCLIENTRECT(*sheet) : RECT{};
   return r.bottom - r.top;
 }
 

@@ -102,20 +102,20 @@ inline bool listRowMode(const Sheet& s) { return s.operationMode == 3 || (s.oper
 SheetWindow* windowOf(Sheet& sheet);
 WORD controlIdOf(HWND hwnd);
 
-// SHEETDESTROYED: the window no longer exists.
-bool sheetDestroyed(HWND hwnd);
-// SHEETNOTIFY: the chain (the sheet itself, then the owner, then the callback) with the nesting
+// True when the window no longer exists.
+bool SHEETDESTROYED(HWND hwnd);
+// The chain (the sheet itself, then the owner, then the callback) with the nesting
 // count; SHEETSENDNOTIFY the chain alone.
-LRESULT sheetNotify(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT sheetSendNotify(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SHEETNOTIFY(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SHEETSENDNOTIFY(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_COMMAND code through SHEETNOTIFY (wParam the control id, lParam MAKELONG(window, code)).
 LRESULT sheetNotifyCommand(Sheet& sheet, WORD code);
 
-// SHEETCLIENTRECT: the client rectangle less the scroll bars shown.
-RECT sheetClientRect(Sheet& sheet);
-// SHEETSCROLLAREA part 0 whole, 1 right of the fixed columns, 2 below the fixed rows, 3 both.
-RECT sheetScrollArea(Sheet& sheet, int part);
-void sheetLayout(Sheet& sheet);
+// The client rectangle less the scroll bars shown.
+RECT SHEETCLIENTRECT(Sheet& sheet);
+// The scrolling area: part 0 whole, 1 right of the fixed columns, 2 below the fixed rows, 3 both.
+RECT SHEETSCROLLAREA(Sheet& sheet, int part);
+void SHEETLAYOUT(Sheet& sheet);
 
 // SHEETCELLRECT relative to the current view.
 void cellRect(Sheet& sheet, int col, int row, int* x, int* y, int* width, int* height);

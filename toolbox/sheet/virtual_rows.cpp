@@ -23,7 +23,7 @@ struct Request {
 // Asks the owner for rows; the rows it delivered (never more than asked).
 int ask(Sheet& s, Request& request) {
   int16_t words[6] = {request.first, request.count, 0, request.reason, 0, 0};
-  sheetNotify(s, kFillRows, controlIdOf(s.window), reinterpret_cast<LPARAM>(words));
+  SHEETNOTIFY(s, kFillRows, controlIdOf(s.window), reinterpret_cast<LPARAM>(words));
   request.delivered = std::clamp<int16_t>(words[2], 0, request.count);
   request.toTop = words[4];
   request.atEnd = words[5];
@@ -64,7 +64,7 @@ void virtualRefill(Sheet& s) {
       request = Request{static_cast<int16_t>(jump ? s.headerRows : first), static_cast<int16_t>(count), 0,
                         jump ? kJumpTop : kAbove, 0, 0};
       int delivered = ask(s, request);
-      if (sheetDestroyed(s.window)) return;
+      if (SHEETDESTROYED(s.window)) return;
       s.vPhysTop = request.first;
       s.vPhysSize = static_cast<int16_t>(delivered + kept);
       if (kept > 0 && delivered < count) {
@@ -95,7 +95,7 @@ void virtualRefill(Sheet& s) {
       if (count > 0) {
         request = Request{static_cast<int16_t>(first), static_cast<int16_t>(count), 0, jump ? kJumpBottom : kBelow, 0, 0};
         int delivered = ask(s, request);
-        if (sheetDestroyed(s.window)) return;
+        if (SHEETDESTROYED(s.window)) return;
         s.vPhysTop = static_cast<int16_t>(start);
         s.vPhysSize = static_cast<int16_t>(delivered + kept);
         int last = s.vPhysTop + s.vPhysSize - 1;

@@ -232,7 +232,7 @@ namespace {
 // Damage waiting to be painted moves with the scrolled pixels only inside the scrolled area.
 TEST_F(SheetWindowTest, ScrollingMovesOnlyThePendingDamageOfTheScrolledArea) {
   ASSERT_NE(open(), 0);
-  RECT area = sheetScrollArea(record(), 2);
+  RECT area = SHEETSCROLLAREA(record(), 2);
   RECT header{40, 2, 60, 10};
   InvalidateRect(sheet_, &header, FALSE);
   scrollDC(record(), 0, -19, area);
