@@ -107,9 +107,9 @@ bool isLocked(Sheet& sheet, int col, int row) {
   return lock == 1;
 }
 
-bool isCellLocked(Sheet& sheet, int col, int row) { return sheet.lockEnforced && isLocked(sheet, col, row); }
+bool SHEETISCELLLOCKED(Sheet& sheet, int col, int row) { return sheet.lockEnforced && isLocked(sheet, col, row); }
 
-int cellFont(Sheet& sheet, int col, int row) {
+int SHEETCELLFONT(Sheet& sheet, int col, int row) {
   if (col != -1 && row != -1)
     if (CellRecord* cell = findCell(sheet, col, row); cell != nullptr && cell->font != -1) return cell->font;
   RowRecord* rowRecord = row != -1 ? findRow(sheet, row) : nullptr;
@@ -120,7 +120,7 @@ int cellFont(Sheet& sheet, int col, int row) {
   return sheet.defaultFont;
 }
 
-void cellColorIndexes(Sheet& sheet, int col, int row, int* background, int* text) {
+void SHEETCOLORSOF(Sheet& sheet, int col, int row, int* background, int* text) {
   *background = sheet.backColorIndex;
   *text = sheet.foreColorIndex;
   auto take = [&](const RecordAttributes* record) {
@@ -133,7 +133,7 @@ void cellColorIndexes(Sheet& sheet, int col, int row, int* background, int* text
   if (col != -1 && row != -1) take(findCell(sheet, col, row));
 }
 
-bool borderOf(Sheet& sheet, int col, int row, WORD* edges, WORD* style, COLORREF* colour) {
+bool BORDEROF(Sheet& sheet, int col, int row, WORD* edges, WORD* style, COLORREF* colour) {
   const BorderSpec* found = nullptr;
   if (col != -1)
     if (ColumnRecord* record = findCol(sheet, col); record != nullptr && record->border.edges != 0) found = &record->border;
@@ -186,7 +186,7 @@ bool setCellTypeAt(Sheet& sheet, int c, int r, const CellTypeRecord& type) {
     cell->cellType = std::make_unique<CellTypeRecord>(type);
     if (cell->value.kind == kNumber && typeCode(type) != kTypeFloat) {
       char text[kScratchSize];
-      floatToText(sheet, type, cell->value.number(), text, true);
+      FLOATTOTEXT(sheet, type, cell->value.number(), text, true);
       storeRange(sheet, c, r, c, r, text, kDisplayText, false);
     }
     sheet.display().invalidateCell(c, r);
@@ -255,7 +255,7 @@ PLT_API HFONT SSGETFONT(HWND h, SHORT col, SHORT row) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr) return 0;
   int c = col == -1 ? -1 : normalizeCol(*sheet, col), r = row == -1 ? -1 : normalizeRow(*sheet, row);
-  const FontEntry* entry = FONTPOOLGET(cellFont(*sheet, c, r));
+  const FontEntry* entry = FONTPOOLGET(SHEETCELLFONT(*sheet, c, r));
   return entry != nullptr ? entry->font : 0;
 }
 
@@ -293,7 +293,7 @@ PLT_API BOOL SSGETCOLOR(HWND h, SHORT col, SHORT row, COLORREF* background, COLO
   if (sheet == nullptr) return FALSE;
   int c = col == -1 ? -1 : normalizeCol(*sheet, col), r = row == -1 ? -1 : normalizeRow(*sheet, row);
   int back, fore;
-  cellColorIndexes(*sheet, c, r, &back, &fore);
+  SHEETCOLORSOF(*sheet, c, r, &back, &fore);
   if (background != nullptr) COLORPOOLGET(back, background);
   if (text != nullptr) COLORPOOLGET(fore, text);
   return TRUE;
@@ -326,7 +326,7 @@ PLT_API BOOL SSGETBORDER(HWND h, SHORT col, SHORT row, WORD* edges, WORD* style,
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr) return FALSE;
   int c = col == -1 ? -1 : normalizeCol(*sheet, col), r = row == -1 ? -1 : normalizeRow(*sheet, row);
-  return borderOf(*sheet, c, r, edges, style, colour);
+  return BORDEROF(*sheet, c, r, edges, style, colour);
 }
 
 PLT_API BOOL SSSETCELLTYPERANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2, const CellTypeRecord* type) {
@@ -343,7 +343,7 @@ PLT_API BOOL SSGETCELLTYPE(HWND h, SHORT col, SHORT row, CellTypeRecord* out) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr || out == nullptr) return FALSE;
   int c = col == -1 ? -1 : normalizeCol(*sheet, col), r = row == -1 ? -1 : normalizeRow(*sheet, row);
-  *out = cellTypeOf(*sheet, c, r);
+  *out = CELLTYPEOF(*sheet, c, r);
   sheet->lastTypeCol = static_cast<int16_t>(c);
   sheet->lastTypeRow = static_cast<int16_t>(r);
   return TRUE;

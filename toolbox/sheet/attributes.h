@@ -8,15 +8,15 @@ namespace sheet {
 
 // The governing lock is 1 (SSGETLOCK; independent of lock enforcement). Internal coordinates.
 bool isLocked(Sheet& sheet, int col, int row);
-// SHEETISCELLLOCKED: lock enforcement on and the governing lock 1.
-bool isCellLocked(Sheet& sheet, int col, int row);
-// SHEETCELLFONT: the font pool index that governs the position.
-int cellFont(Sheet& sheet, int col, int row);
-// SHEETCOLORSOF: the colour pool indexes of the cell's background and text (the sheet's, replaced
+// Lock enforcement on and the governing lock 1.
+bool SHEETISCELLLOCKED(Sheet& sheet, int col, int row);
+// The font pool index that governs the position.
+int SHEETCELLFONT(Sheet& sheet, int col, int row);
+// The colour pool indexes of the cell's background and text (the sheet's, replaced
 // by the column's, the row's and the cell's where they are nonzero; -1 skips a level).
-void cellColorIndexes(Sheet& sheet, int col, int row, int* background, int* text);
-// BORDEROF: false when no level has edges.
-bool borderOf(Sheet& sheet, int col, int row, WORD* edges, WORD* style, COLORREF* colour);
+void SHEETCOLORSOF(Sheet& sheet, int col, int row, int* background, int* text);
+// False when no level has edges.
+bool BORDEROF(Sheet& sheet, int col, int row, WORD* edges, WORD* style, COLORREF* colour);
 // SSCLEARRANGE of one target (internal, -1 kept): deletes the records with all they hold.
 bool clearTarget(Sheet& sheet, int col, int row);
 // Stores a copy of the type at one target, as SSSETCELLTYPERANGE does.

@@ -60,12 +60,12 @@ void releaseAllValues(Sheet& sheet) {
 // Stores into one target (cell, column, row or sheet).
 bool storeOne(Sheet& sheet, int c, int r, const void* data, int form) {
   bool edited = sheet.editing && c == sheet.activeCol && r == sheet.activeRow;
-  const CellTypeRecord& type = cellTypeOf(sheet, c, r);
+  const CellTypeRecord& type = CELLTYPEOF(sheet, c, r);
   if ((form == kDoubleArg && typeCode(type) != kTypeFloat) || (form == kLongArg && typeCode(type) != kTypeInteger))
     return false;
   sheet.display().invalidateCell(c, r);
   StoredValue value;
-  if (data != nullptr && !textToCellValue(sheet, value, type, data, form)) return false;
+  if (data != nullptr && !TEXTTOCELLVALUE(sheet, value, type, data, form)) return false;
   if (!value.empty()) growDataExtent(sheet, c, r);
   CellTypeRecord typeCopy = type;  // the store below may release the record it came from
   if (c != -1 && r != -1) {
@@ -131,25 +131,26 @@ const StoredValue& governingValue(Sheet& sheet, int col, int row) {
   return sheet.sheetValue;
 }
 
-const char* cellText(Sheet& sheet, int col, int row) {
+const char* CELLTEXT(Sheet& sheet, int col, int row) {
   const StoredValue& value = governingValue(sheet, col, row);
   switch (value.kind) {
     case kText: return value.text();
-    case kNumber: floatToText(sheet, cellTypeOf(sheet, col, row), value.number(), sheet.scratch.get(), true); break;
+    case kNumber: FLOATTOTEXT(sheet, CELLTYPEOF(sheet, col, row), value.number(), sheet.scratch.get(), true); break;
     case kInteger: std::snprintf(sheet.scratch.get(), kScratchSize, "%ld", static_cast<long>(value.integer())); break;
     default: return "";
   }
   return sheet.scratch.get();
 }
 
-bool cellValueText(Sheet& sheet, int col, int row, std::string* out) {
-  if (typeCode(cellTypeOf(sheet, col, row)) == kTypeComboBox) return comboIndexText(governingValue(sheet, col, row), out);
+bool CELLVALUETEXT(Sheet& sheet, int col, int row, std::string* out) {
+  if (typeCode(CELLTYPEOF(sheet, col, row)) == kTypeComboBox)
+    return comboIndexText(governingValue(sheet, col, row), out);
   char editor[kScratchSize];
-  const char* text = cellText(sheet, col, row);
+  const char* text = CELLTEXT(sheet, col, row);
   if (sheet.editing && col == sheet.activeCol && row == sheet.activeRow &&
       sheet.display().editorText(editor, sizeof editor))
     text = editor;
-  return textToValueByType(sheet, cellTypeOf(sheet, col, row), text, out);
+  return TEXTTOVALUEBYTYPE(sheet, CELLTYPEOF(sheet, col, row), text, out);
 }
 
 bool storeRange(Sheet& sheet, int col1, int row1, int col2, int row2, const void* data, int form, bool lockTest) {
@@ -174,7 +175,7 @@ bool storeRange(Sheet& sheet, int col1, int row1, int col2, int row2, const void
   return ok;
 }
 
-bool setCellText(Sheet& sheet, int col, int row, const char* text, size_t length) {
+bool SHEETSETCELLTEXT(Sheet& sheet, int col, int row, const char* text, size_t length) {
   int oldCols = sheet.dataCols, oldRows = sheet.dataRows;
   CellRecord* cell = ensureCell(sheet, col, row);
   if (cell == nullptr) return false;
@@ -194,7 +195,7 @@ bool setCellText(Sheet& sheet, int col, int row, const char* text, size_t length
   return true;
 }
 
-bool setCellValue(Sheet& sheet, int col, int row, StoredValue value) {
+bool SHEETSETCELLVALUEP(Sheet& sheet, int col, int row, StoredValue value) {
   CellRecord* cell = ensureCell(sheet, col, row);
   if (cell == nullptr) return false;
   if (cell->value.empty() && value.empty()) return true;
@@ -223,14 +224,14 @@ std::string readText(Sheet& sheet, int col, int row, bool valueForm) {
   if (row != -1) row = normalizeRow(sheet, row);
   if (valueForm) {
     std::string value;
-    cellValueText(sheet, col, row, &value);
+    CELLVALUETEXT(sheet, col, row, &value);
     return value;
   }
   char editor[kScratchSize];
   if (sheet.editing && col == sheet.activeCol && row == sheet.activeRow &&
       sheet.display().editorText(editor, sizeof editor))
     return editor;
-  return cellText(sheet, col, row);
+  return CELLTEXT(sheet, col, row);
 }
 
 SHORT copyText(HWND h, int col, int row, LPSTR buffer, bool valueForm) {
@@ -278,10 +279,10 @@ PLT_API BOOL SSGETFLOAT(HWND h, SHORT col, SHORT row, double* out) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr || out == nullptr) return FALSE;
   int c = col == -1 ? -1 : normalizeCol(*sheet, col), r = row == -1 ? -1 : normalizeRow(*sheet, row);
-  if (typeCode(cellTypeOf(*sheet, c, r)) != kTypeFloat) return FALSE;
+  if (typeCode(CELLTYPEOF(*sheet, c, r)) != kTypeFloat) return FALSE;
   std::string text = readText(*sheet, col, row, false);
   if (text.empty()) return FALSE;
-  floatTextClean(*sheet, text.data());
+  FLOATTEXTCLEAN(*sheet, text.data());
   text.resize(std::strlen(text.c_str()));
   STRINGTOFLOAT(text.c_str(), out);
   return TRUE;
@@ -292,7 +293,7 @@ PLT_API BOOL SSGETINTEGER(HWND h, SHORT col, SHORT row, LONG* out) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr || out == nullptr) return FALSE;
   int c = col == -1 ? -1 : normalizeCol(*sheet, col), r = row == -1 ? -1 : normalizeRow(*sheet, row);
-  if (typeCode(cellTypeOf(*sheet, c, r)) != kTypeInteger) return FALSE;
+  if (typeCode(CELLTYPEOF(*sheet, c, r)) != kTypeInteger) return FALSE;
   std::string text = readText(*sheet, col, row, false);
   if (text.empty()) return FALSE;
   *out = STRINGTOLONG(text.c_str());

@@ -54,8 +54,8 @@ COLORREF poolColour(int index) {
 
 // SHEETCOLORSOF plus the lock colours: the cell's background and text colour indexes.
 void resolveColours(Sheet& sheet, int col, int row, bool lockBack, int* back, int* fore) {
-  cellColorIndexes(sheet, col, row, back, fore);
-  bool locked = (sheet.lockBackIndex != 0 || sheet.lockForeIndex != 0) && isCellLocked(sheet, col, row);
+  SHEETCOLORSOF(sheet, col, row, back, fore);
+  bool locked = (sheet.lockBackIndex != 0 || sheet.lockForeIndex != 0) && SHEETISCELLLOCKED(sheet, col, row);
   if (lockBack && locked && sheet.lockBackIndex != 0) *back = sheet.lockBackIndex;
   if (locked && sheet.lockForeIndex != 0) *fore = sheet.lockForeIndex;
 }
@@ -94,7 +94,7 @@ class TextColour {
 
 // Selects the cell's font; answers the font it displaced.
 HGDIOBJ selectCellFont(HDC hdc, Sheet& sheet, int col, int row) {
-  const FontEntry* entry = FONTPOOLGET(cellFont(sheet, col, row));
+  const FontEntry* entry = FONTPOOLGET(SHEETCELLFONT(sheet, col, row));
   return entry != nullptr && entry->font != 0 ? SelectObject(hdc, entry->font) : 0;
 }
 
@@ -176,9 +176,9 @@ void paintStatic(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellT
                  bool forceFill, const PaintExtensions& ext) {
   RECT cell = rect;
   int reference = sheet.backColorIndex;
-  if (sheet.lockBackIndex != 0 && isCellLocked(sheet, col, row)) reference = sheet.lockBackIndex;
+  if (sheet.lockBackIndex != 0 && SHEETISCELLLOCKED(sheet, col, row)) reference = sheet.lockBackIndex;
   int back, fore;
-  cellColorIndexes(sheet, col, row, &back, &fore);
+  SHEETCOLORSOF(sheet, col, row, &back, &fore);
   uint32_t style = typeStyle(type);
   UINT flags = staticFlags(style);
   RECT widened;
@@ -198,7 +198,7 @@ void paintStatic(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellT
   if (*text == '\0') return;
   HGDIOBJ previous = selectCellFont(hdc, sheet, col, row);
   if (look3D) fore = sheet.shadowTextIndex;
-  else if (sheet.lockForeIndex != 0 && isCellLocked(sheet, col, row)) fore = sheet.lockForeIndex;
+  else if (sheet.lockForeIndex != 0 && SHEETISCELLLOCKED(sheet, col, row)) fore = sheet.lockForeIndex;
   TextColour colour(hdc, poolColour(fore), ext);
   RECT drawing = rect;
   if (flags & DT_WORDBREAK) {
@@ -303,10 +303,10 @@ void paintPicture(HDC hdc, Sheet& sheet, const RECT& r, const CellTypeRecord& ty
 void paintOwnerDraw(HDC hdc, Sheet& sheet, const RECT& rect, int col, int row, const CellTypeRecord& type,
                     const char* text, bool forceFill, const PaintExtensions& ext) {
   int back, fore;
-  cellColorIndexes(sheet, col, row, &back, &fore);
+  SHEETCOLORSOF(sheet, col, row, &back, &fore);
   fillIfNeeded(hdc, rect, back, sheet.backColorIndex, forceFill);
   HGDIOBJ previous = selectCellFont(hdc, sheet, col, row);
-  if (sheet.lockForeIndex != 0 && isCellLocked(sheet, col, row)) fore = sheet.lockForeIndex;
+  if (sheet.lockForeIndex != 0 && SHEETISCELLLOCKED(sheet, col, row)) fore = sheet.lockForeIndex;
   TextColour colour(hdc, poolColour(fore), ext);
   RECT client = SHEETCLIENTRECT(sheet), shown;
   IntersectRect(&shown, &rect, &client);
@@ -351,7 +351,7 @@ void cellDisplayText(Sheet& sheet, int col, int row, char* buffer, size_t size) 
   CellRecord* own = findCell(sheet, col, row);
   if (header) {
     if (own != nullptr && !own->value.empty()) {
-      std::snprintf(buffer, size, "%s", cellText(sheet, col, row));
+      std::snprintf(buffer, size, "%s", CELLTEXT(sheet, col, row));
     } else if (row == 0 && col >= sheet.headerCols) {
       headerLabel(col - sheet.headerCols + sheet.startColNumber, sheet.colHeaderDisplay, buffer, size);
     } else if (col == 0 && row >= sheet.headerRows && !(sheet.virtualMode && (sheet.vStyle & 4))) {
@@ -359,19 +359,19 @@ void cellDisplayText(Sheet& sheet, int col, int row, char* buffer, size_t size) 
     }
     return;
   }
-  const CellTypeRecord& type = cellTypeOf(sheet, col, row);
+  const CellTypeRecord& type = CELLTYPEOF(sheet, col, row);
   const StoredValue& value = governingValue(sheet, col, row);
   if (typeCode(type) == kTypeFloat && (value.kind == kNumber || value.kind == kText)) {
     double number = value.number();
     if (value.kind == kText) STRINGTOFLOAT(value.text(), &number);
     if (value.kind == kNumber || *value.text() != '\0') {
       std::string text(kScratchSize, '\0');
-      floatToText(sheet, type, number, text.data(), false);
+      FLOATTOTEXT(sheet, type, number, text.data(), false);
       std::snprintf(buffer, size, "%s", text.c_str());
     }
     return;
   }
-  std::snprintf(buffer, size, "%s", cellText(sheet, col, row));
+  std::snprintf(buffer, size, "%s", CELLTEXT(sheet, col, row));
   if (typeCode(type) == kTypeEdit && (typeStyle(type) & 0x20)) std::memset(buffer, '*', std::strlen(buffer));
 }
 
@@ -382,7 +382,7 @@ void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFil
   SetBkMode(hdc, TRANSPARENT);
   if (sheet.textOverflow)
     if (CellRecord* cell = findCell(sheet, col, row); cell != nullptr && cell->value.overflowMarks != 0) return;
-  const CellTypeRecord type = cellTypeOf(sheet, col, row);
+  const CellTypeRecord type = CELLTYPEOF(sheet, col, row);
   char text[1024];
   cellDisplayText(sheet, col, row, text, sizeof text);
   sheet.lastTypeCol = static_cast<int16_t>(col);
@@ -435,7 +435,7 @@ void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFil
 void cellTextLayout(HDC hdc, Sheet& sheet, int col, int row, const RECT* given, int* width, int* height, int* flags) {
   RECT rect =
       given != nullptr ? *given : makeRect(0, 0, SHEETCOLWIDTHPX(sheet, col) - 1, SHEETROWHEIGHTPX(sheet, row) - 1);
-  const CellTypeRecord type = cellTypeOf(sheet, col, row);
+  const CellTypeRecord type = CELLTYPEOF(sheet, col, row);
   char text[1024];
   cellDisplayText(sheet, col, row, text, sizeof text);
   HGDIOBJ previous = selectCellFont(hdc, sheet, col, row);

@@ -39,7 +39,7 @@ std::unique_ptr<CellTypeRecord>* governingSlot(Sheet& sheet, int col, int row) {
 
 }  // namespace
 
-bool editCharAllowed(int charSet, char c) {
+bool EDITCHARALLOWED(int charSet, char c) {
   switch (charSet) {
     case 0: return true;
     case 1: return IsCharAlpha(c) || c == ' ';
@@ -59,7 +59,7 @@ bool editTextToValue(const CellTypeRecord& type, const char* text, StoredValue& 
   size_t length = std::min<size_t>(std::strlen(text), std::max<int>(typeI16(type, kEditMaxLength), 0));
   std::string kept(text, length);
   for (char c : kept)
-    if (!editCharAllowed(typeI16(type, kEditCharSet), c)) return false;
+    if (!EDITCHARALLOWED(typeI16(type, kEditCharSet), c)) return false;
   if (kept.empty()) return false;
   int charCase = type.bytes[kEditCase];
   if (charCase == 0) AnsiLower(kept.data());
@@ -69,7 +69,7 @@ bool editTextToValue(const CellTypeRecord& type, const char* text, StoredValue& 
 
 }  // namespace
 
-const CellTypeRecord& cellTypeOf(Sheet& sheet, int col, int row) {
+const CellTypeRecord& CELLTYPEOF(Sheet& sheet, int col, int row) {
   std::unique_ptr<CellTypeRecord>* slot = governingSlot(sheet, col, row);
   return slot != nullptr ? **slot : sheet.defaultEditType;
 }
@@ -79,7 +79,7 @@ CellTypeRecord& cellTypeSlot(Sheet& sheet, int col, int row) {
   return slot != nullptr ? **slot : sheet.defaultEditType;
 }
 
-void floatTextClean(const Sheet& sheet, char* text) {
+void FLOATTEXTCLEAN(const Sheet& sheet, char* text) {
   char thousands = sheet.defaultFloatFormat[2];
   char point = sheet.defaultFloatFormat[1];
   char* out = text;
@@ -92,7 +92,7 @@ void floatTextClean(const Sheet& sheet, char* text) {
   *out = '\0';
 }
 
-void floatToText(const Sheet& sheet, const CellTypeRecord& type, double value, char* buffer, bool plain) {
+void FLOATTOTEXT(const Sheet& sheet, const CellTypeRecord& type, double value, char* buffer, bool plain) {
   uint8_t code = typeCode(type);
   // A float type without decimals is written with one decimal that is then cut off, after
   // rounding to the whole number (1234.56 shows as 1235, not 1234).
@@ -131,7 +131,7 @@ void floatToText(const Sheet& sheet, const CellTypeRecord& type, double value, c
   }
 }
 
-bool textToCellValue(Sheet& sheet, StoredValue& out, const CellTypeRecord& type, const void* argument, int form) {
+bool TEXTTOCELLVALUE(Sheet& sheet, StoredValue& out, const CellTypeRecord& type, const void* argument, int form) {
   if (form == kDoubleArg) {
     out.setNumber(*static_cast<const double*>(argument));
     return true;
@@ -151,7 +151,7 @@ bool textToCellValue(Sheet& sheet, StoredValue& out, const CellTypeRecord& type,
       }
       char clean[500];
       std::snprintf(clean, sizeof clean, "%s", text);
-      floatTextClean(sheet, clean);
+      FLOATTEXTCLEAN(sheet, clean);
       double value = 0;
       STRINGTOFLOAT(clean, &value);
       out.setNumber(value);
@@ -172,7 +172,7 @@ bool textToCellValue(Sheet& sheet, StoredValue& out, const CellTypeRecord& type,
   }
 }
 
-bool textToValueByType(Sheet& sheet, const CellTypeRecord& type, const char* text, std::string* out) {
+bool TEXTTOVALUEBYTYPE(Sheet& sheet, const CellTypeRecord& type, const char* text, std::string* out) {
   (void)sheet;
   uint8_t code = typeCode(type);
   bool handled = false;
@@ -269,5 +269,5 @@ PLT_API CellTypeRecord* SSSETTYPEOWNERDRAW(HWND h, CellTypeRecord* record, LONG 
 PLT_API void SSFLOATFORMAT(HWND h, CellTypeRecord* record, double value, LPSTR buffer, BOOL plain) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr || record == nullptr || buffer == nullptr) return;
-  floatToText(*sheet, *record, value, buffer, plain != 0);
+  FLOATTOTEXT(*sheet, *record, value, buffer, plain != 0);
 }

@@ -60,9 +60,9 @@ bool clipOut(Sheet& sheet, int col1, int row1, int col2, int row2, bool values, 
   for (int r = r1; r <= r2; ++r)
     for (int c = c1; c <= c2; ++c) {
       if (values) {
-        if (cellValueText(sheet, c, r, &value)) out->append(value);
+        if (CELLVALUETEXT(sheet, c, r, &value)) out->append(value);
       } else {
-        out->append(cellText(sheet, c, r));
+        out->append(CELLTEXT(sheet, c, r));
       }
       out->append(c < c2 ? "\t" : "\r\n");
     }
@@ -99,9 +99,10 @@ bool clipIn(Sheet& sheet, int col1, int row1, int col2, int row2, const char* te
     if (col <= col2 && !(skipLocked && isLocked(sheet, col, row))) {
       std::string piece(text + start, static_cast<size_t>(at - start));
       StoredValue value;
-      if (!textToCellValue(sheet, value, cellTypeOf(sheet, col, row), piece.c_str(), values ? kValueText : kDisplayText))
+      if (!TEXTTOCELLVALUE(sheet, value, CELLTYPEOF(sheet, col, row), piece.c_str(),
+                           values ? kValueText : kDisplayText))
         value.clear();
-      ok = setCellValue(sheet, col, row, std::move(value));
+      ok = SHEETSETCELLVALUEP(sheet, col, row, std::move(value));
       if (ok && sheet.editing && col == sheet.activeCol && row == sheet.activeRow) sheet.display().editorReload();
     }
     if (ch == '\r') {
@@ -151,7 +152,7 @@ BOOL copyToClipboard(HWND h, bool cut) {
   } else {
     first.x = last.x = static_cast<int16_t>(s->activeCol - s->headerCols + 1);
     first.y = last.y = static_cast<int16_t>(s->activeRow - s->headerRows + 1);
-    text = cellText(*s, s->activeCol, s->activeRow);
+    text = CELLTEXT(*s, s->activeCol, s->activeRow);
     haveText = true;
   }
   if (!haveText) return FALSE;

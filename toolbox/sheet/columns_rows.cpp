@@ -101,9 +101,9 @@ int widestText(Sheet& sheet, int col, int row, bool widths) {
   int count = widths ? sheet.dataRows : sheet.dataCols;
   for (int i = 0; i < count; ++i) {
     int c = widths ? col : i, r = widths ? i : row;
-    const char* text = cellText(sheet, c, r);
+    const char* text = CELLTEXT(sheet, c, r);
     if (*text == '\0') continue;
-    const FontEntry* font = FONTPOOLGET(cellFont(sheet, c, r));
+    const FontEntry* font = FONTPOOLGET(SHEETCELLFONT(sheet, c, r));
     int width = 0, height = 0;
     sheet.display().measureText(text, font != nullptr ? font->font : 0, &width, &height);
     best = std::max(best, widths ? width : height);
@@ -291,9 +291,9 @@ PLT_API BOOL SSGETMAXTEXTCELLSIZE(HWND h, SHORT col, SHORT row, double* width, d
   if (height != nullptr) *height = 0.0;
   int c = col, r = row;
   normalizeCoords(*sheet, &c, &r);
-  const FontEntry* font = FONTPOOLGET(cellFont(*sheet, c, r));
+  const FontEntry* font = FONTPOOLGET(SHEETCELLFONT(*sheet, c, r));
   int w = 0, hgt = 0;
-  sheet->display().measureText(cellText(*sheet, c, r), font != nullptr ? font->font : 0, &w, &hgt);
+  sheet->display().measureText(CELLTEXT(*sheet, c, r), font != nullptr ? font->font : 0, &w, &hgt);
   if (width != nullptr && w != 0) *width = PXTOCOLUNITS(*sheet, w);
   if (height != nullptr && hgt != 0) *height = PXTOROWUNITS(*sheet, r, hgt);
   return TRUE;

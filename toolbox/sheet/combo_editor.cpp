@@ -34,17 +34,17 @@ Sheet* comboSheet(HWND combo) { return sheetOfWindow(GetParent(combo)); }
 bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // The active cell's type lets the user type into the combo (style 0x02).
-bool editable(Sheet* s) { return s != nullptr && (typeStyle(cellTypeOf(*s, s->activeCol, s->activeRow)) & 0x02) != 0; }
+bool editable(Sheet* s) { return s != nullptr && (typeStyle(CELLTYPEOF(*s, s->activeCol, s->activeRow)) & 0x02) != 0; }
 
 // The active cell's colours into the DC; the brush of its background.
 HBRUSH activeCellColours(Sheet& s, HDC dc) {
   int back = 0, text = 0;
-  cellColorIndexes(s, s.activeCol, s.activeRow, &back, &text);
+  SHEETCOLORSOF(s, s.activeCol, s.activeRow, &back, &text);
   return setPoolColours(dc, back, text);
 }
 
 HFONT activeCellFont(Sheet& s) {
-  const FontEntry* font = FONTPOOLGET(cellFont(s, s.activeCol, s.activeRow));
+  const FontEntry* font = FONTPOOLGET(SHEETCELLFONT(s, s.activeCol, s.activeRow));
   return font != nullptr ? font->font : 0;
 }
 

@@ -42,7 +42,7 @@ void refuse(Sheet& s, UINT message, LPARAM lParam) {
 // The type of the active cell with an editor: a type that has none yet (the sheet's default edit
 // type) gets one through the type builders' editor search.
 CellTypeRecord activeType(Sheet& s) {
-  CellTypeRecord type = cellTypeOf(s, s.activeCol, s.activeRow);
+  CellTypeRecord type = CELLTYPEOF(s, s.activeCol, s.activeRow);
   if (typeI16(type, kTypeEditorId) == 0 || editorWindow(s, typeI16(type, kTypeEditorId)) == 0)
     typeEditor(s, type, false, "");
   return type;
@@ -93,7 +93,7 @@ bool currentText(Sheet& s, SheetWindow& w, std::string* out) {
     case kTypePicMask: *out = windowText(editor, -1); return true;
     case kTypeDate: case kTypeTime: case kTypeInteger: *out = windowText(editor, 40); return true;
     case kTypeEdit: *out = trimmedEditText(editor, type); return true;
-    case kTypeButton: *out = cellText(s, s.activeCol, s.activeRow); return true;
+    case kTypeButton: *out = CELLTEXT(s, s.activeCol, s.activeRow); return true;
     case kTypeComboBox: {
       int item = static_cast<int>(SendMessage(editor, CB_GETCURSEL, 0, 0));
       if (item < 0) return false;
@@ -136,12 +136,12 @@ void placeEdit(Sheet& s, SheetWindow& w, HWND editor, const CellTypeRecord& type
 std::string startText(Sheet& s, const CellTypeRecord& type) {
   std::string text;
   if (typeCode(type) == kTypeFloat || typeCode(type) == kTypeInteger) {
-    cellValueText(s, s.activeCol, s.activeRow, &text);
+    CELLVALUETEXT(s, s.activeCol, s.activeRow, &text);
     if (typeCode(type) == kTypeFloat && s.defaultFloatFormat[1] != '.')
       for (char& c : text)
         if (c == '.') c = s.defaultFloatFormat[1];
   } else {
-    text = cellText(s, s.activeCol, s.activeRow);
+    text = CELLTEXT(s, s.activeCol, s.activeRow);
   }
   return text;
 }
@@ -197,7 +197,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
   }
   s.sendingCol = s.activeCol;
   s.sendingRow = s.activeRow;
-  const FontEntry* font = FONTPOOLGET(cellFont(s, s.activeCol, s.activeRow));
+  const FontEntry* font = FONTPOOLGET(SHEETCELLFONT(s, s.activeCol, s.activeRow));
   uint8_t code = typeCode(type);
   if (isNumber(code) && message == WM_CHAR && wParam == '=' && s.formulaEntry) {
     // A number cell edited as its formula, in the long edit editor.
@@ -265,7 +265,7 @@ bool storeEditor(Sheet& s, SheetWindow& w, const CellTypeRecord& type, HWND edit
     return false;
   }
   auto modified = [&] { return SendMessage(editor, EM_GETMODIFY, 0, 0) != 0; };
-  auto store = [&](const std::string& text) { setCellText(s, col, row, text.c_str(), text.size()); };
+  auto store = [&](const std::string& text) { SHEETSETCELLTEXT(s, col, row, text.c_str(), text.size()); };
   switch (typeCode(type)) {
     case kTypeEdit:
       if (!modified()) return false;
@@ -281,7 +281,7 @@ bool storeEditor(Sheet& s, SheetWindow& w, const CellTypeRecord& type, HWND edit
       return true;
     case kTypeComboBox: {
       std::string text = windowText(editor, -1);
-      std::string current = cellText(s, col, row);
+      std::string current = CELLTEXT(s, col, row);
       if (!current.empty() && lstrcmpi(current.c_str(), text.c_str()) == 0) return false;
       char index[12];
       std::snprintf(index, sizeof index, "%d", comboItemIndex(type, text.c_str()));
@@ -319,7 +319,7 @@ bool enterEdit(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
     return false;
   HWND hwnd = s.window;
   int col = s.activeCol, row = s.activeRow;
-  if (isCellLocked(s, col, row)) {
+  if (SHEETISCELLLOCKED(s, col, row)) {
     refuse(s, kLockedCell, activeCellParam(s));
     return false;
   }
@@ -330,7 +330,7 @@ bool enterEdit(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
     else refuse(s, kPastDataRows, external(row, s.headerRows));
     return false;
   }
-  uint8_t code = typeCode(cellTypeOf(s, col, row));
+  uint8_t code = typeCode(CELLTYPEOF(s, col, row));
   if (code == kTypeStaticText || code == kTypeOwnerDraw || code == kTypePicture) return false;
   w->formulaEditing = false;
   w->entering = true;
@@ -361,7 +361,7 @@ bool leaveEdit(Sheet& s, HWND focus) {
   bool changed = false;
   std::string kept;
   if (!cancelled && editor != 0) {
-    if (isNumber(typeCode(type))) kept = cellText(s, s.activeCol, s.activeRow);
+    if (isNumber(typeCode(type))) kept = CELLTEXT(s, s.activeCol, s.activeRow);
     changed = storeEditor(s, *w, type, editor);
   }
   if (SHEETDESTROYED(hwnd)) return false;
@@ -377,7 +377,7 @@ bool leaveEdit(Sheet& s, HWND focus) {
   }
   if (!cancelled && s.autoRecalc && !w->formulaEditing && changed && !recalcCell(s, s.activeCol, s.activeRow) &&
       isNumber(typeCode(type)))
-    setCellText(s, s.activeCol, s.activeRow, kept.c_str(), kept.size());
+    SHEETSETCELLTEXT(s, s.activeCol, s.activeRow, kept.c_str(), kept.size());
   s.editing = 0;
   w->formulaEditing = false;
   int col = s.activeCol, row = s.activeRow;

@@ -23,13 +23,13 @@ bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // The type that governs an edit editor's characters: the formula's while a formula is edited.
 const CellTypeRecord& governingType(Sheet& s) {
-  return windowOf(s)->formulaEditing ? s.longEditType : cellTypeOf(s, s.activeCol, s.activeRow);
+  return windowOf(s)->formulaEditing ? s.longEditType : CELLTYPEOF(s, s.activeCol, s.activeRow);
 }
 
 // A character as the edit type takes it (its case applied); false when the type refuses it (every
 // character when the type is no edit type).
 bool acceptChar(const CellTypeRecord& type, char* c) {
-  if (typeCode(type) != kTypeEdit || !editCharAllowed(typeI16(type, kEditCharSet), *c)) return false;
+  if (typeCode(type) != kTypeEdit || !EDITCHARALLOWED(typeI16(type, kEditCharSet), *c)) return false;
   char text[2] = {*c, 0};
   if (type.bytes[kEditCase] == 2) AnsiUpper(text);
   if (type.bytes[kEditCase] == 0) AnsiLower(text);

@@ -218,10 +218,10 @@ struct Evaluator {
   // Adds (range) or sets the value of one cell; false when it fails.
   bool readCell(int c, int r, bool range, CellValue* out) {
     if (findCell(sheet, c, r) == nullptr) return true;
-    uint8_t code = typeCode(cellTypeOf(sheet, c, r));
+    uint8_t code = typeCode(CELLTYPEOF(sheet, c, r));
     uint8_t kind = code == kTypeInteger ? kIntegerValue : code == kTypeFloat ? kRealValue : kTextValue;
     if (range && kind == kTextValue) return true;
-    const char* text = cellText(sheet, c, r);
+    const char* text = CELLTEXT(sheet, c, r);
     if (*text == '\0' && kind != kRealValue) return true;
     CellValue value;
     if (kind == kIntegerValue) value = makeInteger(static_cast<LONG>(std::strtol(text, nullptr, 10)));

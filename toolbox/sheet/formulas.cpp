@@ -128,7 +128,7 @@ bool recalcFormula(Sheet& sheet, CellRef position) {
   if (formula == nullptr)
     if (CellRecord* cell = findCell(sheet, c, r)) formula = cell->formula;
   if (formula == nullptr || formula->text.empty()) return true;
-  const CellTypeRecord type = cellTypeOf(sheet, c, r);
+  const CellTypeRecord type = CELLTYPEOF(sheet, c, r);
   sheet.evalCol = static_cast<int16_t>(c);
   sheet.evalRow = static_cast<int16_t>(r);
   CellValue result = makeStatus(kEmptyValue);
@@ -137,12 +137,12 @@ bool recalcFormula(Sheet& sheet, CellRef position) {
   char text[kScratchSize] = "";
   bool number = result.kind != kTextValue;
   if (result.status == kEmptyValue) {
-    setCellText(sheet, c, r, "", 0);
+    SHEETSETCELLTEXT(sheet, c, r, "", 0);
   } else if (typeCode(type) == kTypeInteger) {
     if (number) {
       double value = valueAsReal(result);
       std::snprintf(text, sizeof text, "%.0lf", value);
-      setCellText(sheet, c, r, text, std::strlen(text));
+      SHEETSETCELLTEXT(sheet, c, r, text, std::strlen(text));
       if (value < typeI32(type, kIntMin) || value > typeI32(type, kIntMax)) {
         std::snprintf(text, sizeof text, "Extended Table (col %d, row %d): %ld is out of min-max range", c, r,
                       static_cast<long>(value));
@@ -156,14 +156,14 @@ bool recalcFormula(Sheet& sheet, CellRef position) {
       std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals == 0 ? 1 : decimals, 0, 30), value);
       if (decimals == 0) text[std::max<size_t>(std::strlen(text), 2) - 2] = '\0';
     }
-    setCellText(sheet, c, r, text, std::strlen(text));
+    SHEETSETCELLTEXT(sheet, c, r, text, std::strlen(text));
     if (number && (value < typeDouble(type, kFloatMin) || value > typeDouble(type, kFloatMax))) {
       std::snprintf(text, sizeof text, "Extended Table (col %d, row %d) is out of min-max range", c, r);
       sheet.display().warning(text);
     }
   } else if (!number) {
     const char* resultText = lockText(result);
-    setCellText(sheet, c, r, resultText, std::strlen(resultText));
+    SHEETSETCELLTEXT(sheet, c, r, resultText, std::strlen(resultText));
     unlockText(result);
   }
   sheet.display().invalidateCell(c, r);

@@ -77,7 +77,7 @@ void writeExtras(ByteWriter& out, Sheet& sheet, const RecordAttributes& r, const
     writeTypeExtras(out, *r.cellType, pictures);
   }
   if (e.formula) out.text(r.formula->text.c_str());
-  if (e.value) out.text(cellText(sheet, col, row));
+  if (e.value) out.text(CELLTEXT(sheet, col, row));
 }
 
 void writeHeader(ByteWriter& out, Sheet& s) {
@@ -324,7 +324,7 @@ void saveFullSheet(Sheet& s, ByteWriter& out) {
   out.u8(2);
   out.u32(0);
   writeHeader(out, s);
-  if (!s.sheetValue.empty()) out.text(cellText(s, -1, -1));
+  if (!s.sheetValue.empty()) out.text(CELLTEXT(s, -1, -1));
   for (int i = 1; i <= fontPoolCount(); ++i) {
     const FontEntry* entry = FONTPOOLGET(i);
     out.i16(mulDiv(entry->logFont.lfHeight, 72, s.logPixelsY));

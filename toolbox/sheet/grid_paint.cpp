@@ -84,7 +84,7 @@ void drawEdges(HDC hdc, Sheet& sheet, const RECT& interior, int col, int row) {
   if (!sheet.hasBorders) return;
   WORD edges = 0, style = 0;
   COLORREF colour = 0;
-  if (!borderOf(sheet, col, row, &edges, &style, &colour) || style == 0 || style > 6) return;
+  if (!BORDEROF(sheet, col, row, &edges, &style, &colour) || style == 0 || style > 6) return;
   COLORREF back = 0;
   COLORPOOLGET(sheet.backColorIndex, &back);
   HPEN pen = CreatePen(kPenStyles[style], 1, style == 6 ? back : colour);

@@ -212,7 +212,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     if (SHEETDESTROYED(hwnd)) return;
     UpdateWindow(hwnd);
     if (!moved) return;
-    const CellTypeRecord& type = cellTypeOf(s, col, row);
+    const CellTypeRecord& type = CELLTYPEOF(s, col, row);
     uint8_t code = typeCode(type);
     int cx, cy, cw, ch;
     cellRect(s, col, row, &cx, &cy, &cw, &ch);
@@ -349,11 +349,11 @@ void pointerZoneAt(Sheet& s, int screenX, int screenY) {
     w.pointerZone = kindCursor(s, 64);
   } else if (col < 0 || row < 0) {
     w.pointerZone = 0;
-  } else if (isCellLocked(s, col, row) || (s.keepInDataCols && col > s.dataCols) ||
+  } else if (SHEETISCELLLOCKED(s, col, row) || (s.keepInDataCols && col > s.dataCols) ||
              (s.keepInDataRows && row > s.dataRows)) {
     w.pointerZone = kindCursor(s, 32);
   } else {
-    uint8_t code = typeCode(cellTypeOf(s, col, row));
+    uint8_t code = typeCode(CELLTYPEOF(s, col, row));
     int cx, cy, cw, ch;
     cellRect(s, col, row, &cx, &cy, &cw, &ch);
     bool dropButton = code == kTypeComboBox && p.x >= cx + cw - w.comboButtonWidth;

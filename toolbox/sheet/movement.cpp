@@ -87,10 +87,10 @@ bool enterAllowed(Sheet& s, int col, int row) {
   HWND hwnd = s.window;
   int ec = external(col, s.headerCols), er = external(row, s.headerRows);
   LRESULT answer = 0;
-  if (isCellLocked(s, col, row)) {
+  if (SHEETISCELLLOCKED(s, col, row)) {
     answer = SHEETNOTIFY(s, kLockedCell, controlIdOf(hwnd), MAKELPARAM(ec, er));
     if (SHEETDESTROYED(hwnd)) return false;
-    if (!isCellLocked(s, col, row)) return true;
+    if (!SHEETISCELLLOCKED(s, col, row)) return true;
   } else if (s.keepInDataCols && s.keepInDataRows && col > s.dataCols && row > s.dataRows) {
     answer = SHEETNOTIFY(s, kPastBoth, controlIdOf(hwnd), MAKELPARAM(ec, er));
   } else if (s.keepInDataCols && col > s.dataCols) {
@@ -107,13 +107,13 @@ bool enterAllowed(Sheet& s, int col, int row) {
 bool cellTakesInput(Sheet& s, int col, int row) {
   if (SHEETCOLWIDTHPX(s, col) <= 0) return false;
   if (!s.editModePermanent) return true;
-  uint8_t code = typeCode(cellTypeOf(s, col, row));
-  return code != kTypeStaticText && code != kTypeOwnerDraw && code != kTypePicture && !isCellLocked(s, col, row);
+  uint8_t code = typeCode(CELLTYPEOF(s, col, row));
+  return code != kTypeStaticText && code != kTypeOwnerDraw && code != kTypePicture && !SHEETISCELLLOCKED(s, col, row);
 }
 
 // Whether the row is passed over by the vertical moves.
 bool rowSkipped(Sheet& s, int row) {
-  return SHEETROWHEIGHTPX(s, row) == 0 || (s.editModePermanent && isCellLocked(s, s.activeCol, row));
+  return SHEETROWHEIGHTPX(s, row) == 0 || (s.editModePermanent && SHEETISCELLLOCKED(s, s.activeCol, row));
 }
 
 bool skipped(const Axis& a, int i) { return a.cols ? a.size(i) == 0 : rowSkipped(a.s, i); }

@@ -88,7 +88,7 @@ void markOverflow(Sheet& sheet, int col, int row) {
   if (!sheet.textOverflow || col >= sheet.colLimit() || row >= sheet.rowLimit() || col < sheet.headerCols ||
       row < sheet.headerRows)
     return;
-  if (neverOverflows(cellTypeOf(sheet, col, row))) return;
+  if (neverOverflows(CELLTYPEOF(sheet, col, row))) return;
   clearOverflowAround(sheet, col, row);
   CellRecord* own = findCell(sheet, col, row);
   if (own == nullptr || !holdsData(*own)) return;

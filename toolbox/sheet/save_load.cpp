@@ -38,8 +38,8 @@ bool saveValues(Sheet& sheet, std::vector<uint8_t>& out) {
     for (int c = 0; c < sheet.dataCols; ++c) {
       RowRecord* row = findRow(sheet, r);
       CellRecord* cell = row != nullptr ? findCell(sheet, c, r, row) : nullptr;
-      if (cell != nullptr && typeCode(cellTypeOf(sheet, c, r)) != kTypePicture) {
-        const char* text = cellText(sheet, c, r);
+      if (cell != nullptr && typeCode(CELLTYPEOF(sheet, c, r)) != kTypePicture) {
+        const char* text = CELLTEXT(sheet, c, r);
         out.insert(out.end(), text, text + std::strlen(text));
       }
       out.push_back(0);

@@ -209,8 +209,8 @@ LRESULT childColours(Sheet& s, HDC dc, WORD kind) {
   if (kind == CTLCOLOR_SCROLLBAR) {
     back = COLORPOOLADD(GetSysColor(COLOR_SCROLLBAR));
   } else {
-    const CellTypeRecord& type = cellTypeOf(s, s.lastTypeCol, s.lastTypeRow);
-    cellColorIndexes(s, s.lastTypeCol, s.lastTypeRow, &back, &fore);
+    const CellTypeRecord& type = CELLTYPEOF(s, s.lastTypeCol, s.lastTypeRow);
+    SHEETCOLORSOF(s, s.lastTypeCol, s.lastTypeRow, &back, &fore);
     if (typeCode(type) == kTypeStaticText && (typeStyle(type) & 0x80)) back = s.shadowColorIndex;
   }
   return static_cast<LRESULT>(setPoolColours(dc, back, fore));

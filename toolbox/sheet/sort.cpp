@@ -28,7 +28,8 @@ std::string compareText(Sheet& sheet, const StoredValue& value, int col, int row
   char text[kScratchSize];
   if (value.kind == kText) return value.text();
   if (value.kind == kInteger) return LONGTOSTRING(value.integer(), text);
-  int decimals = typeCode(cellTypeOf(sheet, col, row)) == kTypeFloat ? typeI16(cellTypeOf(sheet, col, row), kFloatDecimals) : 0;
+  int decimals =
+      typeCode(CELLTYPEOF(sheet, col, row)) == kTypeFloat ? typeI16(CELLTYPEOF(sheet, col, row), kFloatDecimals) : 0;
   std::snprintf(text, sizeof text, "%.*f", std::max(0, std::min(decimals, 30)), value.number());
   return text;
 }

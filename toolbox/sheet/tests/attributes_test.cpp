@@ -26,7 +26,7 @@ TEST_F(SheetTest, ColumnUnlockOverridesCellLocksOnALockedSheet) {
 TEST_F(SheetTest, LockEnforcementOnlyChangesTheCellTest) {
   ASSERT_TRUE(SSSETLOCK(h, 1, 1, TRUE));
   SSSETBOOL(h, 0, 0);
-  EXPECT_FALSE(isCellLocked(*sheet, 1, 1));
+  EXPECT_FALSE(SHEETISCELLLOCKED(*sheet, 1, 1));
   EXPECT_EQ(SSGETLOCK(h, 1, 1), 1);
 }
 
@@ -100,9 +100,9 @@ TEST_F(SheetTest, EditTypeTurnsAStoredNumberIntoText) {
 TEST_F(SheetTest, CellTypeOfFollowsThePrecedence) {
   setType(-1, 3, integerType());
   setType(2, -1, floatType(2));
-  EXPECT_EQ(typeCode(cellTypeOf(*sheet, 2, 3)), kTypeFloat);
-  EXPECT_EQ(typeCode(cellTypeOf(*sheet, 2, 0)), kTypeStaticText);  // header row 0's own type
-  EXPECT_EQ(typeCode(cellTypeOf(*sheet, 5, 3)), kTypeInteger);
+  EXPECT_EQ(typeCode(CELLTYPEOF(*sheet, 2, 3)), kTypeFloat);
+  EXPECT_EQ(typeCode(CELLTYPEOF(*sheet, 2, 0)), kTypeStaticText);  // header row 0's own type
+  EXPECT_EQ(typeCode(CELLTYPEOF(*sheet, 5, 3)), kTypeInteger);
 }
 
 TEST_F(SheetTest, ClearingTheSheetKeepsHeadersAndResetsTheExtent) {

@@ -92,13 +92,13 @@ TEST_F(SheetTest, EditedCellReadsTheEditorsText) {
 }
 
 TEST_F(SheetTest, CellTextStoreNotifiesWithExternalNumbers) {
-  ASSERT_TRUE(setCellText(*sheet, 3, 4, "abc", 3));
+  ASSERT_TRUE(SHEETSETCELLTEXT(*sheet, 3, 4, "abc", 3));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].message, 1288u);
   EXPECT_EQ(log[0].wParam, 77u);
   EXPECT_EQ(log[0].lParam, MAKELPARAM(3, 4));
   EXPECT_EQ(SSGETBOOL(h, 30), 1);
-  ASSERT_TRUE(setCellText(*sheet, 3, 4, "abc", 3));  // unchanged text still notifies
+  ASSERT_TRUE(SHEETSETCELLTEXT(*sheet, 3, 4, "abc", 3));  // unchanged text still notifies
   EXPECT_EQ(log.size(), 2u);
   SSSETBOOL(h, 30, 0);
   EXPECT_EQ(SSGETBOOL(h, 30), 0);

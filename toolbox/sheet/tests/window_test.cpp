@@ -20,8 +20,8 @@ TEST_F(SheetWindowTest, CreationGivesItsDefaultsAndDropsTheWindowScrollBars) {
   EXPECT_EQ(SSGETMAXROWS(sheet_), 500);
   EXPECT_EQ(s.userResize, 0);  // style 0x0010
   EXPECT_EQ(s.gridType, 0);    // style 0x0040
-  EXPECT_EQ(typeCode(cellTypeOf(s, 0, 3)), kTypeStaticText);
-  EXPECT_EQ(typeCode(cellTypeOf(s, 3, 0)), kTypeStaticText);
+  EXPECT_EQ(typeCode(CELLTYPEOF(s, 0, 3)), kTypeStaticText);
+  EXPECT_EQ(typeCode(CELLTYPEOF(s, 3, 0)), kTypeStaticText);
   EXPECT_EQ(SSGETUSERRESIZECOL(sheet_, 0), 2);
   EXPECT_EQ(SSGETUSERRESIZEROW(sheet_, 0), 2);
   SheetWindow* w = windowOf(s);
