@@ -375,7 +375,7 @@ bool leaveEdit(Sheet& s, HWND focus) {
     if (code == kTypeDate || code == kTypeTime || code == kTypePicMask || isNumber(code)) MoveWindow(editor, 0, 0, 0, 0, FALSE);
     w->editorBusy = false;
   }
-  if (!cancelled && s.autoRecalc && !w->formulaEditing && changed && !recalcCell(s, s.activeCol, s.activeRow) &&
+  if (!cancelled && s.autoRecalc && !w->formulaEditing && changed && !SHEETRECALCCELL(s, s.activeCol, s.activeRow) &&
       isNumber(typeCode(type)))
     SHEETSETCELLTEXT(s, s.activeCol, s.activeRow, kept.c_str(), kept.size());
   s.editing = 0;

@@ -15,16 +15,16 @@ void releaseFormula(Sheet& sheet, Formula* formula);
 // SSBUILDDEPENDENCIES: every formula's references become dependents of what they read; false when
 // a record for a list could not be made (the other formulas' lists are still built).
 [[nodiscard]] bool buildDependencies(Sheet& sheet);
-// SHEETRECALCCELL: recalculates what depends on one changed cell (internal); false on an error.
-bool recalcCell(Sheet& sheet, int col, int row);
+// Recalculates what depends on one changed cell (internal); false on an error.
+bool SHEETRECALCCELL(Sheet& sheet, int col, int row);
 // SHEETRECALCALL.
-bool recalcAll(Sheet& sheet);
+bool SHEETRECALCALL(Sheet& sheet);
 // The recalculation after a store into a number cell, row, column or the sheet (-1 kept).
 void recalcAfterStore(Sheet& sheet, int col, int row);
-// FORMULASETCELL: sets (or for an empty text removes) the formula of a position without
+// Sets (or for an empty text removes) the formula of a position without
 // rebuilding dependencies; false for an invalid text or without memory.
-bool setFormulaText(Sheet& sheet, int col, int row, const char* text);
-// FORMULAGET: the formula text that applies to a position, or null.
-const char* formulaTextAt(Sheet& sheet, int col, int row);
+bool FORMULASETCELL(Sheet& sheet, int col, int row, const char* text);
+// The formula text that applies to a position, or null.
+const char* FORMULAGET(Sheet& sheet, int col, int row);
 
 }  // namespace sheet

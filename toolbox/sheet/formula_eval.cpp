@@ -398,15 +398,15 @@ struct Evaluator {
 
 CellValue addValues(const CellValue& a, const CellValue& b) { return applyOp(Op::kAdd, a, b); }
 
-const char* formulaEval(Sheet& sheet, const char* text, CellValue* result, Formula* collecting) {
+const char* FORMULAEVAL(Sheet& sheet, const char* text, CellValue* result, Formula* collecting) {
   Evaluator evaluator{sheet, collecting};
   const char* end = evaluator.evaluate(text, result);
   return result->status == kError ? nullptr : end;
 }
 
-bool formulaCheck(Sheet& sheet, const char* text, Formula* collecting) {
+bool FORMULACHECK(Sheet& sheet, const char* text, Formula* collecting) {
   CellValue value = makeStatus(kEmptyValue);
-  formulaEval(sheet, text, &value, collecting);
+  FORMULAEVAL(sheet, text, &value, collecting);
   bool ok = value.status != kError;
   CELLVALUEFREE(&value);
   return ok;

@@ -8,12 +8,12 @@
 
 namespace sheet {
 
-// FORMULAEVAL: with `collecting` null the references read the cells; otherwise nothing is read
+// With `collecting` null the references read the cells; otherwise nothing is read
 // and every referenced position is appended to collecting->references. The position after the
 // consumed text, or null when the formula failed (result status 1). The caller frees *result.
-const char* formulaEval(Sheet& sheet, const char* text, CellValue* result, Formula* collecting);
-// FORMULACHECK: collects the references; true unless the formula is an error.
-bool formulaCheck(Sheet& sheet, const char* text, Formula* collecting);
+const char* FORMULAEVAL(Sheet& sheet, const char* text, CellValue* result, Formula* collecting);
+// Collects the references; true unless the formula is an error.
+bool FORMULACHECK(Sheet& sheet, const char* text, Formula* collecting);
 
 // The built-in function of that name (ASCII case ignored, whole length), else the sheet's first
 // custom function of that name; null when none.

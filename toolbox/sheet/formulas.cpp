@@ -23,10 +23,10 @@ const std::vector<CellRef>* dependentsOf(Sheet& sheet, int col, int row) {
   return record == nullptr || !record->dependents || record->dependents->empty() ? nullptr : record->dependents.get();
 }
 
-// FORMULAREGISTER: the formula joins the lists of everything it reads. A position past the sheet's
+// The formula joins the lists of everything it reads. A position past the sheet's
 // limits (left behind when the limits shrank) can never change and gets no list; a record that
 // cannot be made fails the formula but not its other references.
-bool registerFormula(Sheet& sheet, const Formula& formula) {
+bool FORMULAREGISTER(Sheet& sheet, const Formula& formula) {
   bool registered = true;
   for (CellRef ref : formula.references) {
     int c = ref.col, r = ref.row;
@@ -113,8 +113,8 @@ std::vector<CellRef> closure(Sheet& sheet, CellRef owner, const std::vector<Cell
   return postorder;
 }
 
-// SHEETRECALCFORMULA: evaluates one position and stores the result by the cell's type.
-bool recalcFormula(Sheet& sheet, CellRef position) {
+// Evaluates one position and stores the result by the cell's type.
+bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position) {
   int c = position.col, r = position.row;
   Formula* formula = nullptr;
   if (c == -1) {
@@ -132,7 +132,7 @@ bool recalcFormula(Sheet& sheet, CellRef position) {
   sheet.evalCol = static_cast<int16_t>(c);
   sheet.evalRow = static_cast<int16_t>(r);
   CellValue result = makeStatus(kEmptyValue);
-  formulaEval(sheet, formula->text.c_str(), &result, nullptr);
+  FORMULAEVAL(sheet, formula->text.c_str(), &result, nullptr);
   if (result.status == kError) return false;
   char text[kScratchSize] = "";
   bool number = result.kind != kTextValue;
@@ -171,20 +171,20 @@ bool recalcFormula(Sheet& sheet, CellRef position) {
   return true;
 }
 
-// SHEETRECALCLIST: with expand, row and column formulas are computed over the data extent.
-bool recalcList(Sheet& sheet, const std::vector<CellRef>& list, bool expand) {
+// With expand, row and column formulas are computed over the data extent.
+bool SHEETRECALCLIST(Sheet& sheet, const std::vector<CellRef>& list, bool expand) {
   for (CellRef p : list) {
     if (expand && p.col == -1) {
       for (int c = sheet.headerCols; c < sheet.dataCols; ++c) {
         sheet.recalcCol = static_cast<int16_t>(c);
-        if (!recalcFormula(sheet, p)) return false;
+        if (!SHEETRECALCFORMULA(sheet, p)) return false;
       }
     } else if (expand && p.row == -1) {
       for (int r = sheet.headerRows; r < sheet.dataRows; ++r) {
         sheet.recalcRow = static_cast<int16_t>(r);
-        if (!recalcFormula(sheet, p)) return false;
+        if (!SHEETRECALCFORMULA(sheet, p)) return false;
       }
-    } else if (!recalcFormula(sheet, p)) {
+    } else if (!SHEETRECALCFORMULA(sheet, p)) {
       return false;
     }
   }
@@ -205,11 +205,11 @@ bool removeFormula(Sheet& sheet, int col, int row) {
 }  // namespace
 
 // FORMULASETCELL.
-bool setFormulaText(Sheet& sheet, int col, int row, const char* text) {
+bool FORMULASETCELL(Sheet& sheet, int col, int row, const char* text) {
   if (col >= sheet.colLimit() || row >= sheet.rowLimit()) return true;
   if (text == nullptr || *text == '\0') return removeFormula(sheet, col, row);
   auto formula = std::make_unique<Formula>();
-  if (!formulaCheck(sheet, text, formula.get())) return false;
+  if (!FORMULACHECK(sheet, text, formula.get())) return false;
   if (!ensureTarget(sheet, col, row) || !removeFormula(sheet, col, row)) return false;
   formula->col = static_cast<int16_t>(col);
   formula->row = static_cast<int16_t>(row);
@@ -247,11 +247,11 @@ bool buildDependencies(Sheet& sheet) {
   // Every formula is registered even after one fails, so one lost record costs only its own lists.
   bool built = true;
   for (size_t i = 0; i < sheet.formulas.size(); ++i)
-    if (!registerFormula(sheet, *sheet.formulas[i])) built = false;
+    if (!FORMULAREGISTER(sheet, *sheet.formulas[i])) built = false;
   return built;
 }
 
-bool recalcCell(Sheet& sheet, int col, int row) {
+bool SHEETRECALCCELL(Sheet& sheet, int col, int row) {
   sheet.recalcCol = static_cast<int16_t>(col);
   sheet.recalcRow = static_cast<int16_t>(row);
   int16_t busy = sheet.busy;
@@ -261,16 +261,16 @@ bool recalcCell(Sheet& sheet, int col, int row) {
     const std::vector<CellRef>* direct = dependentsOf(sheet, list.col, list.row);
     if (direct == nullptr) continue;
     sheet.busy = 1;
-    bool ok = recalcList(sheet, closure(sheet, list, *direct), false);
+    bool ok = SHEETRECALCLIST(sheet, closure(sheet, list, *direct), false);
     sheet.busy = busy;
     if (!ok) return false;
   }
   return true;
 }
 
-bool recalcAll(Sheet& sheet) {
+bool SHEETRECALCALL(Sheet& sheet) {
   const std::vector<CellRef>* all = dependentsOf(sheet, -1, -1);
-  return all == nullptr || recalcList(sheet, closure(sheet, CellRef{-1, -1}, *all), true);
+  return all == nullptr || SHEETRECALCLIST(sheet, closure(sheet, CellRef{-1, -1}, *all), true);
 }
 
 void recalcAfterStore(Sheet& sheet, int col, int row) {
@@ -282,14 +282,14 @@ void recalcAfterStore(Sheet& sheet, int col, int row) {
     for (int r = r1; r <= r2; ++r) {
       sheet.activeCol = static_cast<int16_t>(c);
       sheet.activeRow = static_cast<int16_t>(r);
-      recalcCell(sheet, c, r);
+      SHEETRECALCCELL(sheet, c, r);
     }
   sheet.busy = busy;
   sheet.activeCol = activeCol;
   sheet.activeRow = activeRow;
 }
 
-const char* formulaTextAt(Sheet& sheet, int col, int row) {
+const char* FORMULAGET(Sheet& sheet, int col, int row) {
   if (col != -1 && row != -1)
     if (CellRecord* cell = findCell(sheet, col, row); cell != nullptr && cell->formula && !cell->formula->text.empty())
       return cell->formula->text.c_str();
@@ -318,7 +318,7 @@ PLT_API BOOL SSSETFORMULARANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT
   bool result = true;
   for (int r = r1; r <= r2; ++r)
     for (int c = c1; c <= c2; ++c)
-      if (!(result = setFormulaText(*s, c, r, text))) break;
+      if (!(result = FORMULASETCELL(*s, c, r, text))) break;
   if (result && buildDependenciesToo) {
     result = buildDependencies(*s);
     if (s->autoRecalc) {
@@ -329,8 +329,8 @@ PLT_API BOOL SSSETFORMULARANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT
           s->recalcCol = static_cast<int16_t>(c);
           s->recalcRow = static_cast<int16_t>(r);
           CellRef pair{static_cast<int16_t>(c1 == -1 ? -1 : c), static_cast<int16_t>(r1 == -1 ? -1 : r)};
-          recalcFormula(*s, pair);
-          recalcCell(*s, c, r);
+          SHEETRECALCFORMULA(*s, pair);
+          SHEETRECALCCELL(*s, c, r);
         }
     }
   }
@@ -346,7 +346,7 @@ PLT_API SHORT SSGETFORMULALEN(HWND h, SHORT col, SHORT row) {
   Sheet* s = sheetOf(h);
   if (s == nullptr) return 0;
   int c = col == -1 ? -1 : normalizeCol(*s, col), r = row == -1 ? -1 : normalizeRow(*s, row);
-  const char* text = formulaTextAt(*s, c, r);
+  const char* text = FORMULAGET(*s, c, r);
   return text != nullptr ? static_cast<SHORT>(std::strlen(text)) : 0;
 }
 
@@ -354,7 +354,7 @@ PLT_API SHORT SSGETFORMULA(HWND h, SHORT col, SHORT row, LPSTR buffer) {
   Sheet* s = sheetOf(h);
   if (s == nullptr || buffer == nullptr) return 0;
   int c = col == -1 ? -1 : normalizeCol(*s, col), r = row == -1 ? -1 : normalizeRow(*s, row);
-  const char* text = formulaTextAt(*s, c, r);
+  const char* text = FORMULAGET(*s, c, r);
   if (text == nullptr) return 0;
   std::strcpy(buffer, text);
   return static_cast<SHORT>(std::strlen(text));
@@ -367,12 +367,12 @@ PLT_API BOOL SSBUILDDEPENDENCIES(HWND h) {
 
 PLT_API BOOL SSRECALC(HWND h) {
   Sheet* s = sheetOf(h);
-  return s != nullptr && recalcAll(*s);
+  return s != nullptr && SHEETRECALCALL(*s);
 }
 
 PLT_API BOOL SSVALIDATEFORMULA(HWND h, LPCSTR text) {
   Sheet* s = sheetOf(h);
   if (s == nullptr || text == nullptr) return FALSE;
   Formula scratch;
-  return formulaCheck(*s, text, &scratch);
+  return FORMULACHECK(*s, text, &scratch);
 }

@@ -195,7 +195,7 @@ bool readExtras(LoadContext& ctx, const Extras& e, int col, int row) {
   std::string text;
   if (e.formula) {
     if (!ctx.in.text(&text)) return false;
-    setFormulaText(s, col, row, text.c_str());
+    FORMULASETCELL(s, col, row, text.c_str());
   }
   if (e.value) {
     if (!ctx.in.text(&text)) return false;

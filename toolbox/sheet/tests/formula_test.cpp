@@ -31,7 +31,7 @@ TEST_P(FormulaCases, EvaluatesAsSpecified) {
   sheet->evalCol = 4;
   sheet->evalRow = 5;
   CellValue result = makeStatus(kEmptyValue);
-  formulaEval(*sheet, e.formula, &result, nullptr);
+  FORMULAEVAL(*sheet, e.formula, &result, nullptr);
   EXPECT_EQ(result.status, e.status) << e.formula;
   if (e.status == kOk) {
     EXPECT_EQ(result.kind, e.kind) << e.formula;
@@ -76,11 +76,11 @@ TEST_F(SheetTest, HashReferencesReadTheEvaluationCell) {
   sheet->evalCol = 4;
   sheet->evalRow = 7;
   CellValue result = makeStatus(kEmptyValue);
-  formulaEval(*sheet, "#1", &result, nullptr);
+  FORMULAEVAL(*sheet, "#1", &result, nullptr);
   EXPECT_EQ(result.status, kOk);
   EXPECT_EQ(valueInteger(result), 9);
   Formula collecting;
-  ASSERT_TRUE(formulaCheck(*sheet, "ZZ1+#3", &collecting));
+  ASSERT_TRUE(FORMULACHECK(*sheet, "ZZ1+#3", &collecting));
   ASSERT_EQ(collecting.references.size(), 3u);
   EXPECT_EQ(collecting.references[0], (CellRef{-1, -1}));
   EXPECT_EQ(collecting.references[1], (CellRef{500, 1}));  // column 702 capped at the limit
@@ -192,9 +192,9 @@ TEST_F(SheetTest, CustomFunctionsComeAfterTheBuiltIns) {
   ASSERT_TRUE(SSADDCUSTOMFUNCTION(h, "IF", 3, twice));
   EXPECT_FALSE(SSADDCUSTOMFUNCTION(h, "", 1, twice));
   CellValue result = makeStatus(kEmptyValue);
-  formulaEval(*sheet, "TWICE(21)", &result, nullptr);
+  FORMULAEVAL(*sheet, "TWICE(21)", &result, nullptr);
   EXPECT_EQ(valueInteger(result), 42);
-  formulaEval(*sheet, "IF(0,1,2)", &result, nullptr);
+  FORMULAEVAL(*sheet, "IF(0,1,2)", &result, nullptr);
   EXPECT_EQ(valueInteger(result), 2);
 }
 
