@@ -11,7 +11,6 @@
 // W (which may alias anything) do not force it back to memory; the helpers are inlined into the
 // loop and work on that copy.
 #include <algorithm>
-#include <cstring>
 
 #include "lzw_codes.h"
 #include "pressa_engine.h"
@@ -26,20 +25,19 @@ constexpr size_t kLargestGroupBytes = 13;
 constexpr unsigned kRatioInterval = 200;
 constexpr unsigned kRatioMargin = 20;
 
-// The hash table: 8192 slots of 32 bits (32 KB of block 3), at most 3839 in use, found by linear
-// probing from a multiplicative hash of the string's prefix code and last byte.
+// The hash table's slot for a string is its last byte above its prefix code: strings of one prefix
+// lie apart, and a probe costs one exclusive or after the table is read.
 constexpr unsigned kCodeBits = 12;
 constexpr uint32_t kCodeMask = (1u << kCodeBits) - 1;
-constexpr unsigned kTableBits = 13;
-constexpr unsigned kTableSlots = 1u << kTableBits;
-constexpr unsigned kTableMask = kTableSlots - 1;
+constexpr unsigned kTableMask = 0xFFFF;
 
-inline unsigned tableSlot(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kTableBits); }
+inline unsigned tableSlot(unsigned prefix, uint32_t byte) { return (byte << 8 ^ prefix) & kTableMask; }
 
 }  // namespace
 
+// Empties the slots of the codes given since the last reset.
 void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
-  std::memset(writerTable_, 0, kTableSlots * sizeof(uint32_t));
+  for (unsigned code = kFirstFreeCode; code < writer.nextFree; ++code) writerTable_[writerSlotOfCode_[code]] = 0;
   writer.nextFree = kFirstFreeCode;
   writer.ratioCounter = kRatioInterval + 1;
   ratioState_ = 0;
@@ -109,6 +107,7 @@ void PressaEngine::lzwRatioCheck(uint64_t consumed) {
 void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
   if (length == 0) return;
   uint32_t* const table = writerTable_;
+  uint16_t* const slotOfCode = writerSlotOfCode_;
   LzwWriterState writer = writer_;
   size_t i = 0;
   if (writer.prefix < 0) writer.prefix = data[i++];
@@ -116,7 +115,7 @@ void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
   for (; i < length; ++i) {
     const uint32_t byte = data[i];
     const uint32_t key = (prefix << 8) | byte;
-    unsigned slot = tableSlot(key);
+    unsigned slot = tableSlot(prefix, byte);
     uint32_t entry;
     while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
     if (entry != 0) {
@@ -125,6 +124,7 @@ void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
     }
     lzwPutCode(writer, static_cast<uint16_t>(prefix));
     if (writer.nextFree < kDictionarySize) {
+      slotOfCode[writer.nextFree] = static_cast<uint16_t>(slot);
       table[slot] = (key << kCodeBits) | writer.nextFree++;
     } else if (writer.ratioCounter < kRatioInterval) {
       ++writer.ratioCounter;
@@ -163,9 +163,10 @@ void PressaEngine::lzwWriterFinish() {
 
 // A run starts with the stream's first byte, its maximum code width.
 void PressaEngine::lzwWriterStart() {
-  LzwWriterState writer;
+  LzwWriterState writer = writer_;
+  lzwWriterResetDictionary(writer);  // the slots of the last run's codes
+  writer = LzwWriterState{};
   writer.group = kFirstGroup;
-  writerTable_ = reinterpret_cast<uint32_t*>(tables_);
   lzwWriterResetDictionary(writer);
   consumed_ = consumedAtCheck_ = ratioThreshold_ = 0;
   bufferW_[0] = kWriterMaxWidth;

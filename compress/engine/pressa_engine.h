@@ -30,7 +30,7 @@ enum EngineResult : int {
 inline constexpr int kEngineBlockCount = 3;
 
 // Minimum and maximum sizes of the three blocks: work buffers A, B and W; the output block; the
-// LZW tables (which start at the first 16-byte boundary inside their block).
+// LZW reader's tables (which start at the first 16-byte boundary inside their block).
 inline constexpr uint16_t kBlockMinimum[kEngineBlockCount] = {6144, 10240, 40978};
 inline constexpr uint16_t kBlockMaximum[kEngineBlockCount] = {30720, 45056, 40978};
 
@@ -186,9 +186,13 @@ class PressaEngine {
   uint8_t lastByte_ = 0;
   bool markerPending_ = false;
 
-  // LZW writer. The dictionary lives in block 3 as an open-addressing hash table of 8192 slots:
-  // a slot holds (prefix code << 8 | last byte) << 12 | code, 0 when empty (no code 0 is added).
-  uint32_t* writerTable_ = nullptr;
+  // LZW writer. The dictionary is an open-addressing hash table of 65536 slots kept in the engine
+  // (at most 3839 in use, so that nearly every string is found or found missing at its first
+  // slot): a slot holds (prefix code << 8 | last byte) << 12 | code, 0 when empty (no code 0 is
+  // added). Beside it the slot of each code, so that a reset empties only the slots in use.
+  static constexpr unsigned kWriterTableBits = 16;
+  uint32_t writerTable_[1u << kWriterTableBits] = {};
+  uint16_t writerSlotOfCode_[4096] = {};
   LzwWriterState writer_;
   int ratioState_ = 0;  // 0 first check pending, 1 measuring, 2 comparing
   uint64_t consumed_ = 0;  // LZW input bytes of the run

@@ -4,6 +4,7 @@
 // 0x90 of the input becomes 0x90, 0x00 and never opens a run. Reader: 0x90 followed by 0 gives 0x90;
 // 0x90 followed by n >= 1 repeats the last byte n - 1 more times. Both keep their state across pieces.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pressa_engine.h"
@@ -15,6 +16,32 @@ namespace {
 constexpr uint8_t kMarker = 0x90;
 constexpr unsigned kLongestRun = 255;
 constexpr size_t kStageReserve = 4;  // room a stage keeps at the end of its buffer
+
+// Eight bytes as a number whose lowest byte is the first.
+inline uint64_t eightBytesAt(const uint8_t* bytes) {
+  uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
+  return value;
+}
+
+// The number of bytes from the start that are neither the marker nor equal to the byte after
+// them, the last byte not counted (what follows it is not known yet). Each is a run of one, which
+// the writer writes as it stands. Eight bytes are compared at a time: a byte of `x ^ y` is zero
+// where the two are equal, and the lowest zero byte is found exactly.
+inline size_t plainStretch(const uint8_t* bytes, size_t length) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  constexpr uint64_t kMarkers = kOnes * kMarker;
+  auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  size_t count = 0;
+  for (; count + 9 <= length; count += 8) {
+    uint64_t here = eightBytesAt(bytes + count), next = eightBytesAt(bytes + count + 1);
+    uint64_t stops = zeroBytes(here ^ next) | zeroBytes(here ^ kMarkers);
+    if (stops != 0) return count + static_cast<size_t>(std::countr_zero(stops)) / 8;
+  }
+  while (count + 1 < length && bytes[count] != kMarker && bytes[count] != bytes[count + 1]) ++count;
+  return count;
+}
 
 // Ends a run of `count` bytes `run` whose first byte is written already.
 inline void closeRun(uint8_t* out, size_t& fill, uint8_t run, unsigned count) {
@@ -47,13 +74,29 @@ void PressaEngine::runLengthWrite(const uint8_t* data, size_t length) {
       }
       closeRun(out, fill, run, count);
     }
-    out[fill++] = byte;
-    open = byte != kMarker;
-    if (open) {
-      run = byte;
-      count = 1;
+    // What follows goes over as far as B has room: up to the first byte that reaches C - 4, or
+    // only the first when B is that full already.
+    if (byte == kMarker) {
+      // A stretch of markers: each is written as the marker and 0, and leaves no run open.
+      const size_t room = fill < limit ? (limit - fill + 1) / 2 : 1;
+      size_t markers = 1;
+      while (markers < room && i + markers < length && data[i + markers] == kMarker) ++markers;
+      for (size_t k = 0; k < markers; ++k) {
+        out[fill++] = kMarker;
+        out[fill++] = 0;
+      }
+      i += markers - 1;
+      open = false;
     } else {
-      out[fill++] = 0;
+      // A stretch of runs of one, written as they stand, or the first byte of a longer run.
+      const size_t room = fill < limit ? limit - fill : 1;
+      const size_t portion = std::clamp(plainStretch(data + i, length - i), size_t{1}, room);
+      std::memcpy(out + fill, data + i, portion);
+      fill += portion;
+      i += portion - 1;
+      open = true;
+      run = data[i];
+      count = 1;
     }
     if (fill >= limit) {
       passOnB(fill);
