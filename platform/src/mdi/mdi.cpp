@@ -222,9 +222,16 @@ HWND CreateChild(HWND client, MDICREATESTRUCT* mcs) {
   return child;
 }
 
-void DestroyChild(HWND client, HWND child) {
+bool IsChildOf(HWND client, HWND child) {
+  const ClientState* s = ClientOf(client);
+  return s && std::count(s->children.begin(), s->children.end(), child);
+}
+
+// A child that goes leaves the list and the window menu, the next one active in its place; false
+// when it is none of the client's.
+bool ForgetChild(HWND client, HWND child) {
+  if (!IsChildOf(client, child)) return false;
   ClientState* s = ClientOf(client);
-  if (!s || !std::count(s->children.begin(), s->children.end(), child)) return;
   if (s->active == child) {
     HWND next = NextChild(client, child, false);
     if (next == child) next = 0;
@@ -233,8 +240,12 @@ void DestroyChild(HWND client, HWND child) {
     if (next && wasMax && (s = ClientOf(client))) ShowWindow(next, SW_SHOWMAXIMIZED);
   }
   if ((s = ClientOf(client))) s->children.erase(std::remove(s->children.begin(), s->children.end(), child), s->children.end());
-  DestroyWindow(child);
   Renumber(client);
+  return true;
+}
+
+void DestroyChild(HWND client, HWND child) {
+  if (ForgetChild(client, child)) DestroyWindow(child);
 }
 
 LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -263,6 +274,10 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (s && s->active && IsWindow(s->active) && !IsIconic(s->active)) SetFocus(s->active);
       return 0;
     }
+    case WM_PARENTNOTIFY:
+      // A child destroyed without WM_MDIDESTROY is forgotten all the same: no dead handle stays listed.
+      if (wParam == WM_DESTROY) ForgetChild(hwnd, static_cast<HWND>(LOWORD(lParam)));
+      break;
     case WM_MDICREATE:
       return CreateChild(hwnd, reinterpret_cast<MDICREATESTRUCT*>(lParam));
     case WM_MDIDESTROY:

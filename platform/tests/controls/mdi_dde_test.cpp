@@ -74,6 +74,19 @@ TEST_F(MdiTest, ChildrenAreCreatedActivatedAndListedInTheWindowMenu) {
   EXPECT_STREQ(text, "&2 Three");
 }
 
+TEST_F(MdiTest, AChildDestroyedDirectlyLeavesTheListAndTheWindowMenu) {
+  DestroyWindow(docs_[2]);  // the active child, not through WM_MDIDESTROY
+  HWND active = static_cast<HWND>(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)));
+  EXPECT_EQ(active, docs_[1]);
+  EXPECT_EQ(GetMenuItemCount(windowMenu_), 4);  // Tile, separator, the two left
+  EXPECT_EQ(GetMenuState(windowMenu_, 501, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  DestroyWindow(docs_[0]);
+  char text[32];
+  GetMenuString(windowMenu_, 500, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&1 Two");
+  EXPECT_EQ(GetDlgCtrlID(docs_[1]), 500);
+}
+
 TEST_F(MdiTest, TileAndCascadeThreeChildren) {
   RECT rc;
   GetClientRect(g_client, &rc);
