@@ -334,9 +334,10 @@ class Run {
     DWORD vs[2] = {};
     unsigned long long remaining = 0, counted = 0;
     bool checking = false;
-    // What the pushes since the state was last saved leave for SizeOf (0: nothing yet).
-    WORD pushKind = 0;
-    bool immediate = false;
+    // What the pushes leave for SizeOf is stored as they run: stores only, so that nothing of it
+    // takes a register.
+    WORD& pushKind = state.lastPushKind;
+    bool& immediate = state.immediateLong;
 
 #define PLT_LOAD_CODE()                                                   \
   decoded_ = decodedCode(blocks_.c, code_, codeCount_, kHandlers);        \
@@ -356,8 +357,6 @@ class Run {
   }
 #define PLT_SAVE_STATE()                                                  \
   stack_.restore(static_cast<WORD>(top), static_cast<WORD>(depth), room != 0); \
-  if (pushKind != 0) state.lastPushKind = pushKind, pushKind = 0;         \
-  if (immediate) state.immediateLong = true, immediate = false;           \
   gInstructionsExecuted += counted - remaining;                           \
   counted = remaining
 #define PLT_DISPATCH()                                                    \
