@@ -176,6 +176,13 @@ void rowHandler(const uint8_t* raw, DWORD left, Handler* handler, WORD* length) 
   }
 }
 
+// The variable of the instruction at `at`, `width` bytes, widens the end of what the row or group
+// of `first` reads and writes in its block.
+void noteVariable(const uint8_t* at, DWORD width, DecodedInstruction* first) {
+  DWORD& end = first->rowEnd[(at[1] & kFlagBlockB) ? 1 : 0];
+  end = std::max<DWORD>(end, operandOf(at) + width);
+}
+
 // What the long pushes and pops among the `n` instructions from `raw` on read and write, for the
 // first instruction of their row or group.
 void noteRow(const uint8_t* raw, DWORD n, DecodedInstruction* first) {
@@ -187,9 +194,28 @@ void noteRow(const uint8_t* raw, DWORD n, DecodedInstruction* first) {
       if (at[1] == kFlagImmediate) first->rowPushes |= kRowPushesImmediate;
     }
     if (at[0] == kOpPushImmediate || (at[0] == kOpPushLong && at[1] == kFlagImmediate)) continue;
-    DWORD& end = first->rowEnd[(at[1] & kFlagBlockB) ? 1 : 0];
-    end = std::max<DWORD>(end, operandOf(at) + 4u);
+    noteVariable(at, 4, first);
   }
+}
+
+// The `pushes` pushl and pushd from `raw` on under two operators, and the popl or popd `store`
+// that follows them (null for none): where their variables end, what the pushes leave for SizeOf
+// (kRowPushesLong for the last one's kind) and whether the arithmetic is on doubles (kRowReal).
+void noteOperands(const uint8_t* raw, DWORD pushes, const uint8_t* store, DecodedInstruction* first) {
+  bool realPair = false;
+  for (DWORD k = 0; k < pushes; ++k) {
+    const uint8_t* at = raw + k * kInstructionSize;
+    const bool real = at[0] == kOpPushDouble;
+    if (real && k + 2 >= pushes) realPair = true;  // the last two meet the first operator
+    if (!real && at[1] == kFlagImmediate) {
+      first->rowPushes |= kRowPushesImmediate;
+    } else {
+      noteVariable(at, real ? 8 : 4, first);
+    }
+  }
+  if (raw[(pushes - 1) * kInstructionSize] == kOpPushLong) first->rowPushes |= kRowPushesLong;
+  if (store != nullptr) noteVariable(store, store[0] == kOpPopDouble ? 8 : 4, first);
+  if (realPair && (store == nullptr || store[0] == kOpPopDouble)) first->rowPushes |= kRowReal;
 }
 
 std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, const void* const* handlers) {
@@ -221,6 +247,7 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
       const DWORD length = group == Handler::kPushPairOperate ? 4 : 5;
       const uint8_t* after = raw + length * kInstructionSize;
       out.target = count - i > length && (isDirect(after, kOpPopLong) || isDirect(after, kOpPopDouble)) ? 1 : 0;
+      noteOperands(raw, length - 2, out.target != 0 ? after : nullptr, &out);
     }
     out.handler = handlers[static_cast<size_t>(group)];
     groups[i] = group;
@@ -229,6 +256,11 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
   end = DecodedInstruction{};
   end.plain = Handler::kNoInstruction;
   end.handler = handlers[static_cast<size_t>(end.plain)];
+  for (DecodedInstruction& instruction : decoded->instructions) {
+    if (instruction.opcode == kOpJump || instruction.opcode == kOpJumpIfZero) {
+      instruction.destination = &decoded->instructions[instruction.target];
+    }
+  }
   // An increment and jump back to a comparison group runs the comparison too; a row of pushes
   // jumping to a row of pops runs the pops too; a long moved and a jump to a row of pushes ending
   // in a return enters that row directly.

@@ -94,6 +94,15 @@ enum class Handler : uint8_t {
 
 struct DecodedInstruction {
   const void* handler;
+  union {
+    // The first of a row of long pushes or pops, of a comparison group, of a sum stored and of a
+    // long moved: the end of the farthest variable its instructions read or write in block A and
+    // in block B (0 for none), so that one check covers the row.
+    DWORD rowEnd[2] = {};
+    // jmp and jz (never the first of a row): the instruction `target` names, so that a jump
+    // needs no index arithmetic.
+    const DecodedInstruction* destination;
+  };
   WORD operand;    // as in block C
   WORD target;     // jmp and jz: the operand when it names an instruction, else the end entry;
                    // the first of a row of pushes or pops: their number; the first of a
@@ -104,12 +113,9 @@ struct DecodedInstruction {
   uint8_t block;   // 0 block A, 1 block B
   Handler plain;   // the handler of this instruction alone
   bool literal;    // pushl #n or pushi n: the operand is the value
-  // The first of a row of long pushes or pops, of a comparison group, of a sum stored and of a
-  // long moved: the end of the farthest variable its instructions
-  // read or write in block A and in block B (0 for none), so that one check covers the row, and
-  // what its pushes leave for SizeOf (kRowPushesLong, kRowPushesImmediate).
+  // The first of a row or group: what its pushes leave for SizeOf (kRowPushesLong,
+  // kRowPushesImmediate).
   uint8_t rowPushes;
-  DWORD rowEnd[2];
 };
 
 // Longest row of pushes or pops run as one.
@@ -117,6 +123,10 @@ constexpr unsigned kMaxRowLength = 32;
 
 constexpr uint8_t kRowPushesLong = 1;       // a pushl: the last push kind becomes long
 constexpr uint8_t kRowPushesImmediate = 2;  // a pushl #n
+// The pushes under two operators (kPushPairOperate, kPushTripleOperate) reach the first operator
+// with a pushd among them and any store is a popd: both operators work on doubles, whatever the
+// stack holds, and the variables of pushes and store end at rowEnd.
+constexpr uint8_t kRowReal = 4;
 
 struct DecodedCode {
   std::vector<uint8_t> source;                   // the bytes of block C it was decoded from

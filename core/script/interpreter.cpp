@@ -105,7 +105,7 @@ inline void putDoubleEntry(uint8_t* p, double value) {
 }
 // The sum, difference or product of two longs (wrapping at 32 bits) as the groups that compute
 // one of the three choose it, without a jump through a table.
-inline int32_t sumOf(WORD code, int32_t a, int32_t b) {
+[[gnu::always_inline]] inline int32_t sumOf(WORD code, int32_t a, int32_t b) {
   const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
   uint32_t result = ua + ub;
   if (code == kOperSubtract) result = ua - ub;
@@ -203,7 +203,7 @@ inline size_t variableTextLength(const uint8_t* bytes, DWORD size, DWORD v) {
 }
 
 // The long a pushl reads: its immediate, or its variable when that lies inside its block.
-inline bool readPushedLong(const DecodedInstruction& push, uint8_t* const* vp, const DWORD* vs, int32_t* out) {
+[[gnu::always_inline]] inline bool readPushedLong(const DecodedInstruction& push, uint8_t* const* vp, const DWORD* vs, int32_t* out) {
   if (push.flags == kFlagImmediate) {
     *out = push.operand;
     return true;
@@ -229,13 +229,27 @@ inline unsigned pushedSize(const DecodedInstruction& push) {
 
 // The long a pushl or pushi of a row reads, once the row's variables are known to lie inside
 // their blocks.
-inline int32_t rowValue(const DecodedInstruction& push, uint8_t* const* vp) {
+[[gnu::always_inline]] inline int32_t rowValue(const DecodedInstruction& push, uint8_t* const* vp) {
   if (push.literal) return push.operand;
   int32_t value;
   std::memcpy(&value, vp[push.block] + push.operand, 4);
   return value;
 }
 
+// The number a pushl or pushd of a group with kRowReal pushes, as a double, once the group's
+// variables are known to lie inside their blocks.
+[[gnu::always_inline]] inline double realValue(const DecodedInstruction& push, uint8_t* const* vp) {
+  if (push.opcode != kOpPushDouble) return rowValue(push, vp);
+  double value;
+  std::memcpy(&value, vp[push.block] + push.operand, 8);
+  return value;
+}
+// Sum, difference, product or quotient (`code`) of two doubles as the operator gives it.
+[[gnu::always_inline]] inline double realResult(WORD code, double l, double r) {
+  double result = 0.0;
+  simpleRealOperator(code, l, r, &result);
+  return result;
+}
 // Instructions a run may still execute before the limit (all of them without a limit).
 unsigned long long instructionsLeft() {
   if (gInstructionLimit == 0) return ULLONG_MAX;
@@ -546,7 +560,7 @@ class Run {
   jump:
     // While checking, a jump may end the check (the general step asks).
     if (checking) goto generic;
-    ip = code + ip->target;
+    ip = ip->destination;
     PLT_DISPATCH();
   jumpIfZero: {
     if (depth <= floor) goto generic;
@@ -555,7 +569,7 @@ class Run {
     int32_t value;
     std::memcpy(&value, sb + e + kEntryHeader, 4);
     PLT_POPPED(e);
-    ip = value == 0 ? code + ip->target : ip + 1;
+    ip = value == 0 ? ip->destination : ip + 1;
     PLT_DISPATCH();
   }
   returnTo: {
@@ -642,7 +656,7 @@ class Run {
     remaining -= 3;
     pushKind = kPushKindLong;
     if (ip->rowPushes & kRowPushesImmediate) immediate = true;
-    ip = result == 0 ? code + ip[3].target : ip + 4;
+    ip = result == 0 ? ip[3].destination : ip + 4;
     PLT_DISPATCH();
   }
   arithmeticStore: {
@@ -663,7 +677,7 @@ class Run {
     ++value;
     std::memcpy(vp[ip->block] + v, &value, 4);
     remaining -= 1;
-    ip = code + ip[1].target;
+    ip = ip[1].destination;
     PLT_DISPATCH();
   }
   appendText: {
@@ -711,7 +725,7 @@ class Run {
     PLT_PUSH_ROW(n);
     PLT_NOTE_ROW();
     remaining -= n;
-    ip = code + ip[n].target;
+    ip = ip[n].destination;
     PLT_DISPATCH();
   }
   pushLongsReturn: {
@@ -738,7 +752,7 @@ class Run {
     PLT_PUSHED(kLongEntry);
     PLT_NOTE_ROW();
     remaining -= n + 1;
-    ip = code + ip[n + 1].target;
+    ip = ip[n + 1].destination;
     PLT_DISPATCH();
   }
   // A row of pushes jumping to a row of pops, as a call inside the library passes its arguments:
@@ -747,7 +761,7 @@ class Run {
 #define PLT_PUSH_CALL(operates, unfused)                                                            \
   {                                                                                                 \
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
-    const DecodedInstruction* pops = code + ip[(operates) ? n + 1 : n].target;                      \
+    const DecodedInstruction* pops = ip[(operates) ? n + 1 : n].destination;                      \
     const unsigned m = pops->target, more = n + ((operates) ? 1 : 0) + m;                           \
     if (checking || m > values || remaining < more || top + n * kLongEntry > room || !PLT_ROW_INSIDE() || \
         pops->rowEnd[0] > vs[0] || pops->rowEnd[1] > vs[1]) {                                      \
@@ -806,7 +820,7 @@ class Run {
     top = le + kLongEntry;
     --depth;
     remaining -= 1;
-    ip = code + ip[1].target;
+    ip = ip[1].destination;
     PLT_DISPATCH();
   }
   popLongs: {
@@ -899,6 +913,10 @@ class Run {
     ip += 3;
     PLT_DISPATCH();
   }
+  // What the pushes of a group with kRowReal leave for SizeOf.
+#define PLT_NOTE_OPERANDS()                                                               \
+  pushKind = (ip->rowPushes & kRowPushesLong) ? kPushKindLong : WORD{kOpPushDouble};       \
+  if (ip->rowPushes & kRowPushesImmediate) immediate = true
   pushPairOperate: {
     // w and v pushed, w op v the right operand of the top entry, which takes the result; or the
     // result goes straight to the variable of the popl|popd that follows (a long only to popl).
@@ -906,6 +924,28 @@ class Run {
     const bool stores = ip->target != 0;
     const unsigned more = stores ? 4 : 3;
     const DecodedInstruction& store = ip[4];  // the end entry at worst when not storing
+    if (ip->rowPushes & kRowReal) {
+      // Doubles whatever the top entry holds: one check for every variable.
+      double left;
+      if (remaining < more || depth <= floor || top + pushedSize(ip[0]) + pushedSize(ip[1]) > room ||
+          !PLT_ROW_INSIDE() || !readNumberEntry(sb + offs[depth - 1], &left)) {
+        PLT_PLAIN();
+      }
+      const unsigned le = offs[depth - 1];
+      const double result = realResult(ip[3].operand, left, realResult(ip[2].operand, realValue(ip[0], vp), realValue(ip[1], vp)));
+      if (stores) {
+        std::memcpy(vp[store.block] + store.operand, &result, 8);
+        top = le;
+        --depth;
+      } else {
+        putDoubleEntry(sb + le, result);
+        top = le + kDoubleEntry;
+      }
+      PLT_NOTE_OPERANDS();
+      remaining -= more;
+      ip += more + 1;
+      PLT_DISPATCH();
+    }
     Number first{}, second{}, left{}, partial{}, result{};
     if (remaining < more || depth <= floor || top + pushedSize(ip[0]) + pushedSize(ip[1]) > room ||
         (stores && storedEnd(store) > vs[store.block]) || !readPushedNumber(ip[0], vp, vs, &first) ||
@@ -938,6 +978,25 @@ class Run {
     const bool stores = ip->target != 0;
     const unsigned more = stores ? 5 : 4;
     const DecodedInstruction& store = ip[5];  // the end entry at worst when not storing
+    if (ip->rowPushes & kRowReal) {
+      // Doubles whatever u is: one check for every variable.
+      if (remaining < more || top + pushedSize(ip[0]) + pushedSize(ip[1]) + pushedSize(ip[2]) > room ||
+          !PLT_ROW_INSIDE()) {
+        PLT_PLAIN();
+      }
+      const double partial = realResult(ip[3].operand, realValue(ip[1], vp), realValue(ip[2], vp));
+      const double result = realResult(ip[4].operand, realValue(ip[0], vp), partial);
+      if (stores) {
+        std::memcpy(vp[store.block] + store.operand, &result, 8);
+      } else {
+        putDoubleEntry(sb + top, result);
+        PLT_PUSHED(kDoubleEntry);
+      }
+      PLT_NOTE_OPERANDS();
+      remaining -= more;
+      ip += more + 1;
+      PLT_DISPATCH();
+    }
     Number first{}, second{}, third{}, partial{}, result{};
     if (remaining < more || top + pushedSize(ip[0]) + pushedSize(ip[1]) + pushedSize(ip[2]) > room ||
         (stores && storedEnd(store) > vs[store.block]) || !readPushedNumber(ip[0], vp, vs, &first) ||
@@ -1009,9 +1068,10 @@ class Run {
     if (remaining == 0) goto limitReached;
     --remaining;
     if (checking) goto jump;
-    ip = code + ip->target;
+    ip = ip->destination;
     PLT_ENTER(pushLongsReturn);
 #undef PLT_MOVE_LONG
+#undef PLT_NOTE_OPERANDS
   incrementCompare: {
     // The increment and jump, then the comparison group they jump to, entered directly.
     DWORD v = ip->operand;
@@ -1021,7 +1081,7 @@ class Run {
     ++value;
     std::memcpy(vp[ip->block] + v, &value, 4);
     remaining -= 1;
-    ip = code + ip[1].target;
+    ip = ip[1].destination;
     if (remaining == 0) goto limitReached;
     --remaining;
     goto compareJump;

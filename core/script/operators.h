@@ -13,7 +13,7 @@ void APPLYOPERATOR(ValueStack& stack, WORD code);
 // The result of operator `code` on two longs for the operators that need nothing but the two
 // values (sum, difference, product, bitwise and comparisons; longs wrap at 32 bits); false for
 // the others. Inline: the interpreter runs it for nearly every operator.
-inline bool simpleLongOperator(WORD code, int32_t l, int32_t r, int32_t* result) {
+[[gnu::always_inline]] inline bool simpleLongOperator(WORD code, int32_t l, int32_t r, int32_t* result) {
   const uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
   switch (code) {
     case kOperAdd:
@@ -53,7 +53,7 @@ int signOf(T left, T right) {
 
 // The result of the sum, difference, product or quotient (a zero divisor gives 0.0) of two
 // doubles; false for the other operators.
-inline bool simpleRealOperator(WORD code, double l, double r, double* result) {
+[[gnu::always_inline]] inline bool simpleRealOperator(WORD code, double l, double r, double* result) {
   switch (code) {
     case kOperAdd:
     case kOperJoin: *result = l + r; return true;
