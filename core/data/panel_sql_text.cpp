@@ -195,7 +195,7 @@ void appendCondition(StatementText* text, bool* first, const std::string& column
   *first = false;
 }
 
-bool buildPanelSelect(const PanelShape& shape, StatementText* text) {
+bool BUILDPANELSELECT(const PanelShape& shape, StatementText* text) {
   if (shape.names.empty()) return false;
   text->append("select ");
   for (size_t j = 0; j < shape.names.size(); ++j) {
@@ -205,7 +205,7 @@ bool buildPanelSelect(const PanelShape& shape, StatementText* text) {
   return true;
 }
 
-bool buildKeyWhere(const PanelShape& shape, const std::vector<std::string>& keyValues, StatementText* text) {
+bool BUILDKEYWHERE(const PanelShape& shape, const std::vector<std::string>& keyValues, StatementText* text) {
   if (keyValues.size() < shape.keys.size() || shape.keys.empty()) return false;
   bool first = true;
   for (size_t k = 0; k < shape.keys.size(); ++k) {
@@ -228,7 +228,7 @@ bool buildKeyWhere(const PanelShape& shape, const std::vector<std::string>& keyV
   return true;
 }
 
-bool buildPanelUpdate(const PanelShape& shape, const std::vector<std::string>& cells, int row,
+bool BUILDPANELUPDATE(const PanelShape& shape, const std::vector<std::string>& cells, int row,
                       const std::vector<std::string>& keyValues, StatementText* text) {
   text->append("update " + shape.table + " set ");
   for (size_t j = 0; j < shape.names.size(); ++j) {
@@ -236,10 +236,10 @@ bool buildPanelUpdate(const PanelShape& shape, const std::vector<std::string>& c
     if (!cellLiteral(shape, static_cast<int>(j), row, j < cells.size() ? cells[j] : "", &literal)) return false;
     text->append((j == 0 ? " " : ",") + shape.names[j] + " = " + literal);
   }
-  return buildKeyWhere(shape, keyValues, text);
+  return BUILDKEYWHERE(shape, keyValues, text);
 }
 
-bool buildPanelInsert(const PanelShape& shape, const std::vector<std::string>& cells, int row, StatementText* text) {
+bool BUILDPANELINSERT(const PanelShape& shape, const std::vector<std::string>& cells, int row, StatementText* text) {
   text->append("insert into " + shape.table + " (");
   StatementText values;
   bool any = false;
@@ -263,9 +263,9 @@ bool buildPanelInsert(const PanelShape& shape, const std::vector<std::string>& c
   return true;
 }
 
-bool buildPanelDelete(const PanelShape& shape, const std::vector<std::string>& keyValues, StatementText* text) {
+bool BUILDPANELDELETE(const PanelShape& shape, const std::vector<std::string>& keyValues, StatementText* text) {
   text->append("delete from " + shape.table + " ");
-  return buildKeyWhere(shape, keyValues, text);
+  return BUILDKEYWHERE(shape, keyValues, text);
 }
 
 }  // namespace plt::data

@@ -79,15 +79,15 @@ bool cellLiteral(const PanelShape& shape, int column, int row, const std::string
 void appendCondition(StatementText* text, bool* first, const std::string& column, const std::string& condition);
 
 // "select a ," ... " from t": false without table columns.
-bool buildPanelSelect(const PanelShape& shape, StatementText* text);
+bool BUILDPANELSELECT(const PanelShape& shape, StatementText* text);
 // The key condition of saved key values (one per key column, in key order): false when the values
 // are missing or a numeric key fails the number check.
-bool buildKeyWhere(const PanelShape& shape, const std::vector<std::string>& keyValues, StatementText* text);
+bool BUILDKEYWHERE(const PanelShape& shape, const std::vector<std::string>& keyValues, StatementText* text);
 // UPDATE of every table column from the row's cells, with the key condition.
-bool buildPanelUpdate(const PanelShape& shape, const std::vector<std::string>& cells, int row,
+bool BUILDPANELUPDATE(const PanelShape& shape, const std::vector<std::string>& cells, int row,
                       const std::vector<std::string>& keyValues, StatementText* text);
 // INSERT of the row's non-empty cells; false when every cell is empty.
-bool buildPanelInsert(const PanelShape& shape, const std::vector<std::string>& cells, int row, StatementText* text);
-bool buildPanelDelete(const PanelShape& shape, const std::vector<std::string>& keyValues, StatementText* text);
+bool BUILDPANELINSERT(const PanelShape& shape, const std::vector<std::string>& cells, int row, StatementText* text);
+bool BUILDPANELDELETE(const PanelShape& shape, const std::vector<std::string>& keyValues, StatementText* text);
 
 }  // namespace plt::data

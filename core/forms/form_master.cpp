@@ -23,7 +23,7 @@ Panel* formPanelOf(HWND window, int number) { return FINDPANEL(window, number); 
 std::string emptyLiteral(const Panel& panel, int column) { return panel.columns[column].type == -7 ? "0" : "NULL"; }
 
 // "select a ,b ... from t"
-void selectList(const Panel& panel, data::StatementText* text) { data::buildPanelSelect(panelShape(panel), text); }
+void selectList(const Panel& panel, data::StatementText* text) { data::BUILDPANELSELECT(panelShape(panel), text); }
 
 void runInto(Panel& panel, int16_t destination) { runStatement(panel, panel.queryConnection, destination); }
 

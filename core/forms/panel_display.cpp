@@ -41,7 +41,7 @@ bool appendLinkConditions(const Panel& panel, data::StatementText* text, bool* f
   return true;
 }
 
-bool buildPanelWhere(const Panel& panel, data::StatementText* text) {
+bool BUILDPANELWHERE(const Panel& panel, data::StatementText* text) {
   bool first = true;
   if (!appendLinkConditions(panel, text, &first)) return false;
   if (!panel.where.empty()) {
@@ -213,7 +213,7 @@ int32_t PLPANELPREPAREQUERY(DWORD pid) {
   panel->lastError = 0;
   focusForm(*panel);
   data::StatementText text;
-  if (!data::buildPanelSelect(panelShape(*panel), &text) || !buildPanelWhere(*panel, &text)) return 0;
+  if (!data::BUILDPANELSELECT(panelShape(*panel), &text) || !BUILDPANELWHERE(*panel, &text)) return 0;
   if (!panel->orderBy.empty()) text.append(" order by " + panel->orderBy);
   setStatementText(*panel, text.text());
   return 1;

@@ -27,7 +27,8 @@ bool reread(const Panel& panel, const ChangeEntry& entry, int32_t* error) {
   if (!entry.hasSaved) return false;
   data::PanelShape shape = panelShape(panel);
   data::StatementText text;
-  if (!data::buildPanelSelect(shape, &text) || !data::buildKeyWhere(shape, keyValuesOf(panel, entry), &text)) return false;
+  if (!data::BUILDPANELSELECT(shape, &text) || !data::BUILDKEYWHERE(shape, keyValuesOf(panel, entry), &text))
+    return false;
   setStatementText(panel, text.text());
   *error = runStatement(panel, panel.updateConnection, panel.workTable);
   return true;
@@ -136,17 +137,17 @@ int WRITEPANELCHANGES(Panel& panel, int action, bool commit) {
     bool built = false;
     WORD before = 0, after = 0;
     if (entry.state == kChangeModified) {
-      built = data::buildPanelUpdate(shape, rowCells(panel, entry.row), entry.row, keyValuesOf(panel, entry), &text);
+      built = data::BUILDPANELUPDATE(shape, rowCells(panel, entry.row), entry.row, keyValuesOf(panel, entry), &text);
       before = kEventUpdate;
       after = kEventAfterUpdate;
     } else if (entry.state == kChangeNewEdited) {
-      built = data::buildPanelInsert(shape, rowCells(panel, entry.row), entry.row, &text);
+      built = data::BUILDPANELINSERT(shape, rowCells(panel, entry.row), entry.row, &text);
       if (built) SAVEROWVALUES(panel, panel.changes[i], entry.row);
       entry = panel.changes[i];
       before = kEventInsert;
       after = kEventAfterInsert;
     } else if (entry.state == kChangeDeleted) {
-      built = data::buildPanelDelete(shape, keyValuesOf(panel, entry), &text);
+      built = data::BUILDPANELDELETE(shape, keyValuesOf(panel, entry), &text);
       before = kEventDelete;
       after = kEventAfterDelete;
     }

@@ -85,37 +85,37 @@ PanelShape people() {
 TEST(PanelSqlText, StatementsAreLinesOfPiecesWithKeysAndNulls) {
   PanelShape shape = people();
   StatementText select;
-  ASSERT_TRUE(buildPanelSelect(shape, &select));
+  ASSERT_TRUE(BUILDPANELSELECT(shape, &select));
   EXPECT_EQ(select.text(), "select \r\nid ,\r\nname ,\r\ncity\r\n from people");
 
   StatementText update;
-  ASSERT_TRUE(buildPanelUpdate(shape, {"7", "O'Brien ~X~", ""}, 2, {"7"}, &update));
+  ASSERT_TRUE(BUILDPANELUPDATE(shape, {"7", "O'Brien ~X~", ""}, 2, {"7"}, &update));
   EXPECT_EQ(update.text(),
             "update people set \r\n id = 7\r\n,name = 'O''Brien ~~X~~'\r\n,city = NULL\r\n where id = 7");
 
   StatementText insert;
-  ASSERT_TRUE(buildPanelInsert(shape, {"8", "", "Oslo"}, 3, &insert));
+  ASSERT_TRUE(BUILDPANELINSERT(shape, {"8", "", "Oslo"}, 3, &insert));
   EXPECT_EQ(insert.text(), "insert into people (\r\n id\r\n,city\r\n)\r\n values (\r\n 8\r\n,'Oslo'\r\n)");
 
   StatementText remove;
-  ASSERT_TRUE(buildPanelDelete(shape, {"8"}, &remove));
+  ASSERT_TRUE(BUILDPANELDELETE(shape, {"8"}, &remove));
   EXPECT_EQ(remove.text(), "delete from people \r\n where id = 8");
 }
 
 TEST(PanelSqlText, BuildersRefuseWhatTheyCannotWriteSafely) {
   PanelShape shape = people();
   StatementText text;
-  EXPECT_FALSE(buildPanelUpdate(shape, {"7 or 1=1", "a", "b"}, 1, {"7"}, &text));
+  EXPECT_FALSE(BUILDPANELUPDATE(shape, {"7 or 1=1", "a", "b"}, 1, {"7"}, &text));
   text.clear();
-  EXPECT_FALSE(buildKeyWhere(shape, {"1; DROP TABLE people"}, &text));
+  EXPECT_FALSE(BUILDKEYWHERE(shape, {"1; DROP TABLE people"}, &text));
   text.clear();
-  EXPECT_FALSE(buildKeyWhere(shape, {}, &text));
+  EXPECT_FALSE(BUILDKEYWHERE(shape, {}, &text));
   text.clear();
-  EXPECT_FALSE(buildPanelInsert(shape, {"", "", ""}, 1, &text));
+  EXPECT_FALSE(BUILDPANELINSERT(shape, {"", "", ""}, 1, &text));
   EXPECT_EQ(text.text(), "");
   shape.keys = {1, 0};
   text.clear();
-  ASSERT_TRUE(buildKeyWhere(shape, {"", "3"}, &text));
+  ASSERT_TRUE(BUILDKEYWHERE(shape, {"", "3"}, &text));
   EXPECT_EQ(text.text(), " where name IS NULL\r\n and id = 3");
 }
 
