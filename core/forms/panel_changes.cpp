@@ -25,8 +25,8 @@ void followChanges(Panel& panel) {
   }
 }
 
-// COPYMASTERLINKVALUES: a detail row gets the master's link values of the same line.
-void copyMasterLinkValues(Panel& panel, WORD row) {
+// A detail row gets the master's link values of the same line.
+void COPYMASTERLINKVALUES(Panel& panel, WORD row) {
   Panel* master = masterOf(panel);
   if (master == nullptr) return;
   int line = 0;
@@ -61,7 +61,7 @@ bool NOTEROWCHANGE(Panel& panel, WORD row) {
     if (entry == nullptr) return false;
     entry->state = kChangeNewEdited;
   }
-  copyMasterLinkValues(panel, row);
+  COPYMASTERLINKVALUES(panel, row);
   entry = entryOfRow(panel, row);
   return entry != nullptr && SAVEROWVALUES(panel, *entry, row);
 }

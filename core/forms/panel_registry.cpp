@@ -55,7 +55,7 @@ constexpr HiddenObject kHiddenObjects[] = {
 std::string hiddenName(const char* prefix, int number) { return prefix + std::to_string(number); }
 
 // The id of the object of that name, or -1 (kind and index through the pointers when found).
-int16_t objectIdByName(HWND window, const std::string& name, WORD* kind = nullptr) {
+int16_t OBJECTIDBYNAME(HWND window, const std::string& name, WORD* kind = nullptr) {
   WORD found = 0;
   int index = _FINDOBJECT(window, name.c_str(), &found, nullptr);
   if (index < 0) return -1;
@@ -76,7 +76,7 @@ int16_t createHiddenObject(HWND window, const HiddenObject& hidden, const std::s
   putU16(description, description::kHeight, static_cast<WORD>(hidden.rect.bottom - hidden.rect.top));
   putU16(description, description::kFlags, 1);
   CREATEOBJECTINWINDOW(window, name.c_str(), hidden.kind, description);
-  return objectIdByName(window, name);
+  return OBJECTIDBYNAME(window, name);
 }
 
 void setPanelLink(HWND window, WORD id, DWORD pid) {
@@ -91,27 +91,27 @@ std::vector<PanelBinding> bindingsByName(HWND window, const std::string& alias, 
                                          bool tableColumn) {
   std::vector<PanelBinding> bindings;
   WORD kind = 0;
-  int16_t id = objectIdByName(window, alias + "." + column, &kind);
+  int16_t id = OBJECTIDBYNAME(window, alias + "." + column, &kind);
   if (id >= 0) return {{static_cast<WORD>(id), kind, 0}};
   std::string stem = alias + "." + column + ".";
-  id = objectIdByName(window, stem + "1", &kind);
+  id = OBJECTIDBYNAME(window, stem + "1", &kind);
   if (id < 0 && tableColumn) {
     stem = column + ".";
-    id = objectIdByName(window, stem + "1", &kind);
+    id = OBJECTIDBYNAME(window, stem + "1", &kind);
   }
   for (int line = 2; id >= 0; ++line) {
     bindings.push_back({static_cast<WORD>(id), kind, 0});
-    id = objectIdByName(window, stem + std::to_string(line), &kind);
+    id = OBJECTIDBYNAME(window, stem + std::to_string(line), &kind);
   }
   if (bindings.empty() && tableColumn) {
-    id = objectIdByName(window, column, &kind);
+    id = OBJECTIDBYNAME(window, column, &kind);
     if (id >= 0 && kind != kKindPanel && kind != kKindMenuItem) bindings.push_back({static_cast<WORD>(id), kind, 0});
   }
   return bindings;
 }
 
-// ADDPANELCOLUMN: a column without objects is left out (and the step succeeds).
-void addPanelColumn(Panel& panel, const std::string& name, int16_t type, bool tableColumn,
+// A column without objects is left out (and the step succeeds).
+void ADDPANELCOLUMN(Panel& panel, const std::string& name, int16_t type, bool tableColumn,
                     const std::vector<std::string>& keyList) {
   // A name that does not fit the column's 31 characters cannot be written back safely.
   if (name.empty() || name.size() > kMostColumnName) return;
@@ -131,8 +131,8 @@ void addPanelColumn(Panel& panel, const std::string& name, int16_t type, bool ta
   panel.columns.push_back({name, type, std::move(bindings)});
 }
 
-// READPANELCOLUMNS: the table's catalog into the catalog table, one column per catalog row.
-bool readPanelColumns(Panel& panel, const std::vector<std::string>& keyList) {
+// The table's catalog into the catalog table, one column per catalog row.
+bool READPANELCOLUMNS(Panel& panel, const std::vector<std::string>& keyList) {
   std::string catalog = objectNameById(panel.window, panel.catalogTable);
   data::SQLSYSCAT(panel.window, panel.queryConnection, panel.table.c_str(), catalog.c_str(), SQLM_CATALOG, 2);
   int rows = tableRows(panel.window, panel.catalogTable);
@@ -141,13 +141,13 @@ bool readPanelColumns(Panel& panel, const std::vector<std::string>& keyList) {
     std::string name = tableCell(panel.window, panel.catalogTable, row, 4);
     if (name.empty()) continue;
     std::string type = tableCell(panel.window, panel.catalogTable, row, 5);
-    addPanelColumn(panel, name, static_cast<int16_t>(atoi(type.c_str())), true, keyList);
+    ADDPANELCOLUMN(panel, name, static_cast<int16_t>(atoi(type.c_str())), true, keyList);
   }
   return true;
 }
 
-// ADDEXTRACOLUMNS: objects named alias.NAME (or alias.NAME.n) of no table column.
-void addExtraColumns(Panel& panel) {
+// Objects named alias.NAME (or alias.NAME.n) of no table column.
+void ADDEXTRACOLUMNS(Panel& panel) {
   std::vector<std::string> names;
   {
     FormView form(formOfWindow(panel.window));
@@ -168,7 +168,7 @@ void addExtraColumns(Panel& panel) {
     }
     bool known = false;
     for (const PanelColumn& existing : panel.columns) known = known || sameText(existing.name, column);
-    if (!known) addPanelColumn(panel, column, 0, false, {});
+    if (!known) ADDPANELCOLUMN(panel, column, 0, false, {});
   }
 }
 
@@ -318,7 +318,7 @@ int32_t PLPANELACCESS(HWND window, int number, const char* alias, int connection
   panel.queryConnection = panel.updateConnection = static_cast<int16_t>(connection);
   for (const HiddenObject& hidden : kHiddenObjects) {
     std::string name = hiddenName(hidden.prefix, number);
-    int16_t id = objectIdByName(window, name);
+    int16_t id = OBJECTIDBYNAME(window, name);
     if (id < 0) {
       id = createHiddenObject(window, hidden, name);
       if (id >= 0) panel.created |= hidden.createdBit;
@@ -330,8 +330,8 @@ int32_t PLPANELACCESS(HWND window, int number, const char* alias, int connection
   UpdateWindow(window);
   clearTableObject(window, panel.resultTable);
   bool ok = panel.statementObject >= 0 && panel.resultTable >= 0 && panel.workTable >= 0 &&
-            panel.catalogTable >= 0 && readPanelColumns(panel, keyList) && panel.tableColumns > 0;
-  if (ok) addExtraColumns(panel);
+            panel.catalogTable >= 0 && READPANELCOLUMNS(panel, keyList) && panel.tableColumns > 0;
+  if (ok) ADDEXTRACOLUMNS(panel);
   if (!ok) {
     FREEPANEL(window, number);
     return 0;

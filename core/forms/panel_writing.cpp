@@ -66,8 +66,8 @@ void dropNewRow(Panel& panel, size_t index) {
   }
 }
 
-// CHECKROWUNCHANGED: 1 the row is as saved, 0 it differs, -1 it is gone or cannot be read.
-int checkRowUnchanged(Panel& panel, const ChangeEntry& entry) {
+// 1 the row is as saved, 0 it differs, -1 it is gone or cannot be read.
+int CHECKROWUNCHANGED(Panel& panel, const ChangeEntry& entry) {
   std::string kept = statementText(panel);
   int32_t error = 0;
   bool built = reread(panel, entry, &error);
@@ -164,7 +164,8 @@ int WRITEPANELCHANGES(Panel& panel, int action, bool commit) {
     }
     if (!undoIt) {
       int check = 1;
-      if (entry.state == kChangeModified && (panel.options & kCheckConcurrent) != 0) check = checkRowUnchanged(panel, entry);
+      if (entry.state == kChangeModified && (panel.options & kCheckConcurrent) != 0)
+        check = CHECKROWUNCHANGED(panel, entry);
       if (check < 1) {
         MessageBeep(0);
         char message[96];
