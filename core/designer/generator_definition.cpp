@@ -270,7 +270,7 @@ WORD generate(HWND formWindow, const FormDefinition& definition, const FormGenSe
   if (saved == 0) return 0;
   std::string script = output;
   script.back() = 'S';
-  if (writeGeneratorFile(script, {buildPanelScript(definition)})) runScriptCompiler(formWindow, script, "/C", 30000);
+  if (writeGeneratorFile(script, {BUILDPANELSCRIPT(definition)})) runScriptCompiler(formWindow, script, "/C", 30000);
   return saved;
 }
 

@@ -45,7 +45,7 @@ void describeColumnType(int type, int32_t precision, int32_t length, int32_t sca
 // it has no usable column.
 bool readFormDefinition(HWND formWindow, const char* table, FormDefinition* definition);
 // The panel script of the form (CR LF line ends).
-std::string buildPanelScript(const FormDefinition& definition);
+std::string BUILDPANELSCRIPT(const FormDefinition& definition);
 // The designer's form generation command: the definition chosen in the file dialog; the form made
 // becomes the designer's current form. 1 when a form was made.
 WORD generateFormInDesigner(HWND frame, HWND surface);

@@ -100,7 +100,7 @@ bool readFormDefinition(HWND formWindow, const char* table, FormDefinition* defi
   return !definition->columns.empty();
 }
 
-std::string buildPanelScript(const FormDefinition& definition) {
+std::string BUILDPANELSCRIPT(const FormDefinition& definition) {
   std::string script;
   auto line = [&script](const std::string& text) { script += text + "\r\n"; };
   line("DECLARE SUB PConnect(Event)");

@@ -122,8 +122,8 @@ std::string procedureName(const std::string& field, int kind, bool mark) {
 
 namespace {
 
-// CALLREFERENCEDFIELDS: calls the evaluation of every field the text refers to, once each.
-bool callReferencedFields(const std::string& text, bool reset) {
+// Calls the evaluation of every field the text refers to, once each.
+bool CALLREFERENCEDFIELDS(const std::string& text, bool reset) {
   Generator& g = generator();
   if (reset) g.declared.clear();
   std::vector<Piece> pieces;
@@ -140,8 +140,8 @@ bool callReferencedFields(const std::string& text, bool reset) {
   return true;
 }
 
-// GENERATEEXPRESSION: the assignment and the check of one part.
-bool generateExpression(const std::string& text) {
+// The assignment and the check of one part.
+bool GENERATEEXPRESSION(const std::string& text) {
   Generator& g = generator();
   g.badName = false;
   bool numeric = numericField(g);
@@ -189,8 +189,8 @@ bool generateExpression(const std::string& text) {
   return true;
 }
 
-// GENERATEPART: one part of the field's procedure; the error, kNoError on success.
-Error generatePart(std::string text, const std::string& other) {
+// One part of the field's procedure; the error, kNoError on success.
+Error GENERATEPART(std::string text, const std::string& other) {
   Generator& g = generator();
   if (g.test) text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
   if (text.empty()) return kEmptyText;
@@ -201,12 +201,13 @@ Error generatePart(std::string text, const std::string& other) {
                                                   : "\r\nSUB " + name + "()\r\n";
   }
   if (!g.test) {
-    bool calls = g.procKind == kEvaluated ? callReferencedFields(text, true)
-                 : g.part == kMinimum || !g.hasMinimum ? callReferencedFields(text, true) && callReferencedFields(other, false)
-                                                       : true;
+    bool calls = g.procKind == kEvaluated ? CALLREFERENCEDFIELDS(text, true)
+                 : g.part == kMinimum || !g.hasMinimum
+                     ? CALLREFERENCEDFIELDS(text, true) && CALLREFERENCEDFIELDS(other, false)
+                     : true;
     if (!calls) return kGenerationFailed;
   }
-  if (!generateExpression(text)) return kGenerationFailed;
+  if (!GENERATEEXPRESSION(text)) return kGenerationFailed;
   g.code += "\r\nEND SUB\r\n";
   if (g.test && !TESTCOMPILE(g.code)) return kGenerationFailed;
   return kNoError;
@@ -239,7 +240,7 @@ void focusOn(HWND dialog, int control, bool select) {
 }
 
 // REPORTCHECKERROR.
-void reportCheckError(HWND dialog, Error error) {
+void REPORTCHECKERROR(HWND dialog, Error error) {
   Generator& g = generator();
   if (!g.test) {
     MessageBox(0, hostString(kNotGenerated).c_str(), nullptr, MB_TASKMODAL);
@@ -310,12 +311,12 @@ Error generateControlled(HWND dialog) {
   if (g.hasMinimum) {
     g.part = kMinimum;
     g.focus = kMinimumControl;
-    if (Error e = generatePart(minimum, maximum); e != kNoError) return e;
+    if (Error e = GENERATEPART(minimum, maximum); e != kNoError) return e;
   }
   if (!maximum.empty()) {
     g.part = kMaximum;
     g.focus = kMaximumControl;
-    if (Error e = generatePart(maximum, minimum); e != kNoError) return e;
+    if (Error e = GENERATEPART(maximum, minimum); e != kNoError) return e;
   }
   if (g.fieldKind == kKindInputBox) setInputBoxCheckingText(minimum + ";" + maximum);
   return kNoError;
@@ -336,17 +337,17 @@ Error generateEvaluated(HWND dialog) {
   } else {
     text = inputBoxCheckingText();
   }
-  Error error = generatePart(text, "");
+  Error error = GENERATEPART(text, "");
   if (!g.test) enterFieldName(g.fieldName, error == kNoError, true);
   return error;
 }
 
-bool generateCheck(HWND dialog, WORD mode) {
+bool GENERATECHECK(HWND dialog, WORD mode) {
   Generator& g = generator();
   g.procKind = mode;
   Error error = mode == kControlled ? generateControlled(dialog) : generateEvaluated(dialog);
   if (error == kNoError) return true;
-  reportCheckError(dialog, error);
+  REPORTCHECKERROR(dialog, error);
   return false;
 }
 
@@ -405,7 +406,7 @@ WORD GENERATEFIELDCODE(HWND dialog, WORD test) {
   }
   bool ok = true;
   if (mode == 1 || mode == 2) {
-    ok = generateCheck(dialog, mode);
+    ok = GENERATECHECK(dialog, mode);
     switchInputBoxChecking(ok, mode);
   } else {
     switchInputBoxChecking(false, 0);
@@ -419,7 +420,7 @@ WORD GENERATEDATAFIELDCODE(HWND dialog, WORD test) {
   if (mode == 0 || mode == 1) return 1;
   if (mode != 2) return 0;
   beginField(kKindDataField, test);
-  bool ok = generateCheck(dialog, mode);
+  bool ok = GENERATECHECK(dialog, mode);
   if (!ok || test != 0) freeGeneration();
   return ok ? 1 : 0;
 }

@@ -45,9 +45,9 @@ bool runCompiler(const std::string& source) {
   return started;
 }
 
-// COMPILEVALIDATIONCODE: the compiled library of the declarations and the body in a new
+// The compiled library of the declarations and the body in a new
 // shareable block (its size plus one, zero-filled), or 0.
-HGLOBAL compileValidationCode(const std::string& declarations, const std::string& body) {
+HGLOBAL COMPILEVALIDATIONCODE(const std::string& declarations, const std::string& body) {
   std::string source = validationWorkFile("~CTRL.PLS"), library = validationWorkFile("~CTRL.PLX");
   HGLOBAL block = 0;
   deleteFile(library);
@@ -183,9 +183,9 @@ void GENERATEFORMCODE(HGLOBAL record) {
   HGLOBAL checks = 0;
   if (ok && !g.names.empty()) {
     std::string body = g.code;
-    checks = compileValidationCode(declarations(), body);
+    checks = COMPILEVALIDATIONCODE(declarations(), body);
   } else if (ok && !g.code.empty()) {
-    checks = compileValidationCode(g.code, "");
+    checks = COMPILEVALIDATIONCODE(g.code, "");
   }
   {
     FormView form(record);

@@ -120,7 +120,7 @@ TEST(DefinitionScriptTest, QuotesInNamesAreDoubled) {
   c.key = 1;
   definition.columns.push_back(c);
   definition.links.push_back({c.alias, c.alias, "P\"", "C"});
-  std::string script = designer::buildPanelScript(definition);
+  std::string script = designer::BUILDPANELSCRIPT(definition);
   EXPECT_NE(script.find("  Pid1=PanelAccess(hWnd,1,\"A\"\"):Kill(\"\"X\",ConnectNb,\"K\"\"EY\",\"T\"\"\")\r\n"),
             std::string::npos) << script;
   EXPECT_NE(script.find("  PanelSetOrderBy(Pid1,\"K\"\"EY\")\r\n"), std::string::npos);
