@@ -50,6 +50,13 @@ HWND FirstTabStop(HWND dialog) {
   return 0;
 }
 
+// Where the focus goes back to in a dialog: the control that had it when the dialog was last
+// deactivated while that is still one of the dialog's (its handle may since name another window),
+// else the first control that takes it.
+HWND FocusTarget(HWND dialog, const DialogState* s) {
+  return s && s->focusSaved && IsChild(dialog, s->focusSaved) ? s->focusSaved : FirstTabStop(dialog);
+}
+
 LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogState* s = StateOf(hwnd);
   switch (message) {
@@ -76,13 +83,13 @@ LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // first control that takes it.
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd, focus)) return 0;
-        HWND target = s->focusSaved && IsWindow(s->focusSaved) ? s->focusSaved : FirstTabStop(hwnd);
+        HWND target = FocusTarget(hwnd, s);
         if (target) SetDialogFocus(hwnd, target);
         else DefWindowProc(hwnd, message, wParam, lParam);
       }
       return 0;
     case WM_SETFOCUS: {
-      HWND target = s && s->focusSaved && IsWindow(s->focusSaved) ? s->focusSaved : FirstTabStop(hwnd);
+      HWND target = FocusTarget(hwnd, s);
       if (target) SetDialogFocus(hwnd, target);
       return 0;
     }

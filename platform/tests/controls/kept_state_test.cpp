@@ -59,6 +59,27 @@ TEST_F(KeptStateTest, AGoneDialogTakesItsFontAndAWindowWithItsHandleIsNoDialog) 
   EXPECT_EQ(r.bottom, 8);
 }
 
+TEST_F(KeptStateTest, ADialogGivesTheFocusBackOnlyToAControlOfItsOwn) {
+  std::vector<uint8_t> bytes = TemplateBuilder(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 120, 60, "Focus")
+                                   .Item(kEdit, "", 101, WS_BORDER | WS_TABSTOP, 10, 10, 60, 12)
+                                   .Item(kButton, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 30, 40, 14)
+                                   .Bytes();
+  HWND dlg = PltCreateDialogFromBytes(0, bytes.data(), static_cast<DWORD>(bytes.size()), parent_, PlainDlgProc, 0);
+  ASSERT_TRUE(dlg);
+  HWND edit = GetDlgItem(dlg, 101);
+  SetFocus(GetDlgItem(dlg, IDOK));
+  SendMessage(dlg, WM_ACTIVATE, WA_INACTIVE, 0);  // the dialog notes OK as the control to go back to
+  SendMessage(dlg, WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDOK));
+  SetFocus(edit);
+  SendMessage(dlg, WM_ACTIVATE, WA_INACTIVE, 0);
+  DestroyWindow(edit);
+  HWND plain = PlainWindowWithHandleOf(edit);
+  SendMessage(dlg, WM_SETFOCUS, 0, 0);
+  EXPECT_NE(GetFocus(), plain);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDOK));  // the first control that takes the focus
+}
+
 TEST_F(KeptStateTest, AChildOfAWindowWithTheHandleOfAGoneMdiClientIsNoMdiChild) {
   static bool registered = false;
   if (!registered) {
