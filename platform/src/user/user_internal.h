@@ -121,6 +121,7 @@ struct Queue {
 struct State {
   bool initialised = false;
   std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+  std::vector<Window*> byHandle = std::vector<Window*>(0x10000);  // the live windows of `windows`, for WindowOf
   std::vector<std::unique_ptr<WndClass>> classes;
   HWND desktop = 0;
   HWND nextHandle = 0x0100;

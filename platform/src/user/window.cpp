@@ -105,6 +105,7 @@ void FreeWindow(HWND hwnd) {
   if (Manager().capture == hwnd) Manager().capture = 0;
   if (Manager().focus == hwnd) Manager().focus = 0;
   if (Manager().active == hwnd) Manager().active = 0;
+  Manager().byHandle[hwnd] = nullptr;
   Manager().windows.erase(hwnd);
 }
 
@@ -146,6 +147,7 @@ void EnsureInitialised() {
   desk->client = desk->window;
   desk->task = 0;
   s.desktop = desk->hwnd;
+  s.byHandle[desk->hwnd] = desk.get();
   s.windows[desk->hwnd] = std::move(desk);
   InvalidateWholeWindow(s.desktop);
   PltAddTaskEndHook(TaskEnded, nullptr);
@@ -154,10 +156,7 @@ void EnsureInitialised() {
 }
 
 Window* WindowOf(HWND hwnd) {
-  if (!hwnd) return nullptr;
-  auto& m = Manager().windows;
-  auto it = m.find(hwnd);
-  return it == m.end() ? nullptr : it->second.get();
+  return Manager().byHandle[hwnd];  // handle 0 is never a window's
 }
 
 Window* Desktop() {
@@ -242,6 +241,7 @@ PLT_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   w->client = w->window;
   cls->windowCount++;
   HWND hwnd = w->hwnd;
+  s.byHandle[hwnd] = win.get();
   s.windows[hwnd] = std::move(win);
   Window* p = WindowOf(parentHwnd);
   p->children.insert(p->children.begin(), hwnd);
