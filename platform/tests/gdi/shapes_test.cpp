@@ -146,6 +146,36 @@ TEST(GdiShapes, FiguresPaintedAgainCoverTheirOwnPixels) {
   RoundRect(c.dc(), 0, 0, 21, 17, 8, 8);  // the same box, another figure: it reaches nearer the corners
   EXPECT_EQ(c.At(10, 8), kRed);
   EXPECT_NE(c.At(1, 1), kWhite);
+
+  // Polygons likewise: moved, they cover the same pixels moved; the same box with other points or
+  // another fill mode covers its own.
+  SelectObject(c.dc(), GetStockObject(NULL_PEN));
+  const POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+  auto starAt = [&](int dx, int dy, int skew) {
+    POINT moved[5];
+    for (int i = 0; i < 5; ++i)
+      moved[i] = POINT{static_cast<int16_t>(star[i].x + dx + (i == 0 ? skew : 0)), static_cast<int16_t>(star[i].y + dy)};
+    c.Clear(kWhite);
+    Polygon(c.dc(), moved, 5);
+  };
+  starAt(0, 0, 0);
+  auto starPixels = [&] {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 21; ++x) pixels.push_back(c.At(x, y));
+    return pixels;
+  };
+  const std::vector<COLORREF> starred = starPixels();
+  EXPECT_EQ(c.At(10, 10), kWhite);  // alternate filling leaves the middle of the star
+  starAt(30, 25, 0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 21; ++x) ASSERT_EQ(c.At(30 + x, 25 + y), starred[static_cast<size_t>(y) * 21 + x]) << x << "," << y;
+  starAt(0, 0, 3);  // the top point moved right, the box the same
+  EXPECT_NE(starPixels(), starred);
+  SetPolyFillMode(c.dc(), WINDING);
+  starAt(0, 0, 0);
+  EXPECT_EQ(c.At(10, 10), kRed);
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
   DeleteObject(red);
 }
