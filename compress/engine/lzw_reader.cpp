@@ -48,9 +48,10 @@ inline void copyForward(uint8_t* target, const uint8_t* from, size_t length, boo
 }
 
 // Every string seen in B so far is forgotten.
-inline void forgetStrings(LzwReaderState& reader, uint16_t* stamps, size_t count) {
+template <typename StringRecord>
+inline void forgetStrings(LzwReaderState& reader, StringRecord* records, size_t count) {
   if (++reader.stamp == 0) {
-    std::fill(stamps, stamps + count, uint16_t{0});
+    for (size_t k = 0; k < count; ++k) records[k].stamp = 0;
     reader.stamp = 1;
   }
   reader.emittedWhole = reader.previousWhole = false;
@@ -61,25 +62,24 @@ inline void forgetStrings(LzwReaderState& reader, uint16_t* stamps, size_t count
 void PressaEngine::lzwReaderStart() {
   readerLastByte_ = tables_;
   readerPrefix_ = reinterpret_cast<uint16_t*>(tables_ + 8192);
-  readerLength_ = reinterpret_cast<uint16_t*>(tables_ + 8192 + 2 * 8192);
   for (unsigned code = 0; code < 256; ++code) {
     readerLastByte_[code] = static_cast<uint8_t>(code);
     readerPrefix_[code] = 0;
-    readerLength_[code] = 1;
+    readerStrings_[code].length = 1;
   }
   maxWidth_ = codeLimit_ = 0;
   unsupportedWidth_ = false;
   LzwReaderState reader;
   reader.group = kFirstGroup;
   reader.stamp = reader_.stamp;  // the stamps in the table stay: only a new one is taken
-  forgetStrings(reader, stringStamp_, std::size(stringStamp_));
+  forgetStrings(reader, readerStrings_, std::size(readerStrings_));
   reader_ = reader;
 }
 
 [[gnu::always_inline]] inline void PressaEngine::lzwReaderPassOnB(LzwReaderState& reader) {
   passOnB(reader.fill);
   reader.fill = 0;
-  forgetStrings(reader, stringStamp_, std::size(stringStamp_));
+  forgetStrings(reader, readerStrings_, std::size(readerStrings_));
 }
 
 [[gnu::always_inline]] inline void PressaEngine::lzwReadCode(LzwReaderState& reader, uint16_t code) {
@@ -127,20 +127,19 @@ void PressaEngine::lzwReaderStart() {
 [[gnu::always_inline]] inline void PressaEngine::lzwAddCode(LzwReaderState& reader, uint16_t prefix, uint8_t lastByte,
                                                             size_t lastByteAt) {
   const unsigned code = reader.nextFree++;
-  const uint16_t prefixLength = readerLength_[prefix];
+  const uint16_t prefixLength = readerStrings_[prefix].length;
   readerLastByte_[code] = lastByte;
   readerPrefix_[code] = prefix;
-  readerLength_[code] = static_cast<uint16_t>(prefixLength + 1);
   bool seen = reader.previousWhole && lastByteAt != kNowhere && reader.previousAt + prefixLength == lastByteAt;
-  stringAt_[code] = static_cast<uint16_t>(reader.previousAt);
-  stringStamp_[code] = seen ? reader.stamp : 0;
+  readerStrings_[code] = {static_cast<uint16_t>(prefixLength + 1), static_cast<uint16_t>(reader.previousAt),
+                          seen ? reader.stamp : uint16_t{0}};
 }
 
-// Writes the string of `code` into B, passing B on first when it lacks room: copied from where it
-// was seen in B, else walked from its last byte back. A string longer than B can hold (possible
+// Writes the string of `code` into B, passing B on first when it lacks room: a single byte as it
+// is, a longer string copied from where it was seen in B, else walked from its last byte back. A string longer than B can hold (possible
 // with the smallest memory plan) is written in parts.
 [[gnu::always_inline]] inline void PressaEngine::lzwEmitString(LzwReaderState& reader, uint16_t code) {
-  const size_t length = readerLength_[code];
+  const size_t length = readerStrings_[code].length;
   if (reader.fill + length + 1 >= capacity_) lzwReaderPassOnB(reader);
   if (reader.fill + length + 1 >= capacity_) {
     reader_ = reader;  // rare and not inlined: the parts are written from the state in the engine
@@ -149,8 +148,10 @@ void PressaEngine::lzwReaderStart() {
     return;
   }
   uint8_t* target = bufferB_ + reader.fill;
-  if (stringStamp_[code] == reader.stamp && code >= kFirstFreeCode) {
-    copyForward(target, bufferB_ + stringAt_[code], length, reader.fill + length + kChunk <= capacity_);
+  if (code < kClearCode) {
+    target[0] = static_cast<uint8_t>(code);
+  } else if (readerStrings_[code].stamp == reader.stamp) {
+    copyForward(target, bufferB_ + readerStrings_[code].at, length, reader.fill + length + kChunk <= capacity_);
   } else {
     const uint8_t* lastBytes = readerLastByte_;
     const uint16_t* prefixes = readerPrefix_;
@@ -170,7 +171,7 @@ void PressaEngine::lzwReaderStart() {
 // the string's last byte back to the end of the part and then written backwards.
 void PressaEngine::lzwEmitInParts(uint16_t code) {
   LzwReaderState& reader = reader_;
-  const size_t length = readerLength_[code];
+  const size_t length = readerStrings_[code].length;
   reader.emittedWhole = false;
   size_t written = 0;
   while (written < length) {

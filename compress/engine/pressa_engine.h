@@ -199,19 +199,24 @@ class PressaEngine {
   uint64_t consumedAtCheck_ = 0;
   uint64_t ratioThreshold_ = 0;
 
-  // LZW reader. The dictionary lives in block 3: per code its last byte, prefix and string length.
+  // LZW reader. The dictionary lives in block 3 (per code its last byte and prefix) and in the
+  // engine (per code its string's length, and where in B the string was last written whole, so
+  // that it is copied from there rather than walked along its prefixes: valid while its stamp is
+  // the reader's current one, a new stamp each time B is passed on and at the start of a run).
+  // What the reader needs of a code sits in one record.
   uint8_t* readerLastByte_ = nullptr;
   uint16_t* readerPrefix_ = nullptr;
-  uint16_t* readerLength_ = nullptr;
   unsigned maxWidth_ = 0;   // m, 0 before the first byte
   unsigned codeLimit_ = 0;  // 2 to the m
   bool unsupportedWidth_ = false;
   LzwReaderState reader_;
-  // Where in B each code's string was last written whole, so that it is copied from there rather
-  // than walked along its prefixes: valid while its stamp is the reader's current one (a new stamp
-  // each time B is passed on, and at the start of a run). Kept beside the dictionary as a cache of B.
-  uint16_t stringAt_[8192] = {};
-  uint16_t stringStamp_[8192] = {};
+  struct ReaderString {
+    uint16_t length = 0;
+    uint16_t at = 0;
+    uint16_t stamp = 0;
+    uint16_t padding = 0;  // a record is one aligned eight-byte word
+  };
+  ReaderString readerStrings_[8192];
 };
 
 }  // namespace pressa

@@ -135,14 +135,23 @@ void PressaEngine::runLengthRead(const uint8_t* data, size_t length) {
       }
       continue;
     }
+    if (data[i] == kMarker) {
+      // Escaped markers (the marker and 0) follow one another in stretches: taken together.
+      while (i + 1 < length && data[i] == kMarker && data[i + 1] == 0) {
+        if (fillA_ + 2 >= limit) passOnA();
+        bufferA_[fillA_++] = kMarker;
+        i += 2;
+        lastByte_ = kMarker;
+      }
+      if (i < length && data[i] == kMarker) {
+        markerPending_ = true;
+        ++i;
+      }
+      continue;
+    }
     // Plain bytes up to the next marker go over in one copy, as far as A has room.
     const uint8_t* marker = static_cast<const uint8_t*>(std::memchr(data + i, kMarker, length - i));
     size_t plain = (marker ? static_cast<size_t>(marker - data) : length) - i;
-    if (plain == 0) {
-      markerPending_ = true;
-      ++i;
-      continue;
-    }
     size_t portion = std::min(plain, limit - fillA_);
     std::memcpy(bufferA_ + fillA_, data + i, portion);
     fillA_ += portion;
