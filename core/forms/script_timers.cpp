@@ -21,7 +21,7 @@ struct ScriptTimers {
 
 ScriptTimers& timers() { return task().scriptTimers.get<ScriptTimers>(); }
 
-void killWindowTimers(HWND formWindow, LPARAM) {
+void KILLWINDOWTIMERS(HWND formWindow, LPARAM) {
   ScriptTimers& t = timers();
   for (size_t slot = 0; slot < kTimerSlots; ++slot) {
     if (t.id[slot] == 0 || t.window[slot] != formWindow) continue;
@@ -32,7 +32,7 @@ void killWindowTimers(HWND formWindow, LPARAM) {
 }
 
 const bool kTimerHookRegistered = [] {
-  registerFormHook(FormHook::kKillWindowTimers, killWindowTimers);
+  registerFormHook(FormHook::kKillWindowTimers, KILLWINDOWTIMERS);
   return true;
 }();
 

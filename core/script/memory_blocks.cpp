@@ -35,7 +35,7 @@ bool writeFarBytes(int32_t address, const void* bytes, size_t size) {
   return true;
 }
 
-void freeMemoryBlocks(ScriptState& state) {
+void FREEMEMORYBLOCKS(ScriptState& state) {
   for (HGLOBAL block : state.memoryBlocks) GlobalFree(block);
   state.memoryBlocks.clear();
 }

@@ -30,5 +30,5 @@ class FarBytes {
 // is 0 or the bytes do not fit in the block.
 bool writeFarBytes(int32_t address, const void* bytes, size_t size);
 // Frees every block of the table.
-void freeMemoryBlocks(ScriptState& state);
+void FREEMEMORYBLOCKS(ScriptState& state);
 }  // namespace plt::script

@@ -134,10 +134,10 @@ bool chooseLibrary(HWND formWindow, LibraryChoice choice, LPCSTR sharedName, Plx
 }
 
 ScriptState::~ScriptState() {
-  freeMemoryBlocks(*this);
+  FREEMEMORYBLOCKS(*this);
   freeLibraryTable(*this);
   freeFormCaches(*this);
-  freeSharedValues(*this);
+  FREESHAREDVALUES(*this);
   if (eventQueue != 0) GlobalFree(eventQueue);
 }
 
@@ -233,10 +233,10 @@ void FREEALLSCRIPTLIBRARIES() { freeLibraryTable(scriptState()); }
 
 void RELEASESCRIPTRESOURCES() {
   ScriptState& state = scriptState();
-  freeMemoryBlocks(state);
+  FREEMEMORYBLOCKS(state);
   freeLibraryTable(state);
   freeFormCaches(state);
-  freeSharedValues(state);
+  FREESHAREDVALUES(state);
   CLOSEALLDBF();
   CLOSEALLNDX();
   terminateAllDde();

@@ -112,7 +112,7 @@ int16_t findValue(SharedTable& table, LPCSTR name, WORD type, uint8_t** out) {
 
 }  // namespace
 
-void freeSharedValues(ScriptState& state) {
+void FREESHAREDVALUES(ScriptState& state) {
   if (state.sharedValues != 0) {
     if (LockedBlock<> p(state.sharedValues); p) {
       for (int i = 0; i <= state.lastSharedValue; ++i) dropRecord(p.get() + i * shared_entry::kSize);
@@ -184,6 +184,6 @@ int16_t getSharedRecord(const VariableBlock& variables, WORD offset, WORD size, 
   return size == stored ? 1 : -1;
 }
 
-void releaseSharedValues() { freeSharedValues(scriptState()); }
+void releaseSharedValues() { FREESHAREDVALUES(scriptState()); }
 
 }  // namespace plt::script

@@ -32,7 +32,7 @@ constexpr WORD kSharedNumber = 10;
 
 struct ScriptState;
 // Frees every record block and the table of `state` (the task's state is being freed).
-void freeSharedValues(ScriptState& state);
+void FREESHAREDVALUES(ScriptState& state);
 
 // Set: 1 when the name existed, 0 when it was entered now or the table could not be made or grown.
 int16_t setSharedText(LPCSTR name, LPCSTR text);
