@@ -85,7 +85,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-bool registerPlayerClass(HINSTANCE instance) {
+bool REGISTERPLAYERCLASS(HINSTANCE instance) {
   WNDCLASS wc{};
   wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   wc.lpfnWndProc = WNDPROC;
@@ -144,7 +144,7 @@ HWND startPlayer(int argc, char** argv, int* exitCode) {
   _SETEDITMODE(0);
   for (int entries = kQueueEntries; entries > 0 && !SetMessageQueue(entries); --entries) {}
   LoadString(instance, 20, g_productName, sizeof g_productName);
-  if (!registerPlayerClass(instance) || _REGISTERTABLECLASS(instance) == 0 || _TSTCLASSREGISTRATION(instance) == 0) {
+  if (!REGISTERPLAYERCLASS(instance) || _REGISTERTABLECLASS(instance) == 0 || _TSTCLASSREGISTRATION(instance) == 0) {
     return 0;
   }
   // Without the line edit class the player goes on; its input boxes then have no control.
@@ -158,7 +158,7 @@ HWND startPlayer(int argc, char** argv, int* exitCode) {
   _SETVERSION(LOBYTE(GetVersion()));
   _SETVIEWFORMAT(RegisterClipboardFormat("PltFormat"));
   std::string line = joinedCommandLine(argc, argv);
-  bool debug = view::hasDebugSwitch(line);
+  bool debug = view::HASDEBUGSWITCH(line);
   _SETCMDLINE(line.c_str());
   char moduleName[121];
   GetModuleFileName(instance, moduleName, sizeof moduleName);

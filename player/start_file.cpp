@@ -11,7 +11,7 @@ std::string upper(std::string text) {
 }
 }  // namespace
 
-bool hasDebugSwitch(std::string& line) {
+bool HASDEBUGSWITCH(std::string& line) {
   line = upper(line);
   for (size_t i = line.size(); i > 0; --i) {
     char c = line[i - 1];

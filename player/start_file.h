@@ -11,7 +11,7 @@ constexpr size_t kStartNameWidth = 80;  // 79 characters and the terminator
 
 // Upper-cases the command line in place and cuts the switches off its end; true when one of them
 // is a "D" switch. The scan stops at a backslash or colon.
-bool hasDebugSwitch(std::string& commandLine);
+bool HASDEBUGSWITCH(std::string& commandLine);
 
 // True when the (already cut) command line names the start file itself, not the built-in
 // "PLMAIN": a name the player cannot open is then an error, not an empty start.

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line(reinterpret_cast<const char*>(data), size);
   line = line.substr(0, line.find('\0'));
   bool helper = size > 0 && (data[0] & 1) != 0;
-  view::hasDebugSwitch(line);
+  view::HASDEBUGSWITCH(line);
   std::string name = view::chooseStartName(line, helper);
   if (name.empty() || name.size() >= view::kStartNameWidth) std::abort();
   view::StartFileSystem system;

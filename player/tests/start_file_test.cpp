@@ -51,7 +51,7 @@ TEST(PlayerStartFile, CommandLinesChooseTheStartFile) {
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.commandLine);
     std::string line = c.commandLine;
-    EXPECT_EQ(view::hasDebugSwitch(line), c.debug);
+    EXPECT_EQ(view::HASDEBUGSWITCH(line), c.debug);
     EXPECT_EQ(line, c.lineAfterSwitches);
     EXPECT_EQ(view::namesStartFile(line, c.helper), c.named);
     std::string name = view::chooseStartName(line, c.helper);
