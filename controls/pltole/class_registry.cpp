@@ -37,12 +37,12 @@ std::vector<std::string> serverClassNames() {
   return names;
 }
 
-void fillClassList(HWND listBox) {
+void FILLCLASSLIST(HWND listBox) {
   SendMessage(listBox, LB_RESETCONTENT, 0, 0);
   for (const std::string& name : serverClassNames()) SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
-std::string classOfDescription(const std::string& description) {
+std::string DESCRIPTIONCLASS(const std::string& description) {
   for (const std::string& key : rootKeys()) {
     std::string value;
     if (valueOf(key, &value) && value == description) return key;
@@ -55,7 +55,7 @@ std::string keyValue(const std::string& key) {
   return valueOf(key, &value) ? value : "";
 }
 
-std::string classFilter(const std::string& className) {
+std::string CLASSFILTER(const std::string& className) {
   std::string patterns;
   for (const std::string& key : rootKeys()) {
     std::string value;

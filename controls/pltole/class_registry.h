@@ -15,13 +15,13 @@ namespace pltole {
 // value, in the database's order.
 std::vector<std::string> serverClassNames();
 // Empties the list box and adds serverClassNames() to it.
-void fillClassList(HWND listBox);
+void FILLCLASSLIST(HWND listBox);
 // The first key whose value is the readable name (case-sensitive); empty when none.
-std::string classOfDescription(const std::string& description);
+std::string DESCRIPTIONCLASS(const std::string& description);
 // The value of a key (a class's readable name, or an extension's class); empty when none.
 std::string keyValue(const std::string& key);
 // "*.ext;*.ext2" NUL the same NUL NUL for the keys whose value is the class (without regard to
 // case); empty when the class has none.
-std::string classFilter(const std::string& className);
+std::string CLASSFILTER(const std::string& className);
 
 }  // namespace pltole

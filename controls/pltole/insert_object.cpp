@@ -19,7 +19,7 @@ void choose(HWND dialog) {
     char line[256] = {};
     if (SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0) < static_cast<LRESULT>(sizeof line)) {
       SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(line));
-      const std::string className = pltole::classOfDescription(line);
+      const std::string className = pltole::DESCRIPTIONCLASS(line);
       if (!className.empty()) lstrcpyn(buffer, className.c_str(), pltole::kWorkBufferSize);
     }
   }
@@ -32,7 +32,7 @@ PLT_API BOOL INSERTOBJECTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_INITDIALOG:
       g_classBuffer = reinterpret_cast<char*>(lParam);
-      pltole::fillClassList(GetDlgItem(dialog, kList));
+      pltole::FILLCLASSLIST(GetDlgItem(dialog, kList));
       return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK || (wParam == kList && HIWORD(lParam) == LBN_DBLCLK)) {

@@ -58,7 +58,7 @@ std::string fitColumn(HDC dc, const std::string& value, int width) {
 }
 
 // The line of a link: server class, file, item and update option, each cut to its column.
-bool linkText(ObjectNode* node, ClientDoc* doc, std::string* line) {
+bool LINKTEXT(ObjectNode* node, ClientDoc* doc, std::string* line) {
   const std::string description = keyValue(atomText(node->classAtom));
   if (description.empty()) return false;
   const std::string columns[kColumns] = {description, filePart(atomText(node->documentAtom)), atomText(node->itemAtom),
@@ -86,7 +86,7 @@ bool isSelected(HWND list, int line) { return SendMessage(list, LB_GETSEL, stati
 
 void rebuildLine(HWND list, int line, ObjectNode* node) {
   std::string value;
-  if (!linkText(node, g_links.doc, &value)) return;
+  if (!LINKTEXT(node, g_links.doc, &value)) return;
   const LRESULT data = SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(line), 0);
   const bool selected = isSelected(list, line);
   SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(line), 0);
@@ -96,7 +96,7 @@ void rebuildLine(HWND list, int line, ObjectNode* node) {
 }
 
 template <typename Visit>
-bool forListedLinks(HWND list, Selection kind, Visit visit) {
+bool FORLISTEDLINKS(HWND list, Selection kind, Visit visit) {
   for (int line = 0; line < lineCount(list); ++line) {
     ObjectNode* node = nodeOfLine(list, line);
     if (node == nullptr) continue;
@@ -111,7 +111,7 @@ void setControls(HWND dialog) {
   int automatic = 0, manual = 0, unavailable = 0, any = 0;
   bool sameDocument = true;
   ATOM document = 0;
-  forListedLinks(list, kSelected, [&](int, ObjectNode* node) {
+  FORLISTEDLINKS(list, kSelected, [&](int, ObjectNode* node) {
     ++any;
     if (node->updateOption == kUpdateAutomatic) ++automatic;
     else if (node->updateOption == kUpdateManual) ++manual;
@@ -157,24 +157,24 @@ std::string additionalLinksText(int first, int second, const std::string& linked
 
 void updateNow(HWND dialog) {
   HWND list = GetDlgItem(dialog, kList);
-  forListedLinks(list, kSelected, [&](int line, ObjectNode* node) {
+  FORLISTEDLINKS(list, kSelected, [&](int line, ObjectNode* node) {
     updateLink(list, line, node);
     if (node->asked) return true;
     const ATOM document = node->documentAtom;
     bool others = false;
-    forListedLinks(list, kNotSelected, [&](int, ObjectNode* other) {
+    FORLISTEDLINKS(list, kNotSelected, [&](int, ObjectNode* other) {
       others = others || other->documentAtom == document;
       return true;
     });
     if (!others) return true;
     const std::string linked = filePart(atomText(document));
     const bool yes = ask(dialog, additionalLinksText(1034, 1035, linked), text(1046));
-    forListedLinks(list, kSelected, [&](int, ObjectNode* same) {
+    FORLISTEDLINKS(list, kSelected, [&](int, ObjectNode* same) {
       if (same->documentAtom == document) same->asked = true;
       return true;
     });
     if (yes)
-      forListedLinks(list, kNotSelected, [&](int otherLine, ObjectNode* other) {
+      FORLISTEDLINKS(list, kNotSelected, [&](int otherLine, ObjectNode* other) {
         if (other->documentAtom == document) updateLink(list, otherLine, other);
         return true;
       });
@@ -185,7 +185,7 @@ void updateNow(HWND dialog) {
 
 void setOption(HWND dialog, int option) {
   HWND list = GetDlgItem(dialog, kList);
-  forListedLinks(list, kSelected, [&](int line, ObjectNode* node) {
+  FORLISTEDLINKS(list, kSelected, [&](int line, ObjectNode* node) {
     if (node->updateOption == option) return true;
     OLESTATUS status =
         OleSetLinkUpdateOptions(node->object, option == kUpdateManual ? oleupdate_oncall : oleupdate_always);
@@ -201,7 +201,7 @@ void setOption(HWND dialog, int option) {
 void cancelLinks(HWND dialog) {
   HWND list = GetDlgItem(dialog, kList);
   ClientDoc* doc = g_links.doc;
-  forListedLinks(list, kSelected, [&](int line, ObjectNode* node) {
+  FORLISTEDLINKS(list, kSelected, [&](int line, ObjectNode* node) {
     LPOLEOBJECT converted = nullptr;
     const std::string name = atomText(node->nameAtom);
     if (OleObjectConvert(node->object, "Static", &node->client, doc->handle, name.c_str(), &converted) != OLE_OK)
@@ -239,7 +239,7 @@ bool pointLinkTo(ObjectNode* node, const std::string& path) {
 void changeLinks(HWND dialog) {
   HWND list = GetDlgItem(dialog, kList);
   ObjectNode* first = nullptr;
-  forListedLinks(list, kSelected, [&](int, ObjectNode* node) {
+  FORLISTEDLINKS(list, kSelected, [&](int, ObjectNode* node) {
     first = node;
     return false;
   });
@@ -261,22 +261,22 @@ void changeLinks(HWND dialog) {
     rebuildLine(list, line, node);
     node->changed = true;
   };
-  forListedLinks(list, kSelected, [&](int line, ObjectNode* node) {
+  FORLISTEDLINKS(list, kSelected, [&](int line, ObjectNode* node) {
     relink(line, node);
     updateLink(list, line, node);
     return true;
   });
   bool others = false;
-  forListedLinks(list, kNotSelected, [&](int, ObjectNode* node) {
+  FORLISTEDLINKS(list, kNotSelected, [&](int, ObjectNode* node) {
     others = others || node->documentAtom == oldDocument;
     return true;
   });
   if (!others || !ask(dialog, additionalLinksText(1037, 1038, filePart(newPath)), "Change Link")) return;
-  forListedLinks(list, kNotSelected, [&](int line, ObjectNode* node) {
+  FORLISTEDLINKS(list, kNotSelected, [&](int line, ObjectNode* node) {
     if (atomText(node->documentAtom) == oldPath) relink(line, node);
     return true;
   });
-  forListedLinks(list, kNotSelected, [&](int line, ObjectNode* node) {
+  FORLISTEDLINKS(list, kNotSelected, [&](int line, ObjectNode* node) {
     if (atomText(node->documentAtom) == newPath) updateLink(list, line, node);
     return true;
   });
@@ -323,7 +323,7 @@ bool initLinks(HWND dialog, ClientDoc* doc) {
     ++g_cloneCounter;
     if (node->type != OT_LINK || node->object == nullptr) continue;
     std::string line;
-    if (!linkText(node, doc, &line)) return false;
+    if (!LINKTEXT(node, doc, &line)) return false;
     const LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     if (at < 0) return false;
     SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(g_links.nodes.size()));

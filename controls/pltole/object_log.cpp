@@ -13,7 +13,7 @@ int g_counter = 999;
 
 }  // namespace
 
-std::string nextObjectName() {
+std::string NEXTOBJECTNAME() {
   ++g_counter;
   char name[32];
   wsprintf(name, "%s[%d]", kPrefix, g_counter);

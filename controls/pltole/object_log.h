@@ -7,7 +7,7 @@
 
 namespace pltole {
 
-std::string nextObjectName();
+std::string NEXTOBJECTNAME();
 // The counter as the end of the document leaves it (the next name is OLE[1001]).
 void restartObjectNames();
 

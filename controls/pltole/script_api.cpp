@@ -60,7 +60,7 @@ SHORT finishCreation(HWND control, ClientDoc* doc, ObjectNode* node, bool create
 SHORT fromClipboard(HWND control, bool link) {
   ClientDoc* doc = documentFor(control);
   if (doc == nullptr || !OpenClipboard(control)) return 0;
-  const std::string name = nextObjectName();
+  const std::string name = NEXTOBJECTNAME();
   ObjectNode* node = newNodeFor(control, doc);
   bool created = false;
   if (link) {
@@ -90,12 +90,12 @@ SHORT fromFile(HWND control, LPCSTR className, LPCSTR file, SHORT flag, LPCSTR i
   if (flag != 0) {
     if (file != nullptr) lstrcpyn(path, file, kFileNameSize);
   } else {
-    std::string filter = classFilter(theClass);
+    std::string filter = CLASSFILTER(theClass);
     if (filter.size() > kFilterSize) filter.clear();
     if (filter.empty()) filter = std::string("*.*") + '\0' + "*.*" + '\0' + '\0';
     if (!CHOOSEOLEFILE(control, library().instance, "", true, filter, path, text(6), true)) return 0;
   }
-  const std::string name = nextObjectName();
+  const std::string name = NEXTOBJECTNAME();
   ObjectNode* node = newNodeFor(control, doc);
   const char* itemName = item != nullptr && *item != '\0' ? item : nullptr;
   OLESTATUS status = link ? OleCreateLinkFromFile(kProtocol, &node->client, theClass.c_str(), path, itemName,
@@ -114,7 +114,7 @@ using namespace pltole;
 PLT_API SHORT PTOLEEMBED(HWND control) {
   ClientDoc* doc = documentFor(control);
   if (doc == nullptr) return 0;
-  const std::string name = nextObjectName();
+  const std::string name = NEXTOBJECTNAME();
   if (!runInsertObject(control, doc)) return 0;
   return createObject(control, doc, name);
 }
@@ -126,7 +126,7 @@ PLT_API SHORT PTOLEEMBEDDIRECT(HWND control, LPCSTR className) {
   ClientDoc* doc = documentFor(control);
   if (doc == nullptr) return 0;
   lstrcpyn(doc->classes, className, kWorkBufferSize);
-  return createObject(control, doc, nextObjectName());
+  return createObject(control, doc, NEXTOBJECTNAME());
 }
 
 PLT_API SHORT PTOLEEMBEDFROMCLIP(HWND control) { return fromClipboard(control, false); }

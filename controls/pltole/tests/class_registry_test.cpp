@@ -43,17 +43,17 @@ class ClassRegistry : public ::testing::Test {
 
 TEST_F(ClassRegistry, ServerClassesNamesExtensionsAndFilters) {
   EXPECT_EQ(pltole::serverClassNames(), (std::vector<std::string>{"Peltra Text", "Peltra Picture"}));
-  EXPECT_EQ(pltole::classOfDescription("Peltra Picture"), "PeltraPicture");
-  EXPECT_EQ(pltole::classOfDescription("peltra picture"), "");  // case counts here
+  EXPECT_EQ(pltole::DESCRIPTIONCLASS("Peltra Picture"), "PeltraPicture");
+  EXPECT_EQ(pltole::DESCRIPTIONCLASS("peltra picture"), "");  // case counts here
   EXPECT_EQ(pltole::keyValue(".pcx"), "PeltraPicture");
   EXPECT_EQ(pltole::keyValue(pltole::keyValue(".pic")), "Peltra Picture");
   EXPECT_EQ(pltole::keyValue(".none"), "");
-  EXPECT_EQ(pltole::classFilter("PeltraPicture"), std::string("*.pic;*.pcx\0*.pic;*.pcx\0\0", 25));
-  EXPECT_EQ(pltole::classFilter("PELTRATEXT"), std::string("*.txt\0*.txt\0\0", 13));  // without regard to case
-  EXPECT_EQ(pltole::classFilter("NoServer"), "");
+  EXPECT_EQ(pltole::CLASSFILTER("PeltraPicture"), std::string("*.pic;*.pcx\0*.pic;*.pcx\0\0", 25));
+  EXPECT_EQ(pltole::CLASSFILTER("PELTRATEXT"), std::string("*.txt\0*.txt\0\0", 13));  // without regard to case
+  EXPECT_EQ(pltole::CLASSFILTER("NoServer"), "");
   HWND list = CreateWindow("LISTBOX", "", WS_POPUP | LBS_SORT, 0, 0, 100, 100, 0, 0, 0, nullptr);
   SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("old line"));
-  pltole::fillClassList(list);
+  pltole::FILLCLASSLIST(list);
   ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
   char line[64] = {};
   SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));

@@ -13,10 +13,10 @@
 namespace {
 
 TEST(ObjectLog, NamesCountFromOneThousandAndRestartAfterTheDocument) {
-  EXPECT_EQ(pltole::nextObjectName(), "OLE[1000]");
-  EXPECT_EQ(pltole::nextObjectName(), "OLE[1001]");
+  EXPECT_EQ(pltole::NEXTOBJECTNAME(), "OLE[1000]");
+  EXPECT_EQ(pltole::NEXTOBJECTNAME(), "OLE[1001]");
   pltole::restartObjectNames();
-  EXPECT_EQ(pltole::nextObjectName(), "OLE[1001]");
+  EXPECT_EQ(pltole::NEXTOBJECTNAME(), "OLE[1001]");
 }
 
 TEST(ObjectLog, LinesAreAppendedToTheLogFile) {
