@@ -92,5 +92,36 @@ TEST_F(FieldValues, ShownTextReplacesTheValueUntilTheNextStore) {
   EXPECT_EQ(fieldValueText(record_, true), "42");
 }
 
+// TEXTTOFIELDVALUE as an outside caller uses it, without a selected state: the far-heap text it
+// takes over is freed whether it was read or not.
+TEST(FieldValueEntry, TakesOverTheTextAndStoresTheValueOrTheEmptyValue) {
+  HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, data_field::kSize);
+  HGLOBAL shortBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, data_field::kSize - 1);
+  auto value = [record] {
+    auto* p = static_cast<uint8_t*>(GlobalLock(record));
+    DWORD v = getU32(p, data_field::kValue);
+    GlobalUnlock(record);
+    return v;
+  };
+  auto* p = static_cast<uint8_t*>(GlobalLock(record));
+  putU16(p, data_field::kValueType, kFieldLong);
+  GlobalUnlock(record);
+
+  DWORD text = _OPTILSTRCPY(0, "1250");
+  ASSERT_NE(FarToPointer(text), nullptr);
+  EXPECT_EQ(TEXTTOFIELDVALUE(record, text, 0), 1);
+  EXPECT_EQ(value(), 1250u);
+  EXPECT_EQ(FarToPointer(text), nullptr);
+  EXPECT_EQ(TEXTTOFIELDVALUE(record, 0, 0), 1);
+  EXPECT_EQ(value(), 0x7FFFFFFFu);
+  EXPECT_EQ(TEXTTOFIELDVALUE(record, 0, 0), 0);
+
+  text = _OPTILSTRCPY(0, "7");
+  EXPECT_EQ(TEXTTOFIELDVALUE(shortBlock, text, 0), 0);
+  EXPECT_EQ(FarToPointer(text), nullptr);
+  GlobalFree(shortBlock);
+  GlobalFree(record);
+}
+
 }  // namespace
 }  // namespace plt
