@@ -7,6 +7,8 @@
 // out and take are in plt_form_records.h and plt_object_blocks.h.
 #pragma once
 
+#include <cstdint>
+
 #include "win16.h"
 
 // The host's dispatch procedure (_SETLPDISPATCHPROC): receives the messages that forms pass on.
@@ -298,6 +300,12 @@ PLT_API void _FREEPOPUPQUEUE();
 }  // extern "C"
 
 namespace plt {
+
+// An object id travels where a name is expected as a tagged value: all bits above the low 16 set,
+// which no address of this process has (user space never reaches the top of the address space),
+// so an id can never be taken for a name and a name never for an id. A null pointer is no id.
+constexpr uintptr_t kObjectIdTag = ~uintptr_t{0xFFFF};
+inline LPCSTR objectIdPointer(WORD id) { return reinterpret_cast<LPCSTR>(kObjectIdTag | id); }
 
 // Messages a debugger host posts to the traced running form: go on after a trace step, and after
 // a release.

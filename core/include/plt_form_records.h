@@ -10,7 +10,8 @@
 // Handles inside a record (the header's blocks and each object's) belong to the record: a block
 // stored into a record is freed with it (PLRELEASEPLTSTRUCT), so the caller stores a block of its
 // own and keeps no other use of it. Texts at far addresses (object names, a data field's texts)
-// live in the far heap of the task that stored them; FarToPointer reads them.
+// live in the far heap of the task that stored them; FarToPointer reads them. Every form window
+// (a running form, the design surface) keeps its record's handle in window word 0.
 #pragma once
 
 #include <cstddef>

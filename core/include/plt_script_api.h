@@ -7,15 +7,16 @@
 // entries have none). An object is named by a pointer to its name, or by its id passed as
 // PLOBJECTID(id). Numbers are 16-bit unless the type says LONG. A text result is written into the
 // caller's buffer, which holds 256 bytes for every entry here. Texts handed on to a command are cut
-// to 255 characters. Results are those of the workers (object_builtins.h).
+// to 255 characters. Results are those of the script built-ins of the same names.
 #pragma once
 
 #include <cstdint>
 
+#include "plt.h"
 #include "wintypes.h"
 
-// An object id where an object name is expected (see plt::objectIdPointer).
-#define PLOBJECTID(id) (reinterpret_cast<LPCSTR>(~static_cast<uintptr_t>(0xFFFF) | static_cast<uint16_t>(id)))
+// An object id where an object name is expected (plt::objectIdPointer, plt.h).
+#define PLOBJECTID(id) (plt::objectIdPointer(static_cast<WORD>(id)))
 
 // Form commands: (form window, first text, second text) as the script writes them.
 PLT_API WORD _PLSETCHECK(HWND formWindow, LPCSTR object, LPCSTR state);

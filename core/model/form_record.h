@@ -156,11 +156,7 @@ int16_t DEVICEFROMTWIPS(int value, int dpi);
 
 namespace plt {
 int16_t twipsFromDevice(int value, int dpi);
-// An object id travels where a name is expected as a tagged value: all bits above the low 16 set,
-// which no address of this process has (user space never reaches the top of the address space),
-// so an id can never be taken for a name and a name never for an id. A null pointer is no id.
-constexpr uintptr_t kObjectIdTag = ~uintptr_t{0xFFFF};
-inline LPCSTR objectIdPointer(WORD id) { return reinterpret_cast<LPCSTR>(kObjectIdTag | id); }
+// Object ids passed where a name is expected (objectIdPointer, plt.h): telling them apart.
 inline bool isObjectIdPointer(LPCSTR p) { return (reinterpret_cast<uintptr_t>(p) & kObjectIdTag) == kObjectIdTag; }
 inline WORD objectIdOf(LPCSTR p) { return static_cast<WORD>(reinterpret_cast<uintptr_t>(p) & 0xFFFF); }
 }  // namespace plt
