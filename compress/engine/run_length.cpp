@@ -43,6 +43,19 @@ inline size_t plainStretch(const uint8_t* bytes, size_t length) {
   return count;
 }
 
+// The number of bytes from the start, at most `length`, that equal `value`, eight at a time: the
+// lowest nonzero byte of `x ^ value...` is the first that differs.
+inline size_t leadingBytesEqual(const uint8_t* bytes, size_t length, uint8_t value) {
+  const uint64_t values = 0x0101010101010101u * value;
+  size_t count = 0;
+  for (; count + 8 <= length; count += 8) {
+    uint64_t differ = eightBytesAt(bytes + count) ^ values;
+    if (differ != 0) return count + static_cast<size_t>(std::countr_zero(differ)) / 8;
+  }
+  while (count < length && bytes[count] == value) ++count;
+  return count;
+}
+
 // Ends a run of `count` bytes `run` whose first byte is written already.
 inline void closeRun(uint8_t* out, size_t& fill, uint8_t run, unsigned count) {
   if (count >= 3) {
@@ -65,27 +78,27 @@ void PressaEngine::runLengthWrite(const uint8_t* data, size_t length) {
   bool open = runOpen_;
   uint8_t run = runByte_;
   unsigned count = runCount_;
-  for (size_t i = 0; i < length; ++i) {
-    const uint8_t byte = data[i];
+  size_t i = 0;
+  while (i < length) {
     if (open) {
-      if (byte == run && count < kLongestRun) {
-        ++count;
-        continue;
-      }
+      // The bytes that repeat the open run only count, up to the longest run.
+      size_t same = leadingBytesEqual(data + i, std::min<size_t>(length - i, kLongestRun - count), run);
+      count += static_cast<unsigned>(same);
+      i += same;
+      if (i == length) break;
       closeRun(out, fill, run, count);
     }
     // What follows goes over as far as B has room: up to the first byte that reaches C - 4, or
     // only the first when B is that full already.
-    if (byte == kMarker) {
+    if (data[i] == kMarker) {
       // A stretch of markers: each is written as the marker and 0, and leaves no run open.
       const size_t room = fill < limit ? (limit - fill + 1) / 2 : 1;
-      size_t markers = 1;
-      while (markers < room && i + markers < length && data[i + markers] == kMarker) ++markers;
+      const size_t markers = leadingBytesEqual(data + i, std::min(length - i, room), kMarker);
       for (size_t k = 0; k < markers; ++k) {
         out[fill++] = kMarker;
         out[fill++] = 0;
       }
-      i += markers - 1;
+      i += markers;
       open = false;
     } else {
       // A stretch of runs of one, written as they stand, or the first byte of a longer run.
@@ -93,9 +106,9 @@ void PressaEngine::runLengthWrite(const uint8_t* data, size_t length) {
       const size_t portion = std::clamp(plainStretch(data + i, length - i), size_t{1}, room);
       std::memcpy(out + fill, data + i, portion);
       fill += portion;
-      i += portion - 1;
+      i += portion;
       open = true;
-      run = data[i];
+      run = data[i - 1];
       count = 1;
     }
     if (fill >= limit) {
