@@ -34,7 +34,7 @@ bool setUpCustomObjects(HGLOBAL record, const CustomObject* objects, size_t coun
     {
       example::LockedBytes props(example::objectProps(record, index));
       if (!props) return false;
-      uint8_t* p = props.bytes();
+      uint8_t* p = props.get();
       std::memset(p + custom_control::kClassName, 0, custom_control::kClassNameWidth);
       std::memcpy(p + custom_control::kClassName, plan.className, std::strlen(plan.className));
       putU32(p, control::kWindowStyle, plan.style);

@@ -27,6 +27,6 @@ bool setUpEntryForm(HGLOBAL record) {
   // The quantity's box is one bordered line, without the edit box's scroll bar.
   example::LockedBytes box(example::objectProps(record, example::objectIndex(record, "Quantity")));
   if (!box) return false;
-  plt::putU32(box.bytes(), plt::control::kWindowStyle, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL);
+  plt::putU32(box.get(), plt::control::kWindowStyle, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL);
   return true;
 }

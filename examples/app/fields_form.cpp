@@ -28,17 +28,17 @@ bool setField(HGLOBAL record, const FieldPlan& plan) {
   {
     example::LockedBytes field(props);
     if (!field) return false;
-    putU16(field.bytes(), data_field::kValueType, plan.type);
-    putU16(field.bytes(), data_field::kPlacement, kCaptionLeft);
+    putU16(field.get(), data_field::kValueType, plan.type);
+    putU16(field.get(), data_field::kPlacement, kCaptionLeft);
   }
   // No text: the empty value of the new type.
   TEXTTOFIELDVALUE(props, 0, 0);
   example::LockedBytes field(props);
   if (!field) return false;
-  putU16(field.bytes(), data_field::kFormat1, plan.format1);
-  putU16(field.bytes(), data_field::kFormat2, plan.format2);
-  putU16(field.bytes(), data_field::kFormat3, plan.format3);
-  putU16(field.bytes(), data_field::kMaxLength, 30);
+  putU16(field.get(), data_field::kFormat1, plan.format1);
+  putU16(field.get(), data_field::kFormat2, plan.format2);
+  putU16(field.get(), data_field::kFormat3, plan.format3);
+  putU16(field.get(), data_field::kMaxLength, 30);
   return true;
 }
 

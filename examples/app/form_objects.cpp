@@ -5,17 +5,10 @@
 
 namespace example {
 
-LockedBytes::LockedBytes(HGLOBAL block)
-    : block_(block), bytes_(block != 0 ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr) {}
-
-LockedBytes::~LockedBytes() {
-  if (bytes_ != nullptr) GlobalUnlock(block_);
-}
-
 int objectIndex(HGLOBAL record, const char* name) {
   LockedBytes form(record);
   if (!form) return -1;
-  const WORD count = plt::getU16(form.bytes(), plt::header::kCount);
+  const WORD count = plt::getU16(form.get(), plt::header::kCount);
   for (int i = 0; i < count; ++i) {
     // The name is a far address in the task's far heap.
     auto* text = static_cast<const char*>(FarToPointer(plt::getU32(slotBytes(form, i), plt::slot::kName)));
@@ -37,7 +30,7 @@ HGLOBAL newTextBlock(const char* text) {
     if (block != 0) GlobalFree(block);
     return 0;
   }
-  std::memcpy(bytes.bytes(), text, length + 1);
+  std::memcpy(bytes.get(), text, length + 1);
   return block;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "plt.h"
 #include "plt_form_records.h"
@@ -13,27 +14,15 @@
 
 namespace example {
 
-// A global block locked for the lifetime of the object; bytes() is nullptr for a 0 handle or a
-// failed lock.
-class LockedBytes {
- public:
-  explicit LockedBytes(HGLOBAL block);
-  ~LockedBytes();
-  LockedBytes(const LockedBytes&) = delete;
-  LockedBytes& operator=(const LockedBytes&) = delete;
+// A global block locked for a scope (the layer's guard).
+using LockedBytes = platform::LockedBlock<uint8_t>;
 
-  uint8_t* bytes() const { return bytes_; }
-  char* text(size_t offset) const { return reinterpret_cast<char*>(bytes_ + offset); }
-  explicit operator bool() const { return bytes_ != nullptr; }
-
- private:
-  HGLOBAL block_;
-  uint8_t* bytes_;
-};
+// The text field at `offset` of a locked block.
+inline char* textAt(const LockedBytes& block, size_t offset) { return reinterpret_cast<char*>(block.get() + offset); }
 
 // The bytes of slot `index` of a locked record.
 inline uint8_t* slotBytes(const LockedBytes& record, int index) {
-  return record.bytes() + plt::kFormHeaderSize + size_t(index) * plt::kObjectRecordSize;
+  return record.get() + plt::kFormHeaderSize + size_t(index) * plt::kObjectRecordSize;
 }
 
 // Index of the object named `name` (compared without regard to case), -1 when the record has none.

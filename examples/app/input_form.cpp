@@ -32,15 +32,15 @@ const BoxPlan kBoxes[] = {
 bool setBox(HGLOBAL record, const BoxPlan& plan) {
   example::LockedBytes box(example::objectProps(record, example::objectIndex(record, plan.name)));
   if (!box) return false;
-  uint8_t* p = box.bytes();
+  uint8_t* p = box.get();
   putU32(p, input_box::kInputFlags, plan.flags);
   putU16(p, input_box::kMaxLength, plan.length);
   putU16(p, input_box::kDecimals, plan.decimals);
-  lstrcpyn(box.text(input_box::kTemplate), plan.templateText, input_box::kTemplateWidth);
+  lstrcpyn(example::textAt(box, input_box::kTemplate), plan.templateText, input_box::kTemplateWidth);
   putU16(p, input_box::kCheckMode, plan.checkMode);
-  lstrcpyn(box.text(input_box::kCheckArgument), plan.checkArgument,
+  lstrcpyn(example::textAt(box, input_box::kCheckArgument), plan.checkArgument,
            static_cast<int>(input_box::kHelpText - input_box::kCheckArgument));
-  lstrcpyn(box.text(input_box::kHelpText), plan.help, static_cast<int>(input_box::kSize - input_box::kHelpText));
+  lstrcpyn(example::textAt(box, input_box::kHelpText), plan.help, static_cast<int>(input_box::kSize - input_box::kHelpText));
   return true;
 }
 
@@ -55,10 +55,10 @@ void attachChecks(HGLOBAL record, const std::string& checksFile) {
       if (block != 0) GlobalFree(block);
       return;
     }
-    std::copy(bytes.begin(), bytes.end(), checks.bytes());
+    std::copy(bytes.begin(), bytes.end(), checks.get());
   }
   example::LockedBytes form(record);
-  if (form) putU16(form.bytes(), header::kChecksHandle, block);
+  if (form) putU16(form.get(), header::kChecksHandle, block);
 }
 
 }  // namespace

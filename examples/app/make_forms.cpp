@@ -70,9 +70,9 @@ constexpr COLORREF kPatternGround = RGB(250, 250, 210);
 void setFillPattern(HGLOBAL props, WORD pattern) {
   example::LockedBytes style(props);
   if (!style) return;
-  putU16(style.bytes(), style::kFillPattern, pattern);
-  putU32(style.bytes(), style::kFillColor, kPatternColor);
-  putU32(style.bytes(), style::kPatternBackColor, kPatternGround);
+  putU16(style.get(), style::kFillPattern, pattern);
+  putU32(style.get(), style::kFillColor, kPatternColor);
+  putU32(style.get(), style::kPatternBackColor, kPatternGround);
 }
 
 std::vector<BYTE> description(const ObjectPlan& plan) {
@@ -92,8 +92,8 @@ HGLOBAL actionBlock(const char* keyword, const std::string& second) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, action::kSize);
   example::LockedBytes bytes(block);
   if (!bytes) return 0;
-  lstrcpyn(bytes.text(action::kKeyword), keyword, action::kKeywordWidth);
-  lstrcpyn(bytes.text(action::kSecond), second.c_str(), action::kArgumentWidth);
+  lstrcpyn(example::textAt(bytes, action::kKeyword), keyword, action::kKeywordWidth);
+  lstrcpyn(example::textAt(bytes, action::kSecond), second.c_str(), action::kArgumentWidth);
   return block;
 }
 
@@ -112,13 +112,13 @@ void completeObject(HGLOBAL record, int index, const ObjectPlan& plan) {
 void setFormWindow(HGLOBAL record, const char* caption, COLORREF background) {
   example::LockedBytes form(record);
   if (!form) return;
-  lstrcpyn(form.text(header::kCaption), caption, header::kCaptionWidth);
-  putI16(form.bytes(), header::kLeft, 60);
-  putI16(form.bytes(), header::kTop, 60);
-  putI16(form.bytes(), header::kWidth, 420);
-  putI16(form.bytes(), header::kHeight, 260);
-  putU32(form.bytes(), header::kBackColor, background);
-  putU32(form.bytes(), header::kStyle, WS_OVERLAPPEDWINDOW);
+  lstrcpyn(example::textAt(form, header::kCaption), caption, header::kCaptionWidth);
+  putI16(form.get(), header::kLeft, 60);
+  putI16(form.get(), header::kTop, 60);
+  putI16(form.get(), header::kWidth, 420);
+  putI16(form.get(), header::kHeight, 260);
+  putU32(form.get(), header::kBackColor, background);
+  putU32(form.get(), header::kStyle, WS_OVERLAPPEDWINDOW);
 }
 
 // Writes the form; `finish` (when given) completes the record before it is saved.
@@ -146,7 +146,7 @@ bool writeForm(const std::string& file, const char* caption, COLORREF background
 // Sets the form window's height.
 bool setFormHeight(HGLOBAL record, int16_t height) {
   example::LockedBytes form(record);
-  if (form) putI16(form.bytes(), header::kHeight, height);
+  if (form) putI16(form.get(), header::kHeight, height);
   return static_cast<bool>(form);
 }
 

@@ -39,10 +39,10 @@ constexpr int16_t kFormHeight = 290;  // room for the menu bar
 bool setColumns(HGLOBAL props) {
   example::LockedBytes table(props);
   if (!table || GlobalSize(props) < table::kSize) return false;
-  putI16(table.bytes(), table::kColumns, 3);
-  putI16(table.bytes(), table::kRows, 0);
+  putI16(table.get(), table::kColumns, 3);
+  putI16(table.get(), table::kRows, 0);
   for (int c = 1; c <= 3; ++c) {
-    uint8_t* column = table.bytes() + table::kColumnArray + size_t(c) * table::kColumnSize;
+    uint8_t* column = table.get() + table::kColumnArray + size_t(c) * table::kColumnSize;
     putFixedText(column, table::kColumnTitle, table::kColumnTitleWidth, kColumns[c - 1].title);
     putU16(column, table::kColumnWidth, static_cast<WORD>(kColumns[c - 1].width));
     column[table::kColumnColor] = static_cast<uint8_t>(kColumns[c - 1].color);
@@ -57,8 +57,8 @@ bool setUpProductsForm(HGLOBAL record) {
   {
     example::LockedBytes form(record);
     if (!form) return false;
-    putU16(form.bytes(), header::kMenuHandle, example::newTextBlock(kMenu));
-    putI16(form.bytes(), header::kHeight, kFormHeight);
+    putU16(form.get(), header::kMenuHandle, example::newTextBlock(kMenu));
+    putI16(form.get(), header::kHeight, kFormHeight);
     if (index < 0 || getU16(example::slotBytes(form, index), slot::kKind) != kKindTable) return false;
     uint8_t* object = example::slotBytes(form, index);
     putU16(object, slot::kFlags, static_cast<WORD>(getU16(object, slot::kFlags) | kObjectCellEdit | kObjectTakesFocus));
