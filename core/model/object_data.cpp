@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/dib_pictures.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/locked_block.h"
@@ -26,17 +27,6 @@ HBITMAP copyBitmap(HBITMAP source) {
   std::vector<uint8_t> bits(bytes > 0 ? bytes : 1);
   if (GetBitmapBits(source, bytes, bits.data()) != bytes) return 0;
   return CreateBitmap(info.bmWidth, info.bmHeight, info.bmPlanes, info.bmBitsPixel, bits.data());
-}
-
-HPALETTE copyPalette(HPALETTE source) {
-  WORD entries = 0;
-  if (GetObject(source, sizeof entries, &entries) == 0 || entries == 0) return 0;
-  std::vector<uint8_t> buffer(sizeof(LOGPALETTE) + entries * sizeof(PALETTEENTRY));
-  LOGPALETTE* palette = reinterpret_cast<LOGPALETTE*>(buffer.data());
-  palette->palVersion = 0x300;
-  palette->palNumEntries = entries;
-  GetPaletteEntries(source, 0, entries, palette->palPalEntry);
-  return CreatePalette(palette);
 }
 
 HGLOBAL copyMetafilePicture(HGLOBAL source) {
@@ -84,7 +74,7 @@ DWORD COPYOBJECTDATAWITHPALETTE(WORD format, HANDLE data, HANDLE palette) {
   switch (format) {
     case kDataBitmap: {
       HBITMAP bitmap = data != 0 ? copyBitmap(data) : 0;
-      HPALETTE paletteCopy = palette != 0 ? copyPalette(palette) : 0;
+      HPALETTE paletteCopy = palette != 0 ? COPYPALETTE(palette) : 0;
       return MAKELONG(bitmap, paletteCopy);
     }
     case kDataMetafile:
