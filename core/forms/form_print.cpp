@@ -59,7 +59,7 @@ bool intersects(const RECT& a, const RECT& b) {
 
 // PRINTFORMBAND: every object that meets the band (and every line), in table order, until the
 // job is cancelled; hidden objects are left out while forms run.
-void printFormBand(HDC dc, HGLOBAL record, const RECT& band) {
+void PRINTFORMBAND(HDC dc, HGLOBAL record, const RECT& band) {
   int count;
   {
     FormView form(record);
@@ -155,7 +155,7 @@ PLT_API WORD PRINTFORM(HINSTANCE hostInstance, HWND owner, HGLOBAL record, LPCST
       DPtoLP(dc, corners, 2);
       RECT twips{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
       job.graphics = bandWantsGraphics(dc, twips);
-      printFormBand(dc, record, twips);
+      PRINTFORMBAND(dc, record, twips);
       if (Escape(dc, NEXTBAND, 0, nullptr, &band) < 0) {
         job.failed = true;
         break;

@@ -17,7 +17,7 @@ namespace {
 constexpr int kEditorTextSize = 256;
 
 bool isEditable(HWND window) {
-  int index = tableObjectIndex(window);
+  int index = TABLEOBJECTINDEX(window);
   return index >= 0 && objectEditsCells(GetParent(window), index);
 }
 
@@ -84,7 +84,7 @@ void TABLEBEGINEDIT(HWND window, int first) {
     int row, column;
     currentCell(window, &row, &column);
     char text[kEditorTextSize] = {};
-    TABLEGETCELLTEXT(GetParent(window), tableObjectIndex(window), MAKELONG(row, column), text, sizeof text);
+    TABLEGETCELLTEXT(GetParent(window), TABLEOBJECTINDEX(window), MAKELONG(row, column), text, sizeof text);
     SetWindowText(editor, text);
     // The caret goes after the text, where typing goes on.
     WORD end = static_cast<WORD>(std::strlen(text));
@@ -97,7 +97,7 @@ void TABLEENDEDIT(HWND window, bool store, bool keepFocusAway) {
   TableTask& state = tableTask();
   if (state.editor == 0) return;
   HWND form = GetParent(window);
-  int index = tableObjectIndex(window);
+  int index = TABLEOBJECTINDEX(window);
   int row, column;
   currentCell(window, &row, &column);
   if (store) {
@@ -149,7 +149,7 @@ LRESULT TBEDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case VK_TAB:
       if (ctrl) {
         TABLEENDEDIT(table, true, false);
-        moveFocusByTab(GetParent(table), tableObjectIndex(table), !shift);
+        moveFocusByTab(GetParent(table), TABLEOBJECTINDEX(table), !shift);
         return 0;
       }
       TABLEENDEDIT(table, true, false);

@@ -74,7 +74,7 @@ bool applyKey(HWND window, WPARAM key, Movement kind, bool editable, Cursor* k, 
     case VK_TAB:
       if (ctrl) {
         HWND form = GetParent(window);
-        moveFocusByTab(form, tableObjectIndex(window), !shift);
+        moveFocusByTab(form, TABLEOBJECTINDEX(window), !shift);
         return false;
       }
       if (shift) both ? void(--k->c) : wrapBack(k);
@@ -150,7 +150,7 @@ void newRowRule(HWND window, bool editable, Cursor* k) {
     return;
   }
   HWND form = GetParent(window);
-  int index = tableObjectIndex(window);
+  int index = TABLEOBJECTINDEX(window);
   TABLEEDITTEXT(form, index, k->r, std::max(k->c, 1), "");
   TablePropsView view(tablePropsOfWindow(window));
   k->R = view.rows();
@@ -211,7 +211,7 @@ void scrollIntoView(HWND window, int row, int column, bool freeRows, bool freeCo
 }
 
 LRESULT keyDownMessage(HWND window, WPARAM key) {
-  int index = tableObjectIndex(window);
+  int index = TABLEOBJECTINDEX(window);
   HWND form = GetParent(window);
   Cursor k{};
   Movement kind;

@@ -107,7 +107,7 @@ void buttonUpAfterPress(HWND window, POINT point) {
   if (!isRunningForm(under)) under = GetParent(under);
   POINT inForm = screen;
   ScreenToClient(form, &inForm);
-  int self = tableObjectIndex(window);
+  int self = TABLEOBJECTINDEX(window);
   int hit = under == form ? HITTEST(form, inForm, 2) : -1;
   bool started = state.dragStarted;
   state.dragStarted = false;
@@ -135,7 +135,7 @@ bool runningMessage(HWND window, UINT message, WPARAM wParam, POINT point) {
       TABLESELECTAT(window, point);
       state.dragArmed = true;
       state.dragStarted = false;
-      state.dragIndex = tableObjectIndex(window);
+      state.dragIndex = TABLEOBJECTINDEX(window);
       SetCapture(window);
       return true;
     case WM_MOUSEMOVE:

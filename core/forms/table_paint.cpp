@@ -224,7 +224,7 @@ struct Painter {
 // The object's contents, indexed first when they have no index yet.
 TableContents paintedContents(HWND window) {
   HGLOBAL record = formOfWindow(GetParent(window));
-  int index = tableObjectIndex(window);
+  int index = TABLEOBJECTINDEX(window);
   TableSlot slot;
   if (!readTableSlot(record, index, &slot)) return TableContents{};
   if (slot.text != 0 && slot.index == 0) {

@@ -91,7 +91,7 @@ int scrollDistance(const TablePropsView& view, const TableGeometry& g, int bar, 
 // WM_MOVE while running: the object's rectangle follows the window.
 void followMove(HWND window) {
   HWND form = GetParent(window);
-  int index = tableObjectIndex(window);
+  int index = TABLEOBJECTINDEX(window);
   HGLOBAL record = formOfWindow(form);
   FormView view(record);
   if (!view.inUse(index)) return;
@@ -121,7 +121,7 @@ void eraseBackground(HWND window, HDC dc) {
 }
 
 void setContents(HWND window, LPARAM lParam) {
-  int index = tableObjectIndex(window);
+  int index = TABLEOBJECTINDEX(window);
   HGLOBAL record = formOfWindow(GetParent(window));
   WORD mode = HIWORD(lParam);
   _SETTABLECONTAINS(record, static_cast<int16_t>(index), LOWORD(lParam), mode);
@@ -171,7 +171,7 @@ void tableMouseActivate(HWND window) {
 
 
 HGLOBAL tablePropsOfWindow(HWND window, int* index) {
-  int at = tableObjectIndex(window);
+  int at = TABLEOBJECTINDEX(window);
   if (index != nullptr) *index = at;
   TableSlot slot;
   if (!readTableSlot(formOfWindow(GetParent(window)), at, &slot)) return 0;
@@ -282,7 +282,7 @@ void tableScroll(HWND window, int bar, int code, int position) {
 
 bool TABLEFIREEVENT(HWND window, WORD event) {
   HWND form = GetParent(window);
-  int index = tableObjectIndex(window);
+  int index = TABLEOBJECTINDEX(window);
   WORD mask;
   HGLOBAL action;
   {

@@ -94,7 +94,7 @@ bool growTableColumns(HGLOBAL* props, int columns) {
   return true;
 }
 
-int tableObjectIndex(HWND tableWindow) {
+int TABLEOBJECTINDEX(HWND tableWindow) {
   if (tableWindow == 0) return -1;
   HGLOBAL record = formOfWindow(GetParent(tableWindow));
   if (record == 0) return -1;
@@ -127,7 +127,7 @@ void writeTableSlot(HGLOBAL record, int index, const TableSlot& slot) {
 using namespace plt;
 
 void TABLESETSCROLLRANGES(HWND tableWindow, BOOL redraw) {
-  int index = tableObjectIndex(tableWindow);
+  int index = TABLEOBJECTINDEX(tableWindow);
   TableSlot slot;
   if (!readTableSlot(formOfWindow(GetParent(tableWindow)), index, &slot)) return;
   TablePropsView view(slot.props);
@@ -143,7 +143,7 @@ void TABLESETSCROLLRANGES(HWND tableWindow, BOOL redraw) {
 
 void TABLESETCOLUMNWIDTH(HWND tableWindow, int column, int width) {
   TableSlot slot;
-  if (!readTableSlot(formOfWindow(GetParent(tableWindow)), tableObjectIndex(tableWindow), &slot)) return;
+  if (!readTableSlot(formOfWindow(GetParent(tableWindow)), TABLEOBJECTINDEX(tableWindow), &slot)) return;
   TablePropsView view(slot.props);
   if (column >= 0 && column <= view.columns()) view.setColumnWidth(column, width);
 }

@@ -64,7 +64,7 @@ bool growTableColumns(HGLOBAL* props, int columns);
 bool holdTableColumns(HGLOBAL* props, int columns);
 
 // The object of a table window: its index among its form's objects, -1 when not found.
-int tableObjectIndex(HWND tableWindow);
+int TABLEOBJECTINDEX(HWND tableWindow);
 // The handles of a table object's slot.
 struct TableSlot {
   HGLOBAL props = 0;
