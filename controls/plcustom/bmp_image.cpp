@@ -81,7 +81,7 @@ HBITMAP makeBitmap(const Image& image) {
   return bitmap;
 }
 
-HBITMAP loadFile(LPCSTR path) {
+HBITMAP LOADBMPFILE(LPCSTR path) {
   if (path == nullptr) return 0;
   HFILE file = _lopen(path, OF_READ);
   if (file == HFILE_ERROR) return 0;

@@ -28,7 +28,7 @@ bool parseImage(const BYTE* data, size_t size, Image* image);
 // A device bitmap compatible with the screen made from a parsed image; 0 on failure.
 HBITMAP makeBitmap(const Image& image);
 
-// LOADBMPFILE: the bitmap of a .BMP file, or 0 when it cannot be read or is not a bitmap as above.
-HBITMAP loadFile(LPCSTR path);
+// The bitmap of a .BMP file, or 0 when it cannot be read or is not a bitmap as above.
+HBITMAP LOADBMPFILE(LPCSTR path);
 
 }  // namespace plcustom::bmp

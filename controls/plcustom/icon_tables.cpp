@@ -64,7 +64,7 @@ PLT_API SHORT PLSETBMPTABLECELL(HGLOBAL table, WORD index, WORD type, LPCSTR fir
   const LPCSTR files[] = {first, second};
   for (int i = 0; i < 2 && result == 1; ++i) {
     if (files[i] == nullptr) continue;
-    HBITMAP bitmap = plcustom::bmp::loadFile(files[i]);
+    HBITMAP bitmap = plcustom::bmp::LOADBMPFILE(files[i]);
     if (bitmap == 0) result = 0;
     else replaceObject(cell, 2 * i, bitmap, OBJ_BITMAP);
   }

@@ -87,7 +87,7 @@ std::string normalizeText(const std::string& text) {
   return text.substr(0, end) + "\r\n";
 }
 
-int indentColumns(const std::string& line) {
+int INDENTCOLUMNS(const std::string& line) {
   int columns = 0;
   for (unsigned char c : line) {
     if (!isWhite(c)) break;
@@ -114,7 +114,7 @@ std::vector<Node> buildNodes(const std::string& text, bool expandAll, bool recor
   std::vector<int> columns(n);
   texts->clear();
   for (size_t i = 0; i < n; ++i) {
-    columns[i] = indentColumns(lines[i]);
+    columns[i] = INDENTCOLUMNS(lines[i]);
     const size_t start = std::min(lines[i].size(), static_cast<size_t>(
                                                       std::find_if(lines[i].begin(), lines[i].end(),
                                                                    [](char c) { return !isWhite(static_cast<unsigned char>(c)); }) -

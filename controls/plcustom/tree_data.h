@@ -39,7 +39,7 @@ std::vector<BYTE> parseRecordLines(const char* text, size_t length);
 // The indented text as a file gives it: trailing LF, CR and blanks removed, then CR LF appended.
 std::string normalizeText(const std::string& text);
 // The indentation columns of a line (TAB 4, any other white space 1; codes 9 to 13 and 32).
-int indentColumns(const std::string& line);
+int INDENTCOLUMNS(const std::string& line);
 
 struct Node {
   int16_t number = 0;

@@ -333,7 +333,7 @@ void walkShown(const std::vector<Node>& nodes, const std::function<void(int inde
   }
 }
 
-ListRows listLayout(const std::vector<Node>& nodes, const std::vector<int>& textWidths, const Metrics& m) {
+ListRows LISTLAYOUT(const std::vector<Node>& nodes, const std::vector<int>& textWidths, const Metrics& m) {
   ListRows out;
   out.rects.resize(nodes.size());
   const int rowHeight = std::max(1, m.charHeight + 2 * m.leading);

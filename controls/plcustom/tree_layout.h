@@ -91,7 +91,7 @@ struct ListRows {
   int widest = 0;  // in columns
   int verticalRange = 1, horizontalRange = 1;
 };
-ListRows listLayout(const std::vector<Node>& nodes, const std::vector<int>& textWidths, const Metrics& m);
+ListRows LISTLAYOUT(const std::vector<Node>& nodes, const std::vector<int>& textWidths, const Metrics& m);
 
 // Expands a collapsed node with hidden children one level, or collapses an expanded node with a
 // shown child and every expanded node below it. False (nothing changed) for any other node.

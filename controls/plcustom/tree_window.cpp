@@ -129,7 +129,7 @@ void layOutList(HWND window, TreeWindow* t) {
   std::vector<bool> shown(t->nodes.size(), false);
   walkShown(t->nodes, [&](int n, Step) { shown[n] = true; });
   measureTexts(window, t, shown);
-  ListRows rows = listLayout(t->nodes, t->textWidths, t->m);
+  ListRows rows = LISTLAYOUT(t->nodes, t->textWidths, t->m);
   t->rects = std::move(rows.rects);
   t->verticalRange = rows.verticalRange;
   t->horizontalRange = rows.horizontalRange;

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setAnchors(kTopDown, m, &view);
     std::vector<NodeRect> rects;
     if (!offsets.empty()) (void)placeKeepingView(kTopDown, shown, offsets, extents, false, m, &view, &rects);
-    (void)listLayout(shown, widths, m);
+    (void)LISTLAYOUT(shown, widths, m);
     if (!shown.empty()) (void)toggleNode(&shown, static_cast<int>(size % shown.size()));
   }
   return 0;

@@ -50,11 +50,11 @@ TEST(TreeText, NormalisingAndIndentation) {
   EXPECT_EQ(normalizeText("a\n\tb"), "a\n\tb\r\n");
   EXPECT_EQ(normalizeText("a\r\n\r\n  \n \n"), "a\r\n");
   EXPECT_EQ(normalizeText(" \n\n"), "\r\n");
-  EXPECT_EQ(indentColumns("\tx"), 4);
-  EXPECT_EQ(indentColumns("    x"), 4);
-  EXPECT_EQ(indentColumns("      x"), 6);
-  EXPECT_EQ(indentColumns("\t \x0Bx"), 6);
-  EXPECT_EQ(indentColumns("\xA0x"), 0);  // no character from 128 up is white space
+  EXPECT_EQ(INDENTCOLUMNS("\tx"), 4);
+  EXPECT_EQ(INDENTCOLUMNS("    x"), 4);
+  EXPECT_EQ(INDENTCOLUMNS("      x"), 6);
+  EXPECT_EQ(INDENTCOLUMNS("\t \x0Bx"), 6);
+  EXPECT_EQ(INDENTCOLUMNS("\xA0x"), 0);  // no character from 128 up is white space
 }
 
 // The structure as "text:level:parent:child:hidden child:sibling" per node.

@@ -178,7 +178,7 @@ TEST(TreeLayout, ListRowsIndentByLevel) {
   const std::vector<int> widths = {40, 48, 40, 24};
   Metrics m = metrics();
   m.clientHeight = 44;  // two rows of 22
-  const ListRows rows = listLayout(nodes, widths, m);
+  const ListRows rows = LISTLAYOUT(nodes, widths, m);
   EXPECT_EQ(rows.rows, 3);  // "third" is hidden under the collapsed "second"
   const NodeRect& second = rows.rects[1];
   EXPECT_EQ(second.icon.left, 24 + 4);  // (2h + H) * level + h
@@ -193,7 +193,7 @@ TEST(TreeLayout, ListRowsIndentByLevel) {
   std::string many = "top";
   for (int i = 0; i < 3000; ++i) many += "\n\tline";
   const std::vector<Node> long_ = buildNodes(normalizeText(many), true, false, &texts);
-  const ListRows far = listLayout(long_, std::vector<int>(long_.size(), 32), m);
+  const ListRows far = LISTLAYOUT(long_, std::vector<int>(long_.size(), 32), m);
   EXPECT_EQ(far.rects.back().icon.top, 3000 * 22 + 3);
   EXPECT_EQ(far.verticalRange, 3001 - 2);
 }
