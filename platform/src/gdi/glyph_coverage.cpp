@@ -58,7 +58,8 @@ GlyphCells RenderGlyph(cairo_scaled_font_t* font, unsigned long index) {
 }
 
 // The kept glyphs. Each font whose glyphs are kept holds a reference, so that no other font can take
-// its address while they are kept; past a bound everything is let go and made again as needed.
+// its address while they are kept; past a bound (glyphs, fonts or 4 MB of cells) everything is let
+// go and made again as needed.
 class GlyphStore {
  public:
   ~GlyphStore() { Clear(); }
@@ -67,13 +68,15 @@ class GlyphStore {
     Key key{font, index};
     auto found = glyphs_.find(key);
     if (found != glyphs_.end()) return found->second;
-    if (glyphs_.size() >= kMostGlyphs || fonts_.size() >= kMostFonts) Clear();
+    GlyphCells made = RenderGlyph(font, index);
+    if (glyphs_.size() >= kMostGlyphs || fonts_.size() >= kMostFonts || cells_ + made.cells.size() > kMostCells) Clear();
     if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end()) fonts_.push_back(cairo_scaled_font_reference(font));
-    return glyphs_.emplace(key, RenderGlyph(font, index)).first->second;
+    cells_ += made.cells.size();
+    return glyphs_.emplace(key, std::move(made)).first->second;
   }
 
  private:
-  static constexpr size_t kMostGlyphs = 8192, kMostFonts = 64;
+  static constexpr size_t kMostGlyphs = 8192, kMostFonts = 64, kMostCells = 4 << 20;
   struct Key {
     cairo_scaled_font_t* font;
     unsigned long index;
@@ -87,12 +90,14 @@ class GlyphStore {
 
   void Clear() {
     glyphs_.clear();
+    cells_ = 0;
     for (cairo_scaled_font_t* f : fonts_) cairo_scaled_font_destroy(f);
     fonts_.clear();
   }
 
   std::unordered_map<Key, GlyphCells, KeyHash> glyphs_;
   std::vector<cairo_scaled_font_t*> fonts_;
+  size_t cells_ = 0;
 };
 
 // Marks the glyph's cells placed at the origin (x, y), clipped to the mask.

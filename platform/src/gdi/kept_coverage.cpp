@@ -1,4 +1,5 @@
-// The kept coverage masks: a hash table of the last few hundred shapes, let go all at once when full.
+// The kept coverage masks: a hash table of the last few hundred shapes (4 MB of cells at most), let
+// go all at once when full.
 #include "kept_coverage.h"
 
 #include <cstring>
@@ -24,14 +25,19 @@ int64_t KeyBits(double value) {
 }
 
 const std::vector<uint8_t>& KeptCoverage(const std::vector<int64_t>& key, const IRect& box, const PathFn& draw) {
-  constexpr size_t kMostShapes = 512;
+  constexpr size_t kMostShapes = 512, kMostCells = 4 << 20;
   static std::unordered_map<std::vector<int64_t>, std::vector<uint8_t>, KeyHash> kept;
+  static size_t keptCells = 0;
   static std::vector<uint8_t> unkept;
   auto found = kept.find(key);
   if (found != kept.end()) return found->second;
   std::vector<uint8_t> covered = Coverage(box, draw);
   if (covered.size() > kLargestKeptCoverage) return unkept = std::move(covered);
-  if (kept.size() >= kMostShapes) kept.clear();
+  if (kept.size() >= kMostShapes || keptCells + covered.size() > kMostCells) {
+    kept.clear();
+    keptCells = 0;
+  }
+  keptCells += covered.size();
   return kept.emplace(key, std::move(covered)).first->second;
 }
 
