@@ -116,7 +116,7 @@ enum FieldValueType : WORD {
   kFieldTime = 5,
 };
 
-// TableProps (722 bytes when new): the table's appearance and state; model/table_props.h.
+// TableProps (722 bytes when new): the table's appearance and state, then its column descriptors.
 namespace table {
 constexpr size_t kSize = 722;
 constexpr size_t kVerticalBar = 93;    // u16: non-zero, free vertical movement
