@@ -83,14 +83,12 @@ inline void putEntryHeader(uint8_t* p, WORD length, uint8_t type) {
   p[1] = static_cast<uint8_t>(length >> 8);
   p[2] = type;
 }
-inline bool isLongEntry(const uint8_t* p) { return p[0] == 4 && p[1] == 0 && p[2] == kTypeLong; }
-// The same without a jump, for rows of entries checked together.
-inline bool hasLongHeader(const uint8_t* p) {
-  uint16_t length;
-  std::memcpy(&length, p, 2);
-  return (length == 4) & (p[2] == kTypeLong);
+// Whether the entry at `p` has that length and type, tested with one jump at most.
+inline bool hasHeader(const uint8_t* p, uint16_t length, uint8_t type) {
+  return (stackEntryLength(p) == length) & (p[2] == type);
 }
-inline bool isDoubleEntry(const uint8_t* p) { return p[0] == 8 && p[1] == 0 && p[2] == kTypeDouble; }
+inline bool isLongEntry(const uint8_t* p) { return hasHeader(p, 4, kTypeLong); }
+inline bool isDoubleEntry(const uint8_t* p) { return hasHeader(p, 8, kTypeDouble); }
 // Writes a long entry in one 8-byte store: the byte past the entry gets 0, so the caller leaves
 // room for it (the fast pushes keep one byte free at the stack's end; an entry written in a
 // lower entry's place has the upper entry's bytes above it).
@@ -375,14 +373,14 @@ class Run {
   counted = remaining
 #define PLT_DISPATCH()                                                    \
   do {                                                                    \
-    if (remaining == 0) goto limitReached;                                \
+    if (remaining == 0) [[unlikely]] goto limitReached;                                \
     --remaining;                                                          \
     goto* ip->handler;                                                    \
   } while (false)
 // Counts the instruction at ip and enters the handler `label`, known to be its handler, directly.
 #define PLT_ENTER(label)                                                  \
   do {                                                                    \
-    if (remaining == 0) goto limitReached;                                \
+    if (remaining == 0) [[unlikely]] goto limitReached;                                \
     --remaining;                                                          \
     goto label;                                                           \
   } while (false)
@@ -471,20 +469,20 @@ class Run {
     pc_ = -1;
     goto finishFast;
   pushLongImmediate:
-    if (top + kLongEntry > room) goto generic;
+    if (top + kLongEntry > room) [[unlikely]] goto generic;
     putLongEntry(sb + top, ip->operand);
     PLT_PUSHED(kLongEntry);
     immediate = true;
     pushKind = kPushKindLong;
     PLT_NEXT();
   pushNumber:
-    if (top + kLongEntry > room) goto generic;
+    if (top + kLongEntry > room) [[unlikely]] goto generic;
     putLongEntry(sb + top, ip->operand);
     PLT_PUSHED(kLongEntry);
     PLT_NEXT();
   pushLong: {
     DWORD v = ip->operand;
-    if (v + 4 > vs[ip->block] || top + kLongEntry > room) goto generic;
+    if (v + 4 > vs[ip->block] || top + kLongEntry > room) [[unlikely]] goto generic;
     int32_t value;
     std::memcpy(&value, vp[ip->block] + v, 4);
     putLongEntry(sb + top, value);
@@ -493,17 +491,17 @@ class Run {
     PLT_NEXT();
   }
   popLong: {
-    if (depth <= floor) goto generic;
+    if (depth <= floor) [[unlikely]] goto generic;
     unsigned e = offs[depth - 1];
     DWORD v = ip->operand;
-    if (!isLongEntry(sb + e) || v + 4 > vs[ip->block]) goto generic;
+    if (!isLongEntry(sb + e) || v + 4 > vs[ip->block]) [[unlikely]] goto generic;
     std::memcpy(vp[ip->block] + v, sb + e + kEntryHeader, 4);
     PLT_POPPED(e);
     PLT_NEXT();
   }
   pushDouble: {
     DWORD v = ip->operand;
-    if (v + 8 > vs[ip->block] || top + kDoubleEntry > room) goto generic;
+    if (v + 8 > vs[ip->block] || top + kDoubleEntry > room) [[unlikely]] goto generic;
     double value;
     std::memcpy(&value, vp[ip->block] + v, 8);
     putDoubleEntry(sb + top, value);
@@ -512,11 +510,11 @@ class Run {
     PLT_NEXT();
   }
   popDouble: {
-    if (depth <= floor) goto generic;
+    if (depth <= floor) [[unlikely]] goto generic;
     unsigned e = offs[depth - 1];
     DWORD v = ip->operand;
     double value;
-    if (!readNumberEntry(sb + e, &value) || v + 8 > vs[ip->block]) goto generic;
+    if (!readNumberEntry(sb + e, &value) || v + 8 > vs[ip->block]) [[unlikely]] goto generic;
     std::memcpy(vp[ip->block] + v, &value, 8);
     PLT_POPPED(e);
     PLT_NEXT();
@@ -524,9 +522,9 @@ class Run {
   pushString: {
     DWORD v = ip->operand, size = vs[ip->block];
     const uint8_t* bytes = vp[ip->block];
-    if (bytes == nullptr || v > size) goto generic;
+    if (bytes == nullptr || v > size) [[unlikely]] goto generic;
     size_t n = variableTextLength(bytes, size, v);
-    if (top + kEntryHeader + n + 1 > room) goto generic;
+    if (top + kEntryHeader + n + 1 > room) [[unlikely]] goto generic;
     uint8_t* p = sb + top;
     putEntryHeader(p, static_cast<WORD>(n + 1), kTypeText);
     std::memcpy(p + kEntryHeader, bytes + v, n);
@@ -536,13 +534,13 @@ class Run {
     PLT_NEXT();
   }
   popString: {
-    if (depth <= floor) goto generic;
+    if (depth <= floor) [[unlikely]] goto generic;
     unsigned e = offs[depth - 1];
     const uint8_t* p = sb + e;
-    if (p[2] != kTypeText) goto generic;
+    if (p[2] != kTypeText) [[unlikely]] goto generic;
     size_t n = stackEntryTextLength(p);
     DWORD v = ip->operand;
-    if (v + n + 1 > vs[ip->block]) goto generic;
+    if (v + n + 1 > vs[ip->block]) [[unlikely]] goto generic;
     std::memcpy(vp[ip->block] + v, p + kEntryHeader, n);
     vp[ip->block][v + n] = '\0';
     PLT_POPPED(e);
@@ -550,7 +548,7 @@ class Run {
   }
   incLong: {
     DWORD v = ip->operand;
-    if (v + 4 > vs[ip->block]) goto generic;
+    if (v + 4 > vs[ip->block]) [[unlikely]] goto generic;
     uint32_t value;
     std::memcpy(&value, vp[ip->block] + v, 4);
     ++value;
@@ -559,13 +557,13 @@ class Run {
   }
   jump:
     // While checking, a jump may end the check (the general step asks).
-    if (checking) goto generic;
+    if (checking) [[unlikely]] goto generic;
     ip = ip->destination;
     PLT_DISPATCH();
   jumpIfZero: {
-    if (depth <= floor) goto generic;
+    if (depth <= floor) [[unlikely]] goto generic;
     unsigned e = offs[depth - 1];
-    if (!isLongEntry(sb + e)) goto generic;
+    if (!isLongEntry(sb + e)) [[unlikely]] goto generic;
     int32_t value;
     std::memcpy(&value, sb + e + kEntryHeader, 4);
     PLT_POPPED(e);
@@ -573,9 +571,9 @@ class Run {
     PLT_DISPATCH();
   }
   returnTo: {
-    if (checking || depth <= floor) goto generic;
+    if (checking || depth <= floor) [[unlikely]] goto generic;
     unsigned e = offs[depth - 1];
-    if (!isLongEntry(sb + e)) goto generic;
+    if (!isLongEntry(sb + e)) [[unlikely]] goto generic;
     int32_t target;
     std::memcpy(&target, sb + e + kEntryHeader, 4);
     PLT_POPPED(e);
@@ -595,7 +593,7 @@ class Run {
   // result takes the lower entry's place.
 #define PLT_BINARY(label, operatorCode, joinsTexts)                                      \
   label: {                                                                                \
-    if (depth < floor + 2) goto generic;                                                  \
+    if (depth < floor + 2) [[unlikely]] goto generic;                                                  \
     unsigned le = offs[depth - 2];                                                        \
     uint8_t* l = sb + le;                                                                 \
     const uint8_t* r = sb + offs[depth - 1];                                              \
@@ -603,7 +601,7 @@ class Run {
       int32_t a, b, result;                                                               \
       std::memcpy(&a, l + kEntryHeader, 4);                                               \
       std::memcpy(&b, r + kEntryHeader, 4);                                               \
-      if (!simpleLongOperator(operatorCode, a, b, &result)) goto generic;                 \
+      if (!simpleLongOperator(operatorCode, a, b, &result)) [[unlikely]] goto generic;                 \
       std::memcpy(l + kEntryHeader, &result, 4);                                          \
       top = le + kLongEntry;                                                              \
     } else if (double a, b; readNumberEntry(l, &a) && readNumberEntry(r, &b)) {           \
@@ -611,7 +609,7 @@ class Run {
     } else if (joinsTexts && l[2] == kTypeText && r[2] == kTypeText) {                    \
       top = le + joinInPlace(l, r);                                                       \
     } else {                                                                              \
-      goto generic;                                                                       \
+      [[unlikely]] goto generic;                                                          \
     }                                                                                     \
     --depth;                                                                              \
     PLT_NEXT();                                                                           \
@@ -645,7 +643,7 @@ class Run {
 
   // Groups of instructions run as one (decoded_code.h); anything unusual runs the first
   // instruction alone.
-#define PLT_PLAIN() goto* kHandlers[static_cast<size_t>(ip->plain)]
+#define PLT_PLAIN() [[unlikely]] goto* kHandlers[static_cast<size_t>(ip->plain)]
   // Every variable a row or group reads or writes lies inside its block: one check for all
   // (decoded_code.h).
 #define PLT_ROW_INSIDE() (ip->rowEnd[0] <= vs[0] && ip->rowEnd[1] <= vs[1])
@@ -765,7 +763,7 @@ class Run {
     const unsigned m = pops->target, more = n + ((operates) ? 1 : 0) + m;                           \
     if (checking || m > values || remaining < more || top + n * kLongEntry > room || !PLT_ROW_INSIDE() || \
         pops->rowEnd[0] > vs[0] || pops->rowEnd[1] > vs[1]) {                                      \
-      goto unfused;                                                                                 \
+      [[unlikely]] goto unfused;                                                                                 \
     }                                                                                               \
     int32_t value[kMaxRowLength];                                                                   \
     for (unsigned i = 0; i < n; ++i) value[i] = rowValue(ip[i], vp);                                \
@@ -830,7 +828,7 @@ class Run {
     depth -= n;
     const WORD* entry = offs + depth;  // entry[n - 1] is the top one, which ip[0] pops
     bool longs = true;
-    for (unsigned i = 0; i < n; ++i) longs &= hasLongHeader(sb + entry[i]);
+    for (unsigned i = 0; i < n; ++i) longs &= isLongEntry(sb + entry[i]);
     if (!longs) {
       depth += n;
       PLT_PLAIN();
@@ -1059,13 +1057,13 @@ class Run {
   moveLongJump:
     // The jump that follows is entered directly.
     PLT_MOVE_LONG();
-    if (remaining == 0) goto limitReached;
+    if (remaining == 0) [[unlikely]] goto limitReached;
     --remaining;
     goto jump;
   moveLongReturn:
     // The jump that follows and the row of pushes ending in a return it jumps to, entered directly.
     PLT_MOVE_LONG();
-    if (remaining == 0) goto limitReached;
+    if (remaining == 0) [[unlikely]] goto limitReached;
     --remaining;
     if (checking) goto jump;
     ip = ip->destination;
@@ -1075,14 +1073,14 @@ class Run {
   incrementCompare: {
     // The increment and jump, then the comparison group they jump to, entered directly.
     DWORD v = ip->operand;
-    if (remaining < 1 || checking || v + 4 > vs[ip->block]) goto incrementJump;
+    if (remaining < 1 || checking || v + 4 > vs[ip->block]) [[unlikely]] goto incrementJump;
     uint32_t value;
     std::memcpy(&value, vp[ip->block] + v, 4);
     ++value;
     std::memcpy(vp[ip->block] + v, &value, 4);
     remaining -= 1;
     ip = ip[1].destination;
-    if (remaining == 0) goto limitReached;
+    if (remaining == 0) [[unlikely]] goto limitReached;
     --remaining;
     goto compareJump;
   }
