@@ -177,7 +177,7 @@ std::optional<ReportLayout> CompileLayout(HGLOBAL hDescription) {
   ReportLexer lexer(text, length);
   ReportErrors errors(lexer);
   Compiler compiler(errors);
-  int failed = ReportParse(lexer, compiler, errors);
+  int failed = REPORTPARSE(lexer, compiler, errors);
   GlobalUnlock(hDescription);
   if (failed || errors.shown()) return std::nullopt;
   if (!OrderingHolds(compiler.layout)) {
@@ -187,7 +187,7 @@ std::optional<ReportLayout> CompileLayout(HGLOBAL hDescription) {
   return std::move(compiler.layout);
 }
 
-HGLOBAL ReportCompile(HGLOBAL hDescription) {
+HGLOBAL REPORTCOMPILE(HGLOBAL hDescription) {
   std::optional<ReportLayout> layout = CompileLayout(hDescription);
   return layout ? WriteCompiledReport(*layout) : 0;
 }
@@ -197,7 +197,7 @@ HGLOBAL ReportCompile(HGLOBAL hDescription) {
 extern "C" PLT_API HGLOBAL RP_INTERPRETE(HGLOBAL hDescription) {
   if (report::ReportBusy()) return 0;
   report::ReportBusy() = true;
-  HGLOBAL result = report::ReportCompile(hDescription);
+  HGLOBAL result = report::REPORTCOMPILE(hDescription);
   report::ReportBusy() = false;
   return result;
 }

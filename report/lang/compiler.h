@@ -11,7 +11,7 @@ bool& ReportBusy();
 
 // The compilation without the busy test: the layout, or nothing after an error (shown).
 std::optional<ReportLayout> CompileLayout(HGLOBAL hDescription);
-// REPORTCOMPILE: the compilation as a CompiledReport tree; 0 after an error or for a null handle.
-HGLOBAL ReportCompile(HGLOBAL hDescription);
+// The compilation as a CompiledReport tree; 0 after an error or for a null handle.
+HGLOBAL REPORTCOMPILE(HGLOBAL hDescription);
 
 }  // namespace report

@@ -88,7 +88,7 @@ class ReportErrors {
 };
 
 // Parses the whole text, running the actions. 0 when the text was accepted, 1 otherwise.
-int ReportParse(ReportLexer& lexer, ReportActions& actions, ReportErrors& errors);
+int REPORTPARSE(ReportLexer& lexer, ReportActions& actions, ReportErrors& errors);
 
 // The text and caption of the last compilation message shown (for tests and logs).
 const char* LastReportMessage();

@@ -245,7 +245,7 @@ class Parser {
 
 }  // namespace
 
-int ReportParse(ReportLexer& lexer, ReportActions& actions, ReportErrors& errors) {
+int REPORTPARSE(ReportLexer& lexer, ReportActions& actions, ReportErrors& errors) {
   Parser parser(lexer, actions);
   try {
     parser.Report();

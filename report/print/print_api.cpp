@@ -228,7 +228,7 @@ int16_t SavedOrientation() { return savedOrientation; }
 
 // The platform's printer drivers have no device-mode function: the orientation stays that of the
 // printer, and the device context is made from driver, device and port.
-HDC PrinterCreateDC(HWND, bool) {
+HDC PRINTERCREATEDC(HWND, bool) {
   PrinterName name = ReadPrinterName();
   savedOrientation = 1;
   return CreateDC(name.driver, name.device, name.port, nullptr);
@@ -257,7 +257,7 @@ extern "C" {
 PLT_API int16_t PLPRINTSTART(HWND hwnd, LPCSTR docName, int16_t bCancelBox, int16_t unit, int16_t bLandscape) {
   if (job.active) return 0;
   if (job.dc) return 1;
-  job.dc = PrinterCreateDC(hwnd, bLandscape == 0);
+  job.dc = PRINTERCREATEDC(hwnd, bLandscape == 0);
   if (!job.dc) return 0;
   job.stockPen = job.pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
   // Font 0: the device default font at its own size in the job's unit.

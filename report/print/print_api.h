@@ -25,8 +25,8 @@ HINSTANCE ModuleInstance();
 int ReadCell(int n, const char* line, char* out, int size);
 
 // A printer DC for the WIN.INI [windows] "device" printer, portrait or landscape; 0 on failure.
-HDC PrinterCreateDC(HWND hwnd, bool portrait);
-// The orientation that PrinterCreateDC found before it changed it (1 portrait, 2 landscape).
+HDC PRINTERCREATEDC(HWND hwnd, bool portrait);
+// The orientation that PRINTERCREATEDC found before it changed it (1 portrait, 2 landscape).
 int16_t SavedOrientation();
 
 // The description of the device default font with its height in twips: the stock font describes

@@ -76,12 +76,12 @@ struct ReportSettings {
 
 // The settings of the current report (REPORTREADSETTINGS reads them from WIN.INI).
 ReportSettings& Settings();
-void ReadReportSettings();
+void REPORTREADSETTINGS();
 
-// REPORTFORMATNUMBER: a total as text with the settings' decimals and characters.
-std::string FormatNumber(double value, ColumnKind kind);
-// REPORTPARSENUMBER: the cell's value; false (value 0) when it is not a number.
-bool ParseNumber(const char* cell, double* value);
+// A total as text with the settings' decimals and characters.
+std::string REPORTFORMATNUMBER(double value, ColumnKind kind);
+// The cell's value; false (value 0) when it is not a number.
+bool REPORTPARSENUMBER(const char* cell, double* value);
 
 // The rows of a report in print order: data rows, the totals rows inserted after each closed group
 // (text beginning with the byte 3), and as the last entry the end of the data (an empty text).

@@ -93,7 +93,7 @@ void HeadFoot(bool header) {
   const std::string& text = header ? c.header : c.footer;
   if (text.empty()) return;
   Select(header ? c.headerFont : c.footerFont);
-  std::string expanded = ExpandText(text);
+  std::string expanded = REPORTEXPANDTEXT(text);
   int length = Fit(expanded.c_str(), static_cast<int>(expanded.size()), r.right - r.left);
   int width = Width(expanded.c_str(), length);
   uint8_t align = header ? c.headerAlign : c.footerAlign;
@@ -209,7 +209,7 @@ int BlockHeight(const ReportColumn& column) {
 // Places a label by the value in its column (if any), taking room from neighbouring columns.
 void DrawLabel(const ReportCompute& op, int index, int baseline) {
   Select(op.font);
-  std::string label = ExpandText(op.label);
+  std::string label = REPORTEXPANDTEXT(op.label);
   int length = static_cast<int>(label.size());
   int tw = Width(label.c_str(), length);
   int gap = Width("x", 1);
@@ -341,7 +341,7 @@ int TotalsRow(const char* row, const char* totals) {
 
 }  // namespace
 
-int DrawPage() {
+int REPORTDRAWPAGE() {
   RP_ABORTPROC(r.dc, 0);
   r.y = r.top;
   HeadFoot(true);
@@ -371,7 +371,7 @@ int DrawPage() {
   return result;
 }
 
-std::string ExpandText(const std::string& text) {
+std::string REPORTEXPANDTEXT(const std::string& text) {
   const ReportSettings& s = Settings();
   PLTDATETIME now{};
   PltGetLocalDateTime(&now);

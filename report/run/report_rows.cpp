@@ -71,7 +71,7 @@ char FirstOr(const char* section, const char* key, char fallback, char previous)
 
 ReportSettings& Settings() { return settings; }
 
-void ReadReportSettings() {
+void REPORTREADSETTINGS() {
   settings.dateOrder = static_cast<int16_t>(GetProfileInt("intl", "iDate", 0));
   settings.timeStyle = static_cast<int16_t>(GetProfileInt("intl", "iTime", 0));
   settings.dateSeparator = FirstOr("intl", "sDate", '/', '/');
@@ -83,7 +83,7 @@ void ReadReportSettings() {
   settings.decimals = static_cast<int16_t>(GetProfileInt("intl", "iDigits", 2));
 }
 
-std::string FormatNumber(double value, ColumnKind kind) {
+std::string REPORTFORMATNUMBER(double value, ColumnKind kind) {
   int decimals = std::clamp<int>(settings.decimals, 0, 100);
   std::vector<char> digits(400);
   std::snprintf(digits.data(), digits.size(), "%.*f", decimals, std::fabs(value));
@@ -103,7 +103,7 @@ std::string FormatNumber(double value, ColumnKind kind) {
   return out + settings.decimalChar + fraction;
 }
 
-bool ParseNumber(const char* cell, double* value) {
+bool REPORTPARSENUMBER(const char* cell, double* value) {
   *value = 0;
   std::string copy;
   const char* p = cell;
@@ -201,7 +201,7 @@ void ReportRows::Add(const char* row) {
   for (int c = 1; c <= columnCount_; ++c) {
     if (chains_[c] == -1 || ReadCell(c - 1, row, cell, sizeof(cell)) == 0) continue;
     double x = 0;
-    if (kinds_[c] != kKindText) ParseNumber(cell, &x);
+    if (kinds_[c] != kKindText) REPORTPARSENUMBER(cell, &x);
     for (int16_t i = chains_[c]; i != -1; i = accumulators_[i].next) {
       Accumulator& a = accumulators_[i];
       bool numeric = kinds_[c] != kKindText;
@@ -228,7 +228,7 @@ void ReportRows::Emit(int levelNumber) {
     } else {
       double v = a.operation == kOpAvg ? (a.count ? a.value / a.count : 0) : a.value;
       ColumnKind kind = a.column >= 1 && a.column <= columnCount_ ? kinds_[a.column] : kKindDecimal;
-      text = FormatNumber(v, kind);
+      text = REPORTFORMATNUMBER(v, kind);
     }
     if (a.column >= 1 && a.column <= columnCount_ && row.size() + text.size() <= kTotalsRowMax) {
       size_t at = 1;

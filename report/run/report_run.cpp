@@ -146,7 +146,7 @@ void BuildModel(const ReportLayout& layout, int16_t maxPages, HDC ic) {
 // REPORTPRINTERSETUP: the printer DC, progress box, fonts and page geometry in device pixels.
 HDC PrinterSetUp(HWND hwnd) {
   ReportContext& c = run.model.context;
-  HDC dc = PrinterCreateDC(hwnd, c.orientation == 0);
+  HDC dc = PRINTERCREATEDC(hwnd, c.orientation == 0);
   if (!dc) return 0;
   run.dc = dc;
   run.work.assign(c.columnCount + 1, ColumnWork{});
@@ -158,7 +158,7 @@ HDC PrinterSetUp(HWND hwnd) {
   char queryBytes[2] = {static_cast<char>(query & 0xFF), static_cast<char>(query >> 8)};
   run.patternRects = Escape(dc, QUERYESCSUPPORT, 2, queryBytes, nullptr) > 0;
   run.selected = 0;
-  ReadReportSettings();
+  REPORTREADSETTINGS();
   double sx = GetDeviceCaps(dc, LOGPIXELSX) / 1440.0, sy = GetDeviceCaps(dc, LOGPIXELSY) / 1440.0;
   run.fonts.clear();
   for (size_t i = 0; i < run.model.fonts.size() && i < 16; ++i) {
@@ -266,7 +266,7 @@ bool PrintReport(HWND hwnd, const char* data, uint32_t length) {
       run.state = run.saved;
       run.selected = 0;
       std::fill(run.levelPrinted.begin(), run.levelPrinted.end(), 0);
-      last = DrawPage();
+      last = REPORTDRAWPAGE();
       // After a cancel the driver refuses the band through the abort procedure: that ends the
       // report as cancelled, not as failed.
       if (Escape(run.dc, NEXTBAND, 0, nullptr, &band) < 0) {

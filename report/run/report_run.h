@@ -55,9 +55,9 @@ struct ReportRun {
 
 ReportRun& Run();
 
-// REPORTDRAWPAGE: draws one page; 1 when the page is full, 2 at the end of the data.
-int DrawPage();
-// REPORTEXPANDTEXT: the text with &D, &T, &P and &1..&9 replaced.
-std::string ExpandText(const std::string& text);
+// Draws one page; 1 when the page is full, 2 at the end of the data.
+int REPORTDRAWPAGE();
+// The text with &D, &T, &P and &1..&9 replaced.
+std::string REPORTEXPANDTEXT(const std::string& text);
 
 }  // namespace report

@@ -124,7 +124,7 @@ TEST(ReportNumbers, FormatWithTheReportCharacters) {
   };
   for (const Case& c : cases) {
     Settings().decimals = c.decimals;
-    EXPECT_EQ(FormatNumber(c.value, c.kind), c.text) << c.value;
+    EXPECT_EQ(REPORTFORMATNUMBER(c.value, c.kind), c.text) << c.value;
   }
   Settings() = ReportSettings{};
 }
@@ -138,7 +138,7 @@ TEST(ReportNumbers, ReadCellNumbers) {
                {"1e999", false, 0},       {"$5", false, 0}};
   for (const Case& c : cases) {
     double v = -1;
-    EXPECT_EQ(ParseNumber(c.cell, &v), c.ok) << c.cell;
+    EXPECT_EQ(REPORTPARSENUMBER(c.cell, &v), c.ok) << c.cell;
     EXPECT_DOUBLE_EQ(v, c.value) << c.cell;
   }
 }
@@ -147,13 +147,13 @@ TEST(ReportNumbers, SettingsComeFromWinIni) {
   WriteProfileString("PlReport", "sDecimal", ",");
   WriteProfileString("PlReport", "sThousand", "'");
   WriteProfileString("intl", "iDigits", "3");
-  ReadReportSettings();
-  EXPECT_EQ(FormatNumber(1234.5, kKindDecimal), "1'234,500");
+  REPORTREADSETTINGS();
+  EXPECT_EQ(REPORTFORMATNUMBER(1234.5, kKindDecimal), "1'234,500");
   WriteProfileString("PlReport", "sDecimal", nullptr);
   WriteProfileString("PlReport", "sThousand", nullptr);
   WriteProfileString("intl", "iDigits", nullptr);
-  ReadReportSettings();
-  EXPECT_EQ(FormatNumber(1234.5, kKindDecimal), "1 234.50");
+  REPORTREADSETTINGS();
+  EXPECT_EQ(REPORTFORMATNUMBER(1234.5, kKindDecimal), "1 234.50");
 }
 
 }  // namespace

@@ -158,10 +158,10 @@ TEST_F(ReportRunTest, PlaceholdersOfHeadersFootersAndLabels) {
   Settings().dateSeparator = '.';
   report::Run().page = 7;
   report::Run().lastDataRow = SIZE_MAX;
-  EXPECT_EQ(ExpandText("&d &t p&Pq &&p [&3] &x&"), "24.12.93 3:05 PM p7q &7 [ ] &x&");
+  EXPECT_EQ(REPORTEXPANDTEXT("&d &t p&Pq &&p [&3] &x&"), "24.12.93 3:05 PM p7q &7 [ ] &x&");
   Settings().timeStyle = 1;
   Settings().dateOrder = 2;
-  EXPECT_EQ(ExpandText("&D &T"), "93.12.24 15:05");
+  EXPECT_EQ(REPORTEXPANDTEXT("&D &T"), "93.12.24 15:05");
   Settings() = ReportSettings{};
   report::Run().page = 0;
   PltClockRelease();
