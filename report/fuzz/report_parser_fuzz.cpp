@@ -22,29 +22,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GlobalFree(text);
   if (!compiled) return 0;
   ReportLayout layout;
-  bool read = ReadCompiledReport(compiled, layout);
-  FreeCompiledReport(compiled);
+  bool read = readCompiledReport(compiled, layout);
+  freeCompiledReport(compiled);
   if (!read) __builtin_trap();
   ReportModel model;
-  model.Init();
+  model.init();
   model.context.columnCount = static_cast<int16_t>(layout.columns.size());
   for (const ColumnDef& c : layout.columns) {
     ReportColumn column;
     column.number = c.number;
     column.level = c.orderIndex;
-    model.AddColumn(column);
+    model.addColumn(column);
   }
   for (const BreakDef& b : layout.breaks) {
     for (const ComputeDef& c : b.computes) {
       ReportCompute compute;
       compute.operation = c.operation;
       compute.column = c.column;
-      model.AddCompute(b.column >= 1 && b.column <= model.context.columnCount ? b.column : 0, compute);
+      model.addCompute(b.column >= 1 && b.column <= model.context.columnCount ? b.column : 0, compute);
     }
   }
   std::string rows = split < size ? std::string(bytes + split + 1, size - split - 1) : "";
   ReportRows built;
-  built.Build(model, rows.c_str(), static_cast<uint32_t>(rows.size()));
+  built.build(model, rows.c_str(), static_cast<uint32_t>(rows.size()));
   for (size_t i = 0; i < built.size(); ++i) (void)built.At(i)[0];
   return 0;
 }

@@ -75,7 +75,7 @@ class Cursor {
 // Allocates a block of count records of recordSize bytes, rounded up to the growth step of 10
 // records, and lets fill write them. 0 on failure.
 template <typename Fill>
-HGLOBAL NewBlock(uint32_t count, uint32_t recordSize, uint32_t step, Fill fill) {
+HGLOBAL newBlock(uint32_t count, uint32_t recordSize, uint32_t step, Fill fill) {
   uint32_t capacity = step ? ((count + step - 1) / step) * step : count;
   if (capacity == 0) capacity = step ? step : 1;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, capacity * recordSize);
@@ -89,7 +89,7 @@ HGLOBAL NewBlock(uint32_t count, uint32_t recordSize, uint32_t step, Fill fill) 
 
 // Runs read over a locked block when it holds at least bytes; false otherwise.
 template <typename Read>
-bool ReadBlock(HGLOBAL block, uint32_t bytes, Read read) {
+bool readBlock(HGLOBAL block, uint32_t bytes, Read read) {
   if (!block || GlobalSize(block) < bytes) return false;
   auto* data = static_cast<uint8_t*>(GlobalLock(block));
   if (!data) return false;
@@ -99,11 +99,11 @@ bool ReadBlock(HGLOBAL block, uint32_t bytes, Read read) {
   return cursor.ok();
 }
 
-HGLOBAL Handle(int16_t v) { return static_cast<HGLOBAL>(static_cast<uint16_t>(v)); }
+HGLOBAL handle(int16_t v) { return static_cast<HGLOBAL>(static_cast<uint16_t>(v)); }
 
 }  // namespace
 
-HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
+HGLOBAL writeCompiledReport(const ReportLayout& layout) {
   std::vector<HGLOBAL> made;
   bool failed = false;
   auto keep = [&](HGLOBAL h) {
@@ -113,7 +113,7 @@ HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
   };
   HGLOBAL fonts = 0, page = 0, columns = 0, breaks = 0;
   if (layout.hasFonts)
-    fonts = keep(NewBlock(static_cast<uint32_t>(layout.fonts.size()), kFontSize, 10, [&](Cursor& c) {
+    fonts = keep(newBlock(static_cast<uint32_t>(layout.fonts.size()), kFontSize, 10, [&](Cursor& c) {
       for (const FontDef& f : layout.fonts) {
         c.PutText(f.face, 32);
         c.Put16(f.points);
@@ -121,7 +121,7 @@ HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
       }
     }));
   if (layout.page)
-    page = keep(NewBlock(1, kPageSize, 0, [&](Cursor& c) {
+    page = keep(newBlock(1, kPageSize, 0, [&](Cursor& c) {
       const PageDef& p = *layout.page;
       c.Put16(p.unit);
       c.Put16(p.orientation);
@@ -134,7 +134,7 @@ HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
       c.Put8(p.footerAlign);
     }));
   if (layout.hasColumns) {
-    HGLOBAL records = keep(NewBlock(static_cast<uint32_t>(layout.columns.size()), kColumnSize, 10, [&](Cursor& c) {
+    HGLOBAL records = keep(newBlock(static_cast<uint32_t>(layout.columns.size()), kColumnSize, 10, [&](Cursor& c) {
       for (const ColumnDef& col : layout.columns) {
         c.Put16(col.number);
         c.PutText(col.title, 128);
@@ -145,7 +145,7 @@ HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
         c.Put16(col.orderIndex);
       }
     }));
-    columns = keep(NewBlock(1, kColumnsSize, 0, [&](Cursor& c) {
+    columns = keep(newBlock(1, kColumnsSize, 0, [&](Cursor& c) {
       c.Put16(layout.titleFont);
       c.Put8(layout.titleAlign);
       c.Put16(static_cast<int16_t>(layout.columns.size()));
@@ -157,7 +157,7 @@ HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
     for (const BreakDef& b : layout.breaks) {
       HGLOBAL h = 0;
       if (!b.computes.empty())
-        h = keep(NewBlock(static_cast<uint32_t>(b.computes.size()), kComputeSize, 10, [&](Cursor& c) {
+        h = keep(newBlock(static_cast<uint32_t>(b.computes.size()), kComputeSize, 10, [&](Cursor& c) {
           for (const ComputeDef& op : b.computes) {
             c.Put8(op.operation);
             c.Put8(0);
@@ -168,7 +168,7 @@ HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
         }));
       computeBlocks.push_back(h);
     }
-    breaks = keep(NewBlock(static_cast<uint32_t>(layout.breaks.size()), kBreakSize, 10, [&](Cursor& c) {
+    breaks = keep(newBlock(static_cast<uint32_t>(layout.breaks.size()), kBreakSize, 10, [&](Cursor& c) {
       for (size_t i = 0; i < layout.breaks.size(); ++i) {
         c.Put16(layout.breaks[i].column);
         c.Put16(layout.breaks[i].font);
@@ -177,7 +177,7 @@ HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
       }
     }));
   }
-  HGLOBAL root = failed ? 0 : NewBlock(1, kRootSize, 0, [&](Cursor& c) {
+  HGLOBAL root = failed ? 0 : newBlock(1, kRootSize, 0, [&](Cursor& c) {
     c.Put16(static_cast<int16_t>(layout.fonts.size()));
     c.Put16(static_cast<int16_t>(fonts));
     c.Put16(static_cast<int16_t>(page));
@@ -190,15 +190,15 @@ HGLOBAL WriteCompiledReport(const ReportLayout& layout) {
   return root;
 }
 
-bool ReadCompiledReport(HGLOBAL compiled, ReportLayout& layout) {
+bool readCompiledReport(HGLOBAL compiled, ReportLayout& layout) {
   layout = ReportLayout{};
   int16_t v[6] = {};
-  if (!ReadBlock(compiled, kRootSize, [&](Cursor& c) { for (int16_t& x : v) x = c.Get16(); })) return false;
+  if (!readBlock(compiled, kRootSize, [&](Cursor& c) { for (int16_t& x : v) x = c.Get16(); })) return false;
   bool ok = true;
   if (v[1]) {
     layout.hasFonts = true;
     layout.fonts.resize(v[0] > 0 ? v[0] : 0);
-    ok = ok && ReadBlock(Handle(v[1]), static_cast<uint32_t>(layout.fonts.size()) * kFontSize, [&](Cursor& c) {
+    ok = ok && readBlock(handle(v[1]), static_cast<uint32_t>(layout.fonts.size()) * kFontSize, [&](Cursor& c) {
       for (FontDef& f : layout.fonts) {
         c.GetText(f.face, 32);
         f.points = c.Get16();
@@ -208,7 +208,7 @@ bool ReadCompiledReport(HGLOBAL compiled, ReportLayout& layout) {
   }
   if (v[2]) {
     PageDef p;
-    ok = ok && ReadBlock(Handle(v[2]), kPageSize, [&](Cursor& c) {
+    ok = ok && readBlock(handle(v[2]), kPageSize, [&](Cursor& c) {
       p.unit = c.Get16();
       p.orientation = c.Get16();
       for (float& m : p.margins) m = c.GetFloat();
@@ -223,7 +223,7 @@ bool ReadCompiledReport(HGLOBAL compiled, ReportLayout& layout) {
   }
   if (v[3]) {
     int16_t count = 0, records = 0;
-    ok = ok && ReadBlock(Handle(v[3]), kColumnsSize, [&](Cursor& c) {
+    ok = ok && readBlock(handle(v[3]), kColumnsSize, [&](Cursor& c) {
       layout.titleFont = c.Get16();
       layout.titleAlign = c.Get8();
       count = c.Get16();
@@ -232,7 +232,7 @@ bool ReadCompiledReport(HGLOBAL compiled, ReportLayout& layout) {
     if (ok && count > 0 && records) {
       layout.hasColumns = true;
       layout.columns.resize(count);
-      ok = ReadBlock(Handle(records), static_cast<uint32_t>(count) * kColumnSize, [&](Cursor& c) {
+      ok = readBlock(handle(records), static_cast<uint32_t>(count) * kColumnSize, [&](Cursor& c) {
         for (ColumnDef& col : layout.columns) {
           col.number = c.Get16();
           c.GetText(col.title, 128);
@@ -249,7 +249,7 @@ bool ReadCompiledReport(HGLOBAL compiled, ReportLayout& layout) {
     layout.hasComputes = true;
     layout.breaks.resize(v[4] > 0 ? v[4] : 0);
     std::vector<std::pair<int16_t, int16_t>> computes(layout.breaks.size());
-    ok = ok && ReadBlock(Handle(v[5]), static_cast<uint32_t>(layout.breaks.size()) * kBreakSize, [&](Cursor& c) {
+    ok = ok && readBlock(handle(v[5]), static_cast<uint32_t>(layout.breaks.size()) * kBreakSize, [&](Cursor& c) {
       for (size_t i = 0; i < layout.breaks.size(); ++i) {
         layout.breaks[i].column = c.Get16();
         layout.breaks[i].font = c.Get16();
@@ -260,7 +260,7 @@ bool ReadCompiledReport(HGLOBAL compiled, ReportLayout& layout) {
     for (size_t i = 0; ok && i < layout.breaks.size(); ++i) {
       if (computes[i].first <= 0 || !computes[i].second) continue;
       layout.breaks[i].computes.resize(computes[i].first);
-      ok = ReadBlock(Handle(computes[i].second), static_cast<uint32_t>(computes[i].first) * kComputeSize, [&](Cursor& c) {
+      ok = readBlock(handle(computes[i].second), static_cast<uint32_t>(computes[i].first) * kComputeSize, [&](Cursor& c) {
         for (ComputeDef& op : layout.breaks[i].computes) {
           op.operation = c.Get8();
           c.Get8();
@@ -274,27 +274,27 @@ bool ReadCompiledReport(HGLOBAL compiled, ReportLayout& layout) {
   return ok;
 }
 
-void FreeCompiledReport(HGLOBAL compiled) {
+void freeCompiledReport(HGLOBAL compiled) {
   int16_t v[6] = {};
-  if (!ReadBlock(compiled, kRootSize, [&](Cursor& c) { for (int16_t& x : v) x = c.Get16(); })) return;
+  if (!readBlock(compiled, kRootSize, [&](Cursor& c) { for (int16_t& x : v) x = c.Get16(); })) return;
   if (v[3]) {
     int16_t records = 0;
-    ReadBlock(Handle(v[3]), kColumnsSize, [&](Cursor& c) {
+    readBlock(handle(v[3]), kColumnsSize, [&](Cursor& c) {
       c.At(5);
       records = c.Get16();
     });
-    if (records) GlobalFree(Handle(records));
+    if (records) GlobalFree(handle(records));
   }
   if (v[5]) {
-    ReadBlock(Handle(v[5]), static_cast<uint32_t>(v[4] > 0 ? v[4] : 0) * kBreakSize, [&](Cursor& c) {
+    readBlock(handle(v[5]), static_cast<uint32_t>(v[4] > 0 ? v[4] : 0) * kBreakSize, [&](Cursor& c) {
       for (int i = 0; i < v[4]; ++i) {
         c.At(static_cast<uint32_t>(i) * kBreakSize + 6);
-        if (int16_t h = c.Get16()) GlobalFree(Handle(h));
+        if (int16_t h = c.Get16()) GlobalFree(handle(h));
       }
     });
   }
   for (int i : {1, 2, 3, 5})
-    if (v[i]) GlobalFree(Handle(v[i]));
+    if (v[i]) GlobalFree(handle(v[i]));
   GlobalFree(compiled);
 }
 

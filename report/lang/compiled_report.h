@@ -83,10 +83,10 @@ struct ReportLayout {
 };
 
 // Writes the layout as a CompiledReport tree; 0 when a block cannot be allocated (nothing stays).
-HGLOBAL WriteCompiledReport(const ReportLayout& layout);
+HGLOBAL writeCompiledReport(const ReportLayout& layout);
 // Reads a CompiledReport tree; false when a handle is not a block or a block is too short.
-bool ReadCompiledReport(HGLOBAL compiled, ReportLayout& layout);
+bool readCompiledReport(HGLOBAL compiled, ReportLayout& layout);
 // Frees the whole tree (every block it names, then the root).
-void FreeCompiledReport(HGLOBAL compiled);
+void freeCompiledReport(HGLOBAL compiled);
 
 }  // namespace report

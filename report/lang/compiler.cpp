@@ -16,7 +16,7 @@ class Compiler : public ReportActions {
   explicit Compiler(ReportErrors& errors) : errors_(errors) {}
   ReportLayout layout;
 
-  void Act(int rule, const TokenValue* v) override {
+  void act(int rule, const TokenValue* v) override {
     switch (rule) {
       case 6: DefineFont(v[0].integer, v[1].text, v[2].integer); break;
       case 12: case 13: case 14: case 15:
@@ -51,7 +51,7 @@ class Compiler : public ReportActions {
       case 57: inComputes_ = false; break;
       case 61: layout.breaks.emplace_back(); break;
       case 62:
-        if (v[0].integer != 0 && !ColumnExists(v[0].integer)) errors_.Semantic(524, v[0].integer);
+        if (v[0].integer != 0 && !ColumnExists(v[0].integer)) errors_.semantic(524, v[0].integer);
         else if (!layout.breaks.empty()) layout.breaks.back().column = v[0].integer;
         break;
       case 66: case 67: StoreComputeColumn(v[0].integer, rule == 66 ? v[1].text : ""); break;
@@ -77,7 +77,7 @@ class Compiler : public ReportActions {
   void DefineFont(int16_t number, const char* face, int16_t points) {
     fontAdded_ = false;
     if (number != static_cast<int16_t>(layout.fonts.size() + 1)) {
-      errors_.Semantic(521, number);
+      errors_.semantic(521, number);
       return;
     }
     FontDef font;
@@ -93,7 +93,7 @@ class Compiler : public ReportActions {
 
   void SetFont(int16_t n) {
     if (n < 1 || n > static_cast<int16_t>(layout.fonts.size())) {
-      errors_.Semantic(522, n);
+      errors_.semantic(522, n);
       return;
     }
     if (inPage_ && layout.page) {
@@ -124,7 +124,7 @@ class Compiler : public ReportActions {
   void StoreColumn(int16_t number, const char* title, float width) {
     if (layout.columns.empty()) return;
     if (number != static_cast<int16_t>(layout.columns.size())) {
-      errors_.Semantic(523, number);
+      errors_.semantic(523, number);
       return;
     }
     ColumnDef& column = layout.columns.back();
@@ -135,7 +135,7 @@ class Compiler : public ReportActions {
 
   void StoreComputeColumn(int16_t n, const char* label) {
     if (!ColumnExists(n)) {
-      errors_.Semantic(524, n);
+      errors_.semantic(524, n);
       return;
     }
     if (layout.breaks.empty() || layout.breaks.back().computes.empty()) return;
@@ -152,7 +152,7 @@ class Compiler : public ReportActions {
 };
 
 // Among the ordered columns, the highest ordering index must equal their number.
-bool OrderingHolds(const ReportLayout& layout) {
+bool orderingHolds(const ReportLayout& layout) {
   int ordered = 0, highest = 0;
   for (const ColumnDef& c : layout.columns) {
     if (c.orderDirection == 0) continue;
@@ -166,9 +166,9 @@ bool busy = false;
 
 }  // namespace
 
-bool& ReportBusy() { return busy; }
+bool& reportBusy() { return busy; }
 
-std::optional<ReportLayout> CompileLayout(HGLOBAL hDescription) {
+std::optional<ReportLayout> compileLayout(HGLOBAL hDescription) {
   if (!hDescription) return std::nullopt;
   const char* text = static_cast<const char*>(GlobalLock(hDescription));
   if (!text) return std::nullopt;
@@ -180,24 +180,24 @@ std::optional<ReportLayout> CompileLayout(HGLOBAL hDescription) {
   int failed = REPORTPARSE(lexer, compiler, errors);
   GlobalUnlock(hDescription);
   if (failed || errors.shown()) return std::nullopt;
-  if (!OrderingHolds(compiler.layout)) {
-    errors.Ordering();
+  if (!orderingHolds(compiler.layout)) {
+    errors.ordering();
     return std::nullopt;
   }
   return std::move(compiler.layout);
 }
 
 HGLOBAL REPORTCOMPILE(HGLOBAL hDescription) {
-  std::optional<ReportLayout> layout = CompileLayout(hDescription);
-  return layout ? WriteCompiledReport(*layout) : 0;
+  std::optional<ReportLayout> layout = compileLayout(hDescription);
+  return layout ? writeCompiledReport(*layout) : 0;
 }
 
 }  // namespace report
 
 extern "C" PLT_API HGLOBAL RP_INTERPRETE(HGLOBAL hDescription) {
-  if (report::ReportBusy()) return 0;
-  report::ReportBusy() = true;
+  if (report::reportBusy()) return 0;
+  report::reportBusy() = true;
   HGLOBAL result = report::REPORTCOMPILE(hDescription);
-  report::ReportBusy() = false;
+  report::reportBusy() = false;
   return result;
 }

@@ -7,10 +7,10 @@
 namespace report {
 
 // The busy flag shared by RP_INTERPRETE and RP_PRINTREPORT: one report or compilation at a time.
-bool& ReportBusy();
+bool& reportBusy();
 
 // The compilation without the busy test: the layout, or nothing after an error (shown).
-std::optional<ReportLayout> CompileLayout(HGLOBAL hDescription);
+std::optional<ReportLayout> compileLayout(HGLOBAL hDescription);
 // The compilation as a CompiledReport tree; 0 after an error or for a null handle.
 HGLOBAL REPORTCOMPILE(HGLOBAL hDescription);
 

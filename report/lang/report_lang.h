@@ -42,8 +42,8 @@ class ReportLexer {
 
  private:
   int Read();
-  void PushBack(int c);
-  int16_t Scan();
+  void pushBack(int c);
+  int16_t scan();
 
   const char* text_;
   uint32_t length_;
@@ -57,7 +57,7 @@ class ReportLexer {
 };
 
 // The keyword's name for a token from 258 to 295, or null.
-const char* KeywordName(int16_t token);
+const char* keywordName(int16_t token);
 
 // What a compilation needs from its parser: one call per grammar rule that has an action. values
 // holds the values the rule has read so far, in order (rule 6: number, face, size; rule 32: the
@@ -66,7 +66,7 @@ const char* KeywordName(int16_t token);
 class ReportActions {
  public:
   virtual ~ReportActions() = default;
-  virtual void Act(int rule, const TokenValue* values) = 0;
+  virtual void act(int rule, const TokenValue* values) = 0;
 };
 
 // One compilation's error reporting: the first error shows a message box; later ones stay silent.
@@ -74,15 +74,15 @@ class ReportErrors {
  public:
   explicit ReportErrors(const ReportLexer& lexer) : lexer_(lexer) {}
   // A syntax error (caption "syntax error") described by the last token read.
-  void Syntax();
+  void syntax();
   // A semantic error: "at line %d : " and the formatted message of string id with the number.
-  void Semantic(int stringId, int number);
+  void semantic(int stringId, int number);
   // The ordering check's message (string 525).
-  void Ordering();
+  void ordering();
   bool shown() const { return shown_; }
 
  private:
-  void Show(const char* text, const char* caption);
+  void show(const char* text, const char* caption);
   const ReportLexer& lexer_;
   bool shown_ = false;
 };
@@ -91,7 +91,7 @@ class ReportErrors {
 int REPORTPARSE(ReportLexer& lexer, ReportActions& actions, ReportErrors& errors);
 
 // The text and caption of the last compilation message shown (for tests and logs).
-const char* LastReportMessage();
-const char* LastReportCaption();
+const char* lastReportMessage();
+const char* lastReportCaption();
 
 }  // namespace report

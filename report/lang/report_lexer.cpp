@@ -13,17 +13,17 @@ const char* const kKeywords[] = {
     "COMPUTES", "LABEL", "BREAKPAGE", "BREAKLINE", "BREAK", "SUM", "AVG", "COUNT", "MIN", "MAX",
     "HEADER", "FOOTER", "STRING", "REAL", "INT", "WIDTH", "ON", "LANDSCAPE"};
 
-int16_t LookUp(const char* word) {
+int16_t lookUp(const char* word) {
   for (int i = 0; i < 38; ++i)
     if (lstrcmpi(word, kKeywords[i]) == 0) return static_cast<int16_t>(kTokMeasurement + i);
   return kTokWord;
 }
 
-bool IsAsciiAlnum(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isAsciiAlnum(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
 
-const char* KeywordName(int16_t token) {
+const char* keywordName(int16_t token) {
   return token >= kTokMeasurement && token <= kTokLandscape ? kKeywords[token - kTokMeasurement] : nullptr;
 }
 
@@ -43,14 +43,14 @@ int ReportLexer::Read() {
   return static_cast<signed char>(text_[position_++]);
 }
 
-void ReportLexer::PushBack(int c) { pushed_ = c; }
+void ReportLexer::pushBack(int c) { pushed_ = c; }
 
 int16_t ReportLexer::Next() {
-  last_ = Scan();
+  last_ = scan();
   return last_;
 }
 
-int16_t ReportLexer::Scan() {
+int16_t ReportLexer::scan() {
   for (;;) {
     tokenLine_ = line_;
     int c = Read();
@@ -70,7 +70,7 @@ int16_t ReportLexer::Scan() {
         if (c == '"') {
           int after = Read();
           if (after != '"') {
-            PushBack(after);
+            pushBack(after);
             break;
           }
         } else if (c <= 0) {
@@ -90,7 +90,7 @@ int16_t ReportLexer::Scan() {
       uint16_t whole = 0;
       if (c == '.') {
         int next = Read();
-        PushBack(next);
+        pushBack(next);
         if (!(next >= '0' && next <= '9')) return '.';
       } else {
         while (c >= '0' && c <= '9') {
@@ -98,14 +98,14 @@ int16_t ReportLexer::Scan() {
           c = Read();
         }
         if (c != '.') {
-          PushBack(c);
+          pushBack(c);
           value_.integer = static_cast<int16_t>(whole);
           return kTokInt;
         }
       }
       double fraction = 0, divisor = 10;
       for (c = Read(); c >= '0' && c <= '9'; c = Read(), divisor *= 10) fraction += (c - '0') / divisor;
-      PushBack(c);
+      pushBack(c);
       value_.real = static_cast<float>(static_cast<int16_t>(whole) + fraction);
       value_.integer = static_cast<int16_t>(whole);
       return kTokReal;
@@ -122,13 +122,13 @@ int16_t ReportLexer::Scan() {
     }
     char word[128];
     int n = 0;
-    while (c > 0 && (IsAsciiAlnum(c) || (n == 0 && IsCharAlpha(static_cast<char>(c))))) {
+    while (c > 0 && (isAsciiAlnum(c) || (n == 0 && IsCharAlpha(static_cast<char>(c))))) {
       if (n < 127) word[n++] = static_cast<char>(c);
       c = Read();
     }
     word[n] = 0;
-    PushBack(c);
-    int16_t token = LookUp(word);
+    pushBack(c);
+    int16_t token = lookUp(word);
     if (token < kTokString || token > kTokInt) std::memcpy(value_.text, word, n + 1);
     return token;
   }

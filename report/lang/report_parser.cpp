@@ -36,9 +36,9 @@ namespace {
 std::string lastMessage;
 std::string lastCaption;
 
-std::string LoadText(int id) {
+std::string loadText(int id) {
   char buffer[64] = {};
-  if (LoadString(ModuleInstance(), static_cast<UINT>(id), buffer, 51) <= 0) return {};
+  if (LoadString(moduleInstance(), static_cast<UINT>(id), buffer, 51) <= 0) return {};
   return buffer;
 }
 
@@ -55,7 +55,7 @@ class Parser {
     Page();
     Columns();
     Computes();
-    Act(1);
+    act(1);
     Expect(kTokEnd);
   }
 
@@ -82,133 +82,133 @@ class Parser {
     if (Peek() != token) throw SyntaxError{};
     return Take();
   }
-  void Act(int rule, const TokenValue* values = nullptr) { actions_.Act(rule, values); }
+  void act(int rule, const TokenValue* values = nullptr) { actions_.act(rule, values); }
 
   void Fonts() {
-    if (!Accept(kTokFonts)) return Act(3);
+    if (!Accept(kTokFonts)) return act(3);
     do FontDef();
     while (Peek() == kTokInt);
-    Act(2);
+    act(2);
   }
   void FontDef() {
     TokenValue v[3] = {Expect(kTokInt), Expect(kTokString), Expect(kTokInt)};
-    Act(6, v);
+    act(6, v);
     for (;;) {
       int16_t t = Peek();
       int rule = t == kTokBold ? 12 : t == kTokUnderline ? 13 : t == kTokStrikeout ? 14 : t == kTokItalic ? 15 : 0;
       if (!rule) break;
       Take();
-      Act(rule);
+      act(rule);
     }
-    Act(7);
+    act(7);
   }
 
   void Page() {
-    if (!Accept(kTokPage)) return Act(18);
-    Act(16);
-    if (Accept(kTokPortrait)) Act(19);
-    else if (Accept(kTokLandscape)) Act(20);
-    else Act(21);
+    if (!Accept(kTokPage)) return act(18);
+    act(16);
+    if (Accept(kTokPortrait)) act(19);
+    else if (Accept(kTokLandscape)) act(20);
+    else act(21);
     if (Accept(kTokMargins)) {
       for (int rule : {24, 25, 26, 27}) {
         TokenValue n = Number();
-        Act(rule, &n);
+        act(rule, &n);
       }
-      if (Accept(kTokCm)) Act(28);
-      else if (Accept(kTokInch)) Act(29);
-      else Act(30);
-      Act(22);
+      if (Accept(kTokCm)) act(28);
+      else if (Accept(kTokInch)) act(29);
+      else act(30);
+      act(22);
     } else {
-      Act(23);
+      act(23);
     }
-    HeadFoot(kTokHeader, 38, 39, 40);
-    HeadFoot(kTokFooter, 41, 42, 43);
-    Act(17);
+    headFoot(kTokHeader, 38, 39, 40);
+    headFoot(kTokFooter, 41, 42, 43);
+    act(17);
   }
-  void HeadFoot(int16_t keyword, int textRule, int doneRule, int emptyRule) {
-    if (!Accept(keyword)) return Act(emptyRule);
+  void headFoot(int16_t keyword, int textRule, int doneRule, int emptyRule) {
+    if (!Accept(keyword)) return act(emptyRule);
     TokenValue text = Expect(kTokString);
-    Act(textRule, &text);
+    act(textRule, &text);
     TextAttr();
-    Act(doneRule);
+    act(doneRule);
   }
 
   TokenValue Number() {
     if (Peek() == kTokInt) {
       TokenValue v = Take();
       v.real = v.integer;
-      Act(77, &v);
+      act(77, &v);
       return v;
     }
     TokenValue v = Expect(kTokReal);
-    Act(78, &v);
+    act(78, &v);
     return v;
   }
 
   void FontRef() {
-    if (!Accept(kTokFont)) return Act(33);
+    if (!Accept(kTokFont)) return act(33);
     TokenValue n = Expect(kTokInt);
-    Act(32, &n);
+    act(32, &n);
   }
   void Alignment() {
-    if (Accept(kTokLeft)) Act(34);
-    else if (Accept(kTokRight)) Act(35);
-    else if (Accept(kTokCenter)) Act(36);
-    else Act(37);
+    if (Accept(kTokLeft)) act(34);
+    else if (Accept(kTokRight)) act(35);
+    else if (Accept(kTokCenter)) act(36);
+    else act(37);
   }
   void TextAttr() {
     FontRef();
     Alignment();
-    Act(31);
+    act(31);
   }
 
   void Columns() {
     Expect(kTokColumns);
-    Act(44);
+    act(44);
     TextAttr();
     do Column();
     while (Peek() == kTokInt);
-    Act(45);
+    act(45);
   }
   void Column() {
     TokenValue v[3];
     v[0] = Expect(kTokInt);
-    Act(48);
+    act(48);
     v[1] = Expect(kTokString);
     TextAttr();
     Expect(kTokWidth);
-    Act(49);
+    act(49);
     v[2] = Number();
-    Act(50, v);
+    act(50, v);
     int16_t t = Peek();
     if (t == kTokAsc || t == kTokDesc) {
       Take();
-      Act(t == kTokAsc ? 54 : 55);
+      act(t == kTokAsc ? 54 : 55);
       TokenValue index = Expect(kTokInt);
-      Act(52, &index);
+      act(52, &index);
     } else {
-      Act(53);
+      act(53);
     }
-    Act(51);
+    act(51);
   }
 
   void Computes() {
-    if (!Accept(kTokComputes)) return Act(58);
-    Act(56);
+    if (!Accept(kTokComputes)) return act(58);
+    act(56);
     do Break();
     while (Peek() == kTokBreak);
-    Act(57);
+    act(57);
   }
   void Break() {
     Expect(kTokBreak);
-    Act(61);
+    act(61);
     Expect(kTokOn);
     TokenValue column = Expect(kTokInt);
-    Act(62, &column);
+    act(62, &column);
     FontRef();
     do Compute();
     while (OperationRule(Peek()) != 0);
-    Act(63);
+    act(63);
   }
   static int OperationRule(int16_t t) {
     switch (t) {
@@ -227,14 +227,14 @@ class Parser {
     int rule = OperationRule(Peek());
     if (!rule) throw SyntaxError{};
     Take();
-    Act(rule);
-    if (!Accept(kTokOn)) return Act(68);
+    act(rule);
+    if (!Accept(kTokOn)) return act(68);
     TokenValue v[2];
     v[0] = Expect(kTokInt);
-    if (Peek() != kTokString) return Act(67, v);
+    if (Peek() != kTokString) return act(67, v);
     v[1] = Take();
     Alignment();
-    Act(66, v);
+    act(66, v);
   }
 
   ReportLexer& lexer_;
@@ -250,13 +250,13 @@ int REPORTPARSE(ReportLexer& lexer, ReportActions& actions, ReportErrors& errors
   try {
     parser.Report();
   } catch (const SyntaxError&) {
-    errors.Syntax();
+    errors.syntax();
     return 1;
   }
   return 0;
 }
 
-void ReportErrors::Show(const char* text, const char* caption) {
+void ReportErrors::show(const char* text, const char* caption) {
   if (shown_) return;
   shown_ = true;
   lastMessage = text;
@@ -264,48 +264,48 @@ void ReportErrors::Show(const char* text, const char* caption) {
   MessageBox(0, text, caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
-void ReportErrors::Syntax() {
+void ReportErrors::syntax() {
   char text[200] = {};
   int16_t token = lexer_.lastToken();
   int line = lexer_.tokenLine();
   const TokenValue& v = lexer_.value();
   if (token == kTokEnd) {
-    std::snprintf(text, sizeof(text), "%s", LoadText(531).c_str());
+    std::snprintf(text, sizeof(text), "%s", loadText(531).c_str());
   } else if (token == kTokWord) {
-    std::snprintf(text, sizeof(text), LoadText(532).c_str(), line, v.text);
+    std::snprintf(text, sizeof(text), loadText(532).c_str(), line, v.text);
   } else if (token == kTokString) {
-    std::snprintf(text, sizeof(text), LoadText(528).c_str(), line, v.text);
+    std::snprintf(text, sizeof(text), loadText(528).c_str(), line, v.text);
   } else if (token == kTokReal) {
     int whole = static_cast<int>(v.real);
     unsigned hundredths = static_cast<unsigned>((v.real - whole) * 100) % 100;
     char head[80];
-    std::snprintf(head, sizeof(head), LoadText(530).c_str(), line);
+    std::snprintf(head, sizeof(head), loadText(530).c_str(), line);
     std::snprintf(text, sizeof(text), "%s%li.%.2u", head, static_cast<long>(whole), hundredths);
   } else if (token == kTokInt) {
-    std::snprintf(text, sizeof(text), LoadText(529).c_str(), line, v.integer);
+    std::snprintf(text, sizeof(text), loadText(529).c_str(), line, v.integer);
   } else if (token == kTokOpenString) {
-    std::snprintf(text, sizeof(text), LoadText(533).c_str(), line);
-  } else if (KeywordName(token)) {
-    std::snprintf(text, sizeof(text), LoadText(534).c_str(), line, v.text);
+    std::snprintf(text, sizeof(text), loadText(533).c_str(), line);
+  } else if (keywordName(token)) {
+    std::snprintf(text, sizeof(text), loadText(534).c_str(), line, v.text);
   } else if (token >= 32 && token <= 126) {
-    std::snprintf(text, sizeof(text), LoadText(535).c_str(), line, lexer_.column(), token);
+    std::snprintf(text, sizeof(text), loadText(535).c_str(), line, lexer_.column(), token);
   } else {
-    std::snprintf(text, sizeof(text), LoadText(536).c_str(), line, token);
+    std::snprintf(text, sizeof(text), loadText(536).c_str(), line, token);
   }
-  Show(text, "syntax error");
+  show(text, "syntax error");
 }
 
-void ReportErrors::Semantic(int stringId, int number) {
+void ReportErrors::semantic(int stringId, int number) {
   char head[64] = {}, tail[120] = {}, text[200] = {};
-  std::snprintf(head, sizeof(head), LoadText(526).c_str(), lexer_.tokenLine());
-  std::snprintf(tail, sizeof(tail), LoadText(stringId).c_str(), number);
+  std::snprintf(head, sizeof(head), loadText(526).c_str(), lexer_.tokenLine());
+  std::snprintf(tail, sizeof(tail), loadText(stringId).c_str(), number);
   std::snprintf(text, sizeof(text), "%s%s", head, tail);
-  Show(text, LoadText(527).c_str());
+  show(text, loadText(527).c_str());
 }
 
-void ReportErrors::Ordering() { Show(LoadText(525).c_str(), LoadText(527).c_str()); }
+void ReportErrors::ordering() { show(loadText(525).c_str(), loadText(527).c_str()); }
 
-const char* LastReportMessage() { return lastMessage.c_str(); }
-const char* LastReportCaption() { return lastCaption.c_str(); }
+const char* lastReportMessage() { return lastMessage.c_str(); }
+const char* lastReportCaption() { return lastCaption.c_str(); }
 
 }  // namespace report

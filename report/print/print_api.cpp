@@ -48,28 +48,28 @@ struct PrintJobState {
 PrintJobState job;
 char separator = ';';
 
-int UnitsPerInch(int16_t unit) { return unit == kUnitTenthMm ? 254 : unit == kUnitHundredthInch ? 100 : 1440; }
+int unitsPerInch(int16_t unit) { return unit == kUnitTenthMm ? 254 : unit == kUnitHundredthInch ? 100 : 1440; }
 
 // Device pixels to job units along x (horizontal) or y.
-int ToUnits(int pixels, bool horizontal) {
+int toUnits(int pixels, bool horizontal) {
   int dpi = GetDeviceCaps(job.dc, horizontal ? LOGPIXELSX : LOGPIXELSY);
-  return dpi ? static_cast<int>(static_cast<long>(pixels) * UnitsPerInch(job.unit) / dpi) : 0;
+  return dpi ? static_cast<int>(static_cast<long>(pixels) * unitsPerInch(job.unit) / dpi) : 0;
 }
-int ToPixels(int units, bool horizontal) {
+int toPixels(int units, bool horizontal) {
   int dpi = GetDeviceCaps(job.dc, horizontal ? LOGPIXELSX : LOGPIXELSY);
-  return static_cast<int>(static_cast<long>(units) * dpi / UnitsPerInch(job.unit));
+  return static_cast<int>(static_cast<long>(units) * dpi / unitsPerInch(job.unit));
 }
 
-int16_t TwipsToUnits(long twips) {
+int16_t twipsToUnits(long twips) {
   if (job.unit == kUnitTenthMm) return static_cast<int16_t>(twips * 254 / 1440);
   if (job.unit == kUnitHundredthInch) return static_cast<int16_t>(twips * 100 / 1440);
   return static_cast<int16_t>(twips);
 }
 
-void SetMapping() {
+void setMapping() {
   SetMapMode(job.dc, MM_ANISOTROPIC);
   SetViewportExt(job.dc, GetDeviceCaps(job.dc, LOGPIXELSX), GetDeviceCaps(job.dc, LOGPIXELSY));
-  int upi = UnitsPerInch(job.unit);
+  int upi = unitsPerInch(job.unit);
   SetWindowExt(job.dc, upi, upi);
   SetViewportOrg(job.dc, job.margins[0], job.margins[1]);
   SelectObject(job.dc, job.pen);
@@ -77,16 +77,16 @@ void SetMapping() {
   MoveTo(job.dc, 0, 0);
 }
 
-HFONT FontAt(int index) { return index >= 0 && index < job.fontCount ? job.fonts[index] : job.fonts[0]; }
+HFONT fontAt(int index) { return index >= 0 && index < job.fontCount ? job.fonts[index] : job.fonts[0]; }
 
-void SelectFont(HFONT font) {
+void selectFont(HFONT font) {
   if (font != job.currentFont) {
     SelectObject(job.dc, font);
     job.currentFont = font;
   }
 }
 
-TEXTMETRIC MetricsOf(HFONT font) {
+TEXTMETRIC metricsOf(HFONT font) {
   HGDIOBJ old = SelectObject(job.dc, font);
   TEXTMETRIC tm{};
   GetTextMetrics(job.dc, &tm);
@@ -94,21 +94,21 @@ TEXTMETRIC MetricsOf(HFONT font) {
   return tm;
 }
 
-int PrintableWidth() { return ToUnits(GetDeviceCaps(job.dc, HORZRES) - job.margins[0] - job.margins[2], true); }
-int PrintableHeight() { return ToUnits(GetDeviceCaps(job.dc, VERTRES) - job.margins[1] - job.margins[3], false); }
+int printableWidth() { return toUnits(GetDeviceCaps(job.dc, HORZRES) - job.margins[0] - job.margins[2], true); }
+int printableHeight() { return toUnits(GetDeviceCaps(job.dc, VERTRES) - job.margins[1] - job.margins[3], false); }
 
-bool LineFits(int y, int height) {
-  return static_cast<uint16_t>(y + height) <= static_cast<uint16_t>(PrintableHeight());
+bool lineFits(int y, int height) {
+  return static_cast<uint16_t>(y + height) <= static_cast<uint16_t>(printableHeight());
 }
 
-void EjectPage();
+void ejectPage();
 
 // Starts a line of the height at the current position, on a new page when it would not fit;
 // answers its bottom and marks the page as having output.
-int StartLine(int height, int* x, int* y) {
+int startLine(int height, int* x, int* y) {
   DWORD pos = GetCurrentPosition(job.dc);
-  if (!LineFits(static_cast<int16_t>(HIWORD(pos)), height)) {
-    EjectPage();
+  if (!lineFits(static_cast<int16_t>(HIWORD(pos)), height)) {
+    ejectPage();
     pos = GetCurrentPosition(job.dc);
   }
   *x = static_cast<int16_t>(LOWORD(pos));
@@ -118,21 +118,21 @@ int StartLine(int height, int* x, int* y) {
 }
 
 // Prints the pending pieces as one line; with advance the position moves to the next line.
-void FlushLine(bool advance) {
+void flushLine(bool advance) {
   job.pendingLine = false;
   if (!job.pendingBuffers) return;
   int height = 0, descent = 0;
   for (const PendingPiece& piece : job.pieces) {
-    TEXTMETRIC tm = MetricsOf(FontAt(piece.font));
+    TEXTMETRIC tm = metricsOf(fontAt(piece.font));
     height = std::max(height, tm.tmHeight + tm.tmExternalLeading);
     descent = std::max<int>(descent, tm.tmDescent);
   }
   int x = 0, y = 0;
-  int bottom = StartLine(height, &x, &y);
+  int bottom = startLine(height, &x, &y);
   int start = x;
   size_t offset = 0;
   for (const PendingPiece& piece : job.pieces) {
-    SelectFont(FontAt(piece.font));
+    selectFont(fontAt(piece.font));
     if (piece.length) {
       const char* text = job.pendingText.data() + offset;
       TEXTMETRIC tm{};
@@ -147,19 +147,19 @@ void FlushLine(bool advance) {
   job.pendingText.clear();
 }
 
-void EjectPage() {
+void ejectPage() {
   job.lastResult = static_cast<int16_t>(Escape(job.dc, NEWFRAME, 0, nullptr, nullptr));
   job.pageHasOutput = 0;
-  SetMapping();
+  setMapping();
 }
 
-bool Drawable() { return job.dc && !job.aborted; }
+bool drawable() { return job.dc && !job.aborted; }
 
 }  // namespace
 
-char CellSeparator() { return separator; }
+char cellSeparator() { return separator; }
 
-BOOL CancelBoxMessage(UINT msg, bool& aborted) {
+BOOL cancelBoxMessage(UINT msg, bool& aborted) {
   if (msg == WM_INITDIALOG) return TRUE;
   if (msg == WM_COMMAND) {
     aborted = true;
@@ -168,7 +168,7 @@ BOOL CancelBoxMessage(UINT msg, bool& aborted) {
   return FALSE;
 }
 
-BOOL PumpUntilAborted(const bool& aborted, HWND box) {
+BOOL pumpUntilAborted(const bool& aborted, HWND box) {
   MSG msg;
   while (!aborted && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
     if (box && IsDialogMessage(box, &msg)) continue;
@@ -178,9 +178,9 @@ BOOL PumpUntilAborted(const bool& aborted, HWND box) {
   return !aborted;
 }
 
-HINSTANCE ModuleInstance() { return GetModuleHandle("PLREPORT"); }
+HINSTANCE moduleInstance() { return GetModuleHandle("PLREPORT"); }
 
-int ReadCell(int n, const char* line, char* out, int size) {
+int readCell(int n, const char* line, char* out, int size) {
   const char* p = line;
   auto boundary = [](char c) { return c == '\t' || c == separator; };
   for (int skipped = 0; skipped < n; ++p) {
@@ -201,7 +201,7 @@ int ReadCell(int n, const char* line, char* out, int size) {
   return length;
 }
 
-PrinterName ReadPrinterName() {
+PrinterName readPrinterName() {
   char line[160] = {};
   GetProfileString("windows", "device", "", line, sizeof(line));
   PrinterName name;
@@ -229,12 +229,12 @@ int16_t SavedOrientation() { return savedOrientation; }
 // The platform's printer drivers have no device-mode function: the orientation stays that of the
 // printer, and the device context is made from driver, device and port.
 HDC PRINTERCREATEDC(HWND, bool) {
-  PrinterName name = ReadPrinterName();
+  PrinterName name = readPrinterName();
   savedOrientation = 1;
   return CreateDC(name.driver, name.device, name.port, nullptr);
 }
 
-LOGFONT DeviceFontInTwips() {
+LOGFONT deviceFontInTwips() {
   LOGFONT lf{};
   GetObject(GetStockObject(DEVICE_DEFAULT_FONT), sizeof(lf), &lf);
   HDC screen = GetDC(0);
@@ -245,8 +245,8 @@ LOGFONT DeviceFontInTwips() {
   return lf;
 }
 
-int PrintFontCount() { return job.dc ? job.fontCount : 0; }
-int PrintColumnCount() { return static_cast<int>(job.columns.size()); }
+int printFontCount() { return job.dc ? job.fontCount : 0; }
+int printColumnCount() { return static_cast<int>(job.columns.size()); }
 
 }  // namespace report
 
@@ -261,15 +261,15 @@ PLT_API int16_t PLPRINTSTART(HWND hwnd, LPCSTR docName, int16_t bCancelBox, int1
   if (!job.dc) return 0;
   job.stockPen = job.pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
   // Font 0: the device default font at its own size in the job's unit.
-  LOGFONT deviceFont = DeviceFontInTwips();
+  LOGFONT deviceFont = deviceFontInTwips();
   job.unit = unit;
-  deviceFont.lfHeight = TwipsToUnits(deviceFont.lfHeight);
+  deviceFont.lfHeight = twipsToUnits(deviceFont.lfHeight);
   job.defaultFont = CreateFontIndirect(&deviceFont);
   if (!job.defaultFont) job.defaultFont = static_cast<HFONT>(GetStockObject(DEVICE_DEFAULT_FONT));
   job.currentFont = job.defaultFont;
   job.margins[0] = job.margins[2] = static_cast<int16_t>(GetDeviceCaps(job.dc, LOGPIXELSX) / 4);
   job.margins[1] = job.margins[3] = static_cast<int16_t>(GetDeviceCaps(job.dc, LOGPIXELSY) / 4);
-  SetMapping();
+  setMapping();
   job.fontCount = 1;
   job.fonts[0] = job.defaultFont;
   PLPRINTRESETCOL();
@@ -277,7 +277,7 @@ PLT_API int16_t PLPRINTSTART(HWND hwnd, LPCSTR docName, int16_t bCancelBox, int1
   job.pendingText.clear();
   job.pendingBuffers = false;
   job.pendingLine = false;
-  TEXTMETRIC tm = MetricsOf(job.defaultFont);
+  TEXTMETRIC tm = metricsOf(job.defaultFont);
   job.tabStop = static_cast<int16_t>(8 * tm.tmAveCharWidth);
   job.pageHasOutput = 0;
   job.aborted = false;
@@ -285,7 +285,7 @@ PLT_API int16_t PLPRINTSTART(HWND hwnd, LPCSTR docName, int16_t bCancelBox, int1
   const char* name = docName ? docName : "";
   if (bCancelBox) {
     EnableWindow(hwnd, FALSE);
-    job.cancelBox = CreateDialog(ModuleInstance(), "CancelBox", hwnd, PR_DLGPROC);
+    job.cancelBox = CreateDialog(moduleInstance(), "CancelBox", hwnd, PR_DLGPROC);
     if (job.cancelBox) SetDlgItemText(job.cancelBox, 10, name);
   }
   job.lastResult = static_cast<int16_t>(Escape(job.dc, STARTDOC, static_cast<int>(std::strlen(name)), name, nullptr));
@@ -299,7 +299,7 @@ PLT_API int16_t PLPRINTSTART(HWND hwnd, LPCSTR docName, int16_t bCancelBox, int1
 
 PLT_API int16_t PLPRINTEND(HWND hwnd) {
   if (!job.dc) return 0;
-  FlushLine(false);
+  flushLine(false);
   job.pieces.clear();
   job.pendingText.clear();
   job.pendingBuffers = false;
@@ -338,7 +338,7 @@ PLT_API int16_t PLPRINTDEFFONT(LPCSTR face, int16_t points, int16_t flags) {
     lf.lfFaceName[31] = 0;
     lf.lfCharSet = ANSI_CHARSET;
   }
-  lf.lfHeight = static_cast<int16_t>(-TwipsToUnits(static_cast<long>(points) * 20));
+  lf.lfHeight = static_cast<int16_t>(-twipsToUnits(static_cast<long>(points) * 20));
   lf.lfWeight = (flags & 1) ? 700 : 400;
   lf.lfUnderline = (flags & 2) ? 1 : 0;
   lf.lfItalic = (flags & 4) ? 1 : 0;
@@ -363,10 +363,10 @@ PLT_API int16_t PLPRINTSETPEN(int16_t style, int16_t width) {
 
 PLT_API int16_t PLPRINTSETMARGINS(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   if (!job.dc) return 0;
-  job.margins[0] = static_cast<int16_t>(ToPixels(left, true));
-  job.margins[1] = static_cast<int16_t>(ToPixels(top, false));
-  job.margins[2] = static_cast<int16_t>(ToPixels(right, true));
-  job.margins[3] = static_cast<int16_t>(ToPixels(bottom, false));
+  job.margins[0] = static_cast<int16_t>(toPixels(left, true));
+  job.margins[1] = static_cast<int16_t>(toPixels(top, false));
+  job.margins[2] = static_cast<int16_t>(toPixels(right, true));
+  job.margins[3] = static_cast<int16_t>(toPixels(bottom, false));
   SetViewportOrg(job.dc, job.margins[0], job.margins[1]);
   return 1;
 }
@@ -381,10 +381,10 @@ PLT_API void PLPRINTRESETCOL() {
 PLT_API int16_t PLPRINTDEFCOL(int16_t width, int16_t align, int16_t font) {
   if (!job.dc) return 0;
   PrintColumn column;
-  column.font = FontAt(font);
+  column.font = fontAt(font);
   column.width = width;
   column.align = align;
-  TEXTMETRIC tm = MetricsOf(column.font);
+  TEXTMETRIC tm = metricsOf(column.font);
   column.descent = static_cast<int16_t>(tm.tmDescent);
   job.columnLineHeight = std::max<int16_t>(job.columnLineHeight, static_cast<int16_t>(tm.tmHeight + tm.tmExternalLeading));
   job.columnDescent = std::max(job.columnDescent, column.descent);
@@ -393,9 +393,9 @@ PLT_API int16_t PLPRINTDEFCOL(int16_t width, int16_t align, int16_t font) {
 }
 
 PLT_API int16_t PLPRINTTEXTLINE(LPCSTR text) {
-  if (!Drawable()) return 0;
+  if (!drawable()) return 0;
   if (!text) text = "";
-  if (job.pendingLine) FlushLine(false);
+  if (job.pendingLine) flushLine(false);
   // Without columns the line is as high as the current font, so that its text shows.
   int height = job.columnLineHeight;
   if (job.columns.empty()) {
@@ -404,14 +404,14 @@ PLT_API int16_t PLPRINTTEXTLINE(LPCSTR text) {
     height = tm.tmHeight + tm.tmExternalLeading;
   }
   int x = 0, y = 0;
-  int bottom = StartLine(height, &x, &y);
+  int bottom = startLine(height, &x, &y);
   if (!job.columns.empty()) {
     char cell[512];
     for (size_t i = 0; i < job.columns.size(); ++i) {
       const PrintColumn& column = job.columns[i];
       if (column.width == 0) continue;
-      SelectFont(column.font);
-      int length = ReadCell(static_cast<int>(i), text, cell, sizeof(cell));
+      selectFont(column.font);
+      int length = readCell(static_cast<int>(i), text, cell, sizeof(cell));
       int room = column.width - 2 * column.descent;
       DWORD extent = GetTextExtent(job.dc, cell, length);
       while (length > 0 && static_cast<int16_t>(LOWORD(extent)) > room) extent = GetTextExtent(job.dc, cell, --length);
@@ -424,7 +424,7 @@ PLT_API int16_t PLPRINTTEXTLINE(LPCSTR text) {
       x += column.width;
     }
   } else {
-    RECT rect{0, static_cast<int16_t>(y), static_cast<int16_t>(PrintableWidth()), static_cast<int16_t>(bottom)};
+    RECT rect{0, static_cast<int16_t>(y), static_cast<int16_t>(printableWidth()), static_cast<int16_t>(bottom)};
     DrawText(job.dc, text, -1, &rect, DT_EXPANDTABS | DT_NOPREFIX | DT_EXTERNALLEADING);
   }
   MoveTo(job.dc, 0, bottom);
@@ -432,14 +432,14 @@ PLT_API int16_t PLPRINTTEXTLINE(LPCSTR text) {
 }
 
 PLT_API int16_t PLPRINTSTRING(LPCSTR text, int16_t font) {
-  if (!Drawable()) return 0;
+  if (!drawable()) return 0;
   if (!text) text = "";
   if (font < 0 || font >= job.fontCount) font = 0;
   job.pendingBuffers = true;
   job.pieces.push_back({font, 0});
   for (const char* p = text; *p; ++p) {
     if (p[0] == '\r' && p[1] == '\n') {
-      FlushLine(true);
+      flushLine(true);
       job.pieces.push_back({font, 0});
       ++p;
     } else if (p[0] != '\r') {
@@ -458,14 +458,14 @@ PLT_API int16_t PLPRINTSTRING(LPCSTR text, int16_t font) {
 
 PLT_API int16_t PLPRINTSKIPPAGE() {
   if (!job.dc || job.lastResult < 0 || job.aborted) return 0;
-  FlushLine(false);
-  EjectPage();
+  flushLine(false);
+  ejectPage();
   return job.lastResult >= 0 ? 1 : 0;
 }
 
 PLT_API DWORD PLPRINTGETTEXTDIMS(LPCSTR text, int16_t font) {
   if (!job.dc) return 0;
-  SelectFont(FontAt(font));
+  selectFont(fontAt(font));
   TEXTMETRIC tm{};
   GetTextMetrics(job.dc, &tm);
   int length = text ? static_cast<int>(std::strlen(text)) : 0;
@@ -475,12 +475,12 @@ PLT_API DWORD PLPRINTGETTEXTDIMS(LPCSTR text, int16_t font) {
 
 PLT_API DWORD PLPRINTGETPAGEDIMS() {
   if (!job.dc) return 0;
-  return MAKELONG(PrintableWidth(), PrintableHeight());
+  return MAKELONG(printableWidth(), printableHeight());
 }
 
 PLT_API int16_t PLPRINTDRAWLINE(int16_t x, int16_t y) {
-  if (!Drawable()) return 0;
-  FlushLine(false);
+  if (!drawable()) return 0;
+  flushLine(false);
   LineTo(job.dc, x, y);
   job.pageHasOutput = 1;
   return 1;
@@ -495,19 +495,19 @@ PLT_API HDC PLPRINTGETDC() { return job.dc; }
 
 PLT_API DWORD PLPRINTGETPOS() {
   if (!job.dc) return 0;
-  FlushLine(false);
+  flushLine(false);
   return GetCurrentPosition(job.dc);
 }
 
 PLT_API DWORD PLPRINTSETPOS(int16_t x, int16_t y) {
   if (!job.dc) return 0;
-  FlushLine(false);
+  flushLine(false);
   return MoveTo(job.dc, x, y);
 }
 
-PLT_API BOOL PR_DLGPROC(HWND, UINT msg, WPARAM, LPARAM) { return CancelBoxMessage(msg, job.aborted); }
+PLT_API BOOL PR_DLGPROC(HWND, UINT msg, WPARAM, LPARAM) { return cancelBoxMessage(msg, job.aborted); }
 
-PLT_API BOOL PR_ABORTPROC(HDC, int) { return PumpUntilAborted(job.aborted, job.cancelBox); }
+PLT_API BOOL PR_ABORTPROC(HDC, int) { return pumpUntilAborted(job.aborted, job.cancelBox); }
 
 PLT_API void RP_SETENVIRONMENT(char ch) { separator = ch; }
 

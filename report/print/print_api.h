@@ -8,21 +8,21 @@
 namespace report {
 
 // The cell separator set by RP_SETENVIRONMENT (";" at load).
-char CellSeparator();
+char cellSeparator();
 // The dialog procedure of a cancel or progress box: TRUE for WM_INITDIALOG; any WM_COMMAND sets
 // aborted and answers TRUE; FALSE otherwise.
-BOOL CancelBoxMessage(UINT msg, bool& aborted);
+BOOL cancelBoxMessage(UINT msg, bool& aborted);
 // An abort procedure: while not aborted, hands waiting messages to the box (when it takes them)
 // or dispatches them; answers TRUE while not aborted.
-BOOL PumpUntilAborted(const bool& aborted, HWND box);
+BOOL pumpUntilAborted(const bool& aborted, HWND box);
 
 // The module's instance, for its dialogs and strings.
-HINSTANCE ModuleInstance();
+HINSTANCE moduleInstance();
 
 // Copies cell n (from 0) of a line into out (at most size - 1 characters, NUL-terminated) and
 // answers its length. Cells end at TAB or the cell separator; the line at NUL or CR. Leading and
 // trailing blanks are left out; a cell past the line's end is empty.
-int ReadCell(int n, const char* line, char* out, int size);
+int readCell(int n, const char* line, char* out, int size);
 
 // A printer DC for the WIN.INI [windows] "device" printer, portrait or landscape; 0 on failure.
 HDC PRINTERCREATEDC(HWND hwnd, bool portrait);
@@ -31,7 +31,7 @@ int16_t SavedOrientation();
 
 // The description of the device default font with its height in twips: the stock font describes
 // itself in screen pixels, which would print it a few twips high on a printer.
-LOGFONT DeviceFontInTwips();
+LOGFONT deviceFontInTwips();
 
 // WIN.INI [windows] "device" split into device, driver and port (blanks after commas skipped).
 struct PrinterName {
@@ -39,10 +39,10 @@ struct PrinterName {
   char driver[160] = {};
   char port[160] = {};
 };
-PrinterName ReadPrinterName();
+PrinterName readPrinterName();
 
 // The print job's state, for tests: the number of defined fonts and columns.
-int PrintFontCount();
-int PrintColumnCount();
+int printFontCount();
+int printColumnCount();
 
 }  // namespace report

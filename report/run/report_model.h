@@ -52,12 +52,12 @@ struct ReportModel {
   int16_t maxLevel = -1;  // highest level in the break list
 
   // REPORTMODELINIT: clears the model and adds the placeholder column 0.
-  void Init();
+  void init();
   // REPORTADDCOLUMN: appends a column, placing it in the break list when it has a level; answers
   // its index.
-  int16_t AddColumn(const ReportColumn& column);
+  int16_t addColumn(const ReportColumn& column);
   // REPORTADDCOMPUTE: appends a compute to column index; answers the compute index.
-  int16_t AddCompute(int16_t column, const ReportCompute& compute);
+  int16_t addCompute(int16_t column, const ReportCompute& compute);
 };
 
 enum ColumnKind : int16_t { kKindText = 0, kKindDecimal = 1, kKindInteger = 2 };
@@ -88,7 +88,7 @@ bool REPORTPARSENUMBER(const char* cell, double* value);
 class ReportRows {
  public:
   // ROWSBUILD: indexes the data text's rows and makes the totals rows of the model's breaks.
-  void Build(const ReportModel& model, const char* data, uint32_t length);
+  void build(const ReportModel& model, const char* data, uint32_t length);
   size_t size() const { return index_.size(); }
   // The text of row n (ROWAT); rows end with CR or NUL.
   const char* At(size_t n) const;
@@ -112,9 +112,9 @@ class ReportRows {
     int16_t count = 0;
     int16_t first = 0;
   };
-  void SetUpTotals(const ReportModel& model);
-  void Add(const char* row);
-  void Emit(int level);
+  void setUpTotals(const ReportModel& model);
+  void add(const char* row);
+  void emit(int level);
 
   std::string data_;
   std::string totals_;

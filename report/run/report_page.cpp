@@ -17,7 +17,7 @@ const RunFont& FontOf(int16_t index) {
   return r.fonts[index >= 0 && static_cast<size_t>(index) < r.fonts.size() ? index : 0];
 }
 
-void Select(int16_t index) {
+void select(int16_t index) {
   HFONT font = FontOf(index).font;
   if (font != r.selected) {
     SelectObject(r.dc, font);
@@ -28,16 +28,16 @@ void Select(int16_t index) {
 int Width(const char* text, int length) { return static_cast<int16_t>(LOWORD(GetTextExtent(r.dc, text, length))); }
 
 // Drops characters from the end while the text is wider than room; answers the kept length.
-int Fit(const char* text, int length, int room) {
+int fit(const char* text, int length, int room) {
   while (length > 0 && Width(text, length) > room) --length;
   return length;
 }
 
-void Draw(int x, int baseline, const char* text, int length) {
+void draw(int x, int baseline, const char* text, int length) {
   if (length > 0) TextOut(r.dc, x, baseline, text, length);
 }
 
-int StripWidth() {
+int stripWidth() {
   int w = 0;
   for (int c = r.stripFirst; c <= r.stripLast; ++c) w += r.columnWidth[c];
   return w;
@@ -52,7 +52,7 @@ void Horizontal(int x, int y, int width, int thickness) {
   }
 }
 
-void Vertical(int x, int y, int bottom, int thickness) {
+void vertical(int x, int y, int bottom, int thickness) {
   if (r.patternRects) {
     PatBlt(r.dc, x, y, thickness, bottom - y, BLACKNESS);
   } else {
@@ -61,44 +61,44 @@ void Vertical(int x, int y, int bottom, int thickness) {
   }
 }
 
-void InnerVerticals(int top, int bottom, int thickness) {
+void innerVerticals(int top, int bottom, int thickness) {
   int x = r.left;
   for (int c = r.stripFirst; c < r.stripLast; ++c) {
     x += r.columnWidth[c];
-    Vertical(x, top, bottom, thickness);
+    vertical(x, top, bottom, thickness);
   }
 }
 
-void BodyVerticals(int bottom) {
-  if (!r.firstRow) InnerVerticals(r.rulesTop + 1, bottom, 1);
+void bodyVerticals(int bottom) {
+  if (!r.firstRow) innerVerticals(r.rulesTop + 1, bottom, 1);
 }
 
-void HorizontalRule(int y) {
-  if (!r.firstRow) Horizontal(r.left + 1, y, StripWidth(), 1);
+void horizontalRule(int y) {
+  if (!r.firstRow) Horizontal(r.left + 1, y, stripWidth(), 1);
 }
 
-void Frame(int bottom) {
-  int w = StripWidth();
+void frame(int bottom) {
+  int w = stripWidth();
   Horizontal(r.left, r.tableTop, w, 3);
-  Vertical(r.left + w, r.tableTop, bottom, 3);
+  vertical(r.left + w, r.tableTop, bottom, 3);
   Horizontal(r.left + 3, bottom, w, 3);
-  Vertical(r.left, r.tableTop + 3, bottom, 3);
+  vertical(r.left, r.tableTop + 3, bottom, 3);
 }
 
-void HeadFoot(bool header) {
+void headFoot(bool header) {
   const ReportContext& c = r.model.context;
   const RunFont& f = FontOf(header ? c.headerFont : c.footerFont);
   if (header) r.y += f.lineHeight;
   else r.y = r.bodyBottom + 2 * f.lineHeight;
   const std::string& text = header ? c.header : c.footer;
   if (text.empty()) return;
-  Select(header ? c.headerFont : c.footerFont);
+  select(header ? c.headerFont : c.footerFont);
   std::string expanded = REPORTEXPANDTEXT(text);
-  int length = Fit(expanded.c_str(), static_cast<int>(expanded.size()), r.right - r.left);
+  int length = fit(expanded.c_str(), static_cast<int>(expanded.size()), r.right - r.left);
   int width = Width(expanded.c_str(), length);
   uint8_t align = header ? c.headerAlign : c.footerAlign;
   int x = align == 0 ? r.left : align == 1 ? r.right - width : r.left + (r.right - r.left - width) / 2;
-  Draw(x, r.y - f.descent, expanded.c_str(), length);
+  draw(x, r.y - f.descent, expanded.c_str(), length);
   r.y += f.lineHeight;
 }
 
@@ -106,53 +106,53 @@ void Titles() {
   const ReportContext& c = r.model.context;
   const RunFont& f = FontOf(c.titleFont);
   r.y += f.lineHeight + 3;
-  Select(c.titleFont);
+  select(c.titleFont);
   int x = r.left;
   for (int i = r.stripFirst; i <= r.stripLast; ++i) {
     const ReportColumn& column = r.model.columns[i];
     int width = r.columnWidth[i], inset = r.columnInset[i];
-    int length = Fit(column.title, static_cast<int>(std::strlen(column.title)), width - 2 * inset);
+    int length = fit(column.title, static_cast<int>(std::strlen(column.title)), width - 2 * inset);
     int tw = Width(column.title, length);
     int left = c.titleAlign == 2 ? x + (width - tw) / 2 : c.titleAlign != 0 ? x + width - inset - tw : x + inset;
-    Draw(left, r.y - f.descent, column.title, length);
+    draw(left, r.y - f.descent, column.title, length);
     x += width;
   }
   r.y += 3;
-  Horizontal(r.left, r.tableTop, StripWidth(), 3);
-  Horizontal(r.left, r.y, StripWidth(), 3);
-  InnerVerticals(r.tableTop + 3, r.y, 3);
+  Horizontal(r.left, r.tableTop, stripWidth(), 3);
+  Horizontal(r.left, r.y, stripWidth(), 3);
+  innerVerticals(r.tableTop + 3, r.y, 3);
   r.rulesTop = r.y;
   r.y += 3;
 }
 
-bool LevelShown(const ReportColumn& column) {
+bool levelShown(const ReportColumn& column) {
   return column.level == 0 || static_cast<size_t>(column.level) >= r.levelPrinted.size() || !r.levelPrinted[column.level];
 }
 
-void ResetBreak() {
+void resetBreak() {
   r.state.breakColumn = r.model.head;
   r.state.breakCompute = r.model.head >= 0 ? r.model.columns[r.model.head].firstCompute : int16_t(-1);
 }
 
-void NextBreak() {
+void nextBreak() {
   int16_t next = r.state.breakColumn >= 0 ? r.model.columns[r.state.breakColumn].next : int16_t(-1);
   r.state.breakColumn = next;
   r.state.breakCompute = next >= 0 ? r.model.columns[next].firstCompute : int16_t(-1);
 }
 
-int DataRow(const char* row) {
+int dataRow(const char* row) {
   int height = r.plainLineHeight;
   for (int i = 1; i <= r.model.context.columnCount; ++i) {
     const ReportColumn& column = r.model.columns[i];
-    if (LevelShown(column)) height = std::max<int>(height, FontOf(column.font).lineHeight);
+    if (levelShown(column)) height = std::max<int>(height, FontOf(column.font).lineHeight);
   }
   // The first row of a page prints even when it is taller than the body, so that such a row
   // cannot make every later page empty.
   if (!r.firstRow && r.y + height + (r.state.blockOpen ? 6 : 0) > r.bodyBottom) return 1;
-  ResetBreak();
+  resetBreak();
   if (r.state.blockOpen) {
     r.y += 3;
-    HorizontalRule(r.y);
+    horizontalRule(r.y);
     r.rulesTop = r.y;
     r.y += 3;
     r.state.blockOpen = false;
@@ -163,13 +163,13 @@ int DataRow(const char* row) {
   for (int i = r.stripFirst; i <= r.stripLast; ++i) {
     const ReportColumn& column = r.model.columns[i];
     int width = r.columnWidth[i], inset = r.columnInset[i];
-    if (LevelShown(column)) {
-      Select(column.font);
-      int length = ReadCell(column.number - 1, row, cell, sizeof(cell));
-      length = Fit(cell, length, width - 2 * inset);
+    if (levelShown(column)) {
+      select(column.font);
+      int length = readCell(column.number - 1, row, cell, sizeof(cell));
+      length = fit(cell, length, width - 2 * inset);
       int tw = Width(cell, length);
       int left = column.align == 0 ? x + inset : column.align == 1 ? x + width - inset - tw : x + (width - tw) / 2;
-      Draw(left, r.y - r.maxInset, cell, length);
+      draw(left, r.y - r.maxInset, cell, length);
     }
     x += width;
   }
@@ -179,19 +179,19 @@ int DataRow(const char* row) {
 }
 
 // The strip index of data column n (1-based), or 0 when it is not in the strip.
-int StripIndexOf(int16_t number) {
+int stripIndexOf(int16_t number) {
   for (int i = r.stripFirst; i <= r.stripLast; ++i)
     if (r.model.columns[i].number == number) return i;
   return 0;
 }
 
-int ColumnLeft(int index) {
+int columnLeft(int index) {
   int x = r.left;
   for (int i = r.stripFirst; i < index; ++i) x += r.columnWidth[i];
   return x;
 }
 
-int BlockHeight(const ReportColumn& column) {
+int blockHeight(const ReportColumn& column) {
   int sum = 0, line = 0;
   for (int i = 0; i < column.computeCount; ++i) {
     const ReportCompute& op = r.model.computes[column.firstCompute + i];
@@ -207,21 +207,21 @@ int BlockHeight(const ReportColumn& column) {
 }
 
 // Places a label by the value in its column (if any), taking room from neighbouring columns.
-void DrawLabel(const ReportCompute& op, int index, int baseline) {
-  Select(op.font);
+void drawLabel(const ReportCompute& op, int index, int baseline) {
+  select(op.font);
   std::string label = REPORTEXPANDTEXT(op.label);
   int length = static_cast<int>(label.size());
   int tw = Width(label.c_str(), length);
   int gap = Width("x", 1);
   const ColumnWork& w = r.work[index];
-  int cl = ColumnLeft(index), width = r.columnWidth[index], inset = r.columnInset[index], cr = cl + width;
+  int cl = columnLeft(index), width = r.columnWidth[index], inset = r.columnInset[index], cr = cl + width;
   uint8_t align = w.hasValue ? w.align : op.align;
   int room = !w.hasValue ? width - 2 * inset : align == 1 ? w.left - cl - inset - gap : cr - w.right - inset - gap;
   if (tw <= room) {
     int x;
     if (!w.hasValue) x = align == 0 ? cl + inset : align == 1 ? cr - inset - tw : cl + (width - tw) / 2;
     else x = align == 1 ? w.left - gap - tw : w.right + gap;
-    Draw(x, baseline, label.c_str(), length);
+    draw(x, baseline, label.c_str(), length);
     return;
   }
   if (align == 0) {
@@ -235,7 +235,7 @@ void DrawLabel(const ReportCompute& op, int index, int baseline) {
       }
       limit += r.columnWidth[i];
     }
-    Draw(start, baseline, label.c_str(), Fit(label.c_str(), length, limit - start));
+    draw(start, baseline, label.c_str(), fit(label.c_str(), length, limit - start));
     return;
   }
   int end = w.hasValue ? w.left - gap : cr - inset;
@@ -248,12 +248,12 @@ void DrawLabel(const ReportCompute& op, int index, int baseline) {
     }
     limit -= r.columnWidth[i];
   }
-  int kept = Fit(label.c_str(), length, end - limit);
-  Draw(end - Width(label.c_str(), kept), baseline, label.c_str(), kept);
+  int kept = fit(label.c_str(), length, end - limit);
+  draw(end - Width(label.c_str(), kept), baseline, label.c_str(), kept);
 }
 
 // REPORTDRAWBLOCK: the computes of the break column from the break position.
-int DrawBlock(const char* totals) {
+int drawBlock(const char* totals) {
   const ReportColumn& column = r.model.columns[r.state.breakColumn];
   int end = column.firstCompute + column.computeCount;
   char cell[512];
@@ -274,22 +274,22 @@ int DrawBlock(const char* totals) {
       for (int pass = 0; pass < 2; ++pass) {
         for (int i = k; i < lineEnd; ++i) {
           const ReportCompute& op = r.model.computes[i];
-          int index = StripIndexOf(op.column);
+          int index = stripIndexOf(op.column);
           if (!index || (op.operation == kOpLabel) != (pass == 1)) continue;
           if (pass == 1) {
-            DrawLabel(op, index, r.y - descent);
+            drawLabel(op, index, r.y - descent);
             continue;
           }
-          int length = ReadCell(op.column - 1, totals, cell, sizeof(cell));
+          int length = readCell(op.column - 1, totals, cell, sizeof(cell));
           if (!length) continue;
-          Select(op.font);
+          select(op.font);
           int tw = Width(cell, length);
-          int cl = ColumnLeft(index), width = r.columnWidth[index], inset = r.columnInset[index];
+          int cl = columnLeft(index), width = r.columnWidth[index], inset = r.columnInset[index];
           int x, span;
           if (op.align == 1) { x = cl + width - tw - inset; span = cl + width - tw; }
           else if (op.align == 0) { x = cl + inset; span = cl; }
           else { x = span = cl + (width - tw) / 2; }
-          Draw(x, r.y - descent, cell, length);
+          draw(x, r.y - descent, cell, length);
           r.work[index] = ColumnWork{static_cast<int16_t>(std::max(span, cl)),
                                      static_cast<int16_t>(std::min(cl + width, span + tw)), op.align, true};
         }
@@ -301,37 +301,37 @@ int DrawBlock(const char* totals) {
       r.state.breakCompute = static_cast<int16_t>(lineEnd + 1);
       if (lineEnd + 1 >= end) {
         ++r.state.row;
-        NextBreak();
+        nextBreak();
       }
       return 1;
     }
     k = lineEnd + 1;
   }
   ++r.state.row;
-  NextBreak();
+  nextBreak();
   return 0;
 }
 
 // REPORTDRAWTOTALS.
-int TotalsRow(const char* row, const char* totals) {
-  if (r.state.breakColumn < 0) return DataRow(row);
+int totalsRow(const char* row, const char* totals) {
+  if (r.state.breakColumn < 0) return dataRow(row);
   const ReportColumn& column = r.model.columns[r.state.breakColumn];
   size_t from = r.state.breakColumn == 0 ? 1 : static_cast<size_t>(std::max<int16_t>(column.level, 1));
   for (size_t level = from; level < r.levelPrinted.size(); ++level) r.levelPrinted[level] = 0;
   if (column.computeCount == 0) {
-    NextBreak();
+    nextBreak();
     ++r.state.row;
     return 0;
   }
-  int height = BlockHeight(column);
+  int height = blockHeight(column);
   if (!r.firstRow && r.y + height + (r.state.blockOpen ? 0 : 6) > r.bodyBottom) return 1;
-  if (r.state.blockOpen) return DrawBlock(totals);
+  if (r.state.blockOpen) return drawBlock(totals);
   r.y += 3;
-  BodyVerticals(r.y);
+  bodyVerticals(r.y);
   int blockTop = r.y;
-  int result = DrawBlock(totals);
+  int result = drawBlock(totals);
   if (result == 0) {
-    HorizontalRule(blockTop);
+    horizontalRule(blockTop);
     r.rulesTop = blockTop;
     r.y += 3;
   }
@@ -344,7 +344,7 @@ int TotalsRow(const char* row, const char* totals) {
 int REPORTDRAWPAGE() {
   RP_ABORTPROC(r.dc, 0);
   r.y = r.top;
-  HeadFoot(true);
+  headFoot(true);
   r.tableTop = r.y;
   Titles();
   r.firstRow = true;
@@ -356,18 +356,18 @@ int REPORTDRAWPAGE() {
       break;
     }
     if (row[0] == '\x03') {
-      result = TotalsRow(row, row + 1);
+      result = totalsRow(row, row + 1);
     } else {
       r.lastDataRow = r.state.row;
-      result = DataRow(row);
+      result = dataRow(row);
     }
     if (result == 0) r.firstRow = false;
   }
   RP_ABORTPROC(r.dc, 0);
   r.y += 3;
-  if (!r.state.blockOpen) BodyVerticals(r.y);
-  Frame(r.y);
-  HeadFoot(false);
+  if (!r.state.blockOpen) bodyVerticals(r.y);
+  frame(r.y);
+  headFoot(false);
   return result;
 }
 
@@ -403,7 +403,7 @@ std::string REPORTEXPANDTEXT(const std::string& text) {
       std::snprintf(piece, sizeof(piece), "%u", static_cast<unsigned>(r.page));
     } else if (n >= '1' && n <= '9') {
       piece[0] = 0;
-      if (r.lastDataRow != SIZE_MAX) ReadCell(n - '1', r.rows.At(r.lastDataRow), piece, 50);
+      if (r.lastDataRow != SIZE_MAX) readCell(n - '1', r.rows.At(r.lastDataRow), piece, 50);
       if (!piece[0]) std::strcpy(piece, " ");
     } else {
       out += c;

@@ -11,16 +11,16 @@
 
 namespace report {
 
-void ReportModel::Init() {
+void ReportModel::init() {
   columns.clear();
   computes.clear();
   fonts.clear();
   head = -1;
   maxLevel = -1;
-  AddColumn(ReportColumn{});
+  addColumn(ReportColumn{});
 }
 
-int16_t ReportModel::AddColumn(const ReportColumn& column) {
+int16_t ReportModel::addColumn(const ReportColumn& column) {
   ReportColumn added = column;
   added.firstCompute = -1;
   added.next = -1;
@@ -38,7 +38,7 @@ int16_t ReportModel::AddColumn(const ReportColumn& column) {
   return index;
 }
 
-int16_t ReportModel::AddCompute(int16_t column, const ReportCompute& compute) {
+int16_t ReportModel::addCompute(int16_t column, const ReportCompute& compute) {
   ReportCompute added = compute;
   added.label[63] = 0;
   int16_t index = static_cast<int16_t>(computes.size());
@@ -61,7 +61,7 @@ ReportSettings settings;
 
 // The first character of the key's value: fallback when the key is missing, previous when its
 // value is empty. (A sentinel default tells a missing key apart, since defaults lose their blanks.)
-char FirstOr(const char* section, const char* key, char fallback, char previous) {
+char firstOr(const char* section, const char* key, char fallback, char previous) {
   char buffer[16] = {};
   GetProfileString(section, key, "\x01", buffer, sizeof(buffer));
   if (buffer[0] == '\x01' && buffer[1] == 0) return fallback;
@@ -74,12 +74,12 @@ ReportSettings& Settings() { return settings; }
 void REPORTREADSETTINGS() {
   settings.dateOrder = static_cast<int16_t>(GetProfileInt("intl", "iDate", 0));
   settings.timeStyle = static_cast<int16_t>(GetProfileInt("intl", "iTime", 0));
-  settings.dateSeparator = FirstOr("intl", "sDate", '/', '/');
-  settings.timeSeparator = FirstOr("intl", "sTime", ':', ':');
+  settings.dateSeparator = firstOr("intl", "sDate", '/', '/');
+  settings.timeSeparator = firstOr("intl", "sTime", ':', ':');
   GetProfileString("intl", "s1159", "AM", settings.morning, sizeof(settings.morning));
   GetProfileString("intl", "s2359", "PM", settings.afternoon, sizeof(settings.afternoon));
-  settings.thousandsChar = FirstOr("PlReport", "sThousand", ' ', settings.thousandsChar);
-  settings.decimalChar = FirstOr("PlReport", "sDecimal", '.', settings.decimalChar);
+  settings.thousandsChar = firstOr("PlReport", "sThousand", ' ', settings.thousandsChar);
+  settings.decimalChar = firstOr("PlReport", "sDecimal", '.', settings.decimalChar);
   settings.decimals = static_cast<int16_t>(GetProfileInt("intl", "iDigits", 2));
 }
 
@@ -124,7 +124,7 @@ bool REPORTPARSENUMBER(const char* cell, double* value) {
 
 namespace {
 
-ColumnKind KindOf(const char* cell) {
+ColumnKind kindOf(const char* cell) {
   const char* p = cell;
   if (*p == '+' || *p == '-') ++p;
   ColumnKind kind = kKindInteger;
@@ -136,10 +136,10 @@ ColumnKind KindOf(const char* cell) {
   return kind;
 }
 
-bool IsValueOperation(uint8_t op) { return op >= kOpSum && op <= kOpCount; }
+bool isValueOperation(uint8_t op) { return op >= kOpSum && op <= kOpCount; }
 
 // The text after the row's end (past CR and a following LF), or at the NUL.
-uint32_t RowEnd(const std::string& text, uint32_t pos) {
+uint32_t rowEnd(const std::string& text, uint32_t pos) {
   while (pos < text.size() && text[pos] != '\r') ++pos;
   if (pos < text.size()) {
     ++pos;
@@ -152,7 +152,7 @@ constexpr size_t kTotalsRowMax = 511;
 
 }  // namespace
 
-void ReportRows::SetUpTotals(const ReportModel& model) {
+void ReportRows::setUpTotals(const ReportModel& model) {
   columnCount_ = model.context.columnCount;
   levels_.assign(model.maxLevel + 1, Level{});
   for (int16_t c = model.head; c != -1; c = model.columns[c].next) {
@@ -161,7 +161,7 @@ void ReportRows::SetUpTotals(const ReportModel& model) {
     level.column = column.number;
     for (int i = 0; i < column.computeCount; ++i) {
       size_t k = static_cast<size_t>(column.firstCompute + i);
-      if (k < model.computes.size() && IsValueOperation(model.computes[k].operation)) ++level.count;
+      if (k < model.computes.size() && isValueOperation(model.computes[k].operation)) ++level.count;
     }
   }
   for (int n = model.maxLevel - 1; n >= 0; --n) levels_[n].first = levels_[n + 1].first + levels_[n + 1].count;
@@ -173,7 +173,7 @@ void ReportRows::SetUpTotals(const ReportModel& model) {
     const ReportColumn& column = model.columns[c];
     for (int i = 0; i < column.computeCount; ++i) {
       size_t k = static_cast<size_t>(column.firstCompute + i);
-      if (k >= model.computes.size() || !IsValueOperation(model.computes[k].operation)) continue;
+      if (k >= model.computes.size() || !isValueOperation(model.computes[k].operation)) continue;
       if (static_cast<size_t>(next) >= accumulators_.size()) break;
       Accumulator& a = accumulators_[next];
       a.column = model.computes[k].column;
@@ -190,16 +190,16 @@ void ReportRows::SetUpTotals(const ReportModel& model) {
   const char* first = data_.c_str();
   for (int c = 1; c <= columnCount_; ++c) {
     if (chains_[c] == -1) continue;
-    ReadCell(c - 1, first, cell, sizeof(cell));
-    kinds_[c] = KindOf(cell);
+    readCell(c - 1, first, cell, sizeof(cell));
+    kinds_[c] = kindOf(cell);
   }
   withTotals_ = true;
 }
 
-void ReportRows::Add(const char* row) {
+void ReportRows::add(const char* row) {
   char cell[512];
   for (int c = 1; c <= columnCount_; ++c) {
-    if (chains_[c] == -1 || ReadCell(c - 1, row, cell, sizeof(cell)) == 0) continue;
+    if (chains_[c] == -1 || readCell(c - 1, row, cell, sizeof(cell)) == 0) continue;
     double x = 0;
     if (kinds_[c] != kKindText) REPORTPARSENUMBER(cell, &x);
     for (int16_t i = chains_[c]; i != -1; i = accumulators_[i].next) {
@@ -217,7 +217,7 @@ void ReportRows::Add(const char* row) {
   }
 }
 
-void ReportRows::Emit(int levelNumber) {
+void ReportRows::emit(int levelNumber) {
   std::string row = "\x03" + std::string(columnCount_ > 0 ? columnCount_ - 1 : 0, '\t');
   const Level& level = levels_[levelNumber];
   for (int i = 0; i < level.count; ++i) {
@@ -244,17 +244,17 @@ void ReportRows::Emit(int levelNumber) {
   totals_ += '\r';
 }
 
-void ReportRows::Build(const ReportModel& model, const char* data, uint32_t length) {
+void ReportRows::build(const ReportModel& model, const char* data, uint32_t length) {
   data_.assign(data, length);
   totals_.clear();
   index_.clear();
   withTotals_ = false;
-  if (model.maxLevel >= 0) SetUpTotals(model);
+  if (model.maxLevel >= 0) setUpTotals(model);
   char cell[512], previousCell[512];
   uint32_t previous = 0;
   int maxLevel = model.maxLevel;
   for (uint32_t pos = 0; pos < data_.size() && data_[pos] != 0;) {
-    uint32_t next = RowEnd(data_, pos);
+    uint32_t next = rowEnd(data_, pos);
     if (withTotals_) {
       if (data_[pos] == '\x03') {
         pos = next;
@@ -264,23 +264,23 @@ void ReportRows::Build(const ReportModel& model, const char* data, uint32_t leng
       for (int level = 1; level <= maxLevel; ++level) {
         int column = levels_[level].column;
         if (column < 1) continue;
-        int a = ReadCell(column - 1, data_.c_str() + pos, cell, sizeof(cell));
-        int b = ReadCell(column - 1, data_.c_str() + previous, previousCell, sizeof(previousCell));
+        int a = readCell(column - 1, data_.c_str() + pos, cell, sizeof(cell));
+        int b = readCell(column - 1, data_.c_str() + previous, previousCell, sizeof(previousCell));
         if (a != b || std::memcmp(cell, previousCell, a) != 0) {
           q = level;
           break;
         }
       }
-      for (int level = maxLevel; level >= q; --level) Emit(level);
-      Add(data_.c_str() + pos);
+      for (int level = maxLevel; level >= q; --level) emit(level);
+      add(data_.c_str() + pos);
     }
     index_.push_back({false, pos});
     previous = pos;
     pos = next;
   }
   if (withTotals_) {
-    for (int level = maxLevel; level >= 1; --level) Emit(level);
-    if (levels_[0].count > 0) Emit(0);
+    for (int level = maxLevel; level >= 1; --level) emit(level);
+    if (levels_[0].count > 0) emit(0);
   }
   index_.push_back({false, static_cast<uint32_t>(strnlen(data_.c_str(), data_.size()))});
 }

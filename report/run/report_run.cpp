@@ -16,7 +16,7 @@ ReportRun run;
 constexpr int16_t kDrawPatternRect = 25;
 
 // REPORTDEFAULT: one left-aligned column per title of the TAB-separated line.
-ReportLayout DefaultLayout(const char* titles) {
+ReportLayout defaultLayout(const char* titles) {
   ReportLayout layout;
   const char* p = titles;
   for (int n = 1; n <= 255 && *p && *p != '\r' && *p != '\n' && *p != '\t'; ++n) {
@@ -39,8 +39,8 @@ ReportLayout DefaultLayout(const char* titles) {
 }
 
 // REPORTPRINTERIC: an information context in twips for the WIN.INI printer; 0 without one.
-HDC PrinterIC() {
-  PrinterName name = ReadPrinterName();
+HDC printerIC() {
+  PrinterName name = readPrinterName();
   if (!name.device[0] || !name.driver[0] || !name.port[0]) return 0;
   HDC ic = CreateIC(name.driver, name.device, name.port, nullptr);
   if (!ic) return 0;
@@ -57,7 +57,7 @@ struct FontSearch {
 };
 
 // REPORTFINDFONT: the printer's description of the face (or its first face), at the points size.
-LOGFONT FindFont(HDC ic, const char* face, int16_t points) {
+LOGFONT findFont(HDC ic, const char* face, int16_t points) {
   FontSearch search{face};
   EnumFonts(ic, nullptr, RP_ENFUNC, reinterpret_cast<LPARAM>(&search));
   search.found.lfHeight = static_cast<int16_t>(-20 * points);
@@ -65,18 +65,18 @@ LOGFONT FindFont(HDC ic, const char* face, int16_t points) {
   return search.found;
 }
 
-int16_t LowerFont(int16_t number, int16_t fontCount) {
+int16_t lowerFont(int16_t number, int16_t fontCount) {
   int16_t index = number ? static_cast<int16_t>(number - 1) : 0;
   return index >= fontCount || index < 0 ? 0 : index;
 }
 
-int16_t TwipsOf(float value, int16_t unit) {
+int16_t twipsOf(float value, int16_t unit) {
   double twips = unit == 1 ? value * 1440.0 / 2.54 : value * 1440.0;
   return static_cast<int16_t>(twips);
 }
 
 // Fills the context and the model from the layout; false when the model cannot be made.
-void BuildModel(const ReportLayout& layout, int16_t maxPages, HDC ic) {
+void buildModel(const ReportLayout& layout, int16_t maxPages, HDC ic) {
   ReportContext& c = run.model.context;
   c = ReportContext{};
   c.maxPages = maxPages;
@@ -84,11 +84,11 @@ void BuildModel(const ReportLayout& layout, int16_t maxPages, HDC ic) {
   if (layout.page) {
     const PageDef& p = *layout.page;
     c.orientation = p.orientation;
-    for (int i = 0; i < 4; ++i) c.margins[i] = TwipsOf(p.margins[i], p.unit);
+    for (int i = 0; i < 4; ++i) c.margins[i] = twipsOf(p.margins[i], p.unit);
     c.header = p.header;
     c.footer = p.footer;
-    c.headerFont = LowerFont(p.headerFont, c.fontCount);
-    c.footerFont = LowerFont(p.footerFont, c.fontCount);
+    c.headerFont = lowerFont(p.headerFont, c.fontCount);
+    c.footerFont = lowerFont(p.footerFont, c.fontCount);
     c.headerAlign = p.headerAlign;
     c.footerAlign = p.footerAlign;
   } else {
@@ -96,16 +96,16 @@ void BuildModel(const ReportLayout& layout, int16_t maxPages, HDC ic) {
     c.footer = "- &p -";
     c.headerAlign = c.footerAlign = 2;
   }
-  c.titleFont = LowerFont(layout.titleFont, c.fontCount);
+  c.titleFont = lowerFont(layout.titleFont, c.fontCount);
   c.titleAlign = layout.titleAlign;
   c.columnCount = static_cast<int16_t>(std::min<size_t>(layout.columns.size(), 255));
   ReportModel& m = run.model;
-  m.Init();
+  m.init();
   if (!layout.hasFonts || layout.fonts.empty()) {
-    m.fonts.push_back(DeviceFontInTwips());
+    m.fonts.push_back(deviceFontInTwips());
   } else {
     for (const FontDef& f : layout.fonts) {
-      LOGFONT lf = FindFont(ic, f.face, f.points);
+      LOGFONT lf = findFont(ic, f.face, f.points);
       lf.lfWeight = (f.style & 1) ? 700 : 400;
       lf.lfUnderline = (f.style & 2) ? 1 : 0;
       lf.lfItalic = (f.style & 4) ? 1 : 0;
@@ -119,14 +119,14 @@ void BuildModel(const ReportLayout& layout, int16_t maxPages, HDC ic) {
     ReportColumn column;
     std::memcpy(column.title, d.title, sizeof(column.title));
     column.number = static_cast<int16_t>(d.number & 0xFF);
-    column.font = LowerFont(d.font, c.fontCount);
+    column.font = lowerFont(d.font, c.fontCount);
     column.width = d.width;
     column.level = d.orderIndex;
     column.align = d.align;
-    indexOf[i + 1] = m.AddColumn(column);
+    indexOf[i + 1] = m.addColumn(column);
   }
   for (const BreakDef& b : layout.breaks) {
-    int16_t font = LowerFont(b.font, c.fontCount);
+    int16_t font = lowerFont(b.font, c.fontCount);
     int16_t target = b.column >= 1 && b.column <= c.columnCount ? indexOf[b.column] : 0;
     for (const ComputeDef& d : b.computes) {
       if (d.operation == 0) continue;
@@ -138,13 +138,13 @@ void BuildModel(const ReportLayout& layout, int16_t maxPages, HDC ic) {
       compute.align = d.align;
       if (d.operation >= kOpSum && d.operation <= kOpCount && d.column >= 1 && d.column <= c.columnCount)
         compute.align = m.columns[indexOf[d.column]].align;
-      m.AddCompute(target, compute);
+      m.addCompute(target, compute);
     }
   }
 }
 
 // REPORTPRINTERSETUP: the printer DC, progress box, fonts and page geometry in device pixels.
-HDC PrinterSetUp(HWND hwnd) {
+HDC printerSetUp(HWND hwnd) {
   ReportContext& c = run.model.context;
   HDC dc = PRINTERCREATEDC(hwnd, c.orientation == 0);
   if (!dc) return 0;
@@ -153,7 +153,7 @@ HDC PrinterSetUp(HWND hwnd) {
   run.levelPrinted.assign(run.model.maxLevel >= 0 ? run.model.maxLevel + 1 : 0, 0);
   run.aborted = false;
   if (hwnd) EnableWindow(hwnd, FALSE);
-  run.progress = CreateDialog(ModuleInstance(), "PrintDlgBox", hwnd, RP_PRINTDLGPROC);
+  run.progress = CreateDialog(moduleInstance(), "PrintDlgBox", hwnd, RP_PRINTDLGPROC);
   int16_t query = kDrawPatternRect;
   char queryBytes[2] = {static_cast<char>(query & 0xFF), static_cast<char>(query >> 8)};
   run.patternRects = Escape(dc, QUERYESCSUPPORT, 2, queryBytes, nullptr) > 0;
@@ -211,7 +211,7 @@ HDC PrinterSetUp(HWND hwnd) {
 }
 
 // REPORTNEXTSTRIP: the columns of the next strip of the page.
-void NextStrip() {
+void nextStrip() {
   int count = run.model.context.columnCount;
   int first = run.stripLast == 0 || run.stripLast >= count ? 1 : run.stripLast + 1;
   int room = run.right - run.left, used = 0, last = first - 1;
@@ -224,7 +224,7 @@ void NextStrip() {
   run.stripLast = last;
 }
 
-void CleanUp(HWND hwnd) {
+void cleanUp(HWND hwnd) {
   run.rows = ReportRows{};
   if (hwnd) EnableWindow(hwnd, TRUE);
   if (run.progress) DestroyWindow(run.progress);
@@ -239,14 +239,14 @@ void CleanUp(HWND hwnd) {
 }
 
 // REPORTPRINT: prints every page and strip; true when nothing failed.
-bool PrintReport(HWND hwnd, const char* data, uint32_t length) {
-  if (!PrinterSetUp(hwnd)) return false;
-  run.rows.Build(run.model, data, length);
+bool printReport(HWND hwnd, const char* data, uint32_t length) {
+  if (!printerSetUp(hwnd)) return false;
+  run.rows.build(run.model, data, length);
   const char* name = "PeltraReport";
   bool failed = Escape(run.dc, STARTDOC, static_cast<int>(std::strlen(name)), name, nullptr) <= 0;
   int last = 0;
   while (!failed && !run.aborted) {
-    NextStrip();
+    nextStrip();
     if (run.stripFirst == 1) {
       if (run.page == run.model.context.maxPages || last == 2) break;
       ++run.page;
@@ -276,7 +276,7 @@ bool PrintReport(HWND hwnd, const char* data, uint32_t length) {
     }
   }
   if (!failed) Escape(run.dc, run.aborted ? ABORTDOC : ENDDOC, 0, nullptr, nullptr);
-  CleanUp(hwnd);
+  cleanUp(hwnd);
   return !failed;
 }
 
@@ -291,31 +291,31 @@ using namespace report;
 extern "C" {
 
 PLT_API int16_t RP_PRINTREPORT(HWND hwnd, HGLOBAL hDataText, HGLOBAL hReport, int16_t maxPages, int16_t bInterpret) {
-  if (ReportBusy()) return 0;
-  HDC ic = PrinterIC();
+  if (reportBusy()) return 0;
+  HDC ic = printerIC();
   if (!ic) return 0;
-  ReportBusy() = true;
+  reportBusy() = true;
   std::optional<ReportLayout> layout;
   if (bInterpret) {
-    layout = CompileLayout(hReport);
+    layout = compileLayout(hReport);
   } else if (const char* titles = hReport ? static_cast<const char*>(GlobalLock(hReport)) : nullptr) {
     std::string copy(titles, strnlen(titles, GlobalSize(hReport)));
     GlobalUnlock(hReport);
-    layout = DefaultLayout(copy.c_str());
+    layout = defaultLayout(copy.c_str());
   }
   const char* data = hDataText ? static_cast<const char*>(GlobalLock(hDataText)) : nullptr;
   if (!layout || !layout->hasColumns || layout->columns.empty() || !data) {
     if (data) GlobalUnlock(hDataText);
     DeleteDC(ic);
-    ReportBusy() = false;
+    reportBusy() = false;
     return 0;
   }
-  BuildModel(*layout, maxPages, ic);
+  buildModel(*layout, maxPages, ic);
   DeleteDC(ic);
-  bool printed = PrintReport(hwnd, data, static_cast<uint32_t>(strnlen(data, GlobalSize(hDataText))));
+  bool printed = printReport(hwnd, data, static_cast<uint32_t>(strnlen(data, GlobalSize(hDataText))));
   GlobalUnlock(hDataText);
   run.model = ReportModel{};
-  ReportBusy() = false;
+  reportBusy() = false;
   return printed ? 1 : 0;
 }
 
@@ -333,8 +333,8 @@ PLT_API int RP_ENFUNC(const LOGFONT* logFont, const TEXTMETRIC*, int, LPARAM dat
   return 1;
 }
 
-PLT_API BOOL RP_PRINTDLGPROC(HWND, UINT msg, WPARAM, LPARAM) { return CancelBoxMessage(msg, run.aborted); }
+PLT_API BOOL RP_PRINTDLGPROC(HWND, UINT msg, WPARAM, LPARAM) { return cancelBoxMessage(msg, run.aborted); }
 
-PLT_API BOOL RP_ABORTPROC(HDC, int) { return PumpUntilAborted(run.aborted, run.progress); }
+PLT_API BOOL RP_ABORTPROC(HDC, int) { return pumpUntilAborted(run.aborted, run.progress); }
 
 }  // extern "C"

@@ -26,16 +26,16 @@ struct Compiled {
   std::string caption;
 };
 
-Compiled Compile(const std::string& text) {
+Compiled compile(const std::string& text) {
   HGLOBAL h = Text(text);
   HGLOBAL compiled = RP_INTERPRETE(h);
   GlobalFree(h);
   Compiled result;
-  result.message = LastReportMessage();
-  result.caption = LastReportCaption();
+  result.message = lastReportMessage();
+  result.caption = lastReportCaption();
   if (compiled) {
-    result.ok = ReadCompiledReport(compiled, result.layout);
-    FreeCompiledReport(compiled);
+    result.ok = readCompiledReport(compiled, result.layout);
+    freeCompiledReport(compiled);
   }
   return result;
 }
@@ -43,7 +43,7 @@ Compiled Compile(const std::string& text) {
 const char* const kMinimal = "REPORT LAYOUT COLUMNS 1 \"A\" WIDTH 5\n";
 
 TEST(ReportCompiler, FullLayoutCompilesIntoItsBlocks) {
-  Compiled c = Compile(
+  Compiled c = compile(
       "report layout ' a comment\n"
       "FONTS 1 \"Arial\" 10 BOLD ITALIC\n 2 \"Courier\" 9 underline strikeout\n"
       "PAGE LANDSCAPE MARGINS 2 1.5 2 1.5 CM\n"
@@ -100,7 +100,7 @@ TEST(ReportCompiler, FullLayoutCompilesIntoItsBlocks) {
 
 TEST(ReportCompiler, DefaultsWithoutUnitAndLongTextsCut) {
   std::string face(40, 'F'), label(80, 'L'), title(200, 'T');
-  Compiled c = Compile("REPORT LAYOUT FONTS 1 \"" + face + "\" 8 PAGE MARGINS 1 1 1 1\nCOLUMNS 1 \"" + title +
+  Compiled c = compile("REPORT LAYOUT FONTS 1 \"" + face + "\" 8 PAGE MARGINS 1 1 1 1\nCOLUMNS 1 \"" + title +
                        "\" WIDTH 3 COMPUTES BREAK ON 0 LABEL ON 1 \"" + label + "\"");
   ASSERT_TRUE(c.ok) << c.message;
   EXPECT_EQ(std::strlen(c.layout.fonts[0].face), 31u);
@@ -121,7 +121,7 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.message; }
 class ReportCompilerErrors : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(ReportCompilerErrors, ShowsTheFirstError) {
-  Compiled c = Compile(GetParam().text);
+  Compiled c = compile(GetParam().text);
   EXPECT_FALSE(c.ok);
   EXPECT_EQ(c.caption, GetParam().caption);
   EXPECT_EQ(c.message, GetParam().message);
@@ -170,19 +170,19 @@ TEST(ReportCompiler, AcceptedVariants) {
            "REPORT LAYOUT COLUMNS 1 \"A\" WIDTH 5 COMPUTES BREAK ON 0 SUM",
            "REPORT LAYOUT FONTS 1 \"A\" 8 2 \"B\" 9 3 \"C\" 10 COLUMNS 1 \"A\" FONT 3 WIDTH .5\n' end",
        }) {
-    Compiled c = Compile(text);
+    Compiled c = compile(text);
     EXPECT_TRUE(c.ok) << text << ": " << c.message;
   }
 }
 
 TEST(ReportCompiler, OnlyOneCompilationAtATime) {
   HGLOBAL h = Text(kMinimal);
-  ReportBusy() = true;
+  reportBusy() = true;
   EXPECT_EQ(RP_INTERPRETE(h), 0);
-  ReportBusy() = false;
+  reportBusy() = false;
   HGLOBAL compiled = RP_INTERPRETE(h);
   EXPECT_NE(compiled, 0);
-  FreeCompiledReport(compiled);
+  freeCompiledReport(compiled);
   GlobalFree(h);
   EXPECT_EQ(RP_INTERPRETE(0), 0);
 }

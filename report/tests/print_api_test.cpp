@@ -53,7 +53,7 @@ TEST_F(PrintApi, OneJobAtATimeWithFontsPensAndPageSize) {
   EXPECT_EQ(PLPRINTDEFFONT("", 0, 0), 0);
   for (int i = 1; i < 16; ++i) EXPECT_EQ(PLPRINTDEFFONT("Arial", 10, static_cast<int16_t>(i & 15)), i);
   EXPECT_EQ(PLPRINTDEFFONT("Arial", 12, 0), 15);
-  EXPECT_EQ(PrintFontCount(), 16);
+  EXPECT_EQ(printFontCount(), 16);
   EXPECT_EQ(PLPRINTSETPEN(9, 20), 1);
   LOGPEN pen{};
   HGDIOBJ current = SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -81,7 +81,7 @@ TEST_F(PrintApi, PendingPiecesJoinIntoOneLine) {
   EXPECT_GT(HIWORD(PLPRINTGETPOS()), 2000);
   ASSERT_NE(PLPRINTEND(0), 0);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  std::string text = PdfText(Pdf("pieces"));
+  std::string text = PdfText(pdf("pieces"));
   EXPECT_NE(text.find("abcd"), std::string::npos) << text;
   EXPECT_NE(text.find("second"), std::string::npos) << text;
 }
@@ -97,7 +97,7 @@ TEST_F(PrintApi, ColumnsTakeCellsByTheSeparatorAndClipThem) {
   EXPECT_EQ(PLPRINTTEXTLINE(" left ,hidden\tright,WWWWWWWWWWWWWWWW"), 1);
   ASSERT_NE(PLPRINTEND(0), 0);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  std::string text = PdfText(Pdf("columns"));
+  std::string text = PdfText(pdf("columns"));
   EXPECT_NE(text.find("left"), std::string::npos) << text;
   EXPECT_NE(text.find("right"), std::string::npos) << text;
   EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
@@ -119,9 +119,9 @@ TEST_F(PrintApi, ALineThatEndsOnThePageBottomStaysOnThePage) {
   EXPECT_EQ(HIWORD(PLPRINTGETPOS()), lineHeight);
   ASSERT_NE(PLPRINTEND(0), 0);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  EXPECT_EQ(PdfPages(Pdf("pages")), 2);
-  EXPECT_NE(PdfText(Pdf("pages"), 1, 1).find("fits"), std::string::npos);
-  EXPECT_NE(PdfText(Pdf("pages"), 2, 2).find("nextpage"), std::string::npos);
+  EXPECT_EQ(PdfPages(pdf("pages")), 2);
+  EXPECT_NE(PdfText(pdf("pages"), 1, 1).find("fits"), std::string::npos);
+  EXPECT_NE(PdfText(pdf("pages"), 2, 2).find("nextpage"), std::string::npos);
 }
 
 TEST_F(PrintApi, LinesWithoutColumnsAndAfterANewJob) {
@@ -129,7 +129,7 @@ TEST_F(PrintApi, LinesWithoutColumnsAndAfterANewJob) {
   PLPRINTDEFCOL(300, 0, 0);
   PLPRINTEND(0);
   ASSERT_EQ(PLPRINTSTART(0, "plain", 0, kUnitTenthMm, 0), 1);
-  EXPECT_EQ(PrintColumnCount(), 0);
+  EXPECT_EQ(printColumnCount(), 0);
   PLPRINTGETTEXTDIMS("", PLPRINTDEFFONT("Arial", 10, 0));  // selects the font
   EXPECT_EQ(PLPRINTTEXTLINE("a\tplain line"), 1);
   EXPECT_GT(HIWORD(PLPRINTGETPOS()), 0);
@@ -137,7 +137,7 @@ TEST_F(PrintApi, LinesWithoutColumnsAndAfterANewJob) {
   EXPECT_EQ(PLPRINTGETPOS(), MAKELONG(1000, 100));
   ASSERT_NE(PLPRINTEND(0), 0);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  EXPECT_NE(PdfText(Pdf("plain")).find("plainline"), std::string::npos);
+  EXPECT_NE(PdfText(pdf("plain")).find("plainline"), std::string::npos);
 }
 
 TEST(PrintCells, CellsEndAtTabSeparatorCrOrNul) {
@@ -150,7 +150,7 @@ TEST(PrintCells, CellsEndAtTabSeparatorCrOrNul) {
   } cases[] = {{0, "a,b\tc", "a"}, {1, "a,b\tc", "b"}, {2, "a,b\tc", "c"}, {3, "a,b\tc", ""},
                {1, "  x  , long cell text\r\nnext", "long ce"}, {1, "a\rb", ""}, {0, "", ""}};
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadCell(c.n, c.line, cell, sizeof(cell)), static_cast<int>(std::strlen(c.cell))) << c.line;
+    EXPECT_EQ(readCell(c.n, c.line, cell, sizeof(cell)), static_cast<int>(std::strlen(c.cell))) << c.line;
     EXPECT_STREQ(cell, c.cell) << c.line;
   }
   RP_SETENVIRONMENT(';');

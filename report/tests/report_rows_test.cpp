@@ -30,20 +30,20 @@ struct ModelBuilder {
   ReportModel model;
   std::vector<int16_t> index;
   explicit ModelBuilder(std::initializer_list<int16_t> levels) {
-    model.Init();
+    model.init();
     int16_t n = 1;
-    for (int16_t level : levels) index.push_back(model.AddColumn(Column(n++, level)));
+    for (int16_t level : levels) index.push_back(model.addColumn(Column(n++, level)));
     model.context.columnCount = static_cast<int16_t>(levels.size());
   }
   ModelBuilder& On(int16_t breakColumn, ReportCompute op) {
-    model.AddCompute(breakColumn ? index[breakColumn - 1] : 0, op);
+    model.addCompute(breakColumn ? index[breakColumn - 1] : 0, op);
     return *this;
   }
 };
 
-std::vector<std::string> RowsOf(ReportModel& model, const std::string& data) {
+std::vector<std::string> rowsOf(ReportModel& model, const std::string& data) {
   ReportRows rows;
-  rows.Build(model, data.c_str(), static_cast<uint32_t>(data.size()));
+  rows.build(model, data.c_str(), static_cast<uint32_t>(data.size()));
   std::vector<std::string> out;
   for (size_t i = 0; i < rows.size(); ++i) {
     const char* row = rows.At(i);
@@ -63,7 +63,7 @@ class ReportRowsTest : public ::testing::Test {
 TEST_F(ReportRowsTest, OneTotalsRowPerGroupAndTheReportTotalsLast) {
   ModelBuilder b({1, 0});
   b.On(1, Op(kOpLabel, 1)).On(1, Op(kOpSum, 2)).On(0, Op(kOpSum, 2)).On(0, Op(kOpCount, 1));
-  auto rows = RowsOf(b.model, "a\t1\r\na\t2\r\nb\t3.5\rb\t\r\n\x03skipped\r\n");
+  auto rows = rowsOf(b.model, "a\t1\r\na\t2\r\nb\t3.5\rb\t\r\n\x03skipped\r\n");
   // The first data row makes column 2 an integer column: its totals lose their decimals.
   std::vector<std::string> expected = {"a\t1", "a\t2", "\x03\t3", "b\t3.5", "b\t", "\x03\t3", "\x03" "4\t6", ""};
   EXPECT_EQ(rows, expected);
@@ -72,7 +72,7 @@ TEST_F(ReportRowsTest, OneTotalsRowPerGroupAndTheReportTotalsLast) {
 TEST_F(ReportRowsTest, InnerLevelsCloseBeforeOuterOnes) {
   ModelBuilder b({1, 2, 0});
   b.On(1, Op(kOpCount, 3)).On(2, Op(kOpSum, 3));
-  auto rows = RowsOf(b.model, "x\tp\t1\rx\tq\t2\ry\tq\t4\r");
+  auto rows = rowsOf(b.model, "x\tp\t1\rx\tq\t2\ry\tq\t4\r");
   std::vector<std::string> expected = {"x\tp\t1", "\x03\t\t1", "x\tq\t2", "\x03\t\t2", "\x03\t\t2",
                                        "y\tq\t4", "\x03\t\t4", "\x03\t\t1", ""};
   EXPECT_EQ(rows, expected);
@@ -81,7 +81,7 @@ TEST_F(ReportRowsTest, InnerLevelsCloseBeforeOuterOnes) {
 TEST_F(ReportRowsTest, ALevelWithoutValuesStillGetsItsRow) {
   ModelBuilder b({1, 0});
   b.On(1, Op(kOpLabel, 1));
-  auto rows = RowsOf(b.model, "a\t1\rb\t2\r");
+  auto rows = rowsOf(b.model, "a\t1\rb\t2\r");
   std::vector<std::string> expected = {"a\t1", "\x03\t", "b\t2", "\x03\t", ""};
   EXPECT_EQ(rows, expected);
 }
@@ -89,7 +89,7 @@ TEST_F(ReportRowsTest, ALevelWithoutValuesStillGetsItsRow) {
 TEST_F(ReportRowsTest, TextColumnsCountButDoNotSum) {
   ModelBuilder b({0, 0});
   b.On(0, Op(kOpCount, 1)).On(0, Op(kOpSum, 1)).On(0, Op(kOpAvg, 2)).On(0, Op(kOpMax, 2)).On(0, Op(kOpMin, 2));
-  auto rows = RowsOf(b.model, "north\t\rsouth\t\r");
+  auto rows = rowsOf(b.model, "north\t\rsouth\t\r");
   ASSERT_EQ(rows.size(), 4u);
   // Each total is inserted at the start of its cell: SUM 0 of the text column in front of its
   // COUNT; column 2 (empty in the first row) reads as integers.
@@ -99,9 +99,9 @@ TEST_F(ReportRowsTest, TextColumnsCountButDoNotSum) {
 TEST_F(ReportRowsTest, MaxMinAndAverageOfNumbers) {
   ModelBuilder b({0});
   b.On(0, Op(kOpMax, 1));
-  b.model.AddCompute(0, Op(kOpMin, 1));
-  b.model.AddCompute(0, Op(kOpAvg, 1));
-  auto rows = RowsOf(b.model, "-4\r 10 \r2\rnot a number\r");
+  b.model.addCompute(0, Op(kOpMin, 1));
+  b.model.addCompute(0, Op(kOpAvg, 1));
+  auto rows = rowsOf(b.model, "-4\r 10 \r2\rnot a number\r");
   ASSERT_EQ(rows.size(), 6u);
   // AVG, MIN and MAX inserted in front of each other; the bad cell counts as 0.
   EXPECT_EQ(rows[4], "\x03" "2-410");

@@ -26,7 +26,7 @@ class ReportRunTest : public testing::PrintFixture {
     GlobalFree(l);
     return result;
   }
-  std::string Printed() const { return Pdf("PeltraReport"); }
+  std::string Printed() const { return pdf("PeltraReport"); }
 };
 
 TEST_F(ReportRunTest, DefaultReportFromATitlesLine) {
@@ -40,9 +40,9 @@ TEST_F(ReportRunTest, DefaultReportFromATitlesLine) {
 TEST_F(ReportRunTest, RefusesWithoutPrinterLayoutOrWhileBusy) {
   EXPECT_EQ(Print("a\r", "REPORT LAYOUT", 10, true), 0);           // syntax error
   EXPECT_EQ(Print("a\r", "\tSecond", 10, false), 0);                // no first title
-  ReportBusy() = true;
+  reportBusy() = true;
   EXPECT_EQ(Print("a\r", "Title", 10, false), 0);
-  ReportBusy() = false;
+  reportBusy() = false;
   WriteProfileString("windows", "device", "PDF Printer,PDF");
   EXPECT_EQ(Print("a\r", "Title", 10, false), 0);
   EXPECT_FALSE(std::filesystem::exists(Printed()));
@@ -175,7 +175,7 @@ namespace {
 
 // A window that presses Cancel in the report's progress box when its posted message arrives,
 // which the report's abort procedure dispatches while the first page is drawn.
-LRESULT CALLBACK CancelWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK cancelWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_USER) {
     RP_PRINTDLGPROC(0, WM_COMMAND, IDCANCEL, 0);
     return 0;
@@ -185,7 +185,7 @@ LRESULT CALLBACK CancelWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 TEST_F(ReportRunTest, CancelEndsTheDocumentWithoutOutputAndAnswersOne) {
   WNDCLASS wc{};
-  wc.lpfnWndProc = CancelWindowProc;
+  wc.lpfnWndProc = cancelWindowProc;
   wc.lpszClassName = "PlReportCancelTest";
   RegisterClass(&wc);
   HWND owner = CreateWindow("PlReportCancelTest", "owner", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);

@@ -31,7 +31,7 @@ class PrintFixture : public ::testing::Test {
     unsetenv("PELTRA_PRINT_DIR");
     std::filesystem::remove_all(dir_);
   }
-  std::string Pdf(const char* name) const { return (dir_ / (std::string(name) + ".pdf")).string(); }
+  std::string pdf(const char* name) const { return (dir_ / (std::string(name) + ".pdf")).string(); }
 
   std::filesystem::path dir_;
 };
