@@ -8,6 +8,8 @@
 // The memory plan is accepted once and used for every later run. Output is delivered through the
 // callback given to the init operation: each time the output block is full and once more at finish
 // for the rest (never with a count of 0). Nothing is allocated while data flows; nothing is thrown.
+// Besides the planned blocks the engine holds the LZW writer's hash table and the reader's string
+// records itself (about 330 KB): it belongs where an object of that size fits.
 //
 // Methods (EngineParams::method): 0 means 3 (written back); 1 password stage only; 2 run-length and
 // password; 3 run-length, LZW and password; 4 is accepted but has no stages, so it produces nothing.
