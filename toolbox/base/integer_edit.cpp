@@ -103,7 +103,7 @@ LRESULT validate(HWND hwnd, const char* given) {
   }
   IntegerLock b(hwnd);
   if (!b) return 1;
-  if (strchr(given + 1, '-') != nullptr) return 0;
+  if (given[0] != 0 && strchr(given + 1, '-') != nullptr) return 0;
   long long value = 0;
   bool number = readInteger(given, &value);
   int digits = static_cast<int>(strlen(given)) - (given[0] == '-' ? 1 : 0);

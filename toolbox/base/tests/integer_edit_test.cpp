@@ -74,6 +74,21 @@ TEST_F(IntegerEdit, LeavingOutOfRange) {
   EXPECT_EQ(states(), "1000 1001");
 }
 
+// A deletion offers its candidate in a buffer whose bytes after the text's end are left as they
+// were: an emptied text must be the empty value whatever lies beyond its end (a '-' there once
+// made the deletion of the last digit fail now and then).
+TEST_F(IntegerEdit, AnEmptyCandidateIsTheEmptyValueWhateverFollowsIt) {
+  HWND edit = make("KXInteger", "99999", 0);
+  focus(edit);
+  play("7");
+  edit_test::received().clear();
+  static const char kEmptyThenMinus[] = "\0-";
+  EXPECT_EQ(SendMessage(edit, kEditValidate, 0, reinterpret_cast<LPARAM>(kEmptyThenMinus)), 0);
+  PltPumpUntilIdle();
+  EXPECT_EQ(text(edit), "0");
+  EXPECT_EQ(states(), "1002");
+}
+
 TEST_F(IntegerEdit, RangeTexts) {
   HWND edit = make("KXInteger", "9", 0);
   struct Case {
