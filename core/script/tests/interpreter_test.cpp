@@ -318,6 +318,10 @@ const HostileCase kHostileCases[] = {
     {"endless pushes overflow the stack", "loop:\n  pushl #1\n  jmp loop"},
     {"indirect operand pointing outside", "  pushl =70000\n  popl v\n  pushl *v\n  end"},
     {"record copy outside the block", "  pushi 8\n  pushr v\n  pushi 60000\n  popr v\n  end"},
+    {"double read past block B under two operators", "  pushl #1\n  pushl #2\n  pushd b:0\n  op add\n  op mul\n  end"},
+    {"double of three stored past block B", "  pushl #3\n  pushd =0.5\n  pushl #2\n  op add\n  op mul\n  popd b:0\n  end"},
+    {"double of a pair stored past block B",
+     "  pushl #3\n  nop\n  pushd =0.5\n  pushl #2\n  op add\n  op mul\n  popd b:0\n  end"},
     {"runaway loop under the fuzz limit", "loop:\n  jmp loop"},
     {"falls off the end of the code", "  nop"},
 };
