@@ -64,8 +64,8 @@ int resizeHit(Sheet& s, bool cols, int x, int y, int* index) {
   return -1;
 }
 
-// SHEETRESIZELINE: mode 0 draws, 1 moves, 2 erases the tracking line.
-void resizeLine(Sheet& s, int mode, int x, int y) {
+// Mode 0 draws, 1 moves, 2 erases the tracking line.
+void SHEETRESIZELINE(Sheet& s, int mode, int x, int y) {
   SheetWindow& w = *windowOf(s);
   bool cols = w.resizeKind == 2;
   RECT client = SHEETCLIENTRECT(s);
@@ -105,14 +105,14 @@ void startResize(Sheet& s, bool cols, int index, int border, int x, int y) {
   w.resizeStart = border;
   w.resizeLimit = border - a.size(index);
   w.resizeIndex = index;
-  resizeLine(s, 0, x, y);
+  SHEETRESIZELINE(s, 0, x, y);
 }
 
 void endResize(Sheet& s, int x, int y) {
   SheetWindow& w = *windowOf(s);
   bool cols = w.resizeKind == 2;
   ReleaseCapture();
-  resizeLine(s, 2, x, y);
+  SHEETRESIZELINE(s, 2, x, y);
   Axis a{s, cols};
   int pixels = w.resizePos - w.resizeStart + a.size(w.resizeIndex);
   bool wholeBlock = cols ? (s.blockCol1 != -1 && s.blockRow1 == 0 && s.blockRow2 == -1)
@@ -140,8 +140,8 @@ void endResize(Sheet& s, int x, int y) {
 bool wholeRows(const Sheet& s) { return s.blockCol2 == -1; }
 bool wholeCols(const Sheet& s) { return s.blockRow2 == -1; }
 
-// SHEETBLOCKBORDERHIT: the point lies on an edge of a block that may be dragged.
-bool blockBorderHit(Sheet& s, int x, int y, int* col, int* row) {
+// The point lies on an edge of a block that may be dragged.
+bool SHEETBLOCKBORDERHIT(Sheet& s, int x, int y, int* col, int* row) {
   if (!s.blockDragDrop || !s.multiBlocks.empty() || (s.blockCol1 == -1 && s.blockRow1 == -1)) return false;
   if (s.blockCol1 == s.blockCol2 && s.blockRow1 == s.blockRow2) return false;
   int c, r;
@@ -192,8 +192,8 @@ Area dropArea(const Sheet& s, const SheetWindow& w) {
               wholeCols(s) ? -1 : w.dropRow + (s.blockRow2 - s.blockRow1)};
 }
 
-// SHEETDRAGFRAME: the frame of the drop area, two pixels wide, inverted on the window.
-void dragFrame(Sheet& s, bool show) {
+// The frame of the drop area, two pixels wide, inverted on the window.
+void SHEETDRAGFRAME(Sheet& s, bool show) {
   SheetWindow& w = *windowOf(s);
   if (show == w.frameShown) return;
   Area a = dropArea(s, w);
@@ -218,7 +218,7 @@ void dragMove(Sheet& s, int x, int y) {
   int c, r;
   if (!cellFromPoint(s, x, y, &c, &r) || c < 0 || r < 0) return;
   if (c == w.dragCol && r == w.dragRow) return;
-  dragFrame(s, false);
+  SHEETDRAGFRAME(s, false);
   int dc = c - w.dragCol, dr = r - w.dragRow;
   if (w.dropCol + dc >= s.headerCols && (s.blockCol2 - s.blockCol1) + w.dropCol + dc <= s.maxCols + 1 && !wholeRows(s))
     w.dropCol = static_cast<int16_t>(w.dropCol + dc);
@@ -226,7 +226,7 @@ void dragMove(Sheet& s, int x, int y) {
     w.dropRow = static_cast<int16_t>(w.dropRow + dr);
   w.dragCol = static_cast<int16_t>(c);
   w.dragRow = static_cast<int16_t>(r);
-  dragFrame(s, true);
+  SHEETDRAGFRAME(s, true);
 }
 
 // Whether a cell of the area holds a value (only rows with a record are looked at).
@@ -266,10 +266,10 @@ void clearOutside(Sheet& s, const Area& src, const Area& dst, Clear clear) {
 }
 
 // SHEETDROPBLOCK.
-void dropBlock(Sheet& s) {
+void SHEETDROPBLOCK(Sheet& s) {
   SheetWindow& w = *windowOf(s);
   HWND hwnd = s.window;
-  dragFrame(s, false);
+  SHEETDRAGFRAME(s, false);
   if (w.dropCol == s.blockCol1 && w.dropRow == s.blockRow1) return;
   Area src{s.blockCol1, s.blockRow1, wholeRows(s) ? -1 : s.blockCol2, wholeCols(s) ? -1 : s.blockRow2};
   Area dst = dropArea(s, w);
@@ -323,7 +323,7 @@ int dragZone(Sheet& s, int x, int y) {
   int index, col, row;
   if (resizeHit(s, false, x, y, &index) >= 0) return -3;
   if (resizeHit(s, true, x, y, &index) >= 0) return -2;
-  return blockBorderHit(s, x, y, &col, &row) ? -1 : 0;
+  return SHEETBLOCKBORDERHIT(s, x, y, &col, &row) ? -1 : 0;
 }
 
 bool startDrag(Sheet& s, int x, int y) {
@@ -339,7 +339,7 @@ bool startDrag(Sheet& s, int x, int y) {
     startResize(s, true, index, border, x, y);
     return true;
   }
-  if (!blockBorderHit(s, x, y, &col, &row)) return false;
+  if (!SHEETBLOCKBORDERHIT(s, x, y, &col, &row)) return false;
   SetCapture(s.window);
   w.blockDragging = true;
   w.dragCol = static_cast<int16_t>(col);
@@ -352,7 +352,7 @@ bool startDrag(Sheet& s, int x, int y) {
 bool dragMouseMove(Sheet& s, int x, int y) {
   SheetWindow& w = *windowOf(s);
   if (w.resizeKind != 0) {
-    resizeLine(s, 1, x, y);
+    SHEETRESIZELINE(s, 1, x, y);
     return true;
   }
   if (w.blockDragging) {
@@ -362,7 +362,7 @@ bool dragMouseMove(Sheet& s, int x, int y) {
   int index, col, row;
   if (resizeHit(s, false, x, y, &index) >= 0) SetCursor(LoadCursor(0, IDC_SIZENS));
   else if (resizeHit(s, true, x, y, &index) >= 0) SetCursor(LoadCursor(0, IDC_SIZEWE));
-  else if (blockBorderHit(s, x, y, &col, &row)) SetCursor(LoadCursor(0, IDC_ARROW));
+  else if (SHEETBLOCKBORDERHIT(s, x, y, &col, &row)) SetCursor(LoadCursor(0, IDC_ARROW));
   return false;
 }
 
@@ -375,7 +375,7 @@ bool dragButtonUp(Sheet& s, int x, int y) {
   if (!w.blockDragging) return false;
   ReleaseCapture();
   w.blockDragging = false;
-  dropBlock(s);
+  SHEETDROPBLOCK(s);
   return true;
 }
 
