@@ -108,8 +108,8 @@ UINT staticFlags(uint32_t style) {
   return flags;
 }
 
-// SHEETOVERFLOWCLIP: the rectangle a text flowing over empty neighbours draws in.
-bool overflowClip(const Sheet& sheet, UINT flags, const PaintExtensions& ext, RECT* out) {
+// The rectangle a text flowing over empty neighbours draws in.
+bool SHEETOVERFLOWCLIP(const Sheet& sheet, UINT flags, const PaintExtensions& ext, RECT* out) {
   if (!sheet.textOverflow) return false;
   if (flags & DT_CENTER) {
     if (ext.left != nullptr && ext.right != nullptr) UnionRect(out, ext.left, ext.right);
@@ -141,7 +141,7 @@ void paintText(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellTyp
                bool forceFill, const PaintExtensions& ext) {
   UINT flags = textFlags(type);
   RECT widened;
-  if (!isMultiLineEdit(type) && overflowClip(sheet, flags, ext, &widened)) {
+  if (!isMultiLineEdit(type) && SHEETOVERFLOWCLIP(sheet, flags, ext, &widened)) {
     rect = widened;
     forceFill = true;
   }
@@ -182,7 +182,7 @@ void paintStatic(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellT
   uint32_t style = typeStyle(type);
   UINT flags = staticFlags(style);
   RECT widened;
-  if ((flags & DT_SINGLELINE) && overflowClip(sheet, flags, ext, &widened)) rect = widened;
+  if ((flags & DT_SINGLELINE) && SHEETOVERFLOWCLIP(sheet, flags, ext, &widened)) rect = widened;
   bool look3D = ext.shadows && ((style & 0x80) || (style & 0x200));
   if (look3D) {
     fillIfNeeded(hdc, rect, sheet.shadowColorIndex, reference, forceFill);

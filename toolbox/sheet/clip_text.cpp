@@ -20,8 +20,8 @@ int internalOr(int n, int converted) { return n == -1 ? -1 : converted; }
 
 }  // namespace
 
-// SHEETCLEARDATA: empties the stored data of the block; skipLocked keeps locked cells.
-bool clearData(Sheet& sheet, int col1, int row1, int col2, int row2, bool skipLocked) {
+// Empties the stored data of the block; skipLocked keeps locked cells.
+bool SHEETCLEARDATA(Sheet& sheet, int col1, int row1, int col2, int row2, bool skipLocked) {
   if (col1 == -1 && col2 == -1) {
     col1 = sheet.headerCols;
     col2 = sheet.dataCols - 1;
@@ -165,7 +165,7 @@ BOOL copyToClipboard(HWND h, bool cut) {
   EmptyClipboard();
   SetClipboardData(CF_TEXT, block);
   CloseClipboard();
-  if (cut && !rows) clearData(*s, first.x, first.y, last.x, last.y, true);
+  if (cut && !rows) SHEETCLEARDATA(*s, first.x, first.y, last.x, last.y, true);
   return TRUE;
 }
 
@@ -177,7 +177,7 @@ using namespace sheet;
 
 PLT_API BOOL SSCLEARDATARANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT row2) {
   Sheet* s = sheetOf(h);
-  return s != nullptr && clearData(*s, col1, row1, col2, row2, false);
+  return s != nullptr && SHEETCLEARDATA(*s, col1, row1, col2, row2, false);
 }
 PLT_API BOOL SSCLEARDATA(HWND h, SHORT col, SHORT row) { return SSCLEARDATARANGE(h, col, row, col, row); }
 

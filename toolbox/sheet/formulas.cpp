@@ -37,7 +37,7 @@ bool FORMULAREGISTER(Sheet& sheet, const Formula& formula) {
     if (c >= sheet.colLimit() || r >= sheet.rowLimit()) continue;
     std::vector<CellRef>* list = &sheet.sheetDependents;
     if (!(c == -1 && r == -1)) {
-      RecordAttributes* record = ensureTarget(sheet, c, r) ? holderOf(sheet, c, r) : nullptr;
+      RecordAttributes* record = SHEETENSURE(sheet, c, r) ? holderOf(sheet, c, r) : nullptr;
       if (record == nullptr) {
         registered = false;
         continue;
@@ -210,7 +210,7 @@ bool FORMULASETCELL(Sheet& sheet, int col, int row, const char* text) {
   if (text == nullptr || *text == '\0') return removeFormula(sheet, col, row);
   auto formula = std::make_unique<Formula>();
   if (!FORMULACHECK(sheet, text, formula.get())) return false;
-  if (!ensureTarget(sheet, col, row) || !removeFormula(sheet, col, row)) return false;
+  if (!SHEETENSURE(sheet, col, row) || !removeFormula(sheet, col, row)) return false;
   formula->col = static_cast<int16_t>(col);
   formula->row = static_cast<int16_t>(row);
   formula->text = text;

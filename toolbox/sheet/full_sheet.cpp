@@ -391,7 +391,7 @@ bool loadFullSheet(Sheet& s, const uint8_t* bytes, size_t length) {
   int version = length > 1 && bytes[1] == 2 ? 2 : 1;
   uint8_t header[kHeaderV2] = {};
   if (!in.raw(header, version == 2 ? kHeaderV2 : kHeaderV1)) return false;
-  freeStorage(s);
+  SHEETFREESTORAGE(s);
   s.redraw = 0;
   s.autoRecalc = 0;
   ByteReader h(header, sizeof header);

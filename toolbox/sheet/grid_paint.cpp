@@ -110,7 +110,7 @@ uint8_t marksOf(Sheet& sheet, int col, int row) {
   return cell != nullptr ? cell->value.overflowMarks : 0;
 }
 
-// The rectangles a cell's text may cover: to the right over the following cells marked 1, to
+// The rectangles a cell's text may SHEETCOVERCELL: to the right over the following cells marked 1, to
 // the left over the preceding cells marked 2 (each including the cell itself).
 void overflowExtensions(Sheet& sheet, const std::vector<Line>& cols, size_t at, const RECT& interior, int row,
                         RECT* left, RECT* right, bool* hasLeft, bool* hasRight) {

@@ -11,16 +11,16 @@ namespace {
 
 bool holdsData(const CellRecord& cell) { return !cell.value.empty(); }
 
-// SHEETCOVERCELL: marks the cell unless it holds data (the record is made when needed).
-bool cover(Sheet& sheet, int mark, int col, int row) {
+// Marks the cell unless it holds data (the record is made when needed).
+bool SHEETCOVERCELL(Sheet& sheet, int mark, int col, int row) {
   CellRecord* cell = ensureCell(sheet, col, row);
   if (cell == nullptr || holdsData(*cell)) return false;
   cell->value.overflowMarks |= static_cast<uint8_t>(mark);
   return true;
 }
 
-// SHEETUNCOVERCELL: true when the mark had been set.
-bool uncover(Sheet& sheet, int mark, int col, int row) {
+// True when the mark had been set.
+bool SHEETUNCOVERCELL(Sheet& sheet, int mark, int col, int row) {
   CellRecord* cell = findCell(sheet, col, row);
   if (cell == nullptr || (cell->value.overflowMarks & mark) == 0) return false;
   cell->value.overflowMarks &= static_cast<uint8_t>(~mark);
@@ -36,10 +36,12 @@ bool marked(Sheet& sheet, int mark, int col, int row) {
 // mark 1; with clear set the marks are removed on the way.
 void overflowExtent(Sheet& sheet, int col, int row, bool clear, int* left, int* right) {
   *left = *right = 0;
-  for (int k = col - 1; k >= firstScrollCol(sheet) && (clear ? uncover(sheet, 2, k, row) : marked(sheet, 2, k, row)); --k)
+  for (int k = col - 1;
+       k >= firstScrollCol(sheet) && (clear ? SHEETUNCOVERCELL(sheet, 2, k, row) : marked(sheet, 2, k, row)); --k)
     *left += SHEETCOLWIDTHPX(sheet, k);
   // Internal column indexes run below the column limit (data columns plus headers).
-  for (int k = col + 1; k < sheet.colLimit() && (clear ? uncover(sheet, 1, k, row) : marked(sheet, 1, k, row)); ++k)
+  for (int k = col + 1; k < sheet.colLimit() && (clear ? SHEETUNCOVERCELL(sheet, 1, k, row) : marked(sheet, 1, k, row));
+       ++k)
     *right += SHEETCOLWIDTHPX(sheet, k);
 }
 
@@ -101,12 +103,12 @@ void markOverflow(Sheet& sheet, int col, int row) {
   if (t < l) return;
   auto walkLeft = [&](int reach) {
     int sum = l;
-    for (int k = col - 1; k >= firstScrollCol(sheet) && reach >= sum && cover(sheet, 2, k, row); --k)
+    for (int k = col - 1; k >= firstScrollCol(sheet) && reach >= sum && SHEETCOVERCELL(sheet, 2, k, row); --k)
       sum += SHEETCOLWIDTHPX(sheet, k);
   };
   auto walkRight = [&](int reach) {
     int sum = l;
-    for (int k = col + 1; k < sheet.colLimit() && reach >= sum && cover(sheet, 1, k, row); ++k)
+    for (int k = col + 1; k < sheet.colLimit() && reach >= sum && SHEETCOVERCELL(sheet, 1, k, row); ++k)
       sum += SHEETCOLWIDTHPX(sheet, k);
   };
   if (flags & DT_RIGHT) {

@@ -157,8 +157,8 @@ CellRecord* findCell(Sheet& sheet, int col, int row, RowRecord* rowRecord = null
 ColumnRecord* ensureCol(Sheet& sheet, int col);
 RowRecord* ensureRow(Sheet& sheet, int row);
 CellRecord* ensureCell(Sheet& sheet, int col, int row);
-// SHEETENSURE: the cell, the column (row -1), the row (col -1); both -1 creates nothing (true).
-bool ensureTarget(Sheet& sheet, int col, int row);
+// The cell, the column (row -1), the row (col -1); both -1 creates nothing (true).
+bool SHEETENSURE(Sheet& sheet, int col, int row);
 // The record of a target: a cell, a column (row -1), a row (col -1), or null for both -1.
 RecordAttributes* targetRecord(Sheet& sheet, int col, int row);
 
@@ -169,8 +169,8 @@ bool deleteRow(Sheet& sheet, int row);
 // Releases what a record owns besides its table slot (formula, type copy, value).
 void releaseAttributes(Sheet& sheet, RecordAttributes& record);
 void emptyCaches(Sheet& sheet);
-// SHEETFREESTORAGE: every record, formula and value goes; the extents become 0.
-void freeStorage(Sheet& sheet);
+// Every record, formula and value goes; the extents become 0.
+void SHEETFREESTORAGE(Sheet& sheet);
 
 // Calls f(col, row, cell) for every existing cell of row records up to allocRows.
 template <class F>

@@ -109,7 +109,7 @@ void destroySheet(HWND window) {
   if (found == sheets().end()) return;
   std::unique_ptr<Sheet> sheet = std::move(found->second);
   sheets().erase(found);
-  freeStorage(*sheet);
+  SHEETFREESTORAGE(*sheet);
   if (notificationsOut > 0) destroyedDuringNotification().push_back(std::move(sheet));
   releasePoolsWhenUnused(static_cast<int>(sheets().size()));
 }
@@ -214,7 +214,7 @@ CellRecord* ensureCell(Sheet& sheet, int col, int row) {
   return cell;
 }
 
-bool ensureTarget(Sheet& sheet, int col, int row) {
+bool SHEETENSURE(Sheet& sheet, int col, int row) {
   if (col == -1 && row == -1) return true;
   if (row == -1) return ensureCol(sheet, col) != nullptr;
   if (col == -1) return ensureRow(sheet, row) != nullptr;
@@ -288,7 +288,7 @@ bool deleteRow(Sheet& sheet, int row) {
   return true;
 }
 
-void freeStorage(Sheet& sheet) {
+void SHEETFREESTORAGE(Sheet& sheet) {
   sheet.rowTable.clear();
   sheet.colTable.clear();
   sheet.formulas.clear();

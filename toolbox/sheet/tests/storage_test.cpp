@@ -86,7 +86,7 @@ TEST_F(SheetTest, DeletingColumnsTakesTheirCellsAndRespectsTheExtent) {
 TEST_F(SheetTest, FreeingStorageEmptiesEveryLookupAndTheCaches) {
   ASSERT_TRUE(SSSETDATA(h, 1, 1, "cached"));
   ASSERT_NE(findCell(*sheet, 1, 1), nullptr);
-  freeStorage(*sheet);
+  SHEETFREESTORAGE(*sheet);
   EXPECT_EQ(findCell(*sheet, 1, 1), nullptr);
   EXPECT_EQ(findRow(*sheet, 1), nullptr);
   EXPECT_EQ(findCol(*sheet, 0), nullptr);
