@@ -281,7 +281,7 @@ LRESULT leavingKey(Sheet& s, WPARAM key, WPARAM wParam, LPARAM lParam, bool ente
       return 1;
     case VK_RETURN:
       if (editorKeyEaten(s, key)) return enterResultWhenEaten ? 1 : 0;
-      editorEnterKey(s);
+      EDITORENTERKEY(s);
       return 1;
     case VK_ESCAPE: return editorEscapeKey(s);
     default: return -1;
@@ -475,8 +475,8 @@ PLT_API LRESULT SS_COMBOBOXPROC(HWND combo, UINT message, WPARAM wParam, LPARAM 
     return 1;
   }
   if (s == nullptr || windowOf(*s) == nullptr || message != WM_KEYDOWN)
-    return editorKeyProc(comboBase, combo, message, wParam, lParam, EditorClassKind::kOther);
-  editorFirstKey(*s);
+    return EDITORKEYPROC(comboBase, combo, message, wParam, lParam, EditorClassKind::kOther);
+  EDITORFIRSTKEY(*s);
   LRESULT leaving = leavingKey(*s, wParam, wParam, lParam, true);
   if (leaving >= 0) return leaving;
   if (isArrowOrHomeEnd(wParam) && down(VK_CONTROL)) {
@@ -523,7 +523,7 @@ PLT_API LRESULT SS_LISTBOXPROC(HWND list, UINT message, WPARAM wParam, LPARAM lP
       UpdateWindow(list);
       break;
     case WM_KEYDOWN: {
-      editorFirstKey(*s);
+      EDITORFIRSTKEY(*s);
       LRESULT leaving = leavingKey(*s, wParam, wParam, lParam, false);
       if (leaving >= 0) return leaving;
       bool arrow = wParam == VK_LEFT || wParam == VK_UP || wParam == VK_RIGHT || wParam == VK_DOWN;
@@ -561,7 +561,7 @@ PLT_API LRESULT SS_LISTBOXPROC(HWND list, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_LBUTTONUP:
       ReleaseCapture();
-      editorEnterKey(*s);
+      EDITORENTERKEY(*s);
       return 0;
     default: break;
   }

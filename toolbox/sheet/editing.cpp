@@ -113,8 +113,8 @@ void showOver(SheetWindow& w, HWND editor, int x, int y, int width, int height, 
   w.editorBusy = false;
 }
 
-// EDITORPLACEEDIT: an edit editor (or the formula editor) over the cell with the text.
-void placeEdit(Sheet& s, SheetWindow& w, HWND editor, const CellTypeRecord& type, const std::string& text,
+// An edit editor (or the formula editor) over the cell with the text.
+void EDITORPLACEEDIT(Sheet& s, SheetWindow& w, HWND editor, const CellTypeRecord& type, const std::string& text,
                const RECT& cell, int mode) {
   uint32_t style = typeStyle(type);
   SetWindowLong(editor, GWL_STYLE, static_cast<LONG>((style & ~0x10000000u) | WS_CHILD));
@@ -213,7 +213,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
     if (SSGETFORMULALEN(s.window, external(s.activeCol, s.headerCols), external(s.activeRow, s.headerRows)) < 590)
       SSGETFORMULA(s.window, external(s.activeCol, s.headerCols), external(s.activeRow, s.headerRows), formula);
     if (font != nullptr) SendMessage(editor, WM_SETFONT, font->font, 1);
-    placeEdit(s, w, editor, formulaType, formula, cell, 0);
+    EDITORPLACEEDIT(s, w, editor, formulaType, formula, cell, 0);
     SendMessage(editor, EM_SETSEL, 0, 0);
     if (formula[0] == '=') message = 0;
     w.formulaEditing = true;
@@ -222,7 +222,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
     std::string text = startText(s, type);
     switch (code) {
       case kTypeEdit:
-        placeEdit(s, w, editor, type, text, cell,
+        EDITORPLACEEDIT(s, w, editor, type, text, cell,
                   (s.editModePermanent || s.selectTextOnEdit || message == WM_LBUTTONDBLCLK) ? 2 : 1);
         break;
       case kTypeButton:

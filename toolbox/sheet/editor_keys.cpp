@@ -59,10 +59,10 @@ bool putClipboardText(HWND owner, HGLOBAL block) {
   return true;
 }
 
-// EDITORPASTEFILTER: the paste (message) sees the clipboard's text with only the characters the
+// The paste (message) sees the clipboard's text with only the characters the
 // type takes; the clipboard gets its own text back afterwards. Nothing is pasted with the
 // clipboard keys off, without text on the clipboard or without memory.
-void pasteFiltered(Sheet& s, WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
+void EDITORPASTEFILTER(Sheet& s, WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!s.clipboardKeys || !OpenClipboard(editor)) return;
   std::string before;
   if (HANDLE data = GetClipboardData(CF_TEXT))
@@ -103,7 +103,7 @@ bool isClipboardKey(WPARAM key) {
 
 LRESULT keyDown(Sheet& s, WNDPROC base, HWND editor, WPARAM key, LPARAM lParam) {
   HWND hwnd = s.window;
-  editorFirstKey(s);
+  EDITORFIRSTKEY(s);
   if (!s.clipboardKeys && isClipboardKey(key)) return 0;
   bool ctrl = down(VK_CONTROL), shift = down(VK_SHIFT);
   switch (key) {
@@ -118,7 +118,7 @@ LRESULT keyDown(Sheet& s, WNDPROC base, HWND editor, WPARAM key, LPARAM lParam) 
       return 1;
     case VK_RETURN:
       if (editorKeyEaten(s, key)) return 0;
-      editorEnterKey(s);
+      EDITORENTERKEY(s);
       return 1;
     case VK_ESCAPE: return editorEscapeKey(s);
     case VK_PRIOR: case VK_NEXT: case VK_F1:
@@ -146,7 +146,7 @@ bool editorKeyEaten(Sheet& s, WPARAM key) {
   return SHEETNOTIFY(s, kKeyNotice, controlIdOf(s.window), MAKELPARAM(key, flags)) != 0;
 }
 
-void editorFirstKey(Sheet& s) {
+void EDITORFIRSTKEY(Sheet& s) {
   SheetWindow& w = *windowOf(s);
   if (!s.editModePermanent || w.firstKeySeen) return;
   showCell(s, 9, s.activeCol, s.activeRow);
@@ -160,8 +160,8 @@ LRESULT editorEscapeKey(Sheet& s) {
   return 1;
 }
 
-// EDITORENTERKEY: ends the edit, then the sheet's Enter action.
-void editorEnterKey(Sheet& s) {
+// Ends the edit, then the sheet's Enter action.
+void EDITORENTERKEY(Sheet& s) {
   HWND hwnd = s.window;
   PostMessage(hwnd, kLeaveOrEnter, 0, 0);
   switch (s.editEnterAction) {
@@ -175,7 +175,7 @@ void editorEnterKey(Sheet& s) {
   }
 }
 
-LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, EditorClassKind kind) {
+LRESULT EDITORKEYPROC(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, EditorClassKind kind) {
   return sheetEditorKeyProc(GetParent(editor), base, editor, message, wParam, lParam, kind);
 }
 
@@ -190,7 +190,7 @@ LRESULT sheetEditorKeyProc(HWND hwnd, WNDPROC base, HWND editor, UINT message, W
     return 0;
   }
   if (filterEdit && (message == WM_PASTE || (message == WM_KEYDOWN && isPasteKey(wParam)))) {
-    pasteFiltered(*s, base, editor, message, wParam, lParam);
+    EDITORPASTEFILTER(*s, base, editor, message, wParam, lParam);
     return 0;
   }
   if (kind == EditorClassKind::kDate && message == WM_KEYDOWN && static_cast<LONG>(wParam) == toolboxKey(kKeyCalendar)) {
@@ -211,7 +211,7 @@ LRESULT sheetEditorKeyProc(HWND hwnd, WNDPROC base, HWND editor, UINT message, W
       return 0;
     case WM_CHAR:
       if (wParam == '\r' || wParam == '\t') return 1;
-      editorFirstKey(*s);
+      EDITORFIRSTKEY(*s);
       if (filterEdit && wParam != 8) {
         char c = static_cast<char>(wParam);
         if (!acceptChar(governingType(*s), &c)) return 0;

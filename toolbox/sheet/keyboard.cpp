@@ -85,7 +85,7 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
         cellRect(s, s.activeCol, s.activeRow, &x, &y, &width, &height);
         SendMessage(hwnd, kDoubleClickWork, static_cast<WPARAM>(x + 1), y + 1);
       } else {
-        editorEnterKey(s);
+        EDITORENTERKEY(s);
       }
       if (!SHEETDESTROYED(hwnd)) UpdateWindow(hwnd);
       return 1;

@@ -40,7 +40,7 @@ EditorClass editorClasses[] = {
 template <int Index>
 LRESULT editorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const EditorClass& entry = editorClasses[Index];
-  return editorKeyProc(entry.baseProc, hwnd, message, wParam, lParam, entry.kind);
+  return EDITORKEYPROC(entry.baseProc, hwnd, message, wParam, lParam, entry.kind);
 }
 
 template <int... I>

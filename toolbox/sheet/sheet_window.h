@@ -236,15 +236,15 @@ void editorClicked(Sheet& sheet, HWND editor);
 HWND editorWindow(Sheet& sheet, int id);
 // The editor window of the active cell's type (made when the type has none yet), 0 for none.
 HWND activeTypeEditor(Sheet& sheet);
-// EDITORENTERKEY: posts the end of the edit, then the sheet's Enter action (editEnterAction).
-void editorEnterKey(Sheet& sheet);
+// Posts the end of the edit, then the sheet's Enter action (editEnterAction).
+void EDITORENTERKEY(Sheet& sheet);
 // Which editor class a procedure serves: both edit classes filter typed and pasted characters, the
 // scrolling one also clears on the library's clear key; the date edit keeps the edit open while
 // its calendar shows.
 enum class EditorClassKind { kEdit, kEditHScroll, kDate, kOther };
 // The procedure every in-cell editor class ends in: keys that leave or move, the key
 // notification, filtering of edit cells and the focus rules.
-LRESULT editorKeyProc(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, EditorClassKind kind);
+LRESULT EDITORKEYPROC(WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam, EditorClassKind kind);
 // The same for an editor whose sheet is not its parent (the combo box's edit part and list).
 LRESULT sheetEditorKeyProc(HWND sheetWindow, WNDPROC base, HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
                            EditorClassKind kind);
@@ -252,8 +252,8 @@ LRESULT sheetEditorKeyProc(HWND sheetWindow, WNDPROC base, HWND editor, UINT mes
 bool editorKeyEaten(Sheet& sheet, WPARAM key);
 // Esc in an editor: unless the owner eats it (1291, answer 0), the edit ends cancelled; 1.
 LRESULT editorEscapeKey(Sheet& sheet);
-// EDITORFIRSTKEY: with the permanent edit mode, the first key brings the edited cell into view.
-void editorFirstKey(Sheet& sheet);
+// With the permanent edit mode, the first key brings the edited cell into view.
+void EDITORFIRSTKEY(Sheet& sheet);
 // The combo box editor's classes (kxSSComboBox, SSListBox, SSEditComboBox, SSComboBox); false
 // when one of them could not be registered.
 bool registerComboEditorClasses(HINSTANCE instance);
