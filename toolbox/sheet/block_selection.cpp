@@ -126,7 +126,7 @@ bool beginMultiBlock(Sheet& sheet) {
 
 void invertRows(Sheet& sheet, HDC dc, int row1, int row2) {
   RECT r;
-  if (rangeRect(sheet, &r, -1, row1, -1, row2)) InvertRect(dc, &r);
+  if (SHEETRANGERECT(sheet, &r, -1, row1, -1, row2)) InvertRect(dc, &r);
 }
 
 void invertMarkedRows(Sheet& sheet, HDC dc) {

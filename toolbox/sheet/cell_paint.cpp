@@ -326,13 +326,13 @@ bool showsButton(Sheet& sheet, int col, int row) {
 
 void headerLabel(long n, int display, char* buffer, size_t size) {
   if (display == 1) std::snprintf(buffer, size, "%ld", n);
-  else if (display == 2) headerLetters(buffer, n);
+  else if (display == 2) HEADERLETTERS(buffer, n);
   else buffer[0] = '\0';
 }
 
 }  // namespace
 
-void headerLetters(char* buffer, long n) {
+void HEADERLETTERS(char* buffer, long n) {
   char reversed[16];
   int count = 0;
   uint32_t v = static_cast<uint32_t>(n);
@@ -375,7 +375,7 @@ void cellDisplayText(Sheet& sheet, int col, int row, char* buffer, size_t size) 
   if (typeCode(type) == kTypeEdit && (typeStyle(type) & 0x20)) std::memset(buffer, '*', std::strlen(buffer));
 }
 
-void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFill, const RECT& clip,
+void PAINTCELL(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFill, const RECT& clip,
                const PaintExtensions& ext) {
   (void)clip;
   if (rect.left >= rect.right || rect.top >= rect.bottom) return;
@@ -432,7 +432,7 @@ void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFil
   sheet.lastTypeRow = sheet.activeRow;
 }
 
-void cellTextLayout(HDC hdc, Sheet& sheet, int col, int row, const RECT* given, int* width, int* height, int* flags) {
+void CELLTEXTLAYOUT(HDC hdc, Sheet& sheet, int col, int row, const RECT* given, int* width, int* height, int* flags) {
   RECT rect =
       given != nullptr ? *given : makeRect(0, 0, SHEETCOLWIDTHPX(sheet, col) - 1, SHEETROWHEIGHTPX(sheet, row) - 1);
   const CellTypeRecord type = CELLTYPEOF(sheet, col, row);

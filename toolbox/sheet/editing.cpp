@@ -184,7 +184,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
     return true;
   }
   int x, y, width, height;
-  cellRect(s, s.activeCol, s.activeRow, &x, &y, &width, &height);
+  SHEETCELLRECT(s, s.activeCol, s.activeRow, &x, &y, &width, &height);
   RECT client = SHEETCLIENTRECT(s);
   if (x + width > client.right) width = client.right - x;
   if (y + height > client.bottom) height = client.bottom - y;

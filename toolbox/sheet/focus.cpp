@@ -43,7 +43,7 @@ void focusLeaves(Sheet& s, WPARAM next) {
   HWND hwnd = s.window;
   if (!focusMoving(s, w) && s.notifyDepth == 0) {
     if (!rowModes(s) && !s.highlightWithoutFocus) {
-      toggleSelection(s, 0);
+      SHEETTOGGLESELECTION(s, 0);
       w.focusLost = true;
       if (!s.editModePermanent) drawActiveCell(s, false);
     }

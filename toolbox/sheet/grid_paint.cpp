@@ -141,7 +141,7 @@ void paintSourceInto(HDC hdc, Sheet& sheet, int col, int row, int left, const RE
   (leftward ? ext.left : ext.right) = &reach;
   int saved = SaveDC(hdc);
   IntersectClipRect(hdc, clip.left, clip.top, clip.right, clip.bottom);
-  paintCell(hdc, sheet, interior, col, row, false, paint, ext);
+  PAINTCELL(hdc, sheet, interior, col, row, false, paint, ext);
   RestoreDC(hdc, saved);
 }
 
@@ -239,7 +239,7 @@ void paintGrid(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
       ext.left = hasLeft ? &left : nullptr;
       ext.right = hasRight ? &rightExt : nullptr;
       ext.noLeftEdge = noLeftEdge && c.index < sheet.headerCols;
-      paintCell(hdc, sheet, interior, c.index, r.index, false, paint, ext);
+      PAINTCELL(hdc, sheet, interior, c.index, r.index, false, paint, ext);
       if (SHEETDESTROYED(sheet.window)) return;
       drawEdges(hdc, sheet, interior, c.index, r.index);
     }
@@ -280,13 +280,13 @@ void paintBackground(HDC hdc, Sheet& sheet, const RECT& area) {
 // A region of the block's shown rectangle, or 0.
 HRGN blockRegion(Sheet& sheet, int col1, int row1, int col2, int row2) {
   RECT r;
-  if (!rangeRect(sheet, &r, col1, row1, col2, row2)) return 0;
+  if (!SHEETRANGERECT(sheet, &r, col1, row1, col2, row2)) return 0;
   return CreateRectRgnIndirect(&r);
 }
 
 }  // namespace
 
-bool rangeRect(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2) {
+bool SHEETRANGERECT(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2) {
   RECT area = SHEETCLIENTRECT(sheet);
   auto span = [&](bool cols, int first, int last, int16_t* low, int16_t* high) {
     int headers = cols ? sheet.headerCols : sheet.headerRows;
@@ -323,7 +323,7 @@ bool activeShown(Sheet& sheet) {
 // modes the frame runs from the header columns to the area's right edge.
 void invertFrame(Sheet& sheet, HDC dc) {
   int x, y, width, height;
-  cellRect(sheet, sheet.activeCol, sheet.activeRow, &x, &y, &width, &height);
+  SHEETCELLRECT(sheet, sheet.activeCol, sheet.activeRow, &x, &y, &width, &height);
   if (rowModes(sheet)) {
     x = SHEETCOLPOS(sheet, sheet.leftCol, sheet.headerCols);
     width = SHEETCLIENTRECT(sheet).right - x;
@@ -351,7 +351,7 @@ void invertSelection(Sheet& sheet, HDC dc) {
     }
   if (region == 0) return;
   RECT active;
-  if (rangeRect(sheet, &active, sheet.activeCol, sheet.activeRow, sheet.activeCol, sheet.activeRow)) {
+  if (SHEETRANGERECT(sheet, &active, sheet.activeCol, sheet.activeRow, sheet.activeCol, sheet.activeRow)) {
     HRGN cell = CreateRectRgnIndirect(&active);
     CombineRgn(region, region, cell, RGN_DIFF);
     DeleteObject(cell);
@@ -387,7 +387,7 @@ bool drawActiveCell(Sheet& sheet, bool on) {
   return true;
 }
 
-void toggleSelection(Sheet& sheet, HDC given) {
+void SHEETTOGGLESELECTION(Sheet& sheet, HDC given) {
   SheetWindow* w = windowOf(sheet);
   if (w == nullptr || sheet.settingBlock || (!hasBlock(sheet) && !w->selectionShown)) return;
   if (given != 0) {
@@ -402,7 +402,7 @@ void toggleSelection(Sheet& sheet, HDC given) {
 
 void showSelection(Sheet& sheet, bool shown) {
   SheetWindow* w = windowOf(sheet);
-  if (w != nullptr && w->selectionShown != shown && (hasBlock(sheet) || !shown)) toggleSelection(sheet, 0);
+  if (w != nullptr && w->selectionShown != shown && (hasBlock(sheet) || !shown)) SHEETTOGGLESELECTION(sheet, 0);
 }
 
 LRESULT paintSheet(Sheet& sheet, HDC given) {

@@ -82,7 +82,7 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
       if (ctrl || s.editEnterAction == 0 || s.editEnterAction == 7) {
         // Opens the editor as a double click on the cell would.
         int x, y, width, height;
-        cellRect(s, s.activeCol, s.activeRow, &x, &y, &width, &height);
+        SHEETCELLRECT(s, s.activeCol, s.activeRow, &x, &y, &width, &height);
         SendMessage(hwnd, kDoubleClickWork, static_cast<WPARAM>(x + 1), y + 1);
       } else {
         EDITORENTERKEY(s);

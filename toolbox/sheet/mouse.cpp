@@ -82,7 +82,7 @@ void extendToPoint(Sheet& s, int x, int y) {
   dragCell(s, x, y, s.blockCol2 != -1, s.blockRow2 != -1, &col, &row);
   if (col < 0) col = s.blockAnchorCol;
   if (row < 0) row = s.blockAnchorRow;
-  if (col != s.blockAnchorCol || row != s.blockAnchorRow) extendBlock(s, col, row);
+  if (col != s.blockAnchorCol || row != s.blockAnchorRow) SHEETEXTENDBLOCK(s, col, row);
 }
 
 // A row mode's highlight dragged to the row under the pointer: the active row changes without a
@@ -194,7 +194,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     }
   } showAgain{s, multi};
   int col, row;
-  cellFromPoint(s, x, y, &col, &row);
+  SHEETCELLFROMPOINT(s, x, y, &col, &row);
   bool outside = col == -2 || row == -2;
   if (doubled && col == s.activeCol && row == s.activeRow) {
     doubleClick(s, col, row, false);
@@ -215,7 +215,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     const CellTypeRecord& type = CELLTYPEOF(s, col, row);
     uint8_t code = typeCode(type);
     int cx, cy, cw, ch;
-    cellRect(s, col, row, &cx, &cy, &cw, &ch);
+    SHEETCELLRECT(s, col, row, &cx, &cy, &cw, &ch);
     if (code == kTypeComboBox && (s.editModePermanent || x >= cx + cw - w.comboButtonWidth)) {
       comboOpens = true;
       selecting = false;
@@ -256,7 +256,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
   if (answer != 0 || SHEETDESTROYED(hwnd)) return;
   if (editorCell) {
     int cx, cy, cw, ch;
-    cellRect(s, col, row, &cx, &cy, &cw, &ch);
+    SHEETCELLRECT(s, col, row, &cx, &cy, &cw, &ch);
     enterEdit(s, WM_LBUTTONDOWN, 0, MAKELPARAM(x - cx, y - cy));
     return;
   }
@@ -301,7 +301,7 @@ void rightButton(Sheet& s, UINT message, int x, int y) {
     w.rightButtonDown = true;
   }
   int col, row;
-  cellFromPoint(s, x, y, &col, &row);
+  SHEETCELLFROMPOINT(s, x, y, &col, &row);
   if (col == -2 || row == -2) return;
   int16_t record[5] = {static_cast<int16_t>(col < 0 ? kHeader : col), static_cast<int16_t>(row < 0 ? kHeader : row),
                        static_cast<int16_t>(x), static_cast<int16_t>(y),
@@ -311,7 +311,7 @@ void rightButton(Sheet& s, UINT message, int x, int y) {
 
 }  // namespace
 
-bool cellFromPoint(Sheet& sheet, int x, int y, int* col, int* row) {
+bool SHEETCELLFROMPOINT(Sheet& sheet, int x, int y, int* col, int* row) {
   RECT client = SHEETCLIENTRECT(sheet);
   *col = scanAxis(sheet, true, x, client.left, client.right);
   *row = scanAxis(sheet, false, y, client.top, client.bottom);
@@ -335,7 +335,7 @@ void pointerZoneAt(Sheet& s, int screenX, int screenY) {
   }
   RECT client = SHEETCLIENTRECT(s);
   int col, row;
-  cellFromPoint(s, p.x, p.y, &col, &row);
+  SHEETCELLFROMPOINT(s, p.x, p.y, &col, &row);
   int lastCol = s.colLimit() - 1, lastRow = s.rowLimit() - 1;
   bool pastCols = col == -2 && s.rightCol == lastCol && p.x >= client.left && p.x < client.right;
   bool pastRows = row == -2 && s.bottomRow == lastRow && p.y >= client.top && p.y < client.bottom;
@@ -355,7 +355,7 @@ void pointerZoneAt(Sheet& s, int screenX, int screenY) {
   } else {
     uint8_t code = typeCode(CELLTYPEOF(s, col, row));
     int cx, cy, cw, ch;
-    cellRect(s, col, row, &cx, &cy, &cw, &ch);
+    SHEETCELLRECT(s, col, row, &cx, &cy, &cw, &ch);
     bool dropButton = code == kTypeComboBox && p.x >= cx + cw - w.comboButtonWidth;
     w.pointerZone = code == kTypeButton || code == kTypeCheckBox || dropButton ? kindCursor(s, 8) : 0;
   }
@@ -427,7 +427,7 @@ PLT_API BOOL SSGETCELLFROMPIXEL(HWND h, SHORT* col, SHORT* row, SHORT x, SHORT y
   Sheet* s = sheetOf(h);
   if (s == nullptr || windowOf(*s) == nullptr) return FALSE;
   int c, r;
-  if (!cellFromPoint(*s, x, y, &c, &r)) return FALSE;
+  if (!SHEETCELLFROMPOINT(*s, x, y, &c, &r)) return FALSE;
   if (col != nullptr) *col = static_cast<SHORT>(c == -1 ? kHeader : external(c, s->headerCols));
   if (row != nullptr) *row = static_cast<SHORT>(r == -1 ? kHeader : external(r, s->headerRows));
   return TRUE;
@@ -446,7 +446,7 @@ PLT_API BOOL SSGETCELLRECT(HWND h, SHORT col, SHORT row, RECT* rect) {
   int c = normalizeCol(*s, col), r = normalizeRow(*s, row);
   if (!cellShown(*s, c, r)) return FALSE;
   int x, y, width, height;
-  cellRect(*s, c, r, &x, &y, &width, &height);
+  SHEETCELLRECT(*s, c, r, &x, &y, &width, &height);
   *rect = RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
                static_cast<int16_t>(y + height)};
   return TRUE;

@@ -145,7 +145,7 @@ bool SHEETBLOCKBORDERHIT(Sheet& s, int x, int y, int* col, int* row) {
   if (!s.blockDragDrop || !s.multiBlocks.empty() || (s.blockCol1 == -1 && s.blockRow1 == -1)) return false;
   if (s.blockCol1 == s.blockCol2 && s.blockRow1 == s.blockRow2) return false;
   int c, r;
-  cellFromPoint(s, x, y, &c, &r);
+  SHEETCELLFROMPOINT(s, x, y, &c, &r);
   RECT client = SHEETCLIENTRECT(s);
   int px = x - client.left, py = y - client.top;
   bool inCols = wholeRows(s) || (c >= s.blockCol1 && c <= s.blockCol2);
@@ -198,7 +198,7 @@ void SHEETDRAGFRAME(Sheet& s, bool show) {
   if (show == w.frameShown) return;
   Area a = dropArea(s, w);
   RECT outer;
-  if (rangeRect(s, &outer, a.col1, a.row1, a.col2, a.row2)) {
+  if (SHEETRANGERECT(s, &outer, a.col1, a.row1, a.col2, a.row2)) {
     HDC dc = GetDC(s.window);
     int edge = 2;
     RECT strips[4] = {{outer.left, outer.top, outer.right, static_cast<int16_t>(outer.top + edge)},
@@ -216,7 +216,7 @@ void SHEETDRAGFRAME(Sheet& s, bool show) {
 void dragMove(Sheet& s, int x, int y) {
   SheetWindow& w = *windowOf(s);
   int c, r;
-  if (!cellFromPoint(s, x, y, &c, &r) || c < 0 || r < 0) return;
+  if (!SHEETCELLFROMPOINT(s, x, y, &c, &r) || c < 0 || r < 0) return;
   if (c == w.dragCol && r == w.dragRow) return;
   SHEETDRAGFRAME(s, false);
   int dc = c - w.dragCol, dr = r - w.dragRow;

@@ -54,7 +54,7 @@ int external(int index, int headers) { return index - headers + 1; }
 
 }  // namespace
 
-void extendBlock(Sheet& s, int col, int row) {
+void SHEETEXTENDBLOCK(Sheet& s, int col, int row) {
   showSelection(s, false);
   s.blockAnchorCol = static_cast<int16_t>(col);
   s.blockAnchorRow = static_cast<int16_t>(row);
@@ -216,7 +216,7 @@ void arrow(const Axis& a, int step, bool move) {
   if (amount != 0) a.scroll(amount);
   else drawActiveCell(s, true);
   if (SHEETDESTROYED(hwnd)) return;
-  if (extend && move) extendBlock(s, s.blockAnchorCol, s.blockAnchorRow);
+  if (extend && move) SHEETEXTENDBLOCK(s, s.blockAnchorCol, s.blockAnchorRow);
   if (!a.cols && move && !extend && a.active() == prevActive) sheetNotifyCommand(s, step < 0 ? 0x3A : 0x39);
 }
 
@@ -233,7 +233,7 @@ bool toEdge(const Axis& a, bool end, bool move, bool toLast) {
                       a.cols ? -1 : prevView);
   };
   auto extendTo = [&](int i) {
-    extendBlock(s, a.cols ? i : s.blockAnchorCol, a.cols ? s.blockAnchorRow : i);
+    SHEETEXTENDBLOCK(s, a.cols ? i : s.blockAnchorCol, a.cols ? s.blockAnchorRow : i);
   };
   int target;
   if (!end) {
@@ -352,7 +352,7 @@ void page(const Axis& a, bool forward, bool move) {
   a.scroll(forward ? std::max(amount, a.client()) : -std::max(amount, a.client()));
   if (SHEETDESTROYED(s.window)) return;
   drawActiveCell(s, true);
-  if (extend && move) extendBlock(s, s.blockAnchorCol, s.blockAnchorRow);
+  if (extend && move) SHEETEXTENDBLOCK(s, s.blockAnchorCol, s.blockAnchorRow);
   if (!a.cols && a.view() != prevView) setLastMoveKey(s, forward ? 4 : 3);
 }
 
@@ -490,7 +490,7 @@ static void toCorner(Sheet& s, bool end, bool move) {
     sheetNotifyCommand(s, colsMoved && rowsMoved ? 0x3F : colsMoved ? 0x3E : 0x3D);
     if (SHEETDESTROYED(hwnd)) return;
   }
-  if (extend && move) extendBlock(s, col, row);
+  if (extend && move) SHEETEXTENDBLOCK(s, col, row);
   drawActiveCell(s, true);
 }
 

@@ -62,7 +62,7 @@ void invalidateOverflow(Sheet& sheet, int col, int row) {
   if (left == 0 && right == 0) return;
   RECT client = SHEETCLIENTRECT(sheet);
   int x, y, width, height;
-  cellRect(sheet, col, row, &x, &y, &width, &height);
+  SHEETCELLRECT(sheet, col, row, &x, &y, &width, &height);
   invalidateErasing(sheet, std::max<int>(client.left, x - left), y + 1, std::min<int>(client.right, x + width + right),
                     y + height);
 }
@@ -78,7 +78,7 @@ bool clearOverflowAround(Sheet& sheet, int col, int row) {
   if (sheet.window == 0 || windowOf(sheet) == nullptr) return true;
   RECT area = SHEETSCROLLAREA(sheet, 3);
   int x, y, width, height;
-  cellRect(sheet, col, row, &x, &y, &width, &height);
+  SHEETCELLRECT(sheet, col, row, &x, &y, &width, &height);
   if (left > 0) invalidateErasing(sheet, std::max<int>(area.left, x - left), y, std::min<int>(area.right, x), y + height);
   if (right > 0)
     invalidateErasing(sheet, x + width - 1, y, std::min<int>(area.right, x + width + right), y + height);
@@ -97,7 +97,7 @@ void markOverflow(Sheet& sheet, int col, int row) {
   int width = SHEETCOLWIDTHPX(sheet, col), t = 0, flags = 0;
   RECT rect{0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(SHEETROWHEIGHTPX(sheet, row) - 1)};
   HDC dc = GetDC(sheet.window);
-  cellTextLayout(dc, sheet, col, row, &rect, &t, nullptr, &flags);
+  CELLTEXTLAYOUT(dc, sheet, col, row, &rect, &t, nullptr, &flags);
   ReleaseDC(sheet.window, dc);
   int l = width - 1;
   if (t < l) return;

@@ -34,7 +34,7 @@ void paintCellNow(HDC hdc, Sheet& sheet, const RECT& interior, int col, int row)
   HBITMAP bitmap = CreateCompatibleBitmap(hdc, width, height);
   HGDIOBJ previous = SelectObject(memory, bitmap);
   RECT local = makeRect(0, 0, width, height);
-  paintCell(memory, sheet, local, col, row, true, local, PaintExtensions{});
+  PAINTCELL(memory, sheet, local, col, row, true, local, PaintExtensions{});
   BitBlt(hdc, interior.left, interior.top, width, height, memory, 0, 0, SRCCOPY);
   SelectObject(memory, previous);
   DeleteDC(memory);
@@ -66,7 +66,7 @@ void narrowBand(Sheet& sheet, bool cols, int first, int last, int16_t* low, int1
 
 }  // namespace
 
-void cellRect(Sheet& sheet, int col, int row, int* x, int* y, int* width, int* height) {
+void SHEETCELLRECT(Sheet& sheet, int col, int row, int* x, int* y, int* width, int* height) {
   *x = SHEETCOLPOS(sheet, sheet.leftCol, col);
   *y = SHEETROWPOS(sheet, sheet.topRow, row);
   *width = SHEETCOLWIDTHPX(sheet, col);
@@ -119,7 +119,7 @@ void SheetWindow::invalidateCell(int col, int row) {
   if (sheet == nullptr || sheet->rangeUpdate || !windowVisible() || !cellShown(*sheet, col, row)) return;
   Sheet& s = *sheet;
   int x, y, width, height;
-  cellRect(s, col, row, &x, &y, &width, &height);
+  SHEETCELLRECT(s, col, row, &x, &y, &width, &height);
   RECT interior = makeRect(x + 1, y + 1, x + width, y + height);
   RECT client = SHEETCLIENTRECT(s);
   RECT covered;

@@ -123,7 +123,7 @@ void drawCells(HDC dc, Sheet& s, const PrintOptions& o, const std::vector<Placed
     for (const Placed& c : cols) {
       RECT interior{static_cast<int16_t>(c.pos), static_cast<int16_t>(r.pos), static_cast<int16_t>(c.pos + c.size - 1),
                     static_cast<int16_t>(r.pos + r.size - 1)};
-      paintCell(dc, s, interior, c.index, r.index, false, clip, look);
+      PAINTCELL(dc, s, interior, c.index, r.index, false, clip, look);
     }
 }
 

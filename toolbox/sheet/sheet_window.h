@@ -117,8 +117,8 @@ RECT SHEETCLIENTRECT(Sheet& sheet);
 RECT SHEETSCROLLAREA(Sheet& sheet, int part);
 void SHEETLAYOUT(Sheet& sheet);
 
-// SHEETCELLRECT relative to the current view.
-void cellRect(Sheet& sheet, int col, int row, int* x, int* y, int* width, int* height);
+// The cell's rectangle relative to the current view.
+void SHEETCELLRECT(Sheet& sheet, int col, int row, int* x, int* y, int* width, int* height);
 
 // Invalidation (12.130).
 void invalidateArea(Sheet& sheet, int part);
@@ -147,18 +147,18 @@ struct PaintExtensions {
   // On paper texts are placed by the printer's own text alignment instead of DrawText's.
   bool printing = false;
 };
-void paintCell(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFill, const RECT& clip,
+void PAINTCELL(HDC hdc, Sheet& sheet, RECT rect, int col, int row, bool forceFill, const RECT& clip,
                const PaintExtensions& extensions);
-// CELLTEXTLAYOUT: the pixel width and height the cell's text needs; flags get the alignment.
-void cellTextLayout(HDC hdc, Sheet& sheet, int col, int row, const RECT* rect, int* width, int* height, int* flags);
-// HEADERLETTERS: 1 = A ... 26 = Z, 27 = AA; nothing for n <= 0.
-void headerLetters(char* buffer, long n);
+// The pixel width and height the cell's text needs; flags get the alignment.
+void CELLTEXTLAYOUT(HDC hdc, Sheet& sheet, int col, int row, const RECT* rect, int* width, int* height, int* flags);
+// 1 = A ... 26 = Z, 27 = AA; nothing for n <= 0.
+void HEADERLETTERS(char* buffer, long n);
 // The text a cell shows (header labels included), into buffer.
 void cellDisplayText(Sheet& sheet, int col, int row, char* buffer, size_t size);
 bool drawActiveCell(Sheet& sheet, bool on);
-// SHEETTOGGLESELECTION: inverts the selected blocks (the window DC when given is 0, and the shown
+// Inverts the selected blocks (the window DC when given is 0, and the shown
 // state flips); showSelection brings the inversion to the wanted state.
-void toggleSelection(Sheet& sheet, HDC given);
+void SHEETTOGGLESELECTION(Sheet& sheet, HDC given);
 void showSelection(Sheet& sheet, bool shown);
 // Block selection (12.111). SHEETHASBLOCK: the multi-block list is in use or the block is more
 // than one cell. SHEETADDBLOCK appends a block to the list; SHEETBEGINMULTIBLOCK starts the list
@@ -170,8 +170,8 @@ bool beginMultiBlock(Sheet& sheet);
 void toggleRowMark(Sheet& sheet);
 void invertRows(Sheet& sheet, HDC dc, int row1, int row2);
 void invertMarkedRows(Sheet& sheet, HDC dc);
-// SHEETRANGERECT; false when nothing of the block is shown.
-bool rangeRect(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2);
+// The block's rectangle; false when nothing of the block is shown.
+bool SHEETRANGERECT(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2);
 
 // Movement (12.109): move is 1 when the active cell (or the block corner) moves.
 bool moveActive(Sheet& sheet, int prevCol, int prevLeft, int prevRow, int prevTop);
@@ -192,9 +192,9 @@ void ctrlEnd(Sheet& sheet, bool move);
 bool nextCell(Sheet& sheet);
 bool prevCell(Sheet& sheet);
 bool gotoCell(Sheet& sheet, int col, int row, bool show);
-// SHEETEXTENDBLOCK: the block between the active cell and (col, row), which becomes the moving
+// The block between the active cell and (col, row), which becomes the moving
 // corner; whole rows or columns stay whole.
-void extendBlock(Sheet& sheet, int col, int row);
+void SHEETEXTENDBLOCK(Sheet& sheet, int col, int row);
 // SHEETLEAVEEDIT as far as this window goes: true when no edit stays open.
 bool leaveEditForMove(Sheet& sheet);
 
@@ -276,8 +276,8 @@ void virtualRefill(Sheet& sheet);
 // WM_NCHITTEST: the pointer zone of a screen point (pointerZone), which the next mouse move turns
 // into the class cursor.
 void pointerZoneAt(Sheet& sheet, int screenX, int screenY);
-// SHEETCELLFROMPOINT: internal cell under a client point; -1 for the headers, -2 beyond the cells.
-bool cellFromPoint(Sheet& sheet, int x, int y, int* col, int* row);
+// Internal cell under a client point; -1 for the headers, -2 beyond the cells.
+bool SHEETCELLFROMPOINT(Sheet& sheet, int x, int y, int* col, int* row);
 
 }  // namespace sheet
 

@@ -24,7 +24,7 @@ class SheetComboTest : public SheetWindowTest {
   }
   // A click on the cell's combo button: the editor opens with its list dropped.
   void clickButton(int col, int row) {
-    RECT r = cellRect(col, row);
+    RECT r = SHEETCELLRECT(col, row);
     POINT p{static_cast<int16_t>(r.right - 4), static_cast<int16_t>((r.top + r.bottom) / 2)};
     ClientToScreen(sheet_, &p);
     PltTestAdvance(GetDoubleClickTime() + 1);

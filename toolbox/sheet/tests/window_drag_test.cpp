@@ -39,7 +39,7 @@ class SheetDragTest : public SheetWindowTest {
   }
   // Drags the block by its top edge from (col, row) to (col + dc, row + dr).
   void dragBlock(int col, int row, int dc, int dr) {
-    RECT from = cellRect(col, row), to = cellRect(col + dc, row + dr);
+    RECT from = SHEETCELLRECT(col, row), to = SHEETCELLRECT(col + dc, row + dr);
     drag(POINT{static_cast<int16_t>((from.left + from.right) / 2), static_cast<int16_t>(from.top + 1)},
          POINT{static_cast<int16_t>((to.left + to.right) / 2), static_cast<int16_t>((to.top + to.bottom) / 2)});
   }
@@ -47,7 +47,7 @@ class SheetDragTest : public SheetWindowTest {
 
 TEST_F(SheetDragTest, ARowBorderInTheHeaderResizesTheRow) {
   int before = rowHeight(2);
-  RECT header = cellRect(0, 2);
+  RECT header = SHEETCELLRECT(0, 2);
   drag(POINT{static_cast<int16_t>(header.left + 5), header.bottom}, POINT{static_cast<int16_t>(header.left + 5), static_cast<int16_t>(header.bottom + 15)});
   EXPECT_EQ(rowHeight(2), before + 15);
   ASSERT_NE(last(1296), nullptr);
@@ -55,7 +55,7 @@ TEST_F(SheetDragTest, ARowBorderInTheHeaderResizesTheRow) {
   EXPECT_EQ(GetCapture(), 0);
   // Dragged above its top edge the row closes; the active cell leaves it.
   SSSETACTIVECELL(sheet_, 1, 3);
-  header = cellRect(0, 3);
+  header = SHEETCELLRECT(0, 3);
   drag(POINT{static_cast<int16_t>(header.left + 5), header.bottom}, POINT{static_cast<int16_t>(header.left + 5), 2});
   EXPECT_EQ(rowHeight(3), 0);
   SHORT col = 0, row = 0;
@@ -66,14 +66,14 @@ TEST_F(SheetDragTest, ARowBorderInTheHeaderResizesTheRow) {
 TEST_F(SheetDragTest, AColumnBorderResizesEveryColumnOfAWholeColumnBlock) {
   POINT first{2, -1}, lastCorner{3, -1};
   SSSETSELECTBLOCK(sheet_, &first, &lastCorner);
-  RECT header = cellRect(2, 0);
+  RECT header = SHEETCELLRECT(2, 0);
   drag(POINT{header.right, static_cast<int16_t>(header.top + 3)}, POINT{static_cast<int16_t>(header.right + 20), static_cast<int16_t>(header.top + 3)});
   EXPECT_EQ(colWidth(2), colWidth(3));
   ASSERT_NE(last(1295), nullptr);
   EXPECT_EQ(last(1295)->lParam, MAKELPARAM(2, 3));
   // The header column's own border cannot be taken.
   int headerWidth = colWidth(0);
-  RECT corner = cellRect(0, 0);
+  RECT corner = SHEETCELLRECT(0, 0);
   drag(POINT{corner.right, static_cast<int16_t>(corner.top + 3)}, POINT{static_cast<int16_t>(corner.right + 30), static_cast<int16_t>(corner.top + 3)});
   EXPECT_EQ(colWidth(0), headerWidth);
 }

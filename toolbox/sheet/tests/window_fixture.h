@@ -104,14 +104,14 @@ class SheetWindowTest : public ::testing::Test {
   }
 
   // A cell's client rectangle (external numbers, 0 for a header).
-  RECT cellRect(int col, int row) {
+  RECT SHEETCELLRECT(int col, int row) {
     RECT r{};
     EXPECT_TRUE(SSGETCELLRECT(sheet_, static_cast<SHORT>(col == 0 ? -32767 : col),
                               static_cast<SHORT>(row == 0 ? -32767 : row), &r));
     return r;
   }
   POINT centre(int col, int row) {
-    RECT r = cellRect(col, row);
+    RECT r = SHEETCELLRECT(col, row);
     return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
   }
   std::string data(int col, int row) {

@@ -112,7 +112,7 @@ TEST_F(SheetInputTest, ThePointerZoneChoosesTheCursor) {
   CellTypeRecord button{};
   SSSETTYPEBUTTON(sheet_, &button, 0, "Go", nullptr, 0, nullptr, 0, 0, 2, nullptr);
   SSSETCELLTYPE(sheet_, 2, 4, &button);
-  RECT header = cellRect(1, 0), rowHeader = cellRect(0, 1), last = cellRect(3, 2);
+  RECT header = SHEETCELLRECT(1, 0), rowHeader = SHEETCELLRECT(0, 1), last = SHEETCELLRECT(3, 2);
   struct Case {
     const char* where;
     POINT at;

@@ -65,9 +65,9 @@ TEST_F(SheetWindowTest, TogglingTheSelectionTwiceLeavesThePictureUnchanged) {
   std::string dir = std::filesystem::temp_directory_path();
   std::string before = dir + "/sel_before.png", after = dir + "/sel_after.png", between = dir + "/sel_between.png";
   ASSERT_TRUE(PltWriteWindowPNG(sheet_, before.c_str()));
-  toggleSelection(record(), 0);
+  SHEETTOGGLESELECTION(record(), 0);
   ASSERT_TRUE(PltWriteWindowPNG(sheet_, between.c_str()));
-  toggleSelection(record(), 0);
+  SHEETTOGGLESELECTION(record(), 0);
   ASSERT_TRUE(PltWriteWindowPNG(sheet_, after.c_str()));
   EXPECT_GT(PltCompareImages(before.c_str(), between.c_str()), 100);  // the block was shown inverted
   EXPECT_EQ(PltCompareImages(before.c_str(), after.c_str()), 0);
