@@ -14,7 +14,8 @@
 // holds PLTDLL's directory and file list pair over drive F: and its picture and text viewers
 // (files_form.h, FILES.PLS), with the samples it shows written to OUTPUT_DIR/../files. The generated
 // forms form makes data entry forms with the form generator (GENERATE.PLS). The objects form's
-// script fills a list, adds and removes its lines, moves and recolours a marker (OBJECTS.PLS). The
+// script fills a list, adds and removes its lines, moves and recolours a marker, makes an object
+// from a description and draws the icon of APP.ICO (copied beside the forms by the build) (OBJECTS.PLS). The
 // tree form shows PLCUSTOM's tree and icon list filled by its script (tree_form.h, TREE.PLS). The OLE
 // form holds a PLTOLE control whose script embeds, saves, loads and prints a note (ole_form.h,
 // OLE.PLS). The reports form runs reports stored in ORDERS.DB's report tables (reports_data.h,
@@ -349,7 +350,7 @@ int main(int argc, char** argv) {
                        {kKindEditBox, "Status", 10, 206, 390, 26, "", 0, "", ""}},
                       [](HGLOBAL record) { return setFormHeight(record, 480); }) &&
             // The objects form: a list filled and changed by its script, a marker it moves and
-            // recolours.
+            // recolours, an object it makes from a description and an icon it draws on each paint.
             writeForm(base + "OBJECTS.PLT", "Objects", RGB(250, 240, 230),
                       {{kKindRectangle, "Marker", 20, 150, 60, 30, "", 0, "", "", '*'},
                        {kKindListBox, "Fruits", 20, 10, 160, 120, "", 0, "", ""},
@@ -358,9 +359,12 @@ int main(int argc, char** argv) {
                        {kKindButton, "Remove", 294, 44, 86, 26, "Remove", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Move", 200, 78, 86, 26, "Move", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Colour", 294, 78, 86, 26, "Colour", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Make", 200, 112, 86, 26, "Make", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 294, 112, 86, 26, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 190, 360, 26, "", 0, "", ""},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}}) &&
+                       {kKindButton, "Icon", 200, 226, 86, 26, "Icon", kEventClick, "SCRIPT", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormPainted, "SCRIPT", ""}},
+                      [](HGLOBAL record) { return setFormHeight(record, 300); }) &&
             // Typed data fields with their captions at their left.
             writeForm(base + "FIELDS.PLT", "Data fields", RGB(236, 244, 250),
                       {{kKindDataField, "Quantity", 20, 10, 280, 26, "Quantity", kEventChanged, "", ""},
