@@ -1,33 +1,15 @@
 ' Scripts of the example's objects form: the list is filled when the form opens; the buttons add
-' and remove lines, move the marker across the form and change its colour, make a new object from
-' a description built in a memory block, and take an icon from APP.ICO, which every paint of the
-' form draws again; the status line tells what was done.
-DECLARE FUNCTION GetDC LIB "USER" (window AS INTEGER) AS INTEGER
-DECLARE FUNCTION ReleaseDC LIB "USER" (window AS INTEGER, dc AS INTEGER) AS INTEGER
-DECLARE FUNCTION DrawIcon LIB "USER" (dc AS INTEGER, x AS INTEGER, y AS INTEGER, icon AS INTEGER) AS INTEGER
-
+' and remove lines, move the marker across the form and change its colour, and make a new object
+' from a description built in a memory block; the status line tells what was done.
 SUB ShowCount
   Display "Status", STR$(GetNbRow("Fruits")) + " fruits, the last is " + GetText$("Fruits", GetNbRow("Fruits"), 1)
 END SUB
 
 SUB Main(event)
-  IF event = 1024 THEN
-    PaintIcon
-  ELSE
-    done& = AddLine("Fruits", "Apple")
-    done& = AddLine("Fruits", "Banana")
-    done& = AddLine("Fruits", "Cherry")
-    ShowCount
-  END IF
-END SUB
-
-' The form's paint event: the icon taken from the file, once there is one, goes on the form again.
-SUB PaintIcon
-  IF icon& > 1 THEN
-    info& = BufAlloc(32)
-    IF GetPaintInfos(info&) = 1 THEN drawn% = DrawIcon(MemVal(info&, 0) + 256 * MemVal(info&, 1), 300, 222, icon&)
-    done& = BufRelease(info&)
-  END IF
+  done& = AddLine("Fruits", "Apple")
+  done& = AddLine("Fruits", "Banana")
+  done& = AddLine("Fruits", "Cherry")
+  ShowCount
 END SUB
 
 SUB Add(event)
@@ -89,16 +71,3 @@ SUB Make(event)
   END IF
 END SUB
 
-' Icon takes the first icon of APP.ICO and draws it on the form at once.
-SUB Icon(event)
-  IF icon& <= 1 THEN icon& = ExtractIcon("APP.ICO", 0)
-  IF icon& > 1 THEN
-    form% = WinGetHandle("")
-    dc% = GetDC(form%)
-    drawn% = DrawIcon(dc%, 300, 222, icon&)
-    done% = ReleaseDC(form%, dc%)
-    Display "Status", "The icon of APP.ICO is shown"
-  ELSE
-    Display "Status", "APP.ICO holds no icon"
-  END IF
-END SUB

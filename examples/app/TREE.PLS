@@ -1,7 +1,8 @@
 ' Scripts of the tree and list form. The tree shows a catalogue built here as records (parent,
 ' id, text, data, type, separated by TAB, one record a line); a press on a node arrives as the
 ' event 104 and a double click as 105, which expands or collapses the node. The list shows the
-' items of ITEMS.LST; a click arrives as the event 1.
+' items of ITEMS.LST; a click arrives as the event 1. Icon takes the first icon of APP.ICO and
+' draws it beside the list, and every paint of the form (its event 1024) draws it again.
 DECLARE FUNCTION TreeBuild LIB "PLCUSTOM.DLL" ALIAS "PLTREEBLDHDATAFROMMEM" (text AS STRING) AS INTEGER
 DECLARE FUNCTION TreeLoad LIB "PLCUSTOM.DLL" ALIAS "PLTREESETDATAHANDLE" (tree AS INTEGER, block AS INTEGER, redraw AS INTEGER) AS LONG
 DECLARE FUNCTION TreeFree LIB "PLCUSTOM.DLL" ALIAS "PLTREEDELETEDATAHANDLE" (block AS INTEGER) AS INTEGER
@@ -17,6 +18,9 @@ TYPE ListItem
   third AS STRING * 29
   fourth AS STRING * 15
 END TYPE
+DECLARE FUNCTION GetDC LIB "USER" (window AS INTEGER) AS INTEGER
+DECLARE FUNCTION ReleaseDC LIB "USER" (window AS INTEGER, dc AS INTEGER) AS INTEGER
+DECLARE FUNCTION DrawIcon LIB "USER" (dc AS INTEGER, x AS INTEGER, y AS INTEGER, icon AS INTEGER) AS INTEGER
 DECLARE FUNCTION ListItemInfo LIB "PLCUSTOM.DLL" ALIAS "PLLISTGETITEMINFO" (list AS INTEGER, item AS INTEGER, info AS ListItem) AS INTEGER
 
 FUNCTION Record$(parent$, id$, text$, data$)
@@ -39,6 +43,11 @@ SUB Main(event)
     loaded& = TreeLoad(WinGetHandle("Catalogue"), block%, 1)
     freed% = TreeFree(block%)
     listed% = ListLoad(WinGetHandle("Items"), "ITEMS.LST", 1)
+  ELSEIF event = 1024 AND icon& > 1 THEN
+    ' The paint's device context is the first word of the paint information.
+    info& = BufAlloc(32)
+    IF GetPaintInfos(info&) = 1 THEN drawn% = DrawIcon(MemVal(info&, 0) + 256 * MemVal(info&, 1), 340, 146, icon&)
+    done& = BufRelease(info&)
   END IF
 END SUB
 
@@ -66,5 +75,18 @@ SUB Items(event)
   DIM info AS ListItem
   IF ListItemInfo(list%, item%, info) <> 0 THEN
     Display "Status", "List: " + RTRIM$(info.text)
+  END IF
+END SUB
+
+SUB Icon(event)
+  IF icon& <= 1 THEN icon& = ExtractIcon("APP.ICO", 0)
+  IF icon& > 1 THEN
+    form% = WinGetHandle("")
+    dc% = GetDC(form%)
+    drawn% = DrawIcon(dc%, 340, 146, icon&)
+    done% = ReleaseDC(form%, dc%)
+    Display "Status", "The icon of APP.ICO is shown"
+  ELSE
+    Display "Status", "APP.ICO holds no icon"
   END IF
 END SUB

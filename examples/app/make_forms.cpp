@@ -14,9 +14,10 @@
 // holds PLTDLL's directory and file list pair over drive F: and its picture and text viewers
 // (files_form.h, FILES.PLS), with the samples it shows written to OUTPUT_DIR/../files. The generated
 // forms form makes data entry forms with the form generator (GENERATE.PLS). The objects form's
-// script fills a list, adds and removes its lines, moves and recolours a marker, makes an object
-// from a description and draws the icon of APP.ICO (copied beside the forms by the build) (OBJECTS.PLS). The
-// tree form shows PLCUSTOM's tree and icon list filled by its script (tree_form.h, TREE.PLS). The OLE
+// script fills a list, adds and removes its lines, moves and recolours a marker and makes an object
+// from a description (OBJECTS.PLS). The tree form shows PLCUSTOM's tree and icon list filled by its
+// script, and the icon of APP.ICO (copied beside the forms by the build) that it draws on each paint
+// (tree_form.h, TREE.PLS). The OLE
 // form holds a PLTOLE control whose script embeds, saves, loads and prints a note (ole_form.h,
 // OLE.PLS). The reports form runs reports stored in ORDERS.DB's report tables (reports_data.h,
 // REPORTS.PLS). The main form names the other forms without a folder: they
@@ -299,8 +300,9 @@ int main(int argc, char** argv) {
                       {{kKindCustomControl, "Catalogue", 10, 10, 220, 170, "", kEventClick, "SCRIPT", ""},
                        {kKindCustomControl, "Items", 240, 10, 150, 130, "", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 10, 190, 290, 30, "", 0, "", ""},
+                       {kKindButton, "Icon", 240, 148, 80, 30, "Icon", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 310, 190, 80, 30, "Close", kEventClick, "CLOSE", ""},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormPainted, "SCRIPT", ""}},
                       setUpTreeForm) &&
             writeTreeItems(argv[1]) &&
             // The products table is filled from PRODUCTS.TXT by the form's load event.
@@ -350,7 +352,7 @@ int main(int argc, char** argv) {
                        {kKindEditBox, "Status", 10, 206, 390, 26, "", 0, "", ""}},
                       [](HGLOBAL record) { return setFormHeight(record, 480); }) &&
             // The objects form: a list filled and changed by its script, a marker it moves and
-            // recolours, an object it makes from a description and an icon it draws on each paint.
+            // recolours and an object it makes from a description below them.
             writeForm(base + "OBJECTS.PLT", "Objects", RGB(250, 240, 230),
                       {{kKindRectangle, "Marker", 20, 150, 60, 30, "", 0, "", "", '*'},
                        {kKindListBox, "Fruits", 20, 10, 160, 120, "", 0, "", ""},
@@ -362,8 +364,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Make", 200, 112, 86, 26, "Make", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 294, 112, 86, 26, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 190, 360, 26, "", 0, "", ""},
-                       {kKindButton, "Icon", 200, 226, 86, 26, "Icon", kEventClick, "SCRIPT", ""},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormPainted, "SCRIPT", ""}},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}},
                       [](HGLOBAL record) { return setFormHeight(record, 300); }) &&
             // Typed data fields with their captions at their left.
             writeForm(base + "FIELDS.PLT", "Data fields", RGB(236, 244, 250),

@@ -1,8 +1,6 @@
 // The example's objects form end to end, headless: the main form's "Objects" button opens it; Make
 // builds an object description in a memory block and has OBJCreate add the ellipse it describes,
-// which the script then colours by its name (a second Make adds nothing); Icon takes the icon of
-// APP.ICO and draws it on the form, and the form's paint event draws it again after the form is
-// painted over.
+// which the script then colours by its name (a second Make adds nothing).
 #include <gtest/gtest.h>
 
 #include "example_form_fixture.h"
@@ -14,21 +12,12 @@ namespace {
 class ObjectsFormTest : public ExampleFormTest {
  protected:
   static WORD objectCount(HWND form) { return FormView(formOfWindow(form)).count(); }
-  // The screen point of a point of the form's client area.
+  // The colour the screen shows at a point of the form's client area.
   static COLORREF pixelAt(HWND form, int x, int y) {
     POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
     ClientToScreen(form, &p);
     return PltScreenPixel(p.x, p.y);
   }
-  // How many pixels of the icon's square on the form differ from the form's background.
-  static int iconPixels(HWND form) {
-    int differing = 0;
-    for (int y = 0; y < 32; ++y) {
-      for (int x = 0; x < 32; ++x) differing += pixelAt(form, 300 + x, 222 + y) != kBackground ? 1 : 0;
-    }
-    return differing;
-  }
-  static constexpr COLORREF kBackground = RGB(250, 240, 230);
 };
 
 TEST_F(ObjectsFormTest, MakeAddsTheDescribedObjectOnce) {
@@ -52,20 +41,6 @@ TEST_F(ObjectsFormTest, MakeAddsTheDescribedObjectOnce) {
   click(form, "Make");
   EXPECT_EQ(objectCount(form), before + 1);
   EXPECT_EQ(text(form, "Status"), "The sun is made already");
-}
-
-TEST_F(ObjectsFormTest, IconDrawsTheFilesIconAndEveryPaintKeepsIt) {
-  HWND form = openFrom("Objects");
-  ASSERT_NE(form, 0);
-  EXPECT_EQ(iconPixels(form), 0) << "no icon before one is taken";
-  click(form, "Icon");
-  EXPECT_EQ(text(form, "Status"), "The icon of APP.ICO is shown");
-  int drawn = iconPixels(form);
-  EXPECT_GT(drawn, 100);
-  InvalidateRect(form, nullptr, TRUE);
-  UpdateWindow(form);
-  PltPumpUntilIdle();
-  EXPECT_EQ(iconPixels(form), drawn) << "the paint event draws the icon again";
   EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/objects_form.png").c_str()));
 }
 

@@ -2,7 +2,8 @@
 // main form's "Tree and list" button opens the form, whose load script fills the tree with
 // records and the list from ITEMS.LST; a press on a tree row, a double click that expands it and
 // a click on a list item reach the script, which shows each in the status box; a picture of the
-// form is written beside the example.
+// form is written beside the example. The Icon button takes the icon of APP.ICO and draws it on
+// the form, and the form's paint event draws it again after the form is painted over.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -54,7 +55,20 @@ class TreeFormTest : public ExampleFormTest {
   std::string previous_;
 };
 
-TEST_F(TreeFormTest, TheScriptFillsTheTreeAndListAndAnswersTheirEvents) {
+// How many pixels of the icon's square on the form differ from the form's grey.
+int iconPixels(HWND form) {
+  int differing = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      POINT p{static_cast<int16_t>(340 + x), static_cast<int16_t>(146 + y)};
+      ClientToScreen(form, &p);
+      differing += PltScreenPixel(p.x, p.y) != RGB(192, 192, 192) ? 1 : 0;
+    }
+  }
+  return differing;
+}
+
+TEST_F(TreeFormTest, TheScriptFillsTheTreeAndListAnswersTheirEventsAndDrawsAnIcon) {
   HWND form = openFrom("TreeForm");
   ASSERT_NE(form, 0);
   HWND tree = box(form, "Catalogue");
@@ -89,6 +103,17 @@ TEST_F(TreeFormTest, TheScriptFillsTheTreeAndListAndAnswersTheirEvents) {
 
   pressAt(form, "Items", 40, border + 4);  // the first item
   EXPECT_EQ(text(form, "Status"), "List: Apples");
+
+  // The icon is drawn once taken, and again by the form's paint event after a paint over it.
+  EXPECT_EQ(iconPixels(form), 0) << "no icon before one is taken";
+  click(form, "Icon");
+  EXPECT_EQ(text(form, "Status"), "The icon of APP.ICO is shown");
+  int drawn = iconPixels(form);
+  EXPECT_GT(drawn, 100);
+  InvalidateRect(form, nullptr, TRUE);
+  UpdateWindow(form);
+  PltPumpUntilIdle();
+  EXPECT_EQ(iconPixels(form), drawn) << "the paint event draws the icon again";
   EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/tree_form.png").c_str()));
 }
 
