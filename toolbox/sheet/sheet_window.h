@@ -120,21 +120,21 @@ void SHEETLAYOUT(Sheet& sheet);
 // The cell's rectangle relative to the current view.
 void SHEETCELLRECT(Sheet& sheet, int col, int row, int* x, int* y, int* width, int* height);
 
-// Invalidation (12.130).
+// Invalidation.
 void invalidateArea(Sheet& sheet, int part);
 void invalidateRows(Sheet& sheet, int first, int last);
 void invalidateCols(Sheet& sheet, int first, int last);
 void invalidateCells(Sheet& sheet, int col1, int row1, int col2, int row2);
 bool cellShown(Sheet& sheet, int col, int row);
 
-// Text overflow marks (12.107).
+// Text overflow marks.
 void markOverflow(Sheet& sheet, int col, int row);
 bool clearOverflowAround(Sheet& sheet, int col, int row);
 void cellCleared(Sheet& sheet, int col, int row);
 // The cell's rectangle widened over the neighbours its text covers; false when it covers none.
 bool overflowRect(Sheet& sheet, int col, int row, const RECT& cell, RECT* out);
 
-// Painting (12.105, 12.106).
+// Painting.
 LRESULT paintSheet(Sheet& sheet, HDC given);
 struct PaintExtensions {
   const RECT* left = nullptr;
@@ -160,7 +160,7 @@ bool drawActiveCell(Sheet& sheet, bool on);
 // state flips); showSelection brings the inversion to the wanted state.
 void SHEETTOGGLESELECTION(Sheet& sheet, HDC given);
 void showSelection(Sheet& sheet, bool shown);
-// Block selection (12.111). SHEETHASBLOCK: the multi-block list is in use or the block is more
+// Block selection. SHEETHASBLOCK: the multi-block list is in use or the block is more
 // than one cell. SHEETADDBLOCK appends a block to the list; SHEETBEGINMULTIBLOCK starts the list
 // with the current block (a click with Ctrl and option 26). In operation mode 4 rows carry marks:
 // SHEETTOGGLEROWMARK flips the active row's; invertMarkedRows inverts every marked row shown.
@@ -173,7 +173,7 @@ void invertMarkedRows(Sheet& sheet, HDC dc);
 // The block's rectangle; false when nothing of the block is shown.
 bool SHEETRANGERECT(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2);
 
-// Movement (12.109): move is 1 when the active cell (or the block corner) moves.
+// Movement: move is 1 when the active cell (or the block corner) moves.
 bool moveActive(Sheet& sheet, int prevCol, int prevLeft, int prevRow, int prevTop);
 void moveLeft(Sheet& sheet, bool move);
 void moveRight(Sheet& sheet, bool move);
@@ -198,7 +198,7 @@ void SHEETEXTENDBLOCK(Sheet& sheet, int col, int row);
 // SHEETLEAVEEDIT as far as this window goes: true when no edit stays open.
 bool leaveEditForMove(Sheet& sheet);
 
-// Scrolling (12.110).
+// Scrolling.
 void scrollH(Sheet& sheet, int dx);
 void scrollV(Sheet& sheet, int dy);
 void scrollDC(Sheet& sheet, int x, int y, const RECT& rect);
@@ -212,7 +212,7 @@ int maxLeftCol(Sheet& sheet);
 bool showCell(Sheet& sheet, int position, int col, int row);
 void scrollBarAction(Sheet& sheet, bool vertical, int code, int position);
 
-// The focus (12.104): WM_SETFOCUS and WM_KILLFOCUS (next: the window getting it), and the work
+// The focus: WM_SETFOCUS and WM_KILLFOCUS (next: the window getting it), and the work
 // they post or send (1570 losing, 1571 gaining).
 void focusArrives(Sheet& sheet);
 void focusLeaves(Sheet& sheet, WPARAM next);
@@ -222,7 +222,7 @@ void focusGainWork(Sheet& sheet);
 // Keyboard (the movement keys of the message map).
 LRESULT sheetKeyDown(Sheet& sheet, WPARAM key);
 
-// Editing a cell (12.115). enterEdit: false when refused or the window went; the starting
+// Editing a cell. enterEdit: false when refused or the window went; the starting
 // message (WM_CHAR, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK or 0) reaches the editor once it shows.
 // leaveEdit: focus 0 gives the focus to the sheet, kKeepFocus leaves it alone, another window
 // gets it; false when an edit stays open, the window went or the owner moved the active cell.
@@ -258,9 +258,9 @@ void EDITORFIRSTKEY(Sheet& sheet);
 // when one of them could not be registered.
 bool registerComboEditorClasses(HINSTANCE instance);
 
-// The mouse (12.103): the window procedure's mouse messages and the click works.
+// The mouse: the window procedure's mouse messages and the click works.
 LRESULT sheetMouse(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
-// Dragging (12.120): a button down on a header border starts a resize, on the border of a
+// Dragging: a button down on a header border starts a resize, on the border of a
 // draggable block a block drag (true when one started); the moves and the button up that belong
 // to them (true when they did).
 bool startDrag(Sheet& sheet, int x, int y);
@@ -269,7 +269,7 @@ bool startDrag(Sheet& sheet, int x, int y);
 int dragZone(Sheet& sheet, int x, int y);
 bool dragMouseMove(Sheet& sheet, int x, int y);
 bool dragButtonUp(Sheet& sheet, int x, int y);
-// Virtual mode (12.125): whether the rows about to be painted lie outside the buffer, and the
+// Virtual mode: whether the rows about to be painted lie outside the buffer, and the
 // refill that asks the owner for them (1298).
 bool virtualRowsNeeded(Sheet& sheet);
 void virtualRefill(Sheet& sheet);
