@@ -82,7 +82,7 @@ std::string besideCallingForm(HWND callingWindow, LPCSTR fileName) {
   return there ? beside : name;
 }
 
-HWND createMdiClient(HWND frame) {
+HWND CREATEMDICLIENT(HWND frame) {
   CLIENTCREATESTRUCT create{};
   HMENU menu = GetMenu(frame);
   create.hWindowMenu = menu != 0 ? GetSubMenu(menu, 0) : 0;
@@ -120,7 +120,7 @@ HWND openMainForm(HWND callingWindow, HGLOBAL* record, LPCSTR fileName, HINSTANC
   if (window == 0) return 0;
   for (HWND& sql : state.host.sqlWindows) sql = 0;
   state.run.testWindow = window;
-  if ((g.flags & kFormMdiFrame) != 0) setRunField(window, run::kMdiClient, createMdiClient(window));
+  if ((g.flags & kFormMdiFrame) != 0) setRunField(window, run::kMdiClient, CREATEMDICLIENT(window));
   return window;
 }
 
@@ -178,7 +178,7 @@ HWND openLaterForm(HWND callingWindow, HGLOBAL* record, WORD mode, HINSTANCE ins
   }
   if (window == 0) return 0;
   setRunField(window, run::kOwner, callingWindow);
-  if ((g.flags & kFormMdiFrame) != 0) setRunField(window, run::kMdiClient, createMdiClient(window));
+  if ((g.flags & kFormMdiFrame) != 0) setRunField(window, run::kMdiClient, CREATEMDICLIENT(window));
   storeZoomRect(window, forms.zoomRect);
   return window;
 }

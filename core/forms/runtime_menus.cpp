@@ -22,7 +22,7 @@ void storePosition(HWND formWindow, WORD id, HMENU menu, int position) {
 }
 
 // The id of the first menu item object stored at (menu, position), 0 when none.
-WORD menuItemObjectId(HWND formWindow, HMENU menu, int position) {
+WORD MENUITEMOBJECTID(HWND formWindow, HMENU menu, int position) {
   FormView form(formOfWindow(formWindow));
   for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);
@@ -46,7 +46,7 @@ std::string entryText(HMENU menu, int position) {
 void shiftItemsOn(HWND formWindow, HMENU menu, int from, int to) {
   for (int p = from; p >= to; --p) {
     if (entryText(menu, p).empty()) continue;
-    WORD id = menuItemObjectId(formWindow, menu, p);
+    WORD id = MENUITEMOBJECTID(formWindow, menu, p);
     if (id != 0) storePosition(formWindow, id, menu, p + 1);
   }
 }
@@ -66,7 +66,7 @@ bool removeEntry(HWND formWindow, HMENU menu, int position) {
   HMENU popup = GetSubMenu(menu, position);
   WORD id;
   if (popup != 0) {
-    id = menuItemObjectId(formWindow, menu, position);
+    id = MENUITEMOBJECTID(formWindow, menu, position);
     removeAllEntries(formWindow, popup);
   } else {
     UINT command = GetMenuItemID(menu, position);
@@ -161,7 +161,7 @@ PLT_API int16_t PLMENUDELETE(HWND formWindow, LPCSTR name) {
   bool result = removeEntry(formWindow, menu, position);
   for (int p = position; p < count - 1; ++p) {
     if (entryText(menu, p).empty()) continue;
-    WORD id = menuItemObjectId(formWindow, menu, p + 1);
+    WORD id = MENUITEMOBJECTID(formWindow, menu, p + 1);
     if (id != 0) storePosition(formWindow, id, menu, p);
   }
   return result ? 1 : 0;
@@ -182,14 +182,14 @@ PLT_API HMENU PLMENUCOPY(HWND source, LPCSTR sourceItem, HWND target, LPCSTR tar
   auto menu = static_cast<HMENU>(LOWORD(place));
   int at = HIWORD(place);
   std::string text = entryText(menu, at);
-  std::string name = objectNameOfId(source, menuItemObjectId(source, menu, at));
+  std::string name = objectNameOfId(source, MENUITEMOBJECTID(source, menu, at));
   if (name.empty()) return 0;
   bool underParent = targetParent != nullptr && targetParent[0] != '\0';
   HMENU result = underParent ? PLMENUCREATEITEM(target, targetParent, text.c_str(), name.c_str(), position)
                              : PLMENUCREATEBARITEM(target, text.c_str(), name.c_str(), position);
   HMENU popup = GetSubMenu(menu, at);
   for (int e = 0, count = popup != 0 ? GetMenuItemCount(popup) : 0; e < count; ++e) {
-    std::string entryName = objectNameOfId(source, menuItemObjectId(source, popup, e));
+    std::string entryName = objectNameOfId(source, MENUITEMOBJECTID(source, popup, e));
     if (entryName.empty()) continue;
     if (GetSubMenu(popup, e) != 0) {
       PLMENUCOPY(source, entryName.c_str(), target, name.c_str(), static_cast<int16_t>(e + 1));
