@@ -63,7 +63,7 @@ Measures measure(const LOGFONT& font) {
 
 // Moves the object at `index` toward the start of the table until the one before it has the id
 // (or it is first); the new index.
-int moveAfterId(HGLOBAL record, int index, WORD id) {
+int MOVEAFTERID(HGLOBAL record, int index, WORD id) {
   FormView form(record);
   uint8_t moved[kObjectRecordSize];
   std::memcpy(moved, form.object(index).bytes(), kObjectRecordSize);
@@ -151,7 +151,7 @@ struct FormBuilder {
     }
     setEmptyFieldValue(props);
     if (!script::setGeneratedText(record, static_cast<WORD>(id), c.column.c_str())) return -1;
-    if (previousId != 0) moveAfterId(record, index, previousId);
+    if (previousId != 0) MOVEAFTERID(record, index, previousId);
     return id;
   }
 

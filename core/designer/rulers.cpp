@@ -55,7 +55,7 @@ void drawEdges(HDC dc, HWND ruler, const RECT& client) {
   DeleteObject(gray);
 }
 
-HFONT rulerFont(int dpiY) {
+HFONT RULERFONT(int dpiY) {
   LOGFONT font{};
   GetObject(GetStockObject(ANSI_VAR_FONT), sizeof font, &font);
   font.lfHeight = static_cast<int16_t>(dpiY * 10 / 72);
@@ -102,7 +102,7 @@ void PAINTRULER(HWND ruler) {
   POINT far{client.right, client.bottom};
   DPtoLP(dc, &far, 1);
   int end = std::min<int>(horizontal ? far.x : far.y, kDesignArea * kTwipsPerInch);
-  HFONT font = rulerFont(dpiY);
+  HFONT font = RULERFONT(dpiY);
   HGDIOBJ oldFont = SelectObject(dc, font);
   int step = scale.unitTwips / scale.ticks;
   for (int p = 0, i = 0; p <= end; p += step, ++i) {
