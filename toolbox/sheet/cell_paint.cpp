@@ -98,7 +98,7 @@ HGDIOBJ selectCellFont(HDC hdc, Sheet& sheet, int col, int row) {
   return entry != nullptr && entry->font != 0 ? SelectObject(hdc, entry->font) : 0;
 }
 
-UINT staticFlags(uint32_t style) {
+UINT STATICFLAGS(uint32_t style) {
   UINT flags = (style & 0x40) ? DT_WORDBREAK : DT_SINGLELINE;
   if ((style & 0x100) == 0) flags |= DT_NOPREFIX;
   if (style & 2) flags |= DT_RIGHT;
@@ -180,7 +180,7 @@ void paintStatic(HDC hdc, Sheet& sheet, RECT rect, int col, int row, const CellT
   int back, fore;
   SHEETCOLORSOF(sheet, col, row, &back, &fore);
   uint32_t style = typeStyle(type);
-  UINT flags = staticFlags(style);
+  UINT flags = STATICFLAGS(style);
   RECT widened;
   if ((flags & DT_SINGLELINE) && SHEETOVERFLOWCLIP(sheet, flags, ext, &widened)) rect = widened;
   bool look3D = ext.shadows && ((style & 0x80) || (style & 0x200));
@@ -454,7 +454,7 @@ void CELLTEXTLAYOUT(HDC hdc, Sheet& sheet, int col, int row, const RECT* given, 
       h = HIWORD(extent) + 2;
     }
   } else if (code == kTypeStaticText) {
-    f = static_cast<int>(staticFlags(typeStyle(type)));
+    f = static_cast<int>(STATICFLAGS(typeStyle(type)));
     w = LOWORD(extent);
     h = HIWORD(extent);
     if (f & DT_WORDBREAK) {
