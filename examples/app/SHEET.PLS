@@ -1,7 +1,31 @@
 ' Scripts of the example's spreadsheet form: Fill gives the budget its titles and rows, Total adds
 ' up both quarters into the row below them, Chart has the chart server draw both quarters of the
 ' four items as bars (the items as labels, the column titles as legends), and a click on a cell
-' shows where it lies and what it holds; a cell typed into says so.
+' shows where it lies and what it holds; a cell typed into says so. Blocks selects two blocks of
+' amounts at once (Ctrl and a drag add more) and adds up what they hold; Rows switches the sheet
+' to marking whole rows, a click marking or unmarking one, and back; Kinds gives each item a kind
+' chosen in a combo box cell. The sheet's library procedures are declared below.
+TYPE TwoBlocks
+  firstCol1 AS INTEGER
+  firstRow1 AS INTEGER
+  lastCol1 AS INTEGER
+  lastRow1 AS INTEGER
+  firstCol2 AS INTEGER
+  firstRow2 AS INTEGER
+  lastCol2 AS INTEGER
+  lastRow2 AS INTEGER
+END TYPE
+TYPE CellType
+  bytes AS STRING * 40
+END TYPE
+DECLARE FUNCTION SheetOption LIB "PLTDLL.DLL" ALIAS "SSSETBOOL" (sheet AS INTEGER, option AS INTEGER, value AS INTEGER) AS INTEGER
+DECLARE FUNCTION SelectBlocks LIB "PLTDLL.DLL" ALIAS "SSSETMULTISELBLOCKS" (sheet AS INTEGER, blocks AS TwoBlocks, count AS INTEGER) AS INTEGER
+DECLARE FUNCTION InSelection LIB "PLTDLL.DLL" ALIAS "SSISCELLINSELECTION" (sheet AS INTEGER, col AS INTEGER, row AS INTEGER) AS INTEGER
+DECLARE FUNCTION SheetMode LIB "PLTDLL.DLL" ALIAS "SSSETOPERATIONMODE" (sheet AS INTEGER, mode AS INTEGER) AS INTEGER
+DECLARE FUNCTION RowMarks LIB "PLTDLL.DLL" ALIAS "SSSELMODESENDMESSAGE" (sheet AS INTEGER, code AS INTEGER, p1 AS LONG, p2 AS LONG, p3 AS LONG) AS LONG
+DECLARE FUNCTION ComboType LIB "PLTDLL.DLL" ALIAS "SSSETTYPECOMBOBOX" (sheet AS INTEGER, cellType AS CellType, style AS LONG, items AS STRING) AS LONG
+DECLARE FUNCTION TypeCells LIB "PLTDLL.DLL" ALIAS "SSSETCELLTYPERANGE" (sheet AS INTEGER, col1 AS INTEGER, row1 AS INTEGER, col2 AS INTEGER, row2 AS INTEGER, cellType AS CellType) AS INTEGER
+
 SUB Fill(event)
   done& = SetText("Budget", "Item", 0, 1)
   done& = SetText("Budget", "Q1", 0, 2)
@@ -43,9 +67,73 @@ SUB Chart(event)
 END SUB
 
 SUB Budget(event)
-  IF event = 16 THEN
+  IF rowMode% = 4 THEN
+    ShowMarkedRows
+  ELSEIF event = 16 THEN
     Display "Status", "A cell was changed"
   ELSE
     Display "Status", "Row " + STR$(GetCurRow("Budget")) + ", column " + STR$(GetCurCol("Budget")) + ": " + GetCurText$("Budget")
   END IF
+END SUB
+
+' The amounts of Rent and Food in Q1 and of Travel and Books in Q2, as two blocks.
+SUB Blocks(event)
+  sheet% = WinGetHandle("Budget")
+  done% = SheetOption(sheet%, 26, 1)
+  DIM b AS TwoBlocks
+  b.firstCol1 = 2
+  b.firstRow1 = 1
+  b.lastCol1 = 2
+  b.lastRow1 = 2
+  b.firstCol2 = 3
+  b.firstRow2 = 3
+  b.lastCol2 = 3
+  b.lastRow2 = 4
+  done% = SelectBlocks(sheet%, b, 2)
+  sum& = 0
+  cells% = 0
+  FOR row = 1 TO 4
+    FOR col = 2 TO 3
+      IF InSelection(sheet%, col, row) <> 0 THEN
+        sum& = sum& + VAL(GetText$("Budget", row, col))
+        cells% = cells% + 1
+      END IF
+    NEXT col
+  NEXT row
+  Display "Status", STR$(cells%) + " cells selected in two blocks hold " + STR$(sum&)
+END SUB
+
+' Operation mode 4 marks whole rows (a click marks or unmarks its row); mode 0 edits cells again.
+SUB Rows(event)
+  IF rowMode% = 4 THEN
+    rowMode% = 0
+  ELSE
+    rowMode% = 4
+  END IF
+  was% = SheetMode(WinGetHandle("Budget"), rowMode%)
+  IF rowMode% = 4 THEN
+    ShowMarkedRows
+  ELSE
+    Display "Status", "Cells are edited again"
+  END IF
+END SUB
+
+SUB ShowMarkedRows
+  sheet% = WinGetHandle("Budget")
+  marked$ = ""
+  FOR row = 1 TO 5
+    IF RowMarks(sheet%, 3, row, 0, 0) = 1 THEN marked$ = marked$ + " " + STR$(row)
+  NEXT row
+  IF marked$ = "" THEN marked$ = " none"
+  Display "Status", "Marked rows:" + marked$
+END SUB
+
+' Column 4 tells each item's kind, chosen from a list in the cell.
+SUB Kinds(event)
+  sheet% = WinGetHandle("Budget")
+  DIM t AS CellType
+  made& = ComboType(sheet%, t, 0, "Fixed" + CHR$(9) + "Variable" + CHR$(9) + "Once")
+  done% = TypeCells(sheet%, 4, 1, 4, 4, t)
+  done& = SetText("Budget", "Kind", 0, 4)
+  Display "Status", "Choose each item's kind in column 4"
 END SUB

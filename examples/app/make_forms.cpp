@@ -340,17 +340,21 @@ int main(int argc, char** argv) {
                        {kKindEditBox, "Status", 20, 90, 360, 24, "Type a customer (empty: asked)", 0, "", ""},
                        {kKindButton, "Close", 270, 126, 110, 30, "Close", kEventClick, "CLOSE", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
-            // The spreadsheet form: a budget sheet its buttons fill, add up and chart; a click on
-            // a cell or a change of one shows in the status box.
+            // The spreadsheet form: a budget sheet its buttons fill, add up and chart, select in
+            // two blocks, switch to marking rows and give combo box cells; a click on a cell or a
+            // change of one shows in the status box.
             writeForm(base + "SHEET.PLT", "Spreadsheet", RGB(240, 248, 240),
-                      {{kKindPicture, "BudgetChart", 10, 240, 390, 200, "", 0, "", ""},
+                      {{kKindPicture, "BudgetChart", 10, 274, 390, 200, "", 0, "", ""},
                        {kKindSpreadsheet, "Budget", 10, 8, 390, 160, "", kEventClick | kEventChanged, "SCRIPT", ""},
                        {kKindButton, "Fill", 10, 174, 80, 28, "Fill", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Total", 100, 174, 80, 28, "Total", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 190, 174, 80, 28, "Close", kEventClick, "CLOSE", ""},
                        {kKindButton, "Chart", 280, 174, 80, 28, "Chart", kEventClick, "SCRIPT", ""},
-                       {kKindEditBox, "Status", 10, 206, 390, 26, "", 0, "", ""}},
-                      [](HGLOBAL record) { return setFormHeight(record, 480); }) &&
+                       {kKindButton, "Blocks", 10, 206, 80, 28, "Blocks", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Rows", 100, 206, 80, 28, "Rows", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "Kinds", 190, 206, 80, 28, "Kinds", kEventClick, "SCRIPT", ""},
+                       {kKindEditBox, "Status", 10, 240, 390, 26, "", 0, "", ""}},
+                      [](HGLOBAL record) { return setFormHeight(record, 514); }) &&
             // The objects form: a list filled and changed by its script, a marker it moves and
             // recolours and an object it makes from a description below them.
             writeForm(base + "OBJECTS.PLT", "Objects", RGB(250, 240, 230),

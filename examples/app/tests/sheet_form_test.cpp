@@ -13,6 +13,8 @@
 #include "example_form_fixture.h"
 #include "model/object_data.h"
 #include "model/sheet_object.h"
+#include "pltdll/cell_type_record.h"
+#include "pltdll/sheet_exports.h"
 #include "pltdll/sheet_window_exports.h"
 #include "player_click.h"
 
@@ -45,15 +47,16 @@ class SheetFormTest : public ExampleFormTest {
     }
     return count;
   }
-  // Clicks the middle of a cell of the sheet.
-  static void clickCell(HWND form, int row, int column) {
+  // Clicks a cell of the sheet: its middle, or `fromRight` pixels inside its right edge.
+  static void clickCell(HWND form, int row, int column, int fromRight = 0) {
     HWND sheet = box(form, "Budget");
     RECT r{};
     ASSERT_TRUE(SSGETCELLRECT(sheet, static_cast<SHORT>(column), static_cast<SHORT>(row), &r));
-    POINT middle{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
-    ClientToScreen(sheet, &middle);
+    int x = fromRight > 0 ? r.right - fromRight : (r.left + r.right) / 2;
+    POINT at{static_cast<int16_t>(x), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    ClientToScreen(sheet, &at);
     PltTestAdvance(GetDoubleClickTime() + 1);
-    PltTestClick(middle.x, middle.y);
+    PltTestClick(at.x, at.y);
     PltPumpUntilIdle();
   }
 };
@@ -95,6 +98,61 @@ TEST_F(SheetFormTest, FillTotalAndClicksWorkOnTheSheet) {
   click(form, "Close");
   EXPECT_FALSE(IsWindow(form));
   _CLOSEGSW();
+}
+
+// Blocks selects two blocks of amounts and adds up exactly their cells; Rows switches to marking
+// rows, where clicks mark and unmark whole rows, and back; Kinds makes column 4 combo box cells
+// whose dropped list sets the cell.
+TEST_F(SheetFormTest, BlocksRowMarksAndComboCellsWorkFromTheScript) {
+  HWND form = openFrom("SheetForm");
+  ASSERT_NE(form, 0);
+  HWND sheet = box(form, "Budget");
+  click(form, "Fill");
+  click(form, "Blocks");
+  EXPECT_EQ(text(form, "Status"), "4 cells selected in two blocks hold 2345");  // 1200 + 450 + 650 + 45
+  SHORT count = 0;
+  HGLOBAL blocks = SSGETMULTISELBLOCKS(sheet, &count);
+  EXPECT_EQ(count, 2);
+  if (blocks != 0) GlobalFree(blocks);
+  EXPECT_FALSE(SSISCELLINSELECTION(sheet, 3, 1));
+  EXPECT_FALSE(SSISCELLINSELECTION(sheet, 2, 3));
+
+  click(form, "Rows");
+  EXPECT_EQ(text(form, "Status"), "Marked rows: none");
+  EXPECT_EQ(SSGETOPERATIONMODE(sheet), 4);
+  const struct {
+    int row;
+    const char* status;
+  } marks[] = {{2, "Marked rows: 2"}, {4, "Marked rows: 2 4"}, {2, "Marked rows: 4"}};
+  for (const auto& mark : marks) {
+    clickCell(form, mark.row, 1);
+    EXPECT_EQ(text(form, "Status"), mark.status) << "after a click on row " << mark.row;
+  }
+  click(form, "Rows");
+  EXPECT_EQ(text(form, "Status"), "Cells are edited again");
+  EXPECT_EQ(SSGETOPERATIONMODE(sheet), 0);
+
+  click(form, "Kinds");
+  EXPECT_EQ(cell(form, 0, 4), "Kind");
+  CellTypeRecord type{};
+  ASSERT_TRUE(SSGETCELLTYPE(sheet, 4, 3, &type));
+  EXPECT_EQ(sheet::typeCode(type), sheet::kTypeComboBox);
+  clickCell(form, 3, 4, 4);  // the cell's drop button
+  ASSERT_TRUE(SSGETEDITMODE(sheet)) << "the combo box editor is open";
+  HWND list = 0;
+  for (HWND editor = GetFocus(); editor != 0 && list == 0; editor = GetParent(editor)) {
+    if (GetParent(editor) == sheet) list = static_cast<HWND>(GetWindowWord(editor, 0));
+  }
+  ASSERT_NE(list, 0);
+  ASSERT_TRUE(IsWindowVisible(list));
+  RECT items{};
+  GetWindowRect(list, &items);
+  int itemHeight = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+  PltTestClick(items.left + 5, items.top + 1 + itemHeight + itemHeight / 2);  // "Variable"
+  PltPumpUntilIdle();
+  EXPECT_EQ(cell(form, 3, 4), "Variable");
+  EXPECT_FALSE(SSGETEDITMODE(sheet)) << "the choice ends the edit";
+  EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/sheet_form_blocks.png").c_str()));
 }
 
 // Under Xvfb: the player shows the form; a click on Fill puts the budget into the sheet, which
