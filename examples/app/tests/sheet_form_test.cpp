@@ -47,14 +47,19 @@ class SheetFormTest : public ExampleFormTest {
     }
     return count;
   }
-  // Clicks a cell of the sheet: its middle, or `fromRight` pixels inside its right edge.
-  static void clickCell(HWND form, int row, int column, int fromRight = 0) {
+  // The screen point of a cell of the sheet: its middle, or `fromRight` pixels inside its right
+  // edge.
+  static POINT cellPoint(HWND form, int row, int column, int fromRight = 0) {
     HWND sheet = box(form, "Budget");
     RECT r{};
-    ASSERT_TRUE(SSGETCELLRECT(sheet, static_cast<SHORT>(column), static_cast<SHORT>(row), &r));
+    EXPECT_TRUE(SSGETCELLRECT(sheet, static_cast<SHORT>(column), static_cast<SHORT>(row), &r));
     int x = fromRight > 0 ? r.right - fromRight : (r.left + r.right) / 2;
     POINT at{static_cast<int16_t>(x), static_cast<int16_t>((r.top + r.bottom) / 2)};
     ClientToScreen(sheet, &at);
+    return at;
+  }
+  static void clickCell(HWND form, int row, int column, int fromRight = 0) {
+    POINT at = cellPoint(form, row, column, fromRight);
     PltTestAdvance(GetDoubleClickTime() + 1);
     PltTestClick(at.x, at.y);
     PltPumpUntilIdle();
@@ -100,7 +105,8 @@ TEST_F(SheetFormTest, FillTotalAndClicksWorkOnTheSheet) {
   _CLOSEGSW();
 }
 
-// Blocks selects two blocks of amounts and adds up exactly their cells; Rows switches to marking
+// Blocks selects two blocks of amounts and adds up exactly their cells, and Ctrl with a drag adds
+// one more; Rows switches to marking
 // rows, where clicks mark and unmark whole rows, and back; Kinds makes column 4 combo box cells
 // whose dropped list sets the cell.
 TEST_F(SheetFormTest, BlocksRowMarksAndComboCellsWorkFromTheScript) {
@@ -116,6 +122,22 @@ TEST_F(SheetFormTest, BlocksRowMarksAndComboCellsWorkFromTheScript) {
   if (blocks != 0) GlobalFree(blocks);
   EXPECT_FALSE(SSISCELLINSELECTION(sheet, 3, 1));
   EXPECT_FALSE(SSISCELLINSELECTION(sheet, 2, 3));
+  // Ctrl and a drag over two item names add a third block to the two.
+  POINT from = cellPoint(form, 1, 1), to = cellPoint(form, 2, 1);
+  PltTestAdvance(GetDoubleClickTime() + 1);
+  PltTestKey(VK_CONTROL, TRUE);
+  PltTestMouse(PLT_MOUSE_LDOWN, from.x, from.y);
+  PltPumpUntilIdle();
+  PltTestMouse(PLT_MOUSE_MOVE, to.x, to.y);
+  PltPumpUntilIdle();
+  PltTestMouse(PLT_MOUSE_LUP, to.x, to.y);
+  PltTestKey(VK_CONTROL, FALSE);
+  PltPumpUntilIdle();
+  blocks = SSGETMULTISELBLOCKS(sheet, &count);
+  EXPECT_EQ(count, 3);
+  if (blocks != 0) GlobalFree(blocks);
+  EXPECT_TRUE(SSISCELLINSELECTION(sheet, 1, 2));
+  EXPECT_TRUE(SSISCELLINSELECTION(sheet, 2, 1)) << "the first two blocks stay";
 
   click(form, "Rows");
   EXPECT_EQ(text(form, "Status"), "Marked rows: none");
