@@ -67,7 +67,7 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
       if (s.moveAfterEdit) {
         if (move) {
           removeBlock(s);
-          shift ? prevCell(s) : nextCell(s);
+          shift ? SHEETPREVCELL(s) : SHEETNEXTCELL(s);
         }
       } else {
         PostMessage(GetParent(hwnd), WM_NEXTDLGCTL, shift ? 1 : 0, 0);
@@ -106,20 +106,20 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
     case VK_PRIOR:
     case VK_NEXT:
       if (!extend) removeBlock(s);
-      if (ctrl) key == VK_PRIOR ? pageLeft(s, move) : pageRight(s, move);
-      else key == VK_PRIOR ? pageUp(s, moveRows) : pageDown(s, moveRows);
+      if (ctrl) key == VK_PRIOR ? SHEETPAGELEFT(s, move) : SHEETPAGERIGHT(s, move);
+      else key == VK_PRIOR ? SHEETPAGEUP(s, moveRows) : SHEETPAGEDOWN(s, moveRows);
       break;
     case VK_HOME:
     case VK_END:
       if (!extend && move) removeBlock(s);
       if (!leaveEditForMove(s) || SHEETDESTROYED(hwnd)) return 0;
       if (ctrl) key == VK_HOME ? ctrlHome(s, moveRows) : ctrlEnd(s, moveRows);
-      else key == VK_HOME ? moveHome(s, moveRows) : moveEnd(s, moveRows, false);
+      else key == VK_HOME ? SHEETMOVEHOME(s, moveRows) : SHEETMOVEEND(s, moveRows, false);
       break;
-    case VK_LEFT: moveLeft(s, move); break;
-    case VK_RIGHT: moveRight(s, move); break;
-    case VK_UP: moveUp(s, moveRows); break;
-    case VK_DOWN: moveDown(s, moveRows); break;
+    case VK_LEFT: SHEETMOVELEFT(s, move); break;
+    case VK_RIGHT: SHEETMOVERIGHT(s, move); break;
+    case VK_UP: SHEETMOVEUP(s, moveRows); break;
+    case VK_DOWN: SHEETMOVEDOWN(s, moveRows); break;
     case VK_INSERT:
       if (s.clipboardKeys && shift) SSCLIPBOARDPASTE(hwnd);
       else if (s.clipboardKeys && ctrl) SSCLIPBOARDCOPY(hwnd);

@@ -58,19 +58,19 @@ void dragCell(Sheet& s, int x, int y, bool followCols, bool followRows, int* col
   *row = !followRows ? -1 : scanAxis(s, false, std::clamp<int>(y, client.top, client.bottom - 1), client.top, client.bottom);
   if (followCols && (x < client.left + SHEETCOLPOS(s, s.leftCol, s.headerCols) || *col < 0)) {
     if (x < client.left + SHEETCOLPOS(s, s.leftCol, s.headerCols)) {
-      moveLeft(s, false);
+      SHEETMOVELEFT(s, false);
       *col = s.frozenCols > 0 ? s.headerCols : s.leftCol;
     } else if (x >= client.right || *col == -2) {
-      moveRight(s, false);
+      SHEETMOVERIGHT(s, false);
       *col = s.rightCol;
     }
   }
   if (followRows && (y < client.top + SHEETROWPOS(s, s.topRow, s.headerRows) || *row < 0)) {
     if (y < client.top + SHEETROWPOS(s, s.topRow, s.headerRows)) {
-      moveUp(s, false);
+      SHEETMOVEUP(s, false);
       *row = s.frozenRows > 0 ? s.headerRows : s.topRow;
     } else if (y >= client.bottom || *row == -2) {
-      moveDown(s, false);
+      SHEETMOVEDOWN(s, false);
       *row = s.bottomRow;
     }
   }
@@ -139,7 +139,7 @@ bool headerClick(Sheet& s, int col, int row, bool* selecting) {
   drawActiveCell(s, false);
   s.activeCol = static_cast<int16_t>(wholeCol ? col : firstCol);
   s.activeRow = static_cast<int16_t>(wholeRow ? row : firstRow);
-  if (!moveActive(s, prevCol, -1, prevRow, -1)) return false;
+  if (!SHEETMOVEACTIVE(s, prevCol, -1, prevRow, -1)) return false;
   s.blockCol1 = static_cast<int16_t>(wholeCol ? col : 0);
   s.blockCol2 = static_cast<int16_t>(wholeCol ? col : -1);
   s.blockRow1 = static_cast<int16_t>(wholeRow ? row : 0);
@@ -208,7 +208,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     drawActiveCell(s, false);
     s.activeCol = static_cast<int16_t>(col);
     s.activeRow = static_cast<int16_t>(row);
-    bool moved = moveActive(s, prevCol, -1, prevRow, -1);
+    bool moved = SHEETMOVEACTIVE(s, prevCol, -1, prevRow, -1);
     if (SHEETDESTROYED(hwnd)) return;
     UpdateWindow(hwnd);
     if (!moved) return;
@@ -237,7 +237,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     int prevRow = s.activeRow;
     drawActiveCell(s, false);
     s.activeRow = static_cast<int16_t>(row);
-    bool moved = moveActive(s, -1, -1, prevRow, -1);
+    bool moved = SHEETMOVEACTIVE(s, -1, -1, prevRow, -1);
     if (SHEETDESTROYED(hwnd) || !moved) return;
     if (s.operationMode == 4) toggleRowMark(s);
     drawActiveCell(s, true);

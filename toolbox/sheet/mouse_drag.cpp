@@ -130,8 +130,8 @@ void endResize(Sheet& s, int x, int y) {
   SSSETBOOL(s.window, 8, redraw);
   int16_t& active = cols ? s.activeCol : s.activeRow;
   if (pixels == 0 && active >= first && active <= last) {
-    cols ? moveRight(s, true) : moveDown(s, true);
-    if (active >= first && active <= last) cols ? moveLeft(s, true) : moveUp(s, true);
+    cols ? SHEETMOVERIGHT(s, true) : SHEETMOVEDOWN(s, true);
+    if (active >= first && active <= last) cols ? SHEETMOVELEFT(s, true) : SHEETMOVEUP(s, true);
   }
   w.resizeKind = 0;
   SHEETNOTIFY(s, cols ? kColsResized : kRowsResized, controlIdOf(s.window), MAKELPARAM(first, last));

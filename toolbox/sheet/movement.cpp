@@ -118,7 +118,7 @@ bool rowSkipped(Sheet& s, int row) {
 
 bool skipped(const Axis& a, int i) { return a.cols ? a.size(i) == 0 : rowSkipped(a.s, i); }
 
-void repaintMarks(Sheet& s, int prevCol, int prevRow) {
+void SHEETREPAINTMARKS(Sheet& s, int prevCol, int prevRow) {
   SheetView& v = s.display();
   if (s.buttonDrawMode & 1) {
     v.invalidateCell(prevCol, prevRow);
@@ -158,7 +158,8 @@ void arrow(const Axis& a, int step, bool move) {
       return;
     }
     a.active() = static_cast<int16_t>(k);
-    if (moveActive(s, a.cols ? prevActive : -1, -1, a.cols ? -1 : prevActive, -1)) showCell(s, 9, s.activeCol, s.activeRow);
+    if (SHEETMOVEACTIVE(s, a.cols ? prevActive : -1, -1, a.cols ? -1 : prevActive, -1))
+      showCell(s, 9, s.activeCol, s.activeRow);
     return;
   }
   int amount = 0, found = -1;
@@ -210,7 +211,7 @@ void arrow(const Axis& a, int step, bool move) {
   if (found != -1) (extend ? a.corner() : a.active()) = static_cast<int16_t>(found);
   if (!extend && move) {
     int prevTop = a.cols ? -1 : prevView, prevLeft = a.cols ? prevView : -1;
-    if (!moveActive(s, a.cols ? prevActive : -1, prevLeft, a.cols ? -1 : prevActive, prevTop)) return;
+    if (!SHEETMOVEACTIVE(s, a.cols ? prevActive : -1, prevLeft, a.cols ? -1 : prevActive, prevTop)) return;
   }
   if (!a.cols && a.view() != prevView) setLastMoveKey(s, step < 0 ? 1 : 2);
   if (amount != 0) a.scroll(amount);
@@ -229,7 +230,7 @@ bool toEdge(const Axis& a, bool end, bool move, bool toLast) {
   bool extend = extending(s);
   int prevActive = a.active(), prevView = a.view();
   auto worker = [&]() {
-    return moveActive(s, a.cols ? prevActive : -1, a.cols ? prevView : -1, a.cols ? -1 : prevActive,
+    return SHEETMOVEACTIVE(s, a.cols ? prevActive : -1, a.cols ? prevView : -1, a.cols ? -1 : prevActive,
                       a.cols ? -1 : prevView);
   };
   auto extendTo = [&](int i) {
@@ -345,7 +346,8 @@ void page(const Axis& a, bool forward, bool move) {
   int moving = !forward && a.view() == a.first() ? a.headers() : a.view();
   if (move) (extend ? a.corner() : a.active()) = static_cast<int16_t>(moving);
   if (!extend && move &&
-      !moveActive(s, a.cols ? prevActive : -1, a.cols ? prevView : -1, a.cols ? -1 : prevActive, a.cols ? -1 : prevView))
+      !SHEETMOVEACTIVE(s, a.cols ? prevActive : -1, a.cols ? prevView : -1, a.cols ? -1 : prevActive,
+                       a.cols ? -1 : prevView))
     return;
   int amount = 0;
   for (int i = std::min<int>(prevView, a.view()); i < std::max<int>(prevView, a.view()); ++i) amount += a.size(i);
@@ -364,7 +366,7 @@ bool leaveEditForMove(Sheet& sheet) {
   return !sheet.editing;
 }
 
-bool moveActive(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevTop) {
+bool SHEETMOVEACTIVE(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevTop) {
   HWND hwnd = s.window;
   if (s.operationMode == 1) return true;
   int pc = prevCol == -1 ? s.activeCol : prevCol, pr = prevRow == -1 ? s.activeRow : prevRow;
@@ -408,7 +410,7 @@ bool moveActive(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevTop) {
       refused = answer != 0;
     }
   }
-  if (!refused && s.buttonDrawMode != 0 && s.operationMode != 2) repaintMarks(s, pc, pr);
+  if (!refused && s.buttonDrawMode != 0 && s.operationMode != 2) SHEETREPAINTMARKS(s, pc, pr);
   if (refused) {
     if (prevCol != -1) s.activeCol = static_cast<int16_t>(prevCol);
     if (prevLeft != -1) s.leftCol = static_cast<int16_t>(prevLeft);
@@ -420,18 +422,18 @@ bool moveActive(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevTop) {
   return true;
 }
 
-void moveLeft(Sheet& sheet, bool move) { arrow(Axis{sheet, true}, -1, move); }
-void moveRight(Sheet& sheet, bool move) { arrow(Axis{sheet, true}, 1, move); }
-void moveUp(Sheet& sheet, bool move) { arrow(Axis{sheet, false}, -1, move); }
-void moveDown(Sheet& sheet, bool move) { arrow(Axis{sheet, false}, 1, move); }
-bool moveHome(Sheet& sheet, bool move) { return toEdge(Axis{sheet, true}, false, move, false); }
-bool moveTop(Sheet& sheet, bool move) { return toEdge(Axis{sheet, false}, false, move, false); }
-bool moveEnd(Sheet& sheet, bool move, bool toLast) { return toEdge(Axis{sheet, true}, true, move, toLast); }
-bool moveBottom(Sheet& sheet, bool move, bool toLast) { return toEdge(Axis{sheet, false}, true, move, toLast); }
-void pageUp(Sheet& sheet, bool move) { page(Axis{sheet, false}, false, move); }
-void pageDown(Sheet& sheet, bool move) { page(Axis{sheet, false}, true, move); }
-void pageLeft(Sheet& sheet, bool move) { page(Axis{sheet, true}, false, move); }
-void pageRight(Sheet& sheet, bool move) { page(Axis{sheet, true}, true, move); }
+void SHEETMOVELEFT(Sheet& sheet, bool move) { arrow(Axis{sheet, true}, -1, move); }
+void SHEETMOVERIGHT(Sheet& sheet, bool move) { arrow(Axis{sheet, true}, 1, move); }
+void SHEETMOVEUP(Sheet& sheet, bool move) { arrow(Axis{sheet, false}, -1, move); }
+void SHEETMOVEDOWN(Sheet& sheet, bool move) { arrow(Axis{sheet, false}, 1, move); }
+bool SHEETMOVEHOME(Sheet& sheet, bool move) { return toEdge(Axis{sheet, true}, false, move, false); }
+bool SHEETMOVETOP(Sheet& sheet, bool move) { return toEdge(Axis{sheet, false}, false, move, false); }
+bool SHEETMOVEEND(Sheet& sheet, bool move, bool toLast) { return toEdge(Axis{sheet, true}, true, move, toLast); }
+bool SHEETMOVEBOTTOM(Sheet& sheet, bool move, bool toLast) { return toEdge(Axis{sheet, false}, true, move, toLast); }
+void SHEETPAGEUP(Sheet& sheet, bool move) { page(Axis{sheet, false}, false, move); }
+void SHEETPAGEDOWN(Sheet& sheet, bool move) { page(Axis{sheet, false}, true, move); }
+void SHEETPAGELEFT(Sheet& sheet, bool move) { page(Axis{sheet, true}, false, move); }
+void SHEETPAGERIGHT(Sheet& sheet, bool move) { page(Axis{sheet, true}, true, move); }
 
 // Ctrl+Home and Ctrl+End: the first data cell, or the last cell with data, with the view.
 static void toCorner(Sheet& s, bool end, bool move) {
@@ -475,7 +477,7 @@ static void toCorner(Sheet& s, bool end, bool move) {
       s.activeRow = static_cast<int16_t>(row);
       s.leftCol = static_cast<int16_t>(newLeft);
       s.topRow = static_cast<int16_t>(newTop);
-      if (!moveActive(s, prevCol, prevLeft, prevRow, prevTop)) return;
+      if (!SHEETMOVEACTIVE(s, prevCol, prevLeft, prevRow, prevTop)) return;
     }
   } else {
     s.leftCol = static_cast<int16_t>(newLeft);
@@ -497,7 +499,7 @@ static void toCorner(Sheet& s, bool end, bool move) {
 void ctrlHome(Sheet& sheet, bool move) { toCorner(sheet, false, move); }
 void ctrlEnd(Sheet& sheet, bool move) { toCorner(sheet, true, move); }
 
-bool nextCell(Sheet& s) {
+bool SHEETNEXTCELL(Sheet& s) {
   HWND hwnd = s.window;
   if (!leaveEditForMove(s)) return false;
   int lastCol = s.colLimit() - 1;
@@ -526,7 +528,7 @@ bool nextCell(Sheet& s) {
   int prevCol = s.activeCol, prevLeft = s.leftCol, prevRow = s.activeRow;
   s.activeCol = static_cast<int16_t>(c);
   s.activeRow = static_cast<int16_t>(r);
-  if (moveActive(s, prevCol, prevLeft, prevRow, -1) && !SHEETDESTROYED(hwnd)) {
+  if (SHEETMOVEACTIVE(s, prevCol, prevLeft, prevRow, -1) && !SHEETDESTROYED(hwnd)) {
     if (c < firstScrollCol(s) && s.leftCol != firstScrollCol(s)) {
       s.leftCol = static_cast<int16_t>(firstScrollCol(s));
       invalidateArea(s, 0);
@@ -537,7 +539,7 @@ bool nextCell(Sheet& s) {
   return true;
 }
 
-bool prevCell(Sheet& s) {
+bool SHEETPREVCELL(Sheet& s) {
   if (!leaveEditForMove(s)) return false;
   int c = s.activeCol, r = s.activeRow;
   bool found = false;
@@ -564,7 +566,8 @@ bool prevCell(Sheet& s) {
   int prevCol = s.activeCol, prevRow = s.activeRow;
   s.activeCol = static_cast<int16_t>(c);
   s.activeRow = static_cast<int16_t>(r);
-  if (moveActive(s, prevCol, -1, prevRow, -1) && !SHEETDESTROYED(s.window)) showCell(s, 9, s.activeCol, s.activeRow);
+  if (SHEETMOVEACTIVE(s, prevCol, -1, prevRow, -1) && !SHEETDESTROYED(s.window))
+    showCell(s, 9, s.activeCol, s.activeRow);
   return true;
 }
 

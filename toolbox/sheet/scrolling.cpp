@@ -182,10 +182,10 @@ void scrollBarAction(Sheet& sheet, bool vertical, int code, int position) {
   }
   UpdateWindow(hwnd);
   switch (code) {
-    case SB_LINEUP: vertical ? moveUp(sheet, false) : moveLeft(sheet, false); break;
-    case SB_LINEDOWN: vertical ? moveDown(sheet, false) : moveRight(sheet, false); break;
-    case SB_PAGEUP: vertical ? pageUp(sheet, false) : pageLeft(sheet, false); break;
-    case SB_PAGEDOWN: vertical ? pageDown(sheet, false) : pageRight(sheet, false); break;
+    case SB_LINEUP: vertical ? SHEETMOVEUP(sheet, false) : SHEETMOVELEFT(sheet, false); break;
+    case SB_LINEDOWN: vertical ? SHEETMOVEDOWN(sheet, false) : SHEETMOVERIGHT(sheet, false); break;
+    case SB_PAGEUP: vertical ? SHEETPAGEUP(sheet, false) : SHEETPAGELEFT(sheet, false); break;
+    case SB_PAGEDOWN: vertical ? SHEETPAGEDOWN(sheet, false) : SHEETPAGERIGHT(sheet, false); break;
     case SB_THUMBPOSITION: {
       int target = position;
       if (vertical && sheet.virtualMode && (sheet.vStyle & 1)) target = position + sheet.vPhysTop - 1;
@@ -198,10 +198,10 @@ void scrollBarAction(Sheet& sheet, bool vertical, int code, int position) {
       break;
     }
     case SB_TOP:
-      if (vertical) moveTop(sheet, false);
+      if (vertical) SHEETMOVETOP(sheet, false);
       break;
     case SB_BOTTOM:
-      if (vertical) moveBottom(sheet, false, true);
+      if (vertical) SHEETMOVEBOTTOM(sheet, false, true);
       break;
     default: break;
   }

@@ -276,13 +276,13 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_USER + 1:
     case WM_USER + 2:
       removeBlock(*s);
-      message == WM_USER + 1 ? nextCell(*s) : prevCell(*s);
+      message == WM_USER + 1 ? SHEETNEXTCELL(*s) : SHEETPREVCELL(*s);
       return 0;
     case WM_USER + 6: {
       bool move = !rowModes(*s) && s->operationMode != 1;
       if (!s->moveAfterEdit || !move) return 0;
       removeBlock(*s);
-      (GetKeyState(VK_SHIFT) & 0x8000) ? prevCell(*s) : nextCell(*s);
+      (GetKeyState(VK_SHIFT) & 0x8000) ? SHEETPREVCELL(*s) : SHEETNEXTCELL(*s);
       if (!SHEETDESTROYED(hwnd)) UpdateWindow(hwnd);
       return 0;
     }

@@ -174,23 +174,23 @@ void invertMarkedRows(Sheet& sheet, HDC dc);
 bool SHEETRANGERECT(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2);
 
 // Movement: move is 1 when the active cell (or the block corner) moves.
-bool moveActive(Sheet& sheet, int prevCol, int prevLeft, int prevRow, int prevTop);
-void moveLeft(Sheet& sheet, bool move);
-void moveRight(Sheet& sheet, bool move);
-void moveUp(Sheet& sheet, bool move);
-void moveDown(Sheet& sheet, bool move);
-bool moveHome(Sheet& sheet, bool move);
-bool moveTop(Sheet& sheet, bool move);
-bool moveEnd(Sheet& sheet, bool move, bool toLast);
-bool moveBottom(Sheet& sheet, bool move, bool toLast);
-void pageUp(Sheet& sheet, bool move);
-void pageDown(Sheet& sheet, bool move);
-void pageLeft(Sheet& sheet, bool move);
-void pageRight(Sheet& sheet, bool move);
+bool SHEETMOVEACTIVE(Sheet& sheet, int prevCol, int prevLeft, int prevRow, int prevTop);
+void SHEETMOVELEFT(Sheet& sheet, bool move);
+void SHEETMOVERIGHT(Sheet& sheet, bool move);
+void SHEETMOVEUP(Sheet& sheet, bool move);
+void SHEETMOVEDOWN(Sheet& sheet, bool move);
+bool SHEETMOVEHOME(Sheet& sheet, bool move);
+bool SHEETMOVETOP(Sheet& sheet, bool move);
+bool SHEETMOVEEND(Sheet& sheet, bool move, bool toLast);
+bool SHEETMOVEBOTTOM(Sheet& sheet, bool move, bool toLast);
+void SHEETPAGEUP(Sheet& sheet, bool move);
+void SHEETPAGEDOWN(Sheet& sheet, bool move);
+void SHEETPAGELEFT(Sheet& sheet, bool move);
+void SHEETPAGERIGHT(Sheet& sheet, bool move);
 void ctrlHome(Sheet& sheet, bool move);
 void ctrlEnd(Sheet& sheet, bool move);
-bool nextCell(Sheet& sheet);
-bool prevCell(Sheet& sheet);
+bool SHEETNEXTCELL(Sheet& sheet);
+bool SHEETPREVCELL(Sheet& sheet);
 bool gotoCell(Sheet& sheet, int col, int row, bool show);
 // The block between the active cell and (col, row), which becomes the moving
 // corner; whole rows or columns stay whole.
