@@ -334,7 +334,7 @@ bool enterEdit(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
   if (code == kTypeStaticText || code == kTypeOwnerDraw || code == kTypePicture) return false;
   w->formulaEditing = false;
   w->entering = true;
-  showCell(s, 9, col, row);
+  SHEETSHOWCELL(s, 9, col, row);
   drawActiveCell(s, false);
   SHEETNOTIFY(s, kEditBegins, controlIdOf(hwnd), activeCellParam(s));
   if (SHEETDESTROYED(hwnd)) return false;

@@ -149,7 +149,7 @@ bool editorKeyEaten(Sheet& s, WPARAM key) {
 void EDITORFIRSTKEY(Sheet& s) {
   SheetWindow& w = *windowOf(s);
   if (!s.editModePermanent || w.firstKeySeen) return;
-  showCell(s, 9, s.activeCol, s.activeRow);
+  SHEETSHOWCELL(s, 9, s.activeCol, s.activeRow);
   w.firstKeySeen = true;
 }
 

@@ -424,7 +424,7 @@ LRESULT paintSheet(Sheet& sheet, HDC given) {
   }
   sheet.invalidPending = 0;
   if (virtualRowsNeeded(sheet)) {
-    virtualRefill(sheet);
+    SHEETVIRTUALREFILL(sheet);
     if (SHEETDESTROYED(hwnd)) {
       if (given == 0) EndPaint(hwnd, &ps);
       return 0;

@@ -34,9 +34,9 @@ struct Axis {
     return w == nullptr ? -1 : (cols ? w->rightFullCol : w->bottomFullRow);
   }
   int lastShown() const { return cols ? s.rightCol : s.bottomRow; }
-  int maxView() const { return cols ? maxLeftCol(s) : maxTopRow(s); }
-  void scroll(int amount) const { cols ? scrollH(s, amount) : scrollV(s, amount); }
-  void updateBar() const { cols ? updateHScroll(s) : updateVScroll(s); }
+  int maxView() const { return cols ? SHEETMAXLEFTCOL(s) : SHEETMAXTOPROW(s); }
+  void scroll(int amount) const { cols ? SHEETSCROLLH(s, amount) : SHEETSCROLLV(s, amount); }
+  void updateBar() const { cols ? SHEETUPDATEHSCROLL(s) : SHEETUPDATEVSCROLL(s); }
   WORD viewCode() const { return cols ? 0x3E : 0x3D; }
   int part() const { return cols ? 1 : 2; }
 };
@@ -154,12 +154,12 @@ void arrow(const Axis& a, int step, bool move) {
       }
     if (extend) {
       a.corner() = static_cast<int16_t>(k);
-      showCell(s, 9, a.cols ? k : -1, a.cols ? -1 : k);
+      SHEETSHOWCELL(s, 9, a.cols ? k : -1, a.cols ? -1 : k);
       return;
     }
     a.active() = static_cast<int16_t>(k);
     if (SHEETMOVEACTIVE(s, a.cols ? prevActive : -1, -1, a.cols ? -1 : prevActive, -1))
-      showCell(s, 9, s.activeCol, s.activeRow);
+      SHEETSHOWCELL(s, 9, s.activeCol, s.activeRow);
     return;
   }
   int amount = 0, found = -1;
@@ -286,7 +286,7 @@ bool toEdge(const Axis& a, bool end, bool move, bool toLast) {
       if (SHEETDESTROYED(hwnd)) return true;
     }
     if (extend && move) extendTo(target);
-    else if (end && !a.cols && move) showCell(s, 9, s.activeCol, s.activeRow);
+    else if (end && !a.cols && move) SHEETSHOWCELL(s, 9, s.activeCol, s.activeRow);
     drawActiveCell(s, true);
     return true;
   }
@@ -487,8 +487,8 @@ static void toCorner(Sheet& s, bool end, bool move) {
   if (rowsMoved) setLastMoveKey(s, end ? 2 : 5);
   if (colsMoved || rowsMoved) {
     invalidateArea(s, colsMoved && rowsMoved ? 0 : colsMoved ? 1 : 2);
-    updateVScroll(s);
-    updateHScroll(s);
+    SHEETUPDATEVSCROLL(s);
+    SHEETUPDATEHSCROLL(s);
     sheetNotifyCommand(s, colsMoved && rowsMoved ? 0x3F : colsMoved ? 0x3E : 0x3D);
     if (SHEETDESTROYED(hwnd)) return;
   }
@@ -532,9 +532,9 @@ bool SHEETNEXTCELL(Sheet& s) {
     if (c < firstScrollCol(s) && s.leftCol != firstScrollCol(s)) {
       s.leftCol = static_cast<int16_t>(firstScrollCol(s));
       invalidateArea(s, 0);
-      updateHScroll(s);
+      SHEETUPDATEHSCROLL(s);
     }
-    showCell(s, 9, s.activeCol, s.activeRow);
+    SHEETSHOWCELL(s, 9, s.activeCol, s.activeRow);
   }
   return true;
 }
@@ -567,7 +567,7 @@ bool SHEETPREVCELL(Sheet& s) {
   s.activeCol = static_cast<int16_t>(c);
   s.activeRow = static_cast<int16_t>(r);
   if (SHEETMOVEACTIVE(s, prevCol, -1, prevRow, -1) && !SHEETDESTROYED(s.window))
-    showCell(s, 9, s.activeCol, s.activeRow);
+    SHEETSHOWCELL(s, 9, s.activeCol, s.activeRow);
   return true;
 }
 
@@ -581,7 +581,7 @@ bool gotoCell(Sheet& s, int col, int row, bool show) {
   }
   s.activeCol = static_cast<int16_t>(col);
   s.activeRow = static_cast<int16_t>(row);
-  if (show) showCell(s, 9, col, row);
+  if (show) SHEETSHOWCELL(s, 9, col, row);
   else drawActiveCell(s, true);
   return true;
 }

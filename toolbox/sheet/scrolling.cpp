@@ -59,12 +59,12 @@ void updateBar(Sheet& sheet, bool vertical) {
   int limitMax = max < 0 ? kNoLimit - 1 : max;
   int data = vertical ? sheet.dataRows : sheet.dataCols;
   int rangeMax = sheet.scrollRangeToMax ? limitMax : std::min(std::max(headers + (vertical ? 19 : 7), data - 1), limitMax);
-  if (sheet.scrollStopsAtLast) rangeMax = std::min(rangeMax, vertical ? maxTopRow(sheet) : maxLeftCol(sheet));
+  if (sheet.scrollStopsAtLast) rangeMax = std::min(rangeMax, vertical ? SHEETMAXTOPROW(sheet) : SHEETMAXLEFTCOL(sheet));
   int position = vertical ? sheet.topRow : sheet.leftCol;
   if (virtualBar) {
     rangeMax = sheet.vPhysSize;
     if (sheet.scrollStopsAtLast)
-      rangeMax = std::min<int>(rangeMax, topRowFor(sheet, sheet.vPhysTop + sheet.vPhysSize) - sheet.vPhysTop);
+      rangeMax = std::min<int>(rangeMax, SHEETTOPROWFOR(sheet, sheet.vPhysTop + sheet.vPhysSize) - sheet.vPhysTop);
     position = sheet.topRow - sheet.vPhysTop + 1;
   }
   bool hide = false;
@@ -97,7 +97,7 @@ void updateBar(Sheet& sheet, bool vertical) {
 
 }  // namespace
 
-void scrollDC(Sheet& sheet, int x, int y, const RECT& rect) {
+void SHEETSCROLLDC(Sheet& sheet, int x, int y, const RECT& rect) {
   SheetWindow& w = *windowOf(sheet);
   int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if ((x == 0 && std::abs(y) >= height) || (y == 0 && std::abs(x) >= width)) {
@@ -122,31 +122,31 @@ void scrollDC(Sheet& sheet, int x, int y, const RECT& rect) {
   InvalidateRect(w.hwnd, &uncovered, TRUE);
 }
 
-void scrollH(Sheet& sheet, int dx) {
+void SHEETSCROLLH(Sheet& sheet, int dx) {
   if (dx == 0) return;
   HWND hwnd = sheet.window;
   RECT area = SHEETSCROLLAREA(sheet, 1);
-  scrollDC(sheet, -dx, 0, area);
+  SHEETSCROLLDC(sheet, -dx, 0, area);
   if (dx < 0 && hasBlock(sheet)) {
     RECT edge{static_cast<int16_t>(area.left - dx), area.top, static_cast<int16_t>(area.left - dx + 1), area.bottom};
     InvalidateRect(hwnd, &edge, TRUE);
   }
   UpdateWindow(hwnd);
-  updateHScroll(sheet);
+  SHEETUPDATEHSCROLL(sheet);
   sheetNotifyCommand(sheet, 0x3E);
 }
 
-void scrollV(Sheet& sheet, int dy) {
+void SHEETSCROLLV(Sheet& sheet, int dy) {
   if (dy == 0) return;
   HWND hwnd = sheet.window;
   RECT area = SHEETSCROLLAREA(sheet, 2);
-  scrollDC(sheet, 0, -dy, area);
+  SHEETSCROLLDC(sheet, 0, -dy, area);
   if (dy < 0 && hasBlock(sheet)) {
     RECT edge{area.left, static_cast<int16_t>(area.top - dy), area.right, static_cast<int16_t>(area.top - dy + 1)};
     InvalidateRect(hwnd, &edge, TRUE);
   }
   UpdateWindow(hwnd);
-  updateVScroll(sheet);
+  SHEETUPDATEVSCROLL(sheet);
   sheetNotifyCommand(sheet, 0x3D);
 }
 
@@ -158,18 +158,18 @@ void setViewStart(Sheet& sheet, bool cols, int index) {
   int16_t& view = cols ? sheet.leftCol : sheet.topRow;
   int before = totalSize(sheet, cols, first, view), after = totalSize(sheet, cols, first, index);
   view = static_cast<int16_t>(index);
-  cols ? scrollH(sheet, after - before) : scrollV(sheet, after - before);
+  cols ? SHEETSCROLLH(sheet, after - before) : SHEETSCROLLV(sheet, after - before);
 }
 
 void setLeftCol(Sheet& sheet, int col) { setViewStart(sheet, true, col); }
 void setTopRow(Sheet& sheet, int row) { setViewStart(sheet, false, row); }
 
-void updateHScroll(Sheet& sheet) { updateBar(sheet, false); }
-void updateVScroll(Sheet& sheet) { updateBar(sheet, true); }
+void SHEETUPDATEHSCROLL(Sheet& sheet) { updateBar(sheet, false); }
+void SHEETUPDATEVSCROLL(Sheet& sheet) { updateBar(sheet, true); }
 
-int topRowFor(Sheet& sheet, int end) { return firstFor(sheet, false, end); }
-int maxTopRow(Sheet& sheet) { return firstFor(sheet, false, sheet.rowLimit()); }
-int maxLeftCol(Sheet& sheet) { return firstFor(sheet, true, sheet.colLimit()); }
+int SHEETTOPROWFOR(Sheet& sheet, int end) { return firstFor(sheet, false, end); }
+int SHEETMAXTOPROW(Sheet& sheet) { return firstFor(sheet, false, sheet.rowLimit()); }
+int SHEETMAXLEFTCOL(Sheet& sheet) { return firstFor(sheet, true, sheet.colLimit()); }
 
 void scrollBarAction(Sheet& sheet, bool vertical, int code, int position) {
   SheetWindow& w = *windowOf(sheet);
@@ -189,8 +189,8 @@ void scrollBarAction(Sheet& sheet, bool vertical, int code, int position) {
     case SB_THUMBPOSITION: {
       int target = position;
       if (vertical && sheet.virtualMode && (sheet.vStyle & 1)) target = position + sheet.vPhysTop - 1;
-      int largest = vertical ? (sheet.scrollStopsAtLast ? maxTopRow(sheet) : sheet.rowLimit() - 1)
-                             : (sheet.scrollStopsAtLast ? maxLeftCol(sheet) : sheet.colLimit() - 1);
+      int largest = vertical ? (sheet.scrollStopsAtLast ? SHEETMAXTOPROW(sheet) : sheet.rowLimit() - 1)
+                             : (sheet.scrollStopsAtLast ? SHEETMAXLEFTCOL(sheet) : sheet.colLimit() - 1);
       int current = vertical ? sheet.topRow : sheet.leftCol;
       if (target > largest || target == current || target < (vertical ? firstScrollRow(sheet) : firstScrollCol(sheet)))
         break;
@@ -207,7 +207,7 @@ void scrollBarAction(Sheet& sheet, bool vertical, int code, int position) {
   }
 }
 
-bool showCell(Sheet& sheet, int position, int col, int row) {
+bool SHEETSHOWCELL(Sheet& sheet, int position, int col, int row) {
   SheetWindow& w = *windowOf(sheet);
   sheet.prevLeftCol = sheet.leftCol;
   sheet.prevTopRow = sheet.topRow;
@@ -259,24 +259,24 @@ bool showCell(Sheet& sheet, int position, int col, int row) {
   int dy = distance(sheet, false, oldTop, newTop, client.bottom);
   if (colsChanged && rowsChanged) {
     invalidateArea(sheet, 0);  // the header and frozen strips move along one axis each
-    updateVScroll(sheet);
-    updateHScroll(sheet);
+    SHEETUPDATEVSCROLL(sheet);
+    SHEETUPDATEHSCROLL(sheet);
     sheetNotifyCommand(sheet, 0x3F);
   } else if (rowsChanged) {
     if (std::abs(dy) >= client.bottom || sheet.notifyDepth != 0) {
       invalidateArea(sheet, 2);
-      updateVScroll(sheet);
+      SHEETUPDATEVSCROLL(sheet);
       sheetNotifyCommand(sheet, 0x3D);
     } else {
-      scrollV(sheet, dy);
+      SHEETSCROLLV(sheet, dy);
     }
   } else {
     if (std::abs(dx) >= client.right || sheet.notifyDepth != 0) {
       invalidateArea(sheet, 1);
-      updateHScroll(sheet);
+      SHEETUPDATEHSCROLL(sheet);
       sheetNotifyCommand(sheet, 0x3E);
     } else {
-      scrollH(sheet, dx);
+      SHEETSCROLLH(sheet, dx);
     }
   }
   if (!SHEETDESTROYED(w.hwnd)) drawActiveCell(sheet, true);
@@ -291,11 +291,11 @@ PLT_API BOOL SSSHOWCELL(HWND h, SHORT col, SHORT row, SHORT position) {
   int c = col == -1 ? -1 : (col < 0 ? col + 32767 : col + s->headerCols - 1);
   int r = row == -1 ? -1 : (row < 0 ? row + 32767 : row + s->headerRows - 1);
   if (c >= s->colLimit() || r >= s->rowLimit()) return FALSE;
-  return sheet::showCell(*s, position, c, r);
+  return sheet::SHEETSHOWCELL(*s, position, c, r);
 }
 
 PLT_API BOOL SSSHOWACTIVECELL(HWND h, SHORT position) {
   sheet::Sheet* s = sheet::sheetOf(h);
   if (s == nullptr || sheet::windowOf(*s) == nullptr) return FALSE;
-  return sheet::showCell(*s, position, s->activeCol, s->activeRow);
+  return sheet::SHEETSHOWCELL(*s, position, s->activeCol, s->activeRow);
 }

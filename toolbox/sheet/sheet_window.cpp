@@ -112,8 +112,8 @@ LRESULT onCreate(HWND hwnd, const CREATESTRUCT* create) {
   Sheet* s = createSheet(hwnd, static_cast<DWORD>(create->style) & 0xFFFF, std::move(view));
   w->sheet = s;
   s->owner = GetParent(hwnd);
-  updateVScroll(*s);
-  updateHScroll(*s);
+  SHEETUPDATEVSCROLL(*s);
+  SHEETUPDATEHSCROLL(*s);
   return 0;
 }
 
@@ -317,8 +317,8 @@ RECT SHEETCLIENTRECT(Sheet& sheet) {
 
 void SHEETLAYOUT(Sheet& sheet) {
   SheetWindow& w = *windowOf(sheet);
-  updateVScroll(sheet);
-  updateHScroll(sheet);
+  SHEETUPDATEVSCROLL(sheet);
+  SHEETUPDATEHSCROLL(sheet);
   RECT full;
   GetClientRect(w.hwnd, &full);
   int width = full.right, height = full.bottom;
@@ -345,8 +345,8 @@ void SheetWindow::layout() {
 }
 void SheetWindow::updateScrollBars(bool horizontal, bool vertical) {
   if (sheet == nullptr) return;
-  if (vertical) updateVScroll(*sheet);
-  if (horizontal) updateHScroll(*sheet);
+  if (vertical) SHEETUPDATEVSCROLL(*sheet);
+  if (horizontal) SHEETUPDATEHSCROLL(*sheet);
 }
 int SheetWindow::gotoCell(int col, int row) { return sheet != nullptr && sheet::gotoCell(*sheet, col, row, true) ? 1 : 0; }
 

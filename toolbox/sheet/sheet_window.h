@@ -199,17 +199,17 @@ void SHEETEXTENDBLOCK(Sheet& sheet, int col, int row);
 bool leaveEditForMove(Sheet& sheet);
 
 // Scrolling.
-void scrollH(Sheet& sheet, int dx);
-void scrollV(Sheet& sheet, int dy);
-void scrollDC(Sheet& sheet, int x, int y, const RECT& rect);
+void SHEETSCROLLH(Sheet& sheet, int dx);
+void SHEETSCROLLV(Sheet& sheet, int dy);
+void SHEETSCROLLDC(Sheet& sheet, int x, int y, const RECT& rect);
 void setLeftCol(Sheet& sheet, int col);
 void setTopRow(Sheet& sheet, int row);
-void updateHScroll(Sheet& sheet);
-void updateVScroll(Sheet& sheet);
-int topRowFor(Sheet& sheet, int end);
-int maxTopRow(Sheet& sheet);
-int maxLeftCol(Sheet& sheet);
-bool showCell(Sheet& sheet, int position, int col, int row);
+void SHEETUPDATEHSCROLL(Sheet& sheet);
+void SHEETUPDATEVSCROLL(Sheet& sheet);
+int SHEETTOPROWFOR(Sheet& sheet, int end);
+int SHEETMAXTOPROW(Sheet& sheet);
+int SHEETMAXLEFTCOL(Sheet& sheet);
+bool SHEETSHOWCELL(Sheet& sheet, int position, int col, int row);
 void scrollBarAction(Sheet& sheet, bool vertical, int code, int position);
 
 // The focus: WM_SETFOCUS and WM_KILLFOCUS (next: the window getting it), and the work
@@ -272,7 +272,7 @@ bool dragButtonUp(Sheet& sheet, int x, int y);
 // Virtual mode: whether the rows about to be painted lie outside the buffer, and the
 // refill that asks the owner for them (1298).
 bool virtualRowsNeeded(Sheet& sheet);
-void virtualRefill(Sheet& sheet);
+void SHEETVIRTUALREFILL(Sheet& sheet);
 // WM_NCHITTEST: the pointer zone of a screen point (pointerZone), which the next mouse move turns
 // into the class cursor.
 void pointerZoneAt(Sheet& sheet, int screenX, int screenY);

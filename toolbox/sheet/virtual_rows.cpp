@@ -41,7 +41,7 @@ bool virtualRowsNeeded(Sheet& s) {
   return s.topRow < s.vPhysTop || SHEETLASTPARTROW(s, s.topRow) >= s.vPhysTop + s.vPhysSize;
 }
 
-void virtualRefill(Sheet& s) {
+void SHEETVIRTUALREFILL(Sheet& s) {
   SheetWindow* w = windowOf(s);
   if (w == nullptr) return;
   int16_t redraw = s.redraw;
@@ -73,7 +73,7 @@ void virtualRefill(Sheet& s) {
                     static_cast<SHORT>(request.first + gap));
         s.vPhysTop = static_cast<int16_t>(s.vPhysTop + gap);
       }
-      if (s.vStyle & 2) updateVScroll(s);
+      if (s.vStyle & 2) SHEETUPDATEVSCROLL(s);
     }
   } else if (lastStarted >= s.vPhysTop + s.vPhysSize) {
     int first = s.topRow, start = s.topRow;
@@ -100,7 +100,7 @@ void virtualRefill(Sheet& s) {
         s.vPhysSize = static_cast<int16_t>(delivered + kept);
         int last = s.vPhysTop + s.vPhysSize - 1;
         if (request.atEnd && last < s.maxRows && s.vMax == -1) setMaxRows(s, std::max(last, 1));
-        if (s.vStyle & 2) updateVScroll(s);
+        if (s.vStyle & 2) SHEETUPDATEVSCROLL(s);
       }
     }
   }

@@ -207,7 +207,7 @@ TEST_F(SheetWindowTest, ScrollBarsFollowTheViewAndTheOptions) {
   int low = 0, high = 0;
   GetScrollRange(w.vScrollWnd, SB_CTL, &low, &high);
   EXPECT_EQ(low, 1);
-  EXPECT_EQ(high, maxTopRow(record()));
+  EXPECT_EQ(high, SHEETMAXTOPROW(record()));
   SendMessage(sheet_, WM_VSCROLL, SB_PAGEDOWN, MAKELPARAM(0, w.vScrollWnd));
   PltPumpUntilIdle();
   EXPECT_EQ(record().topRow, 12);
@@ -235,14 +235,14 @@ TEST_F(SheetWindowTest, ScrollingMovesOnlyThePendingDamageOfTheScrolledArea) {
   RECT area = SHEETSCROLLAREA(record(), 2);
   RECT header{40, 2, 60, 10};
   InvalidateRect(sheet_, &header, FALSE);
-  scrollDC(record(), 0, -19, area);
+  SHEETSCROLLDC(record(), 0, -19, area);
   RECT pending{};
   ASSERT_TRUE(GetUpdateRect(sheet_, &pending, FALSE));
   EXPECT_EQ(pending.top, 2);  // the header row's damage stays where it was
   ValidateRect(sheet_, nullptr);
   RECT inside{100, 100, 120, 110};
   InvalidateRect(sheet_, &inside, FALSE);
-  scrollDC(record(), 0, -19, area);
+  SHEETSCROLLDC(record(), 0, -19, area);
   ASSERT_TRUE(GetUpdateRect(sheet_, &pending, FALSE));
   EXPECT_EQ(pending.top, 81);  // moved up with its pixels (the uncovered strip lies below)
   EXPECT_EQ(pending.left, 0);
