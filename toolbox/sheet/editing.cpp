@@ -193,7 +193,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
   if (s.textOverflow && clearOverflowAround(s, s.activeCol, s.activeRow)) {
     InvalidateRect(s.window, nullptr, FALSE);
     UpdateWindow(s.window);
-    drawActiveCell(s, false);
+    SHEETDRAWACTIVECELL(s, false);
   }
   s.sendingCol = s.activeCol;
   s.sendingRow = s.activeRow;
@@ -335,7 +335,7 @@ bool enterEdit(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
   w->formulaEditing = false;
   w->entering = true;
   SHEETSHOWCELL(s, 9, col, row);
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   SHEETNOTIFY(s, kEditBegins, controlIdOf(hwnd), activeCellParam(s));
   if (SHEETDESTROYED(hwnd)) return false;
   if (s.operationMode == 2 && !s.rowEditActive) {
@@ -390,7 +390,7 @@ bool leaveEdit(Sheet& s, HWND focus) {
   if (SHEETDESTROYED(hwnd)) return false;
   if (s.activeSetByCall) {
     s.activeSetByCall = 0;
-    drawActiveCell(s, true);
+    SHEETDRAWACTIVECELL(s, true);
     return false;
   }
   return col == s.activeCol && row == s.activeRow;

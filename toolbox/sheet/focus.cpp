@@ -45,7 +45,7 @@ void focusLeaves(Sheet& s, WPARAM next) {
     if (!rowModes(s) && !s.highlightWithoutFocus) {
       SHEETTOGGLESELECTION(s, 0);
       w.focusLost = true;
-      if (!s.editModePermanent) drawActiveCell(s, false);
+      if (!s.editModePermanent) SHEETDRAWACTIVECELL(s, false);
     }
     PostMessage(hwnd, kFocusLossWork, next, MAKELPARAM(hwnd, 0));
   } else if (s.notifyDepth != 0) {
@@ -65,7 +65,7 @@ void focusLossWork(Sheet& s, WPARAM next) {
   leaveEdit(s, focus == 0 ? kKeepFocus : focus);
   if (SHEETDESTROYED(hwnd)) return;
   // A list of rows keeps showing its current row; the other modes show it only with the focus.
-  if (!listRowMode(s) && !s.highlightWithoutFocus) drawActiveCell(s, false);
+  if (!listRowMode(s) && !s.highlightWithoutFocus) SHEETDRAWACTIVECELL(s, false);
   sheetNotifyCommand(s, 0x34);
   if (!SHEETDESTROYED(hwnd)) w.focusNotified = false;
 }
@@ -84,11 +84,11 @@ void focusGainWork(Sheet& s) {
   if (hasBlock(s)) {
     if (!s.highlightWithoutFocus) {
       showSelection(s, true);
-      drawActiveCell(s, true);
+      SHEETDRAWACTIVECELL(s, true);
     }
   } else if (!leftToClick) {
     if (s.invalidPending) UpdateWindow(hwnd);
-    if (!rowModes(s) || w.rowHighlightStale) drawActiveCell(s, true);
+    if (!rowModes(s) || w.rowHighlightStale) SHEETDRAWACTIVECELL(s, true);
     w.rowHighlightStale = false;
   }
   if (SHEETDESTROYED(hwnd)) return;

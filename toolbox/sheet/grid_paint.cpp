@@ -80,7 +80,7 @@ int lineKind(Sheet& sheet, int index, bool cols) {
 
 const int kPenStyles[] = {PS_NULL, PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_SOLID};
 
-void drawEdges(HDC hdc, Sheet& sheet, const RECT& interior, int col, int row) {
+void SHEETDRAWEDGES(HDC hdc, Sheet& sheet, const RECT& interior, int col, int row) {
   if (!sheet.hasBorders) return;
   WORD edges = 0, style = 0;
   COLORREF colour = 0;
@@ -176,7 +176,7 @@ void paintScrolledSources(HDC hdc, Sheet& sheet, const std::vector<Line>& cols, 
                   true, makeRect(runLeft, top, lastShown.pos + lastShown.size + 1, bottom), paint);
 }
 
-void paintGrid(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
+void SHEETPAINTGRID(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
   SheetWindow& w = *windowOf(sheet);
   std::vector<Line> cols = shownLines(sheet, true, area.right, &w.visibleColWidths);
   std::vector<Line> rows = shownLines(sheet, false, area.bottom, &w.visibleRowHeights);
@@ -241,7 +241,7 @@ void paintGrid(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
       ext.noLeftEdge = noLeftEdge && c.index < sheet.headerCols;
       PAINTCELL(hdc, sheet, interior, c.index, r.index, false, paint, ext);
       if (SHEETDESTROYED(sheet.window)) return;
-      drawEdges(hdc, sheet, interior, c.index, r.index);
+      SHEETDRAWEDGES(hdc, sheet, interior, c.index, r.index);
     }
     if (sheet.textOverflow && r.index >= sheet.headerRows) paintScrolledSources(hdc, sheet, cols, r, paint);
     if (SHEETDESTROYED(sheet.window)) return;
@@ -264,7 +264,7 @@ void paintGrid(HDC hdc, Sheet& sheet, const RECT& area, const RECT& paint) {
   DeleteObject(pens.grid);
 }
 
-void paintBackground(HDC hdc, Sheet& sheet, const RECT& area) {
+void SHEETPAINTBACKGROUND(HDC hdc, Sheet& sheet, const RECT& area) {
   SheetWindow& w = *windowOf(sheet);
   FillRect(hdc, &area, colorPoolBrush(sheet.backColorIndex));
   if (w.vScrollShown && w.hScrollShown) {
@@ -371,7 +371,7 @@ HDC clippedWindowDC(Sheet& sheet) {
 
 }  // namespace
 
-bool drawActiveCell(Sheet& sheet, bool on) {
+bool SHEETDRAWACTIVECELL(Sheet& sheet, bool on) {
   SheetWindow* w = windowOf(sheet);
   if (w == nullptr || sheet.busy || sheet.leavingEdit || (on ? 1 : 0) == sheet.activeCellShown) return false;
   if (on && !w->hasFocus() && !sheet.highlightWithoutFocus && !listRowMode(sheet)) return false;
@@ -432,8 +432,8 @@ LRESULT paintSheet(Sheet& sheet, HDC given) {
   }
   int saved = SaveDC(hdc);
   IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
-  paintBackground(hdc, sheet, area);
-  paintGrid(hdc, sheet, area, paint);
+  SHEETPAINTBACKGROUND(hdc, sheet, area);
+  SHEETPAINTGRID(hdc, sheet, area, paint);
   if (SHEETDESTROYED(hwnd)) {
     // An owner-draw handler destroyed the sheet: the context is still given back.
     RestoreDC(hdc, saved);
@@ -450,7 +450,7 @@ LRESULT paintSheet(Sheet& sheet, HDC given) {
   if (given != 0) return 0;
   EndPaint(hwnd, &ps);
   bool focus = GetFocus() == hwnd || sheet.highlightWithoutFocus;
-  if ((focus || listRowMode(sheet)) && !sheet.editing) drawActiveCell(sheet, true);
+  if ((focus || listRowMode(sheet)) && !sheet.editing) SHEETDRAWACTIVECELL(sheet, true);
   if (focus || !w.focusLost) showSelection(sheet, true);
   return 0;
 }

@@ -76,7 +76,7 @@ LRESULT sheetKeyDown(Sheet& s, WPARAM key) {
     case VK_RETURN:
       removeBlock(s);
       if (!leaveEdit(s, 0)) {
-        if (!SHEETDESTROYED(hwnd)) drawActiveCell(s, true);
+        if (!SHEETDESTROYED(hwnd)) SHEETDRAWACTIVECELL(s, true);
         return 1;
       }
       if (ctrl || s.editEnterAction == 0 || s.editEnterAction == 7) {

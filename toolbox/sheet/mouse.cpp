@@ -91,9 +91,9 @@ void dragRowHighlight(Sheet& s, int x, int y) {
   int col, row;
   dragCell(s, x, y, false, true, &col, &row);
   if (row < s.headerRows || row == s.activeRow) return;
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   s.activeRow = static_cast<int16_t>(row);
-  drawActiveCell(s, true);
+  SHEETDRAWACTIVECELL(s, true);
 }
 
 // A double click on a cell or a header (after the click made the cell active).
@@ -136,7 +136,7 @@ bool headerClick(Sheet& s, int col, int row, bool* selecting) {
     return false;
   }
   int prevCol = s.activeCol, prevRow = s.activeRow;
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   s.activeCol = static_cast<int16_t>(wholeCol ? col : firstCol);
   s.activeRow = static_cast<int16_t>(wholeRow ? row : firstRow);
   if (!SHEETMOVEACTIVE(s, prevCol, -1, prevRow, -1)) return false;
@@ -146,7 +146,7 @@ bool headerClick(Sheet& s, int col, int row, bool* selecting) {
   s.blockRow2 = static_cast<int16_t>(wholeRow ? row : -1);
   s.blockAnchorCol = static_cast<int16_t>(wholeCol ? col : s.activeCol);
   s.blockAnchorRow = static_cast<int16_t>(wholeRow ? row : s.activeRow);
-  drawActiveCell(s, true);
+  SHEETDRAWACTIVECELL(s, true);
   showSelection(s, true);
   return true;
 }
@@ -205,7 +205,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
   bool comboOpens = false, editorCell = false;
   if (col >= 0 && row >= 0) {
     int prevCol = s.activeCol, prevRow = s.activeRow;
-    drawActiveCell(s, false);
+    SHEETDRAWACTIVECELL(s, false);
     s.activeCol = static_cast<int16_t>(col);
     s.activeRow = static_cast<int16_t>(row);
     bool moved = SHEETMOVEACTIVE(s, prevCol, -1, prevRow, -1);
@@ -223,7 +223,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
       editorCell = true;
       selecting = false;
     } else {
-      drawActiveCell(s, true);
+      SHEETDRAWACTIVECELL(s, true);
     }
     if (s.operationMode == 4) toggleRowMark(s);
     if (!(s.selBlockOptions & 4)) selecting = false;
@@ -235,12 +235,12 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
              s.operationMode <= 4) {
     // A row header click of the row modes makes that row active (mode 4 also flips its mark).
     int prevRow = s.activeRow;
-    drawActiveCell(s, false);
+    SHEETDRAWACTIVECELL(s, false);
     s.activeRow = static_cast<int16_t>(row);
     bool moved = SHEETMOVEACTIVE(s, -1, -1, prevRow, -1);
     if (SHEETDESTROYED(hwnd) || !moved) return;
     if (s.operationMode == 4) toggleRowMark(s);
-    drawActiveCell(s, true);
+    SHEETDRAWACTIVECELL(s, true);
     SHEETNOTIFY(s, kClickNotice, controlIdOf(hwnd), MAKELPARAM(kHeader, external(row, s.headerRows)));
     return;
   } else if (!outside) {

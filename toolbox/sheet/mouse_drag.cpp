@@ -306,14 +306,14 @@ void SHEETDROPBLOCK(Sheet& s) {
     if (stored && !copy)
       clearOutside(s, src, dst, [&](SHORT a, SHORT b, SHORT c, SHORT d) { SSCLEARDATARANGE(hwnd, a, b, c, d); });
   }
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   if (src.col2 != -1) s.activeCol = static_cast<int16_t>(dst.col1);
   if (src.row2 != -1) s.activeRow = static_cast<int16_t>(dst.row1);
   s.blockCol1 = static_cast<int16_t>(src.col2 == -1 ? 0 : dst.col1);
   s.blockCol2 = static_cast<int16_t>(dst.col2);
   s.blockRow1 = static_cast<int16_t>(src.row2 == -1 ? 0 : dst.row1);
   s.blockRow2 = static_cast<int16_t>(dst.row2);
-  drawActiveCell(s, true);
+  SHEETDRAWACTIVECELL(s, true);
   showSelection(s, true);
 }
 

@@ -143,7 +143,7 @@ void arrow(const Axis& a, int step, bool move) {
   int c = extend ? a.corner() : a.active();
   int other = extend ? (a.cols ? s.blockAnchorRow : s.blockAnchorCol) : (a.cols ? s.activeRow : s.activeCol);
   if (!extend && move) deselect(s);
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   int prevView = a.view(), prevActive = a.active();
   if (move && !(a.fullyShown(c) && (a.cols ? SHEETISROWVISIBLE(s, other, 1) : SHEETISCOLVISIBLE(s, other, 1)))) {
     int k = c;
@@ -215,7 +215,7 @@ void arrow(const Axis& a, int step, bool move) {
   }
   if (!a.cols && a.view() != prevView) setLastMoveKey(s, step < 0 ? 1 : 2);
   if (amount != 0) a.scroll(amount);
-  else drawActiveCell(s, true);
+  else SHEETDRAWACTIVECELL(s, true);
   if (SHEETDESTROYED(hwnd)) return;
   if (extend && move) SHEETEXTENDBLOCK(s, s.blockAnchorCol, s.blockAnchorRow);
   if (!a.cols && move && !extend && a.active() == prevActive) sheetNotifyCommand(s, step < 0 ? 0x3A : 0x39);
@@ -246,10 +246,10 @@ bool toEdge(const Axis& a, bool end, bool move, bool toLast) {
   }
   bool viewMoves = end ? (target < a.view() || target > a.lastFull()) : a.view() > a.first();
   if (!end && !viewMoves && a.active() > a.lastShown()) {
-    drawActiveCell(s, true);
+    SHEETDRAWACTIVECELL(s, true);
     return true;
   }
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   if (viewMoves) {
     int newView;
     if (end) {
@@ -287,7 +287,7 @@ bool toEdge(const Axis& a, bool end, bool move, bool toLast) {
     }
     if (extend && move) extendTo(target);
     else if (end && !a.cols && move) SHEETSHOWCELL(s, 9, s.activeCol, s.activeRow);
-    drawActiveCell(s, true);
+    SHEETDRAWACTIVECELL(s, true);
     return true;
   }
   if (move) {
@@ -295,10 +295,10 @@ bool toEdge(const Axis& a, bool end, bool move, bool toLast) {
       extendTo(target);
     } else {
       a.active() = static_cast<int16_t>(target);
-      if (worker()) drawActiveCell(s, true);
+      if (worker()) SHEETDRAWACTIVECELL(s, true);
     }
   } else {
-    drawActiveCell(s, true);
+    SHEETDRAWACTIVECELL(s, true);
   }
   return true;
 }
@@ -319,11 +319,11 @@ void page(const Axis& a, bool forward, bool move) {
       toEdge(a, true, move, true);
       return;
     }
-    drawActiveCell(s, false);
+    SHEETDRAWACTIVECELL(s, false);
     a.view() = static_cast<int16_t>(b + 1);
   } else {
     if (!(a.view() > a.first() || (move && !a.cols))) {
-      drawActiveCell(s, true);
+      SHEETDRAWACTIVECELL(s, true);
       return;
     }
     int sum = 0;
@@ -340,7 +340,7 @@ void page(const Axis& a, bool forward, bool move) {
       toEdge(a, false, move, false);
       return;
     }
-    drawActiveCell(s, false);
+    SHEETDRAWACTIVECELL(s, false);
     a.view() = static_cast<int16_t>(std::max(n + 1 == prevView ? n : n + 1, a.first()));
   }
   int moving = !forward && a.view() == a.first() ? a.headers() : a.view();
@@ -353,7 +353,7 @@ void page(const Axis& a, bool forward, bool move) {
   for (int i = std::min<int>(prevView, a.view()); i < std::max<int>(prevView, a.view()); ++i) amount += a.size(i);
   a.scroll(forward ? std::max(amount, a.client()) : -std::max(amount, a.client()));
   if (SHEETDESTROYED(s.window)) return;
-  drawActiveCell(s, true);
+  SHEETDRAWACTIVECELL(s, true);
   if (extend && move) SHEETEXTENDBLOCK(s, s.blockAnchorCol, s.blockAnchorRow);
   if (!a.cols && a.view() != prevView) setLastMoveKey(s, forward ? 4 : 3);
 }
@@ -399,7 +399,7 @@ bool SHEETMOVEACTIVE(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevT
       if (SHEETDESTROYED(hwnd)) return false;
       s.redraw = redraw;
       if (s.leftCol != shownLeft || s.topRow != shownTop) {  // a receiver scrolled the sheet
-        drawActiveCell(s, true);
+        SHEETDRAWACTIVECELL(s, true);
         return false;
       }
       if (s.activeCol != shownCol || s.activeRow != shownRow) return true;  // a receiver moved the cell
@@ -416,7 +416,7 @@ bool SHEETMOVEACTIVE(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevT
     if (prevLeft != -1) s.leftCol = static_cast<int16_t>(prevLeft);
     if (prevRow != -1) s.activeRow = static_cast<int16_t>(prevRow);
     if (prevTop != -1) s.topRow = static_cast<int16_t>(prevTop);
-    drawActiveCell(s, true);
+    SHEETDRAWACTIVECELL(s, true);
     return false;
   }
   return true;
@@ -449,7 +449,7 @@ static void toCorner(Sheet& s, bool end, bool move) {
     row = std::min(row, s.rowLimit() - 1);
   }
   int prevCol = s.activeCol, prevRow = s.activeRow, prevLeft = s.leftCol, prevTop = s.topRow;
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   Axis cols{s, true}, rows{s, false};
   int newLeft = cols.first(), newTop = rows.first();
   if (end) {
@@ -493,7 +493,7 @@ static void toCorner(Sheet& s, bool end, bool move) {
     if (SHEETDESTROYED(hwnd)) return;
   }
   if (extend && move) SHEETEXTENDBLOCK(s, col, row);
-  drawActiveCell(s, true);
+  SHEETDRAWACTIVECELL(s, true);
 }
 
 void ctrlHome(Sheet& sheet, bool move) { toCorner(sheet, false, move); }
@@ -520,11 +520,11 @@ bool SHEETNEXTCELL(Sheet& s) {
     c = s.headerCols - 1;
   }
   if (!found) {
-    drawActiveCell(s, true);
+    SHEETDRAWACTIVECELL(s, true);
     sheetNotifyCommand(s, 0x39);
     return true;
   }
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   int prevCol = s.activeCol, prevLeft = s.leftCol, prevRow = s.activeRow;
   s.activeCol = static_cast<int16_t>(c);
   s.activeRow = static_cast<int16_t>(r);
@@ -558,11 +558,11 @@ bool SHEETPREVCELL(Sheet& s) {
     c = s.colLimit();
   }
   if (!found) {
-    drawActiveCell(s, true);
+    SHEETDRAWACTIVECELL(s, true);
     sheetNotifyCommand(s, 0x3A);
     return true;
   }
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   int prevCol = s.activeCol, prevRow = s.activeRow;
   s.activeCol = static_cast<int16_t>(c);
   s.activeRow = static_cast<int16_t>(r);
@@ -573,16 +573,16 @@ bool SHEETPREVCELL(Sheet& s) {
 
 bool gotoCell(Sheet& s, int col, int row, bool show) {
   if (!leaveEditForMove(s)) return false;
-  drawActiveCell(s, false);
+  SHEETDRAWACTIVECELL(s, false);
   HWND hwnd = s.window;
   if (!enterAllowed(s, col, row)) {
-    if (!SHEETDESTROYED(hwnd)) drawActiveCell(s, true);
+    if (!SHEETDESTROYED(hwnd)) SHEETDRAWACTIVECELL(s, true);
     return false;
   }
   s.activeCol = static_cast<int16_t>(col);
   s.activeRow = static_cast<int16_t>(row);
   if (show) SHEETSHOWCELL(s, 9, col, row);
-  else drawActiveCell(s, true);
+  else SHEETDRAWACTIVECELL(s, true);
   return true;
 }
 

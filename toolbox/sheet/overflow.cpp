@@ -34,7 +34,7 @@ bool marked(Sheet& sheet, int mark, int col, int row) {
 
 // The widths of the consecutive cells left of the cell carrying mark 2 and right of it carrying
 // mark 1; with clear set the marks are removed on the way.
-void overflowExtent(Sheet& sheet, int col, int row, bool clear, int* left, int* right) {
+void SHEETOVERFLOWEXTENT(Sheet& sheet, int col, int row, bool clear, int* left, int* right) {
   *left = *right = 0;
   for (int k = col - 1;
        k >= firstScrollCol(sheet) && (clear ? SHEETUNCOVERCELL(sheet, 2, k, row) : marked(sheet, 2, k, row)); --k)
@@ -56,9 +56,9 @@ bool neverOverflows(const CellTypeRecord& type) {
          (typeCode(type) == kTypeEdit && (typeStyle(type) & 4));
 }
 
-void invalidateOverflow(Sheet& sheet, int col, int row) {
+void SHEETINVALIDATEOVERFLOW(Sheet& sheet, int col, int row) {
   int left, right;
-  overflowExtent(sheet, col, row, false, &left, &right);
+  SHEETOVERFLOWEXTENT(sheet, col, row, false, &left, &right);
   if (left == 0 && right == 0) return;
   RECT client = SHEETCLIENTRECT(sheet);
   int x, y, width, height;
@@ -74,7 +74,7 @@ bool clearOverflowAround(Sheet& sheet, int col, int row) {
   CellRecord* own = findCell(sheet, col, row);
   bool self = own != nullptr && own->value.overflowMarks != 0;
   int left, right;
-  overflowExtent(sheet, col, row, true, &left, &right);
+  SHEETOVERFLOWEXTENT(sheet, col, row, true, &left, &right);
   if (sheet.window == 0 || windowOf(sheet) == nullptr) return true;
   RECT area = SHEETSCROLLAREA(sheet, 3);
   int x, y, width, height;
@@ -86,7 +86,7 @@ bool clearOverflowAround(Sheet& sheet, int col, int row) {
   return true;
 }
 
-void markOverflow(Sheet& sheet, int col, int row) {
+void SHEETMARKOVERFLOW(Sheet& sheet, int col, int row) {
   if (!sheet.textOverflow || col >= sheet.colLimit() || row >= sheet.rowLimit() || col < sheet.headerCols ||
       row < sheet.headerRows)
     return;
@@ -122,15 +122,15 @@ void markOverflow(Sheet& sheet, int col, int row) {
   }
 }
 
-void cellCleared(Sheet& sheet, int col, int row) {
+void SHEETCELLCLEARED(Sheet& sheet, int col, int row) {
   auto walk = [&](int step, int passMark, int end) {
     for (int k = col + step; step < 0 ? k >= end : k < end; k += step) {
       CellRecord* cell = findCell(sheet, k, row);
       if (cell == nullptr) return;
       if (cell->value.overflowMarks & passMark) continue;
       if (holdsData(*cell)) {
-        markOverflow(sheet, k, row);
-        invalidateOverflow(sheet, k, row);
+        SHEETMARKOVERFLOW(sheet, k, row);
+        SHEETINVALIDATEOVERFLOW(sheet, k, row);
       }
       return;
     }
@@ -139,9 +139,9 @@ void cellCleared(Sheet& sheet, int col, int row) {
   walk(1, 2, sheet.colLimit());
 }
 
-bool overflowRect(Sheet& sheet, int col, int row, const RECT& cell, RECT* out) {
+bool SHEETOVERFLOWRECT(Sheet& sheet, int col, int row, const RECT& cell, RECT* out) {
   int left, right;
-  overflowExtent(sheet, col, row, false, &left, &right);
+  SHEETOVERFLOWEXTENT(sheet, col, row, false, &left, &right);
   if (left == 0 && right == 0) return false;
   RECT client = SHEETCLIENTRECT(sheet);
   *out = cell;
@@ -156,9 +156,9 @@ void SheetWindow::cellChanged(int col, int row) {
 
 void SheetWindow::cellStored(int col, int row) {
   if (sheet == nullptr || !sheet->textOverflow) return;
-  markOverflow(*sheet, col, row);
+  SHEETMARKOVERFLOW(*sheet, col, row);
   CellRecord* cell = findCell(*sheet, col, row);
-  if (cell == nullptr || cell->value.empty()) cellCleared(*sheet, col, row);
+  if (cell == nullptr || cell->value.empty()) SHEETCELLCLEARED(*sheet, col, row);
 }
 
 }  // namespace sheet

@@ -153,7 +153,7 @@ void SHEETSCROLLV(Sheet& sheet, int dy) {
 // SHEETSETLEFTCOL / SHEETSETTOPROW: the thumb's new first scrolling column (row).
 void setViewStart(Sheet& sheet, bool cols, int index) {
   if (!leaveEditForMove(sheet)) return;
-  drawActiveCell(sheet, false);
+  SHEETDRAWACTIVECELL(sheet, false);
   int first = cols ? firstScrollCol(sheet) : firstScrollRow(sheet);
   int16_t& view = cols ? sheet.leftCol : sheet.topRow;
   int before = totalSize(sheet, cols, first, view), after = totalSize(sheet, cols, first, index);
@@ -245,12 +245,12 @@ bool SHEETSHOWCELL(Sheet& sheet, int position, int col, int row) {
   int newLeft = sheet.leftCol, newTop = sheet.topRow;
   bool colsChanged = newLeft != oldLeft, rowsChanged = newTop != oldTop;
   if (!colsChanged && !rowsChanged) {
-    drawActiveCell(sheet, true);
+    SHEETDRAWACTIVECELL(sheet, true);
     return true;
   }
   sheet.leftCol = static_cast<int16_t>(oldLeft);
   sheet.topRow = static_cast<int16_t>(oldTop);
-  drawActiveCell(sheet, false);
+  SHEETDRAWACTIVECELL(sheet, false);
   if (!leaveEditForMove(sheet)) return false;
   sheet.leftCol = static_cast<int16_t>(newLeft);
   sheet.topRow = static_cast<int16_t>(newTop);
@@ -279,7 +279,7 @@ bool SHEETSHOWCELL(Sheet& sheet, int position, int col, int row) {
       SHEETSCROLLH(sheet, dx);
     }
   }
-  if (!SHEETDESTROYED(w.hwnd)) drawActiveCell(sheet, true);
+  if (!SHEETDESTROYED(w.hwnd)) SHEETDRAWACTIVECELL(sheet, true);
   return true;
 }
 

@@ -27,7 +27,7 @@ bool visible(Sheet& sheet) {
 }
 
 // A cell painted off screen and copied, so a changed cell does not flicker.
-void paintCellNow(HDC hdc, Sheet& sheet, const RECT& interior, int col, int row) {
+void SHEETPAINTCELLNOW(HDC hdc, Sheet& sheet, const RECT& interior, int col, int row) {
   int width = interior.right - interior.left, height = interior.bottom - interior.top;
   if (width <= 0 || height <= 0) return;
   HDC memory = CreateCompatibleDC(hdc);
@@ -91,21 +91,21 @@ void invalidateArea(Sheet& sheet, int part) {
   invalidateAndEnd(sheet, SHEETSCROLLAREA(sheet, part));
 }
 
-void invalidateRows(Sheet& sheet, int first, int last) {
+void SHEETINVALIDATEROWS(Sheet& sheet, int first, int last) {
   if (!visible(sheet) || !bandShown(first, last, firstScrollRow(sheet), sheet.topRow, sheet.bottomRow)) return;
   RECT r = SHEETCLIENTRECT(sheet);
   narrowBand(sheet, false, first, last, &r.top, &r.bottom);
   invalidateAndEnd(sheet, r);
 }
 
-void invalidateCols(Sheet& sheet, int first, int last) {
+void SHEETINVALIDATECOLS(Sheet& sheet, int first, int last) {
   if (!visible(sheet) || !bandShown(first, last, firstScrollCol(sheet), sheet.leftCol, sheet.rightCol)) return;
   RECT r = SHEETCLIENTRECT(sheet);
   narrowBand(sheet, true, first, last, &r.left, &r.right);
   invalidateAndEnd(sheet, r);
 }
 
-void invalidateCells(Sheet& sheet, int col1, int row1, int col2, int row2) {
+void SHEETINVALIDATECELLS(Sheet& sheet, int col1, int row1, int col2, int row2) {
   if (!visible(sheet) || !bandShown(col1, col2, firstScrollCol(sheet), sheet.leftCol, sheet.rightCol) ||
       !bandShown(row1, row2, firstScrollRow(sheet), sheet.topRow, sheet.bottomRow))
     return;
@@ -123,7 +123,7 @@ void SheetWindow::invalidateCell(int col, int row) {
   RECT interior = makeRect(x + 1, y + 1, x + width, y + height);
   RECT client = SHEETCLIENTRECT(s);
   RECT covered;
-  if (s.textOverflow && overflowRect(s, col, row, interior, &covered)) {
+  if (s.textOverflow && SHEETOVERFLOWRECT(s, col, row, interior, &covered)) {
     invalidateAndEnd(s, covered);
     return;
   }
@@ -138,12 +138,12 @@ void SheetWindow::invalidateCell(int col, int row) {
     return;
   }
   bool nearActive = std::abs(col - s.activeCol) <= 1 && std::abs(row - s.activeRow) <= 1;
-  bool removed = nearActive && drawActiveCell(s, false);
+  bool removed = nearActive && SHEETDRAWACTIVECELL(s, false);
   HDC dc = GetDC(hwnd);
   IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-  paintCellNow(dc, s, interior, col, row);
+  SHEETPAINTCELLNOW(dc, s, interior, col, row);
   ReleaseDC(hwnd, dc);
-  if (removed) drawActiveCell(s, true);
+  if (removed) SHEETDRAWACTIVECELL(s, true);
 }
 
 void SheetWindow::invalidateRow(int row) {
@@ -166,9 +166,9 @@ void SheetWindow::invalidateCol(int col) {
 
 void SheetWindow::invalidateBlock(int col1, int row1, int col2, int row2) {
   if (sheet == nullptr) return;
-  if (col1 != -1 && row1 != -1) invalidateCells(*sheet, col1, row1, col2, row2);
-  else if (col1 != -1) invalidateCols(*sheet, col1, col2);
-  else if (row1 != -1) invalidateRows(*sheet, row1, row2);
+  if (col1 != -1 && row1 != -1) SHEETINVALIDATECELLS(*sheet, col1, row1, col2, row2);
+  else if (col1 != -1) SHEETINVALIDATECOLS(*sheet, col1, col2);
+  else if (row1 != -1) SHEETINVALIDATEROWS(*sheet, row1, row2);
 }
 
 void SheetWindow::invalidateAll() {

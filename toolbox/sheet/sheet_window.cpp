@@ -271,7 +271,7 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_USER:
       removeBlock(*s);
       if (wParam != 0) enterEdit(*s, 0, 0, 0);
-      else if (leaveEdit(*s, 0)) drawActiveCell(*s, true);
+      else if (leaveEdit(*s, 0)) SHEETDRAWACTIVECELL(*s, true);
       return 0;
     case WM_USER + 1:
     case WM_USER + 2:

@@ -122,17 +122,17 @@ void SHEETCELLRECT(Sheet& sheet, int col, int row, int* x, int* y, int* width, i
 
 // Invalidation.
 void invalidateArea(Sheet& sheet, int part);
-void invalidateRows(Sheet& sheet, int first, int last);
-void invalidateCols(Sheet& sheet, int first, int last);
-void invalidateCells(Sheet& sheet, int col1, int row1, int col2, int row2);
+void SHEETINVALIDATEROWS(Sheet& sheet, int first, int last);
+void SHEETINVALIDATECOLS(Sheet& sheet, int first, int last);
+void SHEETINVALIDATECELLS(Sheet& sheet, int col1, int row1, int col2, int row2);
 bool cellShown(Sheet& sheet, int col, int row);
 
 // Text overflow marks.
-void markOverflow(Sheet& sheet, int col, int row);
+void SHEETMARKOVERFLOW(Sheet& sheet, int col, int row);
 bool clearOverflowAround(Sheet& sheet, int col, int row);
-void cellCleared(Sheet& sheet, int col, int row);
+void SHEETCELLCLEARED(Sheet& sheet, int col, int row);
 // The cell's rectangle widened over the neighbours its text covers; false when it covers none.
-bool overflowRect(Sheet& sheet, int col, int row, const RECT& cell, RECT* out);
+bool SHEETOVERFLOWRECT(Sheet& sheet, int col, int row, const RECT& cell, RECT* out);
 
 // Painting.
 LRESULT paintSheet(Sheet& sheet, HDC given);
@@ -155,7 +155,7 @@ void CELLTEXTLAYOUT(HDC hdc, Sheet& sheet, int col, int row, const RECT* rect, i
 void HEADERLETTERS(char* buffer, long n);
 // The text a cell shows (header labels included), into buffer.
 void cellDisplayText(Sheet& sheet, int col, int row, char* buffer, size_t size);
-bool drawActiveCell(Sheet& sheet, bool on);
+bool SHEETDRAWACTIVECELL(Sheet& sheet, bool on);
 // Inverts the selected blocks (the window DC when given is 0, and the shown
 // state flips); showSelection brings the inversion to the wanted state.
 void SHEETTOGGLESELECTION(Sheet& sheet, HDC given);
