@@ -30,7 +30,7 @@ bool applyAtLevel(Sheet& sheet, int c, int r, Set set, Clear clear, SetSheet set
     set(*record);
     sheet.display().invalidateCol(c);
   } else if (c == -1 && r != -1) {
-    RowRecord* record = ensureRow(sheet, r);
+    RowRecord* record = SHEETENSUREROW(sheet, r);
     if (record == nullptr) return false;
     record->cells.forEach([&](int, CellRecord* cell) { clear(*cell); });
     set(*record);
@@ -99,9 +99,9 @@ bool applyBorder(Sheet& sheet, int c, int r, int edges, int style, int colourInd
 bool isLocked(Sheet& sheet, int col, int row) {
   int lock = sheet.sheetLocked;
   if (col != -1)
-    if (ColumnRecord* record = findCol(sheet, col); record != nullptr && record->lock != 0) lock = record->lock;
+    if (ColumnRecord* record = SHEETFINDCOL(sheet, col); record != nullptr && record->lock != 0) lock = record->lock;
   if (row != -1)
-    if (RowRecord* record = findRow(sheet, row); record != nullptr && record->lock != 0) lock = record->lock;
+    if (RowRecord* record = SHEETFINDROW(sheet, row); record != nullptr && record->lock != 0) lock = record->lock;
   if (col != -1 && row != -1)
     if (CellRecord* cell = findCell(sheet, col, row); cell != nullptr && cell->lock != 0) lock = cell->lock;
   return lock == 1;
@@ -112,10 +112,10 @@ bool SHEETISCELLLOCKED(Sheet& sheet, int col, int row) { return sheet.lockEnforc
 int SHEETCELLFONT(Sheet& sheet, int col, int row) {
   if (col != -1 && row != -1)
     if (CellRecord* cell = findCell(sheet, col, row); cell != nullptr && cell->font != -1) return cell->font;
-  RowRecord* rowRecord = row != -1 ? findRow(sheet, row) : nullptr;
+  RowRecord* rowRecord = row != -1 ? SHEETFINDROW(sheet, row) : nullptr;
   if (rowRecord != nullptr && row < sheet.headerRows && rowRecord->font != -1) return rowRecord->font;
   if (col != -1)
-    if (ColumnRecord* record = findCol(sheet, col); record != nullptr && record->font != -1) return record->font;
+    if (ColumnRecord* record = SHEETFINDCOL(sheet, col); record != nullptr && record->font != -1) return record->font;
   if (rowRecord != nullptr && rowRecord->font != -1) return rowRecord->font;
   return sheet.defaultFont;
 }
@@ -128,17 +128,19 @@ void SHEETCOLORSOF(Sheet& sheet, int col, int row, int* background, int* text) {
     if (record->background != 0) *background = record->background;
     if (record->foreground != 0) *text = record->foreground;
   };
-  if (col != -1) take(findCol(sheet, col));
-  if (row != -1) take(findRow(sheet, row));
+  if (col != -1) take(SHEETFINDCOL(sheet, col));
+  if (row != -1) take(SHEETFINDROW(sheet, row));
   if (col != -1 && row != -1) take(findCell(sheet, col, row));
 }
 
 bool BORDEROF(Sheet& sheet, int col, int row, WORD* edges, WORD* style, COLORREF* colour) {
   const BorderSpec* found = nullptr;
   if (col != -1)
-    if (ColumnRecord* record = findCol(sheet, col); record != nullptr && record->border.edges != 0) found = &record->border;
+    if (ColumnRecord* record = SHEETFINDCOL(sheet, col); record != nullptr && record->border.edges != 0)
+      found = &record->border;
   if (row != -1)
-    if (RowRecord* record = findRow(sheet, row); record != nullptr && record->border.edges != 0) found = &record->border;
+    if (RowRecord* record = SHEETFINDROW(sheet, row); record != nullptr && record->border.edges != 0)
+      found = &record->border;
   if (col != -1 && row != -1)
     if (CellRecord* cell = findCell(sheet, col, row); cell != nullptr && cell->border.edges != 0) found = &cell->border;
   if (found == nullptr) return false;
@@ -240,7 +242,7 @@ PLT_API BOOL SSSETFONTRANGE(HWND h, SHORT col1, SHORT row1, SHORT col2, SHORT ro
     auto clear = [](RecordAttributes& record) { record.font = -1; };
     if (!applyAtLevel(s, c, r, set, clear, [&] { s.defaultFont = static_cast<int16_t>(index); })) return false;
     if (r != -1)
-      if (RowRecord* rowRecord = findRow(s, r)) recomputeTallestFont(s, *rowRecord);
+      if (RowRecord* rowRecord = SHEETFINDROW(s, r)) recomputeTallestFont(s, *rowRecord);
     return true;
   });
   if (!copyTaken) DeleteObject(copy);

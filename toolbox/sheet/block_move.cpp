@@ -55,7 +55,7 @@ void growAlloc(int16_t& alloc, int index) {
   if (index >= alloc) alloc = static_cast<int16_t>(index + 1);
 }
 
-bool blockCell(Sheet& sheet, int sc, int sr, int dc, int dr, int mode) {
+bool SHEETBLOCKCELL(Sheet& sheet, int sc, int sr, int dc, int dr, int mode) {
   int limit = sheet.colLimit();
   bool ok = true;
   if (mode == kBlockCopy) {
@@ -66,21 +66,21 @@ bool blockCell(Sheet& sheet, int sc, int sr, int dc, int dr, int mode) {
       copyAttributes(sheet, *target, *source, dc, dr);
     }
   } else {
-    RowRecord* destRow = findRow(sheet, dr);
+    RowRecord* destRow = SHEETFINDROW(sheet, dr);
     CellRecord* taken = nullptr;
     if (mode == kBlockSwap) taken = destRow != nullptr ? destRow->cells.detach(dc, limit) : nullptr;
     else deleteCell(sheet, dc, dr);
-    RowRecord* sourceRow = findRow(sheet, sr);
+    RowRecord* sourceRow = SHEETFINDROW(sheet, sr);
     CellRecord* moving = sourceRow != nullptr ? sourceRow->cells.detach(sc, limit) : nullptr;
     emptyCaches(sheet);
     if (moving != nullptr) {
-      destRow = ensureRow(sheet, dr);
+      destRow = SHEETENSUREROW(sheet, dr);
       ok = destRow != nullptr && putAt(destRow->cells, dc, limit, moving);
       carryFormula(moving, dc, dr);
       growAlloc(sheet.allocCols, dc);
     }
     if (taken != nullptr) {
-      sourceRow = ensureRow(sheet, sr);
+      sourceRow = SHEETENSUREROW(sheet, sr);
       ok = sourceRow != nullptr && putAt(sourceRow->cells, sc, limit, taken) && ok;
       carryFormula(taken, sc, sr);
     }
@@ -91,12 +91,12 @@ bool blockCell(Sheet& sheet, int sc, int sr, int dc, int dr, int mode) {
   return ok;
 }
 
-bool blockCol(Sheet& sheet, int source, int dest, int mode) {
+bool SHEETBLOCKCOL(Sheet& sheet, int source, int dest, int mode) {
   int limit = sheet.colLimit();
   bool ok = true;
   if (mode == kBlockCopy) {
     deleteCol(sheet, dest);
-    if (ColumnRecord* from = findCol(sheet, source)) {
+    if (ColumnRecord* from = SHEETFINDCOL(sheet, source)) {
       ColumnRecord* to = ensureCol(sheet, dest);
       if (to == nullptr) return false;
       copyAttributes(sheet, *to, *from, dest, -1);
@@ -107,7 +107,7 @@ bool blockCol(Sheet& sheet, int source, int dest, int mode) {
       to->userData = from->userData;
     }
     for (int r = 0; r < sheet.allocRows && ok; ++r)
-      if (findCell(sheet, source, r) != nullptr) ok = blockCell(sheet, source, r, dest, r, kBlockCopy);
+      if (findCell(sheet, source, r) != nullptr) ok = SHEETBLOCKCELL(sheet, source, r, dest, r, kBlockCopy);
   } else {
     ColumnRecord* taken = nullptr;
     if (mode == kBlockSwap) taken = sheet.colTable.detach(dest, limit);
@@ -138,13 +138,13 @@ bool blockCol(Sheet& sheet, int source, int dest, int mode) {
   return ok;
 }
 
-bool blockRow(Sheet& sheet, int source, int dest, int mode) {
+bool SHEETBLOCKROW(Sheet& sheet, int source, int dest, int mode) {
   int limit = sheet.rowLimit();
   bool ok = true;
   if (mode == kBlockCopy) {
     deleteRow(sheet, dest);
-    if (RowRecord* from = findRow(sheet, source)) {
-      RowRecord* to = ensureRow(sheet, dest);
+    if (RowRecord* from = SHEETFINDROW(sheet, source)) {
+      RowRecord* to = SHEETENSUREROW(sheet, dest);
       if (to == nullptr) return false;
       copyAttributes(sheet, *to, *from, -1, dest);
       to->selected = from->selected;
@@ -155,7 +155,7 @@ bool blockRow(Sheet& sheet, int source, int dest, int mode) {
       to->tallestFont = from->tallestFont;
       to->userData = from->userData;
       from->cells.forEach([&](int c, CellRecord*) {
-        if (ok) ok = blockCell(sheet, c, source, c, dest, kBlockCopy);
+        if (ok) ok = SHEETBLOCKCELL(sheet, c, source, c, dest, kBlockCopy);
       });
     }
   } else {
@@ -222,13 +222,13 @@ bool blockMove(Sheet& sheet, int col1, int row1, int col2, int row2, int destCol
       if (!ok) break;
       if (sr == dr && sc == dc && mode != kBlockSwap) continue;  // onto itself: keeps every value
       if (sr != -1 && sc != -1) {
-        ok = blockCell(sheet, sc, sr, dc, dr, mode);
+        ok = SHEETBLOCKCELL(sheet, sc, sr, dc, dr, mode);
         // The data extent grows to the cells that received data.
         if (CellRecord* cell = findCell(sheet, dc, dr); ok && cell != nullptr && !cell->value.empty())
           growDataExtent(sheet, dc, dr);
       }
-      else if (sr == -1 && sc != -1) ok = sc == dc || blockCol(sheet, sc, dc, mode);
-      else if (sc == -1 && sr != -1) ok = sr == dr || blockRow(sheet, sr, dr, mode);
+      else if (sr == -1 && sc != -1) ok = sc == dc || SHEETBLOCKCOL(sheet, sc, dc, mode);
+      else if (sc == -1 && sr != -1) ok = sr == dr || SHEETBLOCKROW(sheet, sr, dr, mode);
     }
   setBoolOption(sheet, 8, redraw);
   return ok;

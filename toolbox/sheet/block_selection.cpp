@@ -84,13 +84,13 @@ HDC clientDC(Sheet& s) {
 }
 
 bool rowMarked(Sheet& s, int row) {
-  RowRecord* record = findRow(s, row);
+  RowRecord* record = SHEETFINDROW(s, row);
   return record != nullptr && record->selected != 0;
 }
 
 // Marks (or unmarks) one row of operation mode 4, counting it and repainting it when it changes.
 void markRow(Sheet& s, int row, bool on) {
-  RowRecord* record = on ? ensureRow(s, row) : findRow(s, row);
+  RowRecord* record = on ? SHEETENSUREROW(s, row) : SHEETFINDROW(s, row);
   if (record == nullptr || (record->selected != 0) == on) return;
   record->selected = on ? 1 : 0;
   s.selectedRowCount = static_cast<int16_t>(s.selectedRowCount + (on ? 1 : -1));
@@ -124,7 +124,7 @@ bool beginMultiBlock(Sheet& sheet) {
   return true;
 }
 
-void invertRows(Sheet& sheet, HDC dc, int row1, int row2) {
+void SHEETINVERTROWS(Sheet& sheet, HDC dc, int row1, int row2) {
   RECT r;
   if (SHEETRANGERECT(sheet, &r, -1, row1, -1, row2)) InvertRect(dc, &r);
 }
@@ -133,18 +133,18 @@ void invertMarkedRows(Sheet& sheet, HDC dc) {
   if (sheet.operationMode != 4 || sheet.selectedRowCount == 0) return;
   for (int row = 0; row <= sheet.bottomRow; ++row) {
     if (row >= sheet.headerRows + sheet.frozenRows && row < sheet.topRow) row = sheet.topRow;
-    if (row >= sheet.headerRows && rowMarked(sheet, row)) invertRows(sheet, dc, row, row);
+    if (row >= sheet.headerRows && rowMarked(sheet, row)) SHEETINVERTROWS(sheet, dc, row, row);
   }
 }
 
 void toggleRowMark(Sheet& sheet) {
-  RowRecord* record = ensureRow(sheet, sheet.activeRow);
+  RowRecord* record = SHEETENSUREROW(sheet, sheet.activeRow);
   if (record == nullptr) return;
   record->selected = record->selected != 0 ? 0 : 1;
   sheet.selectedRowCount = static_cast<int16_t>(sheet.selectedRowCount + (record->selected ? 1 : -1));
   if (sheet.bottomRow == 0 || !cellShown(sheet, sheet.activeCol, sheet.activeRow)) return;
   HDC dc = clientDC(sheet);
-  invertRows(sheet, dc, sheet.activeRow, sheet.activeRow);
+  SHEETINVERTROWS(sheet, dc, sheet.activeRow, sheet.activeRow);
   ReleaseDC(sheet.window, dc);
 }
 

@@ -35,7 +35,7 @@ void releaseCellValuesOf(Sheet& sheet, int col, int row) {
       }
     });
   } else {
-    if (RowRecord* record = findRow(sheet, row))
+    if (RowRecord* record = SHEETFINDROW(sheet, row))
       record->cells.forEach([&](int c, CellRecord* cell) {
         if (c < 1) return;
         cell->value.clear();
@@ -81,7 +81,7 @@ bool storeOne(Sheet& sheet, int c, int r, const void* data, int form) {
     sheet.display().invalidateAll();
   } else {
     RecordAttributes* record = data != nullptr ? (r == -1 ? static_cast<RecordAttributes*>(ensureCol(sheet, c))
-                                                          : ensureRow(sheet, r))
+                                                          : SHEETENSUREROW(sheet, r))
                                                : targetRecord(sheet, c, r);
     if (data != nullptr && record == nullptr) return false;
     releaseCellValuesOf(sheet, c, r);
@@ -109,7 +109,7 @@ void growDataExtent(Sheet& sheet, int col, int row) {
   if (row != -1 && row >= sheet.dataRows) sheet.dataRows = static_cast<int16_t>(row + 1);
 }
 
-LRESULT notifyCell(Sheet& sheet, UINT message, int col, int row) {
+LRESULT SHEETNOTIFYCELL(Sheet& sheet, UINT message, int col, int row) {
   if (message == kDataChanged) sheet.dataChanged = 1;
   return sheet.display().notify(message, sheet.display().controlId(),
                                 MAKELPARAM(col - sheet.headerCols + 1, row - sheet.headerRows + 1));
@@ -121,11 +121,11 @@ const StoredValue& governingValue(Sheet& sheet, int col, int row) {
     if (cell != nullptr && !cell->value.empty()) return cell->value;
   }
   if (row != -1) {
-    RowRecord* record = findRow(sheet, row);
+    RowRecord* record = SHEETFINDROW(sheet, row);
     if (record != nullptr && !record->value.empty()) return record->value;
   }
   if (col != -1) {
-    ColumnRecord* record = findCol(sheet, col);
+    ColumnRecord* record = SHEETFINDCOL(sheet, col);
     if (record != nullptr && !record->value.empty()) return record->value;
   }
   return sheet.sheetValue;
@@ -191,7 +191,8 @@ bool SHEETSETCELLTEXT(Sheet& sheet, int col, int row, const char* text, size_t l
     sheet.display().invalidateCell(col, row);
   }
   if (col >= oldCols || row >= oldRows) sheet.display().updateScrollBars(col >= oldCols, row >= oldRows);
-  if (!(sheet.leavingEdit && col == sheet.activeCol && row == sheet.activeRow)) notifyCell(sheet, kDataChanged, col, row);
+  if (!(sheet.leavingEdit && col == sheet.activeCol && row == sheet.activeRow))
+    SHEETNOTIFYCELL(sheet, kDataChanged, col, row);
   return true;
 }
 

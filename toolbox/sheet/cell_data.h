@@ -28,6 +28,6 @@ bool SHEETSETCELLVALUEP(Sheet& sheet, int col, int row, StoredValue value);
 // Grows dataCols/dataRows to include the position.
 void growDataExtent(Sheet& sheet, int col, int row);
 // Sends a message with the sheet's control id through its notification chain.
-LRESULT notifyCell(Sheet& sheet, UINT message, int col, int row);
+LRESULT SHEETNOTIFYCELL(Sheet& sheet, UINT message, int col, int row);
 
 }  // namespace sheet

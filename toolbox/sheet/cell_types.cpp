@@ -27,10 +27,10 @@ std::unique_ptr<CellTypeRecord>* governingSlot(Sheet& sheet, int col, int row) {
     CellRecord* cell = findCell(sheet, col, row);
     if (cell != nullptr && cell->cellType) return &cell->cellType;
   }
-  RowRecord* rowRecord = row != -1 ? findRow(sheet, row) : nullptr;
+  RowRecord* rowRecord = row != -1 ? SHEETFINDROW(sheet, row) : nullptr;
   if (rowRecord != nullptr && isHeaderRow(sheet, row) && rowRecord->cellType) return &rowRecord->cellType;
   if (col != -1) {
-    ColumnRecord* colRecord = findCol(sheet, col);
+    ColumnRecord* colRecord = SHEETFINDCOL(sheet, col);
     if (colRecord != nullptr && colRecord->cellType) return &colRecord->cellType;
   }
   if (rowRecord != nullptr && rowRecord->cellType) return &rowRecord->cellType;

@@ -134,7 +134,7 @@ BOOL setSize(HWND h, int index, double size, bool cols) {
     double* field = nullptr;
     if (cols) {
       if (ColumnRecord* record = ensureCol(*sheet, index)) field = &record->width;
-    } else if (RowRecord* record = ensureRow(*sheet, index)) {
+    } else if (RowRecord* record = SHEETENSUREROW(*sheet, index)) {
       field = &record->height;
     }
     if (field == nullptr) return FALSE;
@@ -177,7 +177,7 @@ BOOL setUserData(HWND h, int index, LONG value, bool cols) {
     if (record == nullptr) return FALSE;
     record->userData = static_cast<uint32_t>(value);
   } else {
-    RowRecord* record = ensureRow(*sheet, normalizeRow(*sheet, index));
+    RowRecord* record = SHEETENSUREROW(*sheet, normalizeRow(*sheet, index));
     if (record == nullptr) return FALSE;
     record->userData = static_cast<uint32_t>(value);
   }
@@ -189,8 +189,9 @@ BOOL getUserData(HWND h, int index, LONG* out, bool cols) {
   Sheet* sheet = sheetOf(h);
   if (sheet == nullptr || out == nullptr) return FALSE;
   if (cols) {
-    if (ColumnRecord* record = findCol(*sheet, normalizeCol(*sheet, index))) *out = static_cast<LONG>(record->userData);
-  } else if (RowRecord* record = findRow(*sheet, normalizeRow(*sheet, index))) {
+    if (ColumnRecord* record = SHEETFINDCOL(*sheet, normalizeCol(*sheet, index)))
+      *out = static_cast<LONG>(record->userData);
+  } else if (RowRecord* record = SHEETFINDROW(*sheet, normalizeRow(*sheet, index))) {
     *out = static_cast<LONG>(record->userData);
   }
   return *out != 0;
@@ -278,7 +279,7 @@ PLT_API BOOL SSGETMAXTEXTROWHEIGHT(HWND h, SHORT row, double* height) {
   if (sheet == nullptr || height == nullptr) return FALSE;
   *height = 0.0;
   int r = normalizeRow(*sheet, row);
-  if (findRow(*sheet, r) == nullptr) return TRUE;
+  if (SHEETFINDROW(*sheet, r) == nullptr) return TRUE;
   int px = widestText(*sheet, 0, r, false);
   if (px > 0) *height = PXTOROWUNITS(*sheet, r, px);
   return TRUE;

@@ -44,7 +44,7 @@ void refuse(Sheet& s, UINT message, LPARAM lParam) {
 CellTypeRecord activeType(Sheet& s) {
   CellTypeRecord type = CELLTYPEOF(s, s.activeCol, s.activeRow);
   if (typeI16(type, kTypeEditorId) == 0 || editorWindow(s, typeI16(type, kTypeEditorId)) == 0)
-    typeEditor(s, type, false, "");
+    SHEETTYPEEDITOR(s, type, false, "");
   return type;
 }
 
@@ -79,7 +79,7 @@ std::string trimmedEditText(HWND editor, const CellTypeRecord& type) {
 }
 
 // The text the cell would store now, by the editor's type; false when there is none.
-bool currentText(Sheet& s, SheetWindow& w, std::string* out) {
+bool EDITORCURRENTTEXT(Sheet& s, SheetWindow& w, std::string* out) {
   CellTypeRecord type = activeType(s);
   HWND editor = editorWindow(s, typeI16(type, kTypeEditorId));
   if (w.formulaEditing) editor = editorWindow(s, typeI16(s.longEditType, kTypeEditorId));
@@ -176,7 +176,7 @@ void loadNumberEditor(const CellTypeRecord& type, HWND editor) {
   }
 }
 
-bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lParam) {
+bool SHEETSHOWEDITOR(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lParam) {
   CellTypeRecord type = activeType(s);
   HWND editor = editorWindow(s, typeI16(type, kTypeEditorId));
   if (editor == 0) {
@@ -202,7 +202,7 @@ bool showEditor(Sheet& s, SheetWindow& w, UINT message, WPARAM wParam, LPARAM lP
   if (isNumber(code) && message == WM_CHAR && wParam == '=' && s.formulaEntry) {
     // A number cell edited as its formula, in the long edit editor.
     CellTypeRecord formulaType = s.longEditType;
-    typeEditor(s, formulaType, false, "");
+    SHEETTYPEEDITOR(s, formulaType, false, "");
     s.longEditType = formulaType;
     editor = editorWindow(s, typeI16(formulaType, kTypeEditorId));
     if (editor == 0) {
@@ -312,7 +312,7 @@ HWND editorWindow(Sheet& sheet, int id) {
 
 HWND activeTypeEditor(Sheet& sheet) { return editorWindow(sheet, typeI16(activeType(sheet), kTypeEditorId)); }
 
-bool enterEdit(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
+bool SHEETENTEREDIT(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
   SheetWindow* w = windowOf(s);
   if (w == nullptr || s.operationMode == 1 || s.operationMode == 3 || s.operationMode == 4 || s.editing ||
       w->entering || s.notifyDepth != 0)
@@ -343,7 +343,7 @@ bool enterEdit(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
     SHEETNOTIFY(s, kRowEditBegins, controlIdOf(hwnd), MAKELPARAM(row, row >= s.dataRows ? 1 : 0));
     if (SHEETDESTROYED(hwnd)) return false;
   }
-  return showEditor(s, *w, message, wParam, lParam);
+  return SHEETSHOWEDITOR(s, *w, message, wParam, lParam);
 }
 
 bool leaveEdit(Sheet& s, HWND focus) {
@@ -419,7 +419,7 @@ void SheetWindow::leaveEdit(bool store) {
 
 bool SheetWindow::editorText(char* buffer, int size) {
   std::string text;
-  if (sheet == nullptr || !sheet->editing || size <= 0 || !currentText(*sheet, *this, &text)) return false;
+  if (sheet == nullptr || !sheet->editing || size <= 0 || !EDITORCURRENTTEXT(*sheet, *this, &text)) return false;
   std::snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str());
   return true;
 }

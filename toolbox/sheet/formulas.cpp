@@ -119,10 +119,10 @@ bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position) {
   Formula* formula = nullptr;
   if (c == -1) {
     c = sheet.recalcCol;
-    if (RowRecord* row = findRow(sheet, r)) formula = row->formula;
+    if (RowRecord* row = SHEETFINDROW(sheet, r)) formula = row->formula;
   } else if (r == -1) {
     r = sheet.recalcRow;
-    if (ColumnRecord* col = findCol(sheet, c)) formula = col->formula;
+    if (ColumnRecord* col = SHEETFINDCOL(sheet, c)) formula = col->formula;
   }
   if (c >= sheet.colLimit() || r >= sheet.rowLimit() || c < 0 || r < 0) return true;
   if (formula == nullptr)
@@ -223,7 +223,7 @@ bool FORMULASETCELL(Sheet& sheet, int col, int row, const char* text) {
       }
     });
   } else if (col == -1) {
-    if (RowRecord* rowRecord = findRow(sheet, row))
+    if (RowRecord* rowRecord = SHEETFINDROW(sheet, row))
       rowRecord->cells.forEach([&](int c, CellRecord* cell) {
         if (c < 1) return;
         releaseFormula(sheet, cell->formula);
@@ -294,10 +294,11 @@ const char* FORMULAGET(Sheet& sheet, int col, int row) {
     if (CellRecord* cell = findCell(sheet, col, row); cell != nullptr && cell->formula && !cell->formula->text.empty())
       return cell->formula->text.c_str();
   if (row != -1)
-    if (RowRecord* record = findRow(sheet, row); record != nullptr && record->formula && !record->formula->text.empty())
+    if (RowRecord* record = SHEETFINDROW(sheet, row);
+        record != nullptr && record->formula && !record->formula->text.empty())
       return record->formula->text.c_str();
   if (col != -1)
-    if (ColumnRecord* record = findCol(sheet, col); record != nullptr && record->formula)
+    if (ColumnRecord* record = SHEETFINDCOL(sheet, col); record != nullptr && record->formula)
       return record->formula->text.c_str();
   return nullptr;
 }

@@ -268,7 +268,7 @@ bool readEntries(LoadContext& ctx, int allocCols, int allocRows) {
       ByteReader fields(image, size);
       Extras e{fields.i16() == 1, fields.i16() == 1, fields.i16() == 1};
       int lock = fields.i16() & 0xFF;
-      RowRecord* record = ensureRow(s, r);
+      RowRecord* record = SHEETENSUREROW(s, r);
       if (record == nullptr) return false;
       record->height = fields.f64();
       record->spare2 = static_cast<int16_t>(fields.i16());
@@ -336,7 +336,7 @@ void saveFullSheet(Sheet& s, ByteWriter& out) {
     out.u32(colour);
   }
   for (int c = 0; c < s.allocCols; ++c) {
-    ColumnRecord* record = findCol(s, c);
+    ColumnRecord* record = SHEETFINDCOL(s, c);
     out.u8(record != nullptr);
     if (record == nullptr) continue;
     Extras e = extrasOf(*record);
@@ -353,7 +353,7 @@ void saveFullSheet(Sheet& s, ByteWriter& out) {
     writeExtras(out, s, *record, e, c, -1, pictures);
   }
   for (int r = 0; r < s.allocRows; ++r) {
-    RowRecord* record = findRow(s, r);
+    RowRecord* record = SHEETFINDROW(s, r);
     out.u8(record != nullptr);
     if (record == nullptr) continue;
     Extras e = extrasOf(*record);

@@ -16,7 +16,7 @@ int rounded(double v) { return static_cast<int>(static_cast<int32_t>(v + 0.5)); 
 // Line height and height units of the row's tallest font, else of the default font.
 void rowFontMetrics(Sheet& sheet, int row, double* lineHeight, double* units) {
   const FontEntry* entry = FONTPOOLGET(sheet.defaultFont);
-  if (RowRecord* record = findRow(sheet, row))
+  if (RowRecord* record = SHEETFINDROW(sheet, row))
     if (const FontEntry* tallest = FONTPOOLGET(record->tallestFont); tallest != nullptr && tallest->lineHeight != -1)
       entry = tallest;
   *lineHeight = entry != nullptr ? entry->lineHeight : 18;
@@ -87,7 +87,7 @@ double PXTOCOLUNITS(const Sheet& sheet, int px) {
 
 int SHEETCOLWIDTHPX(Sheet& sheet, int col) {
   double w = sheet.defaultColWidth;
-  if (ColumnRecord* record = findCol(sheet, col); record != nullptr && record->width != -1.0) w = record->width;
+  if (ColumnRecord* record = SHEETFINDCOL(sheet, col); record != nullptr && record->width != -1.0) w = record->width;
   return COLUNITSTOPX(sheet, w);
 }
 
@@ -122,7 +122,7 @@ double PXTOROWUNITS(Sheet& sheet, int row, int px) {
 
 int SHEETROWHEIGHTPX(Sheet& sheet, int row) {
   double h = sheet.defaultRowHeight;
-  if (RowRecord* record = findRow(sheet, row); record != nullptr && record->height != -1.0) h = record->height;
+  if (RowRecord* record = SHEETFINDROW(sheet, row); record != nullptr && record->height != -1.0) h = record->height;
   return ROWUNITSTOPX(sheet, row, h);
 }
 

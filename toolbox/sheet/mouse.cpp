@@ -77,7 +77,7 @@ void dragCell(Sheet& s, int x, int y, bool followCols, bool followRows, int* col
 }
 
 // Whole-row or whole-column blocks keep that direction.
-void extendToPoint(Sheet& s, int x, int y) {
+void SHEETEXTENDTOPOINT(Sheet& s, int x, int y) {
   int col, row;
   dragCell(s, x, y, s.blockCol2 != -1, s.blockRow2 != -1, &col, &row);
   if (col < 0) col = s.blockAnchorCol;
@@ -115,7 +115,7 @@ void doubleClick(Sheet& s, int col, int row, bool comboOpens) {
                                    MAKELPARAM(external(col, s.headerCols), external(row, s.headerRows)));
       if (answer != 0 || SHEETDESTROYED(hwnd)) return;
     }
-    if (col == s.activeCol && row == s.activeRow) enterEdit(s, WM_LBUTTONDBLCLK, 0, 0);
+    if (col == s.activeCol && row == s.activeRow) SHEETENTEREDIT(s, WM_LBUTTONDBLCLK, 0, 0);
     return;
   }
   if (col == -2 || row == -2) return;
@@ -172,7 +172,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
       s.blockRow1 = s.blockRow2 = s.blockAnchorRow = s.activeRow;
     }
     w.extendSelection = true;
-    extendToPoint(s, x, y);
+    SHEETEXTENDTOPOINT(s, x, y);
     if (w.buttonHeld) {
       w.dragSelecting = true;
       SetCapture(hwnd);
@@ -257,7 +257,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
   if (editorCell) {
     int cx, cy, cw, ch;
     SHEETCELLRECT(s, col, row, &cx, &cy, &cw, &ch);
-    enterEdit(s, WM_LBUTTONDOWN, 0, MAKELPARAM(x - cx, y - cy));
+    SHEETENTEREDIT(s, WM_LBUTTONDOWN, 0, MAKELPARAM(x - cx, y - cy));
     return;
   }
   if (rowModes(s) && col >= 0 && row >= 0 && row == s.activeRow && w.buttonHeld) {
@@ -394,7 +394,7 @@ LRESULT sheetMouse(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       SetClassWord(hwnd, GCW_HCURSOR, zoneCursor(s, w.pointerZone));
       if (dragMouseMove(s, x, y)) return 0;
-      if (w.dragSelecting && (wParam & MK_LBUTTON)) extendToPoint(s, x, y);
+      if (w.dragSelecting && (wParam & MK_LBUTTON)) SHEETEXTENDTOPOINT(s, x, y);
       if (w.rowDrag && (wParam & MK_LBUTTON)) dragRowHighlight(s, x, y);
       s.selStartMessage = 0;
       return 0;

@@ -34,8 +34,8 @@ struct Axis {
   bool resizable(int i) {
     uint8_t value = 0;
     if (cols) {
-      if (ColumnRecord* c = findCol(s, i)) value = c->userResize;
-    } else if (RowRecord* r = findRow(s, i)) {
+      if (ColumnRecord* c = SHEETFINDCOL(s, i)) value = c->userResize;
+    } else if (RowRecord* r = SHEETFINDROW(s, i)) {
       value = r->userResize;
     }
     return value == 1 || (value == 0 && (s.userResize & (cols ? 1 : 2)) != 0);
@@ -233,7 +233,7 @@ void dragMove(Sheet& s, int x, int y) {
 bool areaHoldsData(Sheet& s, const Area& a) {
   int lastRow = a.row2 == -1 ? s.rowLimit() - 1 : a.row2, lastCol = a.col2 == -1 ? s.colLimit() - 1 : a.col2;
   for (int r = a.row1; r <= lastRow && r < s.allocRows; ++r) {
-    if (findRow(s, r) == nullptr) continue;
+    if (SHEETFINDROW(s, r) == nullptr) continue;
     for (int c = a.col1; c <= lastCol && c < s.allocCols; ++c)
       if (CellRecord* cell = findCell(s, c, r); cell != nullptr && !cell->value.empty()) return true;
   }

@@ -51,7 +51,7 @@ int setBits(uint16_t& word, uint16_t bits, int value) {
 int setHeaderShown(Sheet& s, bool row, int value) {
   double* size = nullptr;
   if (row) {
-    if (RowRecord* record = ensureRow(s, 0)) size = &record->height;
+    if (RowRecord* record = SHEETENSUREROW(s, 0)) size = &record->height;
   } else if (ColumnRecord* record = ensureCol(s, 0)) {
     size = &record->width;
   }
@@ -68,11 +68,11 @@ int setHeaderShown(Sheet& s, bool row, int value) {
 int getBoolOption(Sheet& s, int option) {
   switch (option) {
     case 3: {
-      RowRecord* record = findRow(s, 0);
+      RowRecord* record = SHEETFINDROW(s, 0);
       return record != nullptr && record->height == 0.0 ? 0 : 1;
     }
     case 4: {
-      ColumnRecord* record = findCol(s, 0);
+      ColumnRecord* record = SHEETFINDCOL(s, 0);
       return record != nullptr && record->width == 0.0 ? 0 : 1;
     }
     case 5: return (s.userResize & 3) != 0;

@@ -82,7 +82,7 @@ int setUserResize(HWND h, int index, int value, bool cols) {
   uint8_t* field = nullptr;
   if (cols) {
     if (ColumnRecord* record = ensureCol(*s, normalizeCol(*s, index))) field = &record->userResize;
-  } else if (RowRecord* record = ensureRow(*s, normalizeRow(*s, index))) {
+  } else if (RowRecord* record = SHEETENSUREROW(*s, normalizeRow(*s, index))) {
     field = &record->userResize;
   }
   if (field == nullptr) return -1;
@@ -95,10 +95,10 @@ int getUserResize(HWND h, int index, bool cols) {
   if (index == -1) return (s->userResize & (cols ? 1 : 2)) ? 1 : 2;
   if (index < 0 || index >= (cols ? s->colLimit() : s->rowLimit())) return -1;
   if (cols) {
-    ColumnRecord* record = findCol(*s, index);
+    ColumnRecord* record = SHEETFINDCOL(*s, index);
     return record != nullptr ? record->userResize : 0;
   }
-  RowRecord* record = findRow(*s, index);
+  RowRecord* record = SHEETFINDROW(*s, index);
   return record != nullptr ? record->userResize : 0;
 }
 

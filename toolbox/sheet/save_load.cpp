@@ -36,7 +36,7 @@ bool saveValues(Sheet& sheet, std::vector<uint8_t>& out) {
   putI16(out, sheet.dataCols);
   for (int r = 0; r < sheet.dataRows; ++r)
     for (int c = 0; c < sheet.dataCols; ++c) {
-      RowRecord* row = findRow(sheet, r);
+      RowRecord* row = SHEETFINDROW(sheet, r);
       CellRecord* cell = row != nullptr ? findCell(sheet, c, r, row) : nullptr;
       if (cell != nullptr && typeCode(CELLTYPEOF(sheet, c, r)) != kTypePicture) {
         const char* text = CELLTEXT(sheet, c, r);

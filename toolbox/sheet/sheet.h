@@ -150,12 +150,12 @@ int normalizeRow(const Sheet& sheet, int row);
 void normalizeRange(const Sheet& sheet, int* col1, int* row1, int* col2, int* row2);
 
 // Finding records (caches kept up to date); null when the record does not exist.
-ColumnRecord* findCol(Sheet& sheet, int col);
-RowRecord* findRow(Sheet& sheet, int row);
+ColumnRecord* SHEETFINDCOL(Sheet& sheet, int col);
+RowRecord* SHEETFINDROW(Sheet& sheet, int row);
 CellRecord* findCell(Sheet& sheet, int col, int row, RowRecord* rowRecord = nullptr);
 // Making sure a record exists; null at the limit or without memory.
 ColumnRecord* ensureCol(Sheet& sheet, int col);
-RowRecord* ensureRow(Sheet& sheet, int row);
+RowRecord* SHEETENSUREROW(Sheet& sheet, int row);
 CellRecord* ensureCell(Sheet& sheet, int col, int row);
 // The cell, the column (row -1), the row (col -1); both -1 creates nothing (true).
 bool SHEETENSURE(Sheet& sheet, int col, int row);

@@ -57,7 +57,7 @@ Sheet* createSheet(HWND window, DWORD style, std::unique_ptr<SheetView> view) {
   s.longEditType = editType(0x80, 500, 0, 1);
   CellTypeRecord headerType{};
   SSSETTYPESTATICTEXT(window, &headerType, 0xCC);
-  if (RowRecord* row = ensureRow(s, 0)) {
+  if (RowRecord* row = SHEETENSUREROW(s, 0)) {
     row->cellType = std::make_unique<CellTypeRecord>(headerType);
     row->userResize = 2;
   }

@@ -87,10 +87,10 @@ std::vector<Placed> layout(Sheet& s, bool cols, bool withHeaders, int from, int 
   auto size = [&](int i) { return cols ? SHEETCOLWIDTHPX(s, i) : SHEETROWHEIGHTPX(s, i); };
   auto breaks = [&](int i) {
     if (cols) {
-      ColumnRecord* c = findCol(s, i);
+      ColumnRecord* c = SHEETFINDCOL(s, i);
       return c != nullptr && c->pageBreak != 0;
     }
-    RowRecord* r = findRow(s, i);
+    RowRecord* r = SHEETFINDROW(s, i);
     return r != nullptr && r->pageBreak != 0;
   };
   int width = -1;

@@ -198,7 +198,7 @@ LRESULT onChar(Sheet& s, WPARAM wParam, LPARAM lParam) {
   if (s.editModePermanent && !(s.operationMode == 2 && !s.rowEditActive)) return 0;
   removeBlock(s);
   windowOf(s)->extendSelection = false;
-  enterEdit(s, WM_CHAR, wParam, lParam);
+  SHEETENTEREDIT(s, WM_CHAR, wParam, lParam);
   return 0;
 }
 
@@ -270,7 +270,7 @@ LRESULT CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CHAR: return onChar(*s, wParam, lParam);
     case WM_USER:
       removeBlock(*s);
-      if (wParam != 0) enterEdit(*s, 0, 0, 0);
+      if (wParam != 0) SHEETENTEREDIT(*s, 0, 0, 0);
       else if (leaveEdit(*s, 0)) SHEETDRAWACTIVECELL(*s, true);
       return 0;
     case WM_USER + 1:

@@ -168,7 +168,7 @@ bool hasSelection(const Sheet& sheet);
 bool addBlock(Sheet& sheet, int col1, int row1, int col2, int row2);
 bool beginMultiBlock(Sheet& sheet);
 void toggleRowMark(Sheet& sheet);
-void invertRows(Sheet& sheet, HDC dc, int row1, int row2);
+void SHEETINVERTROWS(Sheet& sheet, HDC dc, int row1, int row2);
 void invertMarkedRows(Sheet& sheet, HDC dc);
 // The block's rectangle; false when nothing of the block is shown.
 bool SHEETRANGERECT(Sheet& sheet, RECT* out, int col1, int row1, int col2, int row2);
@@ -226,7 +226,7 @@ LRESULT sheetKeyDown(Sheet& sheet, WPARAM key);
 // message (WM_CHAR, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK or 0) reaches the editor once it shows.
 // leaveEdit: focus 0 gives the focus to the sheet, kKeepFocus leaves it alone, another window
 // gets it; false when an edit stays open, the window went or the owner moved the active cell.
-bool enterEdit(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
+bool SHEETENTEREDIT(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam);
 const HWND kKeepFocus = static_cast<HWND>(0xFFFF);
 bool leaveEdit(Sheet& sheet, HWND focus);
 // A button or check box editor was clicked: its state goes into the cell and the owner hears

@@ -142,7 +142,7 @@ void normalizeRange(const Sheet& sheet, int* col1, int* row1, int* col2, int* ro
   }
 }
 
-ColumnRecord* findCol(Sheet& sheet, int col) {
+ColumnRecord* SHEETFINDCOL(Sheet& sheet, int col) {
   if (col == sheet.colCacheIndex) return sheet.colCacheRecord;
   ColumnRecord* record = sheet.colTable.lookup(col, sheet.colLimit());
   if (record != nullptr) {
@@ -152,7 +152,7 @@ ColumnRecord* findCol(Sheet& sheet, int col) {
   return record;
 }
 
-RowRecord* findRow(Sheet& sheet, int row) {
+RowRecord* SHEETFINDROW(Sheet& sheet, int row) {
   if (row == sheet.rowCacheIndex) return sheet.rowCacheRecord;
   RowRecord* record = sheet.rowTable.lookup(row, sheet.rowLimit());
   if (record != nullptr) {
@@ -164,7 +164,7 @@ RowRecord* findRow(Sheet& sheet, int row) {
 
 CellRecord* findCell(Sheet& sheet, int col, int row, RowRecord* rowRecord) {
   if (col == sheet.cellCacheCol && row == sheet.cellCacheRow) return sheet.cellCacheRecord;
-  if (rowRecord == nullptr) rowRecord = findRow(sheet, row);
+  if (rowRecord == nullptr) rowRecord = SHEETFINDROW(sheet, row);
   if (rowRecord == nullptr) return nullptr;
   CellRecord* cell = rowRecord->cells.lookup(col, sheet.colLimit());
   if (cell != nullptr) {
@@ -187,7 +187,7 @@ ColumnRecord* ensureCol(Sheet& sheet, int col) {
   return record;
 }
 
-RowRecord* ensureRow(Sheet& sheet, int row) {
+RowRecord* SHEETENSUREROW(Sheet& sheet, int row) {
   RowRecord* record = nullptr;
   auto result = sheet.rowTable.ensure(row, sheet.rowLimit(), nullptr, &record);
   if (result == SparseTable<RowRecord>::Ensure::kFailed) return nullptr;
@@ -202,7 +202,7 @@ RowRecord* ensureRow(Sheet& sheet, int row) {
 CellRecord* ensureCell(Sheet& sheet, int col, int row) {
   if (col == sheet.cellCacheCol && row == sheet.cellCacheRow && sheet.cellCacheRecord != nullptr)
     return sheet.cellCacheRecord;
-  RowRecord* rowRecord = ensureRow(sheet, row);
+  RowRecord* rowRecord = SHEETENSUREROW(sheet, row);
   if (rowRecord == nullptr) return nullptr;
   CellRecord* cell = nullptr;
   auto result = rowRecord->cells.ensure(col, sheet.colLimit(), nullptr, &cell);
@@ -217,14 +217,14 @@ CellRecord* ensureCell(Sheet& sheet, int col, int row) {
 bool SHEETENSURE(Sheet& sheet, int col, int row) {
   if (col == -1 && row == -1) return true;
   if (row == -1) return ensureCol(sheet, col) != nullptr;
-  if (col == -1) return ensureRow(sheet, row) != nullptr;
+  if (col == -1) return SHEETENSUREROW(sheet, row) != nullptr;
   return ensureCell(sheet, col, row) != nullptr;
 }
 
 RecordAttributes* targetRecord(Sheet& sheet, int col, int row) {
   if (col == -1 && row == -1) return nullptr;
-  if (row == -1) return findCol(sheet, col);
-  if (col == -1) return findRow(sheet, row);
+  if (row == -1) return SHEETFINDCOL(sheet, col);
+  if (col == -1) return SHEETFINDROW(sheet, row);
   return findCell(sheet, col, row);
 }
 
@@ -258,7 +258,7 @@ void deleteCellInRow(Sheet& sheet, RowRecord& rowRecord, int col, int row) {
 
 bool deleteCell(Sheet& sheet, int col, int row) {
   if (row >= sheet.allocRows || col >= sheet.allocCols) return false;
-  if (RowRecord* rowRecord = findRow(sheet, row)) deleteCellInRow(sheet, *rowRecord, col, row);
+  if (RowRecord* rowRecord = SHEETFINDROW(sheet, row)) deleteCellInRow(sheet, *rowRecord, col, row);
   return true;
 }
 

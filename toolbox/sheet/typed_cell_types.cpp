@@ -171,7 +171,7 @@ bool pictureMaskToValue(const CellTypeRecord& type, const char* text, int form, 
 
 // The id of the editor serving the type (made hidden as a child of the sheet when none
 // matches); 0 when it cannot be made. Sheets without a window have no editors.
-int typeEditor(Sheet& sheet, CellTypeRecord& type, bool alwaysNew, const char* windowText) {
+int SHEETTYPEEDITOR(Sheet& sheet, CellTypeRecord& type, bool alwaysNew, const char* windowText) {
   SheetWindow* w = windowOf(sheet);
   if (w == nullptr) return 0;
   uint8_t code = typeCode(type);
@@ -220,7 +220,7 @@ namespace {
 CellTypeRecord* finish(HWND h, CellTypeRecord* record, CellTypeRecord& built, bool needsEditor, const char* text = "") {
   Sheet* s = sheetOf(h);
   if (record == nullptr || s == nullptr) return nullptr;
-  if (needsEditor && windowOf(*s) != nullptr && typeEditor(*s, built, false, text) == 0) return nullptr;
+  if (needsEditor && windowOf(*s) != nullptr && SHEETTYPEEDITOR(*s, built, false, text) == 0) return nullptr;
   *record = built;
   return record;
 }

@@ -23,7 +23,7 @@ void loadTypedEditor(const CellTypeRecord& type, HWND editor);
 int comboItemIndex(const CellTypeRecord& type, const char* text);
 // The id of the editor serving the type (made hidden as a child of the sheet when none matches;
 // the record gets its id); 0 when it cannot be made or the sheet has no window.
-int typeEditor(Sheet& sheet, CellTypeRecord& type, bool alwaysNew, const char* windowText);
+int SHEETTYPEEDITOR(Sheet& sheet, CellTypeRecord& type, bool alwaysNew, const char* windowText);
 // Frees the blocks the type builders made for the sheet.
 void freeTypeBlocks(Sheet& sheet);
 

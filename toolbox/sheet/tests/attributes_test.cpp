@@ -113,7 +113,7 @@ TEST_F(SheetTest, ClearingTheSheetKeepsHeadersAndResetsTheExtent) {
   EXPECT_EQ(sheet->dataRows, 1);
   EXPECT_EQ(data(4, 7), "");
   EXPECT_EQ(data(0, 0), "corner");
-  EXPECT_NE(findRow(*sheet, 0), nullptr);
+  EXPECT_NE(SHEETFINDROW(*sheet, 0), nullptr);
   EXPECT_FALSE(SSCLEARRANGE(h, 9, -1, 9, -1));  // beyond allocCols: nothing to clear
   EXPECT_FALSE(SSCLEARRANGE(0, 1, 1, 1, 1));
 }

@@ -41,7 +41,7 @@ TEST_F(SheetTest, SwappingColumnsExchangesEverything) {
   ASSERT_TRUE(SSSWAPRANGE(h, 2, -1, 2, -1, 5, -1));
   EXPECT_EQ(data(5, 1), "two");
   EXPECT_EQ(data(2, 3), "five");
-  EXPECT_EQ(findCol(*sheet, 5)->width, 20.0);
+  EXPECT_EQ(SHEETFINDCOL(*sheet, 5)->width, 20.0);
   EXPECT_EQ(SSGETFORMULALEN(h, 2, 7), 3);
   EXPECT_EQ(SSGETFORMULALEN(h, 5, 7), 0);
 }

@@ -21,8 +21,8 @@ TEST_F(SheetTest, DefaultWidthResetsDataColumnsOnly) {
   ASSERT_TRUE(SSSETCOLWIDTH(h, 0, 5.0));
   ASSERT_TRUE(SSSETCOLWIDTH(h, -1, 12.0));
   EXPECT_EQ(sheet->defaultColWidth, 12.0);
-  EXPECT_EQ(findCol(*sheet, 2)->width, -1.0);
-  EXPECT_EQ(findCol(*sheet, 0)->width, 5.0);
+  EXPECT_EQ(SHEETFINDCOL(*sheet, 2)->width, -1.0);
+  EXPECT_EQ(SHEETFINDCOL(*sheet, 0)->width, 5.0);
 }
 
 TEST_F(SheetTest, DefaultWidthsInPixelsAtNinetySixDots) {

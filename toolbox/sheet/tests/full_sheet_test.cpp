@@ -175,7 +175,7 @@ TEST_F(FullSheetTest, VersionOneBlockLoads) {
   ASSERT_TRUE(loadBytes(h, out.bytes(), static_cast<LONG>(out.size())));
   EXPECT_EQ(data(1, 1), "hello");
   EXPECT_EQ(data(1, 5), "colval");
-  EXPECT_DOUBLE_EQ(findCol(*sheet, 1)->width, 12.0);
+  EXPECT_DOUBLE_EQ(SHEETFINDCOL(*sheet, 1)->width, 12.0);
   COLORREF back = 0;
   SSGETCOLOR(h, 1, 1, &back, nullptr);
   EXPECT_EQ(back, RGB(9, 8, 7));

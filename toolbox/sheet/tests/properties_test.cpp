@@ -20,12 +20,12 @@ TEST_F(SheetTest, NewSheetStartsOnTheFirstDataCell) {
 TEST_F(SheetTest, HeaderRowOptionActsOnItsHeight) {
   open(0x0100);
   EXPECT_EQ(SSGETBOOL(h, 3), 0);
-  EXPECT_EQ(findRow(*sheet, 0)->height, 0.0);
+  EXPECT_EQ(SHEETFINDROW(*sheet, 0)->height, 0.0);
   EXPECT_EQ(SSSETBOOL(h, 3, 1), 0);
-  EXPECT_EQ(findRow(*sheet, 0)->height, -1.0);
-  findRow(*sheet, 0)->height = 3.0;
+  EXPECT_EQ(SHEETFINDROW(*sheet, 0)->height, -1.0);
+  SHEETFINDROW(*sheet, 0)->height = 3.0;
   EXPECT_EQ(SSSETBOOL(h, 3, 1), 0);
-  EXPECT_EQ(findRow(*sheet, 0)->height, 3.0);
+  EXPECT_EQ(SHEETFINDROW(*sheet, 0)->height, 3.0);
 }
 
 TEST_F(SheetTest, OptionRulesFromTheTable) {

@@ -88,8 +88,8 @@ TEST_F(SheetTest, FreeingStorageEmptiesEveryLookupAndTheCaches) {
   ASSERT_NE(findCell(*sheet, 1, 1), nullptr);
   SHEETFREESTORAGE(*sheet);
   EXPECT_EQ(findCell(*sheet, 1, 1), nullptr);
-  EXPECT_EQ(findRow(*sheet, 1), nullptr);
-  EXPECT_EQ(findCol(*sheet, 0), nullptr);
+  EXPECT_EQ(SHEETFINDROW(*sheet, 1), nullptr);
+  EXPECT_EQ(SHEETFINDCOL(*sheet, 0), nullptr);
 }
 
 }  // namespace
