@@ -9,6 +9,7 @@
 
 #include "kernel.h"
 #include "module_table.h"
+#include "user/module_classes.h"
 #include "user/resource_table.h"
 
 namespace {
@@ -164,6 +165,7 @@ PLT_API void FreeLibrary(HINSTANCE instance) {
     return;
   }
   if (--module->usage > 0) return;
+  user::UnregisterClassesOf(instance);
   dlclose(module->library);
   registry.modules.release(instance);
 }

@@ -1,6 +1,7 @@
 // Window classes: registration, lookup by name without regard to case, class words.
 #include <cstring>
 
+#include "user/module_classes.h"
 #include "user/user_internal.h"
 
 namespace user {
@@ -40,6 +41,12 @@ WndClass* FindClass(LPCSTR name, HINSTANCE hInstance) {
       if (c->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))) return c.get();
   }
   return Lookup(key, hInstance, false);
+}
+
+void UnregisterClassesOf(HINSTANCE instance) {
+  if (instance == 0) return;
+  auto& classes = Manager().classes;
+  std::erase_if(classes, [instance](const auto& c) { return !c->system && c->hInstance == instance && c->windowCount == 0; });
 }
 
 }  // namespace user

@@ -17,6 +17,16 @@ namespace {
 class LibraryPath : public SearchPathDirectory {
  protected:
   LibraryPath() : SearchPathDirectory("PELTRA_LIBPATH") {}
+  // Offers the C maths library in the search folder as MATHS.DLL; false when the system has none.
+  bool offerMaths() {
+    for (const char* candidate : {"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6",
+                                  "/lib64/libm.so.6", "/usr/lib/libm.so.6"}) {
+      if (!fs::exists(candidate)) continue;
+      fs::create_symlink(candidate, directory_ / "libmaths.so");
+      return true;
+    }
+    return false;
+  }
 };
 
 std::string layerFile() {
@@ -55,12 +65,7 @@ TEST(Modules, LayerLoadedByItsFileNameIsTheSameModule) {
 
 TEST_F(LibraryPath, LoadsFromPeltraLibpathAndCountsUses) {
   // A library found only through PELTRA_LIBPATH: the C maths library under a name of our own.
-  std::string libm;
-  for (const char* candidate : {"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6",
-                                "/lib64/libm.so.6", "/usr/lib/libm.so.6"})
-    if (fs::exists(candidate)) libm = candidate;
-  if (libm.empty()) GTEST_SKIP() << "no libm.so.6 found";
-  fs::create_symlink(libm, directory_ / "libmaths.so");
+  if (!offerMaths()) GTEST_SKIP() << "no libm.so.6 found";
 
   HINSTANCE maths = LoadLibrary("MATHS.DLL");
   ASSERT_GE(maths, 32);
@@ -87,6 +92,41 @@ TEST_F(LibraryPath, LoadsFromPeltraLibpathAndCountsUses) {
   fs::create_symlink(layerFile(), directory_ / "libalias.so");
   EXPECT_EQ(LoadLibrary("ALIAS.DLL"), GetModuleHandle("KERNEL"));
   FreeLibrary(GetModuleHandle("KERNEL"));
+}
+
+LRESULT plainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A library let go for the last time takes the window classes it registered with it (a class
+// left behind would call into code that is gone, and loading the library again could not
+// register its classes afresh).
+TEST_F(LibraryPath, TheLastFreeOfALibraryUnregistersItsClasses) {
+  if (!offerMaths()) GTEST_SKIP() << "no libm.so.6 found";
+  HINSTANCE maths = LoadLibrary("MATHS.DLL");
+  ASSERT_GE(maths, 32);
+  ASSERT_EQ(LoadLibrary("MATHS.DLL"), maths);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = plainProcedure;
+  wc.hInstance = maths;
+  wc.style = CS_GLOBALCLASS;
+  wc.lpszClassName = "MathsGlobal";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  wc.style = 0;
+  wc.lpszClassName = "MathsLocal";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  wc.hInstance = PltProgramInstance();
+  wc.lpszClassName = "ProgramOwn";
+  ASSERT_NE(RegisterClass(&wc), 0);
+
+  WNDCLASS found{};
+  FreeLibrary(maths);  // still used once
+  EXPECT_TRUE(GetClassInfo(0, "MathsGlobal", &found));
+  FreeLibrary(maths);
+  EXPECT_FALSE(GetClassInfo(0, "MathsGlobal", &found));
+  EXPECT_FALSE(GetClassInfo(maths, "MathsLocal", &found));
+  EXPECT_TRUE(GetClassInfo(PltProgramInstance(), "ProgramOwn", &found));
+  UnregisterClass("ProgramOwn", PltProgramInstance());
 }
 
 TEST_F(LibraryPath, ErrorsBelowThirtyTwo) {
