@@ -96,7 +96,7 @@ int INDENTCOLUMNS(const std::string& line) {
   return columns;
 }
 
-std::vector<Node> buildNodes(const std::string& text, bool expandAll, bool recordKeys, std::string* texts) {
+std::vector<Node> TREEBUILDNODES(const std::string& text, bool expandAll, bool recordKeys, std::string* texts) {
   // The lines: each runs to the next CR or LF, and the line ends after it are skipped, so blank
   // lines make no node; the first line counts even when empty.
   std::vector<std::string> lines;

@@ -57,7 +57,7 @@ struct Node {
 // columns; with `expandAll` every node is expanded, otherwise only node 1. `texts` receives each
 // node's text without its indentation, NUL-terminated, back to back (the keys are offsets into it).
 // With `recordKeys` the stripped texts are record positions and become the keys instead.
-std::vector<Node> buildNodes(const std::string& text, bool expandAll, bool recordKeys, std::string* texts);
+std::vector<Node> TREEBUILDNODES(const std::string& text, bool expandAll, bool recordKeys, std::string* texts);
 
 // The records in sibling-group order as indented text: one line per record position reached, its
 // position in decimal after one TAB per level, CR LF after each; `lines` receives the line count.

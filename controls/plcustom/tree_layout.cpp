@@ -277,7 +277,7 @@ std::vector<NodeRect> boxRects(int16_t style, const std::vector<Node>& nodes, co
   return rects;
 }
 
-ScrollFigures placeAfterLoad(int16_t style, const std::vector<Node>& nodes, const std::vector<Extent>& offsets,
+ScrollFigures TREEPLACEAFTERLOAD(int16_t style, const std::vector<Node>& nodes, const std::vector<Extent>& offsets,
                              const std::vector<Extent>& extents, bool bitmapIcons, const Metrics& m, BoxView* view,
                              std::vector<NodeRect>* rects) {
   view->verticalOffset = 0;

@@ -70,7 +70,7 @@ std::vector<NodeRect> boxRects(int16_t style, const std::vector<Node>& nodes, co
 
 // The scroll figures of a freshly loaded tree (the offsets cleared), and of a relayout that keeps
 // the view (the offsets kept). Both first reset the extents as the two cases do, then place.
-ScrollFigures placeAfterLoad(int16_t style, const std::vector<Node>& nodes, const std::vector<Extent>& offsets,
+ScrollFigures TREEPLACEAFTERLOAD(int16_t style, const std::vector<Node>& nodes, const std::vector<Extent>& offsets,
                              const std::vector<Extent>& extents, bool bitmapIcons, const Metrics& m, BoxView* view,
                              std::vector<NodeRect>* rects);
 ScrollFigures placeKeepingView(int16_t style, const std::vector<Node>& nodes, const std::vector<Extent>& offsets,

@@ -44,7 +44,7 @@ bool meets(const Box& b, const TreeWindow& t) {
 
 // Selects the font, transparent text and pixel units, and asks the parent for colours: with
 // custom colours its brush becomes the custom brush.
-void prepareDc(HWND window, const TreeWindow& t, HDC dc) {
+void TREEPREPAREDC(HWND window, const TreeWindow& t, HDC dc) {
   HFONT font = static_cast<HFONT>(GetWindowWord(window, kWordFont));
   if (font != 0) SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
@@ -130,7 +130,7 @@ void drawFrame(HDC dc, const Box& b, int16_t state, int16_t nodeStyle) {
   DeleteObject(darkBrush);
 }
 
-void boxFrame(HDC dc, const Box& b, HBRUSH fill, int16_t state, int16_t nodeStyle) {
+void TREEBOXFRAME(HDC dc, const Box& b, HBRUSH fill, int16_t state, int16_t nodeStyle) {
   fillShape(dc, b, fill, nodeStyle);
   drawFrame(dc, b, state, nodeStyle);
 }
@@ -140,7 +140,7 @@ void writeText(HDC dc, int x, int y, const char* text) { TextOut(dc, x, y, text,
 // One box: fill and frame (twice for the double frame), the bitmap icon and the text.
 void drawBox(HWND window, const TreeWindow& t, HDC dc, int index, const NodeRect& r, int indentedFill) {
   const int16_t state = t.nodes[index].state;
-  boxFrame(dc, r.box, boxFill(window, t, index, indentedFill), state, t.nodeStyle);
+  TREEBOXFRAME(dc, r.box, boxFill(window, t, index, indentedFill), state, t.nodeStyle);
   if (t.frameStyle == kDoubleFrameStyle) {
     const Box inner{r.box.left + kDoubleFrameInset, r.box.top + kDoubleFrameInset, r.box.right - kDoubleFrameInset,
                     r.box.bottom - kDoubleFrameInset};
@@ -286,7 +286,7 @@ void drawNodeNow(HWND window, TreeWindow* t, int index, int16_t state) {
   const NodeRect r{moved(t->rects[index].box, off), moved(t->rects[index].icon, off)};
   if (!meets(r.box, *t)) return;
   HDC dc = GetDC(window);
-  prepareDc(window, *t, dc);
+  TREEPREPAREDC(window, *t, dc);
   if (boxStyle(*t)) {
     const int16_t kept = t->nodes[index].state;
     t->nodes[index].state = state;
@@ -313,7 +313,7 @@ Box moved(const Box& b, Offset offset) { return Box{b.left + offset.x, b.top + o
 void paintTree(HWND window, TreeWindow* t) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  prepareDc(window, *t, dc);
+  TREEPREPAREDC(window, *t, dc);
   RECT client;
   GetClientRect(window, &client);
   FillRect(dc, &client, word(window, kWordBackground));
@@ -368,7 +368,7 @@ void deleteIconCopies(TreeWindow* t) {
   t->cells.clear();
 }
 
-void makeIconCopies(TreeWindow* t) {
+void TREEMAKEICONCOPIES(TreeWindow* t) {
   deleteIconCopies(t);
   const BYTE* table = t->bitmapTable != 0 ? static_cast<const BYTE*>(GlobalLock(t->bitmapTable)) : nullptr;
   if (table == nullptr) return;

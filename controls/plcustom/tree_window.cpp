@@ -114,9 +114,10 @@ bool layOutBoxes(HWND window, TreeWindow* t, Placement placement) {
     if (placed[i]) extents[i] = boxExtent(t->style, t->textWidths[i], bitmaps, t->m);
   const std::vector<Extent> offsets = layoutBoxes(t->nodes, extents);
   if (offsets.empty()) return false;
-  const ScrollFigures f = placement == Placement::kAfterLoad
-                              ? placeAfterLoad(t->style, t->nodes, offsets, extents, bitmaps, t->m, &t->view, &t->rects)
-                              : placeKeepingView(t->style, t->nodes, offsets, extents, bitmaps, t->m, &t->view, &t->rects);
+  const ScrollFigures f =
+      placement == Placement::kAfterLoad
+          ? TREEPLACEAFTERLOAD(t->style, t->nodes, offsets, extents, bitmaps, t->m, &t->view, &t->rects)
+          : placeKeepingView(t->style, t->nodes, offsets, extents, bitmaps, t->m, &t->view, &t->rects);
   t->verticalRange = f.verticalRange;
   t->horizontalRange = f.horizontalRange;
   t->verticalPosition = f.verticalPosition;
@@ -199,14 +200,14 @@ LRESULT finishLoad(HWND window, TreeWindow* t, bool redraw) {
 }
 
 void buildFromIndentedText(TreeWindow* t, const std::string& text) {
-  t->nodes = buildNodes(normalizeText(text), t->expandAll, false, &t->texts);
+  t->nodes = TREEBUILDNODES(normalizeText(text), t->expandAll, false, &t->texts);
 }
 
 void buildFromRecords(TreeWindow* t) {
   size_t lines = 0;
   const std::string text = recordsToIndent(t->records.data(), t->records.size() / kRecordSize, &lines);
   std::string unused;
-  t->nodes = buildNodes(text, t->expandAll, true, &unused);
+  t->nodes = TREEBUILDNODES(text, t->expandAll, true, &unused);
   t->texts.clear();
 }
 
@@ -405,7 +406,7 @@ LRESULT setFont(HWND window, TreeWindow* t, HFONT font, bool redraw, LPCSTR capt
     if (caption != nullptr) failFatally(window, caption);
     return -1;
   }
-  if (t->iconKind == kIconBitmaps) makeIconCopies(t);
+  if (t->iconKind == kIconBitmaps) TREEMAKEICONCOPIES(t);
   if (redraw) InvalidateRect(window, nullptr, TRUE);
   UpdateWindow(window);
   return 0;
@@ -648,7 +649,7 @@ PLT_API LRESULT PLTTREEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM 
       t->iconKind = kIconBitmaps;
       t->iconCount = LOWORD(lParam);
       t->bitmapTable = static_cast<HGLOBAL>(wParam);
-      makeIconCopies(t);
+      TREEMAKEICONCOPIES(t);
       return 1;
     case WM_USER + 14:
       t->iconKind = kIconBrushes;

@@ -92,7 +92,7 @@ Box moved(const Box& b, Offset offset);
 void paintTree(HWND window, TreeWindow* t);
 void redrawNode(HWND window, TreeWindow* t, int index);
 void pressAt(HWND window, TreeWindow* t, int x, int y);
-void makeIconCopies(TreeWindow* t);
+void TREEMAKEICONCOPIES(TreeWindow* t);
 void deleteIconCopies(TreeWindow* t);
 LRESULT drawIcon(HWND window, TreeWindow* t, int item, HBITMAP bitmap, HBITMAP collapsedBitmap);
 

@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t lines = 0;
   const std::string indented = recordsToIndent(records.data(), count, &lines);
   std::string texts;
-  const std::vector<Node> keyed = buildNodes(indented, false, true, &texts);
+  const std::vector<Node> keyed = TREEBUILDNODES(indented, false, true, &texts);
   for (const Node& node : keyed) {
     if (node.key >= 0 && static_cast<size_t>(node.key) < count) (void)recordId(records.data(), static_cast<size_t>(node.key));
   }
   (void)sortRecords(records.data(), count);
-  const std::vector<Node> nodes = buildNodes(normalizeText(std::string(text, size)), size % 2 == 0, false, &texts);
+  const std::vector<Node> nodes = TREEBUILDNODES(normalizeText(std::string(text, size)), size % 2 == 0, false, &texts);
   for (const Node& node : nodes) (void)texts.at(static_cast<size_t>(node.key));
   std::vector<Node> shown = nodes;
   Metrics m;

@@ -87,13 +87,13 @@ TEST(TreeNodes, BuiltFromIndentedText) {
   };
   for (const Case& c : cases) {
     std::string texts;
-    const std::vector<Node> nodes = buildNodes(c.text, c.expandAll, false, &texts);
+    const std::vector<Node> nodes = TREEBUILDNODES(c.text, c.expandAll, false, &texts);
     EXPECT_EQ(shape(nodes, texts), c.shape) << c.name;
     EXPECT_EQ(nodes[0].expanded, 1) << c.name;
     for (const Node& n : nodes) EXPECT_EQ(n.state, 101);
   }
   std::string texts;
-  const std::vector<Node> keyed = buildNodes("0\r\n\t1\r\n\t\t2\r\n", true, true, &texts);
+  const std::vector<Node> keyed = TREEBUILDNODES("0\r\n\t1\r\n\t\t2\r\n", true, true, &texts);
   EXPECT_EQ(keyed[2].key, 2);
   EXPECT_TRUE(texts.empty());
 }

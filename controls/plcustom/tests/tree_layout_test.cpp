@@ -43,13 +43,13 @@ std::vector<Extent> extentsOf(int16_t style, const std::vector<Node>& nodes, con
 Laid layOut(int16_t style, const std::string& text, bool expandAll = true, std::vector<Node>* given = nullptr) {
   Laid l;
   std::string texts;
-  l.nodes = buildNodes(normalizeText(text), expandAll, false, &texts);
+  l.nodes = TREEBUILDNODES(normalizeText(text), expandAll, false, &texts);
   if (given != nullptr) l.nodes = *given;
   const std::vector<Extent> extents = extentsOf(style, l.nodes, texts);
   const std::vector<Extent> offsets = layoutBoxes(l.nodes, extents);
   l.refused = offsets.empty();
   setAnchors(style, metrics(), &l.view);
-  if (!l.refused) l.figures = placeAfterLoad(style, l.nodes, offsets, extents, false, metrics(), &l.view, &l.rects);
+  if (!l.refused) l.figures = TREEPLACEAFTERLOAD(style, l.nodes, offsets, extents, false, metrics(), &l.view, &l.rects);
   return l;
 }
 
@@ -131,7 +131,8 @@ TEST(TreeLayout, TwoTopLevelLinesShareAPlaceAndAFirstWithChildrenHidesTheRest) {
 
 TEST(TreeLayout, WalkStepsDownAcrossAndBackUp) {
   std::string texts;
-  const std::vector<Node> nodes = buildNodes(normalizeText("r\n\ta\n\t\ta1\n\tb\n\t\tb1\n\t\tb2\n\tc"), true, false, &texts);
+  const std::vector<Node> nodes =
+      TREEBUILDNODES(normalizeText("r\n\ta\n\t\ta1\n\tb\n\t\tb1\n\t\tb2\n\tc"), true, false, &texts);
   std::vector<std::pair<int, Step>> walked;
   walkShown(nodes, [&](int n, Step s) { walked.emplace_back(n, s); });
   const std::vector<std::pair<int, Step>> expected = {{0, Step::kFirst}, {1, Step::kDown}, {2, Step::kDown},
@@ -142,7 +143,7 @@ TEST(TreeLayout, WalkStepsDownAcrossAndBackUp) {
 
 TEST(TreeLayout, CollapsingHidesEveryLevelAndExpandingShowsOne) {
   std::string texts;
-  std::vector<Node> nodes = buildNodes(normalizeText("r\n\ta\n\t\ta1\n\t\t\ta11\n\tb"), true, false, &texts);
+  std::vector<Node> nodes = TREEBUILDNODES(normalizeText("r\n\ta\n\t\ta1\n\t\t\ta11\n\tb"), true, false, &texts);
   EXPECT_FALSE(toggleNode(&nodes, 3));  // a leaf
   EXPECT_TRUE(toggleNode(&nodes, 1));   // collapse a, whose child a1 is expanded
   EXPECT_EQ(nodes[1].child, 0);
@@ -174,7 +175,8 @@ TEST(TreeLayout, WideTreesScrollToTheirLeftAndRefuseThe16BitLimit) {
 
 TEST(TreeLayout, ListRowsIndentByLevel) {
   std::string texts;
-  const std::vector<Node> nodes = buildNodes(normalizeText("first\n\tsecond\n\t\tthird\n\tsix"), false, false, &texts);
+  const std::vector<Node> nodes =
+      TREEBUILDNODES(normalizeText("first\n\tsecond\n\t\tthird\n\tsix"), false, false, &texts);
   const std::vector<int> widths = {40, 48, 40, 24};
   Metrics m = metrics();
   m.clientHeight = 44;  // two rows of 22
@@ -192,7 +194,7 @@ TEST(TreeLayout, ListRowsIndentByLevel) {
   // Rows past the 16-bit range keep their places.
   std::string many = "top";
   for (int i = 0; i < 3000; ++i) many += "\n\tline";
-  const std::vector<Node> long_ = buildNodes(normalizeText(many), true, false, &texts);
+  const std::vector<Node> long_ = TREEBUILDNODES(normalizeText(many), true, false, &texts);
   const ListRows far = LISTLAYOUT(long_, std::vector<int>(long_.size(), 32), m);
   EXPECT_EQ(far.rects.back().icon.top, 3000 * 22 + 3);
   EXPECT_EQ(far.verticalRange, 3001 - 2);
