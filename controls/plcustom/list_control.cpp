@@ -112,8 +112,8 @@ void resetScroll(HWND window, ListState* s) {
 // The steps every load ends with: sort, a fresh selection, the scroll maxima, the repaint.
 LRESULT finishLoad(HWND window, ListState* s, std::vector<list::Item> items, bool redraw) {
   s->items = std::move(items);
-  if (s->sortCode == kSortByText) list::sortByText(&s->items);
-  if (s->sortCode == kSortByType) list::sortByType(&s->items);
+  if (s->sortCode == kSortByText) list::LISTSORTBYTEXT(&s->items);
+  if (s->sortCode == kSortByType) list::LISTSORTBYTYPE(&s->items);
   s->selection = list::Selection(static_cast<int>(s->items.size()));
   measureScroll(window, s);
   resetScroll(window, s);
@@ -124,7 +124,7 @@ LRESULT finishLoad(HWND window, ListState* s, std::vector<list::Item> items, boo
   return 1;
 }
 
-LRESULT loadFile(HWND window, ListState* s, LPCSTR name, bool redraw) {
+LRESULT LISTLOADFILE(HWND window, ListState* s, LPCSTR name, bool redraw) {
   if (name == nullptr || name[0] == '\0' || s->fileName == name) return 0;
   s->fileName = name;
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
@@ -132,17 +132,17 @@ LRESULT loadFile(HWND window, ListState* s, LPCSTR name, bool redraw) {
   LRESULT result = readWholeFile(name, kLargestFile, &text) ? 1 : -1;
   if (result == 1) {
     const std::string normal = tree::normalizeText(text);
-    result = finishLoad(window, s, list::parseLines(normal.data(), normal.size()), redraw);
+    result = finishLoad(window, s, list::LISTPARSELINES(normal.data(), normal.size()), redraw);
   }
   SetCursor(previous);
   return result;
 }
 
-LRESULT loadTextHandle(HWND window, ListState* s, HGLOBAL block, bool redraw) {
+LRESULT LISTLOADTEXTHANDLE(HWND window, ListState* s, HGLOBAL block, bool redraw) {
   const char* p = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
   if (p == nullptr) return 0;
   const size_t length = strnlen(p, GlobalSize(block));
-  std::vector<list::Item> items = list::parseLines(p, length);
+  std::vector<list::Item> items = list::LISTPARSELINES(p, length);
   const bool hasLine = std::find(p, p + length, '\n') != p + length;
   GlobalUnlock(block);
   if (!hasLine) return 0;
@@ -182,7 +182,7 @@ void buildOwnBitmaps(ListState* s) {
 HBRUSH brushOfType(const ListState& s, int16_t type) { return brushForType(s.brushTable, s.brushCells, type); }
 
 // One item's line: highlight, icon and text.
-void paintItem(HDC dc, const ListState& s, int item, HBRUSH iconBrush, bool fillUnselected, HBRUSH background) {
+void LISTPAINTITEM(HDC dc, const ListState& s, int item, HBRUSH iconBrush, bool fillUnselected, HBRUSH background) {
   const int line = item - 1 - s.top;
   const int height = lineHeight(s);
   const int y = line * height;
@@ -238,7 +238,7 @@ void paint(HWND window, ListState* s) {
     if (s->customColours) SetWindowWord(window, kWordParentBrush, answer);
     const int visible = s->clientHeight / lineHeight(*s);
     for (int item = s->top + 1; item <= static_cast<int>(s->items.size()) && item - 1 - s->top <= visible; ++item)
-      paintItem(dc, *s, item, iconBrushOf(window, *s), false, background);
+      LISTPAINTITEM(dc, *s, item, iconBrushOf(window, *s), false, background);
     if (oldFont != 0) SelectObject(dc, oldFont);
   }
   EndPaint(window, &ps);
@@ -250,7 +250,8 @@ void repaintItems(HWND window, ListState* s, const std::vector<int>& items) {
   HGDIOBJ oldFont = font != 0 ? SelectObject(dc, font) : 0;
   SetBkMode(dc, TRANSPARENT);
   for (int item : items)
-    paintItem(dc, *s, item, iconBrushOf(window, *s), true, static_cast<HBRUSH>(GetWindowWord(window, kWordBackground)));
+    LISTPAINTITEM(dc, *s, item, iconBrushOf(window, *s), true,
+                  static_cast<HBRUSH>(GetWindowWord(window, kWordBackground)));
   if (oldFont != 0) SelectObject(dc, oldFont);
   ReleaseDC(window, dc);
 }
@@ -377,9 +378,9 @@ PLT_API LRESULT PLTLISTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM 
              static_cast<int16_t>(LOWORD(lParam)));
       return 0;
     case 1024:
-      return loadFile(window, s, reinterpret_cast<LPCSTR>(lParam), redraw);
+      return LISTLOADFILE(window, s, reinterpret_cast<LPCSTR>(lParam), redraw);
     case 1025:
-      return loadTextHandle(window, s, LOWORD(lParam), redraw);
+      return LISTLOADTEXTHANDLE(window, s, LOWORD(lParam), redraw);
     case 1026:
       return loadRecords(window, s, LOWORD(lParam), redraw);
     case 1027: {

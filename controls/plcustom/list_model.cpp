@@ -41,7 +41,7 @@ void orderByText(std::vector<Item>::iterator first, std::vector<Item>::iterator 
 
 }  // namespace
 
-std::vector<Item> parseLines(const char* text, size_t length) {
+std::vector<Item> LISTPARSELINES(const char* text, size_t length) {
   std::vector<Item> items;
   std::vector<std::string> fields(1);
   for (size_t i = 0; i < length; ++i) {
@@ -73,9 +73,9 @@ void toRecord(const Item& item, BYTE* record) {
   putField(record, kFourth, kFourthWidth, item.fourth);
 }
 
-void sortByText(std::vector<Item>* items) { orderByText(items->begin(), items->end()); }
+void LISTSORTBYTEXT(std::vector<Item>* items) { orderByText(items->begin(), items->end()); }
 
-void sortByType(std::vector<Item>* items) {
+void LISTSORTBYTYPE(std::vector<Item>* items) {
   std::vector<int16_t> order;  // the types in the order they first occur
   for (const Item& item : *items)
     if (std::find(order.begin(), order.end(), item.type) == order.end()) order.push_back(item.type);

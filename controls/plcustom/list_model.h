@@ -25,15 +25,15 @@ struct Item {
 
 // The items of the lines ended by LF (a CR before the LF is dropped); text after the last LF is
 // not an item. Missing fields stay empty, fields after the fourth are ignored.
-std::vector<Item> parseLines(const char* text, size_t length);
+std::vector<Item> LISTPARSELINES(const char* text, size_t length);
 // Reads and writes the 128-byte form.
 Item fromRecord(const BYTE* record);
 void toRecord(const Item& item, BYTE* record);
 
 // By text: the lowest text first, ties in their order. By type: groups of equal type in the order
 // their type first occurs, each group by text.
-void sortByText(std::vector<Item>* items);
-void sortByType(std::vector<Item>* items);
+void LISTSORTBYTEXT(std::vector<Item>* items);
+void LISTSORTBYTYPE(std::vector<Item>* items);
 
 // The selection of a list of `count` items (numbers 1 to count).
 class Selection {

@@ -24,7 +24,7 @@ std::string order(const std::vector<list::Item>& items) {
 
 TEST(ListModel, LinesAndSortOrders) {
   const std::string text = "2\tb\n 1\ta\tthird\tfourth\tignored\r\n-2\ta\n" + std::string("3\t") + std::string(90, 'x') + "\nrest";
-  std::vector<list::Item> items = list::parseLines(text.data(), text.size());
+  std::vector<list::Item> items = list::LISTPARSELINES(text.data(), text.size());
   ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[1].type, 1);
   EXPECT_EQ(items[1].third, "third");
@@ -34,9 +34,9 @@ TEST(ListModel, LinesAndSortOrders) {
   items.pop_back();
   items[2].type = 2;
   std::vector<list::Item> byType = items, byText = items;
-  list::sortByType(&byType);
+  list::LISTSORTBYTYPE(&byType);
   EXPECT_EQ(order(byType), "(2,a)(2,b)(1,a)");
-  list::sortByText(&byText);
+  list::LISTSORTBYTEXT(&byText);
   EXPECT_EQ(order(byText), "(1,a)(2,a)(2,b)");
   BYTE record[list::kRecordSize];
   list::toRecord(items[1], record);
