@@ -134,8 +134,14 @@ LRESULT onFormEventMessage(HWND window, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-// The icon a minimised form shows: the host's icon named like the running-form class.
-HICON formIcon(HWND window) {
+// The form's own icon (read from its form file or set by a script, kept by the form), or 0.
+HICON ownIcon(HWND window) {
+  FormView form(formOfWindow(window));
+  return form.valid() ? static_cast<HICON>(form.u16(header::kIconHandle)) : HICON(0);
+}
+
+// The host's icon named like the running-form class, a new handle.
+HICON hostIcon(HWND window) {
   auto instance = static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE));
   return LoadIcon(instance != 0 ? instance : task().host.instance, runningForms().className);
 }
@@ -148,7 +154,9 @@ LRESULT onPaint(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   runDefaultProc(window, WM_ICONERASEBKGND, dc, 0);
-  if (HICON icon = formIcon(window)) {
+  if (HICON own = ownIcon(window)) {
+    DrawIcon(dc, 0, 0, own);
+  } else if (HICON icon = hostIcon(window)) {
     DrawIcon(dc, 0, 0, icon);
     DestroyIcon(icon);
   }
@@ -254,7 +262,8 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
       return onPaint(window);
     case WM_QUERYDRAGICON:
-      return formIcon(window);
+      if (HICON own = ownIcon(window)) return own;
+      return hostIcon(window);
     case WM_SETCURSOR:
       return onSetCursor(window, wParam, lParam);
     case WM_CLOSE:

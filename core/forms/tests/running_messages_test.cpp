@@ -3,11 +3,13 @@
 // date requests of message 1034, the hooks of closing, and the designer's test run.
 #include <filesystem>
 #include <iterator>
+#include <vector>
 
 #include "forms/form_hooks.h"
 #include "model/file_commands.h"
 #include "model/form_file_reader.h"
 #include "model/shared_routines.h"
+#include "plt_script_api.h"
 #include "running_test_support.h"
 
 namespace plt::testing {
@@ -75,7 +77,17 @@ TEST_F(RunningMessageTest, MenuSelectionFiresTheItemsEventAndTheMenuClosedFormEv
   EXPECT_EQ(recordedEvents(), expected);
 }
 
-TEST_F(RunningMessageTest, MinimisedFormDragsTheHostIconNamedLikeItsClass) {
+// The pixels of a minimised form's icon on the screen.
+std::vector<COLORREF> iconPixels(HWND form) {
+  std::vector<COLORREF> pixels;
+  RECT r;
+  GetWindowRect(form, &r);
+  for (int y = r.top; y < r.top + 32 && y < r.bottom; ++y)
+    for (int x = r.left; x < r.left + 32 && x < r.right; ++x) pixels.push_back(PltScreenPixel(x, y));
+  return pixels;
+}
+
+TEST_F(RunningMessageTest, AMinimisedFormShowsItsOwnIconOrElseTheHostIconNamedLikeItsClass) {
   HWND form = openMenuForm();
   ASSERT_NE(form, 0);
   HICON icon = static_cast<HICON>(SendMessage(form, WM_QUERYDRAGICON, 0, 0));
@@ -83,6 +95,14 @@ TEST_F(RunningMessageTest, MinimisedFormDragsTheHostIconNamedLikeItsClass) {
   ShowWindow(form, SW_MINIMIZE);
   PltPumpUntilIdle();
   EXPECT_TRUE(IsIconic(form));
+  const std::vector<COLORREF> hostPixels = iconPixels(form);
+
+  HICON own = LoadIcon(0, IDI_HAND);
+  ASSERT_NE(own, 0);
+  EXPECT_EQ(PLSETICON(form, static_cast<WORD>(own)), 1);
+  PltPumpUntilIdle();
+  EXPECT_EQ(static_cast<HICON>(SendMessage(form, WM_QUERYDRAGICON, 0, 0)), own);
+  EXPECT_NE(iconPixels(form), hostPixels) << "the icon a script set shows";
 }
 
 TEST_F(RunningMessageTest, PaletteChangeIsRepaintedOnceWhenThePaletteComesBack) {
