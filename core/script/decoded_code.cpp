@@ -218,9 +218,12 @@ void noteOperands(const uint8_t* raw, DWORD pushes, const uint8_t* store, Decode
   if (realPair && (store == nullptr || store[0] == kOpPopDouble)) first->rowPushes |= kRowReal;
 }
 
-std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, const void* const* handlers) {
+std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, const DWORD* blockSizes,
+                                          const void* const* handlers) {
   auto decoded = std::make_shared<DecodedCode>();
   decoded->source.assign(code, code + static_cast<size_t>(count) * kInstructionSize);
+  decoded->blockSizes[0] = blockSizes[0];
+  decoded->blockSizes[1] = blockSizes[1];
   decoded->instructions.resize(static_cast<size_t>(count) + 1);
   std::vector<Handler> groups(static_cast<size_t>(count) + 1, Handler::kNoInstruction);  // each one's handler
   for (DWORD i = 0; i < count; ++i) {
@@ -248,6 +251,14 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
       const uint8_t* after = raw + length * kInstructionSize;
       out.target = count - i > length && (isDirect(after, kOpPopLong) || isDirect(after, kOpPopDouble)) ? 1 : 0;
       noteOperands(raw, length - 2, out.target != 0 ? after : nullptr, &out);
+    }
+    // A row or group whose variables are not all inside their blocks runs its instructions one by
+    // one, each checked (and the run failed) as it comes. Pushes under two operators check theirs
+    // while running.
+    const bool operands = group == Handler::kPushPairOperate || group == Handler::kPushTripleOperate;
+    if (!operands && (out.rowEnd[0] > blockSizes[0] || out.rowEnd[1] > blockSizes[1])) {
+      group = out.plain;
+      out.target = out.operand < count ? out.operand : static_cast<WORD>(count);
     }
     out.handler = handlers[static_cast<size_t>(group)];
     groups[i] = group;
@@ -292,17 +303,18 @@ bool builtinLeavesBlocks(WORD code) {
 }
 
 std::shared_ptr<const DecodedCode> decodedCode(HGLOBAL block, const uint8_t* code, DWORD count,
-                                               const void* const* handlers) {
+                                               const DWORD* blockSizes, const void* const* handlers) {
   auto& cache = scriptState().decodedCode;
   auto found = cache.find(block);
   if (found != cache.end()) {
     const std::vector<uint8_t>& source = found->second->source;
-    if (source.size() == static_cast<size_t>(count) * kInstructionSize &&
+    const DWORD* sizes = found->second->blockSizes;
+    if (sizes[0] == blockSizes[0] && sizes[1] == blockSizes[1] && source.size() == static_cast<size_t>(count) * kInstructionSize &&
         (source.empty() || std::memcmp(source.data(), code, source.size()) == 0)) {
       return found->second;
     }
   }
-  std::shared_ptr<const DecodedCode> decoded = decode(code, count, handlers);
+  std::shared_ptr<const DecodedCode> decoded = decode(code, count, blockSizes, handlers);
   if (found == cache.end() && cache.size() >= kMaxCachedLibraries) cache.clear();
   cache[block] = decoded;
   return decoded;

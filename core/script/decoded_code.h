@@ -95,9 +95,11 @@ enum class Handler : uint8_t {
 struct DecodedInstruction {
   const void* handler;
   union {
-    // The first of a row of long pushes or pops, of a comparison group, of a sum stored and of a
-    // long moved: the end of the farthest variable its instructions read or write in block A and
-    // in block B (0 for none), so that one check covers the row.
+    // The first of a row of long pushes or pops, of a comparison group, of a sum stored, of a
+    // long moved and of pushes under two operators: the end of the farthest variable its
+    // instructions read or write in block A and in block B (0 for none). It is checked against
+    // the blocks' sizes once, when decoding: a row or group reaching past them is decoded as its
+    // first instruction alone (pushes under two operators check it while running).
     DWORD rowEnd[2] = {};
     // jmp and jz (never the first of a row): the instruction `target` names, so that a jump
     // needs no index arithmetic.
@@ -130,13 +132,15 @@ constexpr uint8_t kRowReal = 4;
 
 struct DecodedCode {
   std::vector<uint8_t> source;                   // the bytes of block C it was decoded from
+  DWORD blockSizes[2] = {};                      // the sizes of blocks A and B it was decoded for
   std::vector<DecodedInstruction> instructions;  // one per instruction, then the end entry
 };
 
-// The decoded form of the `count` instructions at `code`, the locked block `block`. `handlers`
-// holds the interpreter's handler addresses indexed by Handler. Cannot fail (memory aside).
+// The decoded form of the `count` instructions at `code`, the locked block `block`, for variable
+// blocks A and B of `blockSizes` bytes (0 for a block that is missing). `handlers` holds the
+// interpreter's handler addresses indexed by Handler. Cannot fail (memory aside).
 std::shared_ptr<const DecodedCode> decodedCode(HGLOBAL block, const uint8_t* code, DWORD count,
-                                               const void* const* handlers);
+                                               const DWORD* blockSizes, const void* const* handlers);
 
 // True for the built-ins that can neither run a script nor free or move a global block (the text
 // and number functions and SizeOf): a run calls them without unlocking its blocks.

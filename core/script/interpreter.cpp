@@ -319,7 +319,11 @@ class Run {
   // A handler does the common case in place (longs, doubles and texts of the usual sizes, every
   // bound checked) and leaves anything else to `generic`, the general step, before it has changed
   // anything, so the general step always starts from the instruction's own state.
-  void execute(WORD start) {
+  //
+  // The loop starts on a 64-byte boundary, so that its handlers' placement against the
+  // processor's fetch and prediction windows (which moves its speed by a third) does not shift
+  // with the code linked before it.
+  [[gnu::aligned(64)]] void execute(WORD start) {
     static const void* const kHandlers[] = {
         &&generic,    &&noInstruction, &&nop,         &&pushLongImmediate, &&pushNumber, &&pushLong,
         &&popLong,    &&pushDouble,    &&popDouble,   &&pushString,        &&popString,  &&incLong,
@@ -352,7 +356,10 @@ class Run {
     bool& immediate = state.immediateLong;
 
 #define PLT_LOAD_CODE()                                                   \
-  decoded_ = decodedCode(blocks_.c, code_, codeCount_, kHandlers);        \
+  {                                                                       \
+    const DWORD sizes[2] = {a_.size(), b_.size()};                        \
+    decoded_ = decodedCode(blocks_.c, code_, codeCount_, sizes, kHandlers); \
+  }                                                                       \
   code = decoded_->instructions.data();                                   \
   codeCount = codeCount_
 #define PLT_LOAD_BLOCKS()                                                 \
@@ -644,11 +651,12 @@ class Run {
   // Groups of instructions run as one (decoded_code.h); anything unusual runs the first
   // instruction alone.
 #define PLT_PLAIN() [[unlikely]] goto* kHandlers[static_cast<size_t>(ip->plain)]
-  // Every variable a row or group reads or writes lies inside its block: one check for all
-  // (decoded_code.h).
+  // Every variable a row or group reads or writes lies inside its block: the decoder makes
+  // groups only of those (decoded_code.h), so they need no check here; pushes under two operators
+  // check all of theirs at once (PLT_ROW_INSIDE).
 #define PLT_ROW_INSIDE() (ip->rowEnd[0] <= vs[0] && ip->rowEnd[1] <= vs[1])
   compareJump: {
-    if (remaining < 3 || top + 2 * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();
     const int32_t a = rowValue(ip[0], vp), b = rowValue(ip[1], vp);
     const int32_t result = (ip->target >> (signOf(a, b) + 1)) & 1;
     remaining -= 3;
@@ -658,7 +666,7 @@ class Run {
     PLT_DISPATCH();
   }
   arithmeticStore: {
-    if (remaining < 3 || top + 2 * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();
     const int32_t result = sumOf(ip[2].operand, rowValue(ip[0], vp), rowValue(ip[1], vp));
     std::memcpy(vp[ip[3].block] + ip[3].operand, &result, 4);
     remaining -= 3;
@@ -697,7 +705,7 @@ class Run {
     ip += 4;
     PLT_DISPATCH();
   }
-  // pushl and pushi in a row; every variable read must lie inside its block (PLT_ROW_INSIDE).
+  // pushl and pushi in a row.
 #define PLT_PUSH_ROW(n)                                               \
   for (unsigned i = 0; i < (n); ++i) {                                \
     putLongEntry(sb + top + i * kLongEntry, rowValue(ip[i], vp));     \
@@ -710,7 +718,7 @@ class Run {
   if (ip->rowPushes & kRowPushesImmediate) immediate = true
   pushLongs: {
     const unsigned n = ip->target;
-    if (remaining < n - 1 || top + n * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    if (remaining < n - 1 || top + n * kLongEntry > room) PLT_PLAIN();
     PLT_PUSH_ROW(n);
     PLT_NOTE_ROW();
     remaining -= n - 1;
@@ -719,7 +727,7 @@ class Run {
   }
   pushLongsJump: {
     const unsigned n = ip->target;
-    if (checking || remaining < n || top + n * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    if (checking || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
     PLT_PUSH_ROW(n);
     PLT_NOTE_ROW();
     remaining -= n;
@@ -729,7 +737,7 @@ class Run {
   pushLongsReturn: {
     // The last push is the index the return goes to: the others stay on the stack.
     const unsigned n = ip->target;
-    if (checking || remaining < n || top + n * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    if (checking || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
     const int32_t target = rowValue(ip[n - 1], vp);
     if (static_cast<uint32_t>(target) >= codeCount) PLT_PLAIN();
     PLT_PUSH_ROW(n - 1);
@@ -743,7 +751,7 @@ class Run {
   pushLongsOperateJump: {
     // The row's last two pushes meet the operator: their result is pushed in their place.
     const unsigned n = ip->target;
-    if (checking || remaining < n + 1 || top + n * kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    if (checking || remaining < n + 1 || top + n * kLongEntry > room) PLT_PLAIN();
     const int32_t result = sumOf(ip[n].operand, rowValue(ip[n - 2], vp), rowValue(ip[n - 1], vp));
     PLT_PUSH_ROW(n - 2);
     putLongEntry(sb + top, result);
@@ -755,15 +763,14 @@ class Run {
   }
   // A row of pushes jumping to a row of pops, as a call inside the library passes its arguments:
   // every pushed value is read first, the pops take theirs straight into their variables and only
-  // the values they leave are pushed. Both rows' variables must lie inside their blocks.
+  // the values they leave are pushed.
 #define PLT_PUSH_CALL(operates, unfused)                                                            \
   {                                                                                                 \
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
     const DecodedInstruction* pops = ip[(operates) ? n + 1 : n].destination;                      \
     const unsigned m = pops->target, more = n + ((operates) ? 1 : 0) + m;                           \
-    if (checking || m > values || remaining < more || top + n * kLongEntry > room || !PLT_ROW_INSIDE() || \
-        pops->rowEnd[0] > vs[0] || pops->rowEnd[1] > vs[1]) {                                      \
-      [[unlikely]] goto unfused;                                                                                 \
+    if (checking || m > values || remaining < more || top + n * kLongEntry > room) {                \
+      [[unlikely]] goto unfused;                                                                    \
     }                                                                                               \
     int32_t value[kMaxRowLength];                                                                   \
     for (unsigned i = 0; i < n; ++i) value[i] = rowValue(ip[i], vp);                                \
@@ -824,7 +831,7 @@ class Run {
   popLongs: {
     // popl in a row: every entry popped a long and every variable inside its block.
     const unsigned n = ip->target;
-    if (remaining < n - 1 || depth < floor + n || !PLT_ROW_INSIDE()) PLT_PLAIN();
+    if (remaining < n - 1 || depth < floor + n) PLT_PLAIN();
     depth -= n;
     const WORD* entry = offs + depth;  // entry[n - 1] is the top one, which ip[0] pops
     bool longs = true;
@@ -1042,7 +1049,7 @@ class Run {
   }
   // pushl then popl: the long goes straight to its variable; the push must fit as it would.
 #define PLT_MOVE_LONG()                                                            \
-  if (remaining < 1 || top + kLongEntry > room || !PLT_ROW_INSIDE()) PLT_PLAIN(); \
+  if (remaining < 1 || top + kLongEntry > room) PLT_PLAIN(); \
   {                                                                                \
     const int32_t value = rowValue(ip[0], vp);                                     \
     std::memcpy(vp[ip[1].block] + ip[1].operand, &value, 4);                       \

@@ -322,6 +322,7 @@ const HostileCase kHostileCases[] = {
     {"double of three stored past block B", "  pushl #3\n  pushd =0.5\n  pushl #2\n  op add\n  op mul\n  popd b:0\n  end"},
     {"double of a pair stored past block B",
      "  pushl #3\n  nop\n  pushd =0.5\n  pushl #2\n  op add\n  op mul\n  popd b:0\n  end"},
+    {"row of pops reaching past block B", "  pushl #1\n  pushl #2\n  popl b:0\n  popl b:65000\n  end"},
     {"runaway loop under the fuzz limit", "loop:\n  jmp loop"},
     {"falls off the end of the code", "  nop"},
 };
