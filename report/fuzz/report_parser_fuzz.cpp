@@ -45,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string rows = split < size ? std::string(bytes + split + 1, size - split - 1) : "";
   ReportRows built;
   built.build(model, rows.c_str(), static_cast<uint32_t>(rows.size()));
-  for (size_t i = 0; i < built.size(); ++i) (void)built.At(i)[0];
+  for (size_t i = 0; i < built.size(); ++i) (void)built.rowAt(i)[0];
   return 0;
 }

@@ -15,7 +15,7 @@ class Cursor {
  public:
   Cursor(uint8_t* data, uint32_t size) : data_(data), size_(size) {}
   bool ok() const { return ok_; }
-  void At(uint32_t offset) { pos_ = offset; }
+  void seek(uint32_t offset) { pos_ = offset; }
   void Put16(int16_t v) { PutBytes(reinterpret_cast<const uint8_t*>(Le16(v).data()), 2); }
   void Put8(uint8_t v) { PutBytes(&v, 1); }
   void PutFloat(float f) {
@@ -280,7 +280,7 @@ void freeCompiledReport(HGLOBAL compiled) {
   if (v[3]) {
     int16_t records = 0;
     readBlock(handle(v[3]), kColumnsSize, [&](Cursor& c) {
-      c.At(5);
+      c.seek(5);
       records = c.Get16();
     });
     if (records) GlobalFree(handle(records));
@@ -288,7 +288,7 @@ void freeCompiledReport(HGLOBAL compiled) {
   if (v[5]) {
     readBlock(handle(v[5]), static_cast<uint32_t>(v[4] > 0 ? v[4] : 0) * kBreakSize, [&](Cursor& c) {
       for (int i = 0; i < v[4]; ++i) {
-        c.At(static_cast<uint32_t>(i) * kBreakSize + 6);
+        c.seek(static_cast<uint32_t>(i) * kBreakSize + 6);
         if (int16_t h = c.Get16()) GlobalFree(handle(h));
       }
     });

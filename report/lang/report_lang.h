@@ -34,14 +34,14 @@ class ReportLexer {
  public:
   ReportLexer(const char* text, uint32_t length) : text_(text), length_(length) {}
   // The next token; its value is left in value().
-  int16_t Next();
+  int16_t nextToken();
   const TokenValue& value() const { return value_; }
   int16_t lastToken() const { return last_; }
   int tokenLine() const { return tokenLine_; }
   int column() const { return column_; }
 
  private:
-  int Read();
+  int readChar();
   void pushBack(int c);
   int16_t scan();
 

@@ -28,7 +28,7 @@ const char* keywordName(int16_t token) {
 }
 
 // The next byte as a signed character; 0 at the terminating NUL, -1 behind it.
-int ReportLexer::Read() {
+int ReportLexer::readChar() {
   if (pushed_ != -2) {
     int c = pushed_;
     pushed_ = -2;
@@ -45,7 +45,7 @@ int ReportLexer::Read() {
 
 void ReportLexer::pushBack(int c) { pushed_ = c; }
 
-int16_t ReportLexer::Next() {
+int16_t ReportLexer::nextToken() {
   last_ = scan();
   return last_;
 }
@@ -53,10 +53,10 @@ int16_t ReportLexer::Next() {
 int16_t ReportLexer::scan() {
   for (;;) {
     tokenLine_ = line_;
-    int c = Read();
-    while (c == ' ') c = Read();
+    int c = readChar();
+    while (c == ' ') c = readChar();
     if (c == '\'') {
-      while (c != '\n' && c > 0) c = Read();
+      while (c != '\n' && c > 0) c = readChar();
       if (c <= 0) return kTokEnd;
       ++line_;
       column_ = 1;
@@ -66,9 +66,9 @@ int16_t ReportLexer::scan() {
     if (c == '"') {
       int n = 0;
       for (;;) {
-        c = Read();
+        c = readChar();
         if (c == '"') {
-          int after = Read();
+          int after = readChar();
           if (after != '"') {
             pushBack(after);
             break;
@@ -89,13 +89,13 @@ int16_t ReportLexer::scan() {
     if ((c >= '0' && c <= '9') || c == '.') {
       uint16_t whole = 0;
       if (c == '.') {
-        int next = Read();
+        int next = readChar();
         pushBack(next);
         if (!(next >= '0' && next <= '9')) return '.';
       } else {
         while (c >= '0' && c <= '9') {
           whole = static_cast<uint16_t>(whole * 10 + (c - '0'));
-          c = Read();
+          c = readChar();
         }
         if (c != '.') {
           pushBack(c);
@@ -104,7 +104,7 @@ int16_t ReportLexer::scan() {
         }
       }
       double fraction = 0, divisor = 10;
-      for (c = Read(); c >= '0' && c <= '9'; c = Read(), divisor *= 10) fraction += (c - '0') / divisor;
+      for (c = readChar(); c >= '0' && c <= '9'; c = readChar(), divisor *= 10) fraction += (c - '0') / divisor;
       pushBack(c);
       value_.real = static_cast<float>(static_cast<int16_t>(whole) + fraction);
       value_.integer = static_cast<int16_t>(whole);
@@ -124,7 +124,7 @@ int16_t ReportLexer::scan() {
     int n = 0;
     while (c > 0 && (isAsciiAlnum(c) || (n == 0 && IsCharAlpha(static_cast<char>(c))))) {
       if (n < 127) word[n++] = static_cast<char>(c);
-      c = Read();
+      c = readChar();
     }
     word[n] = 0;
     pushBack(c);

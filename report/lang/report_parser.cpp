@@ -62,7 +62,7 @@ class Parser {
  private:
   int16_t Peek() {
     if (!waiting_) {
-      int16_t token = lexer_.Next();
+      int16_t token = lexer_.nextToken();
       lookahead_ = token < 0 ? kTokEnd : token;
       waiting_ = true;
     }
@@ -166,11 +166,11 @@ class Parser {
     Expect(kTokColumns);
     act(44);
     TextAttr();
-    do Column();
+    do parseColumn();
     while (Peek() == kTokInt);
     act(45);
   }
-  void Column() {
+  void parseColumn() {
     TokenValue v[3];
     v[0] = Expect(kTokInt);
     act(48);

@@ -224,7 +224,7 @@ namespace {
 int16_t savedOrientation = 1;
 }
 
-int16_t SavedOrientation() { return savedOrientation; }
+int16_t savedPrinterOrientation() { return savedOrientation; }
 
 // The platform's printer drivers have no device-mode function: the orientation stays that of the
 // printer, and the device context is made from driver, device and port.

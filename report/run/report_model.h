@@ -75,7 +75,7 @@ struct ReportSettings {
 };
 
 // The settings of the current report (REPORTREADSETTINGS reads them from WIN.INI).
-ReportSettings& Settings();
+ReportSettings& reportSettings();
 void REPORTREADSETTINGS();
 
 // A total as text with the settings' decimals and characters.
@@ -91,7 +91,7 @@ class ReportRows {
   void build(const ReportModel& model, const char* data, uint32_t length);
   size_t size() const { return index_.size(); }
   // The text of row n (ROWAT); rows end with CR or NUL.
-  const char* At(size_t n) const;
+  const char* rowAt(size_t n) const;
   // The totals rows made, for tests.
   const std::string& totals() const { return totals_; }
 

@@ -9,27 +9,27 @@
 namespace report {
 namespace {
 
-ReportRun& r = Run();
+ReportRun& r = currentRun();
 
-const RunFont& FontOf(int16_t index) {
+const RunFont& runFontAt(int16_t index) {
   static const RunFont none;
   if (r.fonts.empty()) return none;
   return r.fonts[index >= 0 && static_cast<size_t>(index) < r.fonts.size() ? index : 0];
 }
 
 void select(int16_t index) {
-  HFONT font = FontOf(index).font;
+  HFONT font = runFontAt(index).font;
   if (font != r.selected) {
     SelectObject(r.dc, font);
     r.selected = font;
   }
 }
 
-int Width(const char* text, int length) { return static_cast<int16_t>(LOWORD(GetTextExtent(r.dc, text, length))); }
+int textWidth(const char* text, int length) { return static_cast<int16_t>(LOWORD(GetTextExtent(r.dc, text, length))); }
 
 // Drops characters from the end while the text is wider than room; answers the kept length.
 int fit(const char* text, int length, int room) {
-  while (length > 0 && Width(text, length) > room) --length;
+  while (length > 0 && textWidth(text, length) > room) --length;
   return length;
 }
 
@@ -43,7 +43,7 @@ int stripWidth() {
   return w;
 }
 
-void Horizontal(int x, int y, int width, int thickness) {
+void drawHorizontal(int x, int y, int width, int thickness) {
   if (r.patternRects) {
     PatBlt(r.dc, x, y, width, thickness, BLACKNESS);
   } else {
@@ -74,20 +74,20 @@ void bodyVerticals(int bottom) {
 }
 
 void horizontalRule(int y) {
-  if (!r.firstRow) Horizontal(r.left + 1, y, stripWidth(), 1);
+  if (!r.firstRow) drawHorizontal(r.left + 1, y, stripWidth(), 1);
 }
 
 void frame(int bottom) {
   int w = stripWidth();
-  Horizontal(r.left, r.tableTop, w, 3);
+  drawHorizontal(r.left, r.tableTop, w, 3);
   vertical(r.left + w, r.tableTop, bottom, 3);
-  Horizontal(r.left + 3, bottom, w, 3);
+  drawHorizontal(r.left + 3, bottom, w, 3);
   vertical(r.left, r.tableTop + 3, bottom, 3);
 }
 
 void headFoot(bool header) {
   const ReportContext& c = r.model.context;
-  const RunFont& f = FontOf(header ? c.headerFont : c.footerFont);
+  const RunFont& f = runFontAt(header ? c.headerFont : c.footerFont);
   if (header) r.y += f.lineHeight;
   else r.y = r.bodyBottom + 2 * f.lineHeight;
   const std::string& text = header ? c.header : c.footer;
@@ -95,16 +95,16 @@ void headFoot(bool header) {
   select(header ? c.headerFont : c.footerFont);
   std::string expanded = REPORTEXPANDTEXT(text);
   int length = fit(expanded.c_str(), static_cast<int>(expanded.size()), r.right - r.left);
-  int width = Width(expanded.c_str(), length);
+  int width = textWidth(expanded.c_str(), length);
   uint8_t align = header ? c.headerAlign : c.footerAlign;
   int x = align == 0 ? r.left : align == 1 ? r.right - width : r.left + (r.right - r.left - width) / 2;
   draw(x, r.y - f.descent, expanded.c_str(), length);
   r.y += f.lineHeight;
 }
 
-void Titles() {
+void drawTitles() {
   const ReportContext& c = r.model.context;
-  const RunFont& f = FontOf(c.titleFont);
+  const RunFont& f = runFontAt(c.titleFont);
   r.y += f.lineHeight + 3;
   select(c.titleFont);
   int x = r.left;
@@ -112,14 +112,14 @@ void Titles() {
     const ReportColumn& column = r.model.columns[i];
     int width = r.columnWidth[i], inset = r.columnInset[i];
     int length = fit(column.title, static_cast<int>(std::strlen(column.title)), width - 2 * inset);
-    int tw = Width(column.title, length);
+    int tw = textWidth(column.title, length);
     int left = c.titleAlign == 2 ? x + (width - tw) / 2 : c.titleAlign != 0 ? x + width - inset - tw : x + inset;
     draw(left, r.y - f.descent, column.title, length);
     x += width;
   }
   r.y += 3;
-  Horizontal(r.left, r.tableTop, stripWidth(), 3);
-  Horizontal(r.left, r.y, stripWidth(), 3);
+  drawHorizontal(r.left, r.tableTop, stripWidth(), 3);
+  drawHorizontal(r.left, r.y, stripWidth(), 3);
   innerVerticals(r.tableTop + 3, r.y, 3);
   r.rulesTop = r.y;
   r.y += 3;
@@ -144,7 +144,7 @@ int dataRow(const char* row) {
   int height = r.plainLineHeight;
   for (int i = 1; i <= r.model.context.columnCount; ++i) {
     const ReportColumn& column = r.model.columns[i];
-    if (levelShown(column)) height = std::max<int>(height, FontOf(column.font).lineHeight);
+    if (levelShown(column)) height = std::max<int>(height, runFontAt(column.font).lineHeight);
   }
   // The first row of a page prints even when it is taller than the body, so that such a row
   // cannot make every later page empty.
@@ -167,7 +167,7 @@ int dataRow(const char* row) {
       select(column.font);
       int length = readCell(column.number - 1, row, cell, sizeof(cell));
       length = fit(cell, length, width - 2 * inset);
-      int tw = Width(cell, length);
+      int tw = textWidth(cell, length);
       int left = column.align == 0 ? x + inset : column.align == 1 ? x + width - inset - tw : x + (width - tw) / 2;
       draw(left, r.y - r.maxInset, cell, length);
     }
@@ -200,7 +200,7 @@ int blockHeight(const ReportColumn& column) {
       sum += line ? line : r.plainLineHeight;
       line = 0;
     } else {
-      line = std::max<int>(line, FontOf(op.font).lineHeight);
+      line = std::max<int>(line, runFontAt(op.font).lineHeight);
     }
   }
   return sum + line;
@@ -211,8 +211,8 @@ void drawLabel(const ReportCompute& op, int index, int baseline) {
   select(op.font);
   std::string label = REPORTEXPANDTEXT(op.label);
   int length = static_cast<int>(label.size());
-  int tw = Width(label.c_str(), length);
-  int gap = Width("x", 1);
+  int tw = textWidth(label.c_str(), length);
+  int gap = textWidth("x", 1);
   const ColumnWork& w = r.work[index];
   int cl = columnLeft(index), width = r.columnWidth[index], inset = r.columnInset[index], cr = cl + width;
   uint8_t align = w.hasValue ? w.align : op.align;
@@ -249,7 +249,7 @@ void drawLabel(const ReportCompute& op, int index, int baseline) {
     limit -= r.columnWidth[i];
   }
   int kept = fit(label.c_str(), length, end - limit);
-  draw(end - Width(label.c_str(), kept), baseline, label.c_str(), kept);
+  draw(end - textWidth(label.c_str(), kept), baseline, label.c_str(), kept);
 }
 
 // REPORTDRAWBLOCK: the computes of the break column from the break position.
@@ -261,7 +261,7 @@ int drawBlock(const char* totals) {
     int lineEnd = k, height = 0, descent = 0;
     while (lineEnd < end && r.model.computes[lineEnd].operation != kOpBreakLine &&
            r.model.computes[lineEnd].operation != kOpBreakPage) {
-      const RunFont& f = FontOf(r.model.computes[lineEnd].font);
+      const RunFont& f = runFontAt(r.model.computes[lineEnd].font);
       if (f.lineHeight > height) {
         height = f.lineHeight;
         descent = f.descent;
@@ -283,7 +283,7 @@ int drawBlock(const char* totals) {
           int length = readCell(op.column - 1, totals, cell, sizeof(cell));
           if (!length) continue;
           select(op.font);
-          int tw = Width(cell, length);
+          int tw = textWidth(cell, length);
           int cl = columnLeft(index), width = r.columnWidth[index], inset = r.columnInset[index];
           int x, span;
           if (op.align == 1) { x = cl + width - tw - inset; span = cl + width - tw; }
@@ -346,11 +346,11 @@ int REPORTDRAWPAGE() {
   r.y = r.top;
   headFoot(true);
   r.tableTop = r.y;
-  Titles();
+  drawTitles();
   r.firstRow = true;
   int result = 0;
   while (!r.aborted && result == 0) {
-    const char* row = r.rows.At(r.state.row);
+    const char* row = r.rows.rowAt(r.state.row);
     if (row[0] == 0) {
       result = 2;
       break;
@@ -372,7 +372,7 @@ int REPORTDRAWPAGE() {
 }
 
 std::string REPORTEXPANDTEXT(const std::string& text) {
-  const ReportSettings& s = Settings();
+  const ReportSettings& s = reportSettings();
   PLTDATETIME now{};
   PltGetLocalDateTime(&now);
   std::string out;
@@ -403,7 +403,7 @@ std::string REPORTEXPANDTEXT(const std::string& text) {
       std::snprintf(piece, sizeof(piece), "%u", static_cast<unsigned>(r.page));
     } else if (n >= '1' && n <= '9') {
       piece[0] = 0;
-      if (r.lastDataRow != SIZE_MAX) readCell(n - '1', r.rows.At(r.lastDataRow), piece, 50);
+      if (r.lastDataRow != SIZE_MAX) readCell(n - '1', r.rows.rowAt(r.lastDataRow), piece, 50);
       if (!piece[0]) std::strcpy(piece, " ");
     } else {
       out += c;

@@ -69,7 +69,7 @@ char firstOr(const char* section, const char* key, char fallback, char previous)
 }
 }  // namespace
 
-ReportSettings& Settings() { return settings; }
+ReportSettings& reportSettings() { return settings; }
 
 void REPORTREADSETTINGS() {
   settings.dateOrder = static_cast<int16_t>(GetProfileInt("intl", "iDate", 0));
@@ -285,7 +285,7 @@ void ReportRows::build(const ReportModel& model, const char* data, uint32_t leng
   index_.push_back({false, static_cast<uint32_t>(strnlen(data_.c_str(), data_.size()))});
 }
 
-const char* ReportRows::At(size_t n) const {
+const char* ReportRows::rowAt(size_t n) const {
   if (n >= index_.size()) return "";
   const RowRef& r = index_[n];
   return (r.totals ? totals_.c_str() : data_.c_str()) + r.offset;

@@ -282,7 +282,7 @@ bool printReport(HWND hwnd, const char* data, uint32_t length) {
 
 }  // namespace
 
-ReportRun& Run() { return run; }
+ReportRun& currentRun() { return run; }
 
 }  // namespace report
 

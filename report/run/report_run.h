@@ -53,7 +53,7 @@ struct ReportRun {
   HFONT selected = 0;
 };
 
-ReportRun& Run();
+ReportRun& currentRun();
 
 // Draws one page; 1 when the page is full, 2 at the end of the data.
 int REPORTDRAWPAGE();

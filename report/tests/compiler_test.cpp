@@ -8,16 +8,10 @@
 #include "lang/compiled_report.h"
 #include "lang/compiler.h"
 #include "lang/report_lang.h"
+#include "report_testing.h"
 
 namespace report {
 namespace {
-
-HGLOBAL Text(const std::string& text) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
-  std::memcpy(GlobalLock(h), text.c_str(), text.size() + 1);
-  GlobalUnlock(h);
-  return h;
-}
 
 struct Compiled {
   bool ok = false;
@@ -27,7 +21,7 @@ struct Compiled {
 };
 
 Compiled compile(const std::string& text) {
-  HGLOBAL h = Text(text);
+  HGLOBAL h = testing::globalText(text);
   HGLOBAL compiled = RP_INTERPRETE(h);
   GlobalFree(h);
   Compiled result;
@@ -176,7 +170,7 @@ TEST(ReportCompiler, AcceptedVariants) {
 }
 
 TEST(ReportCompiler, OnlyOneCompilationAtATime) {
-  HGLOBAL h = Text(kMinimal);
+  HGLOBAL h = testing::globalText(kMinimal);
   reportBusy() = true;
   EXPECT_EQ(RP_INTERPRETE(h), 0);
   reportBusy() = false;

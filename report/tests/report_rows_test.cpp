@@ -10,7 +10,7 @@
 namespace report {
 namespace {
 
-ReportColumn Column(int16_t number, int16_t level = 0) {
+ReportColumn makeColumn(int16_t number, int16_t level = 0) {
   ReportColumn c;
   c.number = number;
   c.width = 10;
@@ -18,7 +18,7 @@ ReportColumn Column(int16_t number, int16_t level = 0) {
   return c;
 }
 
-ReportCompute Op(uint8_t operation, int16_t column) {
+ReportCompute makeCompute(uint8_t operation, int16_t column) {
   ReportCompute c;
   c.operation = operation;
   c.column = column;
@@ -32,7 +32,7 @@ struct ModelBuilder {
   explicit ModelBuilder(std::initializer_list<int16_t> levels) {
     model.init();
     int16_t n = 1;
-    for (int16_t level : levels) index.push_back(model.addColumn(Column(n++, level)));
+    for (int16_t level : levels) index.push_back(model.addColumn(makeColumn(n++, level)));
     model.context.columnCount = static_cast<int16_t>(levels.size());
   }
   ModelBuilder& On(int16_t breakColumn, ReportCompute op) {
@@ -46,7 +46,7 @@ std::vector<std::string> rowsOf(ReportModel& model, const std::string& data) {
   rows.build(model, data.c_str(), static_cast<uint32_t>(data.size()));
   std::vector<std::string> out;
   for (size_t i = 0; i < rows.size(); ++i) {
-    const char* row = rows.At(i);
+    const char* row = rows.rowAt(i);
     out.emplace_back(row, std::strcspn(row, "\r"));
   }
   return out;
@@ -55,14 +55,14 @@ std::vector<std::string> rowsOf(ReportModel& model, const std::string& data) {
 class ReportRowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings() = ReportSettings{};
-    Settings().thousandsChar = 0;
+    reportSettings() = ReportSettings{};
+    reportSettings().thousandsChar = 0;
   }
 };
 
 TEST_F(ReportRowsTest, OneTotalsRowPerGroupAndTheReportTotalsLast) {
   ModelBuilder b({1, 0});
-  b.On(1, Op(kOpLabel, 1)).On(1, Op(kOpSum, 2)).On(0, Op(kOpSum, 2)).On(0, Op(kOpCount, 1));
+  b.On(1, makeCompute(kOpLabel, 1)).On(1, makeCompute(kOpSum, 2)).On(0, makeCompute(kOpSum, 2)).On(0, makeCompute(kOpCount, 1));
   auto rows = rowsOf(b.model, "a\t1\r\na\t2\r\nb\t3.5\rb\t\r\n\x03skipped\r\n");
   // The first data row makes column 2 an integer column: its totals lose their decimals.
   std::vector<std::string> expected = {"a\t1", "a\t2", "\x03\t3", "b\t3.5", "b\t", "\x03\t3", "\x03" "4\t6", ""};
@@ -71,7 +71,7 @@ TEST_F(ReportRowsTest, OneTotalsRowPerGroupAndTheReportTotalsLast) {
 
 TEST_F(ReportRowsTest, InnerLevelsCloseBeforeOuterOnes) {
   ModelBuilder b({1, 2, 0});
-  b.On(1, Op(kOpCount, 3)).On(2, Op(kOpSum, 3));
+  b.On(1, makeCompute(kOpCount, 3)).On(2, makeCompute(kOpSum, 3));
   auto rows = rowsOf(b.model, "x\tp\t1\rx\tq\t2\ry\tq\t4\r");
   std::vector<std::string> expected = {"x\tp\t1", "\x03\t\t1", "x\tq\t2", "\x03\t\t2", "\x03\t\t2",
                                        "y\tq\t4", "\x03\t\t4", "\x03\t\t1", ""};
@@ -80,7 +80,7 @@ TEST_F(ReportRowsTest, InnerLevelsCloseBeforeOuterOnes) {
 
 TEST_F(ReportRowsTest, ALevelWithoutValuesStillGetsItsRow) {
   ModelBuilder b({1, 0});
-  b.On(1, Op(kOpLabel, 1));
+  b.On(1, makeCompute(kOpLabel, 1));
   auto rows = rowsOf(b.model, "a\t1\rb\t2\r");
   std::vector<std::string> expected = {"a\t1", "\x03\t", "b\t2", "\x03\t", ""};
   EXPECT_EQ(rows, expected);
@@ -88,7 +88,7 @@ TEST_F(ReportRowsTest, ALevelWithoutValuesStillGetsItsRow) {
 
 TEST_F(ReportRowsTest, TextColumnsCountButDoNotSum) {
   ModelBuilder b({0, 0});
-  b.On(0, Op(kOpCount, 1)).On(0, Op(kOpSum, 1)).On(0, Op(kOpAvg, 2)).On(0, Op(kOpMax, 2)).On(0, Op(kOpMin, 2));
+  b.On(0, makeCompute(kOpCount, 1)).On(0, makeCompute(kOpSum, 1)).On(0, makeCompute(kOpAvg, 2)).On(0, makeCompute(kOpMax, 2)).On(0, makeCompute(kOpMin, 2));
   auto rows = rowsOf(b.model, "north\t\rsouth\t\r");
   ASSERT_EQ(rows.size(), 4u);
   // Each total is inserted at the start of its cell: SUM 0 of the text column in front of its
@@ -98,9 +98,9 @@ TEST_F(ReportRowsTest, TextColumnsCountButDoNotSum) {
 
 TEST_F(ReportRowsTest, MaxMinAndAverageOfNumbers) {
   ModelBuilder b({0});
-  b.On(0, Op(kOpMax, 1));
-  b.model.addCompute(0, Op(kOpMin, 1));
-  b.model.addCompute(0, Op(kOpAvg, 1));
+  b.On(0, makeCompute(kOpMax, 1));
+  b.model.addCompute(0, makeCompute(kOpMin, 1));
+  b.model.addCompute(0, makeCompute(kOpAvg, 1));
   auto rows = rowsOf(b.model, "-4\r 10 \r2\rnot a number\r");
   ASSERT_EQ(rows.size(), 6u);
   // AVG, MIN and MAX inserted in front of each other; the bad cell counts as 0.
@@ -108,9 +108,9 @@ TEST_F(ReportRowsTest, MaxMinAndAverageOfNumbers) {
 }
 
 TEST(ReportNumbers, FormatWithTheReportCharacters) {
-  Settings() = ReportSettings{};
-  Settings().decimalChar = ',';
-  Settings().thousandsChar = '.';
+  reportSettings() = ReportSettings{};
+  reportSettings().decimalChar = ',';
+  reportSettings().thousandsChar = '.';
   struct Case {
     double value;
     ColumnKind kind;
@@ -123,10 +123,10 @@ TEST(ReportNumbers, FormatWithTheReportCharacters) {
       {999.5, kKindDecimal, 0, "1.000,"},             {0.5, kKindDecimal, 16, "0,5"},
   };
   for (const Case& c : cases) {
-    Settings().decimals = c.decimals;
+    reportSettings().decimals = c.decimals;
     EXPECT_EQ(REPORTFORMATNUMBER(c.value, c.kind), c.text) << c.value;
   }
-  Settings() = ReportSettings{};
+  reportSettings() = ReportSettings{};
 }
 
 TEST(ReportNumbers, ReadCellNumbers) {

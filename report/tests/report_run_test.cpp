@@ -17,7 +17,7 @@ using testing::PdfText;
 class ReportRunTest : public testing::PrintFixture {
  protected:
   int16_t Print(const std::string& data, const std::string& layout, int16_t maxPages, bool interpret) {
-    HGLOBAL d = testing::Text(data), l = testing::Text(layout);
+    HGLOBAL d = testing::globalText(data), l = testing::globalText(layout);
     int16_t result = RP_PRINTREPORT(0, d, l, maxPages, interpret ? 1 : 0);
     // Neither handle is freed by the report.
     EXPECT_NE(GlobalSize(d), 0u);
@@ -153,17 +153,17 @@ TEST_F(ReportRunTest, WideColumnsPrintInStripsOfOnePage) {
 TEST_F(ReportRunTest, PlaceholdersOfHeadersFootersAndLabels) {
   PLTDATETIME when = {1993, 12, 24, 5, 15, 5, 0, 0};
   PltClockFix(&when, 1000);
-  Settings() = ReportSettings{};
-  Settings().dateOrder = 1;
-  Settings().dateSeparator = '.';
-  report::Run().page = 7;
-  report::Run().lastDataRow = SIZE_MAX;
+  reportSettings() = ReportSettings{};
+  reportSettings().dateOrder = 1;
+  reportSettings().dateSeparator = '.';
+  report::currentRun().page = 7;
+  report::currentRun().lastDataRow = SIZE_MAX;
   EXPECT_EQ(REPORTEXPANDTEXT("&d &t p&Pq &&p [&3] &x&"), "24.12.93 3:05 PM p7q &7 [ ] &x&");
-  Settings().timeStyle = 1;
-  Settings().dateOrder = 2;
+  reportSettings().timeStyle = 1;
+  reportSettings().dateOrder = 2;
   EXPECT_EQ(REPORTEXPANDTEXT("&D &T"), "93.12.24 15:05");
-  Settings() = ReportSettings{};
-  report::Run().page = 0;
+  reportSettings() = ReportSettings{};
+  report::currentRun().page = 0;
   PltClockRelease();
 }
 
@@ -191,7 +191,7 @@ TEST_F(ReportRunTest, CancelEndsTheDocumentWithoutOutputAndAnswersOne) {
   HWND owner = CreateWindow("PlReportCancelTest", "owner", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
   ASSERT_NE(owner, 0);
   PostMessage(owner, WM_USER, 0, 0);
-  HGLOBAL d = testing::Text("a\rb\r"), l = testing::Text("Title");
+  HGLOBAL d = testing::globalText("a\rb\r"), l = testing::globalText("Title");
   EXPECT_EQ(RP_PRINTREPORT(owner, d, l, 32000, 0), 1);
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_FALSE(std::filesystem::exists(Printed()));

@@ -36,7 +36,7 @@ class PrintFixture : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-inline HGLOBAL Text(const std::string& text) {
+inline HGLOBAL globalText(const std::string& text) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
   std::memcpy(GlobalLock(h), text.c_str(), text.size() + 1);
   GlobalUnlock(h);
