@@ -18,7 +18,7 @@ class Compiler : public ReportActions {
 
   void act(int rule, const TokenValue* v) override {
     switch (rule) {
-      case 6: DefineFont(v[0].integer, v[1].text, v[2].integer); break;
+      case 6: defineFont(v[0].integer, v[1].text, v[2].integer); break;
       case 12: case 13: case 14: case 15:
         if (fontAdded_ && !layout.fonts.empty()) layout.fonts.back().style |= kStyleBits[rule - 12];
         break;
@@ -33,17 +33,17 @@ class Compiler : public ReportActions {
         if (layout.page) std::memcpy(layout.page->margins, margins_, sizeof(margins_));
         break;
       case 28: case 29: if (layout.page) layout.page->unit = rule == 28 ? 1 : 0; break;
-      case 32: SetFont(v[0].integer); break;
-      case 34: case 35: case 36: SetAlignment(static_cast<uint8_t>(rule - 34)); break;
+      case 32: setFont(v[0].integer); break;
+      case 34: case 35: case 36: setAlignment(static_cast<uint8_t>(rule - 34)); break;
       case 38: case 41:
         target_ = rule == 38 ? TextTarget::Header : TextTarget::Footer;
-        if (layout.page) Copy(rule == 38 ? layout.page->header : layout.page->footer, 128, v[0].text);
+        if (layout.page) copyText(rule == 38 ? layout.page->header : layout.page->footer, 128, v[0].text);
         break;
       case 44: layout.hasColumns = true; inColumns_ = true; break;
       case 45: inColumns_ = false; break;
       case 48: layout.columns.emplace_back(); inColumn_ = true; break;
       case 49: inColumn_ = false; break;
-      case 50: StoreColumn(v[0].integer, v[1].text, v[2].real); break;
+      case 50: storeColumn(v[0].integer, v[1].text, v[2].real); break;
       case 52: if (!layout.columns.empty()) layout.columns.back().orderIndex = static_cast<uint8_t>(v[0].integer); break;
       case 53: if (!layout.columns.empty()) layout.columns.back().orderIndex = 0; break;
       case 54: case 55: if (!layout.columns.empty()) layout.columns.back().orderDirection = static_cast<uint8_t>(rule - 53); break;
@@ -51,10 +51,10 @@ class Compiler : public ReportActions {
       case 57: inComputes_ = false; break;
       case 61: layout.breaks.emplace_back(); break;
       case 62:
-        if (v[0].integer != 0 && !ColumnExists(v[0].integer)) errors_.semantic(524, v[0].integer);
+        if (v[0].integer != 0 && !columnExists(v[0].integer)) errors_.semantic(524, v[0].integer);
         else if (!layout.breaks.empty()) layout.breaks.back().column = v[0].integer;
         break;
-      case 66: case 67: StoreComputeColumn(v[0].integer, rule == 66 ? v[1].text : ""); break;
+      case 66: case 67: storeComputeColumn(v[0].integer, rule == 66 ? v[1].text : ""); break;
       case 69: case 70: case 71: case 72: case 73: case 74: case 75: case 76:
         if (!layout.breaks.empty()) {
           ComputeDef op;
@@ -69,29 +69,29 @@ class Compiler : public ReportActions {
  private:
   static constexpr uint8_t kStyleBits[4] = {1, 2, 8, 4};  // BOLD, UNDERLINE, STRIKEOUT, ITALIC
 
-  static void Copy(char* out, size_t size, const char* text) {
+  static void copyText(char* out, size_t size, const char* text) {
     std::strncpy(out, text, size - 1);
     out[size - 1] = 0;
   }
 
-  void DefineFont(int16_t number, const char* face, int16_t points) {
+  void defineFont(int16_t number, const char* face, int16_t points) {
     fontAdded_ = false;
     if (number != static_cast<int16_t>(layout.fonts.size() + 1)) {
       errors_.semantic(521, number);
       return;
     }
     FontDef font;
-    Copy(font.face, 32, face);
+    copyText(font.face, 32, face);
     font.points = points;
     layout.fonts.push_back(font);
     fontAdded_ = true;
   }
 
-  bool ColumnExists(int16_t n) const {
+  bool columnExists(int16_t n) const {
     return n >= 1 && n <= static_cast<int16_t>(layout.columns.size()) && layout.columns[n - 1].number == n;
   }
 
-  void SetFont(int16_t n) {
+  void setFont(int16_t n) {
     if (n < 1 || n > static_cast<int16_t>(layout.fonts.size())) {
       errors_.semantic(522, n);
       return;
@@ -108,7 +108,7 @@ class Compiler : public ReportActions {
     }
   }
 
-  void SetAlignment(uint8_t a) {
+  void setAlignment(uint8_t a) {
     if (inPage_ && layout.page) {
       if (target_ == TextTarget::Header) layout.page->headerAlign = a;
       else if (target_ == TextTarget::Footer) layout.page->footerAlign = a;
@@ -121,7 +121,7 @@ class Compiler : public ReportActions {
     }
   }
 
-  void StoreColumn(int16_t number, const char* title, float width) {
+  void storeColumn(int16_t number, const char* title, float width) {
     if (layout.columns.empty()) return;
     if (number != static_cast<int16_t>(layout.columns.size())) {
       errors_.semantic(523, number);
@@ -129,19 +129,19 @@ class Compiler : public ReportActions {
     }
     ColumnDef& column = layout.columns.back();
     column.number = number;
-    Copy(column.title, 128, title);
+    copyText(column.title, 128, title);
     column.width = width;
   }
 
-  void StoreComputeColumn(int16_t n, const char* label) {
-    if (!ColumnExists(n)) {
+  void storeComputeColumn(int16_t n, const char* label) {
+    if (!columnExists(n)) {
       errors_.semantic(524, n);
       return;
     }
     if (layout.breaks.empty() || layout.breaks.back().computes.empty()) return;
     ComputeDef& op = layout.breaks.back().computes.back();
     op.column = n;
-    Copy(op.label, 64, label);
+    copyText(op.label, 64, label);
   }
 
   ReportErrors& errors_;

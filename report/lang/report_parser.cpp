@@ -48,19 +48,19 @@ class Parser {
  public:
   Parser(ReportLexer& lexer, ReportActions& actions) : lexer_(lexer), actions_(actions) {}
 
-  void Report() {
-    Expect(kTokReport);
-    Expect(kTokLayout);
-    Fonts();
-    Page();
-    Columns();
-    Computes();
+  void parseReport() {
+    expect(kTokReport);
+    expect(kTokLayout);
+    parseFonts();
+    parsePage();
+    parseColumns();
+    parseComputes();
     act(1);
-    Expect(kTokEnd);
+    expect(kTokEnd);
   }
 
  private:
-  int16_t Peek() {
+  int16_t peek() {
     if (!waiting_) {
       int16_t token = lexer_.nextToken();
       lookahead_ = token < 0 ? kTokEnd : token;
@@ -68,54 +68,54 @@ class Parser {
     }
     return lookahead_;
   }
-  TokenValue Take() {
-    Peek();
+  TokenValue take() {
+    peek();
     waiting_ = false;
     return lexer_.value();
   }
-  bool Accept(int16_t token) {
-    if (Peek() != token) return false;
-    Take();
+  bool accept(int16_t token) {
+    if (peek() != token) return false;
+    take();
     return true;
   }
-  TokenValue Expect(int16_t token) {
-    if (Peek() != token) throw SyntaxError{};
-    return Take();
+  TokenValue expect(int16_t token) {
+    if (peek() != token) throw SyntaxError{};
+    return take();
   }
   void act(int rule, const TokenValue* values = nullptr) { actions_.act(rule, values); }
 
-  void Fonts() {
-    if (!Accept(kTokFonts)) return act(3);
-    do FontDef();
-    while (Peek() == kTokInt);
+  void parseFonts() {
+    if (!accept(kTokFonts)) return act(3);
+    do parseFontDef();
+    while (peek() == kTokInt);
     act(2);
   }
-  void FontDef() {
-    TokenValue v[3] = {Expect(kTokInt), Expect(kTokString), Expect(kTokInt)};
+  void parseFontDef() {
+    TokenValue v[3] = {expect(kTokInt), expect(kTokString), expect(kTokInt)};
     act(6, v);
     for (;;) {
-      int16_t t = Peek();
+      int16_t t = peek();
       int rule = t == kTokBold ? 12 : t == kTokUnderline ? 13 : t == kTokStrikeout ? 14 : t == kTokItalic ? 15 : 0;
       if (!rule) break;
-      Take();
+      take();
       act(rule);
     }
     act(7);
   }
 
-  void Page() {
-    if (!Accept(kTokPage)) return act(18);
+  void parsePage() {
+    if (!accept(kTokPage)) return act(18);
     act(16);
-    if (Accept(kTokPortrait)) act(19);
-    else if (Accept(kTokLandscape)) act(20);
+    if (accept(kTokPortrait)) act(19);
+    else if (accept(kTokLandscape)) act(20);
     else act(21);
-    if (Accept(kTokMargins)) {
+    if (accept(kTokMargins)) {
       for (int rule : {24, 25, 26, 27}) {
-        TokenValue n = Number();
+        TokenValue n = parseNumber();
         act(rule, &n);
       }
-      if (Accept(kTokCm)) act(28);
-      else if (Accept(kTokInch)) act(29);
+      if (accept(kTokCm)) act(28);
+      else if (accept(kTokInch)) act(29);
       else act(30);
       act(22);
     } else {
@@ -126,65 +126,65 @@ class Parser {
     act(17);
   }
   void headFoot(int16_t keyword, int textRule, int doneRule, int emptyRule) {
-    if (!Accept(keyword)) return act(emptyRule);
-    TokenValue text = Expect(kTokString);
+    if (!accept(keyword)) return act(emptyRule);
+    TokenValue text = expect(kTokString);
     act(textRule, &text);
-    TextAttr();
+    parseTextAttr();
     act(doneRule);
   }
 
-  TokenValue Number() {
-    if (Peek() == kTokInt) {
-      TokenValue v = Take();
+  TokenValue parseNumber() {
+    if (peek() == kTokInt) {
+      TokenValue v = take();
       v.real = v.integer;
       act(77, &v);
       return v;
     }
-    TokenValue v = Expect(kTokReal);
+    TokenValue v = expect(kTokReal);
     act(78, &v);
     return v;
   }
 
-  void FontRef() {
-    if (!Accept(kTokFont)) return act(33);
-    TokenValue n = Expect(kTokInt);
+  void parseFontRef() {
+    if (!accept(kTokFont)) return act(33);
+    TokenValue n = expect(kTokInt);
     act(32, &n);
   }
-  void Alignment() {
-    if (Accept(kTokLeft)) act(34);
-    else if (Accept(kTokRight)) act(35);
-    else if (Accept(kTokCenter)) act(36);
+  void parseAlignment() {
+    if (accept(kTokLeft)) act(34);
+    else if (accept(kTokRight)) act(35);
+    else if (accept(kTokCenter)) act(36);
     else act(37);
   }
-  void TextAttr() {
-    FontRef();
-    Alignment();
+  void parseTextAttr() {
+    parseFontRef();
+    parseAlignment();
     act(31);
   }
 
-  void Columns() {
-    Expect(kTokColumns);
+  void parseColumns() {
+    expect(kTokColumns);
     act(44);
-    TextAttr();
+    parseTextAttr();
     do parseColumn();
-    while (Peek() == kTokInt);
+    while (peek() == kTokInt);
     act(45);
   }
   void parseColumn() {
     TokenValue v[3];
-    v[0] = Expect(kTokInt);
+    v[0] = expect(kTokInt);
     act(48);
-    v[1] = Expect(kTokString);
-    TextAttr();
-    Expect(kTokWidth);
+    v[1] = expect(kTokString);
+    parseTextAttr();
+    expect(kTokWidth);
     act(49);
-    v[2] = Number();
+    v[2] = parseNumber();
     act(50, v);
-    int16_t t = Peek();
+    int16_t t = peek();
     if (t == kTokAsc || t == kTokDesc) {
-      Take();
+      take();
       act(t == kTokAsc ? 54 : 55);
-      TokenValue index = Expect(kTokInt);
+      TokenValue index = expect(kTokInt);
       act(52, &index);
     } else {
       act(53);
@@ -192,25 +192,25 @@ class Parser {
     act(51);
   }
 
-  void Computes() {
-    if (!Accept(kTokComputes)) return act(58);
+  void parseComputes() {
+    if (!accept(kTokComputes)) return act(58);
     act(56);
-    do Break();
-    while (Peek() == kTokBreak);
+    do parseBreak();
+    while (peek() == kTokBreak);
     act(57);
   }
-  void Break() {
-    Expect(kTokBreak);
+  void parseBreak() {
+    expect(kTokBreak);
     act(61);
-    Expect(kTokOn);
-    TokenValue column = Expect(kTokInt);
+    expect(kTokOn);
+    TokenValue column = expect(kTokInt);
     act(62, &column);
-    FontRef();
-    do Compute();
-    while (OperationRule(Peek()) != 0);
+    parseFontRef();
+    do parseCompute();
+    while (operationRule(peek()) != 0);
     act(63);
   }
-  static int OperationRule(int16_t t) {
+  static int operationRule(int16_t t) {
     switch (t) {
       case kTokLabel: return 69;
       case kTokSum: return 70;
@@ -223,17 +223,17 @@ class Parser {
       default: return 0;
     }
   }
-  void Compute() {
-    int rule = OperationRule(Peek());
+  void parseCompute() {
+    int rule = operationRule(peek());
     if (!rule) throw SyntaxError{};
-    Take();
+    take();
     act(rule);
-    if (!Accept(kTokOn)) return act(68);
+    if (!accept(kTokOn)) return act(68);
     TokenValue v[2];
-    v[0] = Expect(kTokInt);
-    if (Peek() != kTokString) return act(67, v);
-    v[1] = Take();
-    Alignment();
+    v[0] = expect(kTokInt);
+    if (peek() != kTokString) return act(67, v);
+    v[1] = take();
+    parseAlignment();
     act(66, v);
   }
 
@@ -248,7 +248,7 @@ class Parser {
 int REPORTPARSE(ReportLexer& lexer, ReportActions& actions, ReportErrors& errors) {
   Parser parser(lexer, actions);
   try {
-    parser.Report();
+    parser.parseReport();
   } catch (const SyntaxError&) {
     errors.syntax();
     return 1;

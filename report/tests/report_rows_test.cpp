@@ -35,7 +35,7 @@ struct ModelBuilder {
     for (int16_t level : levels) index.push_back(model.addColumn(makeColumn(n++, level)));
     model.context.columnCount = static_cast<int16_t>(levels.size());
   }
-  ModelBuilder& On(int16_t breakColumn, ReportCompute op) {
+  ModelBuilder& onBreak(int16_t breakColumn, ReportCompute op) {
     model.addCompute(breakColumn ? index[breakColumn - 1] : 0, op);
     return *this;
   }
@@ -62,7 +62,7 @@ class ReportRowsTest : public ::testing::Test {
 
 TEST_F(ReportRowsTest, OneTotalsRowPerGroupAndTheReportTotalsLast) {
   ModelBuilder b({1, 0});
-  b.On(1, makeCompute(kOpLabel, 1)).On(1, makeCompute(kOpSum, 2)).On(0, makeCompute(kOpSum, 2)).On(0, makeCompute(kOpCount, 1));
+  b.onBreak(1, makeCompute(kOpLabel, 1)).onBreak(1, makeCompute(kOpSum, 2)).onBreak(0, makeCompute(kOpSum, 2)).onBreak(0, makeCompute(kOpCount, 1));
   auto rows = rowsOf(b.model, "a\t1\r\na\t2\r\nb\t3.5\rb\t\r\n\x03skipped\r\n");
   // The first data row makes column 2 an integer column: its totals lose their decimals.
   std::vector<std::string> expected = {"a\t1", "a\t2", "\x03\t3", "b\t3.5", "b\t", "\x03\t3", "\x03" "4\t6", ""};
@@ -71,7 +71,7 @@ TEST_F(ReportRowsTest, OneTotalsRowPerGroupAndTheReportTotalsLast) {
 
 TEST_F(ReportRowsTest, InnerLevelsCloseBeforeOuterOnes) {
   ModelBuilder b({1, 2, 0});
-  b.On(1, makeCompute(kOpCount, 3)).On(2, makeCompute(kOpSum, 3));
+  b.onBreak(1, makeCompute(kOpCount, 3)).onBreak(2, makeCompute(kOpSum, 3));
   auto rows = rowsOf(b.model, "x\tp\t1\rx\tq\t2\ry\tq\t4\r");
   std::vector<std::string> expected = {"x\tp\t1", "\x03\t\t1", "x\tq\t2", "\x03\t\t2", "\x03\t\t2",
                                        "y\tq\t4", "\x03\t\t4", "\x03\t\t1", ""};
@@ -80,7 +80,7 @@ TEST_F(ReportRowsTest, InnerLevelsCloseBeforeOuterOnes) {
 
 TEST_F(ReportRowsTest, ALevelWithoutValuesStillGetsItsRow) {
   ModelBuilder b({1, 0});
-  b.On(1, makeCompute(kOpLabel, 1));
+  b.onBreak(1, makeCompute(kOpLabel, 1));
   auto rows = rowsOf(b.model, "a\t1\rb\t2\r");
   std::vector<std::string> expected = {"a\t1", "\x03\t", "b\t2", "\x03\t", ""};
   EXPECT_EQ(rows, expected);
@@ -88,7 +88,7 @@ TEST_F(ReportRowsTest, ALevelWithoutValuesStillGetsItsRow) {
 
 TEST_F(ReportRowsTest, TextColumnsCountButDoNotSum) {
   ModelBuilder b({0, 0});
-  b.On(0, makeCompute(kOpCount, 1)).On(0, makeCompute(kOpSum, 1)).On(0, makeCompute(kOpAvg, 2)).On(0, makeCompute(kOpMax, 2)).On(0, makeCompute(kOpMin, 2));
+  b.onBreak(0, makeCompute(kOpCount, 1)).onBreak(0, makeCompute(kOpSum, 1)).onBreak(0, makeCompute(kOpAvg, 2)).onBreak(0, makeCompute(kOpMax, 2)).onBreak(0, makeCompute(kOpMin, 2));
   auto rows = rowsOf(b.model, "north\t\rsouth\t\r");
   ASSERT_EQ(rows.size(), 4u);
   // Each total is inserted at the start of its cell: SUM 0 of the text column in front of its
@@ -98,7 +98,7 @@ TEST_F(ReportRowsTest, TextColumnsCountButDoNotSum) {
 
 TEST_F(ReportRowsTest, MaxMinAndAverageOfNumbers) {
   ModelBuilder b({0});
-  b.On(0, makeCompute(kOpMax, 1));
+  b.onBreak(0, makeCompute(kOpMax, 1));
   b.model.addCompute(0, makeCompute(kOpMin, 1));
   b.model.addCompute(0, makeCompute(kOpAvg, 1));
   auto rows = rowsOf(b.model, "-4\r 10 \r2\rnot a number\r");

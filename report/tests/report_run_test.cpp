@@ -16,7 +16,7 @@ using testing::PdfText;
 
 class ReportRunTest : public testing::PrintFixture {
  protected:
-  int16_t Print(const std::string& data, const std::string& layout, int16_t maxPages, bool interpret) {
+  int16_t printReport(const std::string& data, const std::string& layout, int16_t maxPages, bool interpret) {
     HGLOBAL d = testing::globalText(data), l = testing::globalText(layout);
     int16_t result = RP_PRINTREPORT(0, d, l, maxPages, interpret ? 1 : 0);
     // Neither handle is freed by the report.
@@ -26,26 +26,26 @@ class ReportRunTest : public testing::PrintFixture {
     GlobalFree(l);
     return result;
   }
-  std::string Printed() const { return pdf("PeltraReport"); }
+  std::string printedPdf() const { return pdf("PeltraReport"); }
 };
 
 TEST_F(ReportRunTest, DefaultReportFromATitlesLine) {
-  ASSERT_EQ(Print("Smith\tBoston\r\nJones;Denver\r\n", "Customer name\tCity of residence", 32000, false), 1);
+  ASSERT_EQ(printReport("Smith\tBoston\r\nJones;Denver\r\n", "Customer name\tCity of residence", 32000, false), 1);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  std::string text = PdfText(Printed());
+  std::string text = PdfText(printedPdf());
   for (const char* word : {"Customername", "Cityofresidence", "Smith", "Boston", "Jones", "Denver", "-1-"})
     EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 }
 
 TEST_F(ReportRunTest, RefusesWithoutPrinterLayoutOrWhileBusy) {
-  EXPECT_EQ(Print("a\r", "REPORT LAYOUT", 10, true), 0);           // syntax error
-  EXPECT_EQ(Print("a\r", "\tSecond", 10, false), 0);                // no first title
+  EXPECT_EQ(printReport("a\r", "REPORT LAYOUT", 10, true), 0);           // syntax error
+  EXPECT_EQ(printReport("a\r", "\tSecond", 10, false), 0);                // no first title
   reportBusy() = true;
-  EXPECT_EQ(Print("a\r", "Title", 10, false), 0);
+  EXPECT_EQ(printReport("a\r", "Title", 10, false), 0);
   reportBusy() = false;
   WriteProfileString("windows", "device", "PDF Printer,PDF");
-  EXPECT_EQ(Print("a\r", "Title", 10, false), 0);
-  EXPECT_FALSE(std::filesystem::exists(Printed()));
+  EXPECT_EQ(printReport("a\r", "Title", 10, false), 0);
+  EXPECT_FALSE(std::filesystem::exists(printedPdf()));
 }
 
 const char* const kSalesLayout =
@@ -60,9 +60,9 @@ const char* const kSalesLayout =
     "BREAK ON 0 FONT 1 LABEL ON 1 \"Grand total\" LEFT SUM ON 2\n";
 
 TEST_F(ReportRunTest, GroupsPrintTheirTotalsAndTheReportTotal) {
-  ASSERT_EQ(Print("East\t10.25\rEast\t5.50\rWest\t100.00\r", kSalesLayout, 32000, true), 1);
+  ASSERT_EQ(printReport("East\t10.25\rEast\t5.50\rWest\t100.00\r", kSalesLayout, 32000, true), 1);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  std::string text = PdfText(Printed());
+  std::string text = PdfText(printedPdf());
   EXPECT_NE(text.find("Salesbyregion"), std::string::npos) << text;
   EXPECT_NE(text.find("Page1"), std::string::npos) << text;
   EXPECT_NE(text.find("Subtotal15.75"), std::string::npos) << text;
@@ -76,9 +76,9 @@ TEST_F(ReportRunTest, GroupsPrintTheirTotalsAndTheReportTotal) {
 // The look of the page: the header centred at the top margin, the framed table at the left margin
 // and the footer at the right end of the bottom margin.
 TEST_F(ReportRunTest, HeaderTableAndFooterStandWhereTheMarginsSay) {
-  ASSERT_EQ(Print("East\t10.25\rWest\t100.00\r", kSalesLayout, 32000, true), 1);
+  ASSERT_EQ(printReport("East\t10.25\rWest\t100.00\r", kSalesLayout, 32000, true), 1);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  testing::GreyPage page = testing::RenderPage(Printed(), 1, 40);  // Letter: 340 x 440 pixels
+  testing::GreyPage page = testing::RenderPage(printedPdf(), 1, 40);  // Letter: 340 x 440 pixels
   ASSERT_EQ(page.width, 340);
   auto darkBox = [&](int top, int bottom) {
     int left = page.width, right = -1, first = -1;
@@ -104,24 +104,24 @@ TEST_F(ReportRunTest, HeaderTableAndFooterStandWhereTheMarginsSay) {
 TEST_F(ReportRunTest, MaxPagesStopsAndLongReportsBreakPages) {
   std::string data;
   for (int i = 0; i < 200; ++i) data += "Row" + std::to_string(i) + "\t" + std::to_string(i) + "\r\n";
-  ASSERT_EQ(Print(data, "Item\tValue", 32000, false), 1);
+  ASSERT_EQ(printReport(data, "Item\tValue", 32000, false), 1);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  int pages = PdfPages(Printed());
+  int pages = PdfPages(printedPdf());
   EXPECT_GE(pages, 2);
-  EXPECT_NE(PdfText(Printed(), pages, pages).find("Row199"), std::string::npos);
-  EXPECT_NE(PdfText(Printed(), 2, 2).find("-2-"), std::string::npos);
-  ASSERT_EQ(Print(data, "Item\tValue", 1, false), 1);
-  EXPECT_EQ(PdfPages(Printed()), 1);
+  EXPECT_NE(PdfText(printedPdf(), pages, pages).find("Row199"), std::string::npos);
+  EXPECT_NE(PdfText(printedPdf(), 2, 2).find("-2-"), std::string::npos);
+  ASSERT_EQ(printReport(data, "Item\tValue", 1, false), 1);
+  EXPECT_EQ(PdfPages(printedPdf()), 1);
 }
 
 TEST_F(ReportRunTest, ABreakPageContinuesTheBlockOnTheNextPage) {
   const char* layout =
       "REPORT LAYOUT FONTS 1 \"Arial\" 10 COLUMNS 1 \"Item\" FONT 1 WIDTH 20 2 \"Value\" FONT 1 WIDTH 10\n"
       "COMPUTES BREAK ON 0 FONT 1 LABEL ON 1 \"Before\" SUM ON 2 BREAKPAGE LABEL ON 1 \"After\" COUNT ON 2\n";
-  ASSERT_EQ(Print("a\t1\rb\t2\r", layout, 32000, true), 1);
+  ASSERT_EQ(printReport("a\t1\rb\t2\r", layout, 32000, true), 1);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  ASSERT_EQ(PdfPages(Printed()), 2);
-  std::string first = PdfText(Printed(), 1, 1), second = PdfText(Printed(), 2, 2);
+  ASSERT_EQ(PdfPages(printedPdf()), 2);
+  std::string first = PdfText(printedPdf(), 1, 1), second = PdfText(printedPdf(), 2, 2);
   // SUM and COUNT of one column share its totals cell: COUNT's "2" lands in front of SUM's "3".
   EXPECT_NE(first.find("Before23"), std::string::npos) << first;
   EXPECT_EQ(first.find("After"), std::string::npos) << first;
@@ -131,23 +131,23 @@ TEST_F(ReportRunTest, ABreakPageContinuesTheBlockOnTheNextPage) {
 
 TEST_F(ReportRunTest, ARowTallerThanThePagePrintsAloneOnItsPage) {
   const char* layout = "REPORT LAYOUT FONTS 1 \"Arial\" 10 2 \"Arial\" 700 COLUMNS 1 \"T\" FONT 2 WIDTH 1\n";
-  ASSERT_EQ(Print("a\rb\r", layout, 32000, true), 1);
+  ASSERT_EQ(printReport("a\rb\r", layout, 32000, true), 1);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  EXPECT_EQ(PdfPages(Printed()), 2);
+  EXPECT_EQ(PdfPages(printedPdf()), 2);
 }
 
 TEST_F(ReportRunTest, WideColumnsPrintInStripsOfOnePage) {
   const char* layout =
       "REPORT LAYOUT FONTS 1 \"Arial\" 10 COLUMNS 1 \"First\" FONT 1 WIDTH 60 2 \"Second\" FONT 1 WIDTH 60 "
       "3 \"Third\" FONT 1 WIDTH 500\n";
-  ASSERT_EQ(Print("alpha\tbeta\tgamma\r", layout, 32000, true), 1);
+  ASSERT_EQ(printReport("alpha\tbeta\tgamma\r", layout, 32000, true), 1);
   if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  ASSERT_EQ(PdfPages(Printed()), 3);
-  EXPECT_NE(PdfText(Printed(), 1, 1).find("alpha"), std::string::npos);
-  EXPECT_NE(PdfText(Printed(), 2, 2).find("beta"), std::string::npos);
-  EXPECT_NE(PdfText(Printed(), 3, 3).find("gamma"), std::string::npos);
+  ASSERT_EQ(PdfPages(printedPdf()), 3);
+  EXPECT_NE(PdfText(printedPdf(), 1, 1).find("alpha"), std::string::npos);
+  EXPECT_NE(PdfText(printedPdf(), 2, 2).find("beta"), std::string::npos);
+  EXPECT_NE(PdfText(printedPdf(), 3, 3).find("gamma"), std::string::npos);
   // Every strip of the page carries the page's number.
-  EXPECT_NE(PdfText(Printed(), 3, 3).find("-1-"), std::string::npos);
+  EXPECT_NE(PdfText(printedPdf(), 3, 3).find("-1-"), std::string::npos);
 }
 
 TEST_F(ReportRunTest, PlaceholdersOfHeadersFootersAndLabels) {
@@ -194,7 +194,7 @@ TEST_F(ReportRunTest, CancelEndsTheDocumentWithoutOutputAndAnswersOne) {
   HGLOBAL d = testing::globalText("a\rb\r"), l = testing::globalText("Title");
   EXPECT_EQ(RP_PRINTREPORT(owner, d, l, 32000, 0), 1);
   EXPECT_TRUE(IsWindowEnabled(owner));
-  EXPECT_FALSE(std::filesystem::exists(Printed()));
+  EXPECT_FALSE(std::filesystem::exists(printedPdf()));
   GlobalFree(d);
   GlobalFree(l);
   DestroyWindow(owner);
