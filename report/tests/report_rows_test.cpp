@@ -6,6 +6,7 @@
 
 #include "print/print_api.h"
 #include "run/report_model.h"
+#include "report_testing.h"
 
 namespace report {
 namespace {
@@ -143,7 +144,10 @@ TEST(ReportNumbers, ReadCellNumbers) {
   }
 }
 
-TEST(ReportNumbers, SettingsComeFromWinIni) {
+// The settings are read from a WIN.INI of the test's own, never from the user's.
+using ReportWinIni = testing::PrintFixture;
+
+TEST_F(ReportWinIni, SettingsComeFromWinIni) {
   WriteProfileString("PlReport", "sDecimal", ",");
   WriteProfileString("PlReport", "sThousand", "'");
   WriteProfileString("intl", "iDigits", "3");
