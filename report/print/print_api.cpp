@@ -220,17 +220,10 @@ PrinterName readPrinterName() {
   return name;
 }
 
-namespace {
-int16_t savedOrientation = 1;
-}
-
-int16_t savedPrinterOrientation() { return savedOrientation; }
-
 // The platform's printer drivers have no device-mode function: the orientation stays that of the
 // printer, and the device context is made from driver, device and port.
 HDC PRINTERCREATEDC(HWND, bool) {
   PrinterName name = readPrinterName();
-  savedOrientation = 1;
   return CreateDC(name.driver, name.device, name.port, nullptr);
 }
 

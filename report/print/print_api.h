@@ -26,8 +26,6 @@ int readCell(int n, const char* line, char* out, int size);
 
 // A printer DC for the WIN.INI [windows] "device" printer, portrait or landscape; 0 on failure.
 HDC PRINTERCREATEDC(HWND hwnd, bool portrait);
-// The orientation that PRINTERCREATEDC found before it changed it (1 portrait, 2 landscape).
-int16_t savedPrinterOrientation();
 
 // The description of the device default font with its height in twips: the stock font describes
 // itself in screen pixels, which would print it a few twips high on a printer.
