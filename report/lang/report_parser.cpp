@@ -63,7 +63,7 @@ class Parser {
   int16_t peek() {
     if (!waiting_) {
       int16_t token = lexer_.nextToken();
-      lookahead_ = token < 0 ? kTokEnd : token;
+      lookahead_ = token < 0 ? static_cast<int16_t>(kTokEnd) : token;
       waiting_ = true;
     }
     return lookahead_;
