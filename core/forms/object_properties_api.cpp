@@ -104,7 +104,7 @@ LONG setFormProperty(HWND formWindow, LONG number, LONG value) {
     case kPropIcon: {
       FormView form(formOfWindow(formWindow));
       if (!form.valid()) return 0;
-      if (form.u16(header::kIconHandle) != 0) DestroyIcon(static_cast<HICON>(form.u16(header::kIconHandle)));
+      freeFormIcon(form.u16(header::kIconHandle));
       form.setU16(header::kIconHandle, LOWORD(value));
       if (IsIconic(formWindow)) InvalidateRect(formWindow, nullptr, TRUE);
       return 1;

@@ -154,8 +154,9 @@ LRESULT onPaint(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   runDefaultProc(window, WM_ICONERASEBKGND, dc, 0);
-  if (HICON own = ownIcon(window)) {
-    DrawIcon(dc, 0, 0, own);
+  // A file's icon block is no icon of this layer: DrawIcon refuses it and the host icon shows.
+  HICON own = ownIcon(window);
+  if (own != 0 && DrawIcon(dc, 0, 0, own)) {
   } else if (HICON icon = hostIcon(window)) {
     DrawIcon(dc, 0, 0, icon);
     DestroyIcon(icon);

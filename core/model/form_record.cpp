@@ -96,17 +96,20 @@ PLT_API HGLOBAL PLINITPLTSTRUCT() {
   return record;
 }
 
+void plt::freeFormIcon(WORD icon) {
+  if (icon != 0 && !DestroyIcon(static_cast<HICON>(icon))) GlobalFree(icon);
+}
+
 PLT_API void PLRELEASEPLTSTRUCT(HGLOBAL record) {
   PLT_ENTRY_VOID();
   if (record == 0) return;
   {
     FormView form(record);
     if (form.valid()) {
-      // The icon is the block the form file reader read it into.
-      for (size_t block : {header::kBlockAHandle, header::kMenuHandle, header::kMaskHandle, header::kChecksHandle,
-                           header::kIconHandle}) {
+      for (size_t block : {header::kBlockAHandle, header::kMenuHandle, header::kMaskHandle, header::kChecksHandle}) {
         if (form.u16(block) != 0) GlobalFree(form.u16(block));
       }
+      freeFormIcon(form.u16(header::kIconHandle));
       for (int i = 0; i < form.count(); ++i) freeSlotContents(0, form.object(i).bytes());
     }
   }

@@ -110,6 +110,9 @@ constexpr DWORD formRecordBytes(DWORD capacity) { return kFormHeaderSize + capac
 
 // The FormRecord of a form window (window word 0), 0 for none.
 HGLOBAL formOfWindow(HWND formWindow);
+// Frees the form's icon word: an icon a script set (SetIcon) is destroyed, the block the form file
+// reader read a file's icon into is freed (the two live in separate handle tables here).
+void freeFormIcon(WORD icon);
 
 // Removes slot `index` from the table: later slots move down one, count decreases (the last id
 // stays). The slot's bytes are copied to `removed` (82 bytes) first, so that the caller can free
