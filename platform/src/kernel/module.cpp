@@ -165,8 +165,8 @@ PLT_API void FreeLibrary(HINSTANCE instance) {
     return;
   }
   if (--module->usage > 0) return;
-  user::UnregisterClassesOf(instance);
-  dlclose(module->library);
+  // Windows of its classes still alive keep the library's code mapped (their procedures are in it).
+  if (user::UnregisterClassesOf(instance)) dlclose(module->library);
   registry.modules.release(instance);
 }
 

@@ -5,9 +5,10 @@
 
 namespace user {
 
-// Unregisters the classes `instance` registered that no window uses any more; called when the
-// library is let go for the last time, before its code is unloaded, so that no class is left
-// pointing into code that is gone and loading the library again registers its classes afresh.
-void UnregisterClassesOf(HINSTANCE instance);
+// Unregisters the classes `instance` registered, called when the library is let go for the last
+// time, so that no class is left pointing into code that is gone and loading the library again
+// registers its classes afresh. False when a class still has windows: it stays, and so must the
+// library's code.
+bool UnregisterClassesOf(HINSTANCE instance);
 
 }  // namespace user

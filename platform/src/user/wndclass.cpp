@@ -1,4 +1,5 @@
 // Window classes: registration, lookup by name without regard to case, class words.
+#include <algorithm>
 #include <cstring>
 
 #include "user/module_classes.h"
@@ -43,10 +44,12 @@ WndClass* FindClass(LPCSTR name, HINSTANCE hInstance) {
   return Lookup(key, hInstance, false);
 }
 
-void UnregisterClassesOf(HINSTANCE instance) {
-  if (instance == 0) return;
+bool UnregisterClassesOf(HINSTANCE instance) {
+  if (instance == 0) return true;
   auto& classes = Manager().classes;
-  std::erase_if(classes, [instance](const auto& c) { return !c->system && c->hInstance == instance && c->windowCount == 0; });
+  auto ours = [instance](const auto& c) { return !c->system && c->hInstance == instance; };
+  std::erase_if(classes, [&ours](const auto& c) { return ours(c) && c->windowCount == 0; });
+  return std::none_of(classes.begin(), classes.end(), ours);
 }
 
 }  // namespace user

@@ -129,6 +129,30 @@ TEST_F(LibraryPath, TheLastFreeOfALibraryUnregistersItsClasses) {
   UnregisterClass("ProgramOwn", PltProgramInstance());
 }
 
+// A class of the library whose window is still alive at the last free stays, and so does the
+// library's code its procedure may be in: the window keeps working.
+TEST_F(LibraryPath, AClassWithALiveWindowKeepsTheLibrarysCode) {
+  if (!offerMaths()) GTEST_SKIP() << "no libm.so.6 found";
+  HINSTANCE maths = LoadLibrary("MATHS.DLL");
+  ASSERT_GE(maths, 32);
+  using CosProc = double (*)(double);
+  auto cosine = reinterpret_cast<CosProc>(reinterpret_cast<void*>(GetProcAddress(maths, "cos")));
+  ASSERT_NE(cosine, nullptr);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = plainProcedure;
+  wc.hInstance = maths;
+  wc.style = CS_GLOBALCLASS;
+  wc.lpszClassName = "MathsWindowed";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND window = CreateWindow("MathsWindowed", "", WS_POPUP, 0, 0, 10, 10, 0, 0, maths, nullptr);
+  ASSERT_NE(window, 0);
+  FreeLibrary(maths);
+  WNDCLASS found{};
+  EXPECT_TRUE(GetClassInfo(0, "MathsWindowed", &found));
+  EXPECT_DOUBLE_EQ(cosine(0.0), 1.0) << "the library's code is still mapped";
+  DestroyWindow(window);
+}
+
 TEST_F(LibraryPath, ErrorsBelowThirtyTwo) {
   std::ofstream(directory_ / "libjunk.so") << "not a library";
   EXPECT_EQ(LoadLibrary("NOSUCHLIB.DLL"), 2);
