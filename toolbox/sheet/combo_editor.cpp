@@ -449,6 +449,7 @@ void drawItem(Sheet& s, const DRAWITEMSTRUCT& item) {
     SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     background = colorPoolBrush(COLORPOOLADD(GetSysColor(COLOR_HIGHLIGHT)));
+    if (background == 0) background = PltSysColorBrush(COLOR_HIGHLIGHT);  // the colour pool is full
   } else {
     background = activeCellColours(s, dc);
   }
