@@ -79,7 +79,11 @@ SUB Items(event)
 END SUB
 
 SUB Icon(event)
-  IF icon& <= 1 THEN icon& = ExtractIcon("APP.ICO", 0)
+  IF icon& <= 1 THEN
+    icon& = ExtractIcon("APP.ICO", 0)
+    ' The form keeps the icon (shown when it is minimised) and destroys it when it closes.
+    IF icon& > 1 THEN kept% = SetIcon(0, icon&)
+  END IF
   IF icon& > 1 THEN
     form% = WinGetHandle("")
     dc% = GetDC(form%)
