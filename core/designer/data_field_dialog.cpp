@@ -410,27 +410,32 @@ void keepTemplates(HWND formWindow) {
 // memory for a record, a block that cannot be locked): the record is then left as it was.
 std::optional<bool> storeCopy(HWND formWindow, int index) {
   DataFieldWork& w = work();
-  HGLOBAL props, shortBlock = 0;
-  {
-    FormView form(formOfWindow(formWindow));
-    ObjectSlot object = form.object(index);
-    WORD flags = object.flags();
-    object.setU16(slot::kFlags, w.inputDisabled ? flags | kObjectInputDisabled : flags & ~kObjectInputDisabled);
-    if (object.props() == 0 || GlobalSize(object.props()) < data_field::kSize) {
-      HGLOBAL fresh = allocBlock(data_field::kSize);
-      if (fresh == 0) return std::nullopt;
-      shortBlock = object.props();
-      object.setU16(slot::kProps, fresh);
-    }
-    props = object.props();
-  }
-  if (shortBlock != 0) GlobalFree(shortBlock);
   LockedBlock<const uint8_t> copy{w.copy};
-  LockedBlock<uint8_t> record{props};
-  if (!record || !copy) return std::nullopt;
-  freeDataFieldTexts(props);
-  bool changed = formatChanged(record.get(), copy.get());
-  std::memcpy(record.get(), copy.get(), data_field::kSize);
+  if (!copy) return std::nullopt;
+  FormView form(formOfWindow(formWindow));
+  ObjectSlot object = form.object(index);
+  const HGLOBAL old = object.props();
+  const bool tooShort = old == 0 || GlobalSize(old) < data_field::kSize;
+  const HGLOBAL props = tooShort ? allocBlock(data_field::kSize) : old;
+  if (props == 0) return std::nullopt;
+  bool changed;
+  {
+    LockedBlock<uint8_t> record{props};
+    if (!record) {
+      if (tooShort) GlobalFree(props);
+      return std::nullopt;
+    }
+    // Every block is had: from here on the object changes.
+    freeDataFieldTexts(props);
+    changed = formatChanged(record.get(), copy.get());
+    std::memcpy(record.get(), copy.get(), data_field::kSize);
+  }
+  const WORD flags = object.flags();
+  object.setU16(slot::kFlags, w.inputDisabled ? flags | kObjectInputDisabled : flags & ~kObjectInputDisabled);
+  if (tooShort) {
+    object.setU16(slot::kProps, props);
+    if (old != 0) GlobalFree(old);
+  }
   return changed;
 }
 
