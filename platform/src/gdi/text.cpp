@@ -160,14 +160,10 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
     return;
   }
   mask.cells = Coverage(box, [&](cairo_t* cr) {
-    turn(cr);
-    if (angle == 0) {
-      cairo_set_scaled_font(cr, rf.scaled);
-    } else {
-      cairo_set_font_face(cr, rf.face);
-      cairo_set_font_matrix(cr, &rf.matrix);
-      cairo_set_font_options(cr, rf.options);
-    }
+    turn(cr);  // only turned runs are rendered here: level runs are built from kept glyphs above
+    cairo_set_font_face(cr, rf.face);
+    cairo_set_font_matrix(cr, &rf.matrix);
+    cairo_set_font_options(cr, rf.options);
     ShowGlyphs(cr, rf, glyphs);
     lines(cr);
     cairo_fill(cr);
