@@ -46,6 +46,14 @@ std::string formFilePattern(HWND window) {
   return pattern;
 }
 
+// The form file dialogs list the pattern's files first ("PLT files(*.PLT)"), then all files.
+BOOL formFileDialog(HWND window, LPCSTR title, LPSTR fileName, WORD flags) {
+  std::string pattern = formFilePattern(window);
+  char filter[80];
+  patternFilter(pattern.c_str(), filter, sizeof filter);
+  return FILEDIALOG(window, title, pattern.c_str(), filter, fileName, 128, flags);
+}
+
 void postFormChanged(HWND formWindow) {
   if (task().run.editMode && task().host.statusWindow != 0) {
     PostMessage(task().host.statusWindow, kStatusFormChanged, formWindow, 0);
@@ -177,7 +185,7 @@ WORD ASKSAVECHANGES(HWND window, LPCSTR fileName) {
 WORD SAVEFORMWITHDIALOG(HWND window, LPSTR fileName, WORD ask, WORD count) {
   HGLOBAL record = formOfWindow(window);
   if (record == 0) return 0;
-  if (ask && !FILEDIALOG(window, "Save", formFilePattern(window).c_str(), nullptr, fileName, 128, kFileDialogSave)) {
+  if (ask && !formFileDialog(window, "Save", fileName, kFileDialogSave)) {
     return 0;
   }
   setCountSave(count != 0);
@@ -229,7 +237,7 @@ PLT_API WORD _PROCEEDFILEIO(HWND formWindow, WORD command) {
     case kFileOpen: {
       if (!mayDiscardChanges(formWindow)) return 0;
       char name[128] = {};
-      if (!FILEDIALOG(formWindow, "Open", formFilePattern(formWindow).c_str(), nullptr, name, sizeof name, 0)) return 0;
+      if (!formFileDialog(formWindow, "Open", name, 0)) return 0;
       return openChosenFormFile(formWindow, name);
     }
     case kFileSave: {

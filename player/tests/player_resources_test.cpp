@@ -2,6 +2,7 @@
 // menu named by string 20, and the icon of running forms named like their class (string 22).
 #include <gtest/gtest.h>
 
+#include "menu_mnemonics.h"
 #include "win16.h"
 
 namespace {
@@ -18,6 +19,20 @@ TEST(PlayerResources, IconsOfTheMainWindowAndOfRunningForms) {
   if (main != 0) DestroyIcon(main);
   if (form != 0) DestroyIcon(form);
   EXPECT_NE(LoadMenu(self, product), 0);
+}
+
+TEST(PlayerResources, EveryMenuChoosesOneItemPerLetter) {
+  HINSTANCE self = PltProgramInstance();
+  char product[16] = {};
+  ASSERT_GT(LoadString(self, 20, product, sizeof product), 0);
+  HMENU menu = LoadMenu(self, product);
+  ASSERT_NE(menu, 0);
+  EXPECT_EQ(peltra_testing::mnemonicClashes(menu, product), std::vector<std::string>{});
+  DestroyMenu(menu);
+  HWND window = CreateWindow("STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, self, nullptr);
+  ASSERT_NE(window, 0);
+  EXPECT_EQ(peltra_testing::mnemonicClashes(GetSystemMenu(window, FALSE), "system menu"), std::vector<std::string>{});
+  DestroyWindow(window);
 }
 
 }  // namespace

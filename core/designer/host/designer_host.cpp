@@ -10,8 +10,9 @@ constexpr WORD kCommandExit = 15;
 LRESULT frameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      _PROCESSMENU(frame, static_cast<WORD>(wParam), lParam);
-      return 0;
+      // The command's answer goes back to the sender: the save question of Exit, New and Open
+      // sends Save here and goes on only when the save succeeded.
+      return _PROCESSMENU(frame, static_cast<WORD>(wParam), lParam);
     case WM_INITMENU:
       _UPDATEMENU(frame);
       return 0;
@@ -55,9 +56,24 @@ bool registerClasses(HINSTANCE instance) {
   return RegisterClass(&frame) && RegisterClass(&surface) && RegisterClass(&rulers);
 }
 
+bool focusIsInAnEditBox() {
+  char className[16] = {};
+  HWND focus = GetFocus();
+  return focus != 0 && GetClassName(focus, className, sizeof className) > 0 && lstrcmpi(className, "edit") == 0;
+}
+
 }  // namespace
 
 namespace pltedit {
+
+void handleMessage(HWND frame, MSG& message) {
+  static HACCEL keys = LoadAccelerators(PltProgramInstance(), "PLTEDIT");
+  HWND status = _GETSTATUS();
+  if (status != 0 && IsDialogMessage(status, &message)) return;
+  if (keys != 0 && !focusIsInAnEditBox() && TranslateAccelerator(frame, keys, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessage(&message);
+}
 
 HWND startDesigner(HINSTANCE instance, const char* formFile) {
   WNDCLASS registered{};

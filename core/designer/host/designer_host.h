@@ -12,4 +12,7 @@ constexpr int kFrameLeft = 20, kFrameTop = 20, kFrameWidth = 760, kFrameHeight =
 // "PLTEDIT", the form file to open first, DOS name or "") and creates the frame with the designer's
 // children, shown. Answers the frame, 0 when the classes or the frame cannot be made.
 HWND startDesigner(HINSTANCE instance, const char* formFile);
+// One message of the host's loop: the status line's dialog keys, the Edit menu's keys (unless the
+// focus is in an edit box), then translation and dispatch.
+void handleMessage(HWND frame, MSG& message);
 }  // namespace pltedit

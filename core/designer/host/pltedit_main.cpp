@@ -23,13 +23,9 @@ std::string formArgument(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (pltedit::startDesigner(PltProgramInstance(), formArgument(argc, argv).c_str()) == 0) return 1;
+  HWND frame = pltedit::startDesigner(PltProgramInstance(), formArgument(argc, argv).c_str());
+  if (frame == 0) return 1;
   MSG message;
-  while (GetMessage(&message, 0, 0, 0)) {
-    HWND status = _GETSTATUS();
-    if (status != 0 && IsDialogMessage(status, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessage(&message);
-  }
+  while (GetMessage(&message, 0, 0, 0)) pltedit::handleMessage(frame, message);
   return static_cast<int>(message.wParam);
 }
