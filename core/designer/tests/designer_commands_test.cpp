@@ -19,6 +19,8 @@ bool grayed(HWND frame, UINT item) {
 }
 
 TEST_F(DesignerTest, DeleteThenUndoBringsTheObjectBackSelectedOnce) {
+  // Its Copy writes the object clipboard's file, which tests in other processes use too.
+  peltra_testing::FileLock clipFile(peltra_testing::besideProgram("~clip.tmp.lock"));
   int16_t rectangle = draw(kKindRectangle, 30, 30, 90, 90);
   ASSERT_GE(rectangle, 0);
   EXPECT_TRUE(grayed(frame_, kUndo));
