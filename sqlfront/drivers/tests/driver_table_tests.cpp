@@ -286,6 +286,10 @@ TEST_P(DriverTableTest, TextsAreUtf8AtTheServerAndAnsiInTheProgram) {
   EXPECT_NE(columns.rows.find("\tL\xE4nder\tK\xFCrzel\t"), std::string::npos) << columns.rows;
   EXPECT_NE(send(SQLM_CATALOG, "", {}, 1).rows.find("\tL\xE4nder\tTABLE\t"), std::string::npos);
   query("DROP TABLE \"L\xE4nder\"");
+  if (pg()) return;  // the server keeps every text in its encoding
+  // A text stored in ANSI (by an older program) is no UTF-8 and comes back as it is.
+  GetParam().programOutput("INSERT INTO names VALUES (4, CAST(x'4dfc6c6c6572' AS TEXT))");
+  EXPECT_EQ(query("SELECT name FROM names WHERE id = 4").rows, "M\xFCller\r\n");
 }
 
 // A blob block as the core builds it: descriptor texts, the data handle and its size.
