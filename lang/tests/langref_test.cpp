@@ -199,6 +199,16 @@ TEST(LangrefTexts, EveryNameHasItsOwnDescription) {
   EXPECT_EQ(langref::descriptionOf(2069), nullptr);
 }
 
+// The transaction built-ins give what both server drivers answer: 1 when the server took the
+// request, 0 when it refused it.
+TEST(LangrefTexts, TransactionBuiltinsGiveOneOnSuccess) {
+  for (WORD id : {1200, 1201, 1249}) {
+    SCOPED_TRACE(langref::nameOf(id));
+    std::string line = langref::descriptionOf(id);
+    EXPECT_NE(line.find("gives 1 on success, 0 on failure"), std::string::npos) << line;
+  }
+}
+
 TEST(LangrefTexts, EntriesReadBackWhole) {
   struct Case {
     int group;

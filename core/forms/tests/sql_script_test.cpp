@@ -178,6 +178,26 @@ TEST_P(SqlScriptTest, ALongValueMakesTheRoundTripThroughFiles) {
   EXPECT_TRUE(read == blob) << "read " << read.size() << " bytes";
 }
 
+// The script's ANSI texts reach the server as UTF-8 and the server's come back as ANSI, inside a
+// transaction whose calls answer 1; a real comes back with every digit of its double.
+TEST_P(SqlScriptTest, AccentedTextsAndFullRealsMakeTheRoundTripInATransaction) {
+  GetParam().programOutput("DROP TABLE IF EXISTS clients; CREATE TABLE clients (id INTEGER, name VARCHAR(40), "
+                           "balance DOUBLE PRECISION); INSERT INTO clients VALUES (1, 'Jos\u00E9', 12345678901234.123456)");
+  HWND form = run({{kKindEditBox, "NAME", {20, 60, 200, 80}}, {kKindTable, "ROWS", {20, 90, 300, 200}}},
+                  R"SQL(r$ = STR$(SQLBegTran(c&))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO clients VALUES (2, '~NAME~', 0.5)"))
+  r$ = r$ + ";" + STR$(SQLCommit(c&))
+  r$ = r$ + ";" + STR$(SQLQuery(c&, "ROWS", "SELECT name FROM clients ORDER BY id"))
+  r$ = r$ + ";" + STR$(SQLQuery(c&, "", "SELECT balance FROM clients WHERE id = 1")) + ";" + STR$(SQLFetchRow(c&, "", 0))
+  IF SQLValReal(c&, 1) = 12345678901234.123456 THEN r$ = r$ + ";exact"
+  SetTitle r$)SQL",
+                  [](HWND f) { _SETDATA(f, indexOf(f, "NAME"), NEWTEXTHANDLE("M\xFCller"), kDataText, 0); });
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(titleOf(form), "1;1;1;1;1;1;exact");
+  EXPECT_EQ(GetParam().programOutput("SELECT name FROM clients WHERE id = 2"), "M\u00FCller\n");
+  EXPECT_EQ(textOf(form, "ROWS"), "Jos\xE9\r\nM\xFCller\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SqlScriptTest, ::testing::Values(kQuadServer, kPgServer),
                          [](const ::testing::TestParamInfo<ServerUnderTest>& info) { return std::string(info.param.name); });
 

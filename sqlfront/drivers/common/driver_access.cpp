@@ -1,7 +1,7 @@
 // The messages a server driver answers for its connection windows, the same for every server:
 // statements and their rows kept per cursor for the next-rows and fetch requests, transactions,
 // catalog rows, single values of the fetched row, and the break request checked while a
-// statement runs.
+// statement runs. Texts cross to the server in UTF-8 and come back in ANSI.
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "request_block.h"
 #include "row_text.h"
 #include "server_session.h"
+#include "text_encoding.h"
 
 namespace sqldrivers {
 namespace {
@@ -36,7 +37,7 @@ struct Connection {
 std::map<HWND, Connection> connections;
 
 void report(const ServerError& error) {
-  PLTSQLACCUMERRORMSG(error.text.c_str(), error.code != 0 ? error.code : 1);
+  PLTSQLACCUMERRORMSG(textFromServer(error.text).c_str(), error.code != 0 ? error.code : 1);
 }
 
 SHORT connect(const ServerKind& kind, HWND window, WORD block) {
@@ -54,11 +55,25 @@ SHORT connect(const ServerKind& kind, HWND window, WORD block) {
   return 1;
 }
 
+// The answer's titles and texts in ANSI; binary values stay the bytes they are.
+void toProgramText(ResultSet& result) {
+  for (std::string& title : result.titles) title = textFromServer(title);
+  for (Row& row : result.rows)
+    for (Cell& cell : row)
+      if (cell && !cell.bytes) *cell.value = textFromServer(*cell);
+}
+
+// Runs the request with the bound variables; the statement and its values go in UTF-8.
 bool run(Connection& connection, const Request& request, ResultSet& result) {
   BreakCheck breakRequested = [&connection] { return connection.breakAllowed && PROCESSMESSAGE(0) == 1; };
   ServerError error;
   Request sent = withBoundVariables(request, connection.bound);
-  if (connection.session->run(sent.sql, sent.values, breakRequested, result, error)) return true;
+  sent.sql = textToServer(sent.sql);
+  for (std::string& value : sent.values) value = textToServer(value);
+  if (connection.session->run(sent.sql, sent.values, breakRequested, result, error)) {
+    toProgramText(result);
+    return true;
+  }
   report(error);
   return false;
 }
@@ -108,7 +123,7 @@ const Cell* fetchedCell(Connection& connection, WPARAM cursor, WORD column) {
 
 SHORT value(Connection& connection, UINT message, WPARAM cursor, WORD column, LPARAM most, WORD* low) {
   const Cell* cell = fetchedCell(connection, cursor, column);
-  std::string text = cell != nullptr ? **cell : "";
+  std::string text = cell != nullptr ? answerText(*cell) : "";
   switch (message) {
     case SQLM_VALUE_STRING:
       if (cell == nullptr) return 0;

@@ -6,6 +6,17 @@
 
 namespace sqldrivers {
 
+std::string answerText(const Cell& cell) {
+  if (!cell.bytes) return *cell;
+  static const char* digits = "0123456789abcdef";
+  std::string hex = "\\x";
+  for (unsigned char c : *cell) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
 std::string titleLine(const std::vector<std::string>& titles) {
   std::string line;
   for (size_t i = 0; i < titles.size(); ++i) {
@@ -22,7 +33,7 @@ std::string rowLines(const ResultSet& result, size_t first, size_t count) {
     const Row& row = result.rows[r];
     for (size_t c = 0; c < row.size(); ++c) {
       if (c > 0) lines += '\t';
-      if (row[c]) lines += *row[c];
+      if (row[c]) lines += answerText(row[c]);
     }
     lines += "\r\n";
   }

@@ -7,13 +7,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pltsql.h"
 
 namespace sqldrivers {
 
-using Cell = std::optional<std::string>;  // no value for SQL NULL
+// One value of an answer: no value for SQL NULL. `bytes` marks a binary value (a BLOB or BYTEA, or
+// a text holding NUL bytes), kept as the bytes the server holds; other values are texts.
+struct Cell {
+  Cell() = default;
+  Cell(std::string text, bool binary = false) : value(std::move(text)), bytes(binary) {}
+  explicit operator bool() const { return value.has_value(); }
+  const std::string& operator*() const { return *value; }
+
+  std::optional<std::string> value;
+  bool bytes = false;
+};
 using Row = std::vector<Cell>;
 
 struct ResultSet {
@@ -38,7 +49,8 @@ class ServerSession {
  public:
   virtual ~ServerSession() = default;
   // Runs a statement whose host variables :HV1, :HV2 ... take values[0], values[1] ... as the
-  // server's own parameters (never spliced into the text). False with `error` filled on failure.
+  // server's own parameters (never spliced into the text); a value holding NUL bytes goes as bytes.
+  // Texts go and come in UTF-8. False with `error` filled on failure.
   virtual bool run(const std::string& sql, const std::vector<std::string>& values,
                    const BreakCheck& breakRequested, ResultSet& result, ServerError& error) = 0;
   virtual std::string databaseName() const = 0;

@@ -9,7 +9,9 @@
 #include <cstdlib>
 
 #include "pg/pg_parameters.h"
+#include "request_block.h"
 #include "server_session.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ LONG stateCode(const char* state) {
 
 void ignoreNotice(void*, const char*) {}
 
-// bytea values come as "\\x" and two hexadecimal digits per byte; their cells hold the bytes.
+// bytea values come as "\\x" and two hexadecimal digits per byte; their cells hold the bytes, as
+// binary values.
 constexpr Oid kByteaType = 17;
 
 std::string bytesOfHex(const char* text) {
@@ -51,7 +54,7 @@ std::string bytesOfHex(const char* text) {
 
 class PgSession : public sqldrivers::ServerSession {
  public:
-  explicit PgSession(PGconn* connection) : connection_(connection) {}
+  PgSession(PGconn* connection, std::string database) : connection_(connection), database_(std::move(database)) {}
   ~PgSession() override { PQfinish(connection_); }
 
   bool run(const std::string& sql, const std::vector<std::string>& values, const BreakCheck& breakRequested,
@@ -65,7 +68,7 @@ class PgSession : public sqldrivers::ServerSession {
     for (size_t k = 0; k < highest && k < values.size(); ++k) {
       parameters[k] = values[k].c_str();
       lengths[k] = static_cast<int>(values[k].size());
-      formats[k] = values[k].find('\0') != std::string::npos ? 1 : 0;
+      formats[k] = sqldrivers::holdsBytes(values[k]) ? 1 : 0;
     }
     if (PQsendQueryParams(connection_, text.c_str(), static_cast<int>(parameters.size()), nullptr,
                           parameters.data(), lengths.data(), formats.data(), 0) == 0) {
@@ -76,7 +79,7 @@ class PgSession : public sqldrivers::ServerSession {
     return collect(result, error);
   }
 
-  std::string databaseName() const override { return PQdb(connection_); }
+  std::string databaseName() const override { return database_; }
 
   std::string tablesQuery() const override {
     return "SELECT table_schema, table_name, CASE table_type WHEN 'BASE TABLE' THEN 'TABLE' ELSE "
@@ -169,7 +172,7 @@ class PgSession : public sqldrivers::ServerSession {
         if (PQgetisnull(answer, r, c)) {
           row.emplace_back();
         } else if (PQftype(answer, c) == kByteaType) {
-          row.emplace_back(bytesOfHex(PQgetvalue(answer, r, c)));
+          row.emplace_back(bytesOfHex(PQgetvalue(answer, r, c)), true);
         } else {
           row.emplace_back(std::string(PQgetvalue(answer, r, c), static_cast<size_t>(PQgetlength(answer, r, c))));
         }
@@ -180,10 +183,14 @@ class PgSession : public sqldrivers::ServerSession {
   }
 
   PGconn* connection_;
+  std::string database_;  // as the program named it
 };
 
-// Connects with the fields as separate keywords, so that no field can add settings of its own.
+// Connects with the fields as separate keywords, so that no field can add settings of its own. The
+// names and the password go in UTF-8, and the connection speaks UTF-8 whatever the database holds.
 std::unique_ptr<sqldrivers::ServerSession> openPg(const sqldrivers::ConnectFields& fields, ServerError& error) {
+  std::string database = sqldrivers::textToServer(fields.database), user = sqldrivers::textToServer(fields.user);
+  std::string password = sqldrivers::textToServer(fields.password);
   std::vector<const char*> keys, values;
   auto add = [&](const char* key, const char* value) {
     if (*value == '\0') return;
@@ -191,21 +198,23 @@ std::unique_ptr<sqldrivers::ServerSession> openPg(const sqldrivers::ConnectField
     values.push_back(value);
   };
   add("host", fields.server.c_str());
-  add("dbname", fields.database.c_str());
-  add("user", fields.user.c_str());
-  add("password", fields.password.c_str());
+  add("dbname", database.c_str());
+  add("user", user.c_str());
+  add("password", password.c_str());
+  add("client_encoding", "UTF8");
   add("connect_timeout", "15");
   add("fallback_application_name", "Peltra");
   keys.push_back(nullptr);
   values.push_back(nullptr);
   PGconn* connection = PQconnectdbParams(keys.data(), values.data(), 0);
+  sqldrivers::wipeSecret(password);
   if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) {
     error = {connection != nullptr ? trimmedMessage(PQerrorMessage(connection)) : "Not enough memory", 1};
     PQfinish(connection);
     return nullptr;
   }
   PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
-  return std::make_unique<PgSession>(connection);
+  return std::make_unique<PgSession>(connection, fields.database);
 }
 
 const sqldrivers::ServerKind kPg{ODBC, openPg};

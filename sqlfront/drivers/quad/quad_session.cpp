@@ -2,19 +2,31 @@
 // database file of the embedded SQL engine, named by the connect block's database field.
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 #include "server_session.h"
+#include "text_encoding.h"
 
 namespace {
 
 using sqldrivers::BreakCheck;
+using sqldrivers::Cell;
 using sqldrivers::ResultSet;
 using sqldrivers::Row;
 using sqldrivers::ServerError;
 
 constexpr int kStepsBetweenBreakChecks = 10000;
+
+// A real's text: the engine's own (15 digits) when it reads back as the same double, else the
+// shortest text that does.
+std::string realText(double value, const char* engine) {
+  if (engine != nullptr && strtod(engine, nullptr) == value) return engine;
+  char exact[64];
+  std::to_chars_result written = std::to_chars(exact, exact + sizeof exact, value);
+  return std::string(exact, written.ptr);
+}
 
 int checkBreak(void* check) { return (*static_cast<const BreakCheck*>(check))() ? 1 : 0; }
 
@@ -29,7 +41,7 @@ void bindHostVariables(sqlite3_stmt* statement, const std::vector<std::string>& 
     if (*end != '\0' || number < 1 || static_cast<size_t>(number) > values.size()) continue;
     const std::string& value = values[static_cast<size_t>(number) - 1];
     // A value holding NUL bytes (a long value) is bound as the bytes it is.
-    if (value.find('\0') != std::string::npos)
+    if (sqldrivers::holdsBytes(value))
       sqlite3_bind_blob64(statement, i, value.data(), value.size(), SQLITE_TRANSIENT);
     else
       sqlite3_bind_text64(statement, i, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -96,6 +108,22 @@ class QuadSession : public sqldrivers::ServerSession {
     return true;
   }
 
+  // A BLOB, and a text holding NUL bytes, are binary values; a real keeps every digit of its double.
+  static Cell cellOf(sqlite3_stmt* statement, int column) {
+    int type = sqlite3_column_type(statement, column);
+    if (type == SQLITE_NULL) return Cell();
+    if (type == SQLITE_FLOAT) {
+      double value = sqlite3_column_double(statement, column);
+      return Cell(realText(value, reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
+    }
+    const void* bytes = type == SQLITE_BLOB ? sqlite3_column_blob(statement, column)
+                                            : static_cast<const void*>(sqlite3_column_text(statement, column));
+    size_t size = bytes != nullptr ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0;
+    std::string value(static_cast<const char*>(bytes), size);
+    bool binary = type == SQLITE_BLOB || sqldrivers::holdsBytes(value);
+    return Cell(std::move(value), binary);
+  }
+
   static bool collect(sqlite3_stmt* statement, ResultSet& result) {
     int columns = sqlite3_column_count(statement);
     ResultSet answer;
@@ -103,15 +131,7 @@ class QuadSession : public sqldrivers::ServerSession {
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
       Row row;
-      for (int c = 0; c < columns; ++c) {
-        const unsigned char* text = sqlite3_column_text(statement, c);
-        if (text == nullptr) {
-          row.emplace_back();
-        } else {
-          row.emplace_back(std::string(reinterpret_cast<const char*>(text),
-                                       static_cast<size_t>(sqlite3_column_bytes(statement, c))));
-        }
-      }
+      for (int c = 0; c < columns; ++c) row.push_back(cellOf(statement, c));
       answer.rows.push_back(std::move(row));
     }
     if (step != SQLITE_DONE) return false;

@@ -1,6 +1,7 @@
 // The same statements against every server driver, sent as a program sends them: connection
 // windows of PLTSQL, request blocks with host variables, rows and titles read back from the
 // answers, and the database then read with the server's own program.
+#include <cmath>
 #include <cstring>
 
 #include "server_fixtures.h"
@@ -90,6 +91,20 @@ class DriverTableTest : public SqlTest, public ::testing::WithParamInterface<Ser
   Answer query(const std::string& sql, const std::vector<std::string>& values = {}, WORD limit = 32000) {
     return send(SQLM_QUERY, sql, values, limit);
   }
+  // The single value of the fetched row's column as the program's Real; NaN when none comes.
+  double realValue(WORD column) {
+    WORD real = LOWORD(SendMessage(window, SQLM_VALUE_REAL, 0, MAKELONG(column, 0)));
+    double value = std::nan("");
+    if (real == 0) return value;
+    memcpy(&value, GlobalLock(real), sizeof value);
+    GlobalUnlock(real);
+    GlobalFree(real);
+    return value;
+  }
+  std::string stringValue(WORD column) {
+    return takeText(LOWORD(SendMessage(window, SQLM_VALUE_STRING, 0, MAKELONG(column, 0))));
+  }
+  bool pg() const { return std::string(GetParam().name) == "Pg"; }
   void fresh(const char* table, const char* columns) {
     query(std::string("DROP TABLE IF EXISTS ") + table);
     ASSERT_TRUE(query(std::string("CREATE TABLE ") + table + " " + columns).ok) << errorText(window);
@@ -213,14 +228,8 @@ TEST_P(DriverTableTest, RowsComeInPiecesAndOneByOne) {
   EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 0).rows, "1\t1.5\r\n");
   EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 4).rows, "4\t4.5\r\n");
   EXPECT_EQ(SendMessage(window, SQLM_VALUE_INT, 0, MAKELONG(1, 0)), 4);
-  EXPECT_EQ(takeText(LOWORD(SendMessage(window, SQLM_VALUE_STRING, 0, MAKELONG(2, 0)))), "4.5");
-  WORD real = LOWORD(SendMessage(window, SQLM_VALUE_REAL, 0, MAKELONG(2, 0)));
-  double value = 0;
-  ASSERT_NE(real, 0);
-  memcpy(&value, GlobalLock(real), sizeof value);
-  GlobalUnlock(real);
-  GlobalFree(real);
-  EXPECT_EQ(value, 4.5);
+  EXPECT_EQ(stringValue(2), "4.5");
+  EXPECT_EQ(realValue(2), 4.5);
   EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 0xFFFF).rows, "3\t3.5\r\n");
   EXPECT_FALSE(send(SQLM_FETCH_ROW, "", {}, 9).ok);
 
@@ -229,6 +238,58 @@ TEST_P(DriverTableTest, RowsComeInPiecesAndOneByOne) {
   EXPECT_EQ(send(SQLM_QUERY, "SELECT max(n) FROM counts", {}, 10, cursor).rows, "5\r\n");
   EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 0).rows, "4\t4.5\r\n");  // cursor 0 keeps its own rows
   EXPECT_EQ(SendMessage(window, SQLM_RELEASE_CURSOR, cursor, 0), 1);
+}
+
+// A real comes back as the double the server holds, in rows and as a single value, and keeps the
+// server's short text where that is already exact.
+TEST_P(DriverTableTest, RealsKeepEveryDigitOfTheirDouble) {
+  fresh("measures", "(id INTEGER, x DOUBLE PRECISION)");
+  const struct {
+    const char* literal;
+    double value;
+  } reals[] = {{"12345678901234.123456", 12345678901234.123456}, {"0.1", 0.1}, {"-2.5e-300", -2.5e-300},
+               {"1.0000000000000002", 1.0000000000000002}, {"98765.4321", 98765.4321}};
+  for (size_t i = 0; i < std::size(reals); ++i)
+    ASSERT_TRUE(query("INSERT INTO measures VALUES (" + std::to_string(i + 1) + ", " + reals[i].literal + ")").ok)
+        << errorText(window);
+  std::string rows = query("SELECT x FROM measures ORDER BY id").rows;
+  EXPECT_EQ(rows.rfind("12345678901234.123\r\n0.1\r\n", 0), 0u) << rows;
+  const char* line = rows.c_str();
+  for (size_t i = 0; i < std::size(reals); ++i) {
+    SCOPED_TRACE(reals[i].literal);
+    char* end = nullptr;
+    EXPECT_EQ(strtod(line, &end), reals[i].value);
+    line = end + 2;
+    ASSERT_TRUE(send(SQLM_FETCH_ROW, "", {}, static_cast<WORD>(i + 1)).ok);
+    EXPECT_EQ(realValue(1), reals[i].value);
+  }
+}
+
+// The program's texts are ANSI and the servers' UTF-8: statements, host variables, rows, titles,
+// single values and catalogs read right on both sides; a character without an ANSI form comes
+// to the program as "?".
+TEST_P(DriverTableTest, TextsAreUtf8AtTheServerAndAnsiInTheProgram) {
+  fresh("names", "(id INTEGER, name VARCHAR(40))");
+  ASSERT_TRUE(query("INSERT INTO names VALUES (1, 'M\xFCller')").ok) << errorText(window);
+  ASSERT_TRUE(query("INSERT INTO names VALUES (2, :HV1)", {"Jos\xE9 \x80"}).ok) << errorText(window);
+  EXPECT_EQ(GetParam().programOutput("SELECT name FROM names ORDER BY id"), "M\u00FCller\nJos\u00E9 \u20AC\n");
+  GetParam().programOutput("INSERT INTO names VALUES (3, '\u0141\u00F3d\u017A \u65E5')");
+  EXPECT_EQ(query("SELECT id FROM names WHERE name = :HV1", {"M\xFCller"}).rows, "1\r\n");
+  Answer rows = query("SELECT id, name AS \"Stra\xDF" "e\" FROM names WHERE name <> 'M\xFCller' ORDER BY id");
+  EXPECT_EQ(rows.rows, "2\tJos\xE9 \x80\r\n3\t?\xF3" "d? ?\r\n");
+  EXPECT_EQ(rows.titles, "id\tStra\xDF" "e\r\n");
+  ASSERT_TRUE(send(SQLM_FETCH_ROW, "", {}, 2).ok);
+  EXPECT_EQ(stringValue(2), "?\xF3" "d? ?");
+
+  fresh("\"L\xE4nder\"", "(\"K\xFCrzel\" VARCHAR(3))");
+  Answer columns = send(SQLM_CATALOG, "L\xE4nder", {}, 2);
+  EXPECT_NE(columns.rows.find("\tL\xE4nder\tK\xFCrzel\t"), std::string::npos) << columns.rows;
+  EXPECT_NE(send(SQLM_CATALOG, "", {}, 1).rows.find("\tL\xE4nder\tTABLE\t"), std::string::npos);
+  query("DROP TABLE \"L\xE4nder\"");
+  if (pg()) return;  // the server keeps every text in its encoding
+  // A text stored in ANSI (by an older program) is no UTF-8 and comes back as it is.
+  GetParam().programOutput("INSERT INTO names VALUES (4, CAST(x'4dfc6c6c6572' AS TEXT))");
+  EXPECT_EQ(query("SELECT name FROM names WHERE id = 4").rows, "M\xFCller\r\n");
 }
 
 // A blob block as the core builds it: descriptor texts, the data handle and its size.
@@ -317,6 +378,33 @@ TEST_P(DriverTableTest, LongValuesWithNulBytesMakeTheRoundTripInBinaryColumns) {
   EXPECT_TRUE(readBody(window, "images", "id = 1", &back, &size));
   EXPECT_EQ(size, value.size());
   EXPECT_TRUE(back == value);
+}
+
+// Binary values, and texts holding NUL bytes, come in rows and single values as \x and two
+// hexadecimal digits per byte, so that no value ends the answer early; the long-value read gives
+// their bytes.
+TEST_P(DriverTableTest, ValuesHoldingNulKeepEveryRowOfTheAnswer) {
+  fresh("marks", pg() ? "(id INTEGER, body BYTEA)" : "(id INTEGER, body BLOB)");
+  const std::string values[] = {std::string("a\0", 2), std::string("b\0c", 3), std::string(1, '\0'),
+                                std::string("d\0\xFF", 3), std::string("e\0", 2)};
+  for (size_t i = 0; i < std::size(values); ++i) {
+    std::string id = std::to_string(i + 1);
+    query("INSERT INTO marks VALUES (" + id + ", NULL)");
+    ASSERT_EQ(writeBody(window, "marks", "id = " + id, values[i]), 1) << errorText(window);
+  }
+  Answer all = query("SELECT * FROM marks ORDER BY id");
+  EXPECT_TRUE(all.ok);
+  EXPECT_EQ(all.rows, "1\t\\x6100\r\n2\t\\x620063\r\n3\t\\x00\r\n4\t\\x6400ff\r\n5\t\\x6500\r\n");
+  ASSERT_TRUE(send(SQLM_FETCH_ROW, "", {}, 2).ok);
+  EXPECT_EQ(stringValue(2), "\\x620063");
+  std::string back;
+  DWORD size = 0;
+  EXPECT_TRUE(readBody(window, "marks", "id = 2", &back, &size));
+  EXPECT_TRUE(back == values[1]) << hexOf(back);
+  if (pg()) return;  // a PostgreSQL text cannot hold NUL
+  ASSERT_TRUE(query("INSERT INTO marks VALUES (6, CAST(x'620063' AS TEXT)), (7, 'plain')").ok) << errorText(window);
+  EXPECT_EQ(query("SELECT body, typeof(body) FROM marks WHERE id > 5 ORDER BY id").rows,
+            "\\x620063\ttext\r\nplain\ttext\r\n");
 }
 
 TEST_P(DriverTableTest, RollbackUndoesAndCommitKeeps) {

@@ -61,7 +61,7 @@ std::string pgServerText() { return "[PG] " + PgClusterEnvironment::cluster().so
 std::string pgDatabase() { return "postgres"; }
 std::string pgOutput(const std::string& sql) {
   PgCluster& cluster = PgClusterEnvironment::cluster();
-  return commandOutput(shellQuoted(cluster.programs() + "/psql") + " -X -q -A -t -h " +
+  return commandOutput("PGCLIENTENCODING=UTF8 " + shellQuoted(cluster.programs() + "/psql") + " -X -q -A -t -h " +
                        shellQuoted(cluster.socketFolder().string()) + " -U peltra -d postgres -c " +
                        shellQuoted(sql));
 }
