@@ -17,18 +17,19 @@ namespace {
 constexpr size_t kExpressionAt = 24;
 constexpr size_t kMaxExpressionCreate = 449;
 
-// Checks the header values read from a file: key and entry lengths that fit a page, a page that
-// holds at least two entries, a root inside the pages in use.
-bool headerIsSound(const NdxHandleRecord& h) {
+bool rootIsSound(DWORD root, DWORD nextFree) {
+  return root >= 1 && root < nextFree && uint64_t{nextFree} * kPageSize <= kMaxOffset;
+}
+
+// Checks the header values read from a file of `fileBytes`: key and entry lengths that fit a page,
+// a page that holds at least two entries, a root inside the pages in use, and pages in use that
+// the file holds (new pages are taken from the next free one on).
+bool headerIsSound(const NdxHandleRecord& h, uint64_t fileBytes) {
   if (h.keyType == 1 && h.keyLength != 8) return false;
   if (h.keyLength < 1 || h.keyLength > 100) return false;
   if (h.entryLength < h.keyLength + 8) return false;
   if (h.keysPerPage < 2 || 4 + DWORD{h.keysPerPage} * h.entryLength > kPageSize) return false;
-  return h.root >= 1 && h.root < h.nextFree && uint64_t{h.nextFree} * kPageSize <= kMaxOffset;
-}
-
-bool rootIsSound(DWORD root, DWORD nextFree) {
-  return root >= 1 && root < nextFree && uint64_t{nextFree} * kPageSize <= kMaxOffset;
+  return rootIsSound(h.root, h.nextFree) && uint64_t{h.nextFree} * kPageSize <= fileBytes;
 }
 
 }  // namespace
@@ -437,6 +438,8 @@ PLT_API UINT DBIOPEN(LPCSTR name, UINT mode, LPWORD handleOut) {
   }
   std::array<BYTE, kPageSize> header;
   if (!seekTo(h->file, 0) || !readExact(h->file, header.data(), kPageSize)) return abandon(1404, DBKIT_FAILED);
+  const LONG fileBytes = _llseek(h->file, 0, 2);
+  if (fileBytes < 0) return abandon(1404, DBKIT_FAILED);
   h->mode = static_cast<BYTE>(1 | (shared ? kModeShared : 0));
   h->readOnly = (mode & 0x06) == DBKIT_OPEN_READ_ONLY;
   h->root = h->rootOnDisk = getLE32(&header[0]);
@@ -446,7 +449,7 @@ PLT_API UINT DBIOPEN(LPCSTR name, UINT mode, LPWORD handleOut) {
   h->keyType = header[16];
   h->entryLength = header[18];
   if (h->keyType > 1) return abandon(1405, DBKIT_BAD_INDEX);
-  if (!headerIsSound(*h)) return abandon(1407, DBKIT_BAD_INDEX);
+  if (!headerIsSound(*h, static_cast<uint64_t>(fileBytes))) return abandon(1407, DBKIT_BAD_INDEX);
   h->lockBits = kIndexUnlockedBits;
   dropPath(*h);
   try {

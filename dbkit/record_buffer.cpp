@@ -50,6 +50,17 @@ UINT moveTail(HFILE file, uint64_t from, uint64_t length, int64_t shift, UINT ba
   return DBKIT_OK;
 }
 
+// An append that failed part way is taken back: the file ends again after the counted records,
+// with the end-of-file mark, so that no reader going by the file's size sees a part of the batch.
+// (On a full disk the mark fits where the batch began; without it the file ends at the records.)
+void cutAfterRecords(DbfHandleRecord& h) {
+  const uint64_t end = h.headerLength + uint64_t{h.recordCount} * h.recordLength;
+  const BYTE mark = 0x1A;
+  if (!seekTo(h.file, end)) return;
+  if (!writeAll(h.file, &mark, 1) && !seekTo(h.file, end)) return;
+  _lwrite(h.file, nullptr, 0);  // no bytes: the file ends at the position
+}
+
 }  // namespace
 
 UINT allocateBuffer(DbfHandleRecord& h, DWORD bytes) {
@@ -110,9 +121,18 @@ UINT flushBuffer(DbfHandleRecord& h) {
     case kModeAppend: {
       if (!seekTo(h.file, records + uint64_t{h.recordCount} * length)) return fail(1201, DBKIT_FAILED);
       h.bufferData[batch] = 0x1A;
-      if (!writeAll(h.file, h.bufferData, static_cast<DWORD>(batch + 1))) return fail(1206, DBKIT_WRITE);
+      if (!writeAll(h.file, h.bufferData, static_cast<DWORD>(batch + 1))) {
+        cutAfterRecords(h);
+        return fail(1206, DBKIT_WRITE);
+      }
       h.recordCount += h.recordsInBuffer;
       r = writeCount(h);
+      if (r != DBKIT_OK) {
+        // The count on disk is the old one: so are the records.
+        h.recordCount -= h.recordsInBuffer;
+        cutAfterRecords(h);
+        return r;
+      }
       break;
     }
     case kModeInsert: {

@@ -8,12 +8,6 @@ using namespace dbkit_test;
 
 namespace {
 
-bool havePythonModule(const char* module) {
-  bool ok = false;
-  run(std::string("/usr/bin/python3 -c 'import ") + module + "' 2>/dev/null", &ok);
-  return ok;
-}
-
 class DbkitDbfOracleTest : public DbkitTest {
  protected:
   // PEOPLE.DBF with a memo file: three records, the second tagged for deletion.

@@ -1,11 +1,16 @@
 // Shared helpers of the DBKIT tests: a temporary drive, field lists, file bytes and records.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -91,6 +96,31 @@ inline std::string run(const std::string& command, bool* ok = nullptr) {
 inline bool haveCommand(const std::string& name) {
   bool ok = false;
   run("command -v " + name + " >/dev/null 2>&1", &ok);
+  return ok;
+}
+
+// Runs `work` in a forked program and answers the code it returns (-1 when the program did not
+// end by itself). The program ends with _exit, closing nothing: as a program that dies does.
+inline int inChild(const std::function<int()>& work) {
+  fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) _exit(work());
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// In a forked program: from now on a write that would take a file past `bytes` fails (the part
+// that fits is written), as on a disk that is full.
+inline void limitFileSize(uint64_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+inline bool havePythonModule(const char* module) {
+  bool ok = false;
+  run(std::string("/usr/bin/python3 -c 'import ") + module + "' 2>/dev/null", &ok);
   return ok;
 }
 

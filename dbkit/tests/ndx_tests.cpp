@@ -76,6 +76,7 @@ TEST_F(DbkitNdxTest, RefusedCreatesAndHeaders) {
   } headers[] = {
       {"key type 2", 16, 2, 1405},       {"key length 0", 12, 0, 1407},  {"entry length short", 18, 10, 1407},
       {"keys per page too many", 14, 40, 1407}, {"root 0", 0, 0, 1407}, {"root past next free", 0, 9, 1407},
+      {"next free past the file's pages", 5, 1, 1407},
   };
   for (const Header& h : headers) {
     auto b = good;
