@@ -1330,17 +1330,24 @@ class Compiler {
   }
 
   // SizeOf(x): the built-in answers by the kind of the last push, so x is pushed by its own kind's
-  // instruction (an expression through a scratch variable): a long as the immediate 4, which the
-  // built-in gives back as it stands; a text with its size pushed after it; a record by reference,
-  // which is dropped again afterwards.
+  // instruction (an expression through a scratch variable): a long as an immediate, which the
+  // built-in gives back as it stands: the number itself for a whole number (or constant) that fits
+  // an immediate, else 4; a text with its size pushed after it; a record by reference, which is
+  // dropped again afterwards.
   Type sizeOfCall(const Token& name, bool parenthesised) {
     if (!parenthesised || isSymbol(peek(1), ")")) failArgumentCount(name, sizeOfId(), 0);
     next();
     ++ignoreLineEnds_;
     const Token& at = peek();
     Variable v;
+    long long immediate = 4;
+    const Token* literal = at.kind == TokenKind::kName && constants_.count(lower(at.text)) ? &constants_[lower(at.text)] : &at;
     const Variable* named = at.kind == TokenKind::kName && (isSymbol(peek(1), ")")) ? find(at) : nullptr;
-    if (named && !(current_ && current_->function && lower(at.text) == lower(current_->name))) {
+    if (literal->kind == TokenKind::kInteger && literal->integer >= 0 && literal->integer <= 0xFFFF && isSymbol(peek(1), ")")) {
+      next();
+      immediate = literal->integer;
+      v.type = Type::kLong;
+    } else if (named && !(current_ && current_->function && lower(at.text) == lower(current_->name))) {
       next();
       v = notArray(at, *named);
     } else {
@@ -1361,7 +1368,7 @@ class Compiler {
         emit("pushi 0");  // pops the reference, copying nothing
         emit("popr " + firstField(v));
         return Type::kLong;
-      case Type::kLong: emit("pushl #4"); break;
+      case Type::kLong: pushInteger(immediate); break;
       case Type::kString:
       case Type::kFixed:
         load(v);

@@ -118,23 +118,34 @@ void officeCommand(HWND formWindow, WORD code, const char* text1, const char* te
 
 }  // namespace plt
 
-PLT_API void _PLEXCELREQUEST(HWND formWindow, LPCSTR object, LPCSTR link) {
+namespace {
+
+// An object id in place of the object (or text) stands for its object's name; an id that names no
+// object does nothing.
+void officeExport(HWND formWindow, WORD code, LPCSTR objectOrText, LPCSTR link) {
   PLT_ENTRY_VOID();
-  EXECFORMCOMMAND(formWindow, 0, plt::script::kCmdExcelRequest, 0, object, link);
+  char name[plt::kMaxObjectName + 1];
+  if (plt::isObjectIdPointer(objectOrText)) {
+    if (!plt::objectNameText(formWindow, objectOrText, name, sizeof name)) return;
+    objectOrText = name;
+  }
+  EXECFORMCOMMAND(formWindow, 0, code, 0, objectOrText, link);
+}
+
+}  // namespace
+
+PLT_API void _PLEXCELREQUEST(HWND formWindow, LPCSTR object, LPCSTR link) {
+  officeExport(formWindow, plt::script::kCmdExcelRequest, object, link);
 }
 PLT_API void _PLEXCELPOKE(HWND formWindow, LPCSTR objectOrText, LPCSTR link) {
-  PLT_ENTRY_VOID();
-  EXECFORMCOMMAND(formWindow, 0, plt::script::kCmdExcelPoke, 0, objectOrText, link);
+  officeExport(formWindow, plt::script::kCmdExcelPoke, objectOrText, link);
 }
 PLT_API void _PLDDEEXECUTE(HWND formWindow, LPCSTR objectOrText, LPCSTR link) {
-  PLT_ENTRY_VOID();
-  EXECFORMCOMMAND(formWindow, 0, plt::script::kCmdDdeExecute, 0, objectOrText, link);
+  officeExport(formWindow, plt::script::kCmdDdeExecute, objectOrText, link);
 }
 PLT_API void _PLWORDREQUEST(HWND formWindow, LPCSTR object, LPCSTR link) {
-  PLT_ENTRY_VOID();
-  EXECFORMCOMMAND(formWindow, 0, plt::script::kCmdWordRequest, 0, object, link);
+  officeExport(formWindow, plt::script::kCmdWordRequest, object, link);
 }
 PLT_API void _PLWORDPOKE(HWND formWindow, LPCSTR objectOrText, LPCSTR link) {
-  PLT_ENTRY_VOID();
-  EXECFORMCOMMAND(formWindow, 0, plt::script::kCmdWordPoke, 0, objectOrText, link);
+  officeExport(formWindow, plt::script::kCmdWordPoke, objectOrText, link);
 }

@@ -146,7 +146,7 @@ PLT_API HMENU PLMENUCREATEITEM(HWND formWindow, LPCSTR parent, LPCSTR text, LPCS
 PLT_API int16_t PLMENUDELETE(HWND formWindow, LPCSTR name) {
   PLT_ENTRY(0);
   if (!IsWindow(formWindow)) return 0;
-  if (name == nullptr || name[0] == '\0') {
+  if (name == nullptr || (!isObjectIdPointer(name) && name[0] == '\0')) {
     HMENU bar = GetMenu(formWindow);
     if (bar == 0) return 0;
     bool destroyed = removeAllEntries(formWindow, bar);

@@ -18,10 +18,11 @@ using namespace plt::script;
 
 constexpr size_t kCommandText = 256;
 
+// The first text names the command's objects; an object id there stands for its object's name.
 WORD command(HWND formWindow, WORD code, LPCSTR text1, LPCSTR text2, int16_t objectIndex = 0) {
   PLT_ENTRY(0);
   char first[kCommandText] = {}, second[kCommandText] = {};
-  if (text1 != nullptr) lstrcpyn(first, text1, sizeof first);
+  if (!plt::objectNameText(formWindow, text1, first, sizeof first)) return 0;
   if (text2 != nullptr) lstrcpyn(second, text2, sizeof second);
   EXECFORMCOMMAND(formWindow, objectIndex, code, 0, first, second);
   return 0;

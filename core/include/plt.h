@@ -139,10 +139,11 @@ PLT_API HGLOBAL PLINITPLTSTRUCT();
 // Export. Frees the record and everything it owns; a 0 handle is ignored.
 PLT_API void PLRELEASEPLTSTRUCT(HGLOBAL record);
 // Export. Index of the object named `nameOrId` (compared without regard to case) or, when the
-// pointer is a tagged object id, of the object with that id; -1 when none. The two
+// pointer carries an object id, of the object with that id; -1 when none. The two
 // out words (may be null) receive 0 first and, on success, the object's kind and data format.
-// Object ids travel as tagged pointers: use plt::objectIdPointer(id) to pass one. A null pointer
-// finds nothing.
+// An id travels either as the pointer value itself (any value from 1 to 0xFFFF, the far pointer
+// with segment 0 of outside callers) or tagged by plt::objectIdPointer(id). A null pointer finds
+// nothing.
 PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat);
 // Export. Index in the record's table of the object whose id is `id`, -1 when none (also for a 0
 // or dead handle). PLADDPLTOBJECT answers the id; this finds the slot it went to.
@@ -303,7 +304,8 @@ namespace plt {
 
 // An object id travels where a name is expected as a tagged value: all bits above the low 16 set,
 // which no address of this process has (user space never reaches the top of the address space),
-// so an id can never be taken for a name and a name never for an id. A null pointer is no id.
+// so an id can never be taken for a name and a name never for an id. A pointer value from 1 to
+// 0xFFFF is an id too (outside callers pass ids so); a null pointer is no id.
 constexpr uintptr_t kObjectIdTag = ~uintptr_t{0xFFFF};
 inline LPCSTR objectIdPointer(WORD id) { return reinterpret_cast<LPCSTR>(kObjectIdTag | id); }
 

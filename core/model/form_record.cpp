@@ -238,6 +238,20 @@ BOOL objectCanBeDragged(HWND formWindow, int index) {
   return text && text[0] != '\0';
 }
 
+bool objectNameText(HWND formWindow, LPCSTR nameOrId, char* out, size_t size) {
+  if (size == 0) return false;
+  out[0] = '\0';
+  if (!isObjectIdPointer(nameOrId)) {
+    if (nameOrId != nullptr) lstrcpyn(out, nameOrId, static_cast<int>(size));
+    return true;
+  }
+  int16_t index = _FINDOBJECT(formWindow, nameOrId, nullptr, nullptr);
+  if (index < 0) return false;
+  FormView form(formOfWindow(formWindow));
+  lstrcpyn(out, FARTEXT(form.object(index).name()), static_cast<int>(size));
+  return true;
+}
+
 BOOL tableTakesFocus(HWND formWindow, int index) {
   FormView form(formOfWindow(formWindow));
   if (!form.valid() || !form.inUse(index)) return FALSE;

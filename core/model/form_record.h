@@ -159,7 +159,18 @@ int16_t DEVICEFROMTWIPS(int value, int dpi);
 
 namespace plt {
 int16_t twipsFromDevice(int value, int dpi);
-// Object ids passed where a name is expected (objectIdPointer, plt.h): telling them apart.
-inline bool isObjectIdPointer(LPCSTR p) { return (reinterpret_cast<uintptr_t>(p) & kObjectIdTag) == kObjectIdTag; }
+// Object ids passed where a name is expected, telling them apart from names. Two forms are ids:
+// the tagged value of objectIdPointer (plt.h), and an id in place of a far pointer whose segment
+// is 0, that is any non-null pointer value below 0x10000 (as outside callers pass them); nothing
+// is ever mapped that low, so neither can be a name. Every export taking a name or id decodes it
+// here.
+inline bool isObjectIdPointer(LPCSTR p) {
+  uintptr_t value = reinterpret_cast<uintptr_t>(p);
+  return (value != 0 && value <= 0xFFFF) || (value & kObjectIdTag) == kObjectIdTag;
+}
 inline WORD objectIdOf(LPCSTR p) { return static_cast<WORD>(reinterpret_cast<uintptr_t>(p) & 0xFFFF); }
+// The text of a name or id for the commands that take object names as text: a name (null counts
+// as empty) is copied as it stands, an id becomes the name of the object that has it, cut to
+// `size` - 1 characters. False when the id names no object of the form.
+bool objectNameText(HWND formWindow, LPCSTR nameOrId, char* out, size_t size);
 }  // namespace plt

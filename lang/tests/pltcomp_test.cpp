@@ -352,6 +352,12 @@ FUNCTION Result() AS STRING
   s$ = "hello"
   Result = "[" + STR$(SizeOf(s$)) + "]" + STR$(SizeOf(x&)) + STR$(SizeOf(d#)) + STR$(SizeOf(w)) + STR$(SizeOf(y)) + "," + STR$(SizeOf(f)) + "," + STR$(SizeOf(r)) + STR$(SizeOf(r.b)) + "," + STR$(SizeOf(s$ + "x")) + STR$(SizeOf(x& * 2))
 END FUNCTION)", textValue("[256]4821,11,168,2564")},
+    {"SizeOf of a whole number is the number", R"(
+CONST Seven = 7
+FUNCTION Result() AS STRING
+  x& = 9
+  Result = STR$(SizeOf(7)) + "," + STR$(SizeOf(Seven)) + "," + STR$(SizeOf(0)) + "," + STR$(SizeOf(70000)) + "," + STR$(SizeOf(x&)) + STR$(SizeOf(7 + 1))
+END FUNCTION)", textValue("7,7,0,4,44")},
     {"arrays", R"(
 CONST Last = 10
 DIM squares(Last) AS LONG

@@ -221,6 +221,7 @@ struct Evaluator {
     uint8_t code = typeCode(CELLTYPEOF(sheet, c, r));
     uint8_t kind = code == kTypeInteger ? kIntegerValue : code == kTypeFloat ? kRealValue : kTextValue;
     if (range && kind == kTextValue) return true;
+    if (governingValue(sheet, c, r).empty()) return true;  // a cell without text, whatever its type
     const char* text = CELLTEXT(sheet, c, r);
     if (*text == '\0' && kind != kRealValue) return true;
     CellValue value;

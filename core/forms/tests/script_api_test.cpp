@@ -56,6 +56,47 @@ TEST_F(ScriptApiTest, ObjectIdsAreTaggedAndNeverNames) {
   EXPECT_EQ(PLOBJGETPROP(window_, PLOBJECTID(999), 17), 0) << "an unknown id does not address the form";
 }
 
+// A C caller passes an id as a far pointer with segment 0: the pointer value itself is the id.
+TEST_F(ScriptApiTest, ObjectIdsAsPointerValuesBelowSixtyFourKilobytes) {
+  auto low = [&](const char* name) {
+    return (LPCSTR)(uintptr_t)OBJECTIDATINDEX(record(), _FINDOBJECT(window_, name, nullptr, nullptr));
+  };
+  LPCSTR box = low("Box"), edit = low("Edit"), list = low("List"), picture = low("Picture");
+  WORD kind = 0;
+  EXPECT_EQ(_FINDOBJECT(window_, list, &kind, nullptr), _FINDOBJECT(window_, "List", nullptr, nullptr));
+  EXPECT_EQ(kind, kKindListBox);
+  EXPECT_EQ(_FINDOBJECT(window_, (LPCSTR)(uintptr_t)999, nullptr, nullptr), -1);
+  char text[256] = {};
+  EXPECT_EQ(_PLGETTEXT(window_, list, text, 1, 1), 5);
+  EXPECT_STREQ(text, "Apple");
+  EXPECT_EQ(_PLADDLINE(window_, list, "Pear"), 1);
+  EXPECT_EQ(_PLGETNBROW(window_, list), 2);
+  EXPECT_EQ(_PLSETTEXT(window_, edit, "second", 1, 1), 1);
+  _PLGETTEXT(window_, "Edit", text, 1, 1);
+  EXPECT_STREQ(text, "secondfirst") << "an edit box takes the text at its caret";
+  EXPECT_EQ(_PLOBJGETPOS(window_, box), MAKELONG(10, 20));
+  EXPECT_EQ(PLOBJGETPROP(window_, box, 7), MAKELONG(10, 20));
+  EXPECT_EQ(PLOBJGETPROPSTRING(window_, box, 1, text), 1);
+  EXPECT_STREQ(text, "Box");
+  EXPECT_EQ(_PLWINGETHANDLE(window_, edit), windowOf(_FINDOBJECT(window_, "Edit", nullptr, nullptr)));
+  // The form commands take the id for the object it names.
+  _PLHIDE(window_, picture);
+  EXPECT_EQ(_PLISHIDDEN(window_, "Picture"), 1);
+  _PLSHOW(window_, picture);
+  EXPECT_EQ(_PLISHIDDEN(window_, picture), 0);
+  _PLDISPLAY(window_, edit, "shown");
+  _PLGETTEXT(window_, edit, text, 1, 1);
+  EXPECT_STREQ(text, "shown");
+  _PLCLEAR(window_, edit);
+  EXPECT_EQ(_PLGETTEXT(window_, "Edit", text, 1, 1), 0);
+  _PLHIDE(window_, (LPCSTR)(uintptr_t)999);
+  EXPECT_EQ(_PLISHIDDEN(window_, "Picture"), 0) << "an unknown id names no object";
+  int16_t copy = _PLOBJDUPLICATE(window_, box, 0, "Copy", 5, 5);
+  ASSERT_NE(copy, 0);
+  EXPECT_EQ(_PLOBJDELETE(window_, (LPCSTR)(uintptr_t)copy), 1);
+  EXPECT_EQ(_FINDOBJECT(window_, "Copy", nullptr, nullptr), -1);
+}
+
 TEST_F(ScriptApiTest, AWindowedObjectMovedOnAScrolledFormLandsWhereTheFormSays) {
   {
     FormView form(record());

@@ -67,6 +67,9 @@ TEST_F(FormTest, FindsObjectsByNameWithoutCaseAndById) {
   EXPECT_EQ(_FINDOBJECT(window_, "ITEMS", nullptr, nullptr), 1);
   EXPECT_EQ(_FINDOBJECT(window_, objectIdPointer(2), &kind, nullptr), 1);
   EXPECT_EQ(kind, kKindListBox);
+  // An outside caller's far pointer with segment 0: the pointer value is the id.
+  EXPECT_EQ(_FINDOBJECT(window_, (const char*)(uintptr_t)3, &kind, nullptr), 2);
+  EXPECT_EQ(_FINDOBJECT(window_, (const char*)(uintptr_t)0xFFFF, nullptr, nullptr), -1);
   EXPECT_EQ(_FINDOBJECT(window_, "missing", &kind, &format), -1);
   EXPECT_EQ(kind, 0);
   EXPECT_EQ(format, 0);

@@ -22,9 +22,12 @@ class FormulaCases : public SheetTest, public ::testing::WithParamInterface<Expe
 
 TEST_P(FormulaCases, EvaluatesAsSpecified) {
   const Expected& e = GetParam();
-  // A1 integer 1, A2 text x, A3 float 2.5; D5 is the evaluation cell.
+  // A1 integer 1, A2 text x, A3 float 2.5, C1 an empty float cell, C2 an empty integer cell; D5 is
+  // the evaluation cell.
   setType(1, 1, integerType());
   setType(1, 3, floatType(1));
+  setType(3, 1, floatType(2));
+  setType(3, 2, integerType());
   ASSERT_TRUE(SSSETDATA(h, 1, 1, "1"));
   ASSERT_TRUE(SSSETDATA(h, 1, 2, "x"));
   ASSERT_TRUE(SSSETDATA(h, 1, 3, "2.5"));
@@ -64,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"pmt_no_rate", "PMT(1000,0,12,12)", kEmptyValue, 0, 0}, Expected{"round_half", "ROUND(2.5,0)", kOk, kRealValue, 3.0},
         Expected{"round_up", "ROUNDUP(1.001,2)", kOk, kRealValue, 1.01}, Expected{"truncate", "TRUNCATE(-1.999,1)", kOk, kRealValue, -1.9},
         Expected{"round_real_digits", "ROUND(2,1.5)", kError, 0, 0}, Expected{"if", "IF(1<2,10,20)", kOk, kIntegerValue, 10},
-        Expected{"isempty", "ISEMPTY(B1)", kOk, kIntegerValue, 1}, Expected{"not", "NOT(0)", kOk, kIntegerValue, 1},
+        Expected{"isempty", "ISEMPTY(B1)", kOk, kIntegerValue, 1},
+        Expected{"isempty_float_cell", "ISEMPTY(C1)", kOk, kIntegerValue, 1},
+        Expected{"isempty_integer_cell", "ISEMPTY(C2)", kOk, kIntegerValue, 1},
+        Expected{"isempty_filled", "ISEMPTY(A3)", kOk, kIntegerValue, 0},
+        Expected{"times_empty_float_cell", "A1*C1", kEmptyValue, 0, 0},
+        Expected{"plus_empty_float_cell", "A1+C1", kOk, kIntegerValue, 1},
+        Expected{"range_over_empty_float_cell", "A1:C1", kOk, kIntegerValue, 1}, Expected{"not", "NOT(0)", kOk, kIntegerValue, 1},
         Expected{"neg_empty", "NEG(1/0)", kEmptyValue, 0, 0}, Expected{"round_negative", "ROUND(-1.234,2)", kOk, kRealValue, -1.22},
         Expected{"roundup_negative", "ROUNDUP(-1.234,2)", kOk, kRealValue, -1.23}, Expected{"missing_bang", "1!2", kError, 0, 0},
         Expected{"unterminated_text", "\"abc", kError, 0, 0}),
