@@ -14,20 +14,31 @@ using pltdll::PictureSource;
 
 constexpr DWORD kHeaderSize = 128;
 constexpr DWORD kPaletteBlock = 769;  // the byte 12 and 256 triples
+// Writers pad a plane's line to an even or an aligned length; more than this beyond the bytes the
+// width needs is not a picture the decoder reads (it would only spend time on bytes never shown).
+constexpr size_t kMostLinePadding = 8;
 
-// One scan line of `bytes` decoded bytes (runs cut at the end of the line).
-void decodeLine(PictureSource& source, std::vector<BYTE>& line) {
+// Decodes one scan line (runs cut at the end of the line); the number of bytes filled, fewer than
+// the line's size when the data ends first.
+size_t decodeLine(PictureSource& source, std::vector<BYTE>& line) {
   size_t filled = 0;
   while (filled < line.size()) {
     int b = source.byte();
-    if (b < 0) return;
+    if (b < 0) break;
     int count = 1;
     if (b >= 0xC0) {
       count = b & 0x3F;
-      if ((b = source.byte()) < 0) return;
+      if ((b = source.byte()) < 0) break;
     }
     for (int i = 0; i < count && filled < line.size(); ++i) line[filled++] = BYTE(b);
   }
+  return filled;
+}
+
+// Whether a plane's bytes per line hold `width` pixels of `bits` bits with at most a small padding.
+bool lineFitsWidth(int bytesPerLine, int width, int bits) {
+  const size_t needed = (size_t(width) * size_t(bits) + 7) / 8;
+  return bytesPerLine > 0 && size_t(bytesPerLine) >= needed && size_t(bytesPerLine) <= needed + kMostLinePadding;
 }
 
 // Bit planes of 1 bit a pixel into 4-bit packed pixels: plane p gives bit value 2^p.
@@ -56,7 +67,7 @@ PLT_API SHORT PCXLOAD(HWND window, PictureEntry* entry, LPCSTR fileName, const B
   const int bitCount = planar ? 4 : bits;
   bool layoutKnown = planar ? bits == 1 && planes <= 4 : planes == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8);
   if (bitCount == 2) layoutKnown = false;  // no 2-bit bitmaps
-  if (!layoutKnown || width <= 0 || height <= 0 || bytesPerLine <= 0 || size_t(bytesPerLine) * 8 < size_t(width) * (planar ? 1 : bits))
+  if (!layoutKnown || width <= 0 || height <= 0 || !lineFitsWidth(bytesPerLine, width, planar ? 1 : bits))
     return kPcxNoMemory;
   const int colours = 1 << (planar ? planes : bits);
   BITMAPINFOHEADER header{40, width, height, 1, WORD(bitCount), BI_RGB, 0, 0, 0, DWORD(1 << bitCount), 0};
@@ -71,7 +82,8 @@ PLT_API SHORT PCXLOAD(HWND window, PictureEntry* entry, LPCSTR fileName, const B
       at = source.size() >= kHeaderSize + kPaletteBlock ? source.size() - kPaletteBlock : 0;
     } else {
       std::vector<BYTE> line(size_t(bytesPerLine) * size_t(planes));
-      for (int row = 0; row < height; ++row) decodeLine(source, line);
+      for (int row = 0; row < height; ++row)
+        if (decodeLine(source, line) < line.size()) break;
       at = source.position();
       source.seek(kHeaderSize);
     }
@@ -90,14 +102,15 @@ PLT_API SHORT PCXLOAD(HWND window, PictureEntry* entry, LPCSTR fileName, const B
   if (!bitmap.ok()) return kPcxNoMemory;
   std::vector<BYTE> line(size_t(bytesPerLine) * size_t(planes));
   std::vector<BYTE> row(std::max(size_t(pltdll::dibRowBytes(width, bitCount)), line.size()));
-  for (int y = 0; y < height; ++y) {
+  // Rows are written until the data ends; the rows it does not reach keep what the new bitmap held.
+  size_t filled = line.size();
+  for (int y = 0; y < height && filled == line.size(); ++y) {
+    if (planar) std::fill(line.begin(), line.end(), 0);
+    if ((filled = decodeLine(source, line)) == 0) break;
     if (planar) {
-      std::fill(line.begin(), line.end(), 0);
-      decodeLine(source, line);
       std::fill(row.begin(), row.end(), 0);
       packPlanes(line, planes, bytesPerLine, width, row.data());
     } else {
-      decodeLine(source, line);
       std::copy(line.begin(), line.end(), row.begin());
     }
     bitmap.writeRow(y, row.data());

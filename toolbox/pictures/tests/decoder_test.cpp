@@ -92,9 +92,11 @@ std::vector<BYTE> gif(int w, int h, std::vector<BYTE> data, int minimumCodeSize 
   return g;
 }
 
-SHORT gifResult(const std::vector<BYTE>& bytes) {
+// The result of a decoder (GIFLOAD or PCXLOAD) on a memory image; what it made is deleted.
+using Decoder = SHORT (*)(HWND, PictureEntry*, LPCSTR, const BYTE*, DWORD);
+SHORT decodeResult(Decoder decoder, const std::vector<BYTE>& bytes) {
   PictureEntry entry{};
-  SHORT result = GIFLOAD(0, &entry, nullptr, bytes.data(), DWORD(bytes.size()));
+  SHORT result = decoder(0, &entry, nullptr, bytes.data(), DWORD(bytes.size()));
   if (entry.bitmap != 0) DeleteObject(entry.bitmap);
   if (entry.palette != 0) DeleteObject(entry.palette);
   return result;
@@ -118,7 +120,7 @@ TEST(GifDecoder, RefusesWhatItCannotRead) {
       {"a trailer first", {'G', 'I', 'F', '8', '7', 'a', 2, 0, 1, 0, 0, 0, 0, ';'}, 4},
       {"data that ends early", cut, 4},
   };
-  for (const Case& c : cases) EXPECT_EQ(gifResult(c.bytes), c.result) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(decodeResult(GIFLOAD, c.bytes), c.result) << c.what;
   PictureEntry entry{};
   EXPECT_EQ(GIFLOAD(0, &entry, "Z:\\no\\such\\picture.gif", nullptr, 0), 3);
   EXPECT_EQ(PCXLOAD(0, &entry, "Z:\\no\\such\\picture.pcx", nullptr, 0), 1);
@@ -180,6 +182,53 @@ TEST(PcxDecoder, RunsAndThePaletteBlock) {
   DeleteObject(entry.bitmap);
   DeleteObject(entry.palette);
   EXPECT_EQ(PCXLOAD(0, &entry, nullptr, bytes.data(), 100), 2);
+}
+
+// A plane's bytes per line hold the width's pixels and at most a small padding; a header that
+// asks for much longer lines is refused before any of them is decoded.
+TEST(PcxDecoder, BytesPerLineMatchTheWidth) {
+  auto withLine = [](std::vector<BYTE> p, int bits, int planes, int bytesPerLine) {
+    p[3] = BYTE(bits);
+    p[65] = BYTE(planes);
+    p[66] = BYTE(bytesPerLine & 0xFF);
+    p[67] = BYTE(bytesPerLine >> 8);
+    return p;
+  };
+  // 1 pixel wide, 6,915 rows, four planes of 34,817 bytes a line, version 5, 130 bytes of data.
+  std::vector<BYTE> tall = withLine(pcx(1, 1, 5, std::vector<BYTE>(130, 0xC1)), 1, 4, 34817);
+  tall[10] = BYTE(6914 & 0xFF);
+  tall[11] = BYTE(6914 >> 8);
+  struct Case {
+    const char* what;
+    std::vector<BYTE> bytes;
+    SHORT result;
+  } cases[] = {
+      {"8 bits, the width's bytes", withLine(pcx(13, 2, 0, {}), 8, 1, 13), 0},
+      {"8 bits, padded to even", withLine(pcx(13, 2, 0, {}), 8, 1, 14), 0},
+      {"8 bits, 8 bytes of padding", withLine(pcx(13, 2, 0, {}), 8, 1, 21), 0},
+      {"8 bits, 9 bytes of padding", withLine(pcx(13, 2, 0, {}), 8, 1, 22), 2},
+      {"8 bits, a byte short", withLine(pcx(13, 2, 0, {}), 8, 1, 12), 2},
+      {"planes of 17 pixels in 3 bytes", withLine(pcx(17, 2, 0, {}), 1, 4, 3), 0},
+      {"planes of 17 pixels in 2 bytes", withLine(pcx(17, 2, 0, {}), 1, 4, 2), 2},
+      {"planes of 17 pixels in 12 bytes", withLine(pcx(17, 2, 0, {}), 1, 4, 12), 2},
+      {"one pixel in 34,817-byte planes", tall, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decodeResult(PCXLOAD, c.bytes), c.result) << c.what;
+}
+
+// The data ends inside row 2 of 4: row 1 is whole, row 2 takes its one decoded byte over the
+// bytes the line held, and rows 3 and 4 stay black instead of repeating the last line.
+TEST(PcxDecoder, RowsBeyondTheDataKeepTheNewBitmap) {
+  std::vector<BYTE> bytes = pcx(3, 4, 0, {0xC3, 0x02, 0x05});
+  PictureEntry entry{};
+  ASSERT_EQ(PCXLOAD(0, &entry, nullptr, bytes.data(), DWORD(bytes.size())), 0);
+  const std::vector<BYTE> c2 = {30, 35, 40}, c5 = {75, 80, 85}, black = {0, 0, 0};
+  std::vector<BYTE> expected;
+  for (const std::vector<BYTE>* pixel : {&c2, &c2, &c2, &c5, &c2, &c2, &black, &black, &black, &black, &black, &black})
+    expected.insert(expected.end(), pixel->begin(), pixel->end());
+  EXPECT_EQ(rgbOf(entry.bitmap, 3, 4), expected);
+  DeleteObject(entry.bitmap);
+  DeleteObject(entry.palette);
 }
 
 }  // namespace
