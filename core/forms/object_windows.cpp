@@ -197,6 +197,35 @@ HWND windowAbove(HGLOBAL record, int index) {
   }
   return HWND_TOP;
 }
+
+// A custom control object whose stored style opens a group of the form's tab (table) order.
+bool opensGroup(ObjectSlot object) {
+  if (object.kind() != kKindCustomControl) return false;
+  LockedBlock<const uint8_t> p(object.props());
+  return p && GlobalSize(object.props()) >= control::kWindowStyle + 4 &&
+         (getU32(p.get(), control::kWindowStyle) & WS_GROUP) != 0;
+}
+
+// Each window lies above the windows of the objects before it, so the windows' sibling order is the
+// reverse of the table order, and the dialog manager (which walks a group from its WS_GROUP window
+// on through the following siblings, as the automatic radio buttons of control libraries do) would
+// see the form's groups turned round. The windows carry the group marks at the other end of each
+// group instead: on the last object of every group in table order (the first sibling needs none).
+void markGroupsInSiblingOrder(HGLOBAL record) {
+  FormView form(record);
+  if (!form.valid()) return;
+  HWND last = 0;
+  for (int i = 0; i < form.count(); ++i) {
+    ObjectSlot object = form.object(i);
+    HWND window = object.window();
+    if (window == 0) continue;
+    if (last != 0) {
+      const DWORD style = static_cast<DWORD>(GetWindowLong(last, GWL_STYLE));
+      SetWindowLong(last, GWL_STYLE, static_cast<LONG>(opensGroup(object) ? style | WS_GROUP : style & ~WS_GROUP));
+    }
+    last = window;
+  }
+}
 }  // namespace
 
 void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record) {
@@ -223,4 +252,5 @@ void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record) {
     SetWindowPos(window, windowAbove(record, i), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
   }
+  if (task().run.runMode != 0) markGroupsInSiblingOrder(record);
 }

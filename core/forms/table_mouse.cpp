@@ -125,6 +125,11 @@ void buttonUpAfterPress(HWND window, POINT point) {
   if (ISFORMWINDOW(under)) DROPONFORM(form, source, under, screen);
 }
 
+bool pressOnCell(HWND window, POINT point) {
+  int row = 0, column = 0;
+  return TABLECELLAT(window, point, &row, &column) != FALSE;
+}
+
 bool runningMessage(HWND window, UINT message, WPARAM wParam, POINT point) {
   TableTask& state = tableTask();
   switch (message) {
@@ -132,6 +137,9 @@ bool runningMessage(HWND window, UINT message, WPARAM wParam, POINT point) {
       // The layer sends WM_MOUSEACTIVATE only into an inactive window: a press on a table of the
       // active form takes the focus the same way.
       if (GetFocus() != window) tableMouseActivate(window);
+      // A press beside the cells (right of the last column, below the last row) selects nothing
+      // and makes no click: the current cell stays.
+      if (!pressOnCell(window, point)) return true;
       TABLESELECTAT(window, point);
       state.dragArmed = true;
       state.dragStarted = false;

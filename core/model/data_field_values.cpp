@@ -7,6 +7,7 @@
 
 #include "pltdll/date_records.h"
 #include "model/far_heap.h"
+#include "model/field_time_text.h"
 #include "model/intl_format.h"
 #include "model/le_bytes.h"
 #include "model/locked_block.h"
@@ -88,26 +89,6 @@ bool validDate(const int16_t* dmy) {
 }
 
 char timeSeparator() { return task().intl.timeSeparator() != 0 ? task().intl.timeSeparator() : ':'; }
-
-// Two digits at `at` of the text (fewer when it ends or a non-digit comes), 0 for none.
-int twoDigits(const std::string& text, size_t at) {
-  int value = 0;
-  for (size_t i = at; i < at + 2 && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-  return value;
-}
-
-// A time text of the 12-hour clock: hours, minutes and seconds by position, AM or PM after them.
-void parseTime(const std::string& text, int16_t* hms) {
-  int hours = twoDigits(text, 0);
-  if (text.find_first_of("aA") != std::string::npos) {
-    if (hours == 12) hours = 0;
-  } else if (text.find_first_of("pP") != std::string::npos) {
-    if (hours != 12) hours += 12;
-  }
-  hms[0] = static_cast<int16_t>(hours);
-  hms[1] = static_cast<int16_t>(twoDigits(text, 3));
-  hms[2] = text.size() > 6 && text[5] == timeSeparator() ? static_cast<int16_t>(twoDigits(text, 6)) : 0;
-}
 
 std::string farText(DWORD address) { return address != 0 ? std::string(FARTEXT(address)) : std::string(); }
 
@@ -262,10 +243,7 @@ bool storeFieldText(HGLOBAL record, const std::string& input, bool shown) {
     case kFieldTime: {
       int16_t old[3], hms[3] = {static_cast<int16_t>(kEmptyHour), 0, 0};
       f.triple(old);
-      if (!text.empty()) {
-        if (text.size() > 1 && text[1] == timeSeparator()) text = "0" + text;
-        parseTime(text, hms);
-      }
+      if (!text.empty()) readFieldTime(text, timeSeparator(), {task().intlInfo.s1159, task().intlInfo.s2359}, hms);
       f.setTriple(hms);
       changed = std::memcmp(old, hms, sizeof hms) != 0;
       break;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/far_heap.h"
+#include "model/data_field_values.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/locked_block.h"
@@ -119,18 +119,10 @@ bool storeText(HWND formWindow, ObjectSlot object, HGLOBAL handle) {
       }
       return false;
     case kKindDataField: {
-      // The value goes through the data field's own text; the handle is not kept.
+      // The text is read into the value by the field's type; the handle is not kept.
       std::string text = textOf(handle);
       if (handle != 0) GlobalFree(handle);
-      HGLOBAL props = object.props();
-      LockedBlock<uint8_t> p(props);
-      if (p && GlobalSize(props) >= data_field::kSize) {
-        WORD type = getU16(p.get(), data_field::kValueType);
-        if (type == kFieldText || type == kFieldMasked) {
-          DWORD old = getU32(p.get(), data_field::kValue);
-          putU32(p.get(), data_field::kValue, text.empty() ? (FARFREE(old), 0) : _OPTILSTRCPY(old, text.c_str()));
-        }
-      }
+      storeFieldText(object.props(), text, false);
       break;
     }
     case kKindSpreadsheet:

@@ -228,10 +228,12 @@ LRESULT validate(HWND hwnd, WPARAM indexParam, LPARAM lParam) {
   FloatBlock& block = *b.operator->();
   char decimal = decimalOf(block);
   int index = static_cast<int>(indexParam);
+  int symbolsAfter = 0;  // typed before the currency symbol, which the display puts in front again
   std::string text;
   for (int i = 0; candidate[i] != 0; ++i) {
     if (block.currency != 0 && candidate[i] == block.currency) {
       if (i < static_cast<int>(indexParam)) --index;
+      else ++symbolsAfter;
       continue;
     }
     text += candidate[i];
@@ -249,7 +251,7 @@ LRESULT validate(HWND hwnd, WPARAM indexParam, LPARAM lParam) {
   }
   int formatted = block.formattedLength != 0 ? block.formattedLength : static_cast<int>(strlen(candidate));
   // The characters after the caret keep their count; the removed zero was one of them.
-  int following = formatted - static_cast<int>(indexParam) - (zeroRemoved ? 1 : 0);
+  int following = formatted - static_cast<int>(indexParam) - (zeroRemoved ? 1 : 0) - symbolsAfter;
   if (zeroRemoved && block.decimals == 0) following = 0;
   std::string number;
   for (char ch : text) {

@@ -99,6 +99,31 @@ TEST_F(CustomControls, PlayerLoadsTheLibrariesAndMakesTheirControls) {
   EXPECT_EQ(shown("Warning", 0), 0);
 }
 
+// The form stacks each window above those of the objects before it, yet its groups run in table
+// order: an automatic radio button clicked unchecks the automatic radios of its own group alone.
+TEST_F(CustomControls, AutomaticRadiosAreExclusiveWithinTheirGroupsInTableOrder) {
+  settings("PLVIEW.INI", "_!RW_PLCUSTOM=PLCUSTOM.DLL\n");
+  ASSERT_EQ(LOADCUSTOMCONTROLS(), 1);
+  const DWORD autoRadio = WS_CHILD | WS_VISIBLE | 0x9;
+  const int radios[] = {addCustom("PltRadio", autoRadio | WS_GROUP, "Small", RECT{10, 10, 110, 30}),
+                        addCustom("PltRadio", autoRadio, "Large", RECT{10, 40, 110, 60}),
+                        addCustom("PltRadio", autoRadio | WS_GROUP, "Red", RECT{150, 10, 250, 30}),
+                        addCustom("PltRadio", autoRadio, "Blue", RECT{150, 40, 250, 60})};
+  createWindows();
+  auto checks = [&] {
+    std::string marks;
+    for (int index : radios) marks += SendMessage(windowOf(index), BM_GETCHECK, 0, 0) != 0 ? '1' : '0';
+    return marks;
+  };
+  const POINT clicks[] = {{20, 20}, {160, 50}, {20, 50}, {20, 20}, {160, 20}};
+  const char* expected[] = {"1000", "1001", "0101", "1001", "1010"};
+  for (size_t i = 0; i < std::size(clicks); ++i) {
+    PltTestClick(clicks[i].x, clicks[i].y);
+    PltPumpUntilIdle();
+    EXPECT_EQ(checks(), expected[i]) << "after click " << i;
+  }
+}
+
 TEST_F(CustomControls, UnknownClassesWarnOncePerObjectAndShowBorderedStatics) {
   PltTestAnswerMessageBox("Warning", IDOK);
   PltTestAnswerMessageBox("Warning", IDOK);

@@ -114,6 +114,32 @@ TEST_F(DataFieldTest, ScriptTextsReachTheCaptionTheValueAndTheShownText) {
   EXPECT_EQ(text(1), "1234");
 }
 
+// The Display command reads its text into a data field by the field's type; a text that is no
+// value of the type leaves the field empty.
+TEST_F(DataFieldTest, DisplayReadsTheTextByTheFieldsType) {
+  struct Shown {
+    WORD type;
+    const char* text;
+    const char* plain;
+  };
+  const Shown cases[] = {{kFieldLong, "42", "42"},          {kFieldLong, "", ""},
+                         {kFieldDouble, "2.5", "2.5"},      {kFieldTime, "0945", "09:45 AM"},
+                         {kFieldTime, "noon", ""},          {kFieldText, "forty-two", "forty-two"}};
+  for (const Shown& c : cases) {
+    writeForm("SHOW", "Show",
+              {{kKindDataField, "Amount", RECT{20, 20, 220, 70}},
+               {kKindButton, "Show", RECT{240, 20, 340, 50}, kEventClick, "DISPLAY", "Amount", c.text}},
+              [&c](HGLOBAL record) { setType(record, 0, c.type); });
+    form_ = open("SHOW");
+    ASSERT_NE(form_, 0);
+    SETFIELDFROMTEXT(form_, 0, props("Amount"), "7", false);
+    clickObject(form_, "Show");
+    EXPECT_EQ(fieldValueText(props("Amount"), false), c.plain) << c.type << " \"" << c.text << '"';
+    DestroyWindow(form_);
+    PltPumpUntilIdle();
+  }
+}
+
 TEST_F(DataFieldTest, AMaskedFieldTakesAndGivesItsRawValue) {
   writeForm("MASKRAW", "Masked", {{kKindDataField, "Code", RECT{20, 20, 220, 70}}}, [](HGLOBAL record) {
     HGLOBAL masks = 0;

@@ -103,10 +103,15 @@ TEST_F(ControlsFormTest, ControlsReachTheFormsScript) {
   EXPECT_EQ(text(status), "Spin: up");
   clickAt(form, "Counter", 10, 32);
   EXPECT_EQ(text(status), "Spin: down");
+  clickAt(form, "Small", 8, 10);
+  EXPECT_EQ(text(status), "Small chosen");
+  EXPECT_EQ(SendMessage(windowOf(form, "Small"), BM_GETCHECK, 0, 0), 1);
   clickAt(form, "Large", 8, 10);
   EXPECT_EQ(text(status), "Large chosen");
   EXPECT_EQ(SendMessage(windowOf(form, "Large"), BM_GETCHECK, 0, 0), 1);
   EXPECT_EQ(SendMessage(windowOf(form, "Small"), BM_GETCHECK, 0, 0), 0);
+  clickAt(form, "Small", 8, 10);
+  EXPECT_EQ(SendMessage(windowOf(form, "Large"), BM_GETCHECK, 0, 0), 0);
   clickAt(form, "Colours", 100, 30);
   EXPECT_EQ(text(status), "A colour was picked");
   EXPECT_EQ(SendMessage(windowOf(form, "Colours"), kPaletteSelection, 0, 0), 11);

@@ -56,6 +56,13 @@ TEST_F(ProductsFormTest, TableFromTheTextFileShowsAndTakesBackARow) {
   EXPECT_EQ(text(form_, "Product"), "Pears");
   EXPECT_EQ(text(form_, "Price"), "1.45");
   EXPECT_EQ(text(form_, "Stock"), "120");
+  // A click right of the last column selects nothing: the row and the boxes stay.
+  RECT client;
+  GetClientRect(table, &client);
+  ASSERT_GT(client.right, kNumbers + 140 + 80 + 80 + 4);
+  clickAt(table, client.right - 3, kRowHeight * 2 + 5);
+  EXPECT_EQ(TablePropsView(tablePropsOfWindow(table)).currentRow(), 2);
+  EXPECT_EQ(text(form_, "Product"), "Pears");
   // A changed box goes back into the row with Store.
   SetWindowText(box(form_, "Price"), "1.50");
   click(form_, "Store");

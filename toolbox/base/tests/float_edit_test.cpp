@@ -51,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatCase{"PointIsKept", 0, 12.34, "{DEL}", 2, "12.34", 2},
                     FloatCase{"MinusNegates", kFloatMoney | kFloatCurrency, 1234.5, "-", 3, "-$1,234.50", 4},
                     FloatCase{"StepOverPoint", 0, 12, ".", 2, "12.00", 3},
-                    FloatCase{"LetterRefused", 0, 12, "x", 2, "12.00", 2}));
+                    FloatCase{"LetterRefused", 0, 12, "x", 2, "12.00", 2},
+                    FloatCase{"DigitsBeforeTheCurrencySymbolInOrder", kFloatMoney | kFloatCurrency, 0, "1234", 0,
+                              "$1,234.00", 6},
+                    FloatCase{"ClearedThenTypedFromHome", kFloatMoney | kFloatCurrency, 98.5, "{DEL}{HOME}1234", -1,
+                              "$1,234.00", 6},
+                    FloatCase{"DigitsAfterTheCurrencySymbolInOrder", kFloatMoney | kFloatCurrency, 0, "1234", 1,
+                              "$1,234.00", 6}));
 
 class FloatEdit : public edit_test::EditWindow {};
 
