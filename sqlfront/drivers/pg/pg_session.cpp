@@ -54,7 +54,7 @@ std::string bytesOfHex(const char* text) {
 
 class PgSession : public sqldrivers::ServerSession {
  public:
-  PgSession(PGconn* connection, std::string database) : connection_(connection), database_(std::move(database)) {}
+  explicit PgSession(PGconn* connection) : connection_(connection) {}
   ~PgSession() override { PQfinish(connection_); }
 
   bool run(const std::string& sql, const std::vector<std::string>& values, const BreakCheck& breakRequested,
@@ -79,7 +79,7 @@ class PgSession : public sqldrivers::ServerSession {
     return collect(result, error);
   }
 
-  std::string databaseName() const override { return database_; }
+  std::string databaseName() const override { return sqldrivers::textFromServer(PQdb(connection_)); }
 
   std::string tablesQuery() const override {
     return "SELECT table_schema, table_name, CASE table_type WHEN 'BASE TABLE' THEN 'TABLE' ELSE "
@@ -183,7 +183,6 @@ class PgSession : public sqldrivers::ServerSession {
   }
 
   PGconn* connection_;
-  std::string database_;  // as the program named it
 };
 
 // Connects with the fields as separate keywords, so that no field can add settings of its own. The
@@ -214,7 +213,7 @@ std::unique_ptr<sqldrivers::ServerSession> openPg(const sqldrivers::ConnectField
     return nullptr;
   }
   PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
-  return std::make_unique<PgSession>(connection, fields.database);
+  return std::make_unique<PgSession>(connection);
 }
 
 const sqldrivers::ServerKind kPg{ODBC, openPg};
