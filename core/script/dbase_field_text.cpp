@@ -70,15 +70,15 @@ void fieldDateToScript(const char* field, char* text) {
 
 int digitPair(const char* text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
 
-// The field's YYYYMMDD as one number, for comparing dates; -1 when it holds no date (blanks, or
-// text written by another program).
+// The field's YYYYMMDD as one number, for comparing dates; -1 when it holds no date (blanks,
+// zeros as other programs write for no date, or other text).
 long fieldDateNumber(const char* field) {
   long number = 0;
   for (int i = 0; i < kDateWidth; ++i) {
     if (!std::isdigit(static_cast<unsigned char>(field[i]))) return -1;
     number = number * 10 + (field[i] - '0');
   }
-  return number;
+  return number >= 10000 ? number : -1;  // year 0 is none
 }
 
 bool calendarDay(int year, int month, int day) {

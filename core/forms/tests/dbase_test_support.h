@@ -60,7 +60,9 @@ class DbaseFormTest : public RunningFormTest {
       DBFSTRCPY(record + 23, 'l', 10, "");
       ASSERT_EQ(DBPUTR(dbf, DBKIT_APPEND, record), 0u);
       ++recno;
-      if (deleted) ASSERT_EQ(DBDELETE(dbf, recno), 0u);
+      if (deleted) {
+        ASSERT_EQ(DBDELETE(dbf, recno), 0u);
+      }
     }
     ASSERT_EQ(DBFCLOSE(dbf), 0u);
   }
