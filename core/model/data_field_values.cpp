@@ -234,7 +234,9 @@ bool storeFieldText(HGLOBAL record, const std::string& input, bool shown) {
       if (!text.empty()) {
         BYTE format[pltdll::kDateFormatSize];
         dateFormat(f, taskDateCode(), format);
-        _MYDATESTRINGTODMY(text.c_str(), dmy, format);
+        // A text that is not a whole date, or names no calendar day, is refused: the field keeps
+        // its value.
+        if (_MYDATESTRINGTODMY(text.c_str(), dmy, format) == 0 || !validDate(dmy)) return false;
       }
       f.setTriple(dmy);
       changed = std::memcmp(old, dmy, sizeof dmy) != 0;

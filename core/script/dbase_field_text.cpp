@@ -1,13 +1,18 @@
 // Field texts as scripts see them and as the fields hold them (see dbase_files.h).
 //
 // Dates: a field holds YYYYMMDD; scripts see two-digit years in the task's date order with its
-// date separator (0 MM?DD?YY, 1 DD?MM?YY, 2 YY?MM?DD). A two-digit year from a script takes its
-// century from the pivot: 00 to 49 are 2000 to 2049, 50 to 99 are 1950 to 1999.
+// date separator (0 MM?DD?YY, 1 DD?MM?YY, 2 YY?MM?DD). A two-digit year from a script takes the
+// century that puts the date nearest to the one the field holds, so that a date written back as
+// it was shown keeps its century; only an empty field takes the pivot's: 00 to 49 are 2000 to
+// 2049, 50 to 99 are 1950 to 1999. A date that is no calendar day is refused.
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "kernel/ansi.h"
 #include "model/task_state.h"
+#include "pltdll/date_values.h"
 #include "script/dbase_files.h"
 
 namespace plt::script {
@@ -63,18 +68,61 @@ void fieldDateToScript(const char* field, char* text) {
   text[kDateWidth] = '\0';
 }
 
-// The script's date into YYYYMMDD; false when the text is shorter than the layout or a digit
-// pair is missing.
-bool scriptDateToField(const char* text, char* date) {
+int digitPair(const char* text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
+
+// The field's YYYYMMDD as one number, for comparing dates; -1 when it holds no date (blanks,
+// zeros as other programs write for no date, or other text).
+long fieldDateNumber(const char* field) {
+  long number = 0;
+  for (int i = 0; i < kDateWidth; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(field[i]))) return -1;
+    number = number * 10 + (field[i] - '0');
+  }
+  return number >= 10000 ? number : -1;  // year 0 is none
+}
+
+bool calendarDay(int year, int month, int day) {
+  int16_t dmy[3];
+  dmy[pltdll::kDmyDay] = static_cast<int16_t>(day);
+  dmy[pltdll::kDmyMonth] = static_cast<int16_t>(month);
+  dmy[pltdll::kDmyYear] = static_cast<int16_t>(year);
+  return year >= 1 && year <= 9999 && DATEINTISVALID(dmy) != 0;
+}
+
+// The year of a two-digit year: the century of the field's date, the one before or the one after,
+// whichever puts the date nearest to the field's (the later one on a tie); the pivot's for a field
+// without a date. 0 when none of them makes a calendar day.
+int fullYear(int shortYear, int month, int day, const char* field) {
+  long stored = fieldDateNumber(field);
+  if (stored < 0) {
+    int year = (shortYear < kCenturyPivot ? 2000 : 1900) + shortYear;
+    return calendarDay(year, month, day) ? year : 0;
+  }
+  int century = static_cast<int>(stored / 1000000);
+  int nearest = 0;
+  long nearestDistance = 0;
+  for (int candidate = century - 1; candidate <= century + 1; ++candidate) {
+    int year = candidate * 100 + shortYear;
+    if (!calendarDay(year, month, day)) continue;
+    long distance = std::labs(year * 10000L + month * 100 + day - stored);
+    if (nearest == 0 || distance <= nearestDistance) {
+      nearest = year;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
+// The script's date into YYYYMMDD beside the field's date `field`; false when the text is shorter
+// than the layout, a digit pair is missing or the date is no calendar day.
+bool scriptDateToField(const char* text, const char* field, char* date) {
   if (std::strlen(text) < static_cast<size_t>(kDateWidth)) return false;
   DatePositions at = datePositions();
   if (!isDigitPair(text + at.year) || !isDigitPair(text + at.month) || !isDigitPair(text + at.day)) return false;
-  int year = (text[at.year] - '0') * 10 + (text[at.year + 1] - '0');
-  std::memcpy(date, year < kCenturyPivot ? "20" : "19", 2);
-  std::memcpy(date + 2, text + at.year, 2);
-  std::memcpy(date + 4, text + at.month, 2);
-  std::memcpy(date + 6, text + at.day, 2);
-  date[kDateWidth] = '\0';
+  int month = digitPair(text + at.month), day = digitPair(text + at.day);
+  int year = fullYear(digitPair(text + at.year), month, day, field);
+  if (year == 0) return false;
+  std::snprintf(date, kDateWidth + 1, "%04d%02d%02d", year, month, day);
   return true;
 }
 
@@ -109,7 +157,7 @@ bool scriptTextToField(const char* text, char type, int width, int decimals, cha
         DBFSTRCPY(area, 'l', static_cast<UINT>(width), "");
         return true;
       }
-      if (!scriptDateToField(text, date)) return false;
+      if (width != kDateWidth || !scriptDateToField(text, area, date)) return false;
       DBFSTRCPY(area, 'l', static_cast<UINT>(width), date);
       return true;
     }

@@ -1,5 +1,6 @@
 // The data file slots of scripts: opening, moving through records, fields, searching, tagging,
-// structure, creating and locks (see dbase_files.h).
+// structure, creating and locks (see dbase_files.h). A write or a tag is flushed before the worker
+// answers, so a record number handed to the script stands in the file with its record count.
 #include "script/dbase_files.h"
 
 #include <algorithm>
@@ -169,6 +170,7 @@ int32_t DBWRITERECORD(int slot) {
   if (s == nullptr || s->current <= 0 || !recordCount(*s, &count)) return 0;
   UINT result = s->current <= count ? DBUPDR(s->file, s->current, s->record.data())
                                     : DBPUTR(s->file, s->current, s->record.data());
+  if (result == DBKIT_OK) result = DBFLUSH(s->file);
   if (result != DBKIT_OK) return 0;
   if (s->current <= count) s->deleted = false;
   return s->current;
@@ -230,6 +232,7 @@ int DBDELETERECORD(int slot, int32_t recno, WORD code) {
   if (recno == 0) recno = s->current;
   if (recno < 1 || recno > count) return 0;
   UINT result = code == kDeleteRecordCode ? DBDELETE(s->file, recno) : DBRECALL(s->file, recno);
+  if (result == DBKIT_OK) result = DBFLUSH(s->file);
   if (result != DBKIT_OK) return 0;
   if (recno == s->current) rereadCurrent(*s, count);
   return 1;

@@ -46,6 +46,8 @@ int DBCLOSESLOT(int slot);
 void CLOSEALLDBF();
 int32_t DBREADRECORD(int slot, char mode);
 int32_t DBSEEKRECORD(int slot, int32_t recno);
+// Writes the record buffer as the current record and flushes the file; the record number, or 0
+// when the record or the flush could not be written.
 int32_t DBWRITERECORD(int slot);
 int DBGETFIELDTEXT(int slot, int field, char* text, char* type);
 int DBSETFIELDTEXT(int slot, int field, const char* text);
@@ -87,7 +89,8 @@ UINT NDXSETLOCKMETHOD(int slot, UINT method);
 // Field text forms (dbase_field_text.cpp). `area` is the field's bytes in the record buffer.
 // The script's text of a field of `type` and `width`; `text` holds kTextSlot bytes.
 void fieldToScriptText(const char* area, char type, int width, char* text);
-// Puts the script's text into the field; false when the text is refused and the field unchanged.
+// Puts the script's text into the field, whose bytes are the record's as they stand (a two-digit
+// year is read beside the date they hold); false when the text is refused and the field unchanged.
 bool scriptTextToField(const char* text, char type, int width, int decimals, char* area);
 
 // The form transfer (dbase_transfer.cpp): the form commands DBAccess to DBCur on slot 1 and DBSearch.

@@ -83,14 +83,15 @@ void CLOSEALLNDX() {
 
 namespace {
 
-// Adds or removes the pair of the formed key and the record number.
+// Adds or removes the pair of the formed key and the record number; the changed pages are in the
+// file when it answers 1.
 int changeKey(int slot, const char* text, int32_t recno, UINT (*change)(WORD, LPCVOID, LONG)) {
   IndexShape shape;
   WORD handle = characterIndex(slot, &shape);
   if (handle == 0) return 0;
   char key[kKeyRoom];
   formKey(text, shape.keyLength, key);
-  return change(handle, key, recno) == DBKIT_OK ? 1 : 0;
+  return change(handle, key, recno) == DBKIT_OK && DBIFLSH(handle) == DBKIT_OK ? 1 : 0;
 }
 
 }  // namespace

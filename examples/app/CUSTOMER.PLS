@@ -1,12 +1,15 @@
 ' Scripts of the example's customer form. DBAccess opens CUSTOMER.DBF as the form's data file, so
-' its fields show in the form's input boxes by position (DBCur) and are taken back from them
-' (DBWrite, DBAppend); the index CUSTOMER.NDX keeps the customers in the order of their names.
+' its fields show in the form's input boxes by position (DBCur, DBAppend); Save puts the boxes
+' into the record and writes it, which is in the file when WriteDBRecord answers its number; the
+' index CUSTOMER.NDX keeps the customers in the order of their names.
 
 SUB Main(event)
   IF event = 1 THEN
     DBAccess "CUSTOMER.DBF"
     names& = OpenNDXFile("CUSTOMER.NDX")
-    IF names& = 0 THEN
+    IF SeekDBRecord(1, 0) = 0 THEN
+      Display "Status", "CUSTOMER.DBF cannot be opened for writing"
+    ELSEIF names& = 0 THEN
       Display "Status", "CUSTOMER.NDX cannot be opened"
     ELSE
       ShowKey ReadNDXKey$(names&, "F"), "First customer"
@@ -64,28 +67,45 @@ SUB AddCustomer(event)
 END SUB
 
 ' Writes the form into the current record (a new one at the end after Add) and keeps the index
-' in step with the name.
+' in step with the name. A date the record refuses (no calendar day) is not written.
 SUB SaveCustomer(event)
   IF RTRIM$(GetCurText$("Name")) = "" THEN
     Display "Status", "A customer needs a name"
     EXIT SUB
   END IF
   r& = SeekDBRecord(1, 0)
+  IF r& = 0 THEN
+    Display "Status", "The customer could not be written: CUSTOMER.DBF is not open"
+    EXIT SUB
+  END IF
   added& = r& > GetDBNbRec(1)
   old$ = GetDBField$(1, 1)
-  DBWrite
-  IF GetDBNbRec(1) < r& THEN
+  a& = SetDBField(1, 1, GetCurText$("Name"))
+  a& = SetDBField(1, 2, GetCurText$("City"))
+  a& = SetDBField(1, 3, GetCurText$("Since"))
+  a& = SetDBField(1, 4, GetCurText$("Balance"))
+  since$ = RTRIM$(GetCurText$("Since"))
+  IF GetDBField$(1, 3) <> since$ THEN
+    Display "Status", "Since is not a date: " + since$
+    EXIT SUB
+  END IF
+  IF WriteDBRecord(1) = 0 THEN
     Display "Status", "The customer could not be written"
     EXIT SUB
   END IF
   new$ = GetDBField$(1, 1)
+  k& = 1
   IF added& THEN
-    a& = AddNDXKey(names&, new$, r&)
+    k& = AddNDXKey(names&, new$, r&)
   ELSEIF new$ <> old$ THEN
     a& = RemoveNDXKey(names&, old$, r&)
-    a& = AddNDXKey(names&, new$, r&)
+    k& = AddNDXKey(names&, new$, r&)
   END IF
-  Display "Status", "Saved: record " + STR$(r&)
+  IF k& = 0 THEN
+    Display "Status", "Saved: record " + STR$(r&) + ", but CUSTOMER.NDX could not be written"
+  ELSE
+    Display "Status", "Saved: record " + STR$(r&)
+  END IF
 END SUB
 
 ' Tags the shown customer for deletion, takes its name out of the index and shows the next one.
@@ -96,7 +116,10 @@ SUB DeleteCustomer(event)
     EXIT SUB
   END IF
   gone$ = GetDBField$(1, 1)
-  a& = DeleteDBRecord(1, r&)
+  IF DeleteDBRecord(1, r&) = 0 THEN
+    Display "Status", "The customer could not be deleted"
+    EXIT SUB
+  END IF
   a& = RemoveNDXKey(names&, gone$, r&)
   k$ = SearchNDXKey$(names&, gone$)
   IF k$ = "" THEN k$ = ReadNDXKey$(names&, "L")

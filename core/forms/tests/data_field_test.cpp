@@ -9,6 +9,7 @@
 #include "forms/data_field.h"
 #include "forms/object_builtins.h"
 #include "model/data_field_values.h"
+#include "model/intl_records.h"
 #include "model/le_bytes.h"
 #include "model/mask_templates.h"
 #include "model/object_data.h"
@@ -165,6 +166,43 @@ TEST_F(DataFieldTest, AMaskedFieldTakesAndGivesItsRawValue) {
   SETFIELDFROMTEXT(form_, 0, props("Code"), "longer than the mask", false);
   GETOBJECTTEXT(form_, "Code", 1, 1, out);
   EXPECT_STREQ(out, "longer than the mask");
+}
+
+// A date typed into a date field and stored by Enter: a text that is not a calendar day (in the
+// Gregorian calendar), or not a whole date, is refused and the field keeps its value without a
+// change event.
+TEST_F(DataFieldTest, ADateThatIsNoCalendarDayLeavesTheFieldAsItWas) {
+  IntlRecord savedIntl = task().intl;
+  task().intl.bytes[intl_field::kDateOrder] = 1;  // day-month-year
+  task().intl.bytes[intl_field::kDateSeparator] = '.';
+  writeForm("DATE", "Date", {{kKindDataField, "Due", RECT{20, 20, 220, 70}, kEventChanged, "CSCRIPT"}},
+            [](HGLOBAL record) {
+              setType(record, 0, kFieldDate);
+              FormView form(record);
+              auto* p = static_cast<uint8_t*>(GlobalLock(form.object(0).props()));
+              putU16(p, data_field::kFormat3, 3);  // four-digit years
+              GlobalUnlock(form.object(0).props());
+            });
+  form_ = open("DATE");
+  ASSERT_NE(form_, 0);
+  struct Case {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"24.12.2024", "24.12.2024"}, {"31.02.2025", "24.12.2024"}, {"29.02.2025", "24.12.2024"},
+               {"29.02.1900", "24.12.2024"}, {"31.04.2025", "24.12.2024"}, {"7.3", "24.12.2024"},
+               {"00.03.2025", "24.12.2024"}, {"29.02.2000", "29.02.2000"}, {"", ""}};
+  clickObject(form_, "Due");
+  for (const Case& c : cases) {
+    std::string before = fieldValueText(props("Due"), false);
+    recordedEvents().clear();
+    SendMessage(GetFocus(), EM_SETSEL, 0, MAKELPARAM(0, 255));
+    press(VK_DELETE);
+    type(c.typed);
+    press(VK_RETURN);
+    EXPECT_EQ(fieldValueText(props("Due"), false), c.stored) << c.typed;
+    EXPECT_EQ(recordedEvents().size(), before == c.stored ? 0u : 1u) << c.typed;
+  }
+  task().intl = savedIntl;
 }
 
 std::string className(HWND window) {

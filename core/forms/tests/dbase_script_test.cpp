@@ -92,10 +92,53 @@ TEST_F(DbaseScriptTest, FieldsAndDatesKeepTheirCentury) {
   SetTitle r$
 )"),
             "01.03.93;12.50;memo;01.03.05;3;15.06.50;15.06.50;1;12.50; 3.50;0;D;AMOUNT;3;10;2;4");
-  // What the file holds: the written date of 2049 kept its century.
+  // What the file holds while the form is open: 31.12.49 over 2005-03-01 took the nearer century.
   bool ok = false;
   std::string out = readWithDbfread(host("PEOPLE.DBF"), "print(r['BORN'])", &ok);
-  if (ok) EXPECT_EQ(out.substr(0, out.find('\n')), "2049-12-31");
+  ASSERT_TRUE(ok) << out;
+  EXPECT_EQ(out.substr(0, out.find('\n')), "2049-12-31");
+}
+
+// SetDBField of a date over the date a record holds, each record written back, and the file read
+// by python3-dbfread: a two-digit year takes the century nearest the stored date, the pivot only
+// in an empty field, and a day that is not in the calendar leaves the field as it was.
+TEST_F(DbaseScriptTest, TwoDigitYearsTakeTheCenturyNearestTheStoredDate) {
+  struct Case {
+    const char* stored;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"19450301", "01.03.45", "1945-03-01"},  // written back as shown
+      {"19450301", "02.03.46", "1946-03-02"},
+      {"19930301", "01.03.05", "2005-03-01"},
+      {"20300101", "01.01.60", "2060-01-01"},
+      {"20300101", "01.01.80", "2080-01-01"},  // as near as 1980: the later
+      {"        ", "01.03.45", "2045-03-01"},
+      {"        ", "01.03.50", "1950-03-01"},
+      {"00000000", "01.03.45", "2045-03-01"},  // zeros: no date
+      {"19930301", "29.02.96", "1996-02-29"},
+      {"19930301", "29.02.00", "2000-02-29"},  // 1900 had no 29 February
+      {"19930301", "31.02.99", "1993-03-01"},
+      {"19930301", "29.02.01", "1993-03-01"},
+      {"19930301", "31.04.93", "1993-03-01"},
+      {"19930301", "01.13.93", "1993-03-01"},
+      {"19930301", "00.03.93", "1993-03-01"},
+  };
+  std::vector<std::pair<const char*, const char*>> records;
+  std::string body = "  f& = OpenDBFile(\"R:\\DATES.DBF\")\n  r$ = \"\"\n";
+  std::string expected;
+  int recno = 0;
+  for (const Case& c : cases) {
+    records.push_back({"X", c.stored});
+    body += "  a& = SeekDBRecord(f&, " + std::to_string(++recno) + ")\n  a& = SetDBField(f&, 2, \"" + c.text +
+            "\")\n  r$ = r$ + STR$(WriteDBRecord(f&))\n";
+    expected += std::string("X ") + c.expected + "\n";
+  }
+  writeDates(records);
+  std::string written;
+  for (int i = 1; i <= recno; ++i) written += std::to_string(i);
+  EXPECT_EQ(run(body + "  SetTitle r$"), written);
+  EXPECT_EQ(datesRead(), expected);
 }
 
 TEST_F(DbaseScriptTest, SearchingComparesPaddedTextsWithCase) {

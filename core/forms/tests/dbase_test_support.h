@@ -22,9 +22,10 @@ inline DbfFieldDef fieldDef(const char* name, char type, BYTE width, BYTE decima
   return def;
 }
 
-// Runs python3 with dbfread on the lines of `loop`, once per record `r` of the host file.
+// Runs python3 with dbfread on the lines of `loop`, once per record `r` of the host file (a memo
+// field without its memo file reads as None).
 inline std::string readWithDbfread(const std::string& file, const std::string& loop, bool* ok) {
-  return peltra_testing::runDbfread(file, "load=True, encoding='cp850'", loop, ok);
+  return peltra_testing::runDbfread(file, "load=True, encoding='cp850', ignore_missing_memofile=True", loop, ok);
 }
 
 class DbaseFormTest : public RunningFormTest {
@@ -59,9 +60,34 @@ class DbaseFormTest : public RunningFormTest {
       DBFSTRCPY(record + 23, 'l', 10, "");
       ASSERT_EQ(DBPUTR(dbf, DBKIT_APPEND, record), 0u);
       ++recno;
-      if (deleted) ASSERT_EQ(DBDELETE(dbf, recno), 0u);
+      if (deleted) {
+        ASSERT_EQ(DBDELETE(dbf, recno), 0u);
+      }
     }
     ASSERT_EQ(DBFCLOSE(dbf), 0u);
+  }
+
+  // R:\DATES.DBF: NAME C10 and BORN D8, one record per pair of name and date (YYYYMMDD or blanks).
+  void writeDates(const std::vector<std::pair<const char*, const char*>>& records) {
+    DbfFieldDef fields[] = {fieldDef("NAME", 'C', 10), fieldDef("BORN", 'D', 8)};
+    ASSERT_EQ(DBFINIT(), 0u);
+    ASSERT_EQ(DBFCREAT(dosPath("DATES.DBF").c_str(), 2, fields), 0u);
+    WORD dbf = 0;
+    ASSERT_EQ(DBFOPEN(dosPath("DATES.DBF").c_str(), 0, &dbf), 0u);
+    for (const auto& [name, born] : records) {
+      char record[19];
+      DBFSTRCPY(record, 'l', 10, name);
+      DBFSTRCPY(record + 10, 'l', 8, born);
+      ASSERT_EQ(DBPUTR(dbf, DBKIT_APPEND, record), 0u);
+    }
+    ASSERT_EQ(DBFCLOSE(dbf), 0u);
+  }
+
+  // The names and dates of R:\DATES.DBF's active records as python3-dbfread reads them, a line each.
+  std::string datesRead() {
+    bool ok = false;
+    std::string out = readWithDbfread(host("DATES.DBF"), "print(r['NAME'], r['BORN'])", &ok);
+    return ok ? out : "dbfread failed: " + out;
   }
 
   std::string host(const std::string& file) const { return (dir_ / file).string(); }

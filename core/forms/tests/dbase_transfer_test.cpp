@@ -78,6 +78,24 @@ TEST_F(DbaseTransferTest, NextOnTheLastRecordShowsBlanksAndWriteAppends) {
   EXPECT_EQ(fieldOf("PEOPLE.DBF", 9, 0, 10), "NEWMAN    ");
 }
 
+// DBWRITE takes every box back: a date shown and written back unedited keeps its century, one
+// that is no calendar day leaves the stored date; each write is in the file at once, read by
+// python3-dbfread while the form keeps it open.
+TEST_F(DbaseTransferTest, WriteKeepsTheCenturyOfAnUneditedDateAndRefusesImpossibleDays) {
+  writeDates({{"OLD", "19450301"}, {"NEW", "19930301"}});
+  HWND form = openTransferForm("DATES.DBF");
+  ASSERT_NE(form, 0);
+  clickObject(form, "Access");
+  EXPECT_EQ(shown(form, "Born"), "01.03.45");
+  clickObject(form, "Write");
+  EXPECT_EQ(datesRead(), "OLD 1945-03-01\nNEW 1993-03-01\n");
+  clickObject(form, "Next");
+  SetWindowText(windowOf(form, "Name"), "NEWER");
+  SetWindowText(windowOf(form, "Born"), "31.02.99");
+  clickObject(form, "Write");
+  EXPECT_EQ(datesRead(), "OLD 1945-03-01\nNEWER 1993-03-01\n");
+}
+
 TEST_F(DbaseTransferTest, AccessOfAMissingFileLeavesTheFormAsItIs) {
   HWND form = openTransferForm("NONE.DBF");
   ASSERT_NE(form, 0);

@@ -1,10 +1,16 @@
 // The example's customer form end to end: headless, the main form's Customers button opens it
 // over a copy of the example's CUSTOMER.DBF and CUSTOMER.NDX, and its buttons browse in the order
-// of names, seek, edit, rename, add and delete; python3-dbfread then reads the file it wrote, and
-// the form opened again browses the changed index. Under Xvfb the player itself shows the form and
+// of names, seek, edit, rename, add and delete; python3-dbfread reads the file it wrote, at once
+// after a save and after the form closed, and the form opened again browses the changed index.
+// Dates that are no calendar day and writes that cannot be done are shown as errors. Under Xvfb the player itself shows the form and
 // a click on Next changes the name it shows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,6 +76,11 @@ TEST_F(CustomerFormTest, BrowseSeekEditAddAndDeleteReachTheFileAndItsIndex) {
   type(form, "City", "Swindon");
   click(form, "SaveCustomer");
   EXPECT_EQ(text(form, "Status"), "Saved: record 1");
+  // Saved means in the file, while the form still holds it open.
+  bool ok = false;
+  std::string records = activeRecords(copy_.dir() / "CUSTOMER.DBF", &ok);
+  if (!ok) GTEST_SKIP() << "python3-dbfread cannot read the file: " << records;
+  EXPECT_EQ(records.substr(0, records.find('\n')), "Morgan|Swindon|1994-03-12|1250.0");
 
   // Renaming Nguyen moves the customer in the index.
   click(form, "NextCustomer");
@@ -98,9 +109,8 @@ TEST_F(CustomerFormTest, BrowseSeekEditAddAndDeleteReachTheFileAndItsIndex) {
   click(form, "Close");
   ASSERT_FALSE(IsWindow(form));
 
-  bool ok = false;
-  std::string records = activeRecords(copy_.dir() / "CUSTOMER.DBF", &ok);
-  if (!ok) GTEST_SKIP() << "python3-dbfread cannot read the file: " << records;
+  records = activeRecords(copy_.dir() / "CUSTOMER.DBF", &ok);
+  ASSERT_TRUE(ok) << records;
   EXPECT_EQ(records,
             "Morgan|Swindon|1994-03-12|1250.0\n"
             "Adams|Leeds|1991-11-05|310.5\n"
@@ -112,6 +122,96 @@ TEST_F(CustomerFormTest, BrowseSeekEditAddAndDeleteReachTheFileAndItsIndex) {
   form = openCustomers();
   ASSERT_NE(form, 0);
   EXPECT_EQ(namesInOrder(form), (std::vector<std::string>{"Adams", "Baker", "Edwards", "Fischer", "Morgan"}));
+}
+
+// A Since that is no calendar day is refused with a message, and the customer's record stays as
+// it was, so that other dBase readers still read the file.
+TEST_F(CustomerFormTest, AnImpossibleDateIsRefusedAndTheRecordKept) {
+  HWND form = openCustomers();
+  ASSERT_NE(form, 0);
+  type(form, "City", "Swindon");
+  type(form, "Since", "31.02.99");
+  click(form, "SaveCustomer");
+  EXPECT_EQ(text(form, "Status"), "Since is not a date: 31.02.99");
+  // A two-digit year typed over the customer's date takes the century nearest to it.
+  type(form, "Since", "05.11.42");
+  click(form, "SaveCustomer");
+  EXPECT_EQ(text(form, "Status"), "Saved: record 2");
+  bool ok = false;
+  std::string records = activeRecords(copy_.dir() / "CUSTOMER.DBF", &ok);
+  ASSERT_TRUE(ok) << records;
+  EXPECT_EQ(records.substr(0, records.find('\n', records.find('\n') + 1)),
+            "Morgan|Bristol|1994-03-12|1250.0\nAdams|Swindon|1942-11-05|310.5");
+}
+
+// Keeps a host file from being opened for writing, by root too (the immutable attribute where
+// chmod is not enough), until the end of the scope.
+class Unwritable {
+ public:
+  explicit Unwritable(const fs::path& file) : file_(file) {
+    fs::permissions(file_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (opensForWriting()) setImmutable(true);
+  }
+  ~Unwritable() {
+    if (immutable_) setImmutable(false);
+    fs::permissions(file_, fs::perms::owner_write, fs::perm_options::add);
+  }
+  bool opensForWriting() const {
+    int fd = open(file_.c_str(), O_RDWR);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+  }
+
+ private:
+  void setImmutable(bool on) {
+    int fd = open(file_.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      immutable_ = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && on;
+    }
+    close(fd);
+  }
+  fs::path file_;
+  bool immutable_ = false;
+};
+
+// A file that cannot be written: opened from a read-only CUSTOMER.DBF the form says so and Save
+// does not say "Saved"; and a write that fails in an open file (the file may not grow) is shown
+// as an error, not as a record number.
+TEST_F(CustomerFormTest, AWriteThatCannotBeDoneIsShownAsAnError) {
+  {
+    Unwritable readOnly(copy_.dir() / "CUSTOMER.DBF");
+    if (readOnly.opensForWriting()) GTEST_SKIP() << "CUSTOMER.DBF cannot be made read-only here";
+    HWND form = openCustomers();
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(text(form, "Status"), "CUSTOMER.DBF cannot be opened for writing");
+    type(form, "Name", "Edwards");
+    click(form, "SaveCustomer");
+    EXPECT_EQ(text(form, "Status"), "The customer could not be written: CUSTOMER.DBF is not open");
+    click(form, "Close");
+  }
+  HWND form = openCustomers();
+  ASSERT_NE(form, 0);
+  click(form, "AddCustomer");
+  type(form, "Name", "Edwards");
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limit = old;
+  limit.rlim_cur = fs::file_size(copy_.dir() / "CUSTOMER.DBF");
+  sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  click(form, "SaveCustomer");
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(text(form, "Status"), "The customer could not be written");
+  click(form, "Close");
+  bool ok = false;
+  std::string records = activeRecords(copy_.dir() / "CUSTOMER.DBF", &ok);
+  ASSERT_TRUE(ok) << records;
+  EXPECT_EQ(records.find("Edwards"), std::string::npos) << records;
 }
 
 // Under Xvfb: the player shows the customer form in a real window and a click on Next shows the
