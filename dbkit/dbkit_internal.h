@@ -114,8 +114,13 @@ struct NdxHandleRecord {
   OFSTRUCT identity{};
   // Opened read-only: a new page is written at once, so that the adding fails where it must.
   bool readOnly = false;
-  // Pages kept in page mode on an exclusive handle.
+  // Pages kept in page mode on an exclusive handle. Between key operations the store holds every
+  // change the file lacks (the path's changed pages are put there when an operation ends).
   NdxPageStore pages;
+  // The store filled during a key operation: it kept that operation's pages all the same, and the
+  // index is written (pages, then the header) once the operation is done. It stays set while that
+  // write fails, and the next change tries the write again first.
+  bool storeFilled = false;
 
   bool shared() const { return (mode & kModeShared) != 0; }
   bool automatic() const { return (mode & kModeAuto) != 0; }
@@ -235,7 +240,12 @@ const BYTE* pageData(const NdxHandleRecord& h, int level);
 // The page bytes of `level`, to change (a page read in place from the store is copied first).
 BYTE* changingPage(NdxHandleRecord& h, int level);
 void markChanged(NdxHandleRecord& h, int level);
+// Writes the changed pages, then the header: pages the index on disk does not use first, then the
+// others, so that a write failing for want of room leaves the index on disk as it was.
 UINT flushIndex(NdxHandleRecord& h);
+// A change to the index begins: an index whose filled page store could not be written is written
+// now (DBKIT_OK, or the write's failure, and nothing more is kept then).
+UINT writeFilledStore(NdxHandleRecord& h);
 void dropPath(NdxHandleRecord& h);
 UINT freshenIndex(NdxHandleRecord& h);
 // Common frame of the key operations: validate, lock (automatic), freshen. `locked` tells the

@@ -458,6 +458,7 @@ PLT_API UINT DBAKEY(WORD handle, LPCVOID key, LONG recno) {
   if (!h) return r;
   if (r == DBKIT_OK && !key) r = fail(1590, DBKIT_FAILED);
   if (r == DBKIT_OK && recno < 1) r = fail(1601, DBKIT_RANGE);
+  if (r == DBKIT_OK) r = writeFilledStore(*h);
   if (r == DBKIT_OK) {
     h->cursor = Cursor::BeforeFirst;
     r = KeyAdder(*h, static_cast<const BYTE*>(key), static_cast<DWORD>(recno)).run();
@@ -472,6 +473,7 @@ PLT_API UINT DBRMVKEY(WORD handle, LPCVOID key, LONG recno) {
   UINT r = beginKeyOperation(handle, &h, &locked);
   if (!h) return r;
   if (r == DBKIT_OK && !key) r = fail(1590, DBKIT_FAILED);
+  if (r == DBKIT_OK) r = writeFilledStore(*h);
   if (r == DBKIT_OK) {
     h->cursor = Cursor::BeforeFirst;
     r = KeyRemover(*h, static_cast<const BYTE*>(key), static_cast<DWORD>(recno)).run();

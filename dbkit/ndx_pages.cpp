@@ -137,13 +137,16 @@ UINT writeNow(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, UI
   return DBKIT_OK;
 }
 
-// Writes the changed pages kept, in order and runs of consecutive pages together; they stay kept
-// as the file's pages. A page whose write fails stays kept as a change.
-UINT writeChangedPages(NdxHandleRecord& h, UINT seekDetail, UINT writeDetail) {
+// Writes the changed pages kept from page `from` up to (not including) `to`, in order and runs of
+// consecutive pages together; they stay kept as the file's pages. A page whose write fails stays
+// kept as a change.
+UINT writeChangedPages(NdxHandleRecord& h, DWORD from, DWORD to, UINT seekDetail, UINT writeDetail) {
   std::vector<DWORD> pages;
   std::vector<BYTE> run;
   try {
     pages = h.pages.changedPages();
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [&](DWORD p) { return p < from || p >= to; }),
+                pages.end());
     run.resize(size_t{kPagesPerWrite} * kPageSize);
   } catch (...) {
     return fail(writeDetail, DBKIT_WRITE);
@@ -164,16 +167,11 @@ UINT writeChangedPages(NdxHandleRecord& h, UINT seekDetail, UINT writeDetail) {
   return DBKIT_OK;
 }
 
-// Keeps `bytes` as a change of `page` the file does not hold yet. When the store is full, the
-// changes kept are written first and the copies given up. False when the change could not be
-// kept (no memory, or writing the others failed: the detail is set then).
-bool keepChange(NdxHandleRecord& h, DWORD page, const BYTE* bytes, UINT seekDetail, UINT writeDetail, UINT* failed) {
-  *failed = DBKIT_OK;
-  if (h.pages.noRoomFor(page)) {
-    *failed = writeChangedPages(h, seekDetail, writeDetail);
-    if (*failed != DBKIT_OK) return false;
-    forgetCopies(h);
-  }
+// Keeps `bytes` as a change of `page` the file does not hold yet. A full store keeps it all the
+// same and is marked filled: the index is written when the operation ends, never in the middle of
+// a change, so that the pages the file holds always make one whole index. False without memory.
+bool keepChange(NdxHandleRecord& h, DWORD page, const BYTE* bytes) {
+  if (h.pages.noRoomFor(page)) h.storeFilled = true;
   return h.pages.keep(page, bytes, true);
 }
 
@@ -181,12 +179,63 @@ bool keepChange(NdxHandleRecord& h, DWORD page, const BYTE* bytes, UINT seekDeta
 // file is no one else's); any other handle writes it now.
 UINT setAsideChangedPage(NdxHandleRecord& h, int level, UINT seekDetail, UINT writeDetail) {
   NdxPathEntry& e = h.path[level];
-  if (!keepsPages(h)) return writePage(h, level, seekDetail, writeDetail);
-  UINT failed = DBKIT_OK;
-  if (!keepChange(h, e.page, e.buffer->data(), seekDetail, writeDetail, &failed)) {
-    return failed != DBKIT_OK ? failed : writePage(h, level, seekDetail, writeDetail);
-  }
+  if (!keepsPages(h) || !keepChange(h, e.page, e.buffer->data())) return writePage(h, level, seekDetail, writeDetail);
   e.flags = kPageLoaded;
+  return DBKIT_OK;
+}
+
+// When a key operation ends, an exclusive handle puts the changed pages of its path into the
+// store, so that dropping the path after a later failure loses none of the changes made before.
+// A page the store cannot take for want of memory stays changed on its level.
+void keepPathChanges(NdxHandleRecord& h) {
+  if (!keepsPages(h)) return;
+  for (int level = 1; level <= h.deepest; ++level) {
+    NdxPathEntry& e = h.path[level];
+    if ((e.flags & kPageChanged) && keepChange(h, e.page, e.buffer->data())) e.flags = kPageLoaded;
+  }
+}
+
+// Writes the changes to the pages from `from` up to (not including) `to`: those kept, then the
+// path's changed pages from the deepest level up.
+UINT writeChangesBetween(NdxHandleRecord& h, DWORD from, DWORD to) {
+  if (h.pages.holdsChanges()) {
+    UINT r = writeChangedPages(h, from, to, 2801, 2802);
+    if (r != DBKIT_OK) return r;
+  }
+  for (int level = h.deepest; level >= 1; --level) {
+    const NdxPathEntry& e = h.path[level];
+    if ((e.flags & kPageChanged) && e.page >= from && e.page < to) {
+      UINT r = writePage(h, level, 2801, 2802);
+      if (r != DBKIT_OK) return r;
+    }
+  }
+  return DBKIT_OK;
+}
+
+// Writes the image's bytes from `from` up to (not including) `to`.
+UINT writeImageBetween(NdxHandleRecord& h, DWORD from, DWORD to) {
+  if (from >= to) return DBKIT_OK;
+  if (!seekTo(h.file, from)) return fail(2804, DBKIT_FAILED);
+  if (!writeAll(h.file, h.imageData + from, to - from)) return fail(2805, DBKIT_WRITE);
+  return DBKIT_OK;
+}
+
+// The memory image is written as the pages are: those the index on disk does not use, the other
+// pages, and the header page last.
+UINT flushImage(NdxHandleRecord& h) {
+  if (h.imageState != kImageChanged) return DBKIT_OK;
+  putLE32(h.imageData, h.root);
+  putLE32(h.imageData + 4, h.nextFree);
+  const DWORD end = static_cast<DWORD>(std::min<uint64_t>(uint64_t{h.nextFree} * kPageSize, h.imageBytes));
+  const DWORD unused = static_cast<DWORD>(
+      std::clamp<uint64_t>(uint64_t{h.nextFreeOnDisk} * kPageSize, kPageSize, std::max(end, kPageSize)));
+  UINT r = writeImageBetween(h, unused, end);
+  if (r == DBKIT_OK) r = writeImageBetween(h, kPageSize, unused);
+  if (r == DBKIT_OK) r = writeImageBetween(h, 0, std::min(end, kPageSize));
+  if (r != DBKIT_OK) return r;
+  h.rootOnDisk = h.root;
+  h.nextFreeOnDisk = h.nextFree;
+  h.imageState = kImageUnchanged;
   return DBKIT_OK;
 }
 
@@ -212,11 +261,9 @@ bool readPage(NdxHandleRecord& h, DWORD page, BYTE* out, bool* seekFailed) {
 UINT putPages(NdxHandleRecord& h, DWORD page, const BYTE* bytes, DWORD count, UINT seekDetail, UINT writeDetail) {
   if (!keepsPages(h) || h.readOnly) return writeNow(h, page, bytes, count, seekDetail, writeDetail);
   for (DWORD i = 0; i < count; ++i) {
-    UINT failed = DBKIT_OK;
-    if (keepChange(h, page + i, bytes + i * kPageSize, seekDetail, writeDetail, &failed)) continue;
-    if (failed != DBKIT_OK) return failed;
-    failed = writeNow(h, page + i, bytes + i * kPageSize, 1, seekDetail, writeDetail);  // no memory
-    if (failed != DBKIT_OK) return failed;
+    if (keepChange(h, page + i, bytes + i * kPageSize)) continue;
+    UINT r = writeNow(h, page + i, bytes + i * kPageSize, 1, seekDetail, writeDetail);  // no memory
+    if (r != DBKIT_OK) return r;
   }
   return DBKIT_OK;
 }
@@ -286,28 +333,12 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
 }
 
 UINT flushIndex(NdxHandleRecord& h) {
-  if (h.imageMode()) {
-    if (h.imageState != kImageChanged) return DBKIT_OK;
-    putLE32(h.imageData, h.root);
-    putLE32(h.imageData + 4, h.nextFree);
-    h.rootOnDisk = h.root;
-    h.nextFreeOnDisk = h.nextFree;
-    DWORD bytes = std::min<uint64_t>(uint64_t{h.nextFree} * kPageSize, h.imageBytes);
-    if (!seekTo(h.file, 0)) return fail(2804, DBKIT_FAILED);
-    if (!writeAll(h.file, h.imageData, bytes)) return fail(2805, DBKIT_WRITE);
-    h.imageState = kImageUnchanged;
-    return DBKIT_OK;
-  }
-  if (h.pages.holdsChanges()) {
-    UINT r = writeChangedPages(h, 2801, 2802);
-    if (r != DBKIT_OK) return r;
-  }
-  for (int level = h.deepest; level >= 1; --level) {
-    if (h.path[level].flags & kPageChanged) {
-      UINT r = writePage(h, level, 2801, 2802);
-      if (r != DBKIT_OK) return r;
-    }
-  }
+  if (h.imageMode()) return flushImage(h);
+  // Pages from the next free page on disk are no part of the index the header on disk describes:
+  // a file that cannot grow fails there, before a page of that index is overwritten.
+  UINT r = writeChangesBetween(h, h.nextFreeOnDisk, UINT32_MAX);
+  if (r == DBKIT_OK) r = writeChangesBetween(h, 0, h.nextFreeOnDisk);
+  if (r != DBKIT_OK) return r;
   if (h.root != h.rootOnDisk || h.nextFree != h.nextFreeOnDisk) {
     BYTE bytes[8];
     putLE32(bytes, h.root);
@@ -316,8 +347,15 @@ UINT flushIndex(NdxHandleRecord& h) {
     h.rootOnDisk = h.root;
     h.nextFreeOnDisk = h.nextFree;
   }
+  if (h.storeFilled) {
+    // Everything kept is the file's now: the store starts again from empty.
+    forgetCopies(h);
+    h.storeFilled = false;
+  }
   return DBKIT_OK;
 }
+
+UINT writeFilledStore(NdxHandleRecord& h) { return h.storeFilled && keepsPages(h) ? flushIndex(h) : DBKIT_OK; }
 
 void dropPath(NdxHandleRecord& h) {
   for (int level = kMaxLevels; level >= 1; --level) {
@@ -375,7 +413,16 @@ UINT beginKeyOperation(WORD handle, NdxHandleRecord** out, bool* locked) {
 }
 
 UINT endKeyOperation(NdxHandleRecord& h, UINT result, bool locked, bool flushShared) {
-  if ((result == DBKIT_FAILED || result == DBKIT_WRITE) && !h.imageMode()) dropPath(h);
+  const bool failed = result == DBKIT_FAILED || result == DBKIT_WRITE;
+  if (failed && !h.imageMode()) dropPath(h);
+  if (!failed) {
+    keepPathChanges(h);
+    UINT r = h.storeFilled ? flushIndex(h) : DBKIT_OK;
+    if (r != DBKIT_OK) {
+      result = r;
+      dropPath(h);
+    }
+  }
   if (result == DBKIT_OK && flushShared && h.shared()) {
     result = flushIndex(h);
     if (result != DBKIT_OK && !h.imageMode()) dropPath(h);

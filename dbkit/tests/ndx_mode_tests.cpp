@@ -108,7 +108,8 @@ TEST_F(DbkitNdxModeTest, AnIndexLargerThanThePagesKeptIsTheSame) {
 }
 
 // A read-only handle keeps a change in its page until the change must reach the file: a new page
-// fails the adding at once, a changed page fails the flush.
+// fails the adding at once, a changed page fails the flush, and the close says that the keys kept
+// never reached the file.
 TEST_F(DbkitNdxModeTest, AReadOnlyIndexFailsWhereItMustWrite) {
   ASSERT_EQ(DBICREAT(dos("R.NDX").c_str(), "NAME", 100, 'C'), 0u);
   const std::vector<uint8_t> empty = bytes("R.NDX");
@@ -119,7 +120,8 @@ TEST_F(DbkitNdxModeTest, AReadOnlyIndexFailsWhereItMustWrite) {
   EXPECT_EQ(DBGETERRCODE(), 2802u);
   EXPECT_EQ(DBAKEY(h, padded("5", 100).data(), 5), 4u);  // the root splits
   EXPECT_EQ(DBGETERRCODE(), 1605u);
-  EXPECT_EQ(DBICLOSE(h), 0u);
+  EXPECT_EQ(DBICLOSE(h), 4u);
+  EXPECT_EQ(DBGETERRCODE(), 2802u);
   EXPECT_TRUE(bytes("R.NDX") == empty);
 }
 
