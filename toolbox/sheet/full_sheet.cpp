@@ -490,6 +490,11 @@ bool loadFullSheet(Sheet& s, const uint8_t* bytes, size_t length) {
   CellTypeRecord defaultType;
   if (rebuildType(savedType, &defaultType)) s.defaultEditType = defaultType;
   bool ok = in.ok() && readEntries(ctx, std::max(allocCols, 0), std::max(allocRows, 0));
+  // Every value lives in a record, so the data extent ends with the rows and columns that have
+  // one: a saved extent beyond them is one no cell fills, and walks over it (a values-only save)
+  // would cost a step and a byte per empty cell.
+  s.dataRows = std::min(s.dataRows, std::max<int16_t>(s.allocRows, 1));
+  s.dataCols = std::min(s.dataCols, std::max<int16_t>(s.allocCols, 1));
   if (!buildDependencies(s)) ok = false;
   s.autoRecalc = static_cast<int16_t>((flags1 >> 7) & 1);
   if (ok) s.redraw = static_cast<int16_t>((flags1 >> 8) & 1);

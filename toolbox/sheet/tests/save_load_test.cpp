@@ -181,5 +181,37 @@ TEST_F(SheetTest, PicturesListsAndTextsOfCellTypesRoundTrip) {
   for (HBITMAP bitmap : pictures) DeleteObject(bitmap);
 }
 
+// A full sheet whose header claims a data extent that no record of the block fills (limits and
+// extent 3000, data in a 3 x 4 corner) loads with the extent of its records, so a values-only
+// save holds the cells there are rather than a NUL for each of 9 million empty ones.
+TEST_F(SheetTest, ASavedDataExtentEndsWithTheRecords) {
+  ASSERT_TRUE(SSSETDATA(h, 2, 3, "x"));
+  ASSERT_TRUE(SSSETDATA(h, 1, 1, "y"));
+  LONG valuesLength = 0;
+  HGLOBAL values = SSSAVETOBUFFER(h, &valuesLength, TRUE);
+  ASSERT_NE(values, 0);
+  std::vector<uint8_t> expected = bytesOf(values, valuesLength);
+  GlobalFree(values);
+  std::vector<uint8_t> bytes = savedFull(h);
+  ASSERT_GT(bytes.size(), 100u);
+  for (size_t field : {6u + 75, 6u + 77, 6u + 83, 6u + 85}) {  // maxRows, maxCols, dataRows, dataCols
+    bytes[field] = 3000 & 0xFF;
+    bytes[field + 1] = 3000 >> 8;
+  }
+  open(0);
+  HGLOBAL block = blockOf(bytes);
+  ASSERT_TRUE(SSLOADFROMBUFFER(h, block, static_cast<LONG>(bytes.size())));
+  GlobalFree(block);
+  SHORT cols = 0, rows = 0;
+  ASSERT_TRUE(SSGETDATACNT(h, &cols, &rows));
+  EXPECT_EQ(cols, 2);
+  EXPECT_EQ(rows, 3);
+  values = SSSAVETOBUFFER(h, &valuesLength, TRUE);
+  ASSERT_NE(values, 0);
+  EXPECT_EQ(bytesOf(values, valuesLength), expected);
+  GlobalFree(values);
+  EXPECT_EQ(data(2, 3), "x");
+}
+
 }  // namespace
 }  // namespace sheet::testing
