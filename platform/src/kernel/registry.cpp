@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dos_internal.h"
@@ -28,6 +28,54 @@ std::string lower(std::string s) {
   return s;
 }
 
+// The keys in the order first named, indexed by their lower-cased paths so that a key is found in
+// constant time however many the file holds.
+class KeyTable {
+ public:
+  // The entry of the path (compared without regard to case), or nullptr.
+  Entry* find(const std::string& path) {
+    const auto at = index_.find(lower(path));
+    return at != index_.end() ? &entries_[at->second] : nullptr;
+  }
+
+  // Adds the key and the keys above it that are missing, in that order; true when any was added.
+  // A backslash that begins the path separates nothing.
+  bool add(const std::string& path) {
+    const std::string key = lower(path);
+    std::vector<size_t> missing;  // lengths of the missing keys, the deepest first
+    for (size_t length = key.size(); length != std::string::npos && !index_.contains(key.substr(0, length));) {
+      missing.push_back(length);
+      const size_t slash = key.rfind('\\', length - 1);
+      length = slash == 0 ? std::string::npos : slash;
+    }
+    for (auto length = missing.rbegin(); length != missing.rend(); ++length) {
+      index_.emplace(key.substr(0, *length), entries_.size());
+      entries_.push_back(Entry{path.substr(0, *length), std::nullopt});
+    }
+    return !missing.empty();
+  }
+
+  // Removes the key and every key below it; false when there was no such key.
+  bool remove(const std::string& path) {
+    const std::string gone = lower(path);
+    const size_t before = entries_.size();
+    std::erase_if(entries_, [&](const Entry& e) {
+      const std::string p = lower(e.path);
+      return p == gone || p.starts_with(gone + "\\");
+    });
+    if (entries_.size() == before) return false;
+    index_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(lower(entries_[i].path), i);
+    return true;
+  }
+
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, size_t> index_;  // lower-cased path -> position in entries_
+};
+
 std::string hostFile() { return platform::dos::joinHost(platform::dos::windowsDirHost(), kFileName); }
 
 std::string trimmed(const std::string& s) {
@@ -36,31 +84,9 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The entry of the path (compared without regard to case), or nullptr.
-Entry* findEntry(std::vector<Entry>& entries, const std::string& path) {
-  const std::string key = lower(path);
-  for (Entry& e : entries)
-    if (lower(e.path) == key) return &e;
-  return nullptr;
-}
-
-// Adds the key and the keys above it that are missing, in that order; true when any was added.
-bool addKey(std::vector<Entry>& entries, const std::string& path) {
-  bool added = false;
-  for (size_t slash = 0; slash != std::string::npos;) {
-    slash = path.find('\\', slash + 1);
-    const std::string part = path.substr(0, slash);
-    if (findEntry(entries, part) == nullptr) {
-      entries.push_back(Entry{part, std::nullopt});
-      added = true;
-    }
-  }
-  return added;
-}
-
 // The keys of the file, every key above a named one included, in the order first named.
-std::vector<Entry> load() {
-  std::vector<Entry> entries;
+KeyTable load() {
+  KeyTable keys;
   std::ifstream in(hostFile(), std::ios::binary);
   std::string line;
   const std::string root = lower(kRootName);
@@ -79,16 +105,16 @@ std::vector<Entry> load() {
       continue;
     const std::string path = keyPart.size() > root.size() ? keyPart.substr(root.size() + 1) : "";
     if (path.empty()) continue;
-    addKey(entries, path);
-    if (hasValue) findEntry(entries, path)->value = value;
+    keys.add(path);
+    if (hasValue) keys.find(path)->value = value;
   }
-  return entries;
+  return keys;
 }
 
-bool save(const std::vector<Entry>& entries) {
+bool save(const KeyTable& keys) {
   std::ofstream out(hostFile(), std::ios::binary | std::ios::trunc);
   out << kHeader << "\r\n";
-  for (const Entry& e : entries) {
+  for (const Entry& e : keys.entries()) {
     out << kRootName << '\\' << e.path;
     if (e.value) out << " = " << *e.value;
     out << "\r\n";
@@ -130,15 +156,15 @@ HKEY handleFor(const std::string& path) {
 }
 
 // Makes the key and the keys above it; false when the file cannot be written.
-bool create(std::vector<Entry>& entries, const std::string& path) { return !addKey(entries, path) || save(entries); }
+bool create(KeyTable& keys, const std::string& path) { return !keys.add(path) || save(keys); }
 
 }  // namespace
 
 PLT_API LONG RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result) {
   const std::optional<std::string> path = joined(key, subKey);
   if (result == nullptr || !path) return ERROR_INVALID_PARAMETER;
-  std::vector<Entry> entries = load();
-  if (!path->empty() && findEntry(entries, *path) == nullptr) return ERROR_BADKEY;
+  KeyTable keys = load();
+  if (!path->empty() && keys.find(*path) == nullptr) return ERROR_BADKEY;
   *result = handleFor(*path);
   return ERROR_SUCCESS;
 }
@@ -146,8 +172,8 @@ PLT_API LONG RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result) {
 PLT_API LONG RegCreateKey(HKEY key, LPCSTR subKey, PHKEY result) {
   const std::optional<std::string> path = joined(key, subKey);
   if (result == nullptr || !path) return ERROR_INVALID_PARAMETER;
-  std::vector<Entry> entries = load();
-  if (!path->empty() && !create(entries, *path)) return ERROR_CANTWRITE;
+  KeyTable keys = load();
+  if (!path->empty() && !create(keys, *path)) return ERROR_CANTWRITE;
   *result = handleFor(*path);
   return ERROR_SUCCESS;
 }
@@ -162,24 +188,16 @@ PLT_API LONG RegCloseKey(HKEY key) {
 PLT_API LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
   const std::optional<std::string> path = joined(key, subKey);
   if (!path || path->empty()) return ERROR_INVALID_PARAMETER;
-  std::vector<Entry> entries = load();
-  const std::string gone = lower(*path);
-  const size_t before = entries.size();
-  entries.erase(std::remove_if(entries.begin(), entries.end(),
-                               [&](const Entry& e) {
-                                 const std::string p = lower(e.path);
-                                 return p == gone || p.rfind(gone + "\\", 0) == 0;
-                               }),
-                entries.end());
-  if (entries.size() == before) return ERROR_BADKEY;
-  return save(entries) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+  KeyTable keys = load();
+  if (!keys.remove(*path)) return ERROR_BADKEY;
+  return save(keys) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 PLT_API LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR value, LPLONG size) {
   const std::optional<std::string> path = joined(key, subKey);
   if (!path || size == nullptr || *size <= 0 || value == nullptr) return ERROR_INVALID_PARAMETER;
-  std::vector<Entry> entries = load();
-  const Entry* e = path->empty() ? nullptr : findEntry(entries, *path);
+  KeyTable keys = load();
+  const Entry* e = path->empty() ? nullptr : keys.find(*path);
   if (e == nullptr) return ERROR_BADKEY;
   const std::string text = e->value.value_or("");
   const size_t n = std::min(text.size(), static_cast<size_t>(*size - 1));
@@ -192,19 +210,19 @@ PLT_API LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR value, LPLONG size) {
 PLT_API LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR value, DWORD) {
   const std::optional<std::string> path = joined(key, subKey);
   if (!path || path->empty() || type != REG_SZ || value == nullptr) return ERROR_INVALID_PARAMETER;
-  std::vector<Entry> entries = load();
-  addKey(entries, *path);
-  findEntry(entries, *path)->value = std::string(value);
-  return save(entries) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+  KeyTable keys = load();
+  keys.add(*path);
+  keys.find(*path)->value = std::string(value);
+  return save(keys) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 PLT_API LONG RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD size) {
   const std::optional<std::string> path = pathOf(key);
   if (!path || name == nullptr || size == 0) return ERROR_INVALID_PARAMETER;
-  const std::vector<Entry> entries = load();
+  const KeyTable keys = load();
   const std::string prefix = path->empty() ? "" : lower(*path) + "\\";
   DWORD seen = 0;
-  for (const Entry& e : entries) {
+  for (const Entry& e : keys.entries()) {
     const std::string p = lower(e.path);
     if (p.compare(0, prefix.size(), prefix) != 0 || p.size() == prefix.size()) continue;
     if (p.find('\\', prefix.size()) != std::string::npos) continue;  // not right below

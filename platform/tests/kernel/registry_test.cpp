@@ -74,6 +74,32 @@ TEST_F(RegistryTest, WritesKeepTheFileAndDeletionTakesTheKeysBelow) {
   EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "X", 7, "v", 1), ERROR_INVALID_PARAMETER);
 }
 
+// One key however its lines spell it: the first spelling names it, the last value holds, and a
+// deeper line first makes the keys above it in place; a new key is written as it was asked for.
+TEST_F(RegistryTest, LinesOfOneKeyInOtherCasesMeetInIt) {
+  writeHost(root_ + "/win/REG.DAT",
+            "REGEDIT\r\n"
+            "HKEY_CLASSES_ROOT\\A\\b\\c = 1\r\n"
+            "HKEY_CLASSES_ROOT\\a\\B = 2\r\n"
+            "HKEY_CLASSES_ROOT\\Z = 9\r\n"
+            "hkey_classes_root\\a\\B\\C\\d = 3\r\n");
+  EXPECT_EQ(keysBelow(HKEY_CLASSES_ROOT), "A;Z;");
+  EXPECT_EQ(value(HKEY_CLASSES_ROOT, "a\\b"), "2/2");
+  EXPECT_EQ(value(HKEY_CLASSES_ROOT, "A\\B\\c\\D"), "3/2");
+  HKEY c = 0;
+  ASSERT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, "a\\b\\C", &c), ERROR_SUCCESS);
+  EXPECT_EQ(keysBelow(c), "d;");
+  RegCloseKey(c);
+  EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "a\\B\\c"), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "a\\b\\C", REG_SZ, "4", 1), ERROR_SUCCESS);
+  EXPECT_EQ(readHost(root_ + "/win/REG.DAT"),
+            "REGEDIT\r\n"
+            "HKEY_CLASSES_ROOT\\A\r\n"
+            "HKEY_CLASSES_ROOT\\A\\b = 2\r\n"
+            "HKEY_CLASSES_ROOT\\Z = 9\r\n"
+            "HKEY_CLASSES_ROOT\\a\\b\\C = 4\r\n");
+}
+
 TEST_F(RegistryTest, AMissingFileIsAnEmptyDatabase) {
   std::filesystem::remove(root_ + "/win/REG.DAT");
   char name[8];
