@@ -98,16 +98,16 @@ bool REGISTERPLAYERCLASS(HINSTANCE instance) {
   return RegisterClass(&wc) != 0;
 }
 
-// The program's arguments as one command line; an argument that names an existing host file is
-// given by its DOS name, so that host paths ("forms/MAIN.PLT") read neither as switches nor as
-// names outside the drives.
+// The program's arguments as one command line; an argument that names an existing host file or
+// folder is given by its DOS name, so that host paths ("forms/MAIN.PLT") read neither as switches
+// nor as names outside the drives (a folder is then refused as a start file that cannot be opened).
 std::string joinedCommandLine(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';
     char dosName[view::kStartNameWidth];
     std::error_code error;
-    bool hostFile = std::filesystem::is_regular_file(argv[i], error);
+    bool hostFile = std::filesystem::exists(argv[i], error);
     line += hostFile && HostToDosPath(argv[i], dosName, sizeof dosName) == 0 ? dosName : argv[i];
   }
   return line;

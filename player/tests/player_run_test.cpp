@@ -46,7 +46,7 @@ class PlayerRunTest : public ::testing::Test {
   std::string view_ = buildPath("bin/view");
 };
 
-// A form the reader refuses and a form that is not there: the player ends with exit code 1
+// A form the reader refuses, a form that is not there and a folder: the player ends with exit code 1
 // instead of staying in its message loop with nothing to show.
 TEST_F(PlayerRunTest, AStartFormThatCannotBeOpenedEndsThePlayerWithAnError) {
   std::string example = buildPath("examples/forms/MAIN.PLT");
@@ -57,7 +57,13 @@ TEST_F(PlayerRunTest, AStartFormThatCannotBeOpenedEndsThePlayerWithAnError) {
   struct Case {
     const char* what;
     std::vector<std::string> arguments;
-  } cases[] = {{"truncated form", {"CUT.PLT"}}, {"missing form", {"MISSING.PLT"}}, {"missing pack", {"NOAPP"}}};
+  } cases[] = {{"truncated form", {"CUT.PLT"}},
+               {"missing form", {"MISSING.PLT"}},
+               {"missing pack", {"NOAPP"}},
+               {"folder by its host path", {(dir_ / "forms").string()}},
+               {"folder named like a form", {"SUB.PLT"}}};
+  fs::create_directories(dir_ / "forms");
+  fs::create_directories(dir_ / "SUB.PLT");
   for (const Case& c : cases) {
     peltra_testing::ProgramRun result = run(c.arguments);
     EXPECT_EQ(result.status, 1) << c.what << "\n" << result.errors;

@@ -81,6 +81,12 @@ SDL_SystemCursor CursorFor(int standardId) {
 class Sdl : public Backend {
  public:
   bool open() {
+    // The screen is drawn in memory and copied whole: the software renderer, and the window's own
+    // framebuffer. Otherwise SDL probes OpenGL for the window surface with a context of its own,
+    // which an X server without direct rendering (Xvfb) answers with GLXBadContext when the program
+    // ends, and Xlib then ends the program with exit code 1.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     int w = GdiScreenWidth(), h = GdiScreenHeight();
     window_ = SDL_CreateWindow("Peltra", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
