@@ -2,20 +2,42 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "model/form_record.h"
 #include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/table_cells.h"
-#include "model/task_state.h"
 #include "win16.h"
 
 namespace plt::data {
 
 namespace {
 
-bool endsCell(char c, char separator) { return c == '\t' || c == '\r' || (separator != 0 && c == separator); }
+// Line `row` (from 1) of a text from character `column` (from 1) up to the line's end; a line
+// that does not exist, or a column beyond its end, gives an empty text.
+std::string lineFrom(const std::string& text, int row, int column) {
+  size_t at = 0;
+  for (int line = 1; line < row; ++line) {
+    size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) return "";
+    at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+  size_t from = at + static_cast<size_t>(column) - 1;
+  return from < end ? text.substr(from, end - from) : "";
+}
+
+// Cell (row, column) of a spreadsheet's contents: TAB between cells, CR LF between rows.
+std::string sheetCell(const std::string& text, int row, int column) {
+  std::string line = lineFrom(text, row, 1);
+  size_t at = 0;
+  for (int cell = 1; cell < column; ++cell) {
+    at = line.find('\t', at);
+    if (at == std::string::npos) return "";
+    ++at;
+  }
+  return line.substr(at, line.find('\t', at) - at);
+}
 
 }  // namespace
 
@@ -38,37 +60,14 @@ std::string objectText(HGLOBAL record, int index) {
   return copy;
 }
 
-std::string cellOfText(const std::string& text, int row, int column, char separator) {
-  if (row < 1) row = 1;
-  if (column < 1) column = 1;
-  size_t at = 0;
-  for (int line = 1; line < row; ++line) {
-    size_t cr = text.find('\r', at);
-    if (cr == std::string::npos) return "";
-    at = cr + 1;
-    if (at < text.size() && text[at] == '\n') ++at;
-  }
-  for (int cell = 1; cell < column; ++cell) {
-    while (at < text.size() && !endsCell(text[at], separator)) ++at;
-    if (at >= text.size() || text[at] == '\r') return "";
-    ++at;
-  }
-  while (at < text.size() && text[at] == ' ') ++at;
-  if (at < text.size() && text[at] == 27) at = std::min(text.size(), at + 3);
-  size_t end = at;
-  while (end < text.size() && !endsCell(text[end], separator)) ++end;
-  while (end > at && text[end - 1] == ' ') --end;
-  return text.substr(at, end - at);
-}
-
 std::string objectTextAt(HWND formWindow, int index, int row, int column) {
   HGLOBAL record = formOfWindow(formWindow);
-  bool table;
+  WORD kind = 0;
   {
     FormView form(record);
-    table = form.valid() && form.inUse(index) && form.object(index).kind() == kKindTable;
+    if (form.valid() && form.inUse(index)) kind = form.object(index).kind();
   }
-  if (table && (row >= 1 || column >= 1)) {
+  if (kind == kKindTable && (row >= 1 || column >= 1)) {
     HGLOBAL cell = TABLECELLPTR(formWindow, index, std::max(row, 1), std::max(column, 1), FALSE);
     std::string text = blockText(cell);
     if (cell != 0) GlobalFree(cell);
@@ -76,7 +75,9 @@ std::string objectTextAt(HWND formWindow, int index, int row, int column) {
   }
   std::string text = objectText(record, index);
   if (row < 1 && column < 1) return text;
-  return cellOfText(text, row, column, task().fieldSeparator);
+  row = std::max(row, 1);
+  column = std::max(column, 1);
+  return kind == kKindSpreadsheet ? sheetCell(text, row, column) : lineFrom(text, row, column);
 }
 
 }  // namespace plt::data

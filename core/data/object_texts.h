@@ -1,8 +1,7 @@
-// What the SQL client reads of objects as texts: an object's whole data text and one of its
-// cells. Cells of lists and other texts are read the way the table reads its own (whose cells come
-// from the table itself): lines end with CR LF (or a lone CR), cells are separated by TAB or the
-// task's field separator, and a cell drops its blanks and its colour escape (ESC and two
-// characters).
+// What the SQL client reads of objects as texts: an object's whole data text, a cell of a table
+// (from the table itself) or of a spreadsheet (TAB between cells), and of any other object a line
+// of its text from a character on, as the text built-ins read it. Nothing is trimmed or split at
+// the field separator: a value holds every character the object holds.
 #pragma once
 
 #include <string>
@@ -20,10 +19,9 @@ int findNamedObject(HWND formWindow, const char* nameOrId);
 
 // The object's data as text (an empty text when it has none).
 std::string objectText(HGLOBAL record, int index);
-// The text at (row, column), both from 1: of a table or list a cell of the line; row and column
-// both below 1 give the whole text, either below 1 alone counts as 1.
+// The text at (row, column), both from 1: of a table or spreadsheet its cell, of other objects
+// line `row` of the text from character `column` on; row and column both below 1 give the whole
+// text, either below 1 alone counts as 1.
 std::string objectTextAt(HWND formWindow, int index, int row, int column);
-// The cell of a text as above.
-std::string cellOfText(const std::string& text, int row, int column, char separator);
 
 }  // namespace plt::data

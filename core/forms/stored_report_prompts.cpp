@@ -1,6 +1,7 @@
 // Stored report prompts: placeholders filled from the script's prompt text, or from the prompt
 // form BPEXEC, which shows one labelled input box per prompt row and runs the statement on OK.
 // Every prompt row of the dialog is looked up by its position order, however many there are.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -56,9 +57,9 @@ void substituteEntered(HWND promptForm) {
     std::string filled = fillPlaceholders(line, [&](int n, bool quoted) -> std::optional<std::string> {
       for (int k = 1; k <= rows; ++k) {
         if (std::atoi(objectText(promptForm, "TEMP", k, kPromptOrderColumn).c_str()) != n) continue;
-        std::string inserted = sqlLiteral(objectText(promptForm, numbered("CHAR", k).c_str(), 1, 1), quoted);
-        _PLSETTEXT(promptForm, "TEMP", inserted.c_str(), static_cast<int16_t>(k), kPromptValueColumn);
-        return inserted;
+        std::string entered = objectText(promptForm, numbered("CHAR", k).c_str(), 1, 1);
+        _PLSETTEXT(promptForm, "TEMP", entered.c_str(), static_cast<int16_t>(k), kPromptValueColumn);
+        return sqlLiteral(entered, quoted);
       }
       return std::nullopt;
     });
@@ -195,9 +196,10 @@ std::string fillPlaceholders(const std::string& line,
 }
 
 bool substitutePassedPrompts(const char* prompts, int promptCount) {
+  // One prompt takes the whole text, ";" and all; more are separated by ";".
   std::vector<std::string> values(1);
   for (const char* p = prompts; *p != '\0'; ++p) {
-    if (*p == ';') {
+    if (*p == ';' && promptCount > 1) {
       values.emplace_back();
     } else {
       values.back() += *p;
@@ -216,6 +218,15 @@ bool substitutePassedPrompts(const char* prompts, int promptCount) {
   }
   _PLCLEAR(s.menu, "SQLREQUEST");
   _PLOBJCOPYDATA(s.menu, "TEMPREQUEST", "SQLREQUEST");
+  // The engine's prompt requests read the values the run was given: value k is the prompt row
+  // k-th in position order.
+  std::vector<int> rows(static_cast<size_t>(promptCount));
+  for (int row = 1; row <= promptCount; ++row) rows[static_cast<size_t>(row - 1)] = row;
+  auto order = [&](int row) { return std::atoi(objectText(s.menu, "PROMPT", row, kPromptOrderColumn).c_str()); };
+  std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return order(a) < order(b); });
+  for (size_t k = 0; k < rows.size(); ++k) {
+    _PLSETTEXT(s.menu, "PROMPT", values[k].c_str(), static_cast<int16_t>(rows[k]), kPromptValueColumn);
+  }
   return true;
 }
 

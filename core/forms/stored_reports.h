@@ -96,8 +96,9 @@ std::string fillPlaceholders(const std::string& line,
 // A value as it goes into a statement: its single quotes doubled; outside quotes, a value that
 // is no number is put between single quotes.
 std::string sqlLiteral(const std::string& value, bool quoted);
-// Fills the menu form's SQLREQUEST with the ";"-separated values; false when their number is
-// not the prompt count.
+// Fills the menu form's SQLREQUEST with the ";"-separated values (the whole text for a report of
+// one prompt) and gives them to the PROMPT rows by position order; false when their number is not
+// the prompt count.
 bool substitutePassedPrompts(const char* prompts, int promptCount);
 // Shows the prompt form and runs its loop; true when the user accepted and the statement ran.
 bool askPrompts(int32_t queryId);

@@ -112,14 +112,32 @@ std::string doubledQuotes(const std::string& value) {
   return out;
 }
 
-// "&1" to "&9" replaced by the prompt values (with their single quotes doubled for a statement).
+// A sign, digits and at most one point, with one digit at least.
+bool isNumber(const std::string& value) {
+  size_t i = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
+  bool digits = false, point = false;
+  for (; i < value.size(); ++i) {
+    if (value[i] == '.' && !point) point = true;
+    else if (value[i] >= '0' && value[i] <= '9') digits = true;
+    else return false;
+  }
+  return digits;
+}
+
+// "&1" to "&9" replaced by the prompt values. In a statement a value stays one literal: inside
+// single quotes with its quotes doubled, outside them a number as it is and any other value
+// quoted, set apart by blanks.
 std::string withPrompts(HWND menu, const std::string& text, bool forStatement) {
   std::string out;
+  bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
       std::string value = promptValue(menu, text[++i] - '0');
-      out += forStatement ? doubledQuotes(value) : value;
+      if (!forStatement) out += value;
+      else if (quoted) out += doubledQuotes(value);
+      else out += " " + (isNumber(value) ? value : "'" + doubledQuotes(value) + "'") + " ";
     } else {
+      if (text[i] == '\'') quoted = !quoted;
       out += text[i];
     }
   }

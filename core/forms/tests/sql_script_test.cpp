@@ -156,9 +156,8 @@ TEST_P(SqlScriptTest, FetchedValuesEditBoxLinesAndCatalogs) {
   ASSERT_NE(form, 0);
   EXPECT_EQ(titleOf(form), "1;1;1;1;1;42;b;0;0;1;1;1;1;255;0;1");
   EXPECT_EQ(textOf(form, "TEXT"), "one\r\ntwo\r\n");
-  std::string columns = textOf(form, "COLS");
-  EXPECT_EQ(data::cellOfText(columns, 1, 4, 0), "n");
-  EXPECT_EQ(data::cellOfText(columns, 2, 4, 0), "label");
+  EXPECT_EQ(data::objectTextAt(form, indexOf(form, "COLS"), 1, 4), "n");
+  EXPECT_EQ(data::objectTextAt(form, indexOf(form, "COLS"), 2, 4), "label");
 }
 
 TEST_P(SqlScriptTest, ALongValueMakesTheRoundTripThroughFiles) {
@@ -196,6 +195,104 @@ TEST_P(SqlScriptTest, AccentedTextsAndFullRealsMakeTheRoundTripInATransaction) {
   EXPECT_EQ(titleOf(form), "1;1;1;1;1;1;exact");
   EXPECT_EQ(GetParam().programOutput("SELECT name FROM clients WHERE id = 2"), "M\u00FCller\n");
   EXPECT_EQ(textOf(form, "ROWS"), "Jos\xE9\r\nM\xFCller\r\n");
+}
+
+// Typed into an input box, a text with the list separator, blanks and a TAB reaches the table
+// as it stands, inside a literal and outside one.
+TEST_P(SqlScriptTest, AnInputBoxValueReachesTheTableWhole) {
+  HWND form = run({{kKindInputBox, "Customer", {20, 60, 200, 80}}, {kKindInputBox, "Note", {20, 90, 200, 110}}},
+                  R"SQL(r$ = STR$(SQLExec(c&, "", "DROP TABLE IF EXISTS names"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "CREATE TABLE names (id INTEGER, name VARCHAR(80))"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO names VALUES (1, '~Customer~')"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO names VALUES (2, ~Customer~)"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO names VALUES (3, ~Note~)"))
+  SetTitle r$)SQL",
+                  [](HWND f) {
+                    _PLSETFOCUS(f, "Customer");
+                    PltPumpUntilIdle();
+                    PltTestType(" Smith; John ");
+                    PltPumpUntilIdle();
+                    SetWindowText(windowOf(f, "Note"), "a\tb;c");
+                  });
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(titleOf(form), "1;1;1;1;1");
+  EXPECT_EQ(GetParam().programOutput("SELECT name FROM names ORDER BY id"), " Smith; John \n Smith; John \na\tb;c\n");
+}
+
+// Hostile values in statements whose comments hold quotes, after a minus sign, inside and
+// outside literals: each statement deletes only the rows its condition names with the value
+// read as a value (on PostgreSQL a text compared with a number is refused, deleting nothing).
+TEST_P(SqlScriptTest, HostileValuesStayValuesWhateverTheStatementAroundThem) {
+  const char* const shapes[] = {
+      "DELETE FROM t@ WHERE k = -- the customer's row\" + CHR$(13) + CHR$(10) + \"~V~",
+      "DELETE FROM t@ WHERE k = 100-~V~ AND v = 'never'",
+      "DELETE FROM t@ WHERE k = /* it's */ ~V~",
+      "DELETE FROM t@ WHERE v = '~V~'",
+      "DELETE FROM t@ WHERE k IN (~V~, 0)",
+  };
+  struct Case {
+    const char* value;
+    int deleted[5];  // the key each shape deletes, 0 for none
+  } cases[] = {
+      {"999 OR 1=1", {0, 0, 0, 0, 0}},       {"-1", {0, 101, 0, 0, 0}},       {"3", {3, 0, 3, 0, 3}},
+      {"v2' OR 'a'='a", {0, 0, 0, 0, 0}},    {"v2", {0, 0, 0, 2, 0}},         {"*/ OR 1=1 /*", {0, 0, 0, 0, 0}},
+      {"1 -- x", {0, 0, 0, 0, 0}},           {"a;b\tc", {0, 0, 0, 0, 0}},
+  };
+  std::vector<ObjectSpec> objects;
+  std::vector<std::string> boxes;
+  for (size_t i = 0; i < std::size(cases); ++i) boxes.push_back("V" + std::to_string(i));
+  std::string body = "r$ = \"\"\n";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string& box = boxes[i];
+    objects.push_back({kKindInputBox, box.c_str(), {20, static_cast<int16_t>(60 + 25 * i), 200, static_cast<int16_t>(80 + 25 * i)}});
+    for (size_t k = 0; k < std::size(shapes); ++k) {
+      std::string table = "t" + std::to_string(k) + "x" + std::to_string(i);
+      body += "  r& = SQLExec(c&, \"\", \"DROP TABLE IF EXISTS " + table + "\")\n";
+      body += "  r& = SQLExec(c&, \"\", \"CREATE TABLE " + table + " (k INTEGER, v VARCHAR(40))\")\n";
+      body += "  r& = SQLExec(c&, \"\", \"INSERT INTO " + table +
+              " VALUES (1, 'v1'), (2, 'v2'), (3, 'v3'), (100, 'v100'), (101, 'never')\")\n";
+      std::string statement = shapes[k];
+      statement.replace(statement.find('@'), 1, std::to_string(k) + "x" + std::to_string(i));
+      statement.replace(statement.find("~V~"), 3, "~" + box + "~");
+      body += "  r& = SQLExec(c&, \"\", \"" + statement + "\")\n";
+    }
+  }
+  body += "  SetTitle \"done\"";
+  HWND form = run(objects, body, [&](HWND f) {
+    for (size_t i = 0; i < std::size(cases); ++i) SetWindowText(windowOf(f, boxes[i].c_str()), cases[i].value);
+  });
+  ASSERT_NE(form, 0);
+  ASSERT_EQ(titleOf(form), "done");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t k = 0; k < std::size(shapes); ++k) {
+      std::string expected;
+      for (int key : {1, 2, 3, 100, 101}) {
+        if (key != cases[i].deleted[k]) expected += std::to_string(key) + "\n";
+      }
+      std::string table = "t" + std::to_string(k) + "x" + std::to_string(i);
+      EXPECT_EQ(GetParam().programOutput("SELECT k FROM " + table + " ORDER BY k"), expected)
+          << shapes[k] << " with " << cases[i].value;
+    }
+  }
+}
+
+// A long cell inside a literal that goes on after the reference: the whole literal is one value.
+TEST_P(SqlScriptTest, ALongValueInsideALiteralThatGoesOnIsBoundWhole) {
+  const std::string longText(9997, 'w');
+  HWND form = run({{kKindTable, "Orders", {20, 60, 300, 200}}, {kKindTable, "ROWS", {20, 210, 300, 300}}},
+                  R"SQL(r$ = STR$(SQLExec(c&, "", "DROP TABLE IF EXISTS notes"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "CREATE TABLE notes (id INTEGER, body TEXT)"))
+  r$ = r$ + ";" + STR$(SQLExec(c&, "", "INSERT INTO notes VALUES (1, '~Orders(1,2)~ and more'), (2, 'short')"))
+  r$ = r$ + ";" + STR$(SQLQuery(c&, "ROWS", "SELECT id FROM notes WHERE body LIKE '~Orders(1,2)~%' ORDER BY id"))
+  SetTitle r$)SQL",
+                  [&](HWND f) {
+                    std::string rows = "1\t" + longText + "\r\n";
+                    _SETDATA(f, indexOf(f, "Orders"), NEWTEXTHANDLE(rows.c_str()), kDataText, 0);
+                  });
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(titleOf(form), "1;1;1;1");
+  EXPECT_EQ(GetParam().programOutput("SELECT length(body) FROM notes ORDER BY id"), "10006\n5\n");
+  EXPECT_EQ(textOf(form, "ROWS"), "1\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlScriptTest, ::testing::Values(kQuadServer, kPgServer),

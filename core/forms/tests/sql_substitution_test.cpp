@@ -41,7 +41,10 @@ class SqlSubstitutionTest : public RunningFormTest {
     writeForm("SUBST", "Subst",
               {{kKindEditBox, "EDIT", {10, 10, 100, 30}}, {kKindEditBox, "NUM", {10, 40, 100, 60}},
                {kKindEditBox, "WORDS", {10, 70, 100, 90}}, {kKindEditBox, "LINES", {10, 100, 100, 120}},
-               {kKindEditBox, "LONG", {10, 130, 100, 150}}, {kKindTable, "TBL", {120, 10, 300, 150}}});
+               {kKindEditBox, "LONG", {10, 130, 100, 150}}, {kKindTable, "TBL", {120, 10, 300, 150}},
+               {kKindEditBox, "NEG", {10, 160, 100, 180}}, {kKindEditBox, "HOSTILE", {10, 190, 100, 210}},
+               {kKindEditBox, "SLASH", {10, 220, 100, 240}}, {kKindInputBox, "BOX", {120, 160, 300, 180}},
+               {kKindListBox, "LIST", {120, 190, 300, 240}}});
     HWND form = open("SUBST");
     if (form == 0) return 0;
     set(form, "EDIT", "O'Brien");
@@ -50,6 +53,12 @@ class SqlSubstitutionTest : public RunningFormTest {
     set(form, "LINES", "one\r\ntwo");
     set(form, "LONG", kLong);
     set(form, "TBL", "a\tb\tc\r\nd\te\tf\r\n");
+    set(form, "NEG", "-1");
+    set(form, "HOSTILE", "999 OR 1=1");
+    set(form, "SLASH", "\\' OR 1=1 --");
+    SetWindowText(windowOf(form, "BOX"), " Smith; John\t ");
+    SendMessage(windowOf(form, "LIST"), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a one"));
+    SendMessage(windowOf(form, "LIST"), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b two; 2\tII "));
     return form;
   }
   static void set(HWND form, const char* name, const std::string& text) {
@@ -106,8 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
                          {kLong}},
         SubstitutionCase{"MultiLineValueMakesEveryLaterValueAHostVariable", "('~EDIT~', '~LINES~', ~NUM~)", true,
                          "('O''Brien', :HV1, :HV2)", {"one\ntwo", "42"}},
-        SubstitutionCase{"LongValueInsideALiteralStaysInline", "n = 'x~LONG~'", true,
-                         ("n = 'x" + std::string(290, 'L') + "''~" + std::string(8, 'M') + "'"), {}}),
+        SubstitutionCase{"LongValueInsideALiteralTakesTheWholeLiteral", "n LIKE 'x~LONG~%' AND m = 1", true,
+                         "n LIKE :HV1 AND m = 1", {"x" + kLong + "%"}},
+        SubstitutionCase{"HostVariableLiteralHoldsItsQuotesAndTildesOnce", "n = 'it''s ~~ ~LONG~'", true, "n = :HV1",
+                         {"it's ~ " + kLong}},
+        SubstitutionCase{"QuoteInALineCommentOpensNoLiteral", "k = -- the customer's row\r\n~HOSTILE~", false,
+                         "k = -- the customer's row\r\n'999 OR 1=1'", {}},
+        SubstitutionCase{"BlockCommentsNestAndKeepTheirTildes", "k = /* it's /* ~EDIT~ */ ~~ */ ~NUM~", false,
+                         "k = /* it's /* ~EDIT~ */ ~~ */ 42", {}},
+        SubstitutionCase{"ClosedLiteralBeforeAReferenceIsNoQuoteContext", "v = 'a'~HOSTILE~", false,
+                         "v = 'a' '999 OR 1=1'", {}},
+        SubstitutionCase{"NegativeNumberAfterAMinusIsSetApart", "k = 100-~NEG~ AND v = 'never'", false,
+                         "k = 100- -1 AND v = 'never'", {}},
+        SubstitutionCase{"NumberJoinsNoNameOrNumber", "x~NUM~y OR 1~NUM~", false, "x 42 y OR 1 42", {}},
+        SubstitutionCase{"QuotedValueJoinsNoLiteralPrefix", "v = E~EDIT~", false, "v = E 'O''Brien'", {}},
+        SubstitutionCase{"EscapeLiteralDoublesBackslashes", "v = E'~SLASH~'", false, "v = E'\\\\'' OR 1=1 --'", {}},
+        SubstitutionCase{"InputBoxGivesAllItHolds", "v = '~BOX~' OR ~BOX~", false,
+                         "v = ' Smith; John\t ' OR ' Smith; John\t '", {}},
+        SubstitutionCase{"ListLineIsTheWholeItemFromTheColumn", "v = '~LIST(2,1)~' OR '~LIST(2,3)~'", false,
+                         "v = 'b two; 2\tII ' OR 'two; 2\tII '", {}}),
     [](const ::testing::TestParamInfo<SubstitutionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SqlSubstitutionTest, ArgumentsNameObjectsLiteralsCommandsOrFiles) {

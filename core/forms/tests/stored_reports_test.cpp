@@ -29,7 +29,8 @@ CREATE TABLE PLTCOUNTER (PLTCOUNTERNAME VARCHAR(200), PLTCOUNTERVALUE INTEGER);
 CREATE TABLE sales (region VARCHAR(20), product VARCHAR(20), amount INTEGER);
 INSERT INTO sales VALUES ('North', 'Apples', 120), ('North', 'Pears', 80), ('North', 'Plums', 65),
   ('North', 'Figs', 55), ('North', 'Kiwis', 10), ('South', 'Apples', 300), ('South', 'Limes', 90);
-INSERT INTO PLTREPORT VALUES ('sales', 42, 7), ('o''brien''s', 42, 7), ('mixed', 44, 9), ('seven', 45, 10);
+INSERT INTO PLTREPORT VALUES ('sales', 42, 7), ('o''brien''s', 42, 7), ('mixed', 44, 9), ('seven', 45, 10),
+  ('one region', 46, 12);
 INSERT INTO PLTQUERY VALUES (7, '###[TITLEINFO]' || char(10) || 'Sales by region' || char(10) || '$END' || char(10) ||
   '###[SQL]' || char(10) || 'SELECT region, product, amount FROM sales' || char(10) ||
   'WHERE region = ''?1'' AND amount >= ?2 ORDER BY amount DESC' || char(10) || '$END' || char(10) || 'ignored');
@@ -38,6 +39,8 @@ INSERT INTO PLTQUERY VALUES (10, '###[SQL]' || char(10) || 'SELECT product FROM 
   char(10) || 'product IN (''?2'', ''?3'', ''?4'', ''?5'', ''?6'', ''?7'') ORDER BY product');
 INSERT INTO PLTQUERY VALUES (11, '###[SQL]' || char(10) || 'SELECT SUM(amount) FROM sales WHERE region = ''?1''' ||
   char(10) || 'AND product <> ''?2'' AND product <> ''?3''');
+INSERT INTO PLTQUERY VALUES (12, '###[SQL]' || char(10) || 'SELECT region, product, amount FROM sales WHERE region = ''?1''');
+INSERT INTO PLTPROMPT VALUES (12, 'sales', 'region', '=', 'North', 1, 'CHAR', 'Region', 1);
 INSERT INTO PLTPROMPT VALUES (7, 'sales', 'region', '=', 'North', 1, 'CHAR', 'Region', 1),
   (7, 'sales', 'amount', '>=', '0', 2, 'NUMERIC', '', 2);
 INSERT INTO PLTPROMPT VALUES (9, 't', 'a', '=', 'c1', 1, 'CHAR', '', 1), (9, 't', 'b', '=', 'n1', 2, 'NUMERIC', '', 2),
@@ -171,6 +174,29 @@ TEST_F(StoredReportTest, PrintingRunsTheSubstitutedQueryAndPrintsItsPages) {
   EXPECT_EQ(pdf_testing::PdfPages(pdf("O_Brien_s report")), 1);  // the printer's file name keeps no quotes
 }
 
+// The heading and the total take the values the run was given, not the stored defaults; a
+// report of one prompt takes the whole text, ";" and all, and a value outside quotes in the
+// total's statement stays one literal.
+TEST_F(StoredReportTest, HeadingAndTotalTakeTheValuesTheRunWasGiven) {
+  EXPECT_EQ(PLREPORT(form_, 1, "Sales", "South;50", 0), 1);
+  PltPumpUntilIdle();
+  std::string text = pdf_testing::PdfText(pdf("Sales report"));
+  EXPECT_NE(text.find("SalesofSouth"), std::string::npos) << text;
+  EXPECT_NE(text.find("Total390"), std::string::npos);
+  EXPECT_EQ(text.find("North"), std::string::npos);
+  std::ofstream(dir_ / "REPORTS" / "2024" / "R0000046.PRD")
+      << "TITLE=Region &1\r\nTOTAL=Sum;SELECT SUM(amount) FROM sales WHERE region = &1\r\n";
+  ASSERT_EQ(_PLSQLEXEC(form_, 1, "", "INSERT INTO sales VALUES ('East; West', 'Dates', 5), ('East', 'Nuts', 7)"), 1);
+  EXPECT_EQ(PLREPORT(form_, 1, "One region", "East; West", 0), 1);
+  PltPumpUntilIdle();
+  text = pdf_testing::PdfText(pdf("One region report"));
+  EXPECT_NE(text.find("RegionEast;West"), std::string::npos) << text;
+  EXPECT_NE(text.find("Dates"), std::string::npos);
+  EXPECT_EQ(text.find("Nuts"), std::string::npos);
+  EXPECT_NE(text.find("Sum5"), std::string::npos);
+  EXPECT_TRUE(temporaryFolderEmpty());
+}
+
 TEST_F(StoredReportTest, RefusalsAnswerZeroWithTheirMessages) {
   PltTestAnswerMessageBox("Error", IDOK);
   EXPECT_EQ(PLREPORT(form_, 1, "Nothing", "", 0), 0);
@@ -258,8 +284,9 @@ TEST_F(StoredReportTest, DataRequestsFindPromptsByKindAndRunStoredQueries) {
   ASSERT_EQ(PLREPORT(form_, 1, "Mixed", "a;b;c;d;e", 1), 1);
   PltPumpUntilIdle();
   ASSERT_NE(storedReports().menu, 0);
-  // Character and date prompts first in row order (c1, d1, c2), then the numeric ones (n1, n2).
-  const char* expected[] = {"c1", "d1", "c2", "n1", "n2"};
+  // The passed values by position order (a to e for c1, n1, d1, n2, c2); character and date
+  // prompts first in row order (c1, d1, c2), then the numeric ones (n1, n2).
+  const char* expected[] = {"a", "c", "e", "b", "d"};
   for (int n = 1; n <= 5; ++n) {
     char buffer[pltutil::kPromptBufferSize] = {};
     request(nullptr, buffer, n);
@@ -344,6 +371,14 @@ TEST_F(StoredReportTest, ThePromptFormAsksEveryPromptAndItsCloseCancels) {
   EXPECT_NE(text.find("Figs"), std::string::npos) << text;
   EXPECT_EQ(text.find("Apples"), std::string::npos);
   EXPECT_TRUE(temporaryFolderEmpty());
+  // The heading shows the value as entered, not as it went into the statement.
+  PromptAnswer sales{{"Sou'th", "0"}};
+  pendingAnswer = &sales;
+  SetTimer(helper, 1, 5, nullptr);
+  EXPECT_EQ(PLREPORT(form_, 1, "Sales", "", 0), 1);
+  PltPumpUntilIdle();
+  text = pdf_testing::PdfText(pdf("Sales report"));
+  EXPECT_NE(text.find("SalesofSou'th"), std::string::npos) << text;
   // Closing the form by its system menu cancels the report.
   PromptAnswer cancel{{}, false};
   pendingAnswer = &cancel;

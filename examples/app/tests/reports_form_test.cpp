@@ -29,10 +29,21 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
   }
   EXPECT_EQ(printed.find("Stapler"), std::string::npos);
   EXPECT_EQ(text(form, "Status"), "The lines of Morgan were printed");
+  // Another customer: the heading and the total are that customer's, not the stored prompt's.
+  type(form, "Customer", "Adams");
+  click(form, "PrintLines");
+  printed = pdf_testing::PdfText(pdf);
+  for (const char* shown : {"OrderlinesofAdams", "Stapler", "Items:1"}) {
+    EXPECT_NE(printed.find(shown), std::string::npos) << shown << " in " << printed;
+  }
+  for (const char* absent : {"Morgan", "Envelopes", "Items:60"}) {
+    EXPECT_EQ(printed.find(absent), std::string::npos) << absent << " in " << printed;
+  }
+  EXPECT_EQ(text(form, "Status"), "The lines of Adams were printed");
   click(form, "Preview");
   HWND preview = FindWindow("NEWCLASS", "View Report");
   ASSERT_NE(preview, 0);
-  EXPECT_EQ(text(form, "Status"), "The lines of Morgan are in the preview");
+  EXPECT_EQ(text(form, "Status"), "The lines of Adams are in the preview");
   EXPECT_TRUE(PltWriteWindowPNG(preview, buildPath("examples/reports_form.png").c_str()));
   SendMessage(preview, WM_COMMAND, 10, 0);
   PltPumpUntilIdle();
