@@ -106,13 +106,10 @@ bool addRowForLine(Panel& panel, int line) {
 }  // namespace
 
 bool SAVEROWVALUES(const Panel& panel, ChangeEntry& entry, int row) {
-  char saved = task().fieldSeparator;
-  task().fieldSeparator = '\t';
   entry.saved.clear();
   for (int key : panel.keys) entry.saved.push_back(resultCell(panel, row, key + 1));
   for (int j = 0; j < panel.tableColumns; ++j) entry.saved.push_back(resultCell(panel, row, j + 1));
   entry.hasSaved = true;
-  task().fieldSeparator = saved;
   return true;
 }
 

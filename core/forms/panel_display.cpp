@@ -116,7 +116,7 @@ void BUILDLINEMAP(Panel& panel) {
     std::string texts;
     std::vector<WORD> columns;
     for (size_t k = 0; k < panel.masterLinks.size(); ++k) {
-      texts += resultCell(*master, masterRow, panel.masterLinks[k] + 1);
+      texts += shownResultCell(*master, masterRow, panel.masterLinks[k] + 1);
       texts.push_back('\0');
       columns.push_back(static_cast<WORD>(panel.detailLinks[k] + 1));
     }
@@ -140,7 +140,7 @@ void SHOWPANELROWS(Panel& panel) {
     const PanelColumn& column = panel.columns[j];
     for (size_t i = 0; i < column.bindings.size(); ++i) {
       WORD row = panel.lineMap[i];
-      std::string text = row < kNoRowLine ? resultCell(panel, row, j + 1) : std::string();
+      std::string text = row < kNoRowLine ? shownResultCell(panel, row, j + 1) : std::string();
       showInBinding(panel, column.bindings[i], text);
     }
   }

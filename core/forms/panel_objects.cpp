@@ -1,6 +1,8 @@
 // What panels read from and write into objects: the hidden result, work and statement objects,
 // and the bound objects by kind (their value for a condition or for the result table, showing a
 // cell and clearing).
+#include <cctype>
+#include <chrono>
 #include <cstring>
 
 #include "data/object_texts.h"
@@ -16,6 +18,7 @@
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/table_cells.h"
+#include "model/table_contents.h"
 #include "model/table_props.h"
 #include "model/task_state.h"
 #include "pltsql.h"
@@ -80,6 +83,55 @@ std::string rewrittenDate(const Panel& panel, const std::string& date, bool toSe
   return text;
 }
 
+// A date of the driver's local form (three numbers in the date order, the year of four digits) as
+// a date input box lays it out: dd/dd/dd with the year's last two digits, the order and separators
+// kept. Any other text comes back as it is.
+std::string boxDate(const std::string& local) {
+  std::string out;
+  size_t i = 0;
+  for (int group = 0; group < 3; ++group) {
+    size_t start = i;
+    while (i < local.size() && isdigit(static_cast<unsigned char>(local[i])) && i - start < 4) ++i;
+    if (i == start) return local;
+    std::string digits = local.substr(start, i - start);
+    out += digits.size() == 1 ? "0" + digits : digits.substr(digits.size() - 2);
+    if (group == 2) break;
+    if (i >= local.size() || isalnum(static_cast<unsigned char>(local[i]))) return local;
+    out += local[i++];
+  }
+  return out;
+}
+
+// A server date ("2024-03-15", a time may follow after a blank or a T) that is a day of the
+// calendar; the drivers hand a text they cannot read back unchanged, which fails here too.
+bool isCalendarDay(const std::string& date) {
+  if (date.size() < 10 || date[4] != '-' || date[7] != '-') return false;
+  if (date.size() > 10 && date[10] != ' ' && date[10] != 'T') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!isdigit(static_cast<unsigned char>(date[i]))) return false;
+  }
+  int year = std::stoi(date.substr(0, 4));
+  auto month = static_cast<unsigned>(std::stoi(date.substr(5, 2)));
+  auto day = static_cast<unsigned>(std::stoi(date.substr(8, 2)));
+  return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)).ok();
+}
+
+// A date object's text in the server's form; empty for a text without digits (an empty date box
+// keeps its separators), false when it is no day of the calendar.
+bool serverDate(const Panel& panel, std::string* text) {
+  if (text->find_first_of("0123456789") == std::string::npos) {
+    text->clear();
+    return true;
+  }
+  *text = rewrittenDate(panel, *text, true);
+  return isCalendarDay(*text);
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 // A check box or radio button (not a push or owner-drawn button).
 bool isCheckButton(HWND window, const PanelBinding& binding) {
   return binding.kind == kKindButton && !isCommandButtonBlock(propsOf(window, binding.id));
@@ -114,13 +166,52 @@ std::string wholeText(HWND window, WORD id) {
   return index < 0 ? std::string() : data::objectText(formOfWindow(window), index);
 }
 
+// The text an input box is given for a cell: a date in the box's layout, a decimal number
+// without its thousands commas.
+std::string inputBoxText(const Panel& panel, const PanelBinding& binding, const std::string& text) {
+  if (isDateObject(panel.window, binding)) return boxDate(rewrittenDate(panel, text, false));
+  std::string shown = text;
+  if ((inputFlags(panel.window, binding.id) & kInputDecimal) != 0) {
+    shown.erase(std::remove(shown.begin(), shown.end(), ','), shown.end());
+  }
+  return shown;
+}
+
+// The cell's bytes between its TABs, nothing dropped; empty when the row or the cell is missing.
+std::string storedCell(HWND window, int16_t id, int row, int column) {
+  int index = objectIndexById(window, id);
+  if (index < 0 || row < 1 || column < 1) return {};
+  int32_t offset = -1;
+  HGLOBAL block = TABLEROWOFFSET(window, index, row, &offset);
+  if (block == 0 || offset < 0) return {};
+  DWORD length = tableTextLength(block);
+  LockedBlock<const char> text(block);
+  if (!text || static_cast<DWORD>(offset) >= length) return {};
+  const char* p = text.get();
+  auto ends = [&](DWORD at) { return at >= length || p[at] == '\t' || p[at] == '\r'; };
+  DWORD at = static_cast<DWORD>(offset);
+  for (int i = 1; i < column; ++i) {
+    while (!ends(at)) ++at;
+    if (at >= length || p[at] != '\t') return {};
+    ++at;
+  }
+  DWORD end = at;
+  while (!ends(end)) ++end;
+  return std::string(p + at, end - at);
+}
+
 }  // namespace
+
+TabSeparatedCells::TabSeparatedCells() : saved_(task().fieldSeparator) { task().fieldSeparator = '\t'; }
+
+TabSeparatedCells::~TabSeparatedCells() { task().fieldSeparator = saved_; }
 
 WORD tableRows(HWND window, int16_t id) { return static_cast<WORD>(tableRowsAt(window, objectIndexById(window, id))); }
 
 std::string tableCell(HWND window, int16_t id, int row, int column) {
   int index = objectIndexById(window, id);
   if (index < 0 || row < 1) return {};
+  TabSeparatedCells cells;
   HGLOBAL cell = TABLECELLPTR(window, index, row, column, FALSE);
   std::string text = data::blockText(cell);
   if (cell != 0) GlobalFree(cell);
@@ -131,21 +222,27 @@ WORD resultRows(const Panel& panel) { return tableRows(panel.window, panel.resul
 WORD workRows(const Panel& panel) { return tableRows(panel.window, panel.workTable); }
 
 std::string resultCell(const Panel& panel, int row, int column) {
+  return storedCell(panel.window, panel.resultTable, row, column);
+}
+
+std::string shownResultCell(const Panel& panel, int row, int column) {
   return tableCell(panel.window, panel.resultTable, row, column);
 }
 
 std::string workCell(const Panel& panel, int row, int column) {
-  return tableCell(panel.window, panel.workTable, row, column);
+  return storedCell(panel.window, panel.workTable, row, column);
 }
 
 void setResultCell(const Panel& panel, int row, int column, const std::string& text) {
   int index = objectIndexById(panel.window, panel.resultTable);
+  TabSeparatedCells cells;
   if (index >= 0) TABLEEDITTEXT(panel.window, index, row, column, text.c_str());
 }
 
 void deleteResultRow(const Panel& panel, int row) {
   int index = objectIndexById(panel.window, panel.resultTable);
   if (index >= 0 && row >= 1 && row <= tableRowsAt(panel.window, index)) {
+    TabSeparatedCells cells;
     TABLEEDITTEXT(panel.window, index, row, 1, "\b");
   }
 }
@@ -169,6 +266,8 @@ int32_t runStatement(const Panel& panel, int connection, int16_t destination) {
   bool& titles = script::scriptState().sqlTitles;
   bool saved = titles;
   titles = true;
+  // A long value goes as a reference to its result cell, which the SQL client reads.
+  TabSeparatedCells cells;
   data::SQLQUERY(panel.window, connection, target.c_str(), statement.c_str(), data::kQueryRowLimit);
   titles = saved;
   return sqlErrorCode();
@@ -209,16 +308,29 @@ std::string PANELVALUECONDITION(const Panel& panel, int column, int line, bool b
   return data::panelCondition(data::panelColumnType(panel.serverType, col.type), value, byExample, toServer);
 }
 
-std::string lineValue(const Panel& panel, const PanelBinding& binding) {
+bool lineValue(const Panel& panel, const PanelBinding& binding, std::string* value) {
+  std::string& text = *value;
   if (binding.kind == kKindEditBox) {
-    std::string text = wholeText(panel.window, binding.id);
+    text = wholeText(panel.window, binding.id);
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
+  } else if (hasCurrentItem(binding.kind)) {
+    text = textAt(panel.window, binding.id, -1, -1);
+  } else if (isCheckButton(panel.window, binding)) {
+    text = GETBUTTONCHECK(panel.window, idOf(binding.id)) != 0 ? "1" : "0";
+  } else {
+    text = textAt(panel.window, binding.id, 1, 1);
+    if (isDateObject(panel.window, binding) && !serverDate(panel, &text)) return false;
   }
-  if (hasCurrentItem(binding.kind)) return textAt(panel.window, binding.id, -1, -1);
-  if (isCheckButton(panel.window, binding)) return GETBUTTONCHECK(panel.window, idOf(binding.id)) != 0 ? "1" : "0";
-  std::string text = textAt(panel.window, binding.id, 1, 1);
-  return isDateObject(panel.window, binding) && !text.empty() ? rewrittenDate(panel, text, true) : text;
+  // A TAB or CR would end the cell or its row, a leading Backspace delete the row.
+  return text.find_first_of("\t\r") == std::string::npos && (text.empty() || text[0] != '\b');
+}
+
+bool showsStoredValue(const Panel& panel, const PanelBinding& binding, int row, int column) {
+  if (binding.kind != kKindInputBox) return false;
+  std::string shown = inputBoxText(panel, binding, shownResultCell(panel, row, column));
+  std::string now = textAt(panel.window, binding.id, 1, 1);
+  if (isDateObject(panel.window, binding) && now.find_first_of("0123456789") == std::string::npos) now.clear();
+  return withoutTrailingBlanks(now) == withoutTrailingBlanks(shown);
 }
 
 void showInBinding(const Panel& panel, const PanelBinding& binding, const std::string& text) {
@@ -240,16 +352,9 @@ void showInBinding(const Panel& panel, const PanelBinding& binding, const std::s
       }
       return;
     }
-    case kKindInputBox: {
-      std::string shown = text;
-      if (isDateObject(window, binding)) {
-        shown = rewrittenDate(panel, text, false);
-      } else if ((inputFlags(window, binding.id) & kInputDecimal) != 0) {
-        shown.erase(std::remove(shown.begin(), shown.end(), ','), shown.end());
-      }
-      objectBuiltinLine(window, id, script::kBiAddLine, shown.c_str(), 1);
+    case kKindInputBox:
+      objectBuiltinLine(window, id, script::kBiAddLine, inputBoxText(panel, binding, text).c_str(), 1);
       return;
-    }
     case kKindButton:
       if (isCheckButton(window, binding)) {
         char first = text.empty() ? '0' : text[0];

@@ -1,6 +1,8 @@
 // Writing a panel's recorded changes: one UPDATE, INSERT or DELETE per change entry in the order
 // recorded, each announced by an event that can cancel it, the optional check that a modified row
 // is unchanged in the database, and the undo that reads a row back when its change failed.
+#include <algorithm>
+
 #include "forms/panels.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -20,6 +22,11 @@ std::vector<std::string> rowCells(const Panel& panel, int row) {
   std::vector<std::string> cells;
   for (int j = 0; j < panel.tableColumns; ++j) cells.push_back(resultCell(panel, row, j + 1));
   return cells;
+}
+
+bool rowIsEmpty(const Panel& panel, int row) {
+  std::vector<std::string> cells = rowCells(panel, row);
+  return std::all_of(cells.begin(), cells.end(), [](const std::string& cell) { return cell.empty(); });
 }
 
 // Reads the entry's row by its saved keys into the work table; false when it cannot be built.
@@ -98,26 +105,36 @@ void undo(Panel& panel, size_t index) {
   noteError(panel, error);
 }
 
+// COPYLINETOROW for the edited rows on display. A column whose object still shows its stored
+// value keeps that value; a row with a value that cannot be taken as typed is marked refused.
+void copyEditedLines(Panel& panel) {
+  TabSeparatedCells cells;
+  for (int line = 0; line < panel.lines && panel.rowCount != 0; ++line) {
+    WORD row = panel.lineMap[line];
+    if (row == 0 || row > panel.rowCount) continue;
+    ChangeEntry* edited = nullptr;
+    for (ChangeEntry& entry : panel.changes) {
+      if (entry.row == row && (entry.state == kChangeModified || entry.state == kChangeNewEdited)) edited = &entry;
+    }
+    if (edited == nullptr) continue;
+    for (int j = 0; j < panel.tableColumns; ++j) {
+      const PanelBinding* binding = bindingForLine(panel.columns[j], line);
+      if (binding == nullptr || showsStoredValue(panel, *binding, row, j + 1)) continue;
+      std::string value;
+      if (lineValue(panel, *binding, &value)) {
+        setResultCell(panel, row, j + 1, value);
+      } else {
+        edited->refused = true;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int COMMITSHOWNROWS(Panel& panel) {
   if (panel.firstRow == 0) return 1;
-  char saved = task().fieldSeparator;
-  task().fieldSeparator = '\t';
-  for (int line = 0; line < panel.lines && panel.rowCount != 0; ++line) {
-    WORD row = panel.lineMap[line];
-    if (row == 0 || row > panel.rowCount) continue;
-    bool edited = false;
-    for (const ChangeEntry& entry : panel.changes) {
-      edited = edited || (entry.row == row && (entry.state == kChangeModified || entry.state == kChangeNewEdited));
-    }
-    if (!edited) continue;
-    for (int j = 0; j < panel.tableColumns; ++j) {
-      const PanelBinding* binding = bindingForLine(panel.columns[j], line);
-      if (binding != nullptr) setResultCell(panel, row, j + 1, lineValue(panel, *binding));
-    }
-  }
-  task().fieldSeparator = saved;
+  copyEditedLines(panel);
   return WRITEPANELCHANGES(panel, panel.validateAction == -1 ? 0 : panel.validateAction, false);
 }
 
@@ -130,13 +147,18 @@ int WRITEPANELCHANGES(Panel& panel, int action, bool commit) {
   DWORD pid = panel.pid();
   data::PanelShape shape = panelShape(panel);
   bool failed = false;
+  // A change that could not be written though its row holds values (a value refused, a number
+  // that is none): the call answers failure, as for a statement the server refused.
+  bool unwritten = false;
   panel.writing = true;
   for (size_t i = 0; i < panel.changes.size(); ++i) {
     ChangeEntry entry = panel.changes[i];
     data::StatementText text;
     bool built = false;
     WORD before = 0, after = 0;
-    if (entry.state == kChangeModified) {
+    if (entry.refused) {
+      unwritten = true;
+    } else if (entry.state == kChangeModified) {
       built = data::BUILDPANELUPDATE(shape, rowCells(panel, entry.row), entry.row, keyValuesOf(panel, entry), &text);
       before = kEventUpdate;
       after = kEventAfterUpdate;
@@ -152,9 +174,12 @@ int WRITEPANELCHANGES(Panel& panel, int action, bool commit) {
       after = kEventAfterDelete;
     }
     if (entry.state == kChangeAdded || (entry.state == kChangeNewEdited && !built)) {
+      // A new row whose objects were all left empty is dropped without a loss.
+      if (entry.state == kChangeNewEdited && !rowIsEmpty(panel, entry.row)) unwritten = true;
       dropNewRow(panel, i);
       continue;
     }
+    if (!built) unwritten = true;
     bool undoIt = !built;
     if (built) {
       setStatementText(panel, text.text());
@@ -193,7 +218,7 @@ int WRITEPANELCHANGES(Panel& panel, int action, bool commit) {
   panel.writing = false;
   panel.changes.clear();
   panel.status &= static_cast<WORD>(~kStatusChanged);
-  return failed || committed == 0 ? 0 : 1;
+  return failed || unwritten || committed == 0 ? 0 : 1;
 }
 
 namespace {

@@ -101,6 +101,8 @@ struct ChangeEntry {
   WORD row = 0;
   bool hasSaved = false;
   std::vector<std::string> saved;  // key values in key order, then every table column's value
+  // A value of the row could not be taken as typed (see lineValue): the row is not written.
+  bool refused = false;
 };
 
 struct Sublink {
@@ -206,12 +208,27 @@ int32_t PLPANELRELEASEACCESS(DWORD pid);
 int32_t PLPANELOPTIONS(DWORD pid, int32_t options);
 
 // --- result table and objects (panel_objects.cpp) ---
-// Rows and cells of a hidden table object by id (cells read whole).
+// The panel's hidden tables hold their cells TAB-separated: for the life of the scope the task's
+// own field separator (";" in the player) is none, so a ";" in a value stays inside its cell.
+class TabSeparatedCells {
+ public:
+  TabSeparatedCells();
+  ~TabSeparatedCells();
+  TabSeparatedCells(const TabSeparatedCells&) = delete;
+  TabSeparatedCells& operator=(const TabSeparatedCells&) = delete;
+
+ private:
+  char saved_;
+};
+// Rows and cells of a hidden table object by id, as a table shows them (blanks around dropped).
 WORD tableRows(HWND window, int16_t id);
 std::string tableCell(HWND window, int16_t id, int row, int column);
 // The result table's row count.
 WORD resultRows(const Panel& panel);
+// The result and work tables' cells exactly as they hold them: the values written back.
 std::string resultCell(const Panel& panel, int row, int column);
+// A result cell as the bound objects show it.
+std::string shownResultCell(const Panel& panel, int row, int column);
 void setResultCell(const Panel& panel, int row, int column, const std::string& text);
 void deleteResultRow(const Panel& panel, int row);
 void clearTableObject(HWND window, int16_t id);
@@ -227,8 +244,14 @@ int32_t runStatement(const Panel& panel, int connection, int16_t destination);
 int32_t sqlErrorCode();
 // The condition a bound object's value gives for the column on the line (PANELVALUECONDITION).
 std::string PANELVALUECONDITION(const Panel& panel, int column, int line, bool byExample);
-// The value of the line's binding as written into the result table (COPYLINETOROW's reading).
-std::string lineValue(const Panel& panel, const PanelBinding& binding);
+// The value of the line's binding as written into the result table (COPYLINETOROW's reading);
+// false when it cannot be taken as typed: a cell holds no TAB, no CR (an edit box's line ends
+// lose theirs) and begins with no Backspace, and a date object's text must be a calendar day.
+bool lineValue(const Panel& panel, const PanelBinding& binding, std::string* value);
+// Whether the binding still shows the stored cell as the display put it there: an input box the
+// user left alone gives back its column's value as stored, whatever the box could show of it (the
+// two-digit year of a date, a text longer than the box).
+bool showsStoredValue(const Panel& panel, const PanelBinding& binding, int row, int column);
 void showInBinding(const Panel& panel, const PanelBinding& binding, const std::string& text);
 void clearBinding(const Panel& panel, const PanelBinding& binding);
 std::string objectCurrentText(HWND window, WORD id);

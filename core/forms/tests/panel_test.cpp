@@ -519,38 +519,87 @@ TEST_P(PanelTest, SublinksFollowTheRowShownAndLookupsTakeTheUsersTable) {
   EXPECT_EQ(_FINDOBJECT(form, "_HIDTBL_2", nullptr, nullptr), -1);
 }
 
-TEST_P(PanelTest, ADateBoxShowsTheDisplaysDateOrderAndWritesTheServersForm) {
-  sql("DROP TABLE IF EXISTS events");
-  sql("CREATE TABLE events (id INTEGER PRIMARY KEY, day DATE)");
-  sql("INSERT INTO events VALUES (1, '2020-12-27')");
-  HWND form = openForm({{kKindInputBox, "E.ID", {10, 10, 60, 30}},
-                        {kKindInputBox, "E.DAY", {70, 10, 200, 30}},
-                        {kKindInputBox, "R.ID", {10, 40, 60, 60}},
-                        {kKindInputBox, "R.DAY", {70, 40, 200, 60}}},
-                       [](HGLOBAL record) {
-                         HGLOBAL props = FormView(record).object(1).props();
-                         auto* p = static_cast<uint8_t*>(GlobalLock(props));
-                         putU32(p, input_box::kInputFlags, kInputDate);
-                         GlobalUnlock(props);
-                       });
-  ASSERT_NE(form, 0);
-  task().intl.bytes[intl_field::kDateOrder] = 0;  // month, day, year
-  DWORD dated = access(form, 1, "E", "id", "events");
-  DWORD raw = access(form, 2, "R", "id", "events");
-  ASSERT_NE(dated, 0u);
-  ASSERT_NE(raw, 0u);
-  ASSERT_EQ(PLPANELREQUEST(dated), 1);
-  ASSERT_EQ(PLPANELREQUEST(raw), 1);
-  // The date box lays a date out as dd/dd/dd.
-  EXPECT_EQ(textOf(form, "E.DAY").substr(0, 8), "12/27/20");
-  EXPECT_EQ(textOf(form, "R.DAY").substr(0, 10), "2020-12-27");
-  PLPANELOPTIONS(dated, panels::kSaveNever);
-  type(form, "E.DAY", "12/28/20");
-  EXPECT_EQ(PLPANELVALIDATE(dated, 0), 1);
-  EXPECT_EQ(rows("SELECT day FROM events WHERE id = 1").substr(0, 10), "2020-12-28");
-  PLPANELENTERQUERY(dated);
-  SetWindowText(windowOf(form, "E.DAY"), "12/28/20");
-  EXPECT_EQ(PLPANELREQUEST(dated), 1);
+// The date order and separator come from WIN.INI [intl] as the player reads them at its start.
+class IntlSettings {
+ public:
+  IntlSettings(int order, const char* separator) {
+    WriteProfileString("intl", "iDate", std::to_string(order).c_str());
+    WriteProfileString("intl", "sDate", separator);
+    _INTERNATIONAL(task().intl.bytes);
+  }
+  ~IntlSettings() {
+    WriteProfileString("intl", "iDate", nullptr);
+    WriteProfileString("intl", "sDate", nullptr);
+    _INTERNATIONAL(task().intl.bytes);
+  }
+};
+
+// Two dates of other centuries in 8-character date boxes, in each date order: the box shows the
+// year's two digits in the order and separator of WIN.INI; a row saved after an edit of another
+// column keeps its date and century; a changed date is written in the server's form; a date that
+// is no day of the calendar is refused and the row shows the stored date again. The same column
+// in an ordinary box shows the server's text, and query by example reads the box's date.
+TEST_P(PanelTest, ADateBoxShowsTwoDigitsOfTheYearAndAnUnchangedDateKeepsItsCentury) {
+  struct Case {
+    int order;
+    const char* separator;
+    const char* shown[2];
+    const char* changed;      // the first row's date typed as 2024-03-16
+    const char* impossible;   // the 31st of February 1999
+  } cases[] = {
+      {0, "/", {"03/15/24", "03/01/45"}, "03/16/24", "02/31/99"},
+      {1, ".", {"15.03.24", "01.03.45"}, "16.03.24", "31.02.99"},
+      {2, "-", {"24-03-15", "45-03-01"}, "24-03-16", "99-02-31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    IntlSettings intl(c.order, c.separator);
+    sql("DROP TABLE IF EXISTS events");
+    sql("CREATE TABLE events (id INTEGER PRIMARY KEY, day DATE, note VARCHAR(20))");
+    sql("INSERT INTO events VALUES (1, '2024-03-15', 'a'), (2, '1945-03-01', 'b')");
+    std::vector<std::string> ids, days, notes;
+    std::vector<ObjectSpec> objects = lines("E", {"ID"}, 2, 10, &ids);
+    for (const ObjectSpec& spec : lines("E", {"DAY"}, 2, 70, &days)) objects.push_back(spec);
+    for (const ObjectSpec& spec : lines("E", {"NOTE"}, 2, 130, &notes)) objects.push_back(spec);
+    objects.push_back({kKindInputBox, "R.ID", {10, 200, 60, 220}});
+    objects.push_back({kKindInputBox, "R.DAY", {70, 200, 200, 220}});
+    HWND form = openForm(objects, [](HGLOBAL record) {
+      FormView view(record);
+      for (int index : {2, 3}) {  // E.DAY.1 and E.DAY.2
+        auto* p = static_cast<uint8_t*>(GlobalLock(view.object(index).props()));
+        putU32(p, input_box::kInputFlags, kInputDate);
+        putU16(p, input_box::kMaxLength, 8);
+        GlobalUnlock(view.object(index).props());
+      }
+    });
+    ASSERT_NE(form, 0);
+    DWORD dated = access(form, 1, "E", "id", "events");
+    DWORD raw = access(form, 2, "R", "id", "events");
+    ASSERT_NE(dated, 0u);
+    ASSERT_NE(raw, 0u);
+    PLPANELSETORDERBY(dated, "id");
+    PLPANELOPTIONS(dated, panels::kSaveNever);
+    ASSERT_EQ(PLPANELREQUEST(dated), 2);
+    ASSERT_EQ(PLPANELREQUEST(raw), 2);
+    EXPECT_EQ(shown(form, days), std::string(c.shown[0]) + "|" + c.shown[1]);
+    EXPECT_EQ(textOf(form, "R.DAY").substr(0, 10), "2024-03-15");
+    type(form, "E.NOTE.1", "x");
+    type(form, "E.NOTE.2", "y");
+    EXPECT_EQ(PLPANELVALIDATE(dated, 0), 1);
+    EXPECT_EQ(rows("SELECT day, note FROM events ORDER BY id"), "2024-03-15|x\n1945-03-01|y\n");
+    type(form, "E.DAY.1", c.changed);
+    EXPECT_EQ(PLPANELVALIDATE(dated, 0), 1);
+    EXPECT_EQ(rows("SELECT day FROM events WHERE id = 1"), "2024-03-16\n");
+    type(form, "E.DAY.2", c.impossible);
+    EXPECT_EQ(PLPANELVALIDATE(dated, 0), 0);
+    EXPECT_EQ(rows("SELECT day FROM events WHERE id = 2"), "1945-03-01\n");
+    EXPECT_EQ(textOf(form, "E.DAY.2"), c.shown[1]);
+    PLPANELENTERQUERY(dated);
+    SetWindowText(windowOf(form, "E.DAY.1"), c.changed);
+    EXPECT_EQ(PLPANELREQUEST(dated), 1);
+    DestroyWindow(form);
+    PltPumpUntilIdle();
+  }
 }
 
 TEST_P(PanelTest, TheFormMasterSelectsPagesAndWritesAtOnce) {

@@ -2,14 +2,16 @@
 // it over a copy of ORDERS.DB; the master panel shows one order, the detail panel that order's
 // lines, Next moves the master and queries the lines again, and a line typed into the empty row
 // with a quote and SQL in its product is written with the master's order number when Save is
-// pressed, as sqlite3 reads it. Under Xvfb the player itself shows the form and a click on Next
-// changes the customer shown.
+// pressed, as sqlite3 reads it; the form starts as the player starts it (";" as the field
+// separator). Under Xvfb the player itself shows the form and a click on Next changes the
+// customer shown.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "example_form_fixture.h"
+#include "plt.h"
 #include "player_click.h"
 
 namespace {
@@ -30,6 +32,9 @@ std::string sqlite3Output(const fs::path& db, const std::string& sql) {
 
 class LinesFormTest : public ExampleFormTest {
  protected:
+  // The player's start before the form opens: WIN.INI's international settings with ";" as the
+  // field separator, the table settings and the custom control libraries.
+  void beforeOpening() override { _INITSYS(0); }
   static std::string products(HWND form) {
     return text(form, "L.product.1") + "|" + text(form, "L.product.2") + "|" + text(form, "L.product.3");
   }
@@ -62,6 +67,44 @@ TEST_F(LinesFormTest, TheMasterDrivesItsLinesAndNewLinesAreSaved) {
   EXPECT_EQ(products(form), std::string("Stapler|") + product + "|");
   click(form, "Close");
   EXPECT_FALSE(IsWindow(form));
+}
+
+// A product holding the player's field separator, blanks around it or a quote is written as typed
+// (the form starts as the player starts it, with ";" as the field separator); one the lines'
+// table cannot hold as it is (a TAB) is not written, Save says so and the line shows the stored
+// product again. The amount keeps its value each time.
+TEST_F(LinesFormTest, ProductsAreSavedAsTypedOrSaveSaysTheyWereNot) {
+  HWND form = openFrom("OrderLines");
+  ASSERT_NE(form, 0);
+  click(form, "NextOrder");
+  ASSERT_EQ(products(form), "Stapler||");
+  fs::path db = copy_.dir() / "ORDERS.DB";
+  struct Case {
+    const char* product;
+    bool typed;  // typed with the keys, or put in as a paste would
+    bool saved;
+    const char* stored;  // the product in the table afterwards
+  } cases[] = {
+      {"A;B", true, true, "A;B"},
+      {"Clips'); DELETE FROM orderlines; --", true, true, "Clips'); DELETE FROM orderlines; --"},
+      {"  left; and right  ", true, true, "  left; and right  "},
+      {"tab\there", false, false, "  left; and right  "},
+  };
+  for (const Case& c : cases) {
+    if (c.typed) {
+      type(form, "L.product.1", c.product);
+    } else {
+      _PLSETFOCUS(form, "L.product.1");
+      SetWindowText(box(form, "L.product.1"), c.product);
+      PltPumpUntilIdle();
+    }
+    click(form, "SaveLines");
+    EXPECT_EQ(text(form, "Status").rfind(c.saved ? "Lines saved" : "Not saved", 0), 0u) << c.product;
+    EXPECT_EQ(sqlite3Output(db, "SELECT product || '|' || amount FROM orderlines WHERE line_no = 3"),
+              std::string(c.stored) + "|1\n") << c.product;
+    EXPECT_EQ(sqlite3Output(db, "SELECT count(*) FROM orderlines"), "4\n") << c.product;
+  }
+  EXPECT_EQ(text(form, "L.product.1"), "left; and right");
 }
 
 // Under Xvfb: the player shows the form in a real window; a click on Next shows the second order's
