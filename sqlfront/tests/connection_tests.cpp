@@ -1,5 +1,7 @@
 // Connecting a window: the server type from the server text or WIN.INI, the driver's file name,
 // the connect block, reconnecting, the connect dialog, and what destroying the window undoes.
+#include <algorithm>
+
 #include "sql_harness.h"
 
 namespace {
@@ -113,6 +115,41 @@ TEST_F(ConnectionTest, DialogConnectsWithTheTypedTexts) {
   EXPECT_STREQ(driver()->server, "prod");
   EXPECT_STREQ(driver()->password, "secret");
   EXPECT_STREQ(driver()->database, "inv");
+}
+
+// The dialog shows its labels, four fields and both buttons, and takes the keyboard: the first
+// field has the focus, Tab moves on, Enter connects, Escape cancels.
+TEST_F(ConnectionTest, DialogShowsItsFieldsAndTakesTheKeyboard) {
+  HWND window = newConnection();
+  dialogAnswer.button = IDCANCEL;
+  EXPECT_EQ(SendMessage(window, SQLM_CONNECT_DIALOG, owner, 0), 0);
+  std::vector<int> items = visibleDialogItems;
+  std::sort(items.begin(), items.end());
+  EXPECT_EQ(items, (std::vector<int>{IDOK, IDCANCEL, 201, 202, 203, 204, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}));
+
+  dialogAnswer.button = 0;
+  PltTestType("[TEST] prod\tsa\tsecret\tinv");
+  PltTestKey(VK_RETURN, TRUE);
+  PltTestKey(VK_RETURN, FALSE);
+  EXPECT_EQ(SendMessage(window, SQLM_CONNECT_DIALOG, owner, 0), 1);
+  ASSERT_NE(driver(), nullptr);
+  EXPECT_STREQ(driver()->server, "prod");
+  EXPECT_STREQ(driver()->user, "sa");
+  EXPECT_STREQ(driver()->database, "inv");
+
+  // Escape ends the dialog at once: the key typed after it is left for whoever reads next.
+  HWND other = newConnection();
+  PltTestType("[TEST] test");
+  PltTestKey(VK_ESCAPE, TRUE);
+  PltTestKey(VK_ESCAPE, FALSE);
+  PltTestKey('Q', TRUE);
+  EXPECT_EQ(SendMessage(other, SQLM_CONNECT_DIALOG, owner, 0), 0);
+  EXPECT_EQ(GetWindowWord(other, PLTSQL_WORD_MODULE), 0);
+  MSG left;
+  EXPECT_TRUE(PeekMessage(&left, 0, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  EXPECT_EQ(left.wParam, static_cast<WPARAM>('Q'));
+  PltTestKey('Q', FALSE);
+  PltPumpUntilIdle();
 }
 
 TEST_F(ConnectionTest, CancelledDialogBindsNothing) {

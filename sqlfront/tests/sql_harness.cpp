@@ -9,6 +9,7 @@
 std::vector<ShownBox> shownBoxes;
 DialogAnswer dialogAnswer;
 bool passwordFieldHidesText = false;
+std::vector<int> visibleDialogItems;
 
 namespace {
 
@@ -32,6 +33,10 @@ std::string windowText(HWND window) {
 }
 
 void answerConnectDialog(HWND dialog) {
+  visibleDialogItems.clear();
+  for (HWND item = GetWindow(dialog, GW_CHILD); item != 0; item = GetWindow(item, GW_HWNDNEXT))
+    if (IsWindowVisible(item)) visibleDialogItems.push_back(GetDlgCtrlID(item));
+  if (dialogAnswer.button == 0) return;
   SetDlgItemText(dialog, 201, dialogAnswer.server.c_str());
   SetDlgItemText(dialog, 202, dialogAnswer.user.c_str());
   SetDlgItemText(dialog, 203, dialogAnswer.password.c_str());
@@ -70,6 +75,7 @@ void SqlTest::SetUp() {
   shownBoxes.clear();
   dialogAnswer = DialogAnswer{};
   passwordFieldHidesText = false;
+  visibleDialogItems.clear();
   blocksAtStart = GlobalLiveBlocks(GetCurrentTask(), nullptr, 0);
   owner = CreateWindow("SqlTestOwner", "Form", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
   ASSERT_NE(owner, 0);

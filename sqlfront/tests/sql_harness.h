@@ -14,7 +14,8 @@ struct ShownBox {
   std::string text;
 };
 
-// Texts typed into the connect dialog when it goes idle, and the button then pressed.
+// Texts typed into the connect dialog when it goes idle, and the button then pressed (0: none,
+// the dialog goes on with the input queued for it).
 struct DialogAnswer {
   std::string server, user, password, database;
   int button = IDOK;
@@ -52,3 +53,5 @@ class SqlTest : public ::testing::Test {
 extern std::vector<ShownBox> shownBoxes;
 extern DialogAnswer dialogAnswer;
 extern bool passwordFieldHidesText;
+// The ids of the connect dialog's items that were visible when it went idle.
+extern std::vector<int> visibleDialogItems;
