@@ -1,6 +1,7 @@
 // The bytecode interpreter (see interpreter.h).
 #include "script/interpreter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -253,6 +254,11 @@ unsigned long long instructionsLeft() {
   if (gInstructionLimit == 0) return ULLONG_MAX;
   return gInstructionsExecuted >= gInstructionLimit ? 0 : gInstructionLimit - gInstructionsExecuted;
 }
+// A run counts its instructions in slices of at most this many; between two slices it asks whether
+// the program's time is up (PELTRA_EXIT_AFTER), so that a script that loops forever cannot keep
+// the program from ending.
+constexpr unsigned long long kInstructionSlice = 1ULL << 20;
+unsigned long long nextSlice() { return std::min(instructionsLeft(), kInstructionSlice); }
 
 class Run {
  public:
@@ -365,7 +371,7 @@ class Run {
 #define PLT_LOAD_BLOCKS()                                                 \
   vp[0] = a_.bytes(), vs[0] = a_.size(), vp[1] = b_.bytes(), vs[1] = b_.size()
 #define PLT_LOAD_BUDGET()                                                 \
-  remaining = counted = tracing_ ? 0 : instructionsLeft();                \
+  remaining = counted = tracing_ ? 0 : nextSlice();                       \
   checking = checkingActive()
 #define PLT_LOAD_STACK()                                                  \
   {                                                                       \
@@ -468,8 +474,14 @@ class Run {
       remaining = counted = 1;
       PLT_DISPATCH();
     }
+    // The end of a slice: the run goes on unless the limit is reached or the program's time is up.
+    PLT_SAVE_STATE();
+    if (instructionsLeft() > 0 && !PltExitDeadlinePassed()) {
+      remaining = counted = nextSlice();
+      PLT_DISPATCH();
+    }
     failed_ = true;
-    goto finishFast;
+    goto finish;
   nop:
     PLT_NEXT();
   end:

@@ -1,5 +1,5 @@
-// The player program ending while a form whose script ran is still open: on its exit deadline and
-// through a script's ExitWindows. It must end with exit code 0 and no sanitizer report, whatever
+// The player program ending while a form whose script ran is still open: on its exit deadline (also
+// while a script runs) and through a script's ExitWindows. It must end with exit code 0 and no sanitizer report, whatever
 // order the process's clean-ups run in.
 #include <cstdlib>
 
@@ -30,10 +30,12 @@ class PlayerExitTest : public RunningFormTest {
 TEST_F(PlayerExitTest, EndsCleanlyOnItsDeadlineAndThroughExitWindows) {
   writeScriptedForm("STAYS", "  SetTitle \"Scripted and still open\"\n");
   writeScriptedForm("QUITS", "  SetTitle \"Leaving\"\n  ExitWindows\n");
+  // A load script that never ends: the deadline ends it, and then the program.
+  writeScriptedForm("LOOPS", "  WHILE 1\n    n = n + 1\n  WEND\n");
   struct Case {
     const char* form;
     std::vector<std::string> env;
-  } cases[] = {{"STAYS", {"PELTRA_EXIT_AFTER=1500"}}, {"QUITS", {}}};
+  } cases[] = {{"STAYS", {"PELTRA_EXIT_AFTER=1500"}}, {"QUITS", {}}, {"LOOPS", {"PELTRA_EXIT_AFTER=500"}}};
   for (const Case& c : cases) {
     peltra_testing::ProgramRun result = runPlayer(c.form, c.env);
     EXPECT_EQ(result.status, 0) << c.form << "\n" << result.errors;

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a compiled script library. The loader reads them in both declaration
 // layouts and the disassembler lists them, then every procedure of block D (the first eight) runs from the form's validation-code
-// block, as an event and on a caller's stack, under an instruction limit. Nothing may crash, leak
-// or touch memory outside the blocks.
+// block, as an event and on a caller's stack, under an instruction limit, on a form window of its
+// own (a procedure may close it). Nothing may crash, leak or touch memory outside the blocks.
 #include <cstdint>
 #include <cstring>
 
@@ -19,23 +19,36 @@ namespace {
 using namespace plt;
 using namespace plt::script;
 
-HWND formWindow() {
-  static HWND window = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.cbWndExtra = 6;
-    wc.lpszClassName = "PlsTst";
-    RegisterClass(&wc);
-    HWND w = CreateWindow("PlsTst", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
-    SetWindowWord(w, kFormWindowWordRecord, PLINITPLTSTRUCT());
-    return w;
-  }();
-  return window;
+// The record of the form window that was destroyed last (a procedure may close its form).
+HGLOBAL closedRecord = 0;
+
+LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) closedRecord = formOfWindow(window);
+  return DefWindowProc(window, message, wParam, lParam);
 }
 
-void setChecks(HWND window, HGLOBAL checks) {
-  FormView form(formOfWindow(window));
-  form.setU16(header::kChecksHandle, checks);
+// A new form window with a new record for each input, so that a library that closes its form
+// leaves nothing behind for the next one.
+HWND newFormWindow() {
+  static const bool registered = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = formProc;
+    wc.cbWndExtra = 6;
+    wc.lpszClassName = "PlsTst";
+    return RegisterClass(&wc) != 0;
+  }();
+  if (!registered) return 0;
+  HWND w = CreateWindow("PlsTst", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  if (w != 0) SetWindowWord(w, kFormWindowWordRecord, PLINITPLTSTRUCT());
+  return w;
+}
+
+// The form's record while its window lives, else the one it had when it was destroyed.
+HGLOBAL recordOf(HWND window) { return IsWindow(window) ? formOfWindow(window) : closedRecord; }
+
+void setChecks(HGLOBAL record, HGLOBAL checks) {
+  FormView form(record);
+  if (form.valid()) form.setU16(header::kChecksHandle, checks);
 }
 
 void runProcedures(HWND window, const PlxBlocks& blocks) {
@@ -70,19 +83,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loadPlxFromMemory(data, static_cast<DWORD>(size), &converted, true)) freePlxBlocks(&converted);
   plxasm::disassemble(data, size);
 
-  HWND window = formWindow();
+  HWND window = newFormWindow();
+  if (window == 0) return 0;
+  closedRecord = 0;
   HGLOBAL checks = GlobalAlloc(GMEM_MOVEABLE, size > 0 ? size : 1);
-  if (checks == 0) return 0;
-  if (size > 0) std::memcpy(GlobalLock(checks), data, size), GlobalUnlock(checks);
-  setChecks(window, checks);
-  PlxBlocks blocks;
-  if (loadPlxFromMemory(data, static_cast<DWORD>(size), &blocks, false)) {
-    setInstructionLimit(5000);
-    runProcedures(window, blocks);
-    freePlxBlocks(&blocks);
+  if (checks != 0) {
+    if (size > 0) std::memcpy(GlobalLock(checks), data, size), GlobalUnlock(checks);
+    setChecks(recordOf(window), checks);
+    PlxBlocks blocks;
+    if (loadPlxFromMemory(data, static_cast<DWORD>(size), &blocks, false)) {
+      setInstructionLimit(5000);
+      runProcedures(window, blocks);
+      freePlxBlocks(&blocks);
+    }
+    setChecks(recordOf(window), 0);
+    GlobalFree(checks);
   }
-  setChecks(window, 0);
-  GlobalFree(checks);
+  HGLOBAL record = recordOf(window);
+  if (IsWindow(window)) DestroyWindow(window);
+  PLRELEASEPLTSTRUCT(record);
   freeFormLibraries(window);
   RELEASESCRIPTRESOURCES();
   return 0;

@@ -57,6 +57,10 @@ PLT_API COLORREF PltScreenPixel(int x, int y);
 PLT_API int PltTestBeepCount();
 // The name of the display back-end in use: "headless" or "sdl".
 PLT_API LPCSTR PltDisplayName();
+// TRUE once the PELTRA_EXIT_AFTER time has come (its quit is then posted to every queue, as the
+// message loop would have done): work that runs long without retrieving messages, such as a
+// script's loop, asks it now and then and stops, so that the program still ends on time.
+PLT_API BOOL PltExitDeadlinePassed();
 
 // Message loops of the layer (PltPumpUntilIdle, modal loops) and of programs may offer each message
 // to a filter before translating it; the dialog manager installs IsDialogMessage-like filtering here.

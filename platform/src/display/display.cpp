@@ -69,6 +69,10 @@ int ScreenHeight() { return GdiScreenHeight(); }
 
 void Poll() {
   if (g.backend) g.backend->poll();
+  CheckDeadline();
+}
+
+bool CheckDeadline() {
   if (g.deadlineSet && !g.deadlineFired && static_cast<int32_t>(GetTickCount() - g.deadline) >= 0) {
     g.deadlineFired = true;
     WriteScreenshot();
@@ -78,6 +82,7 @@ void Poll() {
     }
     user::QueueOf(GetCurrentTask()).quit = true;
   }
+  return g.deadlineFired;
 }
 
 void Wait(int ms) {
@@ -111,6 +116,11 @@ void SetCursorShape(int standardId) {
 }
 
 }  // namespace display
+
+PLT_API BOOL PltExitDeadlinePassed() {
+  user::EnsureInitialised();
+  return display::CheckDeadline() ? TRUE : FALSE;
+}
 
 PLT_API LPCSTR PltDisplayName() {
   user::EnsureInitialised();

@@ -29,6 +29,7 @@ bool IsHeadless();
 int ScreenWidth();
 int ScreenHeight();
 void Poll();       // back-end input and the PELTRA_EXIT_AFTER deadline
+bool CheckDeadline();  // fires the PELTRA_EXIT_AFTER deadline when it is due; true once it has fired
 void Wait(int ms);
 void Present();
 long MillisecondsToDeadline();  // -1 when there is no deadline
