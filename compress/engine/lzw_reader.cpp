@@ -35,16 +35,20 @@ inline uint32_t fourBytesAt(const uint8_t* bytes) {
          static_cast<uint32_t>(bytes[3]) << 24;
 }
 
-// Copies a string front to back from earlier in B, eight bytes at a time when the bytes past its
-// end fit in B and every byte read is already written: the source lies whole before the target, or
-// at least a chunk before it (the string of the code being defined overlaps its own start).
+// Copies a string front to back from earlier in B. Eight bytes at a time when the bytes past its
+// end fit in B and the source lies at least a chunk before the target, so that no chunk overlaps
+// the one it is copied to (a later chunk may read what an earlier one wrote: the string of the code
+// being defined repeats its own start). A source closer than a chunk is copied exactly when it
+// lies whole before the target, else byte by byte, so that the repetition is replicated.
 inline void copyForward(uint8_t* target, const uint8_t* from, size_t length, bool roomPastEnd) {
   const auto distance = static_cast<size_t>(target - from);
-  if (roomPastEnd && (distance >= kChunk || distance >= length)) {
+  if (roomPastEnd && distance >= kChunk) {
     for (size_t k = 0; k < length; k += kChunk) std::memcpy(target + k, from + k, kChunk);
-    return;
+  } else if (distance >= length) {
+    std::memcpy(target, from, length);
+  } else {
+    for (size_t k = 0; k < length; ++k) target[k] = from[k];
   }
-  for (size_t k = 0; k < length; ++k) target[k] = from[k];
 }
 
 // Every string seen in B so far is forgotten.

@@ -94,6 +94,41 @@ TEST(PressaLzw, ReaderSkipsPaddingAfterClearCode) {
   }
 }
 
+// Strings copied from a few bytes back in B: from whole before the target (distance 2 to 4), and
+// the code being defined, whose copy reads what it writes and must repeat the pattern. Then
+// periodic data of short periods through the writer and back.
+TEST(PressaLzw, StringsFromShortDistances) {
+  struct Case {
+    std::vector<unsigned> codes;
+    std::string text;
+  } cases[] = {
+      {{'A', 'B', 257}, "ABAB"},                 // "AB" from 2 back
+      {{'A', 'B', 'C', 257, 258}, "ABCABBC"},    // "AB" from 3 back, "BC" from 4 back
+      {{'A', 257}, "AAA"},                       // "AA" defined as it is read
+      {{'A', 'B', 257, 259}, "ABABABA"},         // "ABA" defined as it is read
+      {{'A', 'B', 257, 259, 258}, "ABABABABA"},  // then "BA" from 6 back
+      {{'A', 257, 258, 259}, "AAAAAAAAAA"},      // "AAA" and "AAAA" each defined as read
+  };
+  PlannedEngine planned;
+  for (const Case& c : cases) {
+    BitPacker stream;
+    stream.bytes.push_back(12);
+    stream.padTo(1);
+    for (unsigned code : c.codes) stream.put(code, 9);
+    RunResult unpacked = expandRun(planned.engine, stream.bytes);
+    EXPECT_EQ(unpacked.finish, ENGINE_OK) << c.text;
+    EXPECT_EQ(std::string(unpacked.output.bytes.begin(), unpacked.output.bytes.end()), c.text);
+  }
+  for (size_t period = 1; period <= 9; ++period) {
+    Bytes input;
+    for (size_t k = 0; k < 5000; ++k) input.push_back(static_cast<uint8_t>('a' + (k % period) * 7 % 26 + k / 1000));
+    RunResult packed = compressRun(planned.engine, input);
+    RunResult unpacked = expandRun(planned.engine, packed.output.bytes);
+    EXPECT_EQ(unpacked.finish, ENGINE_OK) << period;
+    EXPECT_EQ(unpacked.output.bytes, input) << "period " << period;
+  }
+}
+
 // Maximum widths 9 to 13 are read: the dictionary stops growing at 2 to the m and a width that has
 // grown to m stays; a width that starts at 9 is not taken as grown, so with m = 9 codes go to 10 bits.
 TEST(PressaLzw, ReaderTakesEveryMaximumWidth) {

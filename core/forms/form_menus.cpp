@@ -147,7 +147,9 @@ HMENU FORMMENU(HGLOBAL record, HWND window) {
   HMENU bar = 0;
   PendingBarItem pending;
   // Minus the ">>" items of the current popup that will leave it for a cascade (those after an
-  // ordinary item), so that the places recorded are those of the finished popup.
+  // item that stays), so that the places recorded are those of the finished popup. An item stays
+  // when it is not a ">>" item or when no item stays above it: the cascade step makes such a ">>"
+  // item the one that later ">>" items hang on.
   int cascadeShift = 0;
   bool ordinarySeen = false;
   for (int n = 0;; ++n) {
@@ -174,7 +176,7 @@ HMENU FORMMENU(HGLOBAL record, HWND window) {
     }
     bool cascade = startsCascade(line.caption.c_str()) && ordinarySeen;
     if (cascade) --cascadeShift;
-    if (!startsCascade(line.caption.c_str())) ordinarySeen = true;
+    if (!cascade) ordinarySeen = true;
     if (line.named && !cascade) {
       recordPlace(record, menuItemIndexByName(record, line.name), pending.popup,
                   GetMenuItemCount(pending.popup) + cascadeShift);

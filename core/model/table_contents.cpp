@@ -87,6 +87,20 @@ void shiftIndex(HGLOBAL index, DWORD line, int32_t delta) {
   for (DWORD k = std::max<DWORD>(line + 1, 1); k <= n; ++k) putU32(p, entryAt(k), getU32(p, entryAt(k)) + delta);
 }
 
+// The last line, when it is `line` and a change left it without characters and without a break,
+// is no line any more: the text now ends after the line before it.
+void dropEmptiedLastLine(const TableContents& contents, DWORD line) {
+  if (contents.index == 0 || contents.text == 0) return;
+  Locked index(contents.index);
+  uint8_t* p = index.bytes();
+  if (p == nullptr || line < 1 || indexCount(contents.index, p) != line) return;
+  const DWORD offset = getU32(p, entryAt(line));
+  Locked text(contents.text);
+  if (text.text() == nullptr || offset >= GlobalSize(contents.text) || text.text()[offset] != '\0') return;
+  putEntry(p, line, 0, 0);
+  putU32(p, 0, line - 1);
+}
+
 // Offset of the end of the line at `offset` (its CR or the NUL).
 DWORD lineEnd(const char* text, DWORD offset) {
   const char* p = text + offset;
@@ -451,6 +465,7 @@ bool replaceTableCell(TableContents* contents, DWORD row, int column, const char
     rebuildTableLineIndex(contents);  // the cell's line breaks make new lines
   } else {
     shiftIndex(contents->index, row, static_cast<int32_t>(fresh) - static_cast<int32_t>(old));
+    dropEmptiedLastLine(*contents, row);
   }
   return true;
 }
