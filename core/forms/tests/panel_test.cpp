@@ -1,7 +1,9 @@
-// Panels on a headless running form against the local driver (SQLite) and a PostgreSQL server of
-// the tests' own: a ten-row table paged four by four, edits, new and deleted rows written back with
-// hostile values the server's own program reads intact, a row changed behind the panel's back,
-// the order of the focus events, a master driving its detail, and the form master's commands.
+// Panels on a headless running form started as the player starts it (";" as the field
+// separator) against the local driver (SQLite) and a PostgreSQL server of the tests' own: a
+// ten-row table paged four by four, edits, new and deleted rows written back with hostile values
+// the server's own program reads intact, dates in each date order, a row changed behind the
+// panel's back, the order of the focus events, a master driving its detail, and the form
+// master's commands.
 #include "data/object_texts.h"
 #include "data/sql_connections.h"
 #include "forms/actions_executor.h"
@@ -33,6 +35,8 @@ class PanelTest : public RunningFormTest, public ::testing::WithParamInterface<S
     std::string why = GetParam().unavailable();
     if (!why.empty()) GTEST_SKIP() << why;
     RunningFormTest::SetUp();
+    // The player's start: ";" as the field separator, the table settings of WIN.INI.
+    _INITSYS(0);
   }
 
   // Lines of input boxes named alias.column.n for each column, and the Panel object of the alias.

@@ -69,42 +69,44 @@ TEST_F(LinesFormTest, TheMasterDrivesItsLinesAndNewLinesAreSaved) {
   EXPECT_FALSE(IsWindow(form));
 }
 
-// A product holding the player's field separator, blanks around it or a quote is written as typed
-// (the form starts as the player starts it, with ";" as the field separator); one the lines'
-// table cannot hold as it is (a TAB) is not written, Save says so and the line shows the stored
-// product again. The amount keeps its value each time.
-TEST_F(LinesFormTest, ProductsAreSavedAsTypedOrSaveSaysTheyWereNot) {
+// A product holding the player's field separator, blanks around it or a quote is written as typed;
+// one the lines' table cannot hold as it is (a TAB, as a paste puts it in) and an amount that is
+// no number are not written, Save says so and the line shows the stored values again.
+TEST_F(LinesFormTest, ValuesAreSavedAsTypedOrSaveSaysTheyWereNot) {
   HWND form = openFrom("OrderLines");
   ASSERT_NE(form, 0);
   click(form, "NextOrder");
   ASSERT_EQ(products(form), "Stapler||");
   fs::path db = copy_.dir() / "ORDERS.DB";
   struct Case {
-    const char* product;
-    bool typed;  // typed with the keys, or put in as a paste would
+    const char* box;
+    const char* value;
+    bool typed;  // typed with the keys, or set as a paste would
     bool saved;
-    const char* stored;  // the product in the table afterwards
+    const char* stored;  // product and amount of the line afterwards
   } cases[] = {
-      {"A;B", true, true, "A;B"},
-      {"Clips'); DELETE FROM orderlines; --", true, true, "Clips'); DELETE FROM orderlines; --"},
-      {"  left; and right  ", true, true, "  left; and right  "},
-      {"tab\there", false, false, "  left; and right  "},
+      {"L.product.1", "A;B", true, true, "A;B|1"},
+      {"L.product.1", "Clips'); DELETE FROM orderlines; --", true, true, "Clips'); DELETE FROM orderlines; --|1"},
+      {"L.product.1", "  left; and right  ", true, true, "  left; and right  |1"},
+      {"L.product.1", "tab\there", false, false, "  left; and right  |1"},
+      {"L.amount.1", "ten", true, false, "  left; and right  |1"},
   };
   for (const Case& c : cases) {
     if (c.typed) {
-      type(form, "L.product.1", c.product);
+      type(form, c.box, c.value);
     } else {
-      _PLSETFOCUS(form, "L.product.1");
-      SetWindowText(box(form, "L.product.1"), c.product);
+      _PLSETFOCUS(form, c.box);
+      SetWindowText(box(form, c.box), c.value);
       PltPumpUntilIdle();
     }
     click(form, "SaveLines");
-    EXPECT_EQ(text(form, "Status").rfind(c.saved ? "Lines saved" : "Not saved", 0), 0u) << c.product;
+    EXPECT_EQ(text(form, "Status").rfind(c.saved ? "Lines saved" : "Not saved", 0), 0u) << c.value;
     EXPECT_EQ(sqlite3Output(db, "SELECT product || '|' || amount FROM orderlines WHERE line_no = 3"),
-              std::string(c.stored) + "|1\n") << c.product;
-    EXPECT_EQ(sqlite3Output(db, "SELECT count(*) FROM orderlines"), "4\n") << c.product;
+              std::string(c.stored) + "\n") << c.value;
+    EXPECT_EQ(sqlite3Output(db, "SELECT count(*) FROM orderlines"), "4\n") << c.value;
   }
   EXPECT_EQ(text(form, "L.product.1"), "left; and right");
+  EXPECT_EQ(text(form, "L.amount.1"), "1");
 }
 
 // Under Xvfb: the player shows the form in a real window; a click on Next shows the second order's
