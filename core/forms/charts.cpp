@@ -1,6 +1,6 @@
 // GSCreateChart: a chart of a range of a table or spreadsheet object drawn by the chart server
 // GSWDLL (loaded by name at the task's first chart) and pasted from the clipboard into a picture
-// object; and _CLOSEGSW, which closes the server.
+// object; PLGSCREATECHART, its entry for C callers; and _CLOSEGSW, which closes the server.
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -15,6 +15,7 @@
 #include "model/form_record.h"
 #include "model/table_contents.h"
 #include "model/task_state.h"
+#include "plt_script_api.h"
 #include "pltdll/sheet_exports.h"
 #include "script/builtin_call.h"
 
@@ -326,6 +327,12 @@ PLT_API WORD _CLOSEGSW() {
   FreeLibrary(s.module);
   s = ChartServer{};
   return 1;
+}
+
+PLT_API int16_t PLGSCREATECHART(HWND formWindow, LPCSTR destination, LPCSTR source, LPCSTR range, LONG chartType,
+                                LPCSTR labelColumn, LPCSTR legendRow) {
+  PLT_ENTRY(0);
+  return static_cast<int16_t>(CREATECHART(formWindow, destination, source, range, chartType, labelColumn, legendRow));
 }
 
 namespace plt::script {

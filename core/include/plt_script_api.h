@@ -153,6 +153,14 @@ PLT_API LONG PLSENDMSG(HWND window, WORD message, WORD wParam, LONG lParam);
 PLT_API LONG PLPOSTMSG(HWND window, WORD message, WORD wParam, LONG lParam);
 PLT_API LONG PLOBJSENDMSG(HWND formWindow, LPCSTR object, WORD message, WORD wParam, LONG lParam);
 PLT_API int16_t PLUSERMESSAGEDECODE(LPCSTR text, void* record);
+// A chart of `range` ("B2:C9") of the table or spreadsheet `source`, of `chartType` (low byte the
+// kind; 256 not stacked, 512 horizontal, 1024 stacked percentile), labelled from column
+// `labelColumn` ("%": percentages of a pie) with its legends from row `legendRow` ("0" the column
+// titles), pasted as a picture into the picture object `destination`. 1 when drawn; 0 when the
+// chart server cannot be loaded, an object is missing or of another kind, or the range or the
+// label column is malformed or too large.
+PLT_API int16_t PLGSCREATECHART(HWND formWindow, LPCSTR destination, LPCSTR source, LPCSTR range, LONG chartType,
+                                LPCSTR labelColumn, LPCSTR legendRow);
 // The icon `number` (0 the first) of a program, library or icon file, also one inside the task's
 // runtime pack; 0 when there is none, 1 when the file holds no icons of any kind.
 PLT_API WORD PLEXTRACTICON(HWND formWindow, LPCSTR file, WORD number);

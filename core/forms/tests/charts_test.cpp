@@ -168,6 +168,19 @@ TEST_F(ChartTest, ASpreadsheetChartsAsATableWithTheSameCells) {
   EXPECT_TRUE(bitmapBits(sheetBars_) != before) << "the values are the cells";
 }
 
+TEST_F(ChartTest, AnOutsideLibraryDrawsAChartThroughTheExport) {
+  HINSTANCE library = LoadLibrary("PLTAPITEST.DLL");
+  ASSERT_GE(library, 32u);
+  using Chart = int16_t (*)(HWND);
+  auto chartForm = reinterpret_cast<Chart>(GetProcAddress(library, "CHARTFORM"));
+  ASSERT_NE(chartForm, nullptr);
+  EXPECT_EQ(chartForm(window_), 10) << "the bars drawn, the percentages of bars refused";
+  EXPECT_TRUE(hasBitmap(bars_));
+  EXPECT_FALSE(hasBitmap(pie_));
+  EXPECT_TRUE(clipboardEmpty());
+  FreeLibrary(library);
+}
+
 TEST_F(ChartTest, MalformedChartsAnswerZeroAndPasteNothing) {
   add(kKindSpreadsheet, "Windowless");
   struct Case {

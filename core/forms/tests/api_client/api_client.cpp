@@ -13,3 +13,11 @@ extern "C" __attribute__((visibility("default"))) int16_t FILLFORM(HWND form, WO
   char text[256];
   return _PLGETTEXT(form, "List", text, _PLGETNBROW(form, "List"), 1);
 }
+
+// A bar chart of the table "Sales" (values B1:C3, labels from column A, the column titles as
+// legends) into the picture "Bars", and a pie of percentages refused because it asks for bars.
+extern "C" __attribute__((visibility("default"))) int16_t CHARTFORM(HWND form) {
+  int16_t bars = PLGSCREATECHART(form, "Bars", "Sales", "B1:C3", 3, "A", "0");
+  int16_t refused = PLGSCREATECHART(form, "Pie", "Sales", "B1:C3", 3, "%", "");
+  return static_cast<int16_t>(bars * 10 + refused);
+}
