@@ -169,6 +169,7 @@ HGLOBAL sqlSubstitute(HWND formWindow, HGLOBAL text, HWND connection) {
   references.lineBreak = [&] { return lineBreak; };
   references.takesHostVariables = [&] { return sqlTakesHostVariables(formWindow, connection) != 0; };
   SubstitutedText substituted = substituteReferences(source, references);
+  if (substituted.refused) return 0;
   logSqlText(formWindow, substituted.text.c_str());
   std::vector<HGLOBAL> values;
   for (const std::string& value : substituted.hostValues) {

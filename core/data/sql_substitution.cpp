@@ -10,6 +10,11 @@ namespace plt::data {
 
 namespace {
 
+// A character of a name: letters, digits, "_", "$" and every character above 127.
+bool isNamePart(char c) {
+  return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+
 // A character that, next to a value written outside a literal, would join it into one token
 // (a name, a longer number, an operator such as "--" or "!=-", a literal's prefix).
 bool joins(char c) { return c != '\0' && !isspace(static_cast<unsigned char>(c)) && strchr("(),;", c) == nullptr; }
@@ -42,9 +47,12 @@ class Substitution {
       } else {
         out_.push_back(c);
         ++i;
+        if (c == '$') {
+          if (size_t tag = dollarTag(); tag != 0) i = dollarQuoted(i, out_.substr(out_.size() - tag));
+        }
       }
     }
-    return {out_, values_};
+    return {out_, values_, refused_};
   }
 
  private:
@@ -114,6 +122,53 @@ class Substitution {
     return close + 1;
   }
 
+  // When the "$" written last closes the tag ("$$" or "$name$") of a dollar-quoted text, the
+  // tag's length, else 0.
+  size_t dollarTag() const {
+    size_t at = out_.size() - 1;
+    while (at > 0 && isNamePart(out_[at - 1]) && out_[at - 1] != '$') --at;
+    if (at == 0 || out_[at - 1] != '$') return 0;
+    size_t open = at - 1;
+    if (open > 0 && isNamePart(out_[open - 1])) return 0;
+    if (at < out_.size() && isdigit(static_cast<unsigned char>(out_[at]))) return 0;
+    return out_.size() - open;
+  }
+
+  // Dollar-quoted text reads no escapes: its values go in as they are, and a statement where a
+  // value would bring the closing tag is refused.
+  size_t dollarQuoted(size_t i, const std::string& tag) {
+    std::string written;
+    size_t j = i, n = source_.size();
+    bool closed = false;
+    while (j < n) {
+      if (source_.compare(j, tag.size(), tag) == 0) {
+        closed = true;
+        j += tag.size();
+        break;
+      }
+      if (source_[j] != '~') {
+        written.push_back(source_[j++]);
+        continue;
+      }
+      size_t close = source_.find('~', j + 1);
+      if (close == std::string::npos) {
+        j = n;  // a reference without its closing tilde ends the text
+        break;
+      }
+      if (close == j + 1) {
+        written.push_back('~');
+      } else if (std::optional<std::string> value = valueOf(j, close)) {
+        written += *value;
+      }
+      j = close + 1;
+    }
+    // The text's first closing tag must be the one it was written with.
+    size_t first = (written + tag).find(tag);
+    if (first != written.size()) refused_ = true;
+    out_ += written + (closed ? tag : std::string());
+    return std::min(j, n);
+  }
+
   // The literal opening at `i`, written with its references' values: inline (its own text as it
   // stands, "~~" as one tilde, each value with the literal's quote doubled), or as one host
   // variable holding what the literal means (its doubled quotes read as one).
@@ -127,7 +182,7 @@ class Substitution {
     size_t at = out_.size();
     bool escapes = goesOn ? closedEscapes_
                           : quote == '\'' && at > 0 && (out_[at - 1] == 'E' || out_[at - 1] == 'e') &&
-                                (at < 2 || !(isalnum(static_cast<unsigned char>(out_[at - 2])) || out_[at - 2] == '_'));
+                                (at < 2 || !isNamePart(out_[at - 2]));
     std::string written, meant;
     bool closed = false, asHostVariable = false;
     size_t j = i + 1, n = source_.size();
@@ -195,6 +250,7 @@ class Substitution {
   size_t commentEnd_ = std::string::npos;  // the end of the text when a comment ended it
   size_t closedAt_ = std::string::npos;    // the end of the text when a literal closed it
   bool closedEscapes_ = false;             // whether that literal read backslash escapes
+  bool refused_ = false;
 };
 
 }  // namespace

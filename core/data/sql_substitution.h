@@ -9,8 +9,9 @@
 // line break and the driver takes host variables, the whole literal, its text and its values,
 // becomes one host variable. A reference outside any literal gives a number as it is, any other
 // value between single quotes with its quotes doubled, or a host variable, set apart by a blank
-// from a neighbour it would join (a name, a number, a minus sign). No value can end a literal or
-// a comment, or start one.
+// from a neighbour it would join (a name, a number, a minus sign). Dollar-quoted text ($$...$$,
+// $tag$...$tag$) takes its values as they are; one that holds the closing tag refuses the
+// statement. No value can end a literal or a comment, or start one.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,7 @@ struct ReferenceSource {
 struct SubstitutedText {
   std::string text;
   std::vector<std::string> hostValues;  // ":HV1" is the first
+  bool refused = false;  // a value would have ended its dollar-quoted text: nothing may be sent
 };
 
 // A value goes inline when it has at most this many characters and no line break was met.

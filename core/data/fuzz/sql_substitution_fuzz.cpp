@@ -2,8 +2,9 @@
 // substituted twice: once with hostile values (the bytes after the NUL behind an "x", so never a
 // number, and "-1" for names beginning with N) and once with harmless ones ("v" and "1"). Read as
 // SQL (comments, literals with doubled quotes, E'...' with backslash escapes), both statements
-// must have the same shape: the same text outside literals and comments once numbers and blanks
-// are left out, the same comments, and the same host variables. A value that ended a literal or
+// must have the same shape: the same text outside literals, dollar-quoted texts and comments once
+// numbers and blanks are left out, the same comments, and the same host variables (unless the
+// substitution refused the statement). A value that ended a literal or
 // a comment, or started one, would change the shape. The first byte's low bit makes every value
 // after the first a host variable.
 #include <cctype>
@@ -16,9 +17,21 @@
 
 namespace {
 
-bool isNamePart(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isNamePart(char c) {
+  return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
 
-// The statement's shape: literals emptied, comments kept, numbers, signs and blanks dropped.
+// The length of a dollar quote's tag ("$$", "$name$") at `i` of the text, else 0.
+size_t dollarTag(const std::string& sql, size_t i) {
+  if (sql[i] != '$' || (i > 0 && isNamePart(sql[i - 1]))) return 0;
+  size_t j = i + 1;
+  if (j < sql.size() && isdigit(static_cast<unsigned char>(sql[j]))) return 0;
+  while (j < sql.size() && isNamePart(sql[j]) && sql[j] != '$') ++j;
+  return j < sql.size() && sql[j] == '$' ? j - i + 1 : 0;
+}
+
+// The statement's shape: literals and dollar-quoted texts emptied, comments kept, numbers, signs
+// and blanks dropped.
 std::string shape(const std::string& sql) {
   std::string out;
   size_t i = 0, n = sql.size();
@@ -38,6 +51,10 @@ std::string shape(const std::string& sql) {
       }
       out += "#" + sql.substr(i, j - i);
       i = j;
+    } else if (size_t tag = dollarTag(sql, i); tag != 0) {
+      size_t end = sql.find(sql.substr(i, tag), i + tag);
+      out += "$$";
+      i = end == std::string::npos ? n : end + tag;
     } else if (c == '\'' || c == '"') {
       bool escapes = c == '\'' && i > 0 && (sql[i - 1] == 'E' || sql[i - 1] == 'e') && !(i > 1 && isNamePart(sql[i - 2]));
       size_t j = i + 1;
@@ -88,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   value = value.substr(0, value.find('\0'));
   plt::data::SubstitutedText hostile = substitute(text, value, "-1", lineBreaks);
   plt::data::SubstitutedText harmless = substitute(text, "v", "1", lineBreaks);
+  if (hostile.refused || harmless.refused) return 0;
   if (shape(hostile.text) != shape(harmless.text)) abort();
   if (hostile.hostValues.size() != harmless.hostValues.size()) abort();
   return 0;
