@@ -134,6 +134,20 @@ class Substitution {
     return out_.size() - open;
   }
 
+  // A tilde at `j` inside quoted text: "~~" stands for one tilde, else a reference runs to the
+  // next tilde and gives its value (none for a dropped one). `next` is npos when no tilde follows.
+  struct Inner {
+    size_t next;
+    std::optional<std::string> value;
+    bool tilde = false;
+  };
+  Inner innerTilde(size_t j) {
+    size_t close = source_.find('~', j + 1);
+    if (close == std::string::npos) return {std::string::npos, std::nullopt};
+    if (close == j + 1) return {close + 1, "~", true};
+    return {close + 1, valueOf(j, close)};
+  }
+
   // Dollar-quoted text reads no escapes: its values go in as they are, and a statement where a
   // value would bring the closing tag is refused.
   size_t dollarQuoted(size_t i, const std::string& tag) {
@@ -150,17 +164,13 @@ class Substitution {
         written.push_back(source_[j++]);
         continue;
       }
-      size_t close = source_.find('~', j + 1);
-      if (close == std::string::npos) {
+      Inner inner = innerTilde(j);
+      if (inner.next == std::string::npos) {
         j = n;  // a reference without its closing tilde ends the text
         break;
       }
-      if (close == j + 1) {
-        written.push_back('~');
-      } else if (std::optional<std::string> value = valueOf(j, close)) {
-        written += *value;
-      }
-      j = close + 1;
+      if (inner.value) written += *inner.value;
+      j = inner.next;
     }
     // The text's first closing tag must be the one it was written with.
     size_t first = (written + tag).find(tag);
@@ -205,20 +215,20 @@ class Substitution {
         ++j;
         continue;
       }
-      size_t close = source_.find('~', j + 1);
-      if (close == std::string::npos) {
+      Inner inner = innerTilde(j);
+      if (inner.next == std::string::npos) {
         j = n;  // a reference without its closing tilde ends the text
         break;
       }
-      if (close == j + 1) {
+      if (inner.tilde) {
         written.push_back('~');
         meant.push_back('~');
-      } else if (std::optional<std::string> value = valueOf(j, close)) {
-        asHostVariable = wantsHostVariable(*value) || asHostVariable;
-        written += doubled(escapes ? doubled(*value, '\\') : *value, quote);
-        meant += *value;
+      } else if (inner.value) {
+        asHostVariable = wantsHostVariable(*inner.value) || asHostVariable;
+        written += doubled(escapes ? doubled(*inner.value, '\\') : *inner.value, quote);
+        meant += *inner.value;
       }
-      j = close + 1;
+      j = inner.next;
     }
     if (asHostVariable && !escapes) {
       // A literal left open at the end of the text is taken to its end.
