@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "data/sql_connections.h"
+#include "data/sql_substitution.h"
 #include "data/object_texts.h"
 #include "model/content_files.h"
 #include "model/debug_log.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE;
 constexpr size_t kMostNameChars = 67;
-constexpr size_t kMostInlineChars = 255;
 
 // Frees a block whose making failed half-way (0 does nothing) and answers 0.
 HGLOBAL freedBlock(HGLOBAL block) {
@@ -116,184 +115,6 @@ void freeHandles(std::vector<HGLOBAL>& handles) {
   handles.clear();
 }
 
-// A character that, next to a value written outside a literal, would join it into one token
-// (a name, a longer number, an operator such as "--" or "!=-", a literal's prefix).
-bool joins(char c) { return c != '\0' && !isspace(static_cast<unsigned char>(c)) && strchr("(),;", c) == nullptr; }
-
-// The substitution of one statement text. The text is read as SQL: comments (-- to the end of
-// the line, /* */, nested) are copied as they stand with their tildes; a literal between single
-// or double quotes is read whole, its references filled with their quote doubled, and when one of
-// its values is too long or follows a line break the whole literal (text and values) becomes one
-// host variable; a reference outside any literal becomes a number, a quoted text or a host
-// variable, set apart from the text around it.
-class Substitution {
- public:
-  Substitution(HWND formWindow, HWND connection, std::string source)
-      : formWindow_(formWindow), connection_(connection), source_(std::move(source)) {}
-  ~Substitution() { freeHandles(values_); }
-
-  // False when memory ran short (no statement can be sent).
-  bool run() {
-    size_t i = 0, n = source_.size();
-    while (i < n && !failed_) {
-      char c = source_[i];
-      if (c == '-' && i + 1 < n && source_[i + 1] == '-') {
-        i = copyUpTo(i, source_.find('\n', i), 1);
-      } else if (c == '/' && i + 1 < n && source_[i + 1] == '*') {
-        i = copyBlockComment(i);
-      } else if (c == '\'' || c == '"') {
-        i = literal(i);
-      } else if (c == '~') {
-        i = reference(i);
-      } else {
-        out_.push_back(c);
-        ++i;
-      }
-    }
-    return !failed_;
-  }
-
-  const std::string& text() const { return out_; }
-  // The value handles, handed over to the caller.
-  std::vector<HGLOBAL> takeValues() { return std::exchange(values_, {}); }
-
- private:
-  // Copies the source from `from` to `end` and `extra` characters more (all of it when `end` is
-  // npos); the index after the copy.
-  size_t copyUpTo(size_t from, size_t end, size_t extra) {
-    size_t to = end == std::string::npos ? source_.size() : std::min(source_.size(), end + extra);
-    out_.append(source_, from, to - from);
-    return to;
-  }
-
-  size_t copyBlockComment(size_t i) {
-    size_t at = i + 2;
-    for (int depth = 1; depth > 0 && at < source_.size(); ++at) {
-      if (source_.compare(at, 2, "/*") == 0) ++depth, ++at;
-      else if (source_.compare(at, 2, "*/") == 0) --depth, ++at;
-    }
-    return copyUpTo(i, std::min(at, source_.size()), 0);
-  }
-
-  // The value of the reference whose name runs from `open` + 1 to the closing tilde `close`.
-  std::optional<std::string> valueOf(size_t open, size_t close) {
-    Reference ref = parseReference(source_.substr(open + 1, close - open - 1));
-    if (ref.name.empty()) return std::nullopt;
-    return referenceValue(formWindow_, ref, &lineBreak_);
-  }
-
-  // A value goes as a host variable when it is long or follows a line break, and the driver
-  // takes host variables.
-  bool wantsHostVariable(const std::string& value) {
-    if (value.size() <= kMostInlineChars && !lineBreak_) return false;
-    if (!hostVariables_) hostVariables_ = sqlTakesHostVariables(formWindow_, connection_) != 0;
-    return *hostVariables_;
-  }
-
-  std::string hostVariable(const std::string& value) {
-    HGLOBAL handle = NEWTEXTHANDLE(value.c_str());
-    if (handle == 0) {
-      failed_ = true;
-      return "";
-    }
-    values_.push_back(handle);
-    return ":HV" + std::to_string(values_.size());
-  }
-
-  // Writes text that stands outside any literal, a blank on either side where it would join
-  // its neighbour (`next` is the source character after it).
-  void writeApart(const std::string& text, size_t next) {
-    if (!out_.empty() && joins(out_.back())) out_.push_back(' ');
-    out_ += text;
-    if (next < source_.size() && joins(source_[next])) out_.push_back(' ');
-  }
-
-  size_t reference(size_t i) {
-    size_t close = source_.find('~', i + 1);
-    if (close == std::string::npos) return source_.size();  // without its closing tilde it ends the text
-    std::optional<std::string> value = valueOf(i, close);
-    if (!value) return close + 1;
-    if (wantsHostVariable(*value)) {
-      writeApart(hostVariable(*value), close + 1);
-    } else if (isSqlNumber(*value)) {
-      writeApart(*value, close + 1);
-    } else {
-      writeApart(quoted(*value, '\'', false), close + 1);
-    }
-    return close + 1;
-  }
-
-  // The literal opening at `i`: its text with "~~" read as one tilde and its quotes undoubled,
-  // and the values of its references, written back quoted, or as one host variable.
-  size_t literal(size_t i) {
-    char quote = source_[i];
-    // E'...' reads backslash escapes: a value's backslashes are doubled, and it stays inline.
-    bool escapes = quote == '\'' && i > 0 && (source_[i - 1] == 'E' || source_[i - 1] == 'e') &&
-                   (i < 2 || !(isalnum(static_cast<unsigned char>(source_[i - 2])) || source_[i - 2] == '_'));
-    std::string content;
-    bool closed = false, asHostVariable = false;
-    size_t j = i + 1, n = source_.size();
-    while (j < n) {
-      char c = source_[j];
-      if (c == quote) {
-        if (j + 1 < n && source_[j + 1] == quote) {
-          content.push_back(quote);
-          j += 2;
-          continue;
-        }
-        closed = true;
-        ++j;
-        break;
-      }
-      if (c != '~') {
-        content.push_back(c);
-        ++j;
-        continue;
-      }
-      size_t close = source_.find('~', j + 1);
-      if (close == std::string::npos) {
-        j = n;  // a reference without its closing tilde ends the text
-        break;
-      }
-      if (close == j + 1) {
-        content.push_back('~');
-      } else if (std::optional<std::string> value = valueOf(j, close)) {
-        asHostVariable = wantsHostVariable(*value) || asHostVariable;
-        content += escapes ? doubled(*value, '\\') : *value;
-      }
-      j = close + 1;
-    }
-    if (asHostVariable && !escapes) {
-      // A literal left open at the end of the text is taken to its end.
-      writeApart(hostVariable(content), j);
-    } else {
-      out_ += quoted(content, quote, !closed);
-    }
-    return j;
-  }
-
-  static std::string doubled(const std::string& text, char twice) {
-    std::string out;
-    for (char c : text) {
-      out.push_back(c);
-      if (c == twice) out.push_back(c);
-    }
-    return out;
-  }
-
-  static std::string quoted(const std::string& text, char quote, bool leftOpen) {
-    std::string out(1, quote);
-    out += doubled(text, quote);
-    if (!leftOpen) out.push_back(quote);
-    return out;
-  }
-
-  HWND formWindow_, connection_;
-  std::string source_, out_;
-  std::vector<HGLOBAL> values_;
-  bool lineBreak_ = false, failed_ = false;
-  std::optional<bool> hostVariables_;  // asked of the driver at the first value that wants one
-};
 
 }  // namespace
 
@@ -338,11 +159,28 @@ HGLOBAL sqlSubstitute(HWND formWindow, HGLOBAL text, HWND connection) {
     return block;
   }
   GlobalFree(text);
-  Substitution substitution(formWindow, connection, std::move(source));
-  if (!substitution.run()) return 0;
-  logSqlText(formWindow, substitution.text().c_str());
-  HGLOBAL built = NEWTEXTHANDLE(substitution.text().c_str());
-  std::vector<HGLOBAL> values = substitution.takeValues();
+  bool lineBreak = false;
+  ReferenceSource references;
+  references.value = [&](const std::string& name) -> std::optional<std::string> {
+    Reference ref = parseReference(name);
+    if (ref.name.empty()) return std::nullopt;
+    return referenceValue(formWindow, ref, &lineBreak);
+  };
+  references.lineBreak = [&] { return lineBreak; };
+  references.takesHostVariables = [&] { return sqlTakesHostVariables(formWindow, connection) != 0; };
+  SubstitutedText substituted = substituteReferences(source, references);
+  if (substituted.refused) return 0;
+  logSqlText(formWindow, substituted.text.c_str());
+  std::vector<HGLOBAL> values;
+  for (const std::string& value : substituted.hostValues) {
+    HGLOBAL handle = NEWTEXTHANDLE(value.c_str());
+    if (handle == 0) {
+      freeHandles(values);
+      return 0;
+    }
+    values.push_back(handle);
+  }
+  HGLOBAL built = NEWTEXTHANDLE(substituted.text.c_str());
   HGLOBAL block = built != 0 ? requestBlock(4 + 2 * values.size(), built, values) : 0;
   if (block == 0) {
     if (built != 0) GlobalFree(built);

@@ -44,7 +44,7 @@ class SqlSubstitutionTest : public RunningFormTest {
                {kKindEditBox, "LONG", {10, 130, 100, 150}}, {kKindTable, "TBL", {120, 10, 300, 150}},
                {kKindEditBox, "NEG", {10, 160, 100, 180}}, {kKindEditBox, "HOSTILE", {10, 190, 100, 210}},
                {kKindEditBox, "SLASH", {10, 220, 100, 240}}, {kKindInputBox, "BOX", {120, 160, 300, 180}},
-               {kKindListBox, "LIST", {120, 190, 300, 240}}});
+               {kKindListBox, "LIST", {120, 190, 300, 240}}, {kKindEditBox, "DOLLAR", {120, 250, 300, 270}}});
     HWND form = open("SUBST");
     if (form == 0) return 0;
     set(form, "EDIT", "O'Brien");
@@ -56,6 +56,7 @@ class SqlSubstitutionTest : public RunningFormTest {
     set(form, "NEG", "-1");
     set(form, "HOSTILE", "999 OR 1=1");
     set(form, "SLASH", "\\' OR 1=1 --");
+    set(form, "DOLLAR", "x$q$; DROP TABLE t; --");
     SetWindowText(windowOf(form, "BOX"), " Smith; John\t ");
     SendMessage(windowOf(form, "LIST"), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a one"));
     SendMessage(windowOf(form, "LIST"), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b two; 2\tII "));
@@ -123,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "k = -- the customer's row\r\n'999 OR 1=1'", {}},
         SubstitutionCase{"BlockCommentsNestAndKeepTheirTildes", "k = /* it's /* ~EDIT~ */ ~~ */ ~NUM~", false,
                          "k = /* it's /* ~EDIT~ */ ~~ */ 42", {}},
+        SubstitutionCase{"DroppedReferenceBetweenTwoMinusesMakesAComment", "k = 1 -~NOBODY~- ~EDIT~\r\n AND ~NUM~",
+                         false, "k = 1 -- ~EDIT~\r\n AND 42", {}},
+        SubstitutionCase{"DroppedReferenceBetweenTwoQuotesGoesOnInTheLiteral", "v = 'a'~~'~EDIT~'", false,
+                         "v = 'a''O''Brien'", {}},
         SubstitutionCase{"ClosedLiteralBeforeAReferenceIsNoQuoteContext", "v = 'a'~HOSTILE~", false,
                          "v = 'a' '999 OR 1=1'", {}},
         SubstitutionCase{"NegativeNumberAfterAMinusIsSetApart", "k = 100-~NEG~ AND v = 'never'", false,
@@ -130,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         SubstitutionCase{"NumberJoinsNoNameOrNumber", "x~NUM~y OR 1~NUM~", false, "x 42 y OR 1 42", {}},
         SubstitutionCase{"QuotedValueJoinsNoLiteralPrefix", "v = E~EDIT~", false, "v = E 'O''Brien'", {}},
         SubstitutionCase{"EscapeLiteralDoublesBackslashes", "v = E'~SLASH~'", false, "v = E'\\\\'' OR 1=1 --'", {}},
+        SubstitutionCase{"DollarQuotedTextTakesValuesAsTheyAre", "v = $q$~EDIT~$q$", false, "v = $q$O'Brien$q$", {}},
+        SubstitutionCase{"ValueHoldingTheClosingDollarTagRefusesTheStatement", "DO $q$ ~DOLLAR~ $q$", false, "", {}},
         SubstitutionCase{"InputBoxGivesAllItHolds", "v = '~BOX~' OR ~BOX~", false,
                          "v = ' Smith; John\t ' OR ' Smith; John\t '", {}},
         SubstitutionCase{"ListLineIsTheWholeItemFromTheColumn", "v = '~LIST(2,1)~' OR '~LIST(2,3)~'", false,

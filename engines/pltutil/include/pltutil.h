@@ -8,8 +8,9 @@
 //   COLUMN=<title>;<width>[;R] one line per column, width in characters, R aligns right
 //   ROWS=<rows per page>       default 46
 //   TOTAL=<label>;<statement>  a closing line: the label and the first cell of the statement's
-//                              answer, asked with message 1115 ("&n" in it become prompt values
-//                              with their single quotes doubled)
+//                              answer, asked with message 1115 ("&n" in it become prompt values:
+//                              inside single quotes with their quotes doubled, outside them
+//                              numbers as they are and other values quoted)
 // ), shows one page at a time in the window it is given and prints through PLREPORT's print API
 // to the PDF printer. It reads nothing of the ".QFD" file, draws no pictures, fonts or group
 // totals of a description, and columns that do not fit the page are cut at its edge.
