@@ -12,14 +12,7 @@
 
 namespace {
 
-const std::string& scratchDir() {
-  static const std::string& dir = [] () -> const std::string& {
-    const std::string& made = peltra_fuzz::scratchFolder("peltra-profile-fuzz");
-    setenv("PELTRA_WINDIR", made.c_str(), 1);
-    return made;
-  }();
-  return dir;
-}
+const std::string& scratchDir() { return peltra_fuzz::windowsScratchFolder("peltra-profile-fuzz"); }
 
 std::vector<std::string> names(const std::vector<char>& list, int length) {
   std::vector<std::string> out;

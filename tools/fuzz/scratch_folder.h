@@ -25,4 +25,15 @@ inline const std::string& scratchFolder(const char* prefix) {
   return folder;
 }
 
+// The scratch folder made the Windows directory of the run (PELTRA_WINDIR), for targets whose
+// files live there; "" when none could be made.
+inline const std::string& windowsScratchFolder(const char* prefix) {
+  static const std::string& dir = [prefix]() -> const std::string& {
+    const std::string& made = scratchFolder(prefix);
+    setenv("PELTRA_WINDIR", made.c_str(), 1);
+    return made;
+  }();
+  return dir;
+}
+
 }  // namespace peltra_fuzz

@@ -91,6 +91,7 @@ KeyTable load() {
   std::string line;
   const std::string root = lower(kRootName);
   while (std::getline(in, line)) {
+    line.resize(std::strlen(line.c_str()));  // a NUL ends the line: no caller could name what follows
     std::string keyPart = line, value;
     bool hasValue = false;
     const size_t equals = line.find(" = ");
