@@ -42,5 +42,13 @@ TEST_F(FormLooksTest, AnOpenedFormGivesTheFocusToItsFirstObject) {
   EXPECT_EQ(GetFocus(), box(customers, "City"));
 }
 
+// The status line, a box one line high with a horizontal bar asked for, shows its line whole.
+TEST_F(FormLooksTest, AOneLineStatusBoxShowsItsTextWhole) {
+  HWND customers = openFrom("Customers");
+  ASSERT_NE(customers, 0);
+  EXPECT_EQ(text(customers, "Status"), "First customer: record 2");
+  expectGolden(customers, "customers");
+}
+
 }  // namespace
 }  // namespace peltra_testing
