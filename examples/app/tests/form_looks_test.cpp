@@ -50,5 +50,26 @@ TEST_F(FormLooksTest, AOneLineStatusBoxShowsItsTextWhole) {
   expectGolden(customers, "customers");
 }
 
+// The editor lies over the value it edits, leaving nothing of the painted value beside it, and goes
+// when Tab leaves the last field for the Close button.
+TEST_F(FormLooksTest, ADataFieldEditorCoversItsValueAndGoesWithTheFocus) {
+  HWND fields = openFrom("FieldsForm");
+  ASSERT_NE(fields, 0);
+  click(fields, "Quantity");
+  PltTestType("1250");
+  press(VK_TAB);
+  click(fields, "Quantity");
+  HWND editor = GetFocus();
+  ASSERT_NE(editor, fields);
+  EXPECT_TRUE(IsWindowVisible(editor));
+  expectGolden(fields, "fields_editing");
+  click(fields, "Customer");
+  PltTestType("smith");
+  press(VK_TAB);
+  EXPECT_EQ(GetFocus(), box(fields, "Close"));
+  EXPECT_FALSE(IsWindowVisible(editor));
+  expectGolden(fields, "fields_left");
+}
+
 }  // namespace
 }  // namespace peltra_testing
