@@ -71,6 +71,12 @@ void runSelectionEvent(HWND formWindow, HWND control, const NotifiedObject& obje
   RUNOBJECTACTION(formWindow, static_cast<int16_t>(object.index), code);
 }
 
+// A data field's editor shows while it has the focus; without it the field paints its value.
+void showFieldEditor(HWND formWindow, HWND control, const NotifiedObject& object, bool focused) {
+  if (object.kind != kKindDataField || control != static_cast<HWND>(runField(formWindow, run::kFieldEditor))) return;
+  if ((IsWindowVisible(control) != 0) != focused) ShowWindow(control, focused ? SW_SHOW : SW_HIDE);
+}
+
 void notifyEdit(HWND formWindow, HWND control, const NotifiedObject& object, WORD code) {
   switch (code) {
     case kNotifyEnter:
@@ -90,10 +96,12 @@ void notifyEdit(HWND formWindow, HWND control, const NotifiedObject& object, WOR
       break;
     case EN_SETFOCUS:
       SendMessage(control, EM_SETMODIFY, 0, 0);
+      showFieldEditor(formWindow, control, object, true);
       postIf(formWindow, object, kEventGotFocus, kEventGotFocus);
       break;
     case EN_KILLFOCUS:
       SendMessage(control, EM_SETMODIFY, 0, 0);
+      showFieldEditor(formWindow, control, object, false);
       postIf(formWindow, object, kEventLostFocus, kEventLostFocus);
       break;
     case EN_CHANGE:

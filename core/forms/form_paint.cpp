@@ -1,6 +1,7 @@
 // Painting of forms (see form_paint.h).
 #include "forms/form_paint.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "forms/data_field.h"
@@ -60,17 +61,23 @@ void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
         if (object.props() != 0) drawShape(dc, kind, object.dataFormat(), rect, object.props(), object.data());
         break;
       case kKindDataField:
-        // The data field's frame, then its caption and value.
+        // The data field's frame, then its caption and value inside the frame, where the field's
+        // editor lies when it edits the value.
         if (object.props() != 0) {
           LockedBlock<const uint8_t> style(object.props());
+          int inset = 2;
           if (style && GlobalSize(object.props()) >= style::kSize) {
             bool owned;
             HBRUSH brush = styleBrush(style.get(), &owned);
             DRAWSTYLEFRAME(dc, &rect, brush, style.get());
             if (owned) DeleteObject(brush);
+            inset += std::max<int>(getI16(style.get(), style::kPenWidth), 0);
           }
           style.unlock();
-          paintDataField(dc, rect, object.props(), object.data());
+          RECT inside = rect;
+          InflateRect(&inside, -inset, -inset);
+          inside.right -= 1;
+          paintDataField(dc, inside, object.props(), object.data());
         }
         break;
       default:

@@ -206,6 +206,7 @@ HWND OPENFORMWINDOW(HWND callingWindow, LPCSTR fileName, WORD mode) {
     SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
   }
   if (!mainStartsHidden(window)) UpdateWindow(window);
+  focusFirstObject(window);
   FORMEVENT(window, kFormLoad, kFormLoad, 1);
   return window;
 }
@@ -241,6 +242,7 @@ HWND REPLACEFORM(HWND formWindow, HGLOBAL nameHandle) {
   SendMessage(formWindow, WM_SIZE, SIZE_RESTORED, MAKELONG(area.right, area.bottom));
   InvalidateRect(formWindow, nullptr, TRUE);
   if (!mainStartsHidden(formWindow)) UpdateWindow(formWindow);
+  focusFirstObject(formWindow);
   FORMEVENT(formWindow, kFormLoad, kFormLoad, 1);
   return formWindow;
 }

@@ -116,6 +116,9 @@ WORD RESTOREFOCUS(HWND formWindow);
 bool isFocusable(HWND formWindow, int index);
 // Moves the focus from the object at `index` to the next (forward) or previous one of the tab order.
 void moveFocusByTab(HWND formWindow, int index, bool forward);
+// A form just opened gives the focus to the first object of its tab order, as a dialog does,
+// unless one of its objects has it already.
+void focusFirstObject(HWND formWindow);
 
 // Opening, replacing and closing.
 HWND OPENFORMWINDOW(HWND callingWindow, LPCSTR fileName, WORD mode);

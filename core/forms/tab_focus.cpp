@@ -70,6 +70,13 @@ void moveFocusByTab(HWND formWindow, int index, bool forward) {
   if (id >= 0) SETFOCUSTOOBJECT(formWindow, objectIdPointer(static_cast<WORD>(id)));
 }
 
+void focusFirstObject(HWND formWindow) {
+  if (!IsWindowVisible(formWindow) || IsIconic(formWindow)) return;
+  HWND focus = GetFocus();
+  if (focus != 0 && focus != formWindow && IsChild(formWindow, focus)) return;
+  moveFocusByTab(formWindow, -1, true);
+}
+
 WORD SETFOCUSTOOBJECT(HWND formWindow, LPCSTR nameOrId) {
   WORD kind = 0;
   int index = _FINDOBJECT(formWindow, nameOrId, &kind, nullptr);

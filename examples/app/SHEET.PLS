@@ -90,6 +90,8 @@ SUB Blocks(event)
   b.lastCol2 = 3
   b.lastRow2 = 4
   done% = SelectBlocks(sheet%, b, 2)
+  ' A sheet shows its selection while it has the focus: the blocks show at once.
+  SetFocus "Budget"
   sum& = 0
   cells% = 0
   FOR row = 1 TO 4

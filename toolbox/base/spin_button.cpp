@@ -1,6 +1,7 @@
 // The spin button: hit test, the press-and-repeat loop on the layer clock, keys and painting.
 #include "base/spin_button.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "base/button_hold.h"
@@ -88,40 +89,59 @@ void line(HDC dc, int x1, int y1, int x2, int y2) {
   LineTo(dc, x2, y2);
 }
 
-// A triangle pointing up, down, left or right inside the rectangle; disabled arrows are outlined in
-// dark grey with one edge in white.
+// A triangle pointing up, down, left or right inside the rectangle (2 pixels from its top and left
+// edges, 3 from its bottom and right ones): as deep as half its width, with 45-degree sides, centred,
+// so that the two arrows of a small button stay apart. An enabled arrow is solid black, drawn row by
+// row; a disabled one is outlined in dark grey with one edge in white.
 void drawArrow(HDC dc, RECT r, bool isHorizontal, Arrow arrow, bool enabled) {
-  r.left += 2;
-  r.top += 2;
-  r.right -= 3;
-  r.bottom -= 3;
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+  int left = r.left + 2, top = r.top + 2, right = r.right - 3, bottom = r.bottom - 3;  // inclusive
+  int across = isHorizontal ? bottom - top + 1 : right - left + 1;  // room for the base
+  int along = isHorizontal ? right - left + 1 : bottom - top + 1;   // room for the depth
+  int depth = std::min(along, (across + 1) / 2);
+  if (depth < 1) return;
+  int midX = (left + right) / 2, midY = (top + bottom) / 2;
+  // The tip and the base's two ends.
+  int tipAt = isHorizontal ? left + (along - depth) / 2 : top + (along - depth) / 2;
+  int baseAt = tipAt + depth - 1;
+  bool tipFirst = arrow == kFirst;  // up and left arrows have their tip on the near side
+  int tip = tipFirst ? tipAt : baseAt, base = tipFirst ? baseAt : tipAt;
+  int spread = depth - 1;
   POINT p[3];
-  if (!isHorizontal && arrow == kFirst) p[0] = {SHORT(midX), SHORT(r.top)}, p[1] = {SHORT(r.right), SHORT(r.bottom)}, p[2] = {SHORT(r.left), SHORT(r.bottom)};
-  if (!isHorizontal && arrow == kSecond) p[0] = {SHORT(r.left), SHORT(r.top)}, p[1] = {SHORT(r.right), SHORT(r.top)}, p[2] = {SHORT(midX), SHORT(r.bottom)};
-  if (isHorizontal && arrow == kFirst) p[0] = {SHORT(r.right), SHORT(r.top)}, p[1] = {SHORT(r.right), SHORT(r.bottom)}, p[2] = {SHORT(r.left), SHORT(midY)};
-  if (isHorizontal && arrow == kSecond) p[0] = {SHORT(r.left), SHORT(r.top)}, p[1] = {SHORT(r.right), SHORT(midY)}, p[2] = {SHORT(r.left), SHORT(r.bottom)};
-  HPEN pen = CreatePen(PS_SOLID, 1, enabled ? RGB(0, 0, 0) : kDarkGrey);
-  HBRUSH brush = enabled ? CreateSolidBrush(RGB(0, 0, 0)) : HBRUSH(GetStockObject(NULL_BRUSH));
-  HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
-  Polygon(dc, p, 3);
-  if (!enabled) {
-    // The white edge: the up arrow's base, the down arrow's right slope, the right arrow's lower
-    // slope, the left arrow's upper slope.
-    HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
-    SelectObject(dc, white);
-    if (!isHorizontal && arrow == kFirst) line(dc, p[1].x, p[1].y, p[2].x, p[2].y);
-    if (!isHorizontal && arrow == kSecond) line(dc, p[1].x, p[1].y, p[2].x, p[2].y);
-    if (isHorizontal && arrow == kSecond) line(dc, p[1].x, p[1].y, p[2].x, p[2].y);
-    if (isHorizontal && arrow == kFirst) line(dc, p[0].x, p[0].y, p[2].x, p[2].y);
-    SelectObject(dc, pen);
-    DeleteObject(white);
+  if (isHorizontal) {
+    p[0] = {SHORT(tip), SHORT(midY)};
+    p[1] = {SHORT(base), SHORT(midY - spread)};
+    p[2] = {SHORT(base), SHORT(midY + spread)};
+  } else {
+    p[0] = {SHORT(midX), SHORT(tip)};
+    p[1] = {SHORT(midX - spread), SHORT(base)};
+    p[2] = {SHORT(midX + spread), SHORT(base)};
   }
+  if (enabled) {
+    for (int step = 0; step < depth; ++step) {
+      int at = tip + (tipFirst ? step : -step);
+      RECT row = isHorizontal ? RECT{SHORT(at), SHORT(midY - step), SHORT(at + 1), SHORT(midY + step + 1)}
+                              : RECT{SHORT(midX - step), SHORT(at), SHORT(midX + step + 1), SHORT(at + 1)};
+      FillRect(dc, &row, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    }
+    return;
+  }
+  HPEN pen = CreatePen(PS_SOLID, 1, kDarkGrey);
+  HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Polygon(dc, p, 3);
+  // The white edge: the up arrow's base, the down arrow's right slope, the right arrow's lower
+  // slope, the left arrow's upper slope.
+  HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+  SelectObject(dc, white);
+  POINT from = p[1], to = p[2];
+  if (!isHorizontal && arrow == kSecond) from = p[0];
+  if (isHorizontal && arrow == kSecond) from = p[0];
+  if (isHorizontal && arrow == kFirst) to = p[0];
+  line(dc, from.x, from.y, to.x, to.y);
+  SetPixel(dc, to.x, to.y, RGB(255, 255, 255));
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
+  DeleteObject(white);
   DeleteObject(pen);
-  if (enabled) DeleteObject(brush);
 }
 
 void paint(HWND hwnd) {

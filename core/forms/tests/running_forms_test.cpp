@@ -64,12 +64,15 @@ TEST_F(RunningFormTest, FocusEventsArriveAsTheFocusMoves) {
   ASSERT_NE(form, 0);
   recordedEvents().clear();
   auto a = static_cast<int16_t>(idOf(form, "A")), b = static_cast<int16_t>(idOf(form, "B"));
-  EXPECT_EQ(_PLSETFOCUS(form, "A"), 1);
-  PltPumpUntilIdle();
+  // The first box of the tab order has the focus from the opening on.
+  EXPECT_EQ(GetFocus(), FormView(formOfWindow(form)).object(_FINDOBJECT(form, "A", nullptr, nullptr)).window());
   EXPECT_EQ(_PLSETFOCUS(form, "b"), 1);
   PltPumpUntilIdle();
+  EXPECT_EQ(_PLSETFOCUS(form, "A"), 1);
+  PltPumpUntilIdle();
   EXPECT_EQ(_PLSETFOCUS(form, "Missing"), 0);
-  EXPECT_EQ(recordedEvents(), (std::vector<RecordedEvent>{{a, kEventGotFocus}, {a, kEventLostFocus}, {b, kEventGotFocus}}));
+  EXPECT_EQ(recordedEvents(), (std::vector<RecordedEvent>{
+                                  {a, kEventLostFocus}, {b, kEventGotFocus}, {b, kEventLostFocus}, {a, kEventGotFocus}}));
 }
 
 TEST_F(RunningFormTest, TabAndShiftTabFollowTheTabOrder) {

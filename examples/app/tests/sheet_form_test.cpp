@@ -11,6 +11,7 @@
 
 
 #include "example_form_fixture.h"
+#include "golden_image.h"
 #include "model/object_data.h"
 #include "model/sheet_object.h"
 #include "pltdll/cell_type_record.h"
@@ -57,6 +58,15 @@ class SheetFormTest : public ExampleFormTest {
     POINT at{static_cast<int16_t>(x), static_cast<int16_t>((r.top + r.bottom) / 2)};
     ClientToScreen(sheet, &at);
     return at;
+  }
+  // The colour on the screen just inside a cell's top-left corner.
+  static COLORREF cellCorner(HWND sheet, int row, int column) {
+    RECT r{};
+    EXPECT_TRUE(SSGETCELLRECT(sheet, static_cast<SHORT>(column), static_cast<SHORT>(row), &r));
+    HDC dc = GetDC(sheet);
+    COLORREF colour = GetPixel(dc, r.left + 2, r.top + 2);
+    ReleaseDC(sheet, dc);
+    return colour;
   }
   static void clickCell(HWND form, int row, int column, int fromRight = 0) {
     POINT at = cellPoint(form, row, column, fromRight);
@@ -116,6 +126,10 @@ TEST_F(SheetFormTest, BlocksRowMarksAndComboCellsWorkFromTheScript) {
   click(form, "Fill");
   click(form, "Blocks");
   EXPECT_EQ(text(form, "Status"), "4 cells selected in two blocks hold 2345");  // 1200 + 450 + 650 + 45
+  // The two blocks show at once, inverted: a corner of a selected cell against one beside it.
+  EXPECT_EQ(cellCorner(sheet, 1, 2), ~cellCorner(sheet, 1, 3) & 0x00FFFFFF);
+  EXPECT_EQ(cellCorner(sheet, 4, 3), ~cellCorner(sheet, 4, 2) & 0x00FFFFFF);
+  expectGoldenWindow(form, "examples/app/tests/golden/sheet_blocks.png", 300);
   SHORT count = 0;
   HGLOBAL blocks = SSGETMULTISELBLOCKS(sheet, &count);
   EXPECT_EQ(count, 2);

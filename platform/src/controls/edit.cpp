@@ -160,6 +160,20 @@ void UpdateScrollBars(HWND hwnd, const EditState& s) {
   }
 }
 
+// A horizontal bar is shown only when the box keeps room for a whole line of text above it: a box
+// one line high shows its text, and scrolls it with the caret, without the bar.
+void FitHorizontalBar(HWND hwnd, const EditState& s) {
+  if (!(s.scrollBars & WS_HSCROLL)) return;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  // The bar lies over the border's inner line.
+  int taken = GetSystemMetrics(SM_CYHSCROLL) - ((Style(hwnd) & WS_BORDER) ? 1 : 0);
+  bool shown = (Style(hwnd) & WS_HSCROLL) != 0;
+  int withoutBar = client.bottom + (shown ? taken : 0);
+  bool wanted = withoutBar - taken >= LineHeight(hwnd);
+  if (wanted != shown) ShowScrollBar(hwnd, SB_HORZ, wanted);
+}
+
 void PlaceCaret(HWND hwnd, const EditState& s) {
   if (!s.focused) return;
   POINT p = CharPos(hwnd, s, s.caret);
@@ -512,6 +526,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult;
   if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) {
     if (message == WM_SETFONT) {
+      FitHorizontalBar(hwnd, State(hwnd));
       Relayout(hwnd, State(hwnd));
       if (State(hwnd).focused) {
         CreateCaret(hwnd, 0, 1, LineHeight(hwnd));
@@ -533,6 +548,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         size_t brk = s.text.find_first_of("\r\n");
         if (brk != std::string::npos) s.text.resize(brk);
       }
+      FitHorizontalBar(hwnd, s);
       Relayout(hwnd, s);
       UpdateScrollBars(hwnd, s);
       return 0;
@@ -541,6 +557,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       user::DropState(hwnd);
       break;
     case WM_SIZE:
+      FitHorizontalBar(hwnd, State(hwnd));
       Relayout(hwnd, State(hwnd));
       Refresh(hwnd);
       return 0;

@@ -105,6 +105,31 @@ TEST_F(EditTest, ScrollNotifications) {
   EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
+// A box one line high keeps its line whole: its horizontal bar goes while there is no room for a
+// line above it, and comes back when the box grows.
+TEST_F(EditTest, HorizontalBarLeavesRoomForALine) {
+  const DWORD style = ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_BORDER;
+  HWND low = Child("EDIT", "First customer: record 2", style, 10, 10, 200, 26, 18);
+  HWND tall = Child("EDIT", "Press a button", style, 10, 50, 200, 40, 19);
+  RECT client;
+  GetClientRect(low, &client);
+  EXPECT_EQ(GetWindowLong(low, GWL_STYLE) & WS_HSCROLL, 0);
+  EXPECT_EQ(client.bottom, 24);
+  EXPECT_NE(GetWindowLong(tall, GWL_STYLE) & WS_HSCROLL, 0);
+  MoveWindow(low, 10, 10, 200, 40, TRUE);
+  EXPECT_NE(GetWindowLong(low, GWL_STYLE) & WS_HSCROLL, 0);
+  MoveWindow(low, 10, 10, 200, 26, TRUE);
+  EXPECT_EQ(GetWindowLong(low, GWL_STYLE) & WS_HSCROLL, 0);
+  // Typing past the right edge still scrolls the line.
+  SetFocus(low);
+  SendMessage(low, EM_SETSEL, 0, MAKELPARAM(100, 100));
+  PltTestType(" and a great deal more text than the box is wide");
+  PltPumpUntilIdle();
+  char shown[128] = {};
+  GetWindowText(low, shown, sizeof shown);
+  EXPECT_STREQ(shown, "First customer: record 2 and a great deal more text than the box is wide");
+}
+
 TEST_F(EditTest, WrapsWithoutAutoHScroll) {
   HWND e = Child("EDIT", "one two three four five six seven eight", ES_MULTILINE, 10, 10, 80, 200, 15);
   EXPECT_GT(SendMessage(e, EM_GETLINECOUNT, 0, 0), 2);

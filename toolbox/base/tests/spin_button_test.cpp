@@ -1,6 +1,7 @@
 // The spin button: the press-and-repeat timeline on the layer clock, the arrows by style and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/spin_button.h"
@@ -103,6 +104,70 @@ TEST_F(Spin, OneArrowFillsTheButton) {
   PltTestClick(low.x, low.y);
   PltPumpUntilIdle();
   EXPECT_EQ(ticks(WM_VSCROLL, SB_LINEUP).size(), 1u);
+}
+
+// The black pixels of the arrows in each row of a vertical button (each column of a horizontal one):
+// the count less what the frame gives every line, without the frame's end lines.
+std::vector<int> arrowPixels(HWND button, bool byColumn) {
+  UpdateWindow(button);
+  RECT client;
+  GetClientRect(button, &client);
+  HDC dc = GetDC(button);
+  std::vector<int> counts(byColumn ? client.right : client.bottom, 0);
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x)
+      if (GetPixel(dc, x, y) == RGB(0, 0, 0)) ++counts[byColumn ? x : y];
+  ReleaseDC(button, dc);
+  std::vector<int> inside(counts.begin() + 1, counts.end() - 1);
+  int frame = *std::min_element(inside.begin(), inside.end());
+  for (int& n : inside) n -= frame;
+  return inside;
+}
+
+// The runs of lines that hold arrow pixels, and the blank lines between them.
+struct Runs {
+  std::vector<std::vector<int>> runs;
+  std::vector<int> gaps;
+};
+Runs runsOf(const std::vector<int>& lines) {
+  Runs r;
+  int blank = 0;
+  bool inRun = false;
+  for (int n : lines) {
+    if (n == 0) {
+      ++blank;
+      inRun = false;
+      continue;
+    }
+    if (!inRun) {
+      if (!r.runs.empty()) r.gaps.push_back(blank);
+      r.runs.emplace_back();
+    }
+    r.runs.back().push_back(n);
+    blank = 0;
+    inRun = true;
+  }
+  return r;
+}
+
+// The two arrows of a button, small or large, upright or lying, are whole, mirror each other and
+// stand apart: the divider and a blank line on each side of it lie between them.
+TEST_F(Spin, ArrowsStandApartAndMirrorEachOther) {
+  struct Case {
+    LONG style;
+    int width, height;
+  };
+  const Case cases[] = {{kSpinLineLeft, 16, 26}, {0, 18, 30}, {0, 20, 40}, {kSpinHorizontal, 40, 20}};
+  for (const Case& c : cases) {
+    HWND button = spin(c.style, c.width, c.height);
+    Runs r = runsOf(arrowPixels(button, (c.style & kSpinHorizontal) != 0));
+    ASSERT_EQ(r.runs.size(), 2u) << c.width << "x" << c.height;
+    EXPECT_EQ(r.runs[1], std::vector<int>(r.runs[0].rbegin(), r.runs[0].rend())) << c.width << "x" << c.height;
+    EXPECT_GE(r.gaps[0], 3) << c.width << "x" << c.height;
+    // Each line of an arrow is one pixel longer at each end than the one before.
+    for (size_t i = 1; i < r.runs[0].size(); ++i) EXPECT_EQ(r.runs[0][i] - r.runs[0][i - 1], 2) << c.width << "x" << c.height;
+    DestroyWindow(button);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "directories/tests/tree_window_fixture.h"
 #include "pltdll/dir_list.h"
 #include "user.h"

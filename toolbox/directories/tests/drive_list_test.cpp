@@ -6,7 +6,7 @@
 
 #include "base/tests/drive_fixture.h"
 #include "base/tests/edit_fixture.h"
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "pltdll/drive_list.h"
 #include "user/controls.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "directories/tests/tree_window_fixture.h"
 #include "kernel.h"
 #include "pltdll/dos.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/tests/edit_fixture.h"
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "pltdll/imprint.h"
 #include "pltdll/progress.h"
 #include "pltdll/scroll_bar.h"

@@ -5,7 +5,7 @@
 
 #include "base/startup.h"
 #include "base/tests/edit_fixture.h"
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "gdi.h"
 #include "lists/check_box.h"
 #include "user/controls.h"

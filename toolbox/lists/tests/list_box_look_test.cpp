@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/tests/edit_fixture.h"
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "pltdll/list_box.h"
 #include "user/controls.h"
 

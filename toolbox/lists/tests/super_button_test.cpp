@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/tests/edit_fixture.h"
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "gdi.h"
 #include "pltdll/super_button.h"
 

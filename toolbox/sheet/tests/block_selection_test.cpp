@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "kernel.h"
 #include "window_fixture.h"
 

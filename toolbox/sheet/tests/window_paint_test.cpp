@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "gdi/testing.h"
 #include "kernel.h"
 #include "sheet/cell_types.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/tests/edit_fixture.h"
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "gdi.h"
 #include "pltdll/picture_viewer.h"
 #include "user.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/tests/edit_fixture.h"
-#include "base/tests/golden_image.h"
+#include "golden_image.h"
 #include "gdi.h"
 #include "pltdll/text_viewer.h"
 #include "user.h"

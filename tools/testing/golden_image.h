@@ -13,7 +13,7 @@
 #include "gdi/testing.h"
 #include "user/testapi.h"
 
-namespace edit_test {
+namespace peltra_testing {
 
 inline void expectGoldenWindow(HWND window, const char* relativePath, LONG tolerance) {
   const char* source = std::getenv("PELTRA_SOURCE_DIR");
@@ -30,4 +30,9 @@ inline void expectGoldenWindow(HWND window, const char* relativePath, LONG toler
   std::filesystem::remove(shot);
 }
 
+}  // namespace peltra_testing
+
+// The toolbox tests name it from their own namespace.
+namespace edit_test {
+using peltra_testing::expectGoldenWindow;
 }  // namespace edit_test
