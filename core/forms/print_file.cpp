@@ -1,11 +1,16 @@
 // PrintFile: a text file printed on the default printer (WIN.INI [windows] device=), line by
-// line in the printer's font; a line that begins with a form feed starts a new page. The job's
-// abort procedure lets the task's messages run while the printer works.
+// line in the printer's font; a line that begins with a form feed starts a new page, and a NUL,
+// Ctrl-Z or byte 255 ends the text. While the printer works, the host program's modeless cancel
+// dialog "AbortDlg1" gets its messages through the job's abort procedure; cancelling there ends
+// the job, which then counts as not printed.
+#include "forms/print_file.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "forms/form_print.h"
+#include "forms/text_file_lines.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 #include "win16.h"
@@ -15,38 +20,30 @@ using namespace plt;
 namespace {
 
 constexpr UINT kStringCannotPrint = 520;
-constexpr size_t kLineLimit = 255;
 constexpr char kFormFeed = 12;
+constexpr int kCancelItem = 2;
+constexpr int kFileNameItem = 400;
 
-// The file's lines, each without its CR LF and cut to 255 characters; false when it cannot be read.
+// The task's file print job: the file's name, the abort flag and the cancel dialog.
+struct FilePrintState {
+  std::string fileName;
+  bool aborted = false;
+  HWND dialog = 0;
+};
+FilePrintState& filePrint() { return task().filePrinting.get<FilePrintState>(); }
+
+// The file's lines up to the end of its text; false when it cannot be read.
 bool readLines(const char* name, std::vector<std::string>* lines) {
   HFILE file = _lopen(name, OF_READ);
   if (file == HFILE_ERROR) return false;
-  std::string text;
-  char piece[4096];
-  for (UINT got; (got = _lread(file, piece, sizeof piece)) != 0 && got != static_cast<UINT>(HFILE_ERROR);) {
-    text.append(piece, got);
+  for (;;) {
+    TextLine line = readTextLine(file, true);
+    if (!line.anyByte) break;
+    lines->push_back(std::move(line.text));
+    if (line.end != LineEnd::kNewline) break;
   }
   _lclose(file);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines->push_back(line.substr(0, kLineLimit));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
   return true;
-}
-
-BOOL CALLBACK keepPrinting(HDC, int) {
-  MSG message;
-  while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessage(&message);
-  }
-  return TRUE;
 }
 
 void showError(UINT id) {
@@ -55,13 +52,16 @@ void showError(UINT id) {
   MessageBox(0, text, nullptr, MB_ICONSTOP | MB_TASKMODAL);
 }
 
-int32_t printFile(const char* name) {
+int32_t printFile(HWND owner, const char* name) {
+  FilePrintState& state = filePrint();
+  state = FilePrintState{};
+  state.fileName = name;
   OFSTRUCT ofs{};
   std::vector<std::string> lines;
   if (OpenFile(name, &ofs, OF_EXIST) == HFILE_ERROR || !readLines(name, &lines)) return 0;
   HDC dc = PRINTERDCFROMPROFILE();
   if (dc == 0) return 0;
-  SetAbortProc(dc, keepPrinting);
+  SetAbortProc(dc, ABORTPROC1);
   DOCINFO info{};
   info.cbSize = sizeof info;
   info.lpszDocName = name;
@@ -70,6 +70,8 @@ int32_t printFile(const char* name) {
     DeleteDC(dc);
     return 0;
   }
+  // Without the host's template the file prints without a cancel dialog.
+  state.dialog = CreateDialog(task().host.instance, "AbortDlg1", owner, ABORTDLG1);
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
@@ -81,7 +83,7 @@ int32_t printFile(const char* name) {
     counter = 1;
     failed = EndPage(dc) <= 0 || StartPage(dc) <= 0;
   };
-  for (size_t i = 0; i < lines.size() && !failed; ++i) {
+  for (size_t i = 0; i < lines.size() && !failed && !state.aborted; ++i) {
     if (!lines[i].empty() && lines[i][0] == kFormFeed) {
       eject();
       continue;
@@ -90,19 +92,48 @@ int32_t printFile(const char* name) {
     DrawText(dc, lines[i].c_str(), -1, &r, DT_NOPREFIX | DT_EXTERNALLEADING | DT_EXPANDTABS);
     if (++counter >= perPage) eject();
   }
-  if (!failed) failed = EndPage(dc) <= 0 || EndDoc(dc) <= 0;
-  if (failed) AbortDoc(dc);
+  if (!failed && !state.aborted) failed = EndPage(dc) <= 0 || EndDoc(dc) <= 0;
+  bool printed = !failed && !state.aborted;
+  if (!printed) AbortDoc(dc);
+  if (state.dialog != 0) DestroyWindow(state.dialog);
+  state.dialog = 0;
   DeleteDC(dc);
-  return failed ? 0 : 1;
+  return printed ? 1 : 0;
 }
 
 }  // namespace
+
+PLT_API BOOL ABORTPROC1(HDC, int) {
+  PLT_ENTRY(FALSE);
+  FilePrintState& state = filePrint();
+  MSG message;
+  while (!state.aborted && PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
+    if (state.dialog != 0 && IsDialogMessage(state.dialog, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+  }
+  return state.aborted ? FALSE : TRUE;
+}
+
+PLT_API BOOL ABORTDLG1(HWND dialog, UINT message, WPARAM, LPARAM) {
+  PLT_ENTRY(FALSE);
+  if (message == WM_INITDIALOG) {
+    SetFocus(GetDlgItem(dialog, kCancelItem));
+    SetDlgItemText(dialog, kFileNameItem, filePrint().fileName.c_str());
+    return TRUE;
+  }
+  if (message == WM_COMMAND) {
+    filePrint().aborted = true;
+    return TRUE;
+  }
+  return FALSE;
+}
 
 namespace plt::script {
 
 bool runPrintFileBuiltin(BuiltinCall& call) {
   if (call.code != kBiPrintFile) return false;
-  call.result.number = printFile(call[0].text);
+  call.result.number = printFile(call.context.formWindow, call[0].text);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/form_hooks.h"
+#include "forms/text_file_lines.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 #include "script/script_state.h"
@@ -15,9 +16,6 @@ using namespace plt;
 using namespace plt::script;
 
 namespace {
-
-constexpr UINT kLinePiece = 255;
-constexpr char kCtrlZ = 26;
 
 struct ScriptFiles {
   std::vector<HFILE> handles;  // 0: a free entry
@@ -53,27 +51,6 @@ int32_t closeFile(int32_t number) {
   _lclose(handle);
   handle = 0;
   return 1;
-}
-
-// A line up to LF, NUL or Ctrl-Z without the CR before it, its first 255 characters kept; after
-// an LF the file stands just behind it.
-void readLine(HFILE file, char* out) {
-  std::string line;
-  char piece[kLinePiece];
-  for (;;) {
-    LONG start = _llseek(file, 0, 1);
-    UINT got = _lread(file, piece, kLinePiece);
-    if (got == 0 || got == static_cast<UINT>(HFILE_ERROR)) break;
-    size_t end = 0;
-    while (end < got && piece[end] != '\n' && piece[end] != '\0' && piece[end] != kCtrlZ) ++end;
-    line.append(piece, end);
-    if (end < got) {
-      if (piece[end] == '\n') _llseek(file, start + static_cast<LONG>(end) + 1, 0);
-      break;
-    }
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  lstrcpyn(out, line.c_str(), kTextSlot);
 }
 
 int32_t writeLine(HFILE file, const char* text) {
@@ -144,7 +121,7 @@ bool runScriptFileBuiltin(BuiltinCall& call) {
       if (_lread(file, &c, 1) == 1 && c != '\0') r.text[0] = c;
       break;
     }
-    case kBiReadLine: readLine(file, r.text); break;
+    case kBiReadLine: lstrcpyn(r.text, readTextLine(file, false).text.c_str(), kTextSlot); break;
     case kBiWriteChar: r.number = _lwrite(file, a[1].text, 1) == 1 ? 1 : -1; break;
     case kBiWriteLine: r.number = writeLine(file, a[1].text); break;
     case kBiEof: r.number = atEnd(file); break;

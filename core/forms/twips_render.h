@@ -59,6 +59,11 @@ void drawTableTwips(HDC dc, HGLOBAL record, int index, const RECT& twips);
 void SETTWIPSMAPPING(HDC dc);
 // Draws object `index` of the form on a context already in a twips mapping.
 void DRAWONEOBJECT(HGLOBAL record, HDC dc, int index);
+// Draws the file a table cell names into the twips rectangle as DRAWFILEINRECT does, under the
+// renderer's options: a ".TXT" file is read only while the text option is on, a picture file
+// (".WMF", ".BMP", ".PCX") only while the graphics option is on, bitmaps through DRAWBITMAPSCALED
+// keeping their proportions. Any picture file name sets the picture-met flag, drawn or not.
+void DRAWFILEINRENDER(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColor);
 // A device bitmap with its palette (the default palette when 0) into the twips rectangle; its own
 // size is its size in screen pixels as twips. With keepAspect never enlarged, scaled down and
 // centred. The bitmap goes through a packed DIB whatever the target's depth. Nothing without a

@@ -7,7 +7,6 @@
 
 #include "forms/table_window.h"
 #include "forms/twips_render.h"
-#include "model/content_files.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/property_blocks.h"
@@ -163,8 +162,7 @@ void drawCells(const TableLayout& t, bool picturesOnly) {
     COLORREF color = COLORINDEXTORGB(t.view.columnColor(c));
     if (isFileCell(text)) {
       if (picturesOnly && titleLook) return;
-      printTask().pictureMet = true;
-      DRAWFILEINRECT(dc, text.substr(1, text.size() - 2).c_str(), &place, color);
+      DRAWFILEINRENDER(dc, text.substr(1, text.size() - 2).c_str(), &place, color);
       return;
     }
     if (picturesOnly) return;

@@ -253,38 +253,59 @@ void drawBitmapKeepingAspect(HDC dc, HBITMAP bitmap, HPALETTE palette, RECT box)
 
 }  // namespace
 
-void DRAWFILEINRECT(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColor) {
+ContentFileKind plt::contentFileKind(LPCSTR fileName) {
   std::string name = fileName != nullptr ? fileName : "";
+  if (endsWithNoCase(name, ".TXT")) return ContentFileKind::kText;
+  if (endsWithNoCase(name, ".WMF")) return ContentFileKind::kMetafile;
+  if (endsWithNoCase(name, ".BMP") || endsWithNoCase(name, ".PCX")) return ContentFileKind::kBitmap;
+  return ContentFileKind::kNone;
+}
+
+void plt::drawTextFile(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColor) {
+  HGLOBAL text = _READTEXTFILE(fileName);
+  if (text == 0) return;
   RECT box = *rect;
-  if (endsWithNoCase(name, ".TXT")) {
-    HGLOBAL text = _READTEXTFILE(fileName);
-    if (text == 0) return;
-    int saved = SaveDC(dc);
-    SetTextColor(dc, textColor == kSystemColor ? GetSysColor(COLOR_WINDOWTEXT) : textColor);
-    SetBkMode(dc, TRANSPARENT);
-    if (LockedBlock<const char> lines(text); lines) DrawText(dc, lines.get(), -1, &box, DT_NOPREFIX);
-    RestoreDC(dc, saved);
-    GlobalFree(text);
-  } else if (endsWithNoCase(name, ".WMF")) {
-    HGLOBAL picture = _READMETAFILEFILE(fileName);
-    if (picture == 0) return;
-    HMETAFILE metafile = 0;
-    if (LockedBlock<const uint8_t> p(picture); p) metafile = getU16(p.get(), 6);
-    // The metafile's own window extent is mapped onto the rectangle.
-    int saved = SaveDC(dc);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetViewportOrg(dc, box.left, box.top);
-    SetViewportExt(dc, box.right - box.left, box.bottom - box.top);
-    PlayMetaFile(dc, metafile);
-    RestoreDC(dc, saved);
-    FREEOBJECTDATA(picture, 0, kDataMetafile);
-  } else if (endsWithNoCase(name, ".BMP") || endsWithNoCase(name, ".PCX")) {
-    WaitCursor wait;
-    DWORD picture = endsWithNoCase(name, ".BMP") ? _READBITMAPFILE(fileName) : READPCXFILE(fileName);
-    if (picture == 0) return;
-    box.right -= 1;
-    box.bottom -= 1;
-    drawBitmapKeepingAspect(dc, LOWORD(picture), HIWORD(picture), box);
-    FREEOBJECTDATA(LOWORD(picture), HIWORD(picture), kDataBitmap);
+  int saved = SaveDC(dc);
+  SetTextColor(dc, textColor == kSystemColor ? GetSysColor(COLOR_WINDOWTEXT) : textColor);
+  SetBkMode(dc, TRANSPARENT);
+  if (LockedBlock<const char> lines(text); lines) DrawText(dc, lines.get(), -1, &box, DT_NOPREFIX);
+  RestoreDC(dc, saved);
+  GlobalFree(text);
+}
+
+DWORD plt::readBitmapFile(LPCSTR fileName) {
+  return endsWithNoCase(fileName != nullptr ? fileName : "", ".BMP") ? _READBITMAPFILE(fileName) : READPCXFILE(fileName);
+}
+
+void DRAWFILEINRECT(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColor) {
+  RECT box = *rect;
+  switch (contentFileKind(fileName)) {
+    case ContentFileKind::kText: drawTextFile(dc, fileName, rect, textColor); break;
+    case ContentFileKind::kMetafile: {
+      HGLOBAL picture = _READMETAFILEFILE(fileName);
+      if (picture == 0) return;
+      HMETAFILE metafile = 0;
+      if (LockedBlock<const uint8_t> p(picture); p) metafile = getU16(p.get(), 6);
+      // The metafile's own window extent is mapped onto the rectangle.
+      int saved = SaveDC(dc);
+      SetMapMode(dc, MM_ANISOTROPIC);
+      SetViewportOrg(dc, box.left, box.top);
+      SetViewportExt(dc, box.right - box.left, box.bottom - box.top);
+      PlayMetaFile(dc, metafile);
+      RestoreDC(dc, saved);
+      FREEOBJECTDATA(picture, 0, kDataMetafile);
+      break;
+    }
+    case ContentFileKind::kBitmap: {
+      WaitCursor wait;
+      DWORD picture = readBitmapFile(fileName);
+      if (picture == 0) return;
+      box.right -= 1;
+      box.bottom -= 1;
+      drawBitmapKeepingAspect(dc, LOWORD(picture), HIWORD(picture), box);
+      FREEOBJECTDATA(LOWORD(picture), HIWORD(picture), kDataBitmap);
+      break;
+    }
+    case ContentFileKind::kNone: break;
   }
 }

@@ -46,3 +46,16 @@ DWORD LOADOBJECTDATAFILE(LPCSTR fileName, WORD kind, WORD* format);
 // their bitmap centred in the rectangle less one pixel, at its own size when it fits, else
 // scaled down keeping its proportions. Other names draw nothing.
 void DRAWFILEINRECT(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColor);
+
+namespace plt {
+// What a file named by a table cell holds, by its last four characters (any case): ".TXT" a text,
+// ".WMF" a metafile picture, ".BMP" and ".PCX" a bitmap, anything else nothing drawable.
+enum class ContentFileKind { kNone, kText, kMetafile, kBitmap };
+ContentFileKind contentFileKind(LPCSTR fileName);
+// The text file drawn into the rectangle without prefix processing, transparent, in `textColor`
+// (0xFF000000 the system's window text colour); the context's state is kept.
+void drawTextFile(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColor);
+// MAKELONG(bitmap, palette) of a ".BMP" file (runtime pack first) or a ".PCX" file on disk; 0 when
+// it cannot be read.
+DWORD readBitmapFile(LPCSTR fileName);
+}  // namespace plt

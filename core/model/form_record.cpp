@@ -62,7 +62,7 @@ void freeSlotContents(HWND formWindow, const uint8_t* removed) {
     DeleteObject(object.palette());
   }
   if (object.props() != 0) {
-    if (kind == kKindDataField) freeDataFieldTexts(object.props());
+    if (kind == kKindDataField) FREEFIELDVALUE(formWindow, object.props());
     GlobalFree(object.props());
   }
   if (object.actionBlock() != 0) GlobalFree(object.actionBlock());

@@ -8,6 +8,7 @@
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/locked_block.h"
+#include "model/running_form_hooks.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -299,3 +300,9 @@ void COPYCONTROLSTRUCT(HGLOBAL record, WORD kind, int source, int destination) {
 }
 
 void TWIPSFROMDEVICEFONTHEIGHT(LOGFONT* font, int dpiY) { font->lfHeight = twipsFromDevice(font->lfHeight, dpiY); }
+
+WORD FREEFIELDVALUE(HWND formWindow, HGLOBAL record) {
+  if (auto detach = runningFormHooks().detachFieldEditor; detach != nullptr && formWindow != 0) detach(formWindow, record);
+  freeDataFieldTexts(record);
+  return 1;
+}

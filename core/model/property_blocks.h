@@ -56,3 +56,7 @@ BOOL TABLEHASDATA(HGLOBAL tableProps);
 WORD SPREADSHEETPROPSCREATE(HGLOBAL record, int index);
 // The font height of a LOGFONT converted from device units to twips.
 void TWIPSFROMDEVICEFONTHEIGHT(LOGFONT* font, int dpiY);
+// Releases a data field's DataFieldRecord contents when its object goes: on a running form whose
+// shared editor edits this record the editor is hidden and detached first (what it holds is
+// dropped, not stored into another field), then the record's texts are freed. Always 1.
+WORD FREEFIELDVALUE(HWND formWindow, HGLOBAL record);

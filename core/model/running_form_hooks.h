@@ -23,6 +23,9 @@ struct RunningFormHooks {
   // Adds the picture of an object (drawn by the twips renderer) to the open-able clipboard as
   // CF_BITMAP (see RENDEROBJECTTOCLIPBOARD).
   void (*renderObjectPicture)(HWND formWindow, HGLOBAL record, int index) = nullptr;
+  // Hides the running form's shared data field editor and detaches it from the field when it
+  // edits the DataFieldRecord `props` (see FREEFIELDVALUE).
+  void (*detachFieldEditor)(HWND formWindow, HGLOBAL props) = nullptr;
 };
 
 // The one table of the hooks, filled by core/forms at load time.

@@ -174,6 +174,7 @@ struct TaskState {
   TaskSlot scriptFiles;     // forms/script_files.cpp: ScriptFiles
   TaskSlot scriptTimers;    // forms/script_timers.cpp: ScriptTimers
   TaskSlot printing;        // forms/twips_render.cpp: PrintTask
+  TaskSlot filePrinting;    // forms/print_file.cpp: FilePrintState
   TaskSlot designerState;   // designer/designer_state.cpp: DesignerState
   TaskSlot charts;          // forms/charts.cpp: ChartServer
   TaskSlot validationGenerator;  // designer/generator_validation_compile.cpp: ValidationTask

@@ -139,6 +139,15 @@ std::string commandOutput(const std::string& command) {
   return out;
 }
 
+// The one PDF the layer's printer wrote into the folder, empty when none.
+std::filesystem::path printedPdf(const std::filesystem::path& folder) {
+  std::filesystem::path pdf;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".pdf") pdf = entry.path();
+  }
+  return pdf;
+}
+
 TEST_F(SystemBuiltinsTest, PrintFileStartsANewPageAtAFormFeed) {
   if (commandOutput("command -v pdfinfo").empty()) GTEST_SKIP() << "no pdfinfo";
   std::string text;
@@ -150,10 +159,7 @@ TEST_F(SystemBuiltinsTest, PrintFileStartsANewPageAtAFormFeed) {
                            dos("NONE.TXT") + "\", 0))\n");
   unsetenv("PELTRA_PRINT_DIR");
   EXPECT_EQ(result, "10");
-  std::filesystem::path pdf;
-  for (const auto& entry : std::filesystem::directory_iterator(scripts_.dir())) {
-    if (entry.path().extension() == ".pdf") pdf = entry.path();
-  }
+  std::filesystem::path pdf = printedPdf(scripts_.dir());
   ASSERT_FALSE(pdf.empty());
   std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
   size_t pages = info.find("Pages:");
@@ -162,6 +168,44 @@ TEST_F(SystemBuiltinsTest, PrintFileStartsANewPageAtAFormFeed) {
   std::string third = commandOutput("pdftotext -f 3 -l 3 '" + pdf.string() + "' -");
   EXPECT_NE(third.find("After the form feed"), std::string::npos);
   EXPECT_EQ(third.find("Line 70"), std::string::npos);
+}
+
+TEST_F(SystemBuiltinsTest, PrintFileStopsAtTheEndOfTheText) {
+  if (commandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "no pdftotext";
+  setenv("PELTRA_PRINT_DIR", scripts_.dir().c_str(), 1);
+  for (char mark : {'\x1a', '\0', '\xff'}) {
+    std::filesystem::path pdf = printedPdf(scripts_.dir());
+    if (!pdf.empty()) std::filesystem::remove(pdf);
+    std::string text = "Before the mark\r\n";
+    text += mark;
+    text += "After the mark\r\n";
+    std::ofstream(scripts_.dir() / "MARKED.TXT", std::ios::binary) << text;
+    EXPECT_EQ(run("  SetString \"r\", STR$(PrintFile(\"" + dos("MARKED.TXT") + "\", 0))\n"), "1");
+    pdf = printedPdf(scripts_.dir());
+    ASSERT_FALSE(pdf.empty());
+    std::string printed = commandOutput("pdftotext '" + pdf.string() + "' -");
+    EXPECT_NE(printed.find("Before the mark"), std::string::npos) << int{static_cast<unsigned char>(mark)};
+    EXPECT_EQ(printed.find("After the mark"), std::string::npos) << int{static_cast<unsigned char>(mark)};
+  }
+  unsetenv("PELTRA_PRINT_DIR");
+}
+
+TEST_F(SystemBuiltinsTest, CancellingPrintFileInItsDialogGivesZero) {
+  task().host.instance = PltProgramInstance();  // the host's "AbortDlg1"
+  std::ofstream(scripts_.dir() / "LONG.TXT", std::ios::binary) << "One line\r\nAnother line\r\n";
+  setenv("PELTRA_PRINT_DIR", scripts_.dir().c_str(), 1);
+  // Enter, waiting before the job starts, reaches the dialog's Cancel button, which has the focus.
+  PltTestKey(VK_RETURN, TRUE);
+  PltTestKey(VK_RETURN, FALSE);
+  std::string result = run("  SetString \"r\", STR$(PrintFile(\"" + dos("LONG.TXT") + "\", 0))\n");
+  unsetenv("PELTRA_PRINT_DIR");
+  EXPECT_EQ(result, "0");
+  EXPECT_TRUE(printedPdf(scripts_.dir()).empty()) << "a cancelled job leaves no file";
+  EXPECT_EQ(FindWindow(nullptr, "Print File"), 0) << "the dialog is gone";
+  // Nothing queued: the same file prints.
+  setenv("PELTRA_PRINT_DIR", scripts_.dir().c_str(), 1);
+  EXPECT_EQ(run("  SetString \"r\", STR$(PrintFile(\"" + dos("LONG.TXT") + "\", 0))\n"), "1");
+  unsetenv("PELTRA_PRINT_DIR");
 }
 
 // A running form whose button starts timers and whose TimerEvent procedure counts their ticks.
