@@ -34,9 +34,6 @@ enum Property : LONG {
   kPropAlignment = 22, kPropStyle = 23, kPropIcon = 128, kPropCaption = 129,
 };
 
-// An empty or null name with no such object addresses the form; a tagged id never does.
-bool addressesForm(LPCSTR name) { return name == nullptr || (!isObjectIdPointer(name) && name[0] == '\0'); }
-
 LONG sign16(WORD value) { return static_cast<int16_t>(value); }
 
 WORD styleWord(const ObjectRef& object, size_t offset) {
@@ -218,7 +215,7 @@ PLT_API LONG PLOBJGETPROP(HWND formWindow, LPCSTR object, LONG number) {
   PLT_ENTRY(0);
   if (HIWORD(number) != 0) return 0;
   ObjectRef found = findObjectRef(formWindow, object);
-  if (!found) return addressesForm(object) ? formProperty(formWindow, number) : 0;
+  if (!found) return namesNoObject(object) ? formProperty(formWindow, number) : 0;
   return objectDrawingProperty(found, number);
 }
 
@@ -226,7 +223,7 @@ PLT_API LONG PLOBJSETPROP(HWND formWindow, LPCSTR object, LONG number, LONG valu
   PLT_ENTRY(0);
   if (HIWORD(number) != 0) return 0;
   ObjectRef found = findObjectRef(formWindow, object);
-  if (!found) return addressesForm(object) ? setFormProperty(formWindow, number, value) : 0;
+  if (!found) return namesNoObject(object) ? setFormProperty(formWindow, number, value) : 0;
   return setObjectProperty(found, number, value);
 }
 
@@ -236,7 +233,7 @@ PLT_API LONG PLOBJGETPROPSTRING(HWND formWindow, LPCSTR object, LONG number, LPS
   if (HIWORD(number) != 0) return 0;
   ObjectRef found = findObjectRef(formWindow, object);
   if (found) return objectText(found, number, buffer);
-  if (!addressesForm(object) || number != kPropCaption) return 0;
+  if (!namesNoObject(object) || number != kPropCaption) return 0;
   FormView form(formOfWindow(formWindow));
   if (!form.valid()) return 0;
   lstrcpyn(buffer, reinterpret_cast<const char*>(form.bytes() + header::kCaption), header::kCaptionWidth);
@@ -248,7 +245,7 @@ PLT_API LONG PLOBJSETPROPSTRING(HWND formWindow, LPCSTR object, LONG number, LPC
   if (HIWORD(number) != 0 || text == nullptr) return 0;
   ObjectRef found = findObjectRef(formWindow, object);
   if (found) return setObjectText(found, number, text);
-  if (!addressesForm(object) || number != kPropCaption) return 0;
+  if (!namesNoObject(object) || number != kPropCaption) return 0;
   {
     FormView form(formOfWindow(formWindow));
     if (!form.valid()) return 0;

@@ -32,8 +32,6 @@ using namespace script;
 constexpr size_t kUserMessageRecordSize = 10;
 constexpr UINT kRunningFormEvent = WM_USER + 10;
 
-bool namesNothing(LPCSTR name) { return name == nullptr || (!isObjectIdPointer(name) && name[0] == '\0'); }
-
 COLORREF setFormBackground(HWND formWindow, COLORREF color) {
   COLORREF old;
   {
@@ -129,7 +127,7 @@ int32_t objectBuiltinInput(HWND formWindow, LPCSTR object, bool enable) {
 
 COLORREF objectBuiltinSetBackColor(HWND formWindow, LPCSTR object, COLORREF color) {
   ObjectRef found = findObjectRef(formWindow, object);
-  if (!found) return namesNothing(object) ? setFormBackground(formWindow, color) : 0;
+  if (!found) return namesNoObject(object) ? setFormBackground(formWindow, color) : 0;
   switch (found.kind) {
     case kKindInputBox: return setInputBoxBackground(found, color);
     case kKindPanel: return 0;
@@ -180,7 +178,7 @@ void objectBuiltinQuoteText(LPCSTR text, LPCSTR quote, char* out) {
 }
 
 HWND objectBuiltinWindowHandle(HWND formWindow, LPCSTR object) {
-  if (namesNothing(object)) return formWindow;
+  if (namesNoObject(object)) return formWindow;
   ObjectRef found = findObjectRef(formWindow, object);
   return found ? found.window : 0;
 }

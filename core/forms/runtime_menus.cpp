@@ -146,7 +146,7 @@ PLT_API HMENU PLMENUCREATEITEM(HWND formWindow, LPCSTR parent, LPCSTR text, LPCS
 PLT_API int16_t PLMENUDELETE(HWND formWindow, LPCSTR name) {
   PLT_ENTRY(0);
   if (!IsWindow(formWindow)) return 0;
-  if (name == nullptr || (!isObjectIdPointer(name) && name[0] == '\0')) {
+  if (namesNoObject(name)) {
     HMENU bar = GetMenu(formWindow);
     if (bar == 0) return 0;
     bool destroyed = removeAllEntries(formWindow, bar);
@@ -184,7 +184,7 @@ PLT_API HMENU PLMENUCOPY(HWND source, LPCSTR sourceItem, HWND target, LPCSTR tar
   std::string text = entryText(menu, at);
   std::string name = objectNameOfId(source, MENUITEMOBJECTID(source, menu, at));
   if (name.empty()) return 0;
-  bool underParent = targetParent != nullptr && targetParent[0] != '\0';
+  bool underParent = !namesNoObject(targetParent);
   HMENU result = underParent ? PLMENUCREATEITEM(target, targetParent, text.c_str(), name.c_str(), position)
                              : PLMENUCREATEBARITEM(target, text.c_str(), name.c_str(), position);
   HMENU popup = GetSubMenu(menu, at);

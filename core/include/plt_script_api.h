@@ -15,7 +15,8 @@
 #include "plt.h"
 #include "wintypes.h"
 
-// An object id where an object name is expected (plt::objectIdPointer, plt.h).
+// An object id where an object name is expected (plt::objectIdPointer, plt.h). A C caller may pass
+// the id itself as the pointer value instead: (LPCSTR)(uintptr_t)id.
 #define PLOBJECTID(id) (plt::objectIdPointer(static_cast<WORD>(id)))
 
 // Form commands: (form window, first text, second text) as the script writes them.

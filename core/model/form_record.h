@@ -169,6 +169,8 @@ inline bool isObjectIdPointer(LPCSTR p) {
   return (value != 0 && value <= 0xFFFF) || (value & kObjectIdTag) == kObjectIdTag;
 }
 inline WORD objectIdOf(LPCSTR p) { return static_cast<WORD>(reinterpret_cast<uintptr_t>(p) & 0xFFFF); }
+// A null or empty name, which names no object (and for many exports the form itself); an id never.
+inline bool namesNoObject(LPCSTR p) { return p == nullptr || (!isObjectIdPointer(p) && p[0] == '\0'); }
 // The text of a name or id for the commands that take object names as text: a name (null counts
 // as empty) is copied as it stands, an id becomes the name of the object that has it, cut to
 // `size` - 1 characters. False when the id names no object of the form.

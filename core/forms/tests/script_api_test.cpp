@@ -95,6 +95,9 @@ TEST_F(ScriptApiTest, ObjectIdsAsPointerValuesBelowSixtyFourKilobytes) {
   ASSERT_NE(copy, 0);
   EXPECT_EQ(_PLOBJDELETE(window_, (LPCSTR)(uintptr_t)copy), 1);
   EXPECT_EQ(_FINDOBJECT(window_, "Copy", nullptr, nullptr), -1);
+  ASSERT_NE(PLMENUCREATEBARITEM(window_, "&File", "FileMenu", 0), 0);
+  EXPECT_EQ(PLMENUDELETE(window_, low("FileMenu")), 1);
+  EXPECT_EQ(_FINDOBJECT(window_, "FileMenu", nullptr, nullptr), -1);
 }
 
 TEST_F(ScriptApiTest, AWindowedObjectMovedOnAScrolledFormLandsWhereTheFormSays) {

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a compiled script library. The loader reads them in both declaration
 // layouts and the disassembler lists them, then every procedure of block D (the first eight) runs from the form's validation-code
-// block, as an event and on a caller's stack, under an instruction limit, on a form window of its
-// own (a procedure may close it). Nothing may crash, leak or touch memory outside the blocks.
+// block, as an event and on a caller's stack, under an instruction limit (a procedure may close its
+// form). Nothing may crash, leak or touch memory outside the blocks.
 #include <cstdint>
 #include <cstring>
 
@@ -27,9 +27,9 @@ LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProc(window, message, wParam, lParam);
 }
 
-// A new form window with a new record for each input, so that a library that closes its form
-// leaves nothing behind for the next one.
-HWND newFormWindow() {
+// The form window the inputs run on, with its record. A procedure may close it (Close): the next
+// input then gets a new one, so the campaign goes on past libraries that close their form.
+HWND formWindow() {
   static const bool registered = [] {
     WNDCLASS wc{};
     wc.lpfnWndProc = formProc;
@@ -37,10 +37,12 @@ HWND newFormWindow() {
     wc.lpszClassName = "PlsTst";
     return RegisterClass(&wc) != 0;
   }();
-  if (!registered) return 0;
-  HWND w = CreateWindow("PlsTst", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
-  if (w != 0) SetWindowWord(w, kFormWindowWordRecord, PLINITPLTSTRUCT());
-  return w;
+  static HWND window = 0;
+  if (registered && !IsWindow(window)) {
+    window = CreateWindow("PlsTst", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    if (window != 0) SetWindowWord(window, kFormWindowWordRecord, PLINITPLTSTRUCT());
+  }
+  return window;
 }
 
 // The form's record while its window lives, else the one it had when it was destroyed.
@@ -83,9 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loadPlxFromMemory(data, static_cast<DWORD>(size), &converted, true)) freePlxBlocks(&converted);
   plxasm::disassemble(data, size);
 
-  HWND window = newFormWindow();
+  HWND window = formWindow();
   if (window == 0) return 0;
-  closedRecord = 0;
   HGLOBAL checks = GlobalAlloc(GMEM_MOVEABLE, size > 0 ? size : 1);
   if (checks != 0) {
     if (size > 0) std::memcpy(GlobalLock(checks), data, size), GlobalUnlock(checks);
@@ -99,10 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setChecks(recordOf(window), 0);
     GlobalFree(checks);
   }
-  HGLOBAL record = recordOf(window);
-  if (IsWindow(window)) DestroyWindow(window);
-  PLRELEASEPLTSTRUCT(record);
   freeFormLibraries(window);
+  if (!IsWindow(window)) {
+    PLRELEASEPLTSTRUCT(closedRecord);
+    closedRecord = 0;
+  }
   RELEASESCRIPTRESOURCES();
   return 0;
 }
