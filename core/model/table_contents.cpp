@@ -101,6 +101,12 @@ void dropEmptiedLastLine(const TableContents& contents, DWORD line) {
   putU32(p, 0, line - 1);
 }
 
+// Whether `inserted`, written at `at`, changes the line breaks: it holds a CR, or it begins with an
+// LF that joins the lone CR before it into one CR LF.
+bool changesBreaks(const char* text, DWORD at, const char* inserted) {
+  return std::strchr(inserted, '\r') != nullptr || (inserted[0] == '\n' && at > 0 && text[at - 1] == '\r');
+}
+
 // Offset of the end of the line at `offset` (its CR or the NUL).
 DWORD lineEnd(const char* text, DWORD offset) {
   const char* p = text + offset;
@@ -447,9 +453,11 @@ bool replaceTableCell(TableContents* contents, DWORD row, int column, const char
   if (!makeTableCell(contents, row, column, &at, reading)) return false;
   DWORD length = contentsLength(*contents);
   DWORD old;
+  bool newBreaks;
   {
     Locked locked(contents->text);
     old = cellLength(locked.text(), at, reading);
+    newBreaks = changesBreaks(locked.text(), at, text);
   }
   DWORD fresh = static_cast<DWORD>(std::strlen(text));
   if (fresh > old) {
@@ -461,7 +469,7 @@ bool replaceTableCell(TableContents* contents, DWORD row, int column, const char
     Locked locked(contents->text);
     std::memcpy(locked.text() + at, text, fresh);
   }
-  if (std::strchr(text, '\r') != nullptr) {
+  if (newBreaks) {
     rebuildTableLineIndex(contents);  // the cell's line breaks make new lines
   } else {
     shiftIndex(contents->index, row, static_cast<int32_t>(fresh) - static_cast<int32_t>(old));
@@ -480,13 +488,15 @@ bool insertTableText(TableContents* contents, DWORD row, int column, const char*
   DWORD count = static_cast<DWORD>(std::strlen(text));
   if (count == 0) return true;
   if (!openGap(&contents->text, length, at, count)) return false;
+  bool newBreaks;
   {
     Locked locked(contents->text);
     std::memcpy(locked.text() + at, text, count);
+    newBreaks = changesBreaks(locked.text(), at, text);
   }
   const char* firstBreak = std::strchr(text, '\r');
   bool oneLineBefore = count >= 2 && firstBreak == text + count - 2 && text[count - 1] == '\n' && at == rowOffset;
-  if (firstBreak == nullptr) {
+  if (!newBreaks) {
     shiftIndex(contents->index, row, static_cast<int32_t>(count));
   } else if (oneLineBefore && contents->index != 0 &&
              ensureRoom(&contents->index, (before + 2) * kTableIndexEntry, 0)) {

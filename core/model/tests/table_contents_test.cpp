@@ -228,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"the only cell emptied", "a", 1, 1, "", 'r', ""},
         WriteCase{"the unterminated last line emptied", "x\r\na", 2, 1, "", 'r', "x\r\n"},
         WriteCase{"a terminated line emptied stays", "x\r\na\r\n", 2, 1, "", 'r', "x\r\n\r\n"},
+        WriteCase{"an LF first joins the lone CR before the row", "a\rb\rc", 2, 1, "\nx", 'r', "a\r\nx\rc"},
         WriteCase{"TABs spread over the following cells", "a\tb\tc", 1, 1, "1\t2", 'r', "1\t2\tb\tc"},
         WriteCase{"a written cell is separated by TAB", "x;y", 1, 3, "z", 'r', "x;y\tz"},
         WriteCase{"a cell with line breaks makes lines", "a\r\nb\r\nc", 2, 1, "1\r\n2", 'r', "a\r\n1\r\n2\r\nc"},
