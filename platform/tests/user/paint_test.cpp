@@ -138,13 +138,18 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
   DeleteObject(blue);
 }
 
-TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
+// A class whose windows record their messages and show the application icon when minimised.
+bool RegisterIconicClass(const char* name) {
   WNDCLASS wc{};
   wc.lpfnWndProc = RecordingProc;
   wc.hIcon = LoadIcon(0, IDI_APPLICATION);
   wc.hbrBackground = COLOR_WINDOW + 1;
-  wc.lpszClassName = "IconicWin";
-  ASSERT_TRUE(RegisterClass(&wc));
+  wc.lpszClassName = name;
+  return RegisterClass(&wc) != 0;
+}
+
+TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
+  ASSERT_TRUE(RegisterIconicClass("IconicWin"));
   HWND w = Create("w", "IconicWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 100);
   ShowWindow(w, SW_SHOWMINIMIZED);
   PltPumpUntilIdle();
@@ -173,12 +178,7 @@ TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
 // The icon of a minimised window is drawn alone, none of its children over it; a title wider than
 // the icon spacing wraps onto a second line and stays on the screen, even for the first icon.
 TEST_F(PaintTest, AMinimisedWindowShowsItsIconAloneAndItsWholeTitle) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = RecordingProc;
-  wc.hIcon = LoadIcon(0, IDI_APPLICATION);
-  wc.hbrBackground = COLOR_WINDOW + 1;
-  wc.lpszClassName = "IconicKids";
-  ASSERT_TRUE(RegisterClass(&wc));
+  ASSERT_TRUE(RegisterIconicClass("IconicKids"));
   HWND w = Create("A long window title", "IconicKids", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
   HWND child = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 60, 60, w, 0, 0, nullptr);
   ASSERT_NE(child, 0);
