@@ -8,6 +8,7 @@
 #include <string>
 
 #include "example_form_fixture.h"
+#include "golden_image.h"
 #include "pdf_pages.h"
 
 namespace peltra_testing {
@@ -28,12 +29,18 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
     EXPECT_NE(printed.find(shown), std::string::npos) << shown << " in " << printed;
   }
   EXPECT_EQ(printed.find("Stapler"), std::string::npos);
+  // The total follows the last line at once.
+  size_t last = printed.find("Envelopes");
+  ASSERT_NE(last, std::string::npos);
+  size_t next = printed.find('\n', last) + 1;
+  EXPECT_EQ(printed.compare(next, 8, "Items:60"), 0) << printed.substr(last, 40);
   EXPECT_EQ(text(form, "Status"), "The lines of Morgan were printed");
   click(form, "Preview");
   HWND preview = FindWindow("NEWCLASS", "View Report");
   ASSERT_NE(preview, 0);
   EXPECT_EQ(text(form, "Status"), "The lines of Morgan are in the preview");
-  EXPECT_TRUE(PltWriteWindowPNG(preview, buildPath("examples/reports_form.png").c_str()));
+  // Two lines, then the total: no row of its own holds the end of the result file.
+  expectGoldenWindow(preview, "examples/app/tests/golden/reports_preview.png", 300);
   SendMessage(preview, WM_COMMAND, 10, 0);
   PltPumpUntilIdle();
   EXPECT_FALSE(IsWindow(preview));
