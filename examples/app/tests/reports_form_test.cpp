@@ -1,7 +1,7 @@
 // The example's reports form end to end, headless: the main form's "Reports" button opens it; the
 // customer typed into its box is printed (the PDF read back with poppler's tools) and previewed
-// in the View Report window, whose picture is written beside the example (reports_form.png);
-// closing the preview ends the run.
+// in the View Report window, whose picture is compared with its golden image (the two lines, then
+// the total); closing the preview ends the run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
