@@ -46,6 +46,8 @@ struct ChartServer {
   GSOPENWINPROC openWindow = nullptr;
   GSCLOSEWINPROC closeWindow = nullptr;
   GSCLIPWRITEPROC clipWrite = nullptr;
+  // Our own server's entry beside the sixteen, taken when it is there: the picture's size.
+  GSPICTURESIZEPROC pictureSize = nullptr;
 };
 ChartServer& chartServer() { return task().charts.get<ChartServer>(); }
 
@@ -69,6 +71,7 @@ bool loadServer() {
              entry(module, "AGTitleX", &s.titleX) && entry(module, "AGTitleY", &s.titleY) &&
              entry(module, "AGDist", &s.dist) && entry(module, "GSOpenWin", &s.openWindow) &&
              entry(module, "GSCloseWin", &s.closeWindow) && entry(module, "GSClipWrite", &s.clipWrite);
+  entry(module, "GSPictureSize", &s.pictureSize);
   if (all && s.openServer("", "C") != -1) {
     if (s.open() != -1) {
       s.loaded = true;
@@ -230,6 +233,15 @@ ChartData readChart(const ChartSource& source, const ChartRange& range, int labe
   return data;
 }
 
+// The rectangle of the object the chart goes into; false when there is none by that name.
+bool destinationRect(HWND form, LPCSTR destination, RECT* rect) {
+  int index = _FINDOBJECT(form, destination, nullptr, nullptr);
+  if (index < 0) return false;
+  FormView view(formOfWindow(form));
+  *rect = view.object(index).rect();
+  return true;
+}
+
 // The chart handed to the server, drawn, written to the clipboard and pasted into the object.
 void drawChart(HWND form, LPCSTR destination, const ChartData& data, int32_t chartType, bool percent,
                bool legendsAsLabels, bool fromTable) {
@@ -254,6 +266,11 @@ void drawChart(HWND form, LPCSTR destination, const ChartData& data, int32_t cha
     s.dist(rows, five.data());
   }
   s.show(static_cast<int16_t>(kind), static_cast<int16_t>(style), static_cast<int16_t>(kind == 9 || kind == 11 ? 8 : 0));
+  // Drawn at the size of the object that shows it, so that nothing is squeezed.
+  RECT shown{};
+  if (s.pictureSize != nullptr && destinationRect(form, destination, &shown)) {
+    s.pictureSize(static_cast<int16_t>(shown.right - shown.left), static_cast<int16_t>(shown.bottom - shown.top));
+  }
   s.clipWrite(0.0, 0.0, 1.0, 1.0, 2, 1);
   if (CLIPPASTEOBJECT(form, destination) != 0 && OpenClipboard(form)) {
     EmptyClipboard();

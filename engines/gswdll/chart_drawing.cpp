@@ -14,11 +14,7 @@ namespace {
 
 constexpr COLORREF kColours[] = {0x00C06020, 0x002080E0, 0x0040A040, 0x002020C0,
                                  0x00A040A0, 0x0000C0C0, 0x00808080, 0x00604000};
-constexpr int kMargin = 16;
-constexpr int kAxisLeft = 56;
-constexpr int kLabelBand = 28;
-constexpr int kLegendWidth = 110;
-constexpr int kLegendLine = 18;
+constexpr int kSwatch = 10;  // a legend's colour square
 constexpr int kPercentStyle = 0x1800;  // pies: percentages on the slices
 constexpr int kStackedStyle = 0x2000, kHorizontalStyle = 0x0800, kStackedPercentStyle = 0x1000;  // bars
 constexpr double kPi = 3.14159265358979323846;
@@ -26,6 +22,24 @@ constexpr double kPi = 3.14159265358979323846;
 COLORREF colourOf(int n) { return kColours[n % (sizeof kColours / sizeof kColours[0])]; }
 
 bool isPie(int kind) { return kind == 1 || kind == 2; }
+
+// Where the parts of a chart go in a picture of the given size: the margin, the text line, the
+// band under the axis for the labels, the room left of it for the values, and the legend's column.
+struct Layout {
+  int width = kChartWidth, height = kChartHeight;
+  int margin = 16;
+  int line = 16;  // the height of a line of text
+  int axisLeft = 56;
+  int labelBand = 28;
+  int legendLeft = 0;  // 0: no legend
+  int plotRight = 0;   // where the plot ends, before the legend
+};
+
+int textWidth(HDC dc, const std::string& s) {
+  SIZE size{};
+  GetTextExtentPoint(dc, s.c_str(), static_cast<int>(s.size()), &size);
+  return size.cx;
+}
 bool isLine(int kind) { return kind == 6 || kind == 7 || kind == 8 || kind == 10; }
 
 RECT rectOf(int left, int top, int right, int bottom) {
@@ -45,15 +59,18 @@ void swatch(HDC dc, const RECT& r, COLORREF colour) {
   DeleteObject(brush);
 }
 
-void legend(HDC dc, const std::vector<std::string>& names, int left) {
+void legend(HDC dc, const std::vector<std::string>& names, const Layout& l) {
+  int left = l.legendLeft;
   for (size_t i = 0; i < names.size(); ++i) {
-    int top = kMargin + static_cast<int>(i) * kLegendLine;
-    swatch(dc, rectOf(left, top + 3, left + 12, top + 15), colourOf(static_cast<int>(i)));
-    text(dc, names[i], rectOf(left + 16, top, kChartWidth - 4, top + kLegendLine), DT_LEFT | DT_VCENTER);
+    int top = l.margin + static_cast<int>(i) * (l.line + 2);
+    if (top + l.line > l.height) break;
+    int square = (l.line - kSwatch) / 2;
+    swatch(dc, rectOf(left, top + square, left + kSwatch, top + square + kSwatch), colourOf(static_cast<int>(i)));
+    text(dc, names[i], rectOf(left + kSwatch + 4, top, l.width - 2, top + l.line), DT_LEFT | DT_VCENTER);
   }
 }
 
-void drawPie(HDC dc, const Chart& c, int right) {
+void drawPie(HDC dc, const Chart& c, const Layout& l) {
   std::vector<double> slices(c.rows, 0.0);
   for (int r = 0; r < c.rows; ++r) {
     for (int col = 0; col < c.columns; ++col) slices[r] += std::fabs(c.values[static_cast<size_t>(r) * c.columns + col]);
@@ -61,8 +78,8 @@ void drawPie(HDC dc, const Chart& c, int right) {
   double total = 0;
   for (double v : slices) total += v;
   if (total <= 0) return;
-  int size = std::min(right - kMargin * 2, kChartHeight - kMargin * 2);
-  int cx = kMargin + size / 2, cy = kChartHeight / 2, radius = size / 2;
+  int size = std::max(2, std::min(l.plotRight - l.margin, l.height - l.margin * 2));
+  int cx = l.margin + size / 2, cy = l.height / 2, radius = size / 2;
   double angle = 0;
   for (int r = 0; r < c.rows; ++r) {
     double sweep = 2 * kPi * slices[r] / total;
@@ -85,7 +102,8 @@ void drawPie(HDC dc, const Chart& c, int right) {
       std::snprintf(percent, sizeof percent, "%.0f%%", 100.0 * slices[r] / total);
       int tx, ty;
       at(angle + sweep / 2, radius * 0.65, &tx, &ty);
-      text(dc, percent, rectOf(tx - 24, ty - 8, tx + 24, ty + 8), DT_CENTER | DT_VCENTER);
+      int half = textWidth(dc, percent) / 2 + 1;
+      text(dc, percent, rectOf(tx - half, ty - l.line / 2, tx + half, ty + l.line / 2 + 1), DT_CENTER | DT_VCENTER);
     }
     angle += sweep;
   }
@@ -135,12 +153,10 @@ void valueRange(const Chart& c, const BarStyle& b, bool bars, double* low, doubl
   if (*high == *low) *high = *low + 1;
 }
 
-void drawAxesChart(HDC dc, const Chart& c, int right) {
+void drawAxesChart(HDC dc, const Chart& c, const Layout& l, double low, double high) {
   bool bars = !isLine(c.kind);
   BarStyle b = c.kind == 3 || c.kind == 4 ? barStyleOf(c.style) : BarStyle{};
-  double low = 0, high = 0;
-  valueRange(c, b, bars, &low, &high);
-  int top = kMargin, bottom = kChartHeight - kLabelBand, left = kAxisLeft;
+  int top = l.margin, bottom = l.height - l.labelBand, left = l.axisLeft, right = l.plotRight;
   // The value axis runs up (bottom to top) or, for lying bars, right (left to right).
   int from = b.horizontal ? left : bottom, to = b.horizontal ? right : top;
   auto at = [&](double v) { return from + static_cast<int>(std::lround((v - low) * (to - from) / (high - low))); };
@@ -151,8 +167,9 @@ void drawAxesChart(HDC dc, const Chart& c, int right) {
   auto valueText = [&](double v) {
     std::snprintf(number, sizeof number, "%g", v);
     int p = at(v);
-    if (b.horizontal) text(dc, number, rectOf(p - 30, bottom + 4, p + 30, kChartHeight - 4), DT_CENTER | DT_VCENTER);
-    else text(dc, number, rectOf(0, p - 8, left - 4, p + 8), DT_RIGHT | DT_VCENTER);
+    int half = textWidth(dc, number) / 2 + 1;
+    if (b.horizontal) text(dc, number, rectOf(p - half, bottom + 2, p + half, bottom + 2 + l.line), DT_CENTER | DT_VCENTER);
+    else text(dc, number, rectOf(0, p - l.line / 2, left - 3, p + l.line / 2 + 1), DT_RIGHT | DT_VCENTER);
   };
   valueText(high);
   valueText(low);
@@ -193,17 +210,51 @@ void drawAxesChart(HDC dc, const Chart& c, int right) {
   }
   for (int r = 0; r < c.rows && r < static_cast<int>(c.labels.size()); ++r) {
     int p = start + group * r;
-    if (b.horizontal) text(dc, c.labels[r], rectOf(0, p, left - 4, p + group), DT_RIGHT | DT_VCENTER);
-    else text(dc, c.labels[r], rectOf(p, bottom + 4, p + group, kChartHeight - 4), DT_CENTER | DT_VCENTER);
+    if (b.horizontal) text(dc, c.labels[r], rectOf(0, p, left - 3, p + group), DT_RIGHT | DT_VCENTER);
+    else text(dc, c.labels[r], rectOf(p, bottom + 2, p + group, bottom + 2 + l.line), DT_CENTER | DT_VCENTER);
   }
+}
+
+// The layout of the chart in its picture, measured with the DC's font: the margins shrink with
+// small pictures, the value axis takes the width of its numbers (or, for lying bars, of the labels),
+// and the legend the width of its longest name, at most two fifths of the picture.
+Layout layoutOf(HDC dc, const Chart& c, double low, double high) {
+  Layout l;
+  l.width = c.width;
+  l.height = c.height;
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  l.line = std::max<int>(8, metrics.tmHeight);
+  l.margin = std::clamp(std::min(l.width, l.height) / 20, 3, 16);
+  l.labelBand = l.line + 4;
+  l.plotRight = l.width - l.margin;
+  if (!c.legends.empty()) {
+    int widest = 0;
+    for (const std::string& name : c.legends) widest = std::max(widest, textWidth(dc, name));
+    int column = std::min(kSwatch + 4 + widest + 2, l.width * 2 / 5);
+    l.legendLeft = l.width - column;
+    l.plotRight = l.legendLeft - l.margin;
+  }
+  bool lying = (c.kind == 3 || c.kind == 4) && barStyleOf(c.style).horizontal;
+  int values = 0;
+  char number[32];
+  for (double v : {low, high}) {
+    std::snprintf(number, sizeof number, "%g", v);
+    values = std::max(values, textWidth(dc, number));
+  }
+  int labels = 0;
+  for (const std::string& label : c.labels) labels = std::max(labels, textWidth(dc, label));
+  l.axisLeft = std::min(l.margin + (lying ? labels : values) + 4, l.plotRight / 2);
+  return l;
 }
 
 }  // namespace
 
 HBITMAP drawChart(const Chart& c) {
   if (c.rows <= 0 || c.columns <= 0 || c.values.size() < static_cast<size_t>(c.rows) * c.columns) return 0;
+  if (c.width <= 0 || c.height <= 0) return 0;
   HDC screen = GetDC(0);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, kChartWidth, kChartHeight);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, c.width, c.height);
   HDC dc = CreateCompatibleDC(screen);
   ReleaseDC(0, screen);
   if (bitmap == 0 || dc == 0) {
@@ -213,12 +264,15 @@ HBITMAP drawChart(const Chart& c) {
   }
   HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
-  PatBlt(dc, 0, 0, kChartWidth, kChartHeight, WHITENESS);
+  PatBlt(dc, 0, 0, c.width, c.height, WHITENESS);
   SetBkMode(dc, TRANSPARENT);
-  int right = c.legends.empty() ? kChartWidth - kMargin : kChartWidth - kLegendWidth - kMargin;
-  if (isPie(c.kind)) drawPie(dc, c, right);
-  else drawAxesChart(dc, c, right);
-  if (!c.legends.empty()) legend(dc, c.legends, right + kMargin);
+  BarStyle b = c.kind == 3 || c.kind == 4 ? barStyleOf(c.style) : BarStyle{};
+  double low = 0, high = 0;
+  valueRange(c, b, !isLine(c.kind), &low, &high);
+  Layout l = layoutOf(dc, c, low, high);
+  if (isPie(c.kind)) drawPie(dc, c, l);
+  else drawAxesChart(dc, c, l, low, high);
+  if (!c.legends.empty()) legend(dc, c.legends, l);
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);
   DeleteDC(dc);

@@ -64,6 +64,15 @@ PLT_API void AGShow(int16_t kind, int16_t style, int16_t) {
   chart.style = style;
 }
 
+// The largest picture drawn; a bigger object shows it stretched.
+constexpr int16_t kLargestPicture = 4096;
+
+PLT_API void GSPictureSize(int16_t width, int16_t height) {
+  if (width <= 0 || height <= 0) return;
+  chart.width = std::min(width, kLargestPicture);
+  chart.height = std::min(height, kLargestPicture);
+}
+
 PLT_API void GSClipWrite(double, double, double, double, int16_t, int16_t) {
   if (chart.values.empty()) return;
   HBITMAP bitmap = drawChart(chart);

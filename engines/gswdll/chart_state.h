@@ -17,10 +17,12 @@ struct Chart {
   int columns = 0;
   int kind = 0;
   int style = 0;
+  // The picture's size in pixels: the object's that shows it, when the caller gave it.
+  int width = kChartWidth;
+  int height = kChartHeight;
 };
 
-// A new device bitmap of kChartWidth x kChartHeight with the chart drawn on white; 0 when it
-// cannot be made.
+// A new device bitmap of the chart's size with the chart drawn on white; 0 when it cannot be made.
 HBITMAP drawChart(const Chart& chart);
 
 }  // namespace gswdll

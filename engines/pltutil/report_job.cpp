@@ -34,9 +34,11 @@ std::vector<std::string> split(const std::string& text, char separator) {
   return parts;
 }
 
+// The lines of a text file, without their line ends and the empty lines at its end. The text ends
+// at its first NUL: a saved text is written with its terminator.
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
-  for (std::string line : split(text, '\n')) {
+  for (std::string line : split(text.substr(0, text.find('\0')), '\n')) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out.push_back(line);
   }

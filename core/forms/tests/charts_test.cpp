@@ -76,8 +76,9 @@ class ChartTest : public KindsTest {
     KindsTest::SetUp();
     bars_ = add(kKindPicture, "Bars", RECT{10, 10, 250, 170});
     pie_ = add(kKindPicture, "Pie", RECT{260, 10, 390, 170});
-    sheetBars_ = add(kKindPicture, "SheetBars", RECT{0, 0, 1, 1});
-    add(kKindPicture, "SheetPie", RECT{0, 0, 1, 1});
+    // The sheet's charts, as large as the table's, are drawn alike.
+    sheetBars_ = add(kKindPicture, "SheetBars", RECT{10, 180, 250, 340});
+    add(kKindPicture, "SheetPie", RECT{260, 180, 390, 340});
     table_ = add(kKindTable, "Sales", RECT{10, 180, 190, 290});
     add(kKindSpreadsheet, "Sheet", RECT{200, 180, 390, 290});
     createWindows();
@@ -131,9 +132,14 @@ TEST_F(ChartTest, ABarChartAndAPieGoIntoPictureObjects) {
   EXPECT_EQ(CREATECHART(window_, "Pie", "Sales", "B1:B3", 1, "%", "A"), 1);
   EXPECT_TRUE(hasBitmap(pie_));
   EXPECT_TRUE(clipboardEmpty());
+  // Each chart is drawn at the size of its object.
   BITMAP info{};
   GetObject(static_cast<HBITMAP>(dataOf(bars_)), sizeof info, &info);
-  EXPECT_EQ(info.bmWidth, 480);
+  EXPECT_EQ(info.bmWidth, 240);
+  EXPECT_EQ(info.bmHeight, 160);
+  GetObject(static_cast<HBITMAP>(dataOf(pie_)), sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 130);
+  EXPECT_EQ(info.bmHeight, 160);
   InvalidateRect(window_, nullptr, TRUE);
   PltPumpUntilIdle();
   std::string picture = (std::filesystem::temp_directory_path() / "charts_form.png").string();

@@ -22,6 +22,7 @@ void AGLegend(int16_t, LPCSTR*);
 void AGAmp(int16_t, int16_t, const double*);
 void AGShow(int16_t, int16_t, int16_t);
 void GSClipWrite(double, double, double, double, int16_t, int16_t);
+void GSPictureSize(int16_t, int16_t);
 void AGReset();
 }
 
@@ -132,6 +133,70 @@ TEST(ChartServer, ChartsGoToTheClipboardAsBitmaps) {
   emptyClipboard();
   GSClipWrite(0.0, 0.0, 1.0, 1.0, 2, 1);
   EXPECT_EQ(clipboardPixels(0), -1) << "no values, no chart";
+  AGClose();
+  GSCloseServer();
+}
+
+// The clipboard bitmap's size, and how many of its pixels right of x are black (legend text).
+struct Picture {
+  int width = 0, height = 0;
+  long blackFrom(int x) const { return black[static_cast<size_t>(x)]; }
+  std::vector<long> black;  // per x: black pixels at that x and right of it
+};
+Picture pictureOnClipboard() {
+  Picture p;
+  if (!OpenClipboard(0)) return p;
+  if (auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    p.width = info.bmWidth;
+    p.height = info.bmHeight;
+    HDC dc = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    p.black.assign(static_cast<size_t>(p.width) + 1, 0);
+    for (int x = p.width - 1; x >= 0; --x) {
+      p.black[static_cast<size_t>(x)] = p.black[static_cast<size_t>(x) + 1];
+      for (int y = 0; y < p.height; ++y) p.black[static_cast<size_t>(x)] += GetPixel(dc, x, y) == 0 ? 1 : 0;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+  CloseClipboard();
+  return p;
+}
+
+// A chart is drawn at the size it is given (its object's), small ones with their legend inside the
+// picture; without a size, or with a size of 0, at the server's own.
+TEST(ChartServer, ThePictureTakesTheSizeItIsGiven) {
+  ASSERT_NE(GSOpenServer("", "C"), -1);
+  ASSERT_NE(AGOpen(), -1);
+  const double values[] = {30, 45, 42, 18, 35, 30};
+  const char* labels[] = {"North", "South", "East"};
+  const char* legends[] = {"Q1", "Q2"};
+  struct Case {
+    int16_t kind, width, height;
+    int expectedWidth, expectedHeight;
+  };
+  const Case cases[] = {{3, 225, 150, 225, 150}, {1, 140, 95, 140, 95}, {3, 0, 0, kChartWidth, kChartHeight},
+                        {6, -1, 40, kChartWidth, kChartHeight}};
+  for (const Case& c : cases) {
+    emptyClipboard();
+    int16_t window = GSOpenWin(0.25, 0.06, 0.5, 0.4, 1000.0, 128, 4, "");
+    AGLabels(3, labels);
+    AGLegend(c.kind == 1 ? 3 : 2, c.kind == 1 ? labels : legends);
+    AGAmp(3, 2, values);
+    AGShow(c.kind, c.kind == 3 ? 0x2000 : 0, 0);
+    GSPictureSize(c.width, c.height);
+    GSClipWrite(0.0, 0.0, 1.0, 1.0, 2, 1);
+    Picture p = pictureOnClipboard();
+    EXPECT_EQ(p.width, c.expectedWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(p.height, c.expectedHeight) << c.width << "x" << c.height;
+    // The legend's names, in the picture's right part.
+    if (p.width > 0) EXPECT_GT(p.blackFrom(p.width * 3 / 5), 20) << c.width << "x" << c.height;
+    AGReset();
+    GSCloseWin(&window);
+  }
+  emptyClipboard();
   AGClose();
   GSCloseServer();
 }

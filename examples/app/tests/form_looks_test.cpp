@@ -1,6 +1,7 @@
 // How the example's forms look and take the keyboard when they open, headless: the first object of
 // the tab order has the focus, the one-line status boxes show their text whole, and a data field's
-// editor covers the value it edits and goes when the focus leaves it. The pictures are compared with
+// editor covers the value it edits and goes when the focus leaves it; minimised forms show their icons
+// and titles whole. The pictures are compared with
 // golden images (golden/*.png; PELTRA_UPDATE_GOLDEN=1 writes them anew, to be looked at).
 #include <gtest/gtest.h>
 
@@ -69,6 +70,17 @@ TEST_F(FormLooksTest, ADataFieldEditorCoversItsValueAndGoesWithTheFocus) {
   EXPECT_EQ(GetFocus(), box(fields, "Close"));
   EXPECT_FALSE(IsWindowVisible(editor));
   expectGolden(fields, "fields_left");
+}
+
+// Minimised, the forms show their icons alone, none of their boxes drawn over them, and their titles
+// whole: wrapped under the icon and on the screen.
+TEST_F(FormLooksTest, MinimisedFormsShowTheirIconsAndWholeTitles) {
+  HWND customers = openFrom("Customers");
+  ASSERT_NE(customers, 0);
+  ShowWindow(customers, SW_SHOWMINIMIZED);
+  ShowWindow(main_, SW_SHOWMINIMIZED);
+  PltPumpUntilIdle();
+  expectGolden(GetDesktopWindow(), "minimised_forms");
 }
 
 }  // namespace

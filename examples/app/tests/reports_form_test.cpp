@@ -1,13 +1,14 @@
 // The example's reports form end to end, headless: the main form's "Reports" button opens it; the
 // customer typed into its box is printed (the PDF read back with poppler's tools) and previewed
-// in the View Report window, whose picture is written beside the example (reports_form.png);
-// closing the preview ends the run.
+// in the View Report window, whose picture is compared with its golden image (the two lines, then
+// the total); closing the preview ends the run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "example_form_fixture.h"
+#include "golden_image.h"
 #include "pdf_pages.h"
 
 namespace peltra_testing {
@@ -28,7 +29,21 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
     EXPECT_NE(printed.find(shown), std::string::npos) << shown << " in " << printed;
   }
   EXPECT_EQ(printed.find("Stapler"), std::string::npos);
+  // The total follows the last line at once.
+  size_t last = printed.find("Envelopes");
+  ASSERT_NE(last, std::string::npos);
+  size_t next = printed.find('\n', last) + 1;
+  EXPECT_EQ(printed.compare(next, 8, "Items:60"), 0) << printed.substr(last, 40);
   EXPECT_EQ(text(form, "Status"), "The lines of Morgan were printed");
+  click(form, "Preview");
+  HWND preview = FindWindow("NEWCLASS", "View Report");
+  ASSERT_NE(preview, 0);
+  EXPECT_EQ(text(form, "Status"), "The lines of Morgan are in the preview");
+  // Two lines, then the total: no row of its own holds the end of the result file.
+  expectGoldenWindow(preview, "examples/app/tests/golden/reports_preview.png", 300);
+  SendMessage(preview, WM_COMMAND, 10, 0);
+  PltPumpUntilIdle();
+  EXPECT_FALSE(IsWindow(preview));
   // Another customer: the heading and the total are that customer's, not the stored prompt's.
   type(form, "Customer", "Adams");
   click(form, "PrintLines");
@@ -40,14 +55,6 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
     EXPECT_EQ(printed.find(absent), std::string::npos) << absent << " in " << printed;
   }
   EXPECT_EQ(text(form, "Status"), "The lines of Adams were printed");
-  click(form, "Preview");
-  HWND preview = FindWindow("NEWCLASS", "View Report");
-  ASSERT_NE(preview, 0);
-  EXPECT_EQ(text(form, "Status"), "The lines of Adams are in the preview");
-  EXPECT_TRUE(PltWriteWindowPNG(preview, buildPath("examples/reports_form.png").c_str()));
-  SendMessage(preview, WM_COMMAND, 10, 0);
-  PltPumpUntilIdle();
-  EXPECT_FALSE(IsWindow(preview));
 }
 
 }  // namespace

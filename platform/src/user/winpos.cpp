@@ -136,11 +136,39 @@ bool KeepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const
 
 }  // namespace
 
+namespace {
+
+// Icon titles are written in the small sans-serif face, wrapped at the icon spacing.
+constexpr UINT kIconTitleFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+HFONT NewIconTitleFont() { return CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif"); }
+
+}  // namespace
+
+// The title's box under the icon: as wide as its wrapped lines (at most the icon spacing), centred
+// under the icon but kept inside the parent's client area, as many lines high as fit there.
 Box IconTitleBox(HWND hwnd) {
   Window* w = WindowOf(hwnd);
-  if (!w || !IsTopLevel(w) || !(w->style & WS_MINIMIZE) || !(w->style & WS_VISIBLE)) return {};
-  int margin = (GetSystemMetrics(SM_CXICONSPACING) - GetSystemMetrics(SM_CXICON)) / 2;
-  return {w->window.left - margin, w->window.bottom + 1, w->window.right + margin, w->window.bottom + 17};
+  if (!w || !IsTopLevel(w) || !(w->style & WS_MINIMIZE) || !(w->style & WS_VISIBLE) || w->text.empty()) return {};
+  Window* parent = WindowOf(w->parent);
+  if (!parent) return {};
+  int spacing = GetSystemMetrics(SM_CXICONSPACING);
+  HDC dc = GetDC(0);
+  HFONT font = NewIconTitleFont();
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT lines{0, 0, static_cast<int16_t>(spacing - 2), 0};
+  DrawText(dc, w->text.c_str(), -1, &lines, kIconTitleFormat | DT_CALCRECT);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(0, dc);
+  int width = std::min(spacing, lines.right + 2);
+  int areaWidth = parent->client.right - parent->client.left, areaHeight = parent->client.bottom - parent->client.top;
+  int left = std::clamp((w->window.left + w->window.right - width) / 2, 0, std::max(0, areaWidth - width));
+  int top = w->window.bottom + 1;
+  int lineHeight = std::max<int>(1, metrics.tmHeight);
+  int room = std::max(lineHeight, (areaHeight - top) / lineHeight * lineHeight);
+  return {left, top, left + width, top + std::min<int>(lines.bottom, room)};
 }
 
 void InvalidateIconTitle(HWND hwnd) {
@@ -152,6 +180,8 @@ void InvalidateIconTitle(HWND hwnd) {
 
 // The titles under minimised windows, drawn on the desktop (which clips its children away).
 void PaintIconTitles(HDC dc) {
+  HFONT font = NewIconTitleFont();
+  HGDIOBJ oldFont = SelectObject(dc, font);
   for (HWND h : Desktop()->children) {
     Box b = IconTitleBox(h);
     if (b.empty()) continue;
@@ -160,10 +190,13 @@ void PaintIconTitles(HDC dc) {
     if (w->active) FillRect(dc, &r, PltSysColorBrush(COLOR_ACTIVECAPTION));
     int mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old = SetTextColor(dc, GetSysColor(w->active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
-    DrawText(dc, w->text.c_str(), -1, &r, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RECT text{static_cast<int16_t>(r.left + 1), r.top, static_cast<int16_t>(r.right - 1), r.bottom};
+    DrawText(dc, w->text.c_str(), -1, &text, kIconTitleFormat);
     SetTextColor(dc, old);
     SetBkMode(dc, mode);
   }
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
 }
 
 POINT ClientOrigin(HWND hwnd) {
@@ -199,6 +232,8 @@ Box ScreenClientBox(HWND hwnd) {
 bool IsReallyVisible(HWND hwnd) {
   for (Window* w = WindowOf(hwnd); w; w = WindowOf(w->parent)) {
     if (!(w->style & WS_VISIBLE)) return false;
+    // A minimised window shows its icon alone: its children are not seen.
+    if (w->hwnd != hwnd && (w->style & WS_MINIMIZE)) return false;
     if (w->hwnd == Manager().desktop) return true;
   }
   return false;

@@ -138,13 +138,18 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
   DeleteObject(blue);
 }
 
-TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
+// A class whose windows record their messages and show the application icon when minimised.
+bool RegisterIconicClass(const char* name) {
   WNDCLASS wc{};
   wc.lpfnWndProc = RecordingProc;
   wc.hIcon = LoadIcon(0, IDI_APPLICATION);
   wc.hbrBackground = COLOR_WINDOW + 1;
-  wc.lpszClassName = "IconicWin";
-  ASSERT_TRUE(RegisterClass(&wc));
+  wc.lpszClassName = name;
+  return RegisterClass(&wc) != 0;
+}
+
+TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
+  ASSERT_TRUE(RegisterIconicClass("IconicWin"));
   HWND w = Create("w", "IconicWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 100);
   ShowWindow(w, SW_SHOWMINIMIZED);
   PltPumpUntilIdle();
@@ -168,6 +173,41 @@ TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
   EXPECT_EQ(titleInk(r), 0);
   DestroyWindow(w);
   UnregisterClass("IconicWin", 0);
+}
+
+// The icon of a minimised window is drawn alone, none of its children over it; a title wider than
+// the icon spacing wraps onto a second line and stays on the screen, even for the first icon.
+TEST_F(PaintTest, AMinimisedWindowShowsItsIconAloneAndItsWholeTitle) {
+  ASSERT_TRUE(RegisterIconicClass("IconicKids"));
+  HWND w = Create("A long window title", "IconicKids", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  HWND child = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 60, 60, w, 0, 0, nullptr);
+  ASSERT_NE(child, 0);
+  ShowWindow(w, SW_SHOWMINIMIZED);
+  PltPumpUntilIdle();
+  InvalidateRect(child, nullptr, TRUE);
+  UpdateWindow(child);
+  RECT r;
+  GetWindowRect(w, &r);
+  int black = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) black += PltScreenPixel(x, y) == RGB(0, 0, 0);
+  // The application icon has a black outline only: a child's 60 x 60 black box would fill it.
+  EXPECT_LT(black, (r.right - r.left) * (r.bottom - r.top) / 3);
+  // The active title: its caption-coloured box, no wider than the icon spacing, holds two lines.
+  int titleRows = 0, leftmost = GetSystemMetrics(SM_CXSCREEN);
+  for (int y = r.bottom + 1; y < GetSystemMetrics(SM_CYSCREEN); ++y) {
+    bool row = false;
+    for (int x = 0; x < r.right + 40; ++x) {
+      if (PltScreenPixel(x, y) != GetSysColor(COLOR_ACTIVECAPTION)) continue;
+      row = true;
+      leftmost = std::min(leftmost, x);
+    }
+    titleRows += row;
+  }
+  EXPECT_GE(titleRows, 24) << "two lines of the title";
+  EXPECT_LE(r.left - leftmost, (GetSystemMetrics(SM_CXICONSPACING) - GetSystemMetrics(SM_CXICON)) / 2);
+  DestroyWindow(w);
+  UnregisterClass("IconicKids", 0);
 }
 
 TEST_F(PaintTest, AMovedWindowKeepsItsPixelsAndASizedOneRepaintsWhatIsNew) {

@@ -1,0 +1,32 @@
+// The report engine's job read from the texts of its two files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report_job.h"
+
+namespace {
+
+using pltutil::Job;
+
+// A result file saved with its terminating NUL, with and without a line end before it, gives its
+// rows alone: no row holding the NUL stands before the total.
+TEST(ReportJob, TheResultTextEndsAtItsNul) {
+  struct Case {
+    const char* name;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"line end then NUL", std::string("Morgan\tPaper\t40\r\nMorgan\tEnvelopes\t20\r\n") + '\0'},
+      {"NUL after the last row", std::string("Morgan\tPaper\t40\r\nMorgan\tEnvelopes\t20") + '\0'},
+      {"no NUL", "Morgan\tPaper\t40\r\nMorgan\tEnvelopes\t20\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    Job job;
+    pltutil::takeTexts("COLUMN=Customer;10\r\nCOLUMN=Product;20\r\nCOLUMN=Amount;10;R\r\n", c.result, &job);
+    ASSERT_EQ(job.rows.size(), 2u) << c.name;
+    EXPECT_EQ(job.rows[1], (std::vector<std::string>{"Morgan", "Envelopes", "20"})) << c.name;
+  }
+}
+
+}  // namespace
