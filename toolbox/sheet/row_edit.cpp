@@ -21,8 +21,10 @@ bool hasButton(Sheet& sheet, int col, int row) {
   return code == kTypeButton || code == kTypeComboBox;
 }
 
-// The buttons of the cells of one row from leftCol to rightCol, relative to the given view.
+// The buttons of the cells of one row shown, the frozen columns and leftCol to rightCol,
+// relative to the given view.
 void invalidateRowButtons(Sheet& sheet, int left, int top, int row) {
+  SHEETINVALIDATEBUTTONS(sheet, left, top, sheet.headerCols, row, firstScrollCol(sheet) - 1, row);
   SHEETINVALIDATEBUTTONS(sheet, left, top, sheet.leftCol, row, sheet.rightCol, row);
 }
 
