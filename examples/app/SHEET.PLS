@@ -4,7 +4,9 @@
 ' shows where it lies and what it holds; a cell typed into says so. Blocks selects two blocks of
 ' amounts at once (Ctrl and a drag add more) and adds up what they hold; Rows switches the sheet
 ' to marking whole rows, a click marking or unmarking one, and back; Kinds gives each item a kind
-' chosen in a combo box cell. The sheet's library procedures are declared below.
+' chosen in a combo box cell; Row edit switches the sheet to editing whole rows, and back, and the
+' sheet's notices of a row's edit (entered, left complete or incomplete) show in the status box.
+' The sheet's library procedures are declared below.
 TYPE TwoBlocks
   firstCol1 AS INTEGER
   firstRow1 AS INTEGER
@@ -25,6 +27,7 @@ DECLARE FUNCTION SheetMode LIB "PLTDLL.DLL" ALIAS "SSSETOPERATIONMODE" (sheet AS
 DECLARE FUNCTION RowMarks LIB "PLTDLL.DLL" ALIAS "SSSELMODESENDMESSAGE" (sheet AS INTEGER, code AS INTEGER, p1 AS LONG, p2 AS LONG, p3 AS LONG) AS LONG
 DECLARE FUNCTION ComboType LIB "PLTDLL.DLL" ALIAS "SSSETTYPECOMBOBOX" (sheet AS INTEGER, cellType AS CellType, style AS LONG, items AS STRING) AS LONG
 DECLARE FUNCTION TypeCells LIB "PLTDLL.DLL" ALIAS "SSSETCELLTYPERANGE" (sheet AS INTEGER, col1 AS INTEGER, row1 AS INTEGER, col2 AS INTEGER, row2 AS INTEGER, cellType AS CellType) AS INTEGER
+DECLARE SUB SheetColumns LIB "PLTDLL.DLL" ALIAS "SSSETMAXCOLS" (sheet AS INTEGER, count AS INTEGER)
 
 SUB Fill(event)
   done& = SetText("Budget", "Item", 0, 1)
@@ -69,6 +72,8 @@ END SUB
 SUB Budget(event)
   IF rowMode% = 4 THEN
     ShowMarkedRows
+  ELSEIF rowMode% = 2 THEN
+    ' The row notices tell what happens to the row.
   ELSEIF event = 16 THEN
     Display "Status", "A cell was changed"
   ELSE
@@ -139,3 +144,60 @@ SUB Kinds(event)
   done& = SetText("Budget", "Kind", 0, 4)
   Display "Status", "Choose each item's kind in column 4"
 END SUB
+
+' Operation mode 2 edits whole rows: the titled columns make up a row, the first cell typed into
+' begins the row's edit and moving to another row ends it; mode 0 edits cells again.
+SUB RowEdit(event)
+  sheet% = WinGetHandle("Budget")
+  editedRow% = 0
+  IF rowMode% = 2 THEN
+    rowMode% = 0
+    SheetColumns sheet%, 10
+    was% = SheetMode(sheet%, 0)
+    Display "Status", "Cells are edited again"
+  ELSE
+    rowMode% = 2
+    rowColumns% = 0
+    FOR col = 1 TO 10
+      IF GetText$("Budget", 0, col) <> "" THEN rowColumns% = col
+    NEXT col
+    SheetColumns sheet%, rowColumns%
+    was% = SheetMode(sheet%, 2)
+    Display "Status", "Rows are edited whole"
+  END IF
+END SUB
+
+' The sheet's notices arrive as the form's user messages, the text holding the window, the
+' message, wParam and lParam separated by TAB: 1294 when the edit of a row begins (lParam: the
+' row, and 1 in its high word for a row past the data), 1292 when the active row changes.
+SUB Main(event, what$, text$)
+  IF event <> 16384 THEN EXIT SUB
+  notice = VAL(Part$(text$, 2))
+  IF notice = 1294 THEN
+    where& = VAL(Part$(text$, 4))
+    editedRow% = LOWORD(where&)
+    IF HIWORD(where&) = 1 THEN
+      Display "Status", "New row " + STR$(editedRow%) + " entered"
+    ELSE
+      Display "Status", "Row " + STR$(editedRow%) + " entered"
+    END IF
+  ELSEIF notice = 1292 AND editedRow% > 0 THEN
+    state$ = " complete"
+    FOR col = 1 TO rowColumns%
+      IF GetText$("Budget", editedRow%, col) = "" THEN state$ = " incomplete"
+    NEXT col
+    Display "Status", "Row " + STR$(editedRow%) + state$
+    editedRow% = 0
+  END IF
+END SUB
+
+' The n-th of the TAB-separated parts of a text.
+FUNCTION Part$(text$, n)
+  at = 1
+  FOR i = 2 TO n
+    at = INSTR(at, text$, CHR$(9)) + 1
+  NEXT i
+  upto = INSTR(at, text$, CHR$(9))
+  IF upto = 0 THEN upto = LEN(text$) + 1
+  Part$ = MID$(text$, at, upto - at)
+END FUNCTION

@@ -341,8 +341,9 @@ int main(int argc, char** argv) {
                        {kKindButton, "Close", 270, 126, 110, 30, "Close", kEventClick, "CLOSE", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
             // The spreadsheet form: a budget sheet its buttons fill, add up and chart, select in
-            // two blocks, switch to marking rows and give combo box cells; a click on a cell or a
-            // change of one shows in the status box.
+            // two blocks, switch to marking rows, give combo box cells and switch to editing whole
+            // rows; a click on a cell or a change of one shows in the status box, and so do the
+            // sheet's row notices, which reach the form's own script as user messages.
             writeForm(base + "SHEET.PLT", "Spreadsheet", RGB(240, 248, 240),
                       {{kKindPicture, "BudgetChart", 10, 274, 390, 200, "", 0, "", ""},
                        {kKindSpreadsheet, "Budget", 10, 8, 390, 160, "", kEventClick | kEventChanged, "SCRIPT", ""},
@@ -353,7 +354,9 @@ int main(int argc, char** argv) {
                        {kKindButton, "Blocks", 10, 206, 80, 28, "Blocks", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Rows", 100, 206, 80, 28, "Rows", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Kinds", 190, 206, 80, 28, "Kinds", kEventClick, "SCRIPT", ""},
-                       {kKindEditBox, "Status", 10, 240, 390, 26, "", 0, "", ""}},
+                       {kKindButton, "RowEdit", 280, 206, 80, 28, "Row edit", kEventClick, "SCRIPT", ""},
+                       {kKindEditBox, "Status", 10, 240, 390, 26, "", 0, "", ""},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUserMessage, "SCRIPT", ""}},
                       [](HGLOBAL record) { return setFormHeight(record, 514); }) &&
             // The objects form: a list filled and changed by its script, a marker it moves and
             // recolours and an object it makes from a description below them.

@@ -319,6 +319,8 @@ void paintOwnerDraw(HDC hdc, Sheet& sheet, const RECT& rect, int col, int row, c
 }
 
 bool showsButton(Sheet& sheet, int col, int row) {
+  // Row mode shows the buttons of the row being edited only.
+  if (sheet.operationMode == 2) return sheet.rowEditActive && row == sheet.activeRow;
   if (sheet.buttonDrawMode == 0) return true;
   return ((sheet.buttonDrawMode & 1) && col == sheet.activeCol && row == sheet.activeRow) ||
          ((sheet.buttonDrawMode & 2) && col == sheet.activeCol) || ((sheet.buttonDrawMode & 4) && row == sheet.activeRow);

@@ -9,6 +9,7 @@
 #include "cell_types.h"
 #include "kernel.h"
 #include "pltdll/sheet_exports.h"
+#include "sheet_window.h"
 #include "user.h"
 #include "user/clipboard.h"
 
@@ -17,6 +18,16 @@ namespace sheet {
 namespace {
 
 int internalOr(int n, int converted) { return n == -1 ? -1 : converted; }
+
+// The extent shrinks when the cleared block reached its last data column (row) over all rows
+// (columns); in row mode an active row past the new extent comes back to its end.
+void shrinkExtent(Sheet& sheet, int col1, int row1, int col2, int row2) {
+  if (row1 <= sheet.headerRows && row2 >= sheet.dataRows - 1 && col2 >= sheet.dataCols - 1)
+    sheet.dataCols = static_cast<int16_t>(std::max<int>(sheet.headerCols, col1));
+  if (col1 <= sheet.headerCols && col2 >= sheet.dataCols - 1 && row2 >= sheet.dataRows - 1)
+    sheet.dataRows = static_cast<int16_t>(std::max<int>(sheet.headerRows, row1));
+  if (sheet.operationMode == 2 && sheet.activeRow > sheet.dataRows) sheet.activeRow = sheet.dataRows;
+}
 
 }  // namespace
 
@@ -36,15 +47,17 @@ bool SHEETCLEARDATA(Sheet& sheet, int col1, int row1, int col2, int row2, bool s
     row1 = internalOr(row1, normalizeRow(sheet, row1));
     row2 = internalOr(row2, normalizeRow(sheet, row2));
   }
-  if (sheet.operationMode == 2) sheet.display().leaveEdit(true);
-  if (col2 < col1 || row2 < row1) return true;
-  if (!storeRange(sheet, col1, row1, col2, row2, nullptr, kDisplayText, skipLocked)) return false;
-  // The extent shrinks when the block reached its last data column (row) over all rows (columns).
-  if (row1 <= sheet.headerRows && row2 >= sheet.dataRows - 1 && col2 >= sheet.dataCols - 1)
-    sheet.dataCols = static_cast<int16_t>(std::max<int>(sheet.headerCols, col1));
-  if (col1 <= sheet.headerCols && col2 >= sheet.dataCols - 1 && row2 >= sheet.dataRows - 1)
-    sheet.dataRows = static_cast<int16_t>(std::max<int>(sheet.headerRows, row1));
-  return true;
+  // Row mode ends the cell edit first; the row edit ends once the data is cleared.
+  bool rowMode = sheet.operationMode == 2;
+  int editedRow = sheet.activeRow, left = sheet.leftCol, top = sheet.topRow;
+  if (rowMode) {
+    sheet.display().leaveEdit(true);
+    SHEETDRAWACTIVECELL(sheet, false);
+  }
+  bool stored = col2 < col1 || row2 < row1 || storeRange(sheet, col1, row1, col2, row2, nullptr, kDisplayText, skipLocked);
+  if (stored && col2 >= col1 && row2 >= row1) shrinkExtent(sheet, col1, row1, col2, row2);
+  endRowEditAfterClear(sheet, editedRow, left, top);
+  return stored;
 }
 
 // The clip text of a block (external coordinates); false when the block holds no cell.
@@ -132,7 +145,10 @@ HGLOBAL globalText(const std::string& text) {
   return block;
 }
 
-bool rowCase(const Sheet& sheet) { return sheet.operationMode == 3 || (sheet.operationMode == 2 && !sheet.busy); }
+// The row is the unit of the clipboard in single-row selection and in row mode between row edits.
+bool rowCase(const Sheet& sheet) {
+  return sheet.operationMode == 3 || (sheet.operationMode == 2 && !sheet.rowEditActive);
+}
 
 // The selected block as external coordinates; false without one.
 bool selectedBlock(HWND h, POINT* first, POINT* last) { return SSGETSELECTBLOCK(h, first, last) != 0; }

@@ -23,7 +23,7 @@ namespace sheet {
 namespace {
 
 constexpr UINT kEditBegins = 1282, kEditEnds = 1283, kLockedCell = 1284, kPastDataRows = 1285, kPastDataCols = 1286,
-               kPastBoth = 1287, kDataChanged = 1288, kRowEditBegins = 1294;
+               kPastBoth = 1287, kDataChanged = 1288;
 constexpr UINT kButtonGetState = WM_USER + 56, kButtonSetState = WM_USER + 57;
 constexpr UINT kCheckGetState = WM_USER + 2, kCheckSetState = WM_USER + 3;
 constexpr WORD kFormulaEntered = 0x38;
@@ -338,11 +338,7 @@ bool SHEETENTEREDIT(Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
   SHEETDRAWACTIVECELL(s, false);
   SHEETNOTIFY(s, kEditBegins, controlIdOf(hwnd), activeCellParam(s));
   if (SHEETDESTROYED(hwnd)) return false;
-  if (s.operationMode == 2 && !s.rowEditActive) {
-    s.rowEditActive = 1;
-    SHEETNOTIFY(s, kRowEditBegins, controlIdOf(hwnd), MAKELPARAM(row, row >= s.dataRows ? 1 : 0));
-    if (SHEETDESTROYED(hwnd)) return false;
-  }
+  if (!beginRowEdit(s)) return false;
   return SHEETSHOWEDITOR(s, *w, message, wParam, lParam);
 }
 
@@ -384,6 +380,7 @@ bool leaveEdit(Sheet& s, HWND focus) {
   s.display().invalidateCell(col, row);
   if (cancelled) SHEETNOTIFY(s, kDataChanged, controlIdOf(hwnd), activeCellParam(s));
   s.leavingEdit = 0;
+  if (changed) s.rowDataChanged = 1;
   if (s.redraw) UpdateWindow(hwnd);
   s.activeSetByCall = 0;
   SHEETNOTIFY(s, kEditEnds, changed ? 1 : 0, activeCellParam(s));

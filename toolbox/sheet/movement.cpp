@@ -118,22 +118,6 @@ bool rowSkipped(Sheet& s, int row) {
 
 bool skipped(const Axis& a, int i) { return a.cols ? a.size(i) == 0 : rowSkipped(a.s, i); }
 
-void SHEETREPAINTMARKS(Sheet& s, int prevCol, int prevRow) {
-  SheetView& v = s.display();
-  if (s.buttonDrawMode & 1) {
-    v.invalidateCell(prevCol, prevRow);
-    v.invalidateCell(s.activeCol, s.activeRow);
-  }
-  if ((s.buttonDrawMode & 2) && prevCol != s.activeCol) {
-    v.invalidateCol(prevCol);
-    v.invalidateCol(s.activeCol);
-  }
-  if ((s.buttonDrawMode & 4) && prevRow != s.activeRow) {
-    v.invalidateRow(prevRow);
-    v.invalidateRow(s.activeRow);
-  }
-}
-
 // A step of an arrow movement along the axis (-1 back, +1 forward).
 void arrow(const Axis& a, int step, bool move) {
   Sheet& s = a.s;
@@ -375,13 +359,22 @@ bool SHEETMOVEACTIVE(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevT
   if (SHEETDESTROYED(hwnd)) return false;
   if (!refused) {
     if (s.operationMode == 2 && pr != s.activeRow) {
-      int16_t record[8] = {};
-      record[0] = static_cast<int16_t>(external(pr, s.headerRows));
-      record[1] = static_cast<int16_t>(external(s.activeRow, s.headerRows));
-      record[4] = s.activeRow > s.dataRows ? 1 : 0;
+      int16_t record[8];
+      fillLeaveRowRecord(s, pr, record);
+      int16_t newCol = s.activeCol, newRow = s.activeRow, newLeft = s.leftCol, newTop = s.topRow;
       SHEETNOTIFY(s, kLeaveRow, controlIdOf(hwnd), reinterpret_cast<LPARAM>(record));
       if (SHEETDESTROYED(hwnd)) return false;
       refused = record[7] != 0;
+      if (!refused && s.rowEditActive) {
+        // Leaving the row ends its edit; the row left loses its buttons.
+        s.rowEditActive = 0;
+        SHEETREPAINTROWMARKS(s, prevLeft, pr, prevTop);
+      }
+      if (s.leftCol != newLeft || s.topRow != newTop) {  // a receiver scrolled the sheet
+        SHEETDRAWACTIVECELL(s, true);
+        return false;
+      }
+      if (s.activeCol != newCol || s.activeRow != newRow) return true;  // a receiver moved the cell
     } else {
       int16_t record[4] = {static_cast<int16_t>(external(pc, s.headerCols)), static_cast<int16_t>(external(pr, s.headerRows)),
                            static_cast<int16_t>(external(s.activeCol, s.headerCols)),
@@ -410,7 +403,7 @@ bool SHEETMOVEACTIVE(Sheet& s, int prevCol, int prevLeft, int prevRow, int prevT
       refused = answer != 0;
     }
   }
-  if (!refused && s.buttonDrawMode != 0 && s.operationMode != 2) SHEETREPAINTMARKS(s, pc, pr);
+  if (!refused && s.buttonDrawMode != 0 && s.operationMode != 2) SHEETREPAINTMARKS(s, prevCol, prevLeft, prevRow, prevTop);
   if (refused) {
     if (prevCol != -1) s.activeCol = static_cast<int16_t>(prevCol);
     if (prevLeft != -1) s.leftCol = static_cast<int16_t>(prevLeft);

@@ -180,6 +180,8 @@ PLT_API SHORT SSSETOPERATIONMODE(HWND h, SHORT mode) {
   int previous = s->operationMode;
   if (static_cast<uint16_t>(mode) >= 5) return static_cast<SHORT>(previous);
   s->operationMode = mode;
+  // A row edit does not outlive row mode: the next time it is chosen, rows begin unedited.
+  if (mode != 2) s->rowEditActive = 0;
   if (mode >= 2) s->selBlockOptions = 0;
   if (mode == 4 || previous == 4) s->display().invalidateAll();
   else s->display().invalidateRow(s->activeRow);

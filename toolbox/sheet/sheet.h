@@ -55,6 +55,8 @@ struct Sheet {
   int16_t allowMultiBlocks = 0, multiBlockMode = 0, textOverflow = 0, rangeUpdate = 0, activeSetByCall = 0;
   int16_t virtualMode = 0, blockDragDrop = 0, dataChanged = 0, vScrollSpecial = 0, hasBorders = 0, loading = 0;
   int16_t settingBlock = 0, notifyDepth = 0, rowEditActive = 0, blockSetByKeyOrMouse = 0, invalidPending = 0;
+  // Row mode: a cell of the edited row was changed; dataRows when its edit began.
+  int16_t rowDataChanged = 0, dataRowsAtRowEdit = 0;
   uint16_t selStartMessage = 0;
 
   // Modes, colours, drawing settings.

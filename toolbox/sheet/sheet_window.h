@@ -198,6 +198,24 @@ void SHEETEXTENDBLOCK(Sheet& sheet, int col, int row);
 // SHEETLEAVEEDIT as far as this window goes: true when no edit stays open.
 bool leaveEditForMove(Sheet& sheet);
 
+// The repaint of button and combo box cells after a move (previous values -1 for unchanged):
+// the cells of the block, relative to the view whose left column and top row are given; the
+// previous and the new active cell, column or row as buttonDrawMode asks; the row left by a move
+// of row mode.
+void SHEETINVALIDATEBUTTONS(Sheet& sheet, int left, int top, int col1, int row1, int col2, int row2);
+void SHEETREPAINTMARKS(Sheet& sheet, int prevCol, int prevLeft, int prevRow, int prevTop);
+void SHEETREPAINTROWMARKS(Sheet& sheet, int prevLeft, int prevRow, int prevTop);
+
+// Row mode. A row is complete when every cell of it that takes a value holds one.
+bool SHEETROWCOMPLETE(Sheet& sheet, int row);
+// The first cell edit of a row begins the row edit (notice 1294); false when the window is gone.
+bool beginRowEdit(Sheet& sheet);
+// The leave-row record of notice 1292 for a move from prevRow to the active row.
+void fillLeaveRowRecord(Sheet& sheet, int prevRow, int16_t record[8]);
+// After data was cleared: the row edit ends, the edited row loses its buttons and the row
+// highlight is drawn again.
+void endRowEditAfterClear(Sheet& sheet, int editedRow, int left, int top);
+
 // Scrolling.
 void SHEETSCROLLH(Sheet& sheet, int dx);
 void SHEETSCROLLV(Sheet& sheet, int dy);

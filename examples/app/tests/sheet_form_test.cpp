@@ -2,13 +2,17 @@
 // it, Fill's script gives the budget sheet its titles and rows, Total adds up both quarters into
 // the row below, Chart draws both quarters of the sheet's items as bars into the picture object
 // below the sheet (their areas in the ratio of the quarters' sums), a click on a cell runs the
-// sheet's script with that cell, and a cell typed into reports its change; a picture of the form
-// is written beside the example (sheet_form.png).
+// sheet's script with that cell, and a cell typed into reports its change; Row edit switches to
+// editing whole rows, whose notices the form's script shows; pictures of the form are written
+// beside the example (sheet_form.png, sheet_form_rows.png).
 // Under Xvfb the player shows the form in a real window, and a click on Fill fills the sheet's
 // cells on the screen (its last screen is kept as sheet_form_xvfb.xwd beside the example).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "example_form_fixture.h"
 #include "golden_image.h"
@@ -68,6 +72,12 @@ class SheetFormTest : public ExampleFormTest {
     ReleaseDC(sheet, dc);
     return colour;
   }
+  // The form opened with the budget filled in; 0 when it does not open.
+  HWND openFilled() {
+    HWND form = openFrom("SheetForm");
+    if (form != 0) click(form, "Fill");
+    return form;
+  }
   static void clickCell(HWND form, int row, int column, int fromRight = 0) {
     POINT at = cellPoint(form, row, column, fromRight);
     PltTestAdvance(GetDoubleClickTime() + 1);
@@ -120,10 +130,9 @@ TEST_F(SheetFormTest, FillTotalAndClicksWorkOnTheSheet) {
 // rows, where clicks mark and unmark whole rows, and back; Kinds makes column 4 combo box cells
 // whose dropped list sets the cell.
 TEST_F(SheetFormTest, BlocksRowMarksAndComboCellsWorkFromTheScript) {
-  HWND form = openFrom("SheetForm");
+  HWND form = openFilled();
   ASSERT_NE(form, 0);
   HWND sheet = box(form, "Budget");
-  click(form, "Fill");
   click(form, "Blocks");
   EXPECT_EQ(text(form, "Status"), "4 cells selected in two blocks hold 2345");  // 1200 + 450 + 650 + 45
   // The two blocks show at once, inverted: a corner of a selected cell against one beside it.
@@ -189,6 +198,78 @@ TEST_F(SheetFormTest, BlocksRowMarksAndComboCellsWorkFromTheScript) {
   EXPECT_EQ(cell(form, 3, 4), "Variable");
   EXPECT_FALSE(SSGETEDITMODE(sheet)) << "the choice ends the edit";
   EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/sheet_form_blocks.png").c_str()));
+}
+
+// The leave-row records the sheet sends while the form runs, seen through the sheet's callback.
+std::vector<std::array<int16_t, 7>>& leaveRowRecords() {
+  static std::vector<std::array<int16_t, 7>> records;
+  return records;
+}
+LRESULT keepLeaveRow(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message == 1292) {
+    std::array<int16_t, 7> words{};
+    std::copy_n(reinterpret_cast<const int16_t*>(lParam), 7, words.begin());
+    leaveRowRecords().push_back(words);
+  }
+  return 0;
+}
+
+// Row edit switches the sheet to editing whole rows over its titled columns: typing into a row
+// begins its edit and the status box says so; moving to another row says whether the row left is
+// complete, as the sheet's own leave-row record does; a row typed past the data is a new row.
+TEST_F(SheetFormTest, RowEditShowsTheRowNoticesAsTheUserEdits) {
+  HWND form = openFilled();
+  ASSERT_NE(form, 0);
+  HWND sheet = box(form, "Budget");
+  click(form, "RowEdit");
+  EXPECT_EQ(text(form, "Status"), "Rows are edited whole");
+  EXPECT_EQ(SSGETOPERATIONMODE(sheet), 2);
+  EXPECT_EQ(SSGETMAXCOLS(sheet), 3) << "Item, Q1 and Q2 make up a row";
+  leaveRowRecords().clear();
+  SSSETCALLBACK(sheet, reinterpret_cast<FARPROC>(&keepLeaveRow));
+  auto press = [](int vk) {
+    PltTestKey(vk, TRUE);
+    PltTestKey(vk, FALSE);
+    PltPumpUntilIdle();
+  };
+  const struct {
+    const char* typed;  // into the active row, then Enter
+    int move;
+    const char* entered;
+    const char* left;
+    std::array<int16_t, 7> record;  // the sheet's leave-row record of the move
+  } steps[] = {
+      {"5", VK_DOWN, "Row 2 entered", "Row 2 complete", {2, 3, 1, 1, 0, 1, 0}},
+      {"Car", VK_UP, "New row 5 entered", "Row 5 incomplete", {5, 4, 1, 1, 0, 0, 1}},
+  };
+  clickCell(form, 2, 3);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.entered);
+    PltTestType(step.typed);
+    PltPumpUntilIdle();
+    EXPECT_EQ(text(form, "Status"), step.entered);
+    press(VK_RETURN);
+    EXPECT_EQ(text(form, "Status"), step.entered) << "storing the cell keeps the row edit";
+    leaveRowRecords().clear();
+    press(step.move);
+    EXPECT_EQ(text(form, "Status"), step.left);
+    ASSERT_EQ(leaveRowRecords().size(), 1u);
+    EXPECT_EQ(leaveRowRecords()[0], step.record);
+    // To the first row after the data, passing rows that are not edited.
+    if (step.move == VK_DOWN) {
+      press(VK_DOWN);
+      press(VK_DOWN);
+      EXPECT_EQ(text(form, "Status"), step.left) << "moving past rows not edited says nothing";
+    }
+  }
+  EXPECT_EQ(cell(form, 2, 1), "Food5") << "the row's first column takes the typing";
+  EXPECT_EQ(cell(form, 5, 1), "Car");
+  SSSETCALLBACK(sheet, nullptr);
+  EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/sheet_form_rows.png").c_str()));
+  click(form, "RowEdit");
+  EXPECT_EQ(text(form, "Status"), "Cells are edited again");
+  EXPECT_EQ(SSGETOPERATIONMODE(sheet), 0);
+  EXPECT_EQ(SSGETMAXCOLS(sheet), 10);
 }
 
 // Under Xvfb: the player shows the form; a click on Fill puts the budget into the sheet, which

@@ -40,16 +40,6 @@ class SheetEditorTest : public SheetWindowTest {
     SetClipboardData(CF_TEXT, block);
     CloseClipboard();
   }
-  std::string clipboard() {
-    std::string text;
-    if (!OpenClipboard(parent_)) return "(closed)";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-      text = static_cast<const char*>(GlobalLock(data));
-      GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-  }
   std::string editorText() {
     char text[200] = {};
     SSGETDATA(sheet_, 1, 1, text);
@@ -109,7 +99,7 @@ TEST_P(SheetPasteTest, KeepsTheCharactersTheCellTakesAndTheClipboardsText) {
   ASSERT_TRUE(SSGETEDITMODE(sheet_));
   keyWith(c.modifier, c.key);
   EXPECT_EQ(editorText(), std::string(c.charSet == 3 ? "9" : (c.charCase == 2 ? "Q" : "q")) + c.pasted);
-  EXPECT_EQ(clipboard(), "a1b.2c");
+  EXPECT_EQ(clipboardText(), "a1b.2c");
 }
 
 const PasteCase kPasteCases[] = {

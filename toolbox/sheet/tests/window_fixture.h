@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "kernel.h"
 #include "pltdll/sheet_exports.h"
 #include "sheet/sheet_window.h"
 #include "pltdll/sheet_window_exports.h"
 #include "user.h"
+#include "user/clipboard.h"
 #include "user/testapi.h"
 
 namespace sheet::testing {
@@ -117,6 +119,24 @@ class SheetWindowTest : public ::testing::Test {
   std::string data(int col, int row) {
     char text[600] = {};
     SSGETDATA(sheet_, static_cast<SHORT>(col), static_cast<SHORT>(row), text);
+    return text;
+  }
+  // The colour of a client pixel of the window.
+  static COLORREF pixelAt(HWND window, POINT p) {
+    HDC dc = GetDC(window);
+    COLORREF colour = GetPixel(dc, p.x, p.y);
+    ReleaseDC(window, dc);
+    return colour;
+  }
+  // The clipboard's text, "(closed)" when it cannot be opened.
+  std::string clipboardText() const {
+    std::string text;
+    if (!OpenClipboard(parent_)) return "(closed)";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+      text = static_cast<const char*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
     return text;
   }
   // The last notification of that message received, null for none.

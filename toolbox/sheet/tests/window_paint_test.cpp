@@ -87,13 +87,6 @@ void writeBmp(const std::string& path, BYTE red, BYTE green, BYTE blue) {
   fclose(f);
 }
 
-COLORREF pixelAt(HWND window, POINT p) {
-  HDC dc = GetDC(window);
-  COLORREF colour = GetPixel(dc, p.x, p.y);
-  ReleaseDC(window, dc);
-  return colour;
-}
-
 // A picture cell naming a file shows the picture, also in a sheet loaded from a saved one.
 TEST_F(SheetWindowTest, APictureCellGivenByNameShowsThePicture) {
   ASSERT_NE(open(0, 300, 170), 0);
