@@ -1,7 +1,7 @@
 // The example's reports form end to end, headless: the main form's "Reports" button opens it; the
 // customer typed into its box is printed (the PDF read back with poppler's tools) and previewed
 // in the View Report window, whose picture is written beside the example (reports_form.png);
-// closing the preview ends the run.
+// closing the preview ends the run. "Print landscape" prints a page turned sideways.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,6 +48,18 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
   SendMessage(preview, WM_COMMAND, 10, 0);
   PltPumpUntilIdle();
   EXPECT_FALSE(IsWindow(preview));
+}
+
+TEST_F(ReportsFormTest, PrintLandscapePrintsAPageWiderThanHigh) {
+  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  HWND form = openFrom("ReportsForm");
+  ASSERT_NE(form, 0);
+  click(form, "PrintLandscape");
+  EXPECT_EQ(text(form, "Status"), "Printed on a landscape page");
+  std::string pdf = (copy_.dir() / "Landscape page.pdf").string();
+  ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
+  EXPECT_EQ(pdf_testing::PdfPageSize(pdf), std::make_pair(792, 612));
+  EXPECT_NE(pdf_testing::PdfText(pdf).find("Orderlinesacrossalandscapepage"), std::string::npos);
 }
 
 }  // namespace
