@@ -63,11 +63,11 @@ class LockedBlock {
   LPDEVMODE mode_ = nullptr;
 };
 
-// Changes the printer's own orientation (and print quality when asked) to what `mode` holds;
-// true when the driver took it.
-bool updatePrinter(PrinterDriver& driver, HWND hwnd, LPDEVMODE mode, DWORD fields) {
+// Changes the printer's own settings to the fields of `mode` named by `fields`, the driver given
+// `out` as its output block; true when the driver took them.
+bool updatePrinter(PrinterDriver& driver, HWND hwnd, LPDEVMODE out, LPDEVMODE mode, DWORD fields) {
   mode->dmFields = fields;
-  return driver.call(hwnd, nullptr, mode, DM_MODIFY | DM_UPDATE) == IDOK;
+  return driver.call(hwnd, out, mode, DM_MODIFY | DM_UPDATE) == IDOK;
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ HDC PRINTERCREATEDC(HWND hwnd, bool portrait) {
       rememberedOrientation = current.mode()->dmOrientation;
       current.mode()->dmOrientation = portrait ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
       current.mode()->dmPrintQuality = DMRES_HIGH;
-      if (updatePrinter(driver, hwnd, current.mode(), DM_ORIENTATION | DM_PRINTQUALITY))
+      if (updatePrinter(driver, hwnd, changed.mode(), current.mode(), DM_ORIENTATION | DM_PRINTQUALITY))
         dc = CreateDC(name.driver, name.device, name.port, nullptr);
     } else {
       rememberedOrientation = DMORIENT_PORTRAIT;
@@ -100,7 +100,7 @@ void PRINTERRESTORE(HWND hwnd, HDC dc) {
     LockedBlock restored(driver.blockSize(hwnd));
     if (restored.mode()) {
       restored.mode()->dmOrientation = rememberedOrientation;
-      updatePrinter(driver, hwnd, restored.mode(), DM_ORIENTATION);
+      updatePrinter(driver, hwnd, nullptr, restored.mode(), DM_ORIENTATION);
     }
   }
   DeleteDC(dc);
