@@ -1,6 +1,7 @@
 // The PDF printer's driver entries: its device-mode function over the settings kept per printer,
 // and its set-up dialog (paper and orientation).
 #include <string>
+#include <vector>
 
 #include "dialog/dialog_internal.h"
 #include "user/dlgs.h"

@@ -1,8 +1,10 @@
 // The PDF printer's settings (see printer_settings.h).
 #include "gdi/printer_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "kernel.h"
 
