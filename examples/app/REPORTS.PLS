@@ -1,6 +1,7 @@
 ' Scripts of the example's reports form: reports stored in ORDERS.DB's report tables, run by
 ' PrintReport. The customer's lines take the name typed into Customer (an empty box asks for it
 ' in the prompt form) and are shown in the preview or printed; all order lines are previewed.
+' "Print landscape" prints one page turned sideways through the print API.
 SUB Main(event)
   IF event = 1 THEN
     repo& = SQLAutoConnect("", "", "", "ORDERS.DB")
@@ -33,4 +34,15 @@ END SUB
 
 SUB AllLines(event)
   IF PrintReport(repo&, "All lines", "", 1) = 0 THEN Display "Status", "The report did not run"
+END SUB
+
+' A print job on a landscape page: PrintStart's last argument turns the page sideways.
+SUB PrintLandscape(event)
+  IF PrintStart("Landscape page", 0, 0, 1) THEN
+    done& = PrintString("Order lines across a landscape page" + CHR$(13) + CHR$(10), 0)
+    done& = PrintEnd()
+    Display "Status", "Printed on a landscape page"
+  ELSE
+    Display "Status", "The landscape page did not print"
+  END IF
 END SUB

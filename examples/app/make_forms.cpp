@@ -338,6 +338,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "PrintLines", 145, 48, 110, 30, "Print", kEventClick, "SCRIPT", ""},
                        {kKindButton, "AllLines", 270, 48, 110, 30, "All lines", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 20, 90, 360, 24, "Type a customer (empty: asked)", 0, "", ""},
+                       {kKindButton, "PrintLandscape", 20, 126, 110, 30, "Print landscape", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 270, 126, 110, 30, "Close", kEventClick, "CLOSE", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
             // The spreadsheet form: a budget sheet its buttons fill, add up and chart, select in

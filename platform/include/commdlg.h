@@ -174,7 +174,7 @@ PLT_API BOOL ChooseFont(LPCHOOSEFONT cf);
 // the block's start, then DN_DEFAULTPRN when it is the default printer) and the three NUL-terminated
 // names. The printer is the WIN.INI [windows] device= entry ("name,driver,port"; without one the
 // layer's "PDF Printer,PDF,FILE:"). hDevMode is
-// not filled (0): the layer's printer drivers take no device mode.
+// not filled (0): the printer's settings are reached through its driver (gdi/devmode.h).
 struct PRINTDLG {
   DWORD lStructSize;
   HWND hwndOwner;

@@ -19,4 +19,5 @@
 #include "gdi/bitmap.h"
 #include "gdi/metafile.h"
 #include "gdi/print.h"
+#include "gdi/devmode.h"
 #include "gdi/testing.h"

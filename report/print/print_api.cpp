@@ -220,13 +220,6 @@ PrinterName readPrinterName() {
   return name;
 }
 
-// The platform's printer drivers have no device-mode function: the orientation stays that of the
-// printer, and the device context is made from driver, device and port.
-HDC PRINTERCREATEDC(HWND, bool) {
-  PrinterName name = readPrinterName();
-  return CreateDC(name.driver, name.device, name.port, nullptr);
-}
-
 LOGFONT deviceFontInTwips() {
   LOGFONT lf{};
   GetObject(GetStockObject(DEVICE_DEFAULT_FONT), sizeof(lf), &lf);

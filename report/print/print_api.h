@@ -25,7 +25,12 @@ HINSTANCE moduleInstance();
 int readCell(int n, const char* line, char* out, int size);
 
 // A printer DC for the WIN.INI [windows] "device" printer, portrait or landscape; 0 on failure.
+// A driver with a device-mode function ("EXTDEVICEMODE" of "<driver>.DRV") has the printer's own
+// orientation changed (and its print quality set to high) for every program, the orientation it
+// had remembered; without one the DC keeps the printer's settings.
 HDC PRINTERCREATEDC(HWND hwnd, bool portrait);
+// Puts back the orientation the last PRINTERCREATEDC remembered, then deletes dc; nothing without a dc.
+void PRINTERRESTORE(HWND hwnd, HDC dc);
 
 // The description of the device default font with its height in twips: the stock font describes
 // itself in screen pixels, which would print it a few twips high on a printer.

@@ -234,7 +234,7 @@ void cleanUp(HWND hwnd) {
   run.fonts.clear();
   run.work.clear();
   run.levelPrinted.clear();
-  DeleteDC(run.dc);
+  PRINTERRESTORE(hwnd, run.dc);
   run.dc = 0;
 }
 

@@ -140,6 +140,36 @@ TEST_F(PrintApi, LinesWithoutColumnsAndAfterANewJob) {
   EXPECT_NE(PdfText(pdf("plain")).find("plainline"), std::string::npos);
 }
 
+// The orientation asked for becomes the printer's own (it stays so after the job); a printer whose
+// driver has no device-mode function keeps its own.
+TEST_F(PrintApi, LandscapeJobsTurnThePageAndThePrintersSetting) {
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  struct Case {
+    const char* device;
+    int16_t landscape;
+    DWORD pageDims;
+    std::pair<int, int> pdfPage;
+    const char* kept;  // [PDF Printer] Orientation afterwards
+  };
+  const Case cases[] = {
+      {"PDF Printer,PDF,FILE:", 1, MAKELONG(10 * 1440 + 720, 8 * 1440), {792, 612}, "2"},
+      {"PDF Printer,PDF,FILE:", 0, MAKELONG(8 * 1440, 10 * 1440 + 720), {612, 792}, "1"},
+      {"PDF Printer,NODRIVER,FILE:", 1, MAKELONG(8 * 1440, 10 * 1440 + 720), {612, 792}, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + (c.landscape ? " landscape" : " portrait"));
+    WriteProfileString("windows", "device", c.device);
+    ASSERT_EQ(PLPRINTSTART(0, "turned", 0, kUnitTwips, c.landscape), 1);
+    EXPECT_EQ(PLPRINTGETPAGEDIMS(), c.pageDims);
+    PLPRINTSTRING("across\r\n", 0);
+    ASSERT_NE(PLPRINTEND(0), 0);
+    EXPECT_EQ(testing::PdfPageSize(pdf("turned")), c.pdfPage);
+    char kept[8] = {};
+    GetProfileString("PDF Printer", "Orientation", "", kept, sizeof kept);
+    EXPECT_STREQ(kept, c.kept);
+  }
+}
+
 TEST(PrintCells, CellsEndAtTabSeparatorCrOrNul) {
   RP_SETENVIRONMENT(',');
   char cell[8];

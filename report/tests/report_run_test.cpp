@@ -183,6 +183,34 @@ LRESULT CALLBACK cancelWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// A report prints in its layout's orientation and puts the printer's own orientation back at its end.
+TEST_F(ReportRunTest, ReportsPrintInTheirOrientationAndRestoreThePrinters) {
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  const char* const landscape = "REPORT LAYOUT\nPAGE LANDSCAPE MARGINS 1 1 1 1 INCH\nCOLUMNS\n1 \"Region\" WIDTH 12\n";
+  const char* const portrait = "REPORT LAYOUT\nPAGE PORTRAIT MARGINS 1 1 1 1 INCH\nCOLUMNS\n1 \"Region\" WIDTH 12\n";
+  struct Case {
+    const char* kept;  // [PDF Printer] Orientation before and after
+    const char* layout;
+    bool interpret;
+    std::pair<int, int> page;
+  };
+  const Case cases[] = {
+      {"1", landscape, true, {792, 612}},
+      {"2", portrait, true, {612, 792}},
+      {"2", "Region", false, {612, 792}},  // the default report is portrait
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    WriteProfileString("PDF Printer", "Orientation", c.kept);
+    ASSERT_EQ(printReport("East\r", c.layout, 32000, c.interpret), 1);
+    EXPECT_EQ(testing::PdfPageSize(printedPdf()), c.page);
+    EXPECT_NE(PdfText(printedPdf()).find("East"), std::string::npos);
+    char kept[8] = {};
+    GetProfileString("PDF Printer", "Orientation", "", kept, sizeof kept);
+    EXPECT_STREQ(kept, c.kept);
+  }
+}
+
 TEST_F(ReportRunTest, CancelEndsTheDocumentWithoutOutputAndAnswersOne) {
   WNDCLASS wc{};
   wc.lpfnWndProc = cancelWindowProc;

@@ -46,6 +46,7 @@ inline HGLOBAL globalText(const std::string& text) {
 using pdf_testing::GreyPage;
 using pdf_testing::HavePoppler;
 using pdf_testing::PdfPages;
+using pdf_testing::PdfPageSize;
 using pdf_testing::PdfText;
 using pdf_testing::RenderPage;
 using pdf_testing::Run;

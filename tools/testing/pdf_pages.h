@@ -2,9 +2,11 @@
 // and pages rendered in grey (pdftoppm), for the tests of everything that prints.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace pdf_testing {
 
@@ -53,6 +55,23 @@ inline int PdfPages(const std::string& file) {
   std::string info = Run("pdfinfo '" + file + "' 2>/dev/null");
   size_t at = info.find("Pages:");
   return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+// The size of page `page` (from 1) in points, rounded, as pdfinfo reads it ("Page    2 size:
+// 612 x 792 pts"); 0 x 0 when the file has no such page.
+inline std::pair<int, int> PdfPageSize(const std::string& file, int page = 1) {
+  std::string p = std::to_string(page);
+  std::string info = Run("pdfinfo -f " + p + " -l " + p + " '" + file + "' 2>/dev/null");
+  for (size_t at = 0; at < info.size();) {
+    size_t end = info.find('\n', at);
+    std::string line = info.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? info.size() : end + 1;
+    int number = 0;
+    double width = 0, height = 0;
+    if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &number, &width, &height) == 3 && number == page)
+      return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+  }
+  return {0, 0};
 }
 
 }  // namespace pdf_testing

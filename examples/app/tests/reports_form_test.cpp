@@ -1,7 +1,7 @@
 // The example's reports form end to end, headless: the main form's "Reports" button opens it; the
 // customer typed into its box is printed (the PDF read back with poppler's tools) and previewed
 // in the View Report window, whose picture is compared with its golden image (the two lines, then
-// the total); closing the preview ends the run.
+// the total); closing the preview ends the run. "Print landscape" prints a page turned sideways.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,6 +55,18 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
     EXPECT_EQ(printed.find(absent), std::string::npos) << absent << " in " << printed;
   }
   EXPECT_EQ(text(form, "Status"), "The lines of Adams were printed");
+}
+
+TEST_F(ReportsFormTest, PrintLandscapePrintsAPageWiderThanHigh) {
+  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  HWND form = openFrom("ReportsForm");
+  ASSERT_NE(form, 0);
+  click(form, "PrintLandscape");
+  EXPECT_EQ(text(form, "Status"), "Printed on a landscape page");
+  std::string pdf = (copy_.dir() / "Landscape page.pdf").string();
+  ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
+  EXPECT_EQ(pdf_testing::PdfPageSize(pdf), std::make_pair(792, 612));
+  EXPECT_NE(pdf_testing::PdfText(pdf).find("Orderlinesacrossalandscapepage"), std::string::npos);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include "types.h"
 
 // CreateDC("DISPLAY", ...) answers a DC on the whole screen. Any other driver names a printer: the
-// device is looked up in WIN.INI ([windows] device=, [devices]); see print.h. 0 on failure.
+// device is looked up in WIN.INI ([windows] device=, [devices]); initData, when given, is a DEVMODE
+// whose marked fields the DC takes over the printer's settings; see print.h. 0 on failure.
 PLT_API HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
 // An information context: attributes and metrics without drawing.
 PLT_API HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);

@@ -1,8 +1,10 @@
 // Printing: printer DCs draw into PDF files, one page per NEWFRAME / EndPage.
 //
-// CreateDC(driver, device, port) makes a printer DC of 300 dpi on a Letter page (2550 x 3300 device
-// units). The printer is the one named by device, or by WIN.INI's [windows] device= line
-// ("name,driver,port"); when that line is missing the layer answers "PDF Printer,PDF,FILE:".
+// CreateDC(driver, device, port, initData) makes a printer DC of 300 dpi on the printer's paper in
+// its orientation (Letter portrait, 2550 x 3300 device units, unless its settings or the DEVMODE
+// in initData say otherwise; see devmode.h). The printer is the one named by device, or by
+// WIN.INI's [windows] device= line ("name,driver,port"); when that line is missing the layer
+// answers "PDF Printer,PDF,FILE:".
 // Each job (STARTDOC / StartDoc ... ENDDOC / EndDoc) writes one PDF file:
 //   - the DOCINFO's lpszOutput when given (a DOS or host path);
 //   - else <directory>/<document name>.pdf, where the directory is the environment variable

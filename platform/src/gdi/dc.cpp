@@ -175,19 +175,19 @@ BOOL GdiIsDisplayDC(HDC hdc) {
 
 // Creation
 
-HDC CreatePrinterDC(LPCSTR driver, LPCSTR device, LPCSTR output, bool infoOnly);
+HDC CreatePrinterDC(LPCSTR device, LPCSTR output, const DEVMODE* init, bool infoOnly);
 
-PLT_API HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void*) {
+PLT_API HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData) {
   if (driver && strcasecmp(driver, "DISPLAY") == 0) {
     RECT all{0, 0, static_cast<int16_t>(GdiScreenWidth()), static_cast<int16_t>(GdiScreenHeight())};
     return GdiCreateDisplayDC(0, 0, &all, 1);
   }
-  return CreatePrinterDC(driver, device, output, false);
+  return CreatePrinterDC(device, output, static_cast<const DEVMODE*>(initData), false);
 }
 
-PLT_API HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void*) {
+PLT_API HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData) {
   if (driver && strcasecmp(driver, "DISPLAY") == 0) return NewDc(std::make_unique<DcObject>(DcType::Info));
-  return CreatePrinterDC(driver, device, output, true);
+  return CreatePrinterDC(device, output, static_cast<const DEVMODE*>(initData), true);
 }
 
 PLT_API HDC CreateCompatibleDC(HDC hdc) {

@@ -1,20 +1,21 @@
-// Printer DCs: 300-dpi Letter pages written into one PDF file per job.
+// Printer DCs: 300-dpi pages of the printer's paper and orientation written into one PDF file per
+// job.
 #include <cairo-pdf.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "gdi/printer_settings.h"
 #include "kernel.h"
 #include "metafile_internal.h"
 
 namespace gdi {
 
 constexpr int kPrinterDpi = 300;
-constexpr int kPageWidth = 2550;   // 8.5 in
-constexpr int kPageHeight = 3300;  // 11 in
 
 struct PrintJob {
   std::string printer;
+  double pageWidthPt = 0, pageHeightPt = 0;  // the PDF's pages
   std::string outputOverride;
   std::string file;      // the PDF being written
   std::string lastFile;  // the PDF of the last job that ended
@@ -91,8 +92,7 @@ int BeginJob(HDC hdc, const char* name, const char* output) {
   PrintJob* job = JobOf(hdc);
   if (!job || job->pdf) return SP_ERROR;
   job->file = JobPath(*job, name, output);
-  job->pdf = cairo_pdf_surface_create(job->file.c_str(), kPageWidth * 72.0 / kPrinterDpi,
-                                      kPageHeight * 72.0 / kPrinterDpi);
+  job->pdf = cairo_pdf_surface_create(job->file.c_str(), job->pageWidthPt, job->pageHeightPt);
   if (cairo_surface_status(job->pdf) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(job->pdf);
     job->pdf = nullptr;
@@ -146,19 +146,25 @@ int FinishJob(HDC hdc, bool abort) {
 
 using namespace gdi;
 
-HDC CreatePrinterDC(LPCSTR driver, LPCSTR device, LPCSTR output, bool infoOnly) {
+// Every driver name prints through the PDF printer; the device names the printer whose settings
+// apply, then the fields that `init` marks.
+HDC CreatePrinterDC(LPCSTR device, LPCSTR output, const DEVMODE* init, bool infoOnly) {
   char line[256] = {};
   GetProfileString("windows", "device", "PDF Printer,PDF,FILE:", line, sizeof(line));
   std::string printer = device && *device ? device : std::string(line).substr(0, std::string(line).find(','));
   if (printer.empty()) return 0;
-  (void)driver;
+  PrinterSettings settings = ReadPrinterSettings(printer, nullptr);
+  if (init) MergeDevMode(settings, *init);
+  PageSize page = PageOf(settings, kPrinterDpi);
   auto dc = std::make_unique<DcObject>(infoOnly ? DcType::Info : DcType::Printer);
   dc->logPixelsX = dc->logPixelsY = kPrinterDpi;
-  dc->horzRes = kPageWidth;
-  dc->vertRes = kPageHeight;
+  dc->horzRes = page.width;
+  dc->vertRes = page.height;
   if (!infoOnly) {
     dc->job = std::make_unique<PrintJob>();
     dc->job->printer = printer;
+    dc->job->pageWidthPt = page.widthPt;
+    dc->job->pageHeightPt = page.heightPt;
     // A port naming a file (not "FILE:", "LPTn:", "COMn:") is where the jobs go.
     if (output && *output && std::strchr(output, ':') != output + std::strlen(output) - 1)
       dc->job->outputOverride = output;
@@ -188,7 +194,7 @@ PLT_API int Escape(HDC hdc, int escape, int inSize, LPCSTR inData, void* outData
     case GETSCALINGFACTOR: {
       if (!outData || (dc->type != DcType::Printer && dc->type != DcType::Info)) return SP_ERROR;
       POINT p{0, 0};
-      if (escape == GETPHYSPAGESIZE) p = POINT{static_cast<int16_t>(kPageWidth), static_cast<int16_t>(kPageHeight)};
+      if (escape == GETPHYSPAGESIZE) p = POINT{static_cast<int16_t>(dc->horzRes), static_cast<int16_t>(dc->vertRes)};
       std::memcpy(outData, &p, sizeof(p));
       return 1;
     }
@@ -212,7 +218,7 @@ PLT_API int Escape(HDC hdc, int escape, int inSize, LPCSTR inData, void* outData
       if (!job || !job->cr || !outData) return SP_ERROR;
       RECT band{0, 0, 0, 0};
       if (job->bandCalls++ == 0) {
-        band = RECT{0, 0, static_cast<int16_t>(kPageWidth), static_cast<int16_t>(kPageHeight)};
+        band = RECT{0, 0, static_cast<int16_t>(dc->horzRes), static_cast<int16_t>(dc->vertRes)};
       } else {
         int r = NewFrame(hdc);
         if (r < 0) return r;

@@ -18,8 +18,8 @@ using platform::Module;
 
 constexpr size_t kMaxModuleName = 64;
 
-// Module names that stand for the layer itself.
-const char* const kLayerNames[] = {"KERNEL", "USER", "GDI", "KEYBOARD", "COMMDLG", "SHELL"};
+// Module names that stand for the layer itself; "PDF" is the driver of its PDF printer (PDF.DRV).
+const char* const kLayerNames[] = {"KERNEL", "USER", "GDI", "KEYBOARD", "COMMDLG", "SHELL", "PDF"};
 
 bool isLayerName(const std::string& name) {
   for (const char* layer : kLayerNames)

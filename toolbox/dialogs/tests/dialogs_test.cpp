@@ -340,6 +340,50 @@ TEST_F(DialogTest, PrintWinPrintsTheWindowAtItsPhysicalSize) {
   EXPECT_EQ(PRINTWIN(0, nullptr, 0), 0);
 }
 
+void press(int key) {
+  PltTestKey(key, TRUE);
+  PltTestKey(key, FALSE);
+}
+void pressAlt(int key) {
+  PltTestKey(VK_MENU, TRUE);
+  press(key);
+  PltTestKey(VK_MENU, FALSE);
+}
+
+// The PDF printer's "Setup..." opens its own dialog (the keys queued: Enter on "Setup...", Alt+L
+// for landscape and Enter in the printer's dialog, Esc in the printer set-up); what it sets is how
+// the printer prints. PRINTWIN's set-up flag opens the same dialog and prints only after its OK.
+TEST_F(DialogTest, PdfPrinterSetupChoosesTheOrientationOfLaterPrints) {
+  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  writeWinIni("[windows]\r\ndevice=PDF Printer,PDF,FILE:\r\n[Devices]\r\nPDF Printer=PDF,FILE:\r\n");
+  press(VK_RETURN);
+  pressAlt('L');
+  press(VK_RETURN);
+  press(VK_ESCAPE);
+  EXPECT_EQ(DLGPRINTERSETUP(owner_), 0);
+  char kept[8] = {};
+  GetProfileString("PDF Printer", "Orientation", "", kept, sizeof kept);
+  EXPECT_STREQ(kept, "2");
+  HWND black = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE | SS_BLACKRECT, 200, 100, 96, 48, 0, 0, 0, nullptr);
+  PltPumpUntilIdle();
+  std::string pdf = (dir_ / "PrintWindow.pdf").string();
+  EXPECT_EQ(PRINTWIN(black, nullptr, 0), 1);
+  EXPECT_EQ(pdf_testing::PdfPageSize(pdf), std::make_pair(792, 612));
+  std::filesystem::remove(pdf);
+  pressAlt('P');
+  press(VK_RETURN);
+  EXPECT_EQ(PRINTWIN(black, nullptr, 1), 1);
+  EXPECT_EQ(pdf_testing::PdfPageSize(pdf), std::make_pair(612, 792));
+  std::filesystem::remove(pdf);
+  pressAlt('L');
+  press(VK_ESCAPE);
+  EXPECT_EQ(PRINTWIN(black, nullptr, 1), 0) << "the set-up was cancelled";
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  GetProfileString("PDF Printer", "Orientation", "", kept, sizeof kept);
+  EXPECT_STREQ(kept, "1");
+  DestroyWindow(black);
+}
+
 TEST_F(DialogTest, DelayWaitsByTheTickCountWhileMessagesRun) {
   PLTDATETIME when = {1994, 3, 15, 2, 9, 30, 0, 0};
   PltClockFix(&when, 1000);
