@@ -1,6 +1,7 @@
 // The system built-ins as compiled scripts call them: files by number, directories and files of
 // the drives, the environment, memory blocks (a wild address is refused) and the script timers
-// of a running form on the layer's clock, the file dialogs (cancelled, and a typed name chosen).
+// of a running form on the layer's clock, the file dialogs (cancelled, and a typed name chosen),
+// the directory dialog by keyboard, and PrintFile (pages, the end of the text, its cancel dialog).
 #include <gtest/gtest.h>
 
 #include <cstdio>
