@@ -190,6 +190,11 @@ PLT_API int16_t _PLFILEDLG(HWND formWindow, LPCSTR pattern, LPSTR file, LPCSTR t
 PLT_API int16_t _PLFILEDLG2(HWND formWindow, LPCSTR title, LPCSTR pattern, LPCSTR filter, LPSTR file, int16_t size,
                             LONG criteria);
 
+// The directory dialog ("Select Directory"): `directory` (at least 81 bytes) names the directory it
+// starts in and receives the chosen one (at most 80 characters); low word 1 when a directory was
+// chosen, 0 when not (the text is then left as it was).
+PLT_API LONG _PLDIRECTORYDLG(HWND formWindow, LPSTR directory);
+
 // Compression through PRESSA: 1 when the destination was made, else 0.
 PLT_API int16_t _PLCOMPRESS(LPCSTR source, LPCSTR destination, LPCSTR password);
 PLT_API int16_t _PLDECOMPRESS(LPCSTR source, LPCSTR destination, LPCSTR password);

@@ -3,6 +3,8 @@
 // default extension.
 #pragma once
 
+#include "plt.h"
+
 #include "wintypes.h"
 
 namespace plt {
@@ -16,6 +18,16 @@ constexpr WORD kFileDialogMultiSelect = 0x200;
 // pattern's directory becomes the initial directory and its extension the default extension.
 // `file` holds the initial name and receives the chosen full path. TRUE when a file was chosen.
 BOOL FILEDIALOG(HWND owner, LPCSTR title, LPCSTR pattern, LPCSTR filter, LPSTR file, WORD size, WORD flags);
+
+// The directory dialog owned by `owner`: the open dialog with the core library's template
+// "GETDIRECTORY", starting in `directory` (at least 81 bytes), which receives the chosen directory
+// (at most 80 characters). TRUE when one was chosen; otherwise `directory` is left as it was.
+BOOL DIRECTORYDIALOG(HWND owner, LPSTR directory);
+
+// The directory dialog's hook: the focus starts in the directory list; Enter there with an entry
+// highlighted opens that entry; OK copies the directory the dialog shows (at most 80 characters)
+// into the file buffer and ends the dialog as chosen.
+PLT_API UINT DIRECTORYHOOKPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The filter the form commands offer for a pattern: "EXT files(PATTERN)|PATTERN|All Files
 // (*.*)|*.*|", or only all files when the pattern has no point. Written into `out`.

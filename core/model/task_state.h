@@ -156,6 +156,7 @@ struct TaskState {
   // owns its type (named beside it).
   TaskSlot fileWriter;      // model/form_file_writer.cpp: WriterFlags
   TaskSlot fileCommands;    // model/file_commands.cpp: FileCommandState
+  TaskSlot directoryDialog; // model/directory_dialog.cpp: DirectoryDialogState
   TaskSlot runtimePack;     // model/runtime_pack.cpp: PackState
   TaskSlot customControls;  // model/custom_classes.cpp: CustomControlTables
   TaskSlot script;          // script/script_state.h: ScriptState

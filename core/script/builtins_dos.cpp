@@ -178,6 +178,12 @@ PLT_API int16_t _PLFILEDLG2(HWND formWindow, LPCSTR title, LPCSTR pattern, LPCST
   return 0;
 }
 
+PLT_API LONG _PLDIRECTORYDLG(HWND formWindow, LPSTR directory) {
+  PLT_ENTRY(0);
+  if (directory == nullptr) return 0;
+  return plt::DIRECTORYDIALOG(formWindow, directory) ? 1 : 0;
+}
+
 PLT_API int16_t _PLCOMPRESS(LPCSTR source, LPCSTR destination, LPCSTR password) {
   PLT_ENTRY(0);
   return plt::script::compressFile(source, destination, password != nullptr ? password : "", false) == 0 ? 1 : 0;

@@ -217,7 +217,10 @@ void CALLDECLAREDPROCEDURE(HWND, ValueStack& stack, const VariableBlock& variabl
     pushResult(stack, kDouble, 0.0, text);
     return;
   }
-  HINSTANCE module = LoadLibrary(d.library.c_str());
+  // A library the task has already (the core library itself, one linked into the program, one a
+  // script loaded) answers as it is; any other is loaded for the call.
+  HINSTANCE present = GetModuleHandle(d.library.c_str());
+  HINSTANCE module = present != 0 ? present : LoadLibrary(d.library.c_str());
   if (module < 32) {
     showError("cannot find DLL : %s", d.library);
     pushResult(stack, d.result, 0.0, text);
@@ -230,7 +233,7 @@ void CALLDECLAREDPROCEDURE(HWND, ValueStack& stack, const VariableBlock& variabl
   } else if (inside) {
     callProcedure(procedure, d.result, arguments, &number, &text);
   }
-  FreeLibrary(module);
+  if (present == 0) FreeLibrary(module);
   pushResult(stack, d.result, number, text);
 }
 

@@ -2,9 +2,11 @@
 ' WM_USER+1 with the letter); the pair's notifications arrive as events: 22 when the file chosen
 ' in the list changes. A picture goes to the picture viewer by its window text; any other file is
 ' read line by line into the text viewer (WM_USER+1 empties it, WM_USER adds a line, WM_USER+9
-' lays it out).
+' lays it out). Print sends the text file last shown (or the sample README) to the default printer
+' with its cancel dialog; Folder... asks for a folder in the core library's directory dialog.
 DECLARE FUNCTION SendText LIB "USER" ALIAS "SendMessage" (window AS INTEGER, message AS INTEGER, wParam AS INTEGER, text AS STRING) AS LONG
 DECLARE FUNCTION AskText LIB "USER" ALIAS "SendMessage" (window AS INTEGER, message AS INTEGER, wParam AS INTEGER, BYREF text AS STRING) AS LONG
+DECLARE FUNCTION DirectoryDlg LIB "PLT.DLL" ALIAS "_PLDIRECTORYDLG" (window AS INTEGER, BYREF folder AS STRING) AS LONG
 
 SUB Main(event)
   IF event = 1 THEN
@@ -49,5 +51,25 @@ SUB Folders(event)
   LOOP
   n& = CloseFile(f&)
   n& = SendMsg(viewer%, 1033, 0, 0)
+  SetString "shown text", path$
   Display "Status", "Text " + path$ + ": " + LTRIM$(STR$(lines&)) + " lines"
+END SUB
+
+SUB PrintText(event)
+  path$ = GetString$("shown text")
+  IF path$ = "" THEN path$ = "F:\TEXTS\README.TXT"
+  IF PrintFile(path$, 0) = 1 THEN
+    Display "Status", "Printed " + path$
+  ELSE
+    Display "Status", "Not printed: " + path$
+  END IF
+END SUB
+
+SUB PickFolder(event)
+  folder$ = "F:\"
+  IF DirectoryDlg(WinGetHandle(""), folder$) = 1 THEN
+    Display "Status", "Folder " + folder$
+  ELSE
+    Display "Status", "No folder chosen"
+  END IF
 END SUB

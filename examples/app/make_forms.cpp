@@ -414,8 +414,10 @@ int main(int argc, char** argv) {
                        {kKindCustomControl, "Text", 170, 146, 240, 110, "", 0, "", ""},
                        {kKindEditBox, "Status", 10, 264, 310, 28, "", 0, "", ""},
                        {kKindButton, "Close", 330, 264, 80, 28, "Close", kEventClick, "CLOSE", ""},
+                       {kKindButton, "PrintText", 10, 300, 100, 28, "Print", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "PickFolder", 120, 300, 100, 28, "Folder...", kEventClick, "SCRIPT", ""},
                        {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad, "SCRIPT", ""}},
-                      [](HGLOBAL record) { return setFormHeight(record, 340) && setUpFilesForm(record); }) &&
+                      [](HGLOBAL record) { return setFormHeight(record, 376) && setUpFilesForm(record); }) &&
             writeFileSamples((std::filesystem::path(argv[1]).parent_path() / "files").string());
   if (!ok) std::fprintf(stderr, "example_forms: the forms could not be written to %s\n", argv[1]);
   return ok ? 0 : 1;

@@ -6,6 +6,8 @@
 // dialog's own handling.
 //
 // Each answers TRUE for OK and FALSE for Cancel or an error (CommDlgExtendedError tells which).
+// A hook of the open and save dialogs ends its dialog by posting it WM_COMMAND IDABORT with the
+// answer in the low word of lParam (IDOK: as OK, the file buffer as the hook left it).
 // The dialogs' captions are "Open", "Save As", "Color", "Font", "Print" and "Print Setup" unless
 // the caller gives a title, so the test API answers them by caption (PltTestAnswerMessageBox).
 #pragma once

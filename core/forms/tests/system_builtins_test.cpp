@@ -1,6 +1,7 @@
 // The system built-ins as compiled scripts call them: files by number, directories and files of
 // the drives, the environment, memory blocks (a wild address is refused) and the script timers
-// of a running form on the layer's clock, the file dialogs (cancelled, and a typed name chosen).
+// of a running form on the layer's clock, the file dialogs (cancelled, and a typed name chosen),
+// the directory dialog by keyboard, and PrintFile (pages, the end of the text, its cancel dialog).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -109,6 +110,36 @@ TEST_F(SystemBuiltinsTest, AFileDialogGivesTheNameTheUserChose) {
   std::string chosen = run("  SetString \"r\", FileDlg$(\"S:\\*.TXT\", \"\", \"Pick one\", 0)\n");
   DosMapDrive('S', nullptr);
   EXPECT_EQ(lstrcmpi(chosen.c_str(), "S:\\PICK.TXT"), 0) << chosen;
+}
+
+// The directory dialog by keyboard: the focus starts in the directory list, Home highlights the
+// first folder, Enter opens it and Enter again chooses it; Escape leaves the text as it was.
+TEST_F(SystemBuiltinsTest, TheDirectoryDialogPicksAFolderByKeyboard) {
+  std::filesystem::create_directories(scripts_.dir() / "ALPHA" / "INNER");
+  std::filesystem::create_directories(scripts_.dir() / "BETA");
+  ASSERT_EQ(DosMapDrive('S', scripts_.dir().c_str()), 0u);
+  UINT drive = DosGetDrive();
+  char current[80] = {};
+  DosGetCurrentDir(0, current, sizeof current);
+  auto key = [](int vk) {
+    PltTestKey(vk, TRUE);
+    PltTestKey(vk, FALSE);
+  };
+  char folder[81] = "S:\\";
+  key(VK_HOME);
+  key(VK_RETURN);
+  key(VK_RETURN);
+  EXPECT_EQ(_PLDIRECTORYDLG(window_, folder), 1);
+  EXPECT_EQ(lstrcmpi(folder, "S:\\ALPHA"), 0) << folder;
+  key(VK_ESCAPE);
+  EXPECT_EQ(_PLDIRECTORYDLG(window_, folder), 0);
+  EXPECT_EQ(lstrcmpi(folder, "S:\\ALPHA"), 0) << folder;
+  key(VK_RETURN);  // OK at once: the folder it starts in
+  EXPECT_EQ(_PLDIRECTORYDLG(window_, folder), 1);
+  EXPECT_EQ(lstrcmpi(folder, "S:\\ALPHA"), 0) << folder;
+  DosSetDrive(drive);
+  DosSetCurrentDir((std::string(1, static_cast<char>('A' + drive)) + ":\\" + current).c_str());
+  DosMapDrive('S', nullptr);
 }
 
 TEST_F(SystemBuiltinsTest, CompressAndDecompressRunPressa) {

@@ -2,11 +2,17 @@
 // drive F: mapped to the example's samples; its custom control objects are PLTDLL's directory
 // and file list pair, picture viewer and text viewer; the script scans F:, and a file chosen in
 // the list goes to the viewer of its kind; a picture of the form is written beside the example.
+// Its Print button prints the text file with the cancel dialog (cancelled by Enter on its Cancel
+// button, then printed in full), and its Folder button picks a folder by keyboard in the
+// directory dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "example_form_fixture.h"
+#include "pdf_pages.h"
 #include "user/controls.h"
 #include "user/dialog.h"
 
@@ -71,6 +77,63 @@ TEST_F(FilesFormTest, TheChosenFileGoesToItsViewer) {
   SendMessage(viewer, kTextLine, 0, reinterpret_cast<LPARAM>(line));
   EXPECT_STREQ(line, "The files form");
   EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/files_form.png").c_str()));
+}
+
+// The files form with the PDF printer's folder in the example's copy.
+class FilesButtonsTest : public peltra_testing::PrintingFormTest {
+ protected:
+  void beforeOpening() override {
+    PrintingFormTest::beforeOpening();
+    ASSERT_EQ(DosMapDrive('F', buildPath("examples/files").c_str()), 0u);
+  }
+  void TearDown() override {
+    PrintingFormTest::TearDown();
+    DosMapDrive('F', nullptr);
+  }
+  // Clicks the button with the keys queued behind the click, for the dialog it opens.
+  void clickThenKeys(HWND form, const char* name, std::initializer_list<int> keys) {
+    RECT r = plt::FormView(plt::formOfWindow(form)).object(_FINDOBJECT(form, name, nullptr, nullptr)).rect();
+    POINT middle{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    ClientToScreen(form, &middle);
+    PltTestAdvance(GetDoubleClickTime() + 1);  // never a double click
+    PltTestClick(middle.x, middle.y);
+    for (int vk : keys) {
+      PltTestKey(vk, TRUE);
+      PltTestKey(vk, FALSE);
+    }
+    PltPumpUntilIdle();
+  }
+  std::filesystem::path printed() const {
+    for (const auto& entry : std::filesystem::directory_iterator(copy_.dir())) {
+      if (entry.path().extension() == ".pdf") return entry.path();
+    }
+    return {};
+  }
+};
+
+TEST_F(FilesButtonsTest, PrintIsCancelledInItsDialogAndThenPrintsTheText) {
+  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  HWND form = openFrom("FilesForm");
+  ASSERT_NE(form, 0);
+  clickThenKeys(form, "PrintText", {VK_RETURN});
+  EXPECT_EQ(text(form, "Status"), "Not printed: F:\\TEXTS\\README.TXT");
+  EXPECT_TRUE(printed().empty());
+  clickThenKeys(form, "PrintText", {});
+  EXPECT_EQ(text(form, "Status"), "Printed F:\\TEXTS\\README.TXT");
+  ASSERT_FALSE(printed().empty());
+  std::string pdfText = pdf_testing::PdfText(printed().string());
+  EXPECT_NE(pdfText.find("Thefilesform"), std::string::npos) << pdfText;
+}
+
+TEST_F(FilesButtonsTest, FolderPicksAFolderByKeyboard) {
+  HWND form = openFrom("FilesForm");
+  ASSERT_NE(form, 0);
+  // The dialog starts in F:\ with the focus in its directory list: Home highlights PICTURES,
+  // Enter opens it, Enter again chooses it.
+  clickThenKeys(form, "PickFolder", {VK_HOME, VK_RETURN, VK_RETURN});
+  EXPECT_EQ(text(form, "Status"), "Folder f:\\pictures");
+  clickThenKeys(form, "PickFolder", {VK_ESCAPE});
+  EXPECT_EQ(text(form, "Status"), "No folder chosen");
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ class FileDialog : public Handler {
       case IDCANCEL:
         EndDialog(dlg, IDCANCEL);
         return TRUE;
+      case IDABORT:  // a hook ends the dialog: the low word of lParam is the answer (1 for OK)
+        EndDialog(dlg, LOWORD(lParam));
+        return TRUE;
       case lst1:
         if (code == LBN_SELCHANGE) ShowChosenFiles(dlg);
         else if (code == LBN_DBLCLK) Ok(dlg);

@@ -112,14 +112,15 @@ HINSTANCE programModule(platform::ModuleRegistry& registry) {
 
 // A library whose code is linked into the program itself (a build tool, a test of the library's
 // internals) has no file of its own; the resources it registered under its name make it a
-// module, pinned, with no exports of its own. 0 when no resources carry the name. Caller holds
-// the mutex.
+// module, pinned, whose entries are those the program exports. 0 when no resources carry the
+// name. Caller holds the mutex.
 HINSTANCE linkedLibraryModule(platform::ModuleRegistry& registry, const std::string& name) {
   if (!user::HasLibraryResources(name)) return 0;
   Module module;
   module.kind = Module::kPinned;
   module.name = name;
   module.hostPath = registry.modules.find(programModule(registry))->hostPath;
+  module.library = dlopen(nullptr, RTLD_NOW);
   HINSTANCE handle = registry.modules.issue(std::move(module));
   return handle < 32 ? 0 : handle;
 }
