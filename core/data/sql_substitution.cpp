@@ -148,11 +148,12 @@ class Substitution {
     return {close + 1, valueOf(j, close)};
   }
 
-  // Dollar-quoted text reads no escapes: its values go in as they are, and a statement where a
-  // value would bring the closing tag is refused.
+  // Dollar-quoted text reads no escapes, and is often a body the server runs as SQL (a DO block,
+  // a function): its values go in as values, a number as it stands and any other text as a
+  // quoted literal, set apart from their neighbours; a statement where a value would bring the
+  // closing tag is refused.
   size_t dollarQuoted(size_t i, const std::string& tag) {
-    std::string written;
-    size_t j = i, n = source_.size();
+    size_t start = out_.size(), j = i, n = source_.size();
     bool closed = false;
     while (j < n) {
       if (source_.compare(j, tag.size(), tag) == 0) {
@@ -161,7 +162,7 @@ class Substitution {
         break;
       }
       if (source_[j] != '~') {
-        written.push_back(source_[j++]);
+        out_.push_back(source_[j++]);
         continue;
       }
       Inner inner = innerTilde(j);
@@ -169,13 +170,14 @@ class Substitution {
         j = n;  // a reference without its closing tilde ends the text
         break;
       }
-      if (inner.value) written += *inner.value;
+      if (inner.tilde) out_.push_back('~');
+      else if (inner.value) writeApart(isSqlNumber(*inner.value) ? *inner.value : quoted(*inner.value), inner.next);
       j = inner.next;
     }
     // The text's first closing tag must be the one it was written with.
-    size_t first = (written + tag).find(tag);
-    if (first != written.size()) refused_ = true;
-    out_ += written + (closed ? tag : std::string());
+    std::string written = out_.substr(start);
+    if ((written + tag).find(tag) != written.size()) refused_ = true;
+    if (closed) out_ += tag;
     return std::min(j, n);
   }
 
@@ -230,7 +232,9 @@ class Substitution {
       }
       j = inner.next;
     }
-    if (asHostVariable && !escapes) {
+    // A literal that goes on from the one before stays inline with it: a host variable cannot
+    // stand for half of one literal.
+    if (asHostVariable && !escapes && !goesOn) {
       // A literal left open at the end of the text is taken to its end.
       writeApart(hostVariable(meant), j);
     } else {

@@ -170,7 +170,10 @@ std::string sqlLiteral(const std::string& value, bool quoted) {
   char buffer[256] = {};
   _PLQUOTESTR(value.c_str(), "'", buffer);
   size_t length = std::strlen(buffer);
-  std::string doubled = length >= 2 ? std::string(buffer + 1, length - 2) : std::string();
+  std::string doubled;
+  // Inside the literal the tildes are doubled as well: the statement's object references between
+  // tildes are filled in after, and "~~" in a literal stands for one tilde.
+  for (size_t i = 1; i + 1 < length; ++i) doubled += buffer[i] == '~' ? std::string("~~") : std::string(1, buffer[i]);
   if (quoted || isNumber(value)) return quoted ? doubled : value;
   return "'" + doubled + "'";
 }

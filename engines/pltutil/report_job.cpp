@@ -108,9 +108,11 @@ std::string promptValue(HWND menu, int number) {
   return buffer;
 }
 
-std::string doubledQuotes(const std::string& value) {
+// A value's text inside a quoted literal of a statement: its quotes doubled, and its tildes
+// doubled too, since the statement's object references between tildes are filled in after.
+std::string literalText(const std::string& value) {
   std::string out;
-  for (char c : value) out += c == '\'' ? std::string("''") : std::string(1, c);
+  for (char c : value) out += c == '\'' || c == '~' ? std::string(2, c) : std::string(1, c);
   return out;
 }
 
@@ -136,8 +138,8 @@ std::string withPrompts(HWND menu, const std::string& text, bool forStatement) {
     if (text[i] == '&' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
       std::string value = promptValue(menu, text[++i] - '0');
       if (!forStatement) out += value;
-      else if (quoted) out += doubledQuotes(value);
-      else out += " " + (isNumber(value) ? value : "'" + doubledQuotes(value) + "'") + " ";
+      else if (quoted) out += literalText(value);
+      else out += " " + (isNumber(value) ? value : "'" + literalText(value) + "'") + " ";
     } else {
       if (text[i] == '\'') quoted = !quoted;
       out += text[i];

@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceholderCase{"decimal_with_sign", "y = ?1", {"-7.25"}, "y = -7.25"},
         PlaceholderCase{"quote_in_value_is_doubled", "x = '?1'", {"O'Brien"}, "x = 'O''Brien'"},
         PlaceholderCase{"hostile_value_stays_a_literal", "x = ?1", {"1; DROP TABLE t"}, "x = '1; DROP TABLE t'"},
+        PlaceholderCase{"tildes_in_a_value_name_no_object", "x = '?1' and o = 'me' and n = ?2", {"a~", "~"},
+                        "x = 'a~~' and o = 'me' and n = '~~'"},
         PlaceholderCase{"lone_and_zero_take_no_value", "a ? b ?0 c ?1", {"V"}, "a  b  c 'V'"},
         PlaceholderCase{"missing_values_are_empty", "x = '?1' and y = '?2'", {"A"}, "x = 'A' and y = ''"},
         PlaceholderCase{"cut_value_keeps_its_quotes_paired", "x = '?1'", {kLongValue.c_str()}, kLongFilled.c_str()}),

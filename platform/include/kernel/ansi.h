@@ -60,6 +60,9 @@ PLT_API void OemToAnsiBuff(LPCSTR source, LPSTR dest, UINT length);
 // byte of malformed UTF-8, and each character outside code page 1252, as one '?'.
 PLT_API int PltAnsiToUtf8(LPCSTR source, int length, LPSTR dest, int size);
 PLT_API int PltUtf8ToAnsi(LPCSTR source, int length, LPSTR dest, int size);
+// TRUE when `length` bytes of `source` (-1: up to its NUL) are well-formed UTF-8, as
+// PltUtf8ToAnsi reads it: no stray or overlong sequence, surrogate or code point past 0x10FFFF.
+PLT_API BOOL PltIsUtf8(LPCSTR source, int length);
 // One character: the Unicode code point of a code page 1252 byte (the five unassigned bytes map
 // to the C1 controls of the same value), and the byte of a code point (-1 when 1252 has none).
 PLT_API DWORD PltAnsiToUnicode(BYTE c);

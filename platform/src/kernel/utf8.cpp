@@ -85,6 +85,14 @@ PLT_API int PltAnsiToUtf8(LPCSTR source, int length, LPSTR dest, int size) {
   return out.finish();
 }
 
+PLT_API BOOL PltIsUtf8(LPCSTR source, int length) {
+  int n = lengthOf(source, length);
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(source);
+  for (int i = 0, used = 0; i < n; i += used)
+    if (decode(bytes + i, n - i, used) == 0xFFFFFFFF) return FALSE;
+  return TRUE;
+}
+
 PLT_API int PltUtf8ToAnsi(LPCSTR source, int length, LPSTR dest, int size) {
   Writer out(dest, size);
   int n = lengthOf(source, length);

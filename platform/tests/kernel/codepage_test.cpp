@@ -111,6 +111,13 @@ TEST(Utf8, MalformedAndUnmappableInputBecomesQuestionMarks) {
   }
 }
 
+TEST(Utf8, WellFormedIsWhatTheConversionReadsWhole) {
+  EXPECT_TRUE(PltIsUtf8("M\xC3\xBCller \xE4\xB8\xAD \xF0\x9F\x98\x80", -1));
+  EXPECT_TRUE(PltIsUtf8("a\0b", 3));
+  for (const char* bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\x80z", "M\xFCller"})
+    EXPECT_FALSE(PltIsUtf8(bad, -1)) << bad;
+}
+
 TEST(Utf8, CutsLikeSnprintf) {
   char small[4];
   EXPECT_EQ(PltAnsiToUtf8("\xE9\xE9\xE9", -1, small, sizeof small), 6);

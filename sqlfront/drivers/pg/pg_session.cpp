@@ -187,6 +187,9 @@ class PgSession : public sqldrivers::ServerSession {
 
 // Connects with the fields as separate keywords, so that no field can add settings of its own. The
 // names and the password go in UTF-8, and the connection speaks UTF-8 whatever the database holds.
+// The session reads backslashes in ordinary literals as plain characters (the statements' values
+// are quoted by doubling quotes alone) and gives binary values in hexadecimal, whatever the server,
+// database or role set.
 std::unique_ptr<sqldrivers::ServerSession> openPg(const sqldrivers::ConnectFields& fields, ServerError& error) {
   std::string database = sqldrivers::textToServer(fields.database), user = sqldrivers::textToServer(fields.user);
   std::string password = sqldrivers::textToServer(fields.password);
@@ -201,6 +204,7 @@ std::unique_ptr<sqldrivers::ServerSession> openPg(const sqldrivers::ConnectField
   add("user", user.c_str());
   add("password", password.c_str());
   add("client_encoding", "UTF8");
+  add("options", "-c standard_conforming_strings=on -c bytea_output=hex");
   add("connect_timeout", "15");
   add("fallback_application_name", "Peltra");
   keys.push_back(nullptr);

@@ -290,6 +290,9 @@ TEST_P(DriverTableTest, TextsAreUtf8AtTheServerAndAnsiInTheProgram) {
   // A text stored in ANSI (by an older program) is no UTF-8 and comes back as it is.
   GetParam().programOutput("INSERT INTO names VALUES (4, CAST(x'4dfc6c6c6572' AS TEXT))");
   EXPECT_EQ(query("SELECT name FROM names WHERE id = 4").rows, "M\xFCller\r\n");
+  // Also when its bytes have the shape of a UTF-8 sequence that names no character (a surrogate).
+  GetParam().programOutput("INSERT INTO names VALUES (5, CAST(x'eda080' AS TEXT))");
+  EXPECT_EQ(query("SELECT name FROM names WHERE id = 5").rows, "\xED\xA0\x80\r\n");
 }
 
 // A blob block as the core builds it: descriptor texts, the data handle and its size.
@@ -347,6 +350,24 @@ bool readBody(HWND window, const std::string& table, const std::string& where, s
   }
   GlobalFree(got);
   return true;
+}
+
+// A server, database or role may read backslashes in literals as escapes or give bytes escaped:
+// the driver's sessions read literals and give bytes the one way the program's statements and
+// answers take.
+TEST_P(DriverTableTest, SessionsReadLiteralsAndBytesAlikeWhateverTheDatabaseSets) {
+  if (!pg()) GTEST_SKIP() << "settings of PostgreSQL";
+  GetParam().programOutput("ALTER ROLE peltra SET standard_conforming_strings = off");
+  GetParam().programOutput("ALTER ROLE peltra SET bytea_output = escape");
+  HWND second = newConnection();
+  bool connected = connectTexts(second, GetParam().serverText(), GetParam().user, GetParam().password,
+                                GetParam().database()) != 0;
+  GetParam().programOutput("ALTER ROLE peltra RESET ALL");
+  ASSERT_TRUE(connected) << errorText(second);
+  std::swap(window, second);
+  EXPECT_EQ(query("SELECT 'a\\' || :HV1", {"b"}).rows, "a\\b\r\n");
+  EXPECT_EQ(query("SELECT CAST('ab' AS BYTEA)").rows, "\\x6162\r\n");
+  std::swap(window, second);
 }
 
 TEST_P(DriverTableTest, LongValuesAreWrittenAndReadWhole) {
