@@ -2,7 +2,7 @@
 // a main form whose buttons change a text by script, ask a question in a modal popup, open a
 // second form and an input form, and quit, with a patterned shape and a script that notes when a
 // menu closes; the question form; a second form whose button changes its own text; and the input
-// form (input_form.h) whose quantity is checked by the compiled checks OUTPUT_DIR/INPUTCHK.PLX. The
+// form (input_form.h) whose quantity's range the saved form checks. The
 // customer form (over CUSTOMER.DBF and CUSTOMER.NDX, customer_data.h) browses, seeks, edits and
 // adds customers by script; the orders form (ORDERS.PLS) lists, finds and adds orders in the SQLite
 // database ORDERS.DB (orders_data.h) through the SQL built-ins; the order lines form (LINES.PLS)
@@ -48,6 +48,7 @@
 #include "products_form.h"
 #include "tree_form.h"
 #include "form_objects.h"
+#include "input_boxes.h"
 #include "win16.h"
 
 namespace {
@@ -205,13 +206,14 @@ int main(int argc, char** argv) {
                       {{kKindPicture, "DeliveryLabel", 20, 22, 100, 22, "Delivery", 0, "", ""},
                        {kKindPicture, "QuantityLabel", 20, 58, 100, 22, "Quantity", 0, "", ""},
                        {kKindPicture, "NameLabel", 20, 94, 100, 22, "Name", 0, "", ""},
-                       {kKindInputBox, "Delivery", 130, 20, 200, 24, "", 0, "", ""},
+                       {kKindInputBox, "Delivery", 130, 20, 100, 24, "", 0, "", ""},
+                       {kKindPicture, "DeliveryOrder", 240, 22, 140, 22, "day/month/year", 0, "", ""},
                        {kKindInputBox, "Quantity", 130, 56, 200, 24, "", 0, "", ""},
                        {kKindInputBox, "Name", 130, 92, 200, 24, "", 0, "", ""},
                        {kKindButton, "Check", 20, 134, 110, 30, "Check", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 145, 134, 110, 30, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 178, 360, 30, "", 0, "", ""}},
-                      [&](HGLOBAL record) { return setUpInputForm(record, std::string(argv[1]) + "/INPUTCHK.PLX"); }) &&
+                      setUpInputForm) &&
             // The input boxes show the customer's fields in their order; the boxes after them
             // (the name to seek) are emptied whenever a record is shown.
             writeForm(base + "CUSTOMER.PLT", "Customers", RGB(236, 232, 250),
@@ -223,6 +225,8 @@ int main(int argc, char** argv) {
                        {kKindInputBox, "City", 100, 38, 280, 24, "", 0, "", ""},
                        {kKindInputBox, "Since", 100, 66, 120, 24, "", 0, "", ""},
                        {kKindInputBox, "Balance", 100, 94, 120, 24, "", 0, "", ""},
+                       {kKindPicture, "SinceOrder", 230, 68, 150, 22, "", 0, "", ""},
+                       {kKindPicture, "BalanceKind", 230, 96, 150, 22, "a number, 2 decimals", 0, "", ""},
                        {kKindButton, "PreviousCustomer", 20, 126, 68, 26, "Previous", kEventClick, "SCRIPT", ""},
                        {kKindButton, "NextCustomer", 92, 126, 68, 26, "Next", kEventClick, "SCRIPT", ""},
                        {kKindButton, "AddCustomer", 164, 126, 68, 26, "Add", kEventClick, "SCRIPT", ""},
@@ -232,7 +236,8 @@ int main(int argc, char** argv) {
                        {kKindButton, "SeekName", 164, 159, 68, 26, "Seek", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 308, 159, 72, 26, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 192, 360, 26, "", 0, "", ""},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}},
+                      setUpCustomerBoxes) &&
             writeCustomerData(base) &&
             writeForm(base + "ORDERS.PLT", "Orders", RGB(232, 246, 240),
                       {{kKindPicture, "CustomerLabel", 20, 12, 80, 22, "Customer", 0, "", ""},

@@ -7,11 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "build_path.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
+#include "model/object_data.h"
 #include "model/host_interface.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -57,7 +59,13 @@ class ExampleFormTest : public ::testing::Test {
     ASSERT_EQ(DosSetCurrentDir("Q:\\"), 0u);
     task().run.editMode = 0;
     task().host.instance = PltProgramInstance();
+    // The copy's folder is the Windows directory: WIN.INI and PLVIEW.INI are read from there.
+    if (const char* old = std::getenv("PELTRA_WINDIR")) savedWindir_ = old;
+    setenv("PELTRA_WINDIR", copy_.dir().c_str(), 1);
     beforeOpening();
+    // The player's start: the international settings of WIN.INI (with the list separator ";")
+    // and the custom controls of PLVIEW.INI.
+    _INITSYS(0);
     _SETINFILE("Q:\\MAIN.PLT");
     main_ = _TESTWINDOW(0);
     PltPumpUntilIdle();
@@ -67,6 +75,10 @@ class ExampleFormTest : public ::testing::Test {
     while (HWND window = task().run.testWindow) DestroyWindow(window);
     PltPumpUntilIdle();
     if (copy_.dir().empty()) return;
+    _RELEASEALLRESOURCES();
+    // The Windows directory goes back to what the other tests of the program use.
+    if (savedWindir_.empty()) unsetenv("PELTRA_WINDIR");
+    else setenv("PELTRA_WINDIR", savedWindir_.c_str(), 1);
     DosSetDrive(oldDrive_);
     std::string back = std::string(1, static_cast<char>('A' + oldDrive_)) + ":\\" + oldDir_;
     DosSetCurrentDir(back.c_str());
@@ -83,8 +95,12 @@ class ExampleFormTest : public ::testing::Test {
     PltTestClick(middle.x, middle.y);
     PltPumpUntilIdle();
   }
-  // Settings a test needs before the main form opens.
+  // Settings a test needs before the player starts (WIN.INI, PLVIEW.INI in the copy's folder).
   virtual void beforeOpening() {}
+  // Adds lines to a settings file of the copy's folder (the Windows directory).
+  void addSettings(const char* file, const std::string& lines) {
+    std::ofstream(copy_.dir() / file, std::ios::app) << lines;
+  }
 
   // Opens a form from the main form's button.
   HWND openFrom(const char* button) {
@@ -95,9 +111,11 @@ class ExampleFormTest : public ::testing::Test {
   static HWND box(HWND form, const char* name) {
     return FormView(formOfWindow(form)).object(_FINDOBJECT(form, name, nullptr, nullptr)).window();
   }
+  // The text an object shows: its window's, or for an object without a window (a picture) its data.
   static std::string text(HWND form, const char* name) {
     char buffer[300] = {};
-    GetWindowText(box(form, name), buffer, sizeof buffer);
+    if (HWND window = box(form, name)) GetWindowText(window, buffer, sizeof buffer);
+    else GETOBJECTDATATEXTINTO(form, _FINDOBJECT(form, name, nullptr, nullptr), buffer, sizeof buffer);
     return buffer;
   }
   // Replaces the text of an input box by typing.
@@ -116,25 +134,18 @@ class ExampleFormTest : public ::testing::Test {
   char oldDir_[DOS_MAX_CURDIR] = {};
   HWND main_ = 0;
   std::string lastClicked_;
+  std::string savedWindir_;
 };
 
-// The same, printing into the copy of the example: the PDF printer's folder and the Windows
-// directory are the copy's folder while the test runs.
+// The same, printing into the copy of the example: the PDF printer's folder is the copy's folder
+// while the test runs.
 class PrintingFormTest : public ExampleFormTest {
  protected:
-  void beforeOpening() override {
-    setenv("PELTRA_PRINT_DIR", copy_.dir().c_str(), 1);
-    if (const char* old = std::getenv("PELTRA_WINDIR")) savedWindir_ = old;
-    setenv("PELTRA_WINDIR", copy_.dir().c_str(), 1);
-  }
+  void beforeOpening() override { setenv("PELTRA_PRINT_DIR", copy_.dir().c_str(), 1); }
   void TearDown() override {
     ExampleFormTest::TearDown();
     unsetenv("PELTRA_PRINT_DIR");
-    // The Windows directory goes back to what the other tests of the program use.
-    if (savedWindir_.empty()) unsetenv("PELTRA_WINDIR");
-    else setenv("PELTRA_WINDIR", savedWindir_.c_str(), 1);
   }
-  std::string savedWindir_;
 };
 
 }  // namespace peltra_testing

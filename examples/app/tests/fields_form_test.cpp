@@ -14,10 +14,7 @@ namespace {
 
 class FieldsFormTest : public ExampleFormTest {
  protected:
-  void beforeOpening() override {
-    task().intl.bytes[intl_field::kDateOrder] = 1;  // day-month-year
-    task().intl.bytes[intl_field::kDateSeparator] = '/';
-  }
+  void beforeOpening() override { addSettings("WIN.INI", "[intl]\niDate=1\nsDate=/\n"); }  // day-month-year
   HGLOBAL field(const char* name) const {
     return FormView(formOfWindow(form_)).object(_FINDOBJECT(form_, name, nullptr, nullptr)).props();
   }

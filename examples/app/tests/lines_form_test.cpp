@@ -32,9 +32,6 @@ std::string sqlite3Output(const fs::path& db, const std::string& sql) {
 
 class LinesFormTest : public ExampleFormTest {
  protected:
-  // The player's start before the form opens: WIN.INI's international settings with ";" as the
-  // field separator, the table settings and the custom control libraries.
-  void beforeOpening() override { _INITSYS(0); }
   static std::string products(HWND form) {
     return text(form, "L.product.1") + "|" + text(form, "L.product.2") + "|" + text(form, "L.product.3");
   }

@@ -28,20 +28,7 @@ LRESULT select(HWND tree, int item) { return SendMessage(tree, kTreeSetSelection
 
 class TreeFormTest : public ExampleFormTest {
  protected:
-  void beforeOpening() override {
-    windir_ = copy_.dir() / "windows";
-    fs::create_directories(windir_);
-    std::ofstream(windir_ / "PLVIEW.INI") << "[CustomControl]\n_!RW_PLCUSTOM=PLCUSTOM.DLL\n";
-    const char* previous = std::getenv("PELTRA_WINDIR");
-    previous_ = previous != nullptr ? previous : "";
-    setenv("PELTRA_WINDIR", windir_.c_str(), 1);
-    ASSERT_EQ(LOADCUSTOMCONTROLS(), 1);
-  }
-  void TearDown() override {
-    ExampleFormTest::TearDown();
-    RELEASECUSTOMCONTROLS();
-    if (!windir_.empty()) setenv("PELTRA_WINDIR", previous_.c_str(), 1);
-  }
+  void beforeOpening() override { addSettings("PLVIEW.INI", "[CustomControl]\n_!RW_PLCUSTOM=PLCUSTOM.DLL\n"); }
   // Presses (or double-clicks) at a point given from the object's top-left corner.
   static void pressAt(HWND form, const char* name, int dx, int dy, bool twice = false) {
     RECT r;
@@ -51,8 +38,6 @@ class TreeFormTest : public ExampleFormTest {
     if (twice) PltTestClick(r.left + dx, r.top + dy);
     PltPumpUntilIdle();
   }
-  fs::path windir_;
-  std::string previous_;
 };
 
 // How many pixels of the icon's square on the form differ from the form's grey.
