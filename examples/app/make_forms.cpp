@@ -383,6 +383,7 @@ int main(int argc, char** argv) {
                       {{kKindDataField, "Quantity", 20, 10, 280, 26, "Quantity", kEventChanged, "", ""},
                        {kKindDataField, "Price", 20, 46, 280, 26, "Price", 0, "", ""},
                        {kKindDataField, "Delivery", 20, 82, 280, 26, "Delivery", 0, "", ""},
+                       {kKindPicture, "DeliveryOrder", 306, 84, 100, 22, "month/day/year", 0, "", ""},
                        {kKindDataField, "At", 20, 118, 280, 26, "At", 0, "", ""},
                        {kKindDataField, "Customer", 20, 154, 280, 26, "Customer", 0, "", ""},
                        {kKindButton, "Close", 20, 190, 80, 28, "Close", kEventClick, "CLOSE", ""}},
