@@ -21,7 +21,24 @@ SUB PrintObjects(event)
   IF PrintStart("Example objects", 0, 0, 0) THEN
     done& = PrintObject("Greeting")
     done& = PrintObject("Stripes")
-    done& = PrintEnd()
-    Display "Greeting", "The greeting and the stripes were printed"
+    IF PrintEnd() THEN
+      Display "Greeting", "The greeting and the stripes were printed to " + PrintedFile$("Example objects")
+    ELSE
+      Display "Greeting", "The greeting and the stripes could not be printed"
+    END IF
   END IF
 END SUB
+
+' Prints the whole form at its size on the screen (the Print command).
+SUB PrintForm(event)
+  Print
+  Display "Greeting", "The form was printed to " + PrintedFile$("PRINT")
+END SUB
+
+' Where the printer puts a document: the PDF printer writes <document>.pdf into the folder
+' PELTRA_PRINT_DIR names, or into the Windows directory when it is not set.
+FUNCTION PrintedFile$(document$)
+  folder$ = GetDOSEnv$("PELTRA_PRINT_DIR")
+  IF folder$ = "" THEN folder$ = "the Windows directory"
+  PrintedFile$ = document$ + ".pdf in " + folder$
+END FUNCTION

@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Objects", 145, 232, 110, 30, "Objects", kEventClick, "POPUP", "OBJECTS.PLT"},
                        {kKindButton, "TreeForm", 145, 268, 110, 30, "Tree and list", kEventClick, "POPUP", "TREE.PLT"},
                        {kKindButton, "EntryForm", 270, 304, 110, 30, "Data entry", kEventClick, "POPUP", "ENTRY.PLT"},
-                       {kKindButton, "PrintForm", 270, 268, 110, 30, "Print form", kEventClick, "PRINT", ""},
+                       {kKindButton, "PrintForm", 270, 268, 110, 30, "Print form", kEventClick, "SCRIPT", ""},
                        {kKindButton, "PrintObjects", 20, 304, 110, 30, "Print objects", kEventClick, "SCRIPT", ""},
                        {kKindButton, "ChartForm", 145, 304, 110, 30, "Charts", kEventClick, "POPUP", "CHART.PLT"},
                        {kKindButton, "OleForm", 270, 340, 110, 30, "OLE objects", kEventClick, "POPUP", "OLE.PLT"},
