@@ -298,12 +298,17 @@ int main(int argc, char** argv) {
                       setUpControlsForm) &&
             // PLCUSTOM's tree and list, filled by the form's load event (TREE.PLS).
             // The form generator: its buttons make data entry forms from the orders table and from
-            // CUSTOMER.DBF and open them (GENERATE.PLS).
+            // CUSTOMER.DBF and open them; the row of buttons browses the one of CUSTOMER.DBF
+            // (GENERATE.PLS).
             writeForm(base + "GENERATE.PLT", "Generated forms", RGB(244, 240, 232),
                       {{kKindButton, "SqlForm", 20, 20, 160, 30, "Form of the orders table", kEventClick, "SCRIPT", ""},
                        {kKindButton, "DbaseForm", 200, 20, 160, 30, "Form of CUSTOMER.DBF", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 20, 64, 340, 30, "", 0, "", ""},
-                       {kKindButton, "Close", 20, 108, 110, 30, "Close", kEventClick, "CLOSE", ""}}) &&
+                       {kKindButton, "Close", 20, 108, 110, 30, "Close", kEventClick, "CLOSE", ""},
+                       {kKindButton, "FirstCustomer", 140, 108, 52, 30, "First", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "PriorCustomer", 196, 108, 52, 30, "Prior", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "NextCustomer", 252, 108, 52, 30, "Next", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "LastCustomer", 308, 108, 52, 30, "Last", kEventClick, "SCRIPT", ""}}) &&
             writeForm(base + "TREE.PLT", "Tree and list", RGB(192, 192, 192),
                       {{kKindCustomControl, "Catalogue", 10, 10, 220, 170, "", kEventClick, "SCRIPT", ""},
                        {kKindCustomControl, "Items", 240, 10, 150, 130, "", kEventClick, "SCRIPT", ""},
