@@ -111,13 +111,26 @@ void completeObject(HGLOBAL record, int index, const ObjectPlan& plan) {
   if (plan.text[0] != '\0') example::setObjectText(record, index, plan.text);
 }
 
+// Where the forms open: the main form (the first written) at 60, 60, each further form down and
+// right of it by one to six steps in turn, so that every form leaves the caption of the one under
+// it in sight.
+constexpr int16_t kMainPlace = 60, kCascadeStep = 24, kCascadeSteps = 6;
+
+int16_t nextFormPlace() {
+  static int written = 0;
+  int steps = written == 0 ? 0 : (written - 1) % kCascadeSteps + 1;
+  ++written;
+  return static_cast<int16_t>(kMainPlace + steps * kCascadeStep);
+}
+
 // The form window's caption, place, size, background colour and style.
 void setFormWindow(HGLOBAL record, const char* caption, COLORREF background) {
   example::LockedBytes form(record);
   if (!form) return;
   lstrcpyn(example::textAt(form, header::kCaption), caption, header::kCaptionWidth);
-  putI16(form.get(), header::kLeft, 60);
-  putI16(form.get(), header::kTop, 60);
+  int16_t place = nextFormPlace();
+  putI16(form.get(), header::kLeft, place);
+  putI16(form.get(), header::kTop, place);
   putI16(form.get(), header::kWidth, 420);
   putI16(form.get(), header::kHeight, 260);
   putU32(form.get(), header::kBackColor, background);

@@ -75,6 +75,29 @@ TEST(ExampleApp, FormsNameEachOtherWithoutAFolder) {
   }
 }
 
+// The forms the main form's buttons open cascade: each opens down and right of the main form,
+// leaving its caption in sight, and forms made one after the other a step apart (in a round of
+// six steps), so that none of these hides the one before.
+class ExampleCascade : public ExampleFormTest {};
+
+TEST_F(ExampleCascade, FormsOpenDownAndRightOfTheMainForm) {
+  RECT main;
+  GetWindowRect(main_, &main);
+  std::vector<RECT> places;
+  for (const char* button : {"Input", "Customers", "Orders", "OrderLines", "Controls"}) {
+    HWND form = openFrom(button);
+    ASSERT_NE(form, 0) << button;
+    RECT r;
+    GetWindowRect(form, &r);
+    EXPECT_GE(r.top - main.top, GetSystemMetrics(SM_CYCAPTION)) << button;
+    EXPECT_GT(r.left, main.left) << button;
+    for (const RECT& before : places) EXPECT_FALSE(r.left == before.left && r.top == before.top) << button;
+    places.push_back(r);
+    DestroyWindow(form);
+    PltPumpUntilIdle();
+  }
+}
+
 TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
   // A copy of the example of its own: other tests open the example's files at the same time.
   ExampleCopy copy;

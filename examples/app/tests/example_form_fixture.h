@@ -13,6 +13,8 @@
 #include "build_path.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
+#include "model/le_bytes.h"
+#include "plt_form_records.h"
 #include "model/object_data.h"
 #include "model/host_interface.h"
 #include "model/task_state.h"
@@ -45,6 +47,23 @@ class ExampleCopy {
  private:
   fs::path dir_;
 };
+
+// Where the player places the window of the form file FORM: its header's left and top, which the
+// file keeps in twips, in pixels of a 96-dpi screen.
+inline POINT formPlace(const fs::path& form) {
+  std::ifstream in(form, std::ios::binary);
+  uint8_t bytes[header::kTop + 2] = {};
+  in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+  auto pixels = [&](size_t field) { return static_cast<int16_t>(getI16(bytes, field) * 96 / 1440); };
+  return POINT{pixels(header::kLeft), pixels(header::kTop)};
+}
+
+// The screen point of the client point AT of the player's window of the form file FORM.
+inline POINT playerClientPoint(const fs::path& form, POINT at) {
+  POINT place = formPlace(form);
+  return POINT{static_cast<int16_t>(place.x + GetSystemMetrics(SM_CXFRAME) + at.x),
+               static_cast<int16_t>(place.y + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + at.y)};
+}
 
 // A headless run of the example's main form over a copy of the example, in drive Q: as the
 // current folder; its buttons open the other forms.

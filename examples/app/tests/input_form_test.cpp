@@ -143,9 +143,9 @@ TEST(InputFormUnderXvfb, TypedDateAppearsInTheMaskedBox) {
   Screen before, after;
   using Clock = std::chrono::steady_clock;
   server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return backgroundPixels(s) >= 1000; });
-  // The date box at 130, 20 (100 by 24) in the client area of the form window at 60, 60.
-  int left = 60 + GetSystemMetrics(SM_CXFRAME) + 130;
-  int top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + 20;
+  // The date box at 130, 20 (100 by 24) in the client area of the form window.
+  POINT box = playerClientPoint(form, POINT{130, 20});
+  int left = box.x, top = box.y;
   server.xdotool({"mousemove", std::to_string(left + 50), std::to_string(top + 12)});
   server.xdotool({"click", "1"});
   server.xdotool({"type", "--delay", "100", "311299"});
