@@ -11,9 +11,38 @@ SUB Ask(event)
   Display "Greeting", "You answered: " + GetString$("answer")
 END SUB
 
-' The form's own events: 22 arrives when a menu of the form closes.
+' The form's own events: 1 when it loads, 22 when a menu of the form closes.
 SUB Main(event)
+  IF event = 1 THEN CheckFiles
   IF event = 22 THEN Display "Greeting", "A menu was closed"
+END SUB
+
+' The forms the buttons open and the script libraries of those forms, beside this form. A button
+' whose form is missing does nothing, and a form whose library is missing or cannot be loaded runs
+' no script: the greeting names such files when the form loads.
+CONST Forms$ = "ASK SECOND INPUT CUSTOMER ORDERS LINES CONTROLS FIELDS PRODUCTS OBJECTS TREE ENTRY CHART OLE FILES GENERATE REPORTS SHEET"
+CONST Scripts$ = "ASK SECOND INPUT CUSTOMER ORDERS LINES CONTROLS PRODUCTS OBJECTS TREE ENTRY CHART OLE FILES GENERATE REPORTS SHEET"
+
+SUB CheckFiles
+  missing$ = ""
+  rest$ = Forms$ + " "
+  DO WHILE rest$ <> ""
+    at = INSTRL(rest$, " ")
+    IF FILE$(LEFT$(rest$, at - 1) + ".PLT") = "" THEN missing$ = missing$ + " " + LEFT$(rest$, at - 1) + ".PLT"
+    rest$ = MID$(rest$, at + 1)
+  LOOP
+  rest$ = Scripts$ + " "
+  DO WHILE rest$ <> ""
+    at = INSTRL(rest$, " ")
+    library$ = LEFT$(rest$, at - 1) + ".PLX"
+    IF LoadPlxLibrary(library$) = 0 THEN
+      missing$ = missing$ + " " + library$
+    ELSE
+      a = FreePlxLibrary(library$)
+    END IF
+    rest$ = MID$(rest$, at + 1)
+  LOOP
+  IF missing$ <> "" THEN Display "Greeting", "Missing or unreadable:" + missing$
 END SUB
 
 ' Prints the greeting and the striped rectangle side by side on one page of the default printer.

@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Generated", 20, 376, 110, 30, "Generated", kEventClick, "POPUP", "GENERATE.PLT"},
                        {kKindButton, "ReportsForm", 145, 340, 110, 30, "Reports", kEventClick, "POPUP", "REPORTS.PLT"},
                        {kKindButton, "SheetForm", 20, 340, 110, 30, "Spreadsheet", kEventClick, "POPUP", "SHEET.PLT"},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}},
                       // Taller than the other forms: rows of buttons down to the eighth.
                       [](HGLOBAL record) { return setFormHeight(record, 448); }) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),

@@ -98,6 +98,39 @@ TEST_F(ExampleCascade, FormsOpenDownAndRightOfTheMainForm) {
   }
 }
 
+// A form that a button would open and a script library that is not there, or that is no library,
+// are named on the main form when it opens: the button would do nothing, the form run no script.
+class ExampleWithFilesMissing : public ExampleFormTest {
+ protected:
+  void beforeOpening() override {
+    fs::remove(copy_.dir() / "SECOND.PLT");
+    std::ofstream(copy_.dir() / "CHART.PLX", std::ios::binary | std::ios::trunc) << "not a script library";
+    fs::remove(copy_.dir() / "TREE.PLX");
+  }
+};
+
+TEST_F(ExampleWithFilesMissing, TheMainFormNamesThem) {
+  EXPECT_EQ(text(main_, "Greeting"), "Missing or unreadable: SECOND.PLT TREE.PLX CHART.PLX");
+}
+
+TEST_F(ExampleFormTest, WithEveryFileInPlaceTheMainFormAsksForAButton) {
+  EXPECT_EQ(text(main_, "Greeting"), "Press a button");
+}
+
+// A damaged data file is named by the form over it.
+class ExampleWithDamagedData : public ExampleFormTest {
+ protected:
+  void beforeOpening() override {
+    std::ofstream(copy_.dir() / "CUSTOMER.DBF", std::ios::binary | std::ios::trunc) << "no dBase file";
+  }
+};
+
+TEST_F(ExampleWithDamagedData, TheCustomerFormNamesTheFile) {
+  HWND form = openFrom("Customers");
+  ASSERT_NE(form, 0);
+  EXPECT_NE(text(form, "Status").find("CUSTOMER.DBF"), std::string::npos) << text(form, "Status");
+}
+
 TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
   // A copy of the example of its own: other tests open the example's files at the same time.
   ExampleCopy copy;
