@@ -328,7 +328,7 @@ int main(int argc, char** argv) {
                        {kKindEditBox, "Status", 10, 190, 290, 30, "", 0, "", ""},
                        {kKindButton, "Icon", 240, 148, 80, 30, "Icon", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 310, 190, 80, 30, "Close", kEventClick, "CLOSE", ""},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormPainted, "SCRIPT", ""}},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload | kFormPainted, "SCRIPT", ""}},
                       setUpTreeForm) &&
             writeTreeItems(argv[1]) &&
             // The products table is filled from PRODUCTS.TXT by the form's load event.

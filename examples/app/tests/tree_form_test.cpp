@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "example_form_fixture.h"
 #include "model/custom_classes.h"
@@ -53,6 +54,24 @@ int iconPixels(HWND form) {
   return differing;
 }
 
+// The colour in the middle of the icon square of the list's item (from 0). A line is the height of
+// the list's font and twice the leading of the system font the list was made with; the square,
+// as wide as the font is high, stands half a system character from the left.
+COLORREF listSquare(HWND form, int item) {
+  HWND list = FormView(formOfWindow(form)).object(_FINDOBJECT(form, "Items", nullptr, nullptr)).window();
+  HDC dc = GetDC(list);
+  TEXTMETRIC system{}, font{};
+  GetTextMetrics(dc, &system);
+  HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(SendMessage(list, WM_GETFONT, 0, 0)));
+  GetTextMetrics(dc, &font);
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  int line = font.tmHeight + 2 * system.tmInternalLeading;
+  POINT p{static_cast<int16_t>(system.tmAveCharWidth / 2 + font.tmHeight / 2), static_cast<int16_t>(item * line + line / 2)};
+  ClientToScreen(list, &p);
+  return PltScreenPixel(p.x, p.y);
+}
+
 TEST_F(TreeFormTest, TheScriptFillsTheTreeAndListAnswersTheirEventsAndDrawsAnIcon) {
   HWND form = openFrom("TreeForm");
   ASSERT_NE(form, 0);
@@ -88,6 +107,16 @@ TEST_F(TreeFormTest, TheScriptFillsTheTreeAndListAnswersTheirEventsAndDrawsAnIco
 
   pressAt(form, "Items", 40, border + 4);  // the first item
   EXPECT_EQ(text(form, "Status"), "List: Apples");
+  // Each item's square has the colour of its type: Apples and Pears (fruit), Carrots and Leeks
+  // (vegetables), Bread (bakery).
+  std::vector<COLORREF> squares;
+  for (int item = 0; item < 5; ++item) squares.push_back(listSquare(form, item));
+  EXPECT_EQ(squares[0], squares[1]);
+  EXPECT_EQ(squares[2], squares[3]);
+  EXPECT_NE(squares[0], squares[2]);
+  EXPECT_NE(squares[2], squares[4]);
+  EXPECT_NE(squares[0], squares[4]);
+  for (COLORREF c : squares) EXPECT_NE(c, RGB(192, 192, 192));
 
   // The icon is drawn once taken, and again by the form's paint event after a paint over it.
   EXPECT_EQ(iconPixels(form), 0) << "no icon before one is taken";
