@@ -428,8 +428,11 @@ int main(int argc, char** argv) {
                        {kKindButton, "Load", 236, 150, 64, 28, "Load", kEventClick, "SCRIPT", ""},
                        {kKindButton, "PrintNote", 308, 150, 72, 28, "Print", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 20, 186, 280, 30, "", 0, "", ""},
-                       {kKindButton, "Close", 308, 188, 72, 28, "Close", kEventClick, "CLOSE", ""}},
-                      setUpOleForm) &&
+                       {kKindButton, "Close", 308, 188, 72, 28, "Close", kEventClick, "CLOSE", ""},
+                       {kKindPicture, "NoteHint", 20, 222, 360, 40,
+                        "Embed opens the note in a window of its own: type in it, then close it (Alt+F4) to come back here.",
+                        0, "", ""}},
+                      [](HGLOBAL record) { return setFormHeight(record, 300) && setUpOleForm(record); }) &&
             // PLTDLL's directory and file list pair over drive F:, its picture and text viewers.
             writeForm(base + "FILES.PLT", "Files", RGB(236, 240, 236),
                       {{kKindCustomControl, "Folders", 10, 8, 400, 130, "", kEventClick, "SCRIPT", ""},

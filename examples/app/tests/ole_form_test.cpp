@@ -47,6 +47,9 @@ TEST_F(OleFormTest, TheButtonsEmbedSaveDeleteLoadAndPrintANote) {
 
   click(form, "Embed");
   EXPECT_EQ(text(form, "Status"), "Embedded a new note");
+  // The form says where the note is edited and how one comes back from it.
+  EXPECT_EQ(text(form, "NoteHint"),
+            "Embed opens the note in a window of its own: type in it, then close it (Alt+F4) to come back here.");
   EXPECT_FALSE(fs::exists(copy_.dir() / "pltole.err")) << "an OLE failure was logged";
   EXPECT_NE(SendMessage(note, kGetObject, 0, 0), 0);
   click(form, "Save");
