@@ -1,7 +1,10 @@
 ' Scripts of the example's customer form. DBAccess opens CUSTOMER.DBF as the form's data file, so
 ' its fields show in the form's input boxes by position (DBCur, DBAppend); Save puts the boxes
 ' into the record and writes it, which is in the file when WriteDBRecord answers its number; the
-' index CUSTOMER.NDX keeps the customers in the order of their names.
+' index CUSTOMER.NDX keeps the customers in the order of their names. The date box takes its day,
+' month and year in the order of WIN.INI's [intl] iDate, which the form shows beside it.
+
+DECLARE FUNCTION GetProfileInt LIB "KERNEL" (section AS STRING, key AS STRING, default AS INTEGER) AS INTEGER
 
 SUB Main(event)
   IF event = 1 THEN
@@ -14,10 +17,21 @@ SUB Main(event)
     ELSE
       ShowKey ReadNDXKey$(names&, "F"), "First customer"
     END IF
+    ShowDateOrder
   ELSEIF event = 16 THEN
     a& = CloseNDXFile(names&)
     DBClose
   END IF
+END SUB
+
+' Says beside the date box in which order it takes a date, with the separator it shows.
+SUB ShowDateOrder
+  s$ = MID$(GetCurText$("Since"), 3, 1)
+  SELECT CASE GetProfileInt("intl", "iDate", 0)
+    CASE 1: Display "SinceOrder", "day" + s$ + "month" + s$ + "year"
+    CASE 2: Display "SinceOrder", "year" + s$ + "month" + s$ + "day"
+    CASE ELSE: Display "SinceOrder", "month" + s$ + "day" + s$ + "year"
+  END SELECT
 END SUB
 
 ' Shows the record of the index's current key (none when key$ is empty).
@@ -82,9 +96,11 @@ SUB SaveCustomer(event)
   old$ = GetDBField$(1, 1)
   a& = SetDBField(1, 1, GetCurText$("Name"))
   a& = SetDBField(1, 2, GetCurText$("City"))
-  a& = SetDBField(1, 3, GetCurText$("Since"))
+  ' A date box without digits holds no date.
+  since$ = GetCurText$("Since")
+  IF LTRIM$(MID$(since$, 1, 2) + MID$(since$, 4, 2) + MID$(since$, 7, 2)) = "" THEN since$ = ""
+  a& = SetDBField(1, 3, since$)
   a& = SetDBField(1, 4, GetCurText$("Balance"))
-  since$ = RTRIM$(GetCurText$("Since"))
   IF GetDBField$(1, 3) <> since$ THEN
     Display "Status", "Since is not a date: " + since$
     EXIT SUB

@@ -38,10 +38,30 @@ SUB PriorOrder(event)
   Display "Status", "Order " + GetCurText$("O.id")
 END SUB
 
+' Writes the lines typed or changed. An amount that is not a whole number is refused before
+' anything is written, naming its line; after a save the lines are read again, so that a new line
+' shows the number the database gave it.
 SUB SaveLines(event)
+  FOR i = 1 TO 3
+    a$ = LTRIM$(RTRIM$(GetCurText$("L.amount." + STR$(i))))
+    IF a$ <> "" AND NOT IsWhole(a$) THEN
+      Display "Status", "Not saved: the amount of line " + STR$(i) + " is not a whole number: " + a$
+      EXIT SUB
+    END IF
+  NEXT i
   IF PanelValidate(lines&, 0) = 1 THEN
+    a& = PanelRefresh(lines&)
     Display "Status", "Lines saved"
   ELSE
     Display "Status", "Not saved: " + SQLErrMsg$(db&)
   END IF
 END SUB
+
+' True when the text is digits only.
+FUNCTION IsWhole(t$) AS LONG
+  IsWhole = 1
+  FOR k = 1 TO LEN(t$)
+    c$ = MID$(t$, k, 1)
+    IF c$ < "0" OR c$ > "9" THEN IsWhole = 0
+  NEXT k
+END FUNCTION

@@ -20,8 +20,22 @@ SUB ShowOrders(query$, note$)
   IF SQLQuery(orders&, "Orders", query$) = 0 THEN
     Display "Status", "The orders cannot be read: " + SQLErrMsg$(orders&)
   ELSE
+    FitColumns "Orders"
     Display "Status", note$
   END IF
+END SUB
+
+' Widens each column of the table to its longest text and one character more: the query gives
+' each column the width of its title alone (8 width units a character).
+SUB FitColumns(table$)
+  FOR c = 1 TO GetNbCol(table$)
+    w = GetColWidth(table$, c) + 8
+    FOR r = 1 TO GetNbRow(table$)
+      n = 8 * (LEN(RTRIM$(GetText$(table$, r, c))) + 1)
+      IF n > w THEN w = n
+    NEXT r
+    a = SetColWidth(table$, c, w)
+  NEXT c
 END SUB
 
 SUB AllOrders(event)

@@ -1,7 +1,8 @@
 ' Scripts of the tree and list form. The tree shows a catalogue built here as records (parent,
 ' id, text, data, type, separated by TAB, one record a line); a press on a node arrives as the
 ' event 104 and a double click as 105, which expands or collapses the node. The list shows the
-' items of ITEMS.LST; a click arrives as the event 1. Icon takes the first icon of APP.ICO and
+' items of ITEMS.LST, each with the square of its type's colour (a brush table the form keeps
+' while it is open); a click arrives as the event 1. Icon takes the first icon of APP.ICO and
 ' draws it beside the list, and every paint of the form (its event 1024) draws it again.
 DECLARE FUNCTION TreeBuild LIB "PLCUSTOM.DLL" ALIAS "PLTREEBLDHDATAFROMMEM" (text AS STRING) AS INTEGER
 DECLARE FUNCTION TreeLoad LIB "PLCUSTOM.DLL" ALIAS "PLTREESETDATAHANDLE" (tree AS INTEGER, block AS INTEGER, redraw AS INTEGER) AS LONG
@@ -11,6 +12,10 @@ DECLARE FUNCTION TreeText LIB "PLCUSTOM.DLL" ALIAS "PLTREEGETTEXT" (tree AS INTE
 DECLARE FUNCTION TreeData LIB "PLCUSTOM.DLL" ALIAS "PLTREEGETDATA" (tree AS INTEGER, item AS INTEGER, BYREF text AS STRING) AS LONG
 DECLARE FUNCTION TreeExpand LIB "PLCUSTOM.DLL" ALIAS "PLTREEEXPANDNODE" (tree AS INTEGER, item AS INTEGER) AS LONG
 DECLARE FUNCTION ListLoad LIB "PLCUSTOM.DLL" ALIAS "PLLISTFMFILE" (list AS INTEGER, name AS STRING, redraw AS INTEGER) AS INTEGER
+DECLARE FUNCTION ListColours LIB "PLCUSTOM.DLL" ALIAS "PLLISTICONCOLOR" (list AS INTEGER, table AS INTEGER, cells AS INTEGER) AS INTEGER
+DECLARE FUNCTION NewBrushTable LIB "PLCUSTOM.DLL" ALIAS "PLCREATEBRUSHTABLE" (cells AS INTEGER) AS INTEGER
+DECLARE FUNCTION SetBrushCell LIB "PLCUSTOM.DLL" ALIAS "PLSETBRUSHTABLECELL" (table AS INTEGER, cell AS INTEGER, kind AS INTEGER, colour AS LONG) AS INTEGER
+DECLARE FUNCTION FreeBrushTable LIB "PLCUSTOM.DLL" ALIAS "PLDELETEBRUSHTABLE" (table AS INTEGER) AS INTEGER
 DECLARE FUNCTION ListSelection LIB "PLCUSTOM.DLL" ALIAS "PLLISTGETCURSEL" (list AS INTEGER, BYREF item AS INTEGER) AS INTEGER
 TYPE ListItem
   kind AS INTEGER
@@ -42,7 +47,16 @@ SUB Main(event)
     block% = TreeBuild(r$)
     loaded& = TreeLoad(WinGetHandle("Catalogue"), block%, 1)
     freed% = TreeFree(block%)
+    ' The items' types: 1 fruit (red), 2 vegetables (green), 3 bakery (brown); the colours are
+    ' given before the items, whose loading redraws the list.
+    colours% = NewBrushTable(3)
+    a% = SetBrushCell(colours%, 0, 1, RGB(200, 30, 30))
+    a% = SetBrushCell(colours%, 1, 2, RGB(40, 150, 40))
+    a% = SetBrushCell(colours%, 2, 3, RGB(150, 100, 40))
+    a% = ListColours(WinGetHandle("Items"), colours%, 3)
     listed% = ListLoad(WinGetHandle("Items"), "ITEMS.LST", 1)
+  ELSEIF event = 16 THEN
+    a% = FreeBrushTable(colours%)
   ELSEIF event = 1024 AND icon& > 1 THEN
     ' The paint's device context is the first word of the paint information.
     info& = BufAlloc(32)

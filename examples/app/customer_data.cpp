@@ -2,6 +2,8 @@
 #include "customer_data.h"
 
 #include "dbkit.h"
+#include "input_boxes.h"
+#include "plt_object_blocks.h"
 #include "win16.h"
 
 namespace {
@@ -54,4 +56,13 @@ bool writeCustomerData(const std::string& dosDir) {
   bool written = DBIOPEN(ndxName.c_str(), 0, &ndx) == DBKIT_OK && writeRecords(dbf, ndx);
   if (ndx != 0) written = DBICLOSE(ndx) == DBKIT_OK && written;
   return DBFCLOSE(dbf) == DBKIT_OK && written;
+}
+
+bool setUpCustomerBoxes(HGLOBAL record) {
+  using namespace plt;
+  return setInputBoxes(record, {{"Name", 0, kNameWidth, 0, "", 0, "", "The customer's name, at most 20 characters"},
+                                {"City", 0, kCityWidth, 0, "", 0, "", "The customer's city, at most 16 characters"},
+                                {"Since", kInputDate, 8, 0, "", 0, "", "The date of the first order"},
+                                {"Balance", kInputDecimal, kBalanceWidth, 2, "", 0, "", "What the customer owes"},
+                                {"Find", 0, kNameWidth, 0, "", 0, "", "A name, or its first letters"}});
 }

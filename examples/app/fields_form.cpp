@@ -15,10 +15,11 @@ struct FieldPlan {
 };
 
 // Number style 0 with thousands (layout 1); a double with two decimals (layout 4); the date with
-// its century in the day-month-year order (code 3); the time on the 24-hour clock (code 3);
-// a name typed in capitals.
+// its century in the month-day-year order (code 5), the order in which a date field takes what
+// is typed under WIN.INI's default [intl] iDate=0 (the form says so beside it); the time on the
+// 24-hour clock (code 3); a name typed in capitals.
 const FieldPlan kFields[] = {
-    {"Quantity", kFieldLong, 0, 0, 1},   {"Price", kFieldDouble, 0, 0, 4}, {"Delivery", kFieldDate, 0, 0, 3},
+    {"Quantity", kFieldLong, 0, 0, 1},   {"Price", kFieldDouble, 0, 0, 4}, {"Delivery", kFieldDate, 0, 0, 5},
     {"At", kFieldTime, 0, 0, 3},         {"Customer", kFieldText, 0, 0, 2},
 };
 constexpr WORD kCaptionLeft = 64;

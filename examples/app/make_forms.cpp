@@ -2,7 +2,7 @@
 // a main form whose buttons change a text by script, ask a question in a modal popup, open a
 // second form and an input form, and quit, with a patterned shape and a script that notes when a
 // menu closes; the question form; a second form whose button changes its own text; and the input
-// form (input_form.h) whose quantity is checked by the compiled checks OUTPUT_DIR/INPUTCHK.PLX. The
+// form (input_form.h) whose quantity's range the saved form checks. The
 // customer form (over CUSTOMER.DBF and CUSTOMER.NDX, customer_data.h) browses, seeks, edits and
 // adds customers by script; the orders form (ORDERS.PLS) lists, finds and adds orders in the SQLite
 // database ORDERS.DB (orders_data.h) through the SQL built-ins; the order lines form (LINES.PLS)
@@ -48,6 +48,7 @@
 #include "products_form.h"
 #include "tree_form.h"
 #include "form_objects.h"
+#include "input_boxes.h"
 #include "win16.h"
 
 namespace {
@@ -110,13 +111,26 @@ void completeObject(HGLOBAL record, int index, const ObjectPlan& plan) {
   if (plan.text[0] != '\0') example::setObjectText(record, index, plan.text);
 }
 
+// Where the forms open: the main form (the first written) at 60, 60, each further form down and
+// right of it by one to six steps in turn, so that every form leaves the caption of the one under
+// it in sight.
+constexpr int16_t kMainPlace = 60, kCascadeStep = 24, kCascadeSteps = 6;
+
+int16_t nextFormPlace() {
+  static int written = 0;
+  int steps = written == 0 ? 0 : (written - 1) % kCascadeSteps + 1;
+  ++written;
+  return static_cast<int16_t>(kMainPlace + steps * kCascadeStep);
+}
+
 // The form window's caption, place, size, background colour and style.
 void setFormWindow(HGLOBAL record, const char* caption, COLORREF background) {
   example::LockedBytes form(record);
   if (!form) return;
   lstrcpyn(example::textAt(form, header::kCaption), caption, header::kCaptionWidth);
-  putI16(form.get(), header::kLeft, 60);
-  putI16(form.get(), header::kTop, 60);
+  int16_t place = nextFormPlace();
+  putI16(form.get(), header::kLeft, place);
+  putI16(form.get(), header::kTop, place);
   putI16(form.get(), header::kWidth, 420);
   putI16(form.get(), header::kHeight, 260);
   putU32(form.get(), header::kBackColor, background);
@@ -182,7 +196,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Objects", 145, 232, 110, 30, "Objects", kEventClick, "POPUP", "OBJECTS.PLT"},
                        {kKindButton, "TreeForm", 145, 268, 110, 30, "Tree and list", kEventClick, "POPUP", "TREE.PLT"},
                        {kKindButton, "EntryForm", 270, 304, 110, 30, "Data entry", kEventClick, "POPUP", "ENTRY.PLT"},
-                       {kKindButton, "PrintForm", 270, 268, 110, 30, "Print form", kEventClick, "PRINT", ""},
+                       {kKindButton, "PrintForm", 270, 268, 110, 30, "Print form", kEventClick, "SCRIPT", ""},
                        {kKindButton, "PrintObjects", 20, 304, 110, 30, "Print objects", kEventClick, "SCRIPT", ""},
                        {kKindButton, "ChartForm", 145, 304, 110, 30, "Charts", kEventClick, "POPUP", "CHART.PLT"},
                        {kKindButton, "OleForm", 270, 340, 110, 30, "OLE objects", kEventClick, "POPUP", "OLE.PLT"},
@@ -190,7 +204,7 @@ int main(int argc, char** argv) {
                        {kKindButton, "Generated", 20, 376, 110, 30, "Generated", kEventClick, "POPUP", "GENERATE.PLT"},
                        {kKindButton, "ReportsForm", 145, 340, 110, 30, "Reports", kEventClick, "POPUP", "REPORTS.PLT"},
                        {kKindButton, "SheetForm", 20, 340, 110, 30, "Spreadsheet", kEventClick, "POPUP", "SHEET.PLT"},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormUnload, "SCRIPT", ""}},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}},
                       // Taller than the other forms: rows of buttons down to the eighth.
                       [](HGLOBAL record) { return setFormHeight(record, 448); }) &&
             writeForm(base + "ASK.PLT", "Question", RGB(230, 255, 230),
@@ -205,13 +219,14 @@ int main(int argc, char** argv) {
                       {{kKindPicture, "DeliveryLabel", 20, 22, 100, 22, "Delivery", 0, "", ""},
                        {kKindPicture, "QuantityLabel", 20, 58, 100, 22, "Quantity", 0, "", ""},
                        {kKindPicture, "NameLabel", 20, 94, 100, 22, "Name", 0, "", ""},
-                       {kKindInputBox, "Delivery", 130, 20, 200, 24, "", 0, "", ""},
+                       {kKindInputBox, "Delivery", 130, 20, 100, 24, "", 0, "", ""},
+                       {kKindPicture, "DeliveryOrder", 240, 22, 140, 22, "day/month/year", 0, "", ""},
                        {kKindInputBox, "Quantity", 130, 56, 200, 24, "", 0, "", ""},
                        {kKindInputBox, "Name", 130, 92, 200, 24, "", 0, "", ""},
                        {kKindButton, "Check", 20, 134, 110, 30, "Check", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 145, 134, 110, 30, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 178, 360, 30, "", 0, "", ""}},
-                      [&](HGLOBAL record) { return setUpInputForm(record, std::string(argv[1]) + "/INPUTCHK.PLX"); }) &&
+                      setUpInputForm) &&
             // The input boxes show the customer's fields in their order; the boxes after them
             // (the name to seek) are emptied whenever a record is shown.
             writeForm(base + "CUSTOMER.PLT", "Customers", RGB(236, 232, 250),
@@ -223,6 +238,8 @@ int main(int argc, char** argv) {
                        {kKindInputBox, "City", 100, 38, 280, 24, "", 0, "", ""},
                        {kKindInputBox, "Since", 100, 66, 120, 24, "", 0, "", ""},
                        {kKindInputBox, "Balance", 100, 94, 120, 24, "", 0, "", ""},
+                       {kKindPicture, "SinceOrder", 230, 68, 150, 22, "", 0, "", ""},
+                       {kKindPicture, "BalanceKind", 230, 96, 150, 22, "a number, 2 decimals", 0, "", ""},
                        {kKindButton, "PreviousCustomer", 20, 126, 68, 26, "Previous", kEventClick, "SCRIPT", ""},
                        {kKindButton, "NextCustomer", 92, 126, 68, 26, "Next", kEventClick, "SCRIPT", ""},
                        {kKindButton, "AddCustomer", 164, 126, 68, 26, "Add", kEventClick, "SCRIPT", ""},
@@ -232,7 +249,8 @@ int main(int argc, char** argv) {
                        {kKindButton, "SeekName", 164, 159, 68, 26, "Seek", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 308, 159, 72, 26, "Close", kEventClick, "CLOSE", ""},
                        {kKindEditBox, "Status", 20, 192, 360, 26, "", 0, "", ""},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}}) &&
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload, "SCRIPT", ""}},
+                      setUpCustomerBoxes) &&
             writeCustomerData(base) &&
             writeForm(base + "ORDERS.PLT", "Orders", RGB(232, 246, 240),
                       {{kKindPicture, "CustomerLabel", 20, 12, 80, 22, "Customer", 0, "", ""},
@@ -255,19 +273,22 @@ int main(int argc, char** argv) {
                       {{kKindPicture, "OrderLabel", 20, 12, 60, 22, "Order", 0, "", ""},
                        {kKindInputBox, "O.id", 80, 10, 50, 24, "", 0, "", ""},
                        {kKindInputBox, "O.customer", 140, 10, 240, 24, "", 0, "", ""},
-                       {kKindPicture, "LinesLabel", 20, 42, 360, 22, "Line   Product                    Amount", 0, "", ""},
+                       {kKindPicture, "LineLabel", 20, 42, 50, 22, "Line", 0, "", ""},
+                       {kKindPicture, "ProductLabel", 80, 42, 180, 22, "Product", 0, "", ""},
+                       {kKindPicture, "AmountLabel", 270, 42, 60, 22, "Amount", 0, "", ""},
+                       {kKindPicture, "OrderIdLabel", 340, 42, 50, 22, "Order", 0, "", ""},
                        {kKindInputBox, "L.line_no.1", 20, 66, 50, 24, "", 0, "", ""},
                        {kKindInputBox, "L.line_no.2", 20, 92, 50, 24, "", 0, "", ""},
                        {kKindInputBox, "L.line_no.3", 20, 118, 50, 24, "", 0, "", ""},
-                       {kKindInputBox, "L.product.1", 80, 66, 200, 24, "", 0, "", ""},
-                       {kKindInputBox, "L.product.2", 80, 92, 200, 24, "", 0, "", ""},
-                       {kKindInputBox, "L.product.3", 80, 118, 200, 24, "", 0, "", ""},
-                       {kKindInputBox, "L.amount.1", 290, 66, 60, 24, "", 0, "", ""},
-                       {kKindInputBox, "L.amount.2", 290, 92, 60, 24, "", 0, "", ""},
-                       {kKindInputBox, "L.amount.3", 290, 118, 60, 24, "", 0, "", ""},
-                       {kKindInputBox, "L.order_id.1", 360, 66, 30, 24, "", 0, "", ""},
-                       {kKindInputBox, "L.order_id.2", 360, 92, 30, 24, "", 0, "", ""},
-                       {kKindInputBox, "L.order_id.3", 360, 118, 30, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.product.1", 80, 66, 180, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.product.2", 80, 92, 180, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.product.3", 80, 118, 180, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.amount.1", 270, 66, 60, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.amount.2", 270, 92, 60, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.amount.3", 270, 118, 60, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.order_id.1", 340, 66, 50, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.order_id.2", 340, 92, 50, 24, "", 0, "", ""},
+                       {kKindInputBox, "L.order_id.3", 340, 118, 50, 24, "", 0, "", ""},
                        {kKindButton, "PriorOrder", 20, 152, 80, 26, "Prior", kEventClick, "SCRIPT", ""},
                        {kKindButton, "NextOrder", 108, 152, 80, 26, "Next", kEventClick, "SCRIPT", ""},
                        {kKindButton, "SaveLines", 196, 152, 80, 26, "Save", kEventClick, "SCRIPT", ""},
@@ -290,19 +311,24 @@ int main(int argc, char** argv) {
                       setUpControlsForm) &&
             // PLCUSTOM's tree and list, filled by the form's load event (TREE.PLS).
             // The form generator: its buttons make data entry forms from the orders table and from
-            // CUSTOMER.DBF and open them (GENERATE.PLS).
+            // CUSTOMER.DBF and open them; the row of buttons browses the one of CUSTOMER.DBF
+            // (GENERATE.PLS).
             writeForm(base + "GENERATE.PLT", "Generated forms", RGB(244, 240, 232),
                       {{kKindButton, "SqlForm", 20, 20, 160, 30, "Form of the orders table", kEventClick, "SCRIPT", ""},
                        {kKindButton, "DbaseForm", 200, 20, 160, 30, "Form of CUSTOMER.DBF", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 20, 64, 340, 30, "", 0, "", ""},
-                       {kKindButton, "Close", 20, 108, 110, 30, "Close", kEventClick, "CLOSE", ""}}) &&
+                       {kKindButton, "Close", 20, 108, 110, 30, "Close", kEventClick, "CLOSE", ""},
+                       {kKindButton, "FirstCustomer", 140, 108, 52, 30, "First", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "PriorCustomer", 196, 108, 52, 30, "Prior", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "NextCustomer", 252, 108, 52, 30, "Next", kEventClick, "SCRIPT", ""},
+                       {kKindButton, "LastCustomer", 308, 108, 52, 30, "Last", kEventClick, "SCRIPT", ""}}) &&
             writeForm(base + "TREE.PLT", "Tree and list", RGB(192, 192, 192),
                       {{kKindCustomControl, "Catalogue", 10, 10, 220, 170, "", kEventClick, "SCRIPT", ""},
                        {kKindCustomControl, "Items", 240, 10, 150, 130, "", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 10, 190, 290, 30, "", 0, "", ""},
                        {kKindButton, "Icon", 240, 148, 80, 30, "Icon", kEventClick, "SCRIPT", ""},
                        {kKindButton, "Close", 310, 190, 80, 30, "Close", kEventClick, "CLOSE", ""},
-                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormPainted, "SCRIPT", ""}},
+                       {kKindMenuItem, "Main", 0, 0, 0, 0, "", kFormLoad | kFormUnload | kFormPainted, "SCRIPT", ""}},
                       setUpTreeForm) &&
             writeTreeItems(argv[1]) &&
             // The products table is filled from PRODUCTS.TXT by the form's load event.
@@ -379,6 +405,7 @@ int main(int argc, char** argv) {
                       {{kKindDataField, "Quantity", 20, 10, 280, 26, "Quantity", kEventChanged, "", ""},
                        {kKindDataField, "Price", 20, 46, 280, 26, "Price", 0, "", ""},
                        {kKindDataField, "Delivery", 20, 82, 280, 26, "Delivery", 0, "", ""},
+                       {kKindPicture, "DeliveryOrder", 306, 84, 100, 22, "month/day/year", 0, "", ""},
                        {kKindDataField, "At", 20, 118, 280, 26, "At", 0, "", ""},
                        {kKindDataField, "Customer", 20, 154, 280, 26, "Customer", 0, "", ""},
                        {kKindButton, "Close", 20, 190, 80, 28, "Close", kEventClick, "CLOSE", ""}},
@@ -405,8 +432,11 @@ int main(int argc, char** argv) {
                        {kKindButton, "Load", 236, 150, 64, 28, "Load", kEventClick, "SCRIPT", ""},
                        {kKindButton, "PrintNote", 308, 150, 72, 28, "Print", kEventClick, "SCRIPT", ""},
                        {kKindEditBox, "Status", 20, 186, 280, 30, "", 0, "", ""},
-                       {kKindButton, "Close", 308, 188, 72, 28, "Close", kEventClick, "CLOSE", ""}},
-                      setUpOleForm) &&
+                       {kKindButton, "Close", 308, 188, 72, 28, "Close", kEventClick, "CLOSE", ""},
+                       {kKindPicture, "NoteHint", 20, 222, 360, 40,
+                        "Embed opens the note in a window of its own: type in it, then close it (Alt+F4) to come back here.",
+                        0, "", ""}},
+                      [](HGLOBAL record) { return setFormHeight(record, 300) && setUpOleForm(record); }) &&
             // PLTDLL's directory and file list pair over drive F:, its picture and text viewers.
             writeForm(base + "FILES.PLT", "Files", RGB(236, 240, 236),
                       {{kKindCustomControl, "Folders", 10, 8, 400, 130, "", kEventClick, "SCRIPT", ""},

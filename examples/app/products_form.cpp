@@ -18,13 +18,14 @@ struct ColumnPlan {
 
 const ColumnPlan kColumns[] = {{"Product", 140, 0}, {"Price", 80, 11}, {"Stock", 80, 10}};
 
-// The rows: a low stock in red on white, and a total row with the title look.
+// The rows: a low stock in red on white, and a total row with the title look, whose stock the
+// form's script counts.
 constexpr char kRows[] =
     "Apples\t1.20\t340\r\n"
     "Pears\t1.45\t120\r\n"
     "Plums\t2.10\t\x1b" "178\r\n"
     "Cherries\t4.80\t60\r\n"
-    "\x03" "All fruit\t\t528\r\n";
+    "\x03" "All fruit\t\t\r\n";
 
 // The menu bar: the rows popup with its commands, a separator and Close.
 constexpr char kMenu[] =

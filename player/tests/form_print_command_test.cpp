@@ -48,6 +48,9 @@ TEST(PlayerPrint, FilePrintPrintsTheCurrentForm) {
   EXPECT_EQ(printCurrentForm(self, main), 1) << "no form runs yet";
   char dosName[128];
   ASSERT_EQ(HostToDosPath(form.c_str(), dosName, sizeof dosName), 0u);
+  // The player starts in the application's folder, where the main form finds the other forms.
+  fs::path here = fs::current_path();
+  fs::current_path(fs::path(form).parent_path());
   _SETINFILE(dosName);
   HWND running = _TESTWINDOW(main);
   PltPumpUntilIdle();
@@ -61,6 +64,7 @@ TEST(PlayerPrint, FilePrintPrintsTheCurrentForm) {
   EXPECT_NE(text.find("Hello"), std::string::npos) << text;
   DestroyWindow(running);
   PltPumpUntilIdle();
+  fs::current_path(here);
   unsetenv("PELTRA_PRINT_DIR");
   if (savedWindir.empty()) unsetenv("PELTRA_WINDIR");
   else setenv("PELTRA_WINDIR", savedWindir.c_str(), 1);

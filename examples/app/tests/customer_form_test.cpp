@@ -34,10 +34,7 @@ std::string activeRecords(const fs::path& dbf, bool* ok) {
 
 class CustomerFormTest : public ExampleFormTest {
  protected:
-  void beforeOpening() override {
-    task().intl.bytes[intl_field::kDateOrder] = 1;  // day-month-year
-    task().intl.bytes[intl_field::kDateSeparator] = '.';
-  }
+  void beforeOpening() override { addSettings("WIN.INI", "[intl]\niDate=1\nsDate=.\n"); }  // day-month-year
   HWND openCustomers() { return openFrom("Customers"); }
   // The names shown by Next from the first customer until the status says it is the last.
   std::vector<std::string> namesInOrder(HWND form) {
@@ -142,6 +139,36 @@ TEST_F(CustomerFormTest, AnImpossibleDateIsRefusedAndTheRecordKept) {
   ASSERT_TRUE(ok) << records;
   EXPECT_EQ(records.substr(0, records.find('\n', records.find('\n') + 1)),
             "Morgan|Bristol|1994-03-12|1250.0\nAdams|Swindon|1942-11-05|310.5");
+}
+
+// The boxes take what the file's fields hold: the name at most 20 characters, the date in the
+// order WIN.INI gives (said beside it), the balance a number; a date the calendar lacks and an
+// empty date are told apart, and the file keeps what was typed.
+TEST_F(CustomerFormTest, TheBoxesTakeWhatTheFieldsHold) {
+  HWND form = openCustomers();
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(text(form, "SinceOrder"), "day.month.year");
+  EXPECT_EQ(text(form, "BalanceKind"), "a number, 2 decimals");
+  type(form, "Name", "Abercrombie-Fitzgerald-Smythe");
+  EXPECT_EQ(text(form, "Name"), "Abercrombie-Fitzgera");
+  // Letters are refused by the number box, and the digits typed over the date's separators land
+  // in its groups: 031595 is the 3rd of the 15th month.
+  type(form, "Balance", "abc");
+  EXPECT_EQ(text(form, "Balance"), "");
+  type(form, "Since", "031595");
+  EXPECT_EQ(text(form, "Since"), "03.15.95");
+  click(form, "SaveCustomer");
+  EXPECT_EQ(text(form, "Status"), "Since is not a date: 03.15.95");
+  type(form, "Since", "");
+  type(form, "Balance", "-12.5");
+  EXPECT_EQ(text(form, "Balance"), "   -12.50");
+  click(form, "SaveCustomer");
+  EXPECT_EQ(text(form, "Status"), "Saved: record 2");
+  EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/customer_form.png").c_str()));
+  bool ok = false;
+  std::string records = activeRecords(copy_.dir() / "CUSTOMER.DBF", &ok);
+  ASSERT_TRUE(ok) << records;
+  EXPECT_NE(records.find("Abercrombie-Fitzgera|Leeds|None|-12.5\n"), std::string::npos) << records;
 }
 
 // Keeps a host file from being opened for writing, by root too (the immutable attribute where

@@ -75,6 +75,62 @@ TEST(ExampleApp, FormsNameEachOtherWithoutAFolder) {
   }
 }
 
+// The forms the main form's buttons open cascade: each opens down and right of the main form,
+// leaving its caption in sight, and forms made one after the other a step apart (in a round of
+// six steps), so that none of these hides the one before.
+class ExampleCascade : public ExampleFormTest {};
+
+TEST_F(ExampleCascade, FormsOpenDownAndRightOfTheMainForm) {
+  RECT main;
+  GetWindowRect(main_, &main);
+  std::vector<RECT> places;
+  for (const char* button : {"Input", "Customers", "Orders", "OrderLines", "Controls"}) {
+    HWND form = openFrom(button);
+    ASSERT_NE(form, 0) << button;
+    RECT r;
+    GetWindowRect(form, &r);
+    EXPECT_GE(r.top - main.top, GetSystemMetrics(SM_CYCAPTION)) << button;
+    EXPECT_GT(r.left, main.left) << button;
+    for (const RECT& before : places) EXPECT_FALSE(r.left == before.left && r.top == before.top) << button;
+    places.push_back(r);
+    DestroyWindow(form);
+    PltPumpUntilIdle();
+  }
+}
+
+// A form that a button would open and a script library that is not there, or that is no library,
+// are named on the main form when it opens: the button would do nothing, the form run no script.
+class ExampleWithFilesMissing : public ExampleFormTest {
+ protected:
+  void beforeOpening() override {
+    fs::remove(copy_.dir() / "SECOND.PLT");
+    std::ofstream(copy_.dir() / "CHART.PLX", std::ios::binary | std::ios::trunc) << "not a script library";
+    fs::remove(copy_.dir() / "TREE.PLX");
+  }
+};
+
+TEST_F(ExampleWithFilesMissing, TheMainFormNamesThem) {
+  EXPECT_EQ(text(main_, "Greeting"), "Missing or unreadable: SECOND.PLT TREE.PLX CHART.PLX");
+}
+
+TEST_F(ExampleFormTest, WithEveryFileInPlaceTheMainFormAsksForAButton) {
+  EXPECT_EQ(text(main_, "Greeting"), "Press a button");
+}
+
+// A damaged data file is named by the form over it.
+class ExampleWithDamagedData : public ExampleFormTest {
+ protected:
+  void beforeOpening() override {
+    std::ofstream(copy_.dir() / "CUSTOMER.DBF", std::ios::binary | std::ios::trunc) << "no dBase file";
+  }
+};
+
+TEST_F(ExampleWithDamagedData, TheCustomerFormNamesTheFile) {
+  HWND form = openFrom("Customers");
+  ASSERT_NE(form, 0);
+  EXPECT_NE(text(form, "Status").find("CUSTOMER.DBF"), std::string::npos) << text(form, "Status");
+}
+
 TEST(ExampleApp, ClickUnderXvfbChangesTheGreetingAsTheScriptSays) {
   // A copy of the example of its own: other tests open the example's files at the same time.
   ExampleCopy copy;

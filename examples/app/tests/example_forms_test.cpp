@@ -7,6 +7,7 @@
 #include <string>
 
 #include "build_path.h"
+#include "example_form_fixture.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
 #include "model/host_interface.h"
@@ -19,6 +20,7 @@ namespace {
 using namespace plt;
 
 using peltra_testing::buildPath;
+using peltra_testing::playerClientPoint;
 
 class ExampleFormsTest : public ::testing::Test {
  protected:
@@ -62,8 +64,7 @@ void CALLBACK endWaiting(HWND, UINT, UINT, DWORD) { PostQuitMessage(0); }
 TEST_F(ExampleFormsTest, TheQuestionWaitsForItsModalPopup) {
   // The question form opens where its header puts it, as the main form does; "Yes" lies at
   // 20,70 - 130,100 of its client area.
-  POINT yes{static_cast<int16_t>(60 + GetSystemMetrics(SM_CXFRAME) + 75),
-            static_cast<int16_t>(60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + 85)};
+  POINT yes = playerClientPoint(buildPath("examples/forms/ASK.PLT"), POINT{75, 85});
   POINT ask = middleOf(main_, "Ask");
   // Both clicks wait in the input queue: the second one reaches the popup's "Yes" button while
   // the Ask procedure waits in the popup's modal loop.

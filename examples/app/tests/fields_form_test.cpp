@@ -7,17 +7,12 @@
 
 #include "example_form_fixture.h"
 #include "model/data_field_values.h"
-#include "model/intl_records.h"
 
 namespace peltra_testing {
 namespace {
 
 class FieldsFormTest : public ExampleFormTest {
  protected:
-  void beforeOpening() override {
-    task().intl.bytes[intl_field::kDateOrder] = 1;  // day-month-year
-    task().intl.bytes[intl_field::kDateSeparator] = '/';
-  }
   HGLOBAL field(const char* name) const {
     return FormView(formOfWindow(form_)).object(_FINDOBJECT(form_, name, nullptr, nullptr)).props();
   }
@@ -37,7 +32,7 @@ TEST_F(FieldsFormTest, TypedValuesAreStoredAndShownFormatted) {
   press(VK_TAB);
   PltTestType("3.5");
   press(VK_TAB);
-  PltTestType("24/12/2026");
+  PltTestType("12/24/2026");
   press(VK_TAB);
   PltTestType("9:30");
   press(VK_TAB);
@@ -45,7 +40,10 @@ TEST_F(FieldsFormTest, TypedValuesAreStoredAndShownFormatted) {
   press(VK_RETURN);
   EXPECT_EQ(fieldValueText(field("Quantity"), true), "1,250");
   EXPECT_EQ(fieldValueText(field("Price"), true), "3.50");
-  EXPECT_EQ(fieldValueText(field("Delivery"), true), "24/12/2026");
+  // The date is shown in the order it was typed in, which the form names.
+  EXPECT_EQ(fieldValueText(field("Delivery"), true), "12/24/2026");
+  EXPECT_EQ(fieldValueText(field("Delivery"), false), "12/24/2026");
+  EXPECT_EQ(text(form_, "DeliveryOrder"), "month/day/year");
   EXPECT_EQ(fieldValueText(field("At"), true), "09:30");
   EXPECT_EQ(fieldValueText(field("Customer"), true), "SMITH");
   // Escape in a field keeps its value.

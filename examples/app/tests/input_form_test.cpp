@@ -1,6 +1,6 @@
 // The example's input form end to end: headless, the form as built is opened as the player opens
-// it and typed into (a masked date, a quantity out of range and then within it, a name in
-// capitals), with a picture of the filled form written beside the example; under Xvfb the player
+// it and typed into (a date, a quantity out of range and then within it, a name in capitals,
+// dates that are no day of the calendar), with a picture of the filled form written beside the example; under Xvfb the player
 // itself shows the form and xdotool types into its date box.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -98,6 +98,26 @@ TEST_F(InputFormTest, TypingIntoTheBoxesChecksTheQuantityAndSavesThem) {
   PltTestClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   PltPumpUntilIdle();
   EXPECT_EQ(text(box("Status")), "Saved: SMITH, 24/12/26, 42.00");
+
+  // A day the calendar lacks is refused by Check, the leap day of a leap year passes.
+  struct Case {
+    const char* typed;
+    const char* status;
+  } cases[] = {{"310299", "Delivery is not a date: 31/02/99"},
+               {"290299", "Delivery is not a date: 29/02/99"},
+               {"011399", "Delivery is not a date: 01/13/99"},
+               {"290296", "Saved: SMITH, 29/02/96, 42.00"},
+               {"310126", "Saved: SMITH, 31/01/26, 42.00"}};
+  for (const Case& c : cases) {
+    _PLSETFOCUS(form_, "Delivery");
+    PltPumpUntilIdle();
+    SendMessage(delivery, EM_SETSEL, 0, MAKELPARAM(0, 8));
+    type(c.typed);
+    PltTestAdvance(GetDoubleClickTime() + 1);  // a click, not a double click on Check
+    PltTestClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PltPumpUntilIdle();
+    EXPECT_EQ(text(box("Status")), c.status) << c.typed;
+  }
   // The picture of the filled form, to look at.
   EXPECT_TRUE(PltWriteWindowPNG(form_, buildPath("examples/input_form.png").c_str()));
 }
@@ -123,16 +143,16 @@ TEST(InputFormUnderXvfb, TypedDateAppearsInTheMaskedBox) {
   Screen before, after;
   using Clock = std::chrono::steady_clock;
   server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return backgroundPixels(s) >= 1000; });
-  // The date box at 130, 20 (200 by 24) in the client area of the form window at 60, 60.
-  int left = 60 + GetSystemMetrics(SM_CXFRAME) + 130;
-  int top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + 20;
-  server.xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 12)});
+  // The date box at 130, 20 (100 by 24) in the client area of the form window.
+  POINT box = playerClientPoint(form, POINT{130, 20});
+  int left = box.x, top = box.y;
+  server.xdotool({"mousemove", std::to_string(left + 50), std::to_string(top + 12)});
   server.xdotool({"click", "1"});
   server.xdotool({"type", "--delay", "100", "311299"});
   auto boxDiffers = [&] {
     long differing = 0;
     for (int y = top; y < top + 24; ++y)
-      for (int x = left; x < left + 200; ++x) differing += before.at(x, y) != after.at(x, y);
+      for (int x = left; x < left + 100; ++x) differing += before.at(x, y) != after.at(x, y);
     return differing;
   };
   long differing = 0;

@@ -32,9 +32,6 @@ std::string sqlite3Output(const fs::path& db, const std::string& sql) {
 
 class LinesFormTest : public ExampleFormTest {
  protected:
-  // The player's start before the form opens: WIN.INI's international settings with ";" as the
-  // field separator, the table settings and the custom control libraries.
-  void beforeOpening() override { _INITSYS(0); }
   static std::string products(HWND form) {
     return text(form, "L.product.1") + "|" + text(form, "L.product.2") + "|" + text(form, "L.product.3");
   }
@@ -60,11 +57,20 @@ TEST_F(LinesFormTest, TheMasterDrivesItsLinesAndNewLinesAreSaved) {
   EXPECT_EQ(sqlite3Output(db, "SELECT order_id, product, amount FROM orderlines WHERE line_no = 5"),
             std::string("2|") + product + "|100\n");
   EXPECT_EQ(sqlite3Output(db, "SELECT count(*) FROM orderlines"), "5\n");
+  // A line typed without a number gets the database's, which Save shows.
+  type(form, "L.product.3", "Tape");
+  type(form, "L.amount.3", "2");
+  click(form, "SaveLines");
+  EXPECT_EQ(text(form, "Status"), "Lines saved");
+  EXPECT_EQ(text(form, "L.line_no.3"), "6");
+  EXPECT_EQ(text(form, "L.order_id.3"), "2");
+  EXPECT_EQ(sqlite3Output(db, "SELECT order_id, product, amount FROM orderlines WHERE line_no = 6"), "2|Tape|2\n");
+  EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/lines_form.png").c_str()));
   click(form, "NextOrder");
   EXPECT_EQ(products(form), "Pens||");
   click(form, "PriorOrder");
   EXPECT_EQ(text(form, "L.order_id.2"), "2");
-  EXPECT_EQ(products(form), std::string("Stapler|") + product + "|");
+  EXPECT_EQ(products(form), std::string("Stapler|") + product + "|Tape");
   click(form, "Close");
   EXPECT_FALSE(IsWindow(form));
 }
@@ -90,6 +96,8 @@ TEST_F(LinesFormTest, ValuesAreSavedAsTypedOrSaveSaysTheyWereNot) {
       {"L.product.1", "  left; and right  ", true, true, "  left; and right  |1"},
       {"L.product.1", "tab\there", false, false, "  left; and right  |1"},
       {"L.amount.1", "ten", true, false, "  left; and right  |1"},
+      {"L.amount.1", "1", true, true, "  left; and right  |1"},
+      {"L.amount.2", "ab", true, false, "  left; and right  |1"},
   };
   for (const Case& c : cases) {
     if (c.typed) {
@@ -105,6 +113,8 @@ TEST_F(LinesFormTest, ValuesAreSavedAsTypedOrSaveSaysTheyWereNot) {
               std::string(c.stored) + "\n") << c.value;
     EXPECT_EQ(sqlite3Output(db, "SELECT count(*) FROM orderlines"), "4\n") << c.value;
   }
+  // The refused amount is named with its line, and nothing of the line was written.
+  EXPECT_EQ(text(form, "Status"), "Not saved: the amount of line 2 is not a whole number: ab");
   EXPECT_EQ(text(form, "L.product.1"), "left; and right");
   EXPECT_EQ(text(form, "L.amount.1"), "1");
 }

@@ -22,28 +22,18 @@ constexpr UINT kGetObject = WM_USER + 2;  // the control's node, none when it ho
 class OleFormTest : public ExampleFormTest {
  protected:
   void beforeOpening() override {
-    windir_ = copy_.dir() / "windows";
-    fs::create_directories(windir_);
-    std::ofstream(windir_ / "PLVIEW.INI") << "[CustomControl]\n_!RW_PLTOLE=PLTOLE.DLL\n";
-    const char* previous = std::getenv("PELTRA_WINDIR");
-    previous_ = previous != nullptr ? previous : "";
-    setenv("PELTRA_WINDIR", windir_.c_str(), 1);
+    addSettings("PLVIEW.INI", "[CustomControl]\n_!RW_PLTOLE=PLTOLE.DLL\n");
     setenv("PELTRA_PRINT_DIR", copy_.dir().c_str(), 1);
     const char* lines[][2] = {{"PltNote", "Peltra Note"},
                               {"PltNote\\protocol\\StdFileEditing\\server", "NOTESRV.EXE"}};
     for (const auto& line : lines) ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, line[0], REG_SZ, line[1], 0), ERROR_SUCCESS);
-    ASSERT_EQ(LOADCUSTOMCONTROLS(), 1);
     setenv("PELTRA_EXIT_AFTER", "5000", 1);  // for the server left open
   }
   void TearDown() override {
     ExampleFormTest::TearDown();
     unsetenv("PELTRA_EXIT_AFTER");
     unsetenv("PELTRA_PRINT_DIR");
-    RELEASECUSTOMCONTROLS();
-    if (!windir_.empty()) setenv("PELTRA_WINDIR", previous_.c_str(), 1);
   }
-  fs::path windir_;
-  std::string previous_;
 };
 
 TEST_F(OleFormTest, TheButtonsEmbedSaveDeleteLoadAndPrintANote) {
@@ -57,6 +47,9 @@ TEST_F(OleFormTest, TheButtonsEmbedSaveDeleteLoadAndPrintANote) {
 
   click(form, "Embed");
   EXPECT_EQ(text(form, "Status"), "Embedded a new note");
+  // The form says where the note is edited and how one comes back from it.
+  EXPECT_EQ(text(form, "NoteHint"),
+            "Embed opens the note in a window of its own: type in it, then close it (Alt+F4) to come back here.");
   EXPECT_FALSE(fs::exists(copy_.dir() / "pltole.err")) << "an OLE failure was logged";
   EXPECT_NE(SendMessage(note, kGetObject, 0, 0), 0);
   click(form, "Save");

@@ -1,10 +1,12 @@
 // The example's orders form end to end, headless: the main form's Orders button opens it over a
 // copy of the example's ORDERS.DB; its table shows the orders as sqlite3 prints them, an order
 // typed with quotes, a tilde and SQL in its texts is added intact, so is a quantity that is SQL,
-// and Find lists one customer's orders.
+// and Find lists one customer's orders; the table's columns are as wide as their data.
 #include <cstdio>
+#include <vector>
 
 #include "data/object_texts.h"
+#include "plt_script_api.h"
 #include "example_form_fixture.h"
 
 namespace {
@@ -34,6 +36,11 @@ class OrdersFormTest : public ExampleFormTest {
   std::string rowsOf(HWND form) {
     return data::objectText(formOfWindow(form), _FINDOBJECT(form, "Orders", nullptr, nullptr));
   }
+  std::vector<int> columnWidths(HWND form) {
+    std::vector<int> widths;
+    for (int c = 1; c <= 4; ++c) widths.push_back(_PLGETCOLWIDTH(form, "Orders", c));
+    return widths;
+  }
   fs::path database() const { return copy_.dir() / "ORDERS.DB"; }
 };
 
@@ -44,6 +51,10 @@ TEST_F(OrdersFormTest, ListsAddsAndFindsOrdersInTheDatabase) {
   EXPECT_EQ(text(form, "Status"), "All orders");
   EXPECT_EQ(rowsOf(form), asRows(sqlite3Output(database(), all)));
   EXPECT_EQ(rowsOf(form).substr(0, 19), "1\tMorgan\tPaper, A4\t");
+  // Each column is as wide as its longest text, title or row, and one character more (8 units a
+  // character).
+  EXPECT_EQ(columnWidths(form), (std::vector<int>{24, 72, 80, 72}));
+  EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/orders_form.png").c_str()));
 
   const char* customer = "O'Hara ~Item~";
   const char* item = "Pens'); DELETE FROM orders; --";

@@ -21,7 +21,7 @@ struct PlayerClick {
 };
 
 // Shows FORM of COPY in the player on SERVER, waits until its colour BACKGROUND is on the screen,
-// clicks at CLICK (client coordinates of the form's window, which the player places at 60, 60)
+// clicks at CLICK (client coordinates of the form's window, placed where the form's header says)
 // and watches WATCHED until at least ENOUGH of its pixels changed or a minute passed. The last
 // screen is copied to KEEP when it is given, for a look by eye.
 inline PlayerClick clickFormInPlayer(const ExampleCopy& copy, const XServer& server, const std::string& form,
@@ -40,7 +40,8 @@ inline PlayerClick clickFormInPlayer(const ExampleCopy& copy, const XServer& ser
   Screen before, after;
   server.waitForSettledScreen(dump, &before, [&](const Screen& s) { return s.count(background) >= 1000; });
   result.backgroundPixels = before.count(background);
-  int left = 60 + GetSystemMetrics(SM_CXFRAME), top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+  POINT origin = playerClientPoint(copy.dir() / form, POINT{0, 0});
+  int left = origin.x, top = origin.y;
   server.xdotool({"mousemove", std::to_string(left + click.x), std::to_string(top + click.y)});
   server.xdotool({"click", "1"});
   auto watchedDiffers = [&] {

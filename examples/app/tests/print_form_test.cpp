@@ -1,7 +1,7 @@
 // The example's printing end to end, headless: the main form's "Print form" button prints the
 // whole form with the Print command, "Print objects" prints the greeting and the stripes side by
 // side through the script's PrintStart, PrintObject and PrintEnd; both land in the PDF printer's
-// folder and are read back with poppler's tools. The printed form is written beside the example
+// folder and are read back with poppler's tools, and the form names the file each went to. The printed form is written beside the example
 // as a picture (print_form.png).
 #include <gtest/gtest.h>
 
@@ -36,6 +36,9 @@ TEST_F(PrintFormTest, PrintFormPrintsTheWholeFormAtItsScreenSize) {
   }
   EXPECT_NEAR(last - first + 1, 1125, 4);
   pdf_testing::Run("pdftoppm -r 96 -png -singlefile '" + pdf + "' '" + buildPath("examples/print_form") + "'");
+  // The form says what it printed and where the file went.
+  EXPECT_EQ(ExampleFormTest::text(main_, "Greeting"), "The form was printed to PRINT.pdf in " + copy_.dir().string());
+  EXPECT_TRUE(PltWriteWindowPNG(main_, buildPath("examples/main_form_printed.png").c_str()));
 }
 
 TEST_F(PrintFormTest, PrintObjectsPutsTwoObjectsSideBySideOnOnePage) {
@@ -44,7 +47,7 @@ TEST_F(PrintFormTest, PrintObjectsPutsTwoObjectsSideBySideOnOnePage) {
   std::string pdf = (copy_.dir() / "Example objects.pdf").string();
   ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
   EXPECT_NE(pdf_testing::PdfText(pdf).find("Pressabutton"), std::string::npos);
-  EXPECT_EQ(text(main_, "Greeting"), "The greeting and the stripes were printed");
+  EXPECT_EQ(text(main_, "Greeting"), "The greeting and the stripes were printed to Example objects.pdf in " + copy_.dir().string());
 }
 
 }  // namespace

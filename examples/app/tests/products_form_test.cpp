@@ -48,6 +48,7 @@ TEST_F(ProductsFormTest, TableFromTheTextFileShowsAndTakesBackARow) {
   EXPECT_EQ(cell(2, 1), "Pears");
   EXPECT_EQ(cell(3, 3), "8");  // the colour code is not part of the text
   EXPECT_EQ(TablePropsView(tablePropsOfWindow(table)).rows(), 5);
+  EXPECT_EQ(cell(5, 3), "528");  // the stock of all fruit, counted by the script
   // A click on row 2 shows it in the boxes; a second click replaces them again.
   constexpr int kRowHeight = 17, kNumbers = 40;
   clickAt(table, kNumbers + 20, kRowHeight * 2 + 5);
@@ -78,6 +79,7 @@ TEST_F(ProductsFormTest, TableFromTheTextFileShowsAndTakesBackARow) {
   PltPumpUntilIdle();
   EXPECT_EQ(cell(2, 3), "99");
   EXPECT_EQ(shown("Status"), "Changed to 99");
+  EXPECT_EQ(cell(5, 3), "507");
   EXPECT_TRUE(PltWriteWindowPNG(form_, buildPath("examples/products_form.png").c_str()));
 }
 
@@ -94,13 +96,16 @@ TEST_F(ProductsFormTest, MenuItemsChosenByAltLetterAddAndDeleteRows) {
     PltTestKey(letter, FALSE);
     PltPumpUntilIdle();
   };
+  // A new row goes above the total; deleting a product counts the stock again.
   choose('A');
   EXPECT_EQ(shown("Status"), "Rows: 6");
-  EXPECT_EQ(cell(6, 1), "New");
+  EXPECT_EQ(cell(5, 1), "New");
+  EXPECT_EQ(cell(6, 1), "\x03" "All fruit");  // the title look's code, then the text
   clickAt(box(form_, "Products"), 60, 17 + 5);  // row 1
   choose('D');
   EXPECT_EQ(shown("Status"), "Rows: 5");
   EXPECT_EQ(cell(1, 1), "Pears");
+  EXPECT_EQ(cell(5, 3), "188");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "example_form_fixture.h"
 #include "model/custom_classes.h"
@@ -28,20 +29,7 @@ LRESULT select(HWND tree, int item) { return SendMessage(tree, kTreeSetSelection
 
 class TreeFormTest : public ExampleFormTest {
  protected:
-  void beforeOpening() override {
-    windir_ = copy_.dir() / "windows";
-    fs::create_directories(windir_);
-    std::ofstream(windir_ / "PLVIEW.INI") << "[CustomControl]\n_!RW_PLCUSTOM=PLCUSTOM.DLL\n";
-    const char* previous = std::getenv("PELTRA_WINDIR");
-    previous_ = previous != nullptr ? previous : "";
-    setenv("PELTRA_WINDIR", windir_.c_str(), 1);
-    ASSERT_EQ(LOADCUSTOMCONTROLS(), 1);
-  }
-  void TearDown() override {
-    ExampleFormTest::TearDown();
-    RELEASECUSTOMCONTROLS();
-    if (!windir_.empty()) setenv("PELTRA_WINDIR", previous_.c_str(), 1);
-  }
+  void beforeOpening() override { addSettings("PLVIEW.INI", "[CustomControl]\n_!RW_PLCUSTOM=PLCUSTOM.DLL\n"); }
   // Presses (or double-clicks) at a point given from the object's top-left corner.
   static void pressAt(HWND form, const char* name, int dx, int dy, bool twice = false) {
     RECT r;
@@ -51,8 +39,6 @@ class TreeFormTest : public ExampleFormTest {
     if (twice) PltTestClick(r.left + dx, r.top + dy);
     PltPumpUntilIdle();
   }
-  fs::path windir_;
-  std::string previous_;
 };
 
 // How many pixels of the icon's square on the form differ from the form's grey.
@@ -66,6 +52,24 @@ int iconPixels(HWND form) {
     }
   }
   return differing;
+}
+
+// The colour in the middle of the icon square of the list's item (from 0). A line is the height of
+// the list's font and twice the leading of the system font the list was made with; the square,
+// as wide as the font is high, stands half a system character from the left.
+COLORREF listSquare(HWND form, int item) {
+  HWND list = FormView(formOfWindow(form)).object(_FINDOBJECT(form, "Items", nullptr, nullptr)).window();
+  HDC dc = GetDC(list);
+  TEXTMETRIC system{}, font{};
+  GetTextMetrics(dc, &system);
+  HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(SendMessage(list, WM_GETFONT, 0, 0)));
+  GetTextMetrics(dc, &font);
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  int line = font.tmHeight + 2 * system.tmInternalLeading;
+  POINT p{static_cast<int16_t>(system.tmAveCharWidth / 2 + font.tmHeight / 2), static_cast<int16_t>(item * line + line / 2)};
+  ClientToScreen(list, &p);
+  return PltScreenPixel(p.x, p.y);
 }
 
 TEST_F(TreeFormTest, TheScriptFillsTheTreeAndListAnswersTheirEventsAndDrawsAnIcon) {
@@ -103,6 +107,16 @@ TEST_F(TreeFormTest, TheScriptFillsTheTreeAndListAnswersTheirEventsAndDrawsAnIco
 
   pressAt(form, "Items", 40, border + 4);  // the first item
   EXPECT_EQ(text(form, "Status"), "List: Apples");
+  // Each item's square has the colour of its type: Apples and Pears (fruit), Carrots and Leeks
+  // (vegetables), Bread (bakery).
+  std::vector<COLORREF> squares;
+  for (int item = 0; item < 5; ++item) squares.push_back(listSquare(form, item));
+  EXPECT_EQ(squares[0], squares[1]);
+  EXPECT_EQ(squares[2], squares[3]);
+  EXPECT_NE(squares[0], squares[2]);
+  EXPECT_NE(squares[2], squares[4]);
+  EXPECT_NE(squares[0], squares[4]);
+  for (COLORREF c : squares) EXPECT_NE(c, RGB(192, 192, 192));
 
   // The icon is drawn once taken, and again by the form's paint event after a paint over it.
   EXPECT_EQ(iconPixels(form), 0) << "no icon before one is taken";
