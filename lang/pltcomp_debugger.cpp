@@ -12,6 +12,7 @@
 
 #include "kernel/locked_block.h"
 #include "plt.h"
+#include "pltcomp_window.h"
 #include "win16.h"
 
 namespace pltcomp {
@@ -20,8 +21,6 @@ namespace {
 
 using platform::LockedBlock;
 
-constexpr const char* kClassName = "PLTCOMP";
-constexpr const char* kTitle = "Peltra Compiler - ";
 constexpr const char* kPlayerClass = "PeltraPlayer";
 
 using namespace plt::debug;
@@ -30,12 +29,13 @@ using namespace plt::debug;
 struct Session {
   std::vector<std::string> sourceLines;
   Compilation compiled;
-  std::string libraryFile;  // upper case, without its folder
+  std::string libraryStem;  // the library's file name, upper case, without folder and extension
   std::set<int> marks;      // lines with a break mark
   bool stepping = true;
   int stoppedAt = 0;        // the line of the stop, 0 while running
   HGLOBAL breakBlock = 0;
   HGLOBAL variables = 0;    // block B of the announced run
+  HWND closing = 0;         // a form that asked to close while the run was stopped
 };
 
 std::map<HWND, Session>& sessions() {
@@ -43,9 +43,13 @@ std::map<HWND, Session>& sessions() {
   return all;
 }
 
-std::string fileOf(const std::string& path) {
+// A run names the library it uses by the library's file, or, announced again after a popup or a
+// nested call into another library, by the file of the form whose own library it is (FORM.PLT
+// for FORM.PLX): both are matched by the name without folder and extension.
+std::string stemOf(const std::string& path) {
   size_t cut = path.find_last_of("\\/:");
   std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
+  file = file.substr(0, file.rfind('.'));
   for (char& c : file) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   return file;
 }
@@ -187,6 +191,31 @@ void toggleMark(HWND window, Session& s) {
   SendMessage(GetDlgItem(window, kDebugSourceList), LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 
+// The form that asked to close: the message names no window, so it is the active form when that
+// is a top-level running form, else the main running form.
+HWND formAskingToClose() {
+  HWND main = _GETTSTWIN();
+  if (main == 0 || !IsWindow(main)) return 0;
+  char runningClass[32] = {}, activeClass[32] = {};
+  GetClassName(main, runningClass, sizeof runningClass);
+  HWND active = GetActiveWindow();
+  bool activeForm = active != 0 && GetParent(active) == 0 && GetClassName(active, activeClass, sizeof activeClass) > 0 &&
+                    lstrcmp(activeClass, runningClass) == 0;
+  return activeForm ? active : main;
+}
+
+// A top-level running form asked to close (the Close command, its system menu): the debugger lets
+// it, closing it as the form's default processing would; while a run is stopped, once that run
+// has ended.
+void closeForm(Session& s, HWND form) {
+  if (s.stoppedAt != 0) {
+    s.closing = form;
+    return;
+  }
+  s.closing = 0;
+  if (form != 0 && IsWindow(form)) DestroyWindow(form);
+}
+
 // A message of the link; answers the break-flag block to an announcement of this library.
 LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
   switch (id) {
@@ -198,7 +227,7 @@ LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
         DWORD size = GlobalSize(nameBlock);
         lstrcpyn(name, block.get(), static_cast<int>(size < sizeof name ? size : sizeof name));
       }
-      if (fileOf(name) != s.libraryFile) return 0;
+      if (stemOf(name) != s.libraryStem) return 0;
       s.variables = static_cast<HGLOBAL>(HIWORD(lParam));
       fillBreakBlock(s);
       return s.breakBlock;
@@ -218,6 +247,10 @@ LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
       // now, so the variables keep the values of the last stop.
       s.variables = 0;
       if (s.stoppedAt == 0) showStatus(window, "Ended");
+      if (s.closing != 0) closeForm(s, s.closing);
+      return 0;
+    case kFormCloseQuery:
+      closeForm(s, formAskingToClose());
       return 0;
     default: return 0;
   }
@@ -262,24 +295,13 @@ LRESULT CALLBACK debuggerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 HWND openDebuggerWindow(const std::string& sourceName, const std::string& source, const Compilation& compiled,
                         const std::string& libraryName) {
-  HINSTANCE instance = PltProgramInstance();
-  WNDCLASS wc{};
-  if (!GetClassInfo(instance, kClassName, &wc)) {
-    wc.lpfnWndProc = debuggerProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    wc.lpszClassName = kClassName;
-    if (!RegisterClass(&wc)) return 0;
-  }
-  std::string title = kTitle + sourceName;
-  HWND window = CreateWindow(kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 456, 300, 568, 460, 0, 0, instance, nullptr);
+  HWND window = createCompilerWindow(sourceName, debuggerProc, 456, 300, 568, 460);
   if (window == 0) return 0;
   Session& s = sessions()[window];
   s.sourceLines = splitLines(source);
   s.compiled = compiled;
-  s.libraryFile = fileOf(libraryName);
-  makeControls(window, instance);
+  s.libraryStem = stemOf(libraryName);
+  makeControls(window, PltProgramInstance());
   showSource(window, s);
   showVariables(window, s);
   ShowWindow(window, SW_SHOWNORMAL);
