@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -124,6 +125,22 @@ std::string valueText(const VariableInfo& v, const uint8_t* b, size_t blockSize,
   }
 }
 
+// The list scrolls sideways as far as its longest line reaches.
+void fitHorizontalExtent(HWND list) {
+  HDC dc = GetDC(list);
+  HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT k = 0; k < count; ++k) {
+    std::string item(static_cast<size_t>(std::max<LRESULT>(0, SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(k), 0))) + 1, '\0');
+    int length = static_cast<int>(SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(item.data())));
+    widest = std::max(widest, static_cast<int>(LOWORD(GetTextExtent(dc, item.c_str(), length))));
+  }
+  if (old != 0) SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  SendMessage(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+}
+
 void showSource(HWND window, const Session& s) {
   HWND list = GetDlgItem(window, kDebugSourceList);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
@@ -134,6 +151,7 @@ void showSource(HWND window, const Session& s) {
     std::string item = prefix + s.sourceLines[k];
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
+  fitHorizontalExtent(list);
   if (s.stoppedAt > 0) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(s.stoppedAt - 1), 0);
 }
 
@@ -161,6 +179,7 @@ void showVariables(HWND window, const Session& s) {
     std::string item = (v.procedure.empty() ? "" : v.procedure + ": ") + v.name + " = " + (b ? valueText(v, b.get(), size, s.variables) : "?");
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
+  fitHorizontalExtent(list);
 }
 
 void showStatus(HWND window, const std::string& text) { SetWindowText(GetDlgItem(window, kDebugStatus), text.c_str()); }
@@ -256,16 +275,22 @@ LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
   }
 }
 
+// The window's size: beside the running forms, which the player places from the screen's
+// top-left corner (at 60, 60 with 420 pixels of width by default), wholly on the screen.
+constexpr int kWindowWidth = 528, kWindowHeight = 460, kInnerWidth = 512;
+
 void makeControls(HWND window, HINSTANCE instance) {
   auto child = [&](LPCSTR kind, LPCSTR text, DWORD style, int x, int y, int w, int h, int id) {
     CreateWindow(kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window, static_cast<HMENU>(id), instance, nullptr);
   };
-  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 4, 4, 552, 260, kDebugSourceList);
-  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 4, 270, 552, 120, kDebugVariableList);
+  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 4, 4, kInnerWidth, 260,
+        kDebugSourceList);
+  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, 4, 270, kInnerWidth, 120,
+        kDebugVariableList);
   child("BUTTON", "Step", BS_PUSHBUTTON, 4, 396, 80, 26, kDebugStep);
   child("BUTTON", "Go", BS_PUSHBUTTON, 90, 396, 80, 26, kDebugGo);
   child("BUTTON", "Break", BS_PUSHBUTTON, 176, 396, 80, 26, kDebugBreak);
-  child("STATIC", "Waiting for a run", SS_LEFT, 266, 402, 290, 20, kDebugStatus);
+  child("STATIC", "Waiting for a run", SS_LEFT, 266, 402, kInnerWidth - 262, 20, kDebugStatus);
 }
 
 LRESULT CALLBACK debuggerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -295,7 +320,8 @@ LRESULT CALLBACK debuggerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 HWND openDebuggerWindow(const std::string& sourceName, const std::string& source, const Compilation& compiled,
                         const std::string& libraryName) {
-  HWND window = createCompilerWindow(sourceName, debuggerProc, 456, 300, 568, 460);
+  HWND window = createCompilerWindow(sourceName, debuggerProc, GetSystemMetrics(SM_CXSCREEN) - kWindowWidth - 4, 24,
+                                     kWindowWidth, kWindowHeight);
   if (window == 0) return 0;
   Session& s = sessions()[window];
   s.sourceLines = splitLines(source);

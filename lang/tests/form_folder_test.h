@@ -1,6 +1,6 @@
 // Tests that run one of the example's built forms in the player's session in their own process,
 // beside a window of the compiler: a copy of the form in a fresh folder mapped to drive Q:, and at
-// the end the session's forms, the player's window and the compiler's window closed, the queue
+// the end the compiler's window, the session's forms and the player's window closed, the queue
 // emptied (a closed editor posts its program's end) and the folder removed.
 #pragma once
 
@@ -32,9 +32,10 @@ class FormFolderTest : public ::testing::Test {
     return true;
   }
   void TearDown() override {
+    // The compiler's window first: a form's close event would otherwise stop under the debugger.
+    if (compiler_ != 0 && IsWindow(compiler_)) DestroyWindow(compiler_);
     for (HWND form = _GETTSTWIN(); form != 0 && IsWindow(form); form = _GETTSTWIN()) DestroyWindow(form);
-    for (HWND window : {player_, compiler_})
-      if (window != 0 && IsWindow(window)) DestroyWindow(window);
+    if (player_ != 0 && IsWindow(player_)) DestroyWindow(player_);
     PltPumpUntilIdle();
     MSG left;
     while (PeekMessage(&left, 0, 0, 0, PM_REMOVE)) {}

@@ -152,15 +152,11 @@ int actAtStops() {
   return -1;
 }
 
-class DebuggerSessionTest : public FormFolderTest {
+// A form of the example run by the player's session with "/D" under a debugger window: the
+// user at the window acts from the queue's poll.
+class DebuggedFormTest : public FormFolderTest {
  protected:
   void SetUp() override {
-    if (!copyExampleForm("OBJECTS.PLT", "OBJECTS.PLT")) GTEST_SKIP() << "example not built";
-    std::ofstream(dir_ / "OBJECTS.PLS") << kScript;
-    compiled_ = pltcomp::compileSource(kScript);
-    ASSERT_TRUE(compiled_.ok) << compiled_.message;
-    std::ofstream(dir_ / "OBJECTS.PLX", std::ios::binary)
-        .write(reinterpret_cast<const char*>(compiled_.library.data()), static_cast<std::streamsize>(compiled_.library.size()));
     static bool pollAdded = false;
     if (!pollAdded) PltAddQueuePoll(actAtStops);
     pollAdded = true;
@@ -169,13 +165,32 @@ class DebuggerSessionTest : public FormFolderTest {
     user() = User{};
     FormFolderTest::TearDown();
   }
+  // The source's library beside the forms, as the compiler writes it.
+  static pltcomp::Compilation compileInto(const std::filesystem::path& library, const std::string& source) {
+    pltcomp::Compilation compiled = pltcomp::compileSource(source);
+    std::ofstream(library, std::ios::binary)
+        .write(reinterpret_cast<const char*>(compiled.library.data()), static_cast<std::streamsize>(compiled.library.size()));
+    return compiled;
+  }
   // The player's session on the form with "/D", as the compiler's /D starts it.
-  HWND startPlayer() {
-    std::string program = "view", form = "Q:\\OBJECTS.PLT", debugSwitch = "/D";
+  HWND startPlayer(const char* formFile) {
+    user().debugger = compiler_;
+    std::string program = "view", form = formFile, debugSwitch = "/D";
     char* arguments[] = {program.data(), form.data(), debugSwitch.data(), nullptr};
     int exitCode = 0;
     player_ = view::startPlayer(3, arguments, &exitCode);
     return player_;
+  }
+};
+
+class DebuggerSessionTest : public DebuggedFormTest {
+ protected:
+  void SetUp() override {
+    DebuggedFormTest::SetUp();
+    if (!copyExampleForm("OBJECTS.PLT", "OBJECTS.PLT")) GTEST_SKIP() << "example not built";
+    std::ofstream(dir_ / "OBJECTS.PLS") << kScript;
+    compiled_ = compileInto(dir_ / "OBJECTS.PLX", kScript);
+    ASSERT_TRUE(compiled_.ok) << compiled_.message;
   }
   void mark(int line) {
     SendMessage(GetDlgItem(debugger_, pltcomp::kDebugSourceList), LB_SETCURSEL, static_cast<WPARAM>(line - 1), 0);
@@ -200,7 +215,7 @@ TEST_F(DebuggerSessionTest, StopsAtTheFirstLineStepsRunsToTheMarkReadsAVariableA
   user().debugger = debugger_;
   user().plan = {pltcomp::kDebugStep, pltcomp::kDebugStep, pltcomp::kDebugGo, pltcomp::kDebugGo, pltcomp::kDebugGo};
 
-  ASSERT_NE(startPlayer(), 0);
+  ASSERT_NE(startPlayer("Q:\\OBJECTS.PLT"), 0);
   PltPumpUntilIdle();  // the form opens; its load event runs under the debugger
 
   const std::vector<Stop>& stops = user().stops;
@@ -227,9 +242,10 @@ TEST_F(DebuggerSessionTest, StopsAtTheFirstLineStepsRunsToTheMarkReadsAVariableA
 }
 
 // The example's main form under the debugger.
-class MainFormDebugTest : public FormFolderTest {
+class MainFormDebugTest : public DebuggedFormTest {
  protected:
   void SetUp() override {
+    DebuggedFormTest::SetUp();
     if (!copyExampleForm("MAIN.PLT", "MAIN.PLT") || !copyExampleForm("ASK.PLT", "ASK.PLT")) GTEST_SKIP() << "example not built";
     const char* sources = std::getenv("PELTRA_SOURCE_DIR");
     for (const char* name : {"MAIN", "ASK"}) {
@@ -237,32 +253,18 @@ class MainFormDebugTest : public FormFolderTest {
       std::stringstream text;
       text << in.rdbuf();
       scripts_[name] = text.str();
-      pltcomp::Compilation compiled = pltcomp::compileSource(text.str());
+      pltcomp::Compilation compiled = compileInto(dir_ / (std::string(name) + ".PLX"), text.str());
       ASSERT_TRUE(compiled.ok) << name << ": " << compiled.message;
       if (std::string(name) == "MAIN") main_ = compiled;
-      std::ofstream(dir_ / (std::string(name) + ".PLX"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(compiled.library.data()), static_cast<std::streamsize>(compiled.library.size()));
     }
-    static bool pollAdded = false;
-    if (!pollAdded) PltAddQueuePoll(actAtStops);
-    pollAdded = true;
   }
-  void TearDown() override {
-    user() = User{};
-    FormFolderTest::TearDown();
-  }
-  // The debugger over MAIN.PLS, then the player's session on the main form with "/D"; answers the
-  // main form.
+  // The debugger over MAIN.PLS, then the player's session on the main form; answers the main
+  // form.
   HWND startUnderDebugger() {
     compiler_ = pltcomp::openDebuggerWindow("MAIN.PLS", scripts_["MAIN"], main_, "Q:\\MAIN.PLX");
-    if (compiler_ == 0) return 0;
-    user().debugger = compiler_;
-    std::string program = "view", form = "Q:\\MAIN.PLT", debugSwitch = "/D";
-    char* arguments[] = {program.data(), form.data(), debugSwitch.data(), nullptr};
-    int exitCode = 0;
-    player_ = view::startPlayer(3, arguments, &exitCode);
+    if (compiler_ == 0 || startPlayer("Q:\\MAIN.PLT") == 0) return 0;
     PltPumpUntilIdle();
-    return player_ != 0 ? _GETTSTWIN() : 0;
+    return _GETTSTWIN();
   }
   std::map<std::string, std::string> scripts_;
   pltcomp::Compilation main_;
@@ -334,6 +336,40 @@ TEST_F(MainFormDebugTest, TheMainFormsCloseCommandEndsThePlayerUnderTheDebugger)
   EXPECT_TRUE(quitPressed);
   EXPECT_FALSE(IsWindow(mainForm)) << "the form closed once the stopped run had gone on to its end";
   EXPECT_FALSE(IsWindow(player_)) << "the player ends with its main form";
+}
+
+// The window lies wholly on the screen beside the main form, so neither hides the other's edge
+// (its system menu box and the "*" column stay in sight while the form is active), and its
+// source list scrolls sideways to the end of the longest line.
+TEST_F(MainFormDebugTest, TheWindowStandsOnTheScreenBesideTheFormAndScrollsToLongLines) {
+  HWND mainForm = startUnderDebugger();
+  ASSERT_NE(mainForm, 0);
+  RECT debugger, form, overlap;
+  GetWindowRect(compiler_, &debugger);
+  GetWindowRect(mainForm, &form);
+  EXPECT_GE(debugger.left, 0);
+  EXPECT_GE(debugger.top, 0);
+  EXPECT_LE(debugger.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(debugger.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_FALSE(IntersectRect(&overlap, &debugger, &form)) << "the form covers part of the debugger";
+  EXPECT_EQ(GetActiveWindow(), mainForm);
+  int sysBoxX = debugger.left + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE) / 2;
+  int sysBoxY = debugger.top + GetSystemMetrics(SM_CYFRAME) + 3;
+  EXPECT_EQ(PltScreenPixel(sysBoxX, sysBoxY), GetSysColor(COLOR_BTNFACE)) << "the system menu box is shown";
+
+  HWND source = GetDlgItem(compiler_, pltcomp::kDebugSourceList);
+  RECT list;
+  GetClientRect(source, &list);
+  EXPECT_NE(GetWindowLong(source, GWL_STYLE) & WS_HSCROLL, 0);
+  LRESULT extent = SendMessage(source, LB_GETHORIZONTALEXTENT, 0, 0);
+  EXPECT_GT(extent, list.right) << "the first line is longer than the list is wide";
+  HDC dc = GetDC(source);
+  HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(SendMessage(source, WM_GETFONT, 0, 0)));
+  std::string first = itemOf(source, 0);
+  LRESULT firstWidth = LOWORD(GetTextExtent(dc, first.c_str(), static_cast<int>(first.size())));
+  if (old != 0) SelectObject(dc, old);
+  ReleaseDC(source, dc);
+  EXPECT_GE(extent, firstWidth);
 }
 
 }  // namespace

@@ -138,6 +138,26 @@ class DesignThenRun : public ::testing::Test {
     fs::current_path(here);
     return pid;
   }
+  // Starts the designer with the arguments and waits until its design surface shows `colour` at
+  // (dx, dy) of the frame's client area; -1 (the designer stopped) when it does not.
+  pid_t startDesigner(const XServer& server, const std::vector<std::string>& args, int dx, int dy, uint32_t colour) {
+    std::vector<std::string> command{(bin_ / "pltedit").string()};
+    command.insert(command.end(), args.begin(), args.end());
+    pid_t pid = start(server, command);
+    Screen screen;
+    if (pid > 0 && !server.waitForSettledScreen((dir_ / "screen.xwd").string(), &screen, [&](const Screen& s) {
+          return s.at(clientX() + dx, clientY() + dy) == colour;
+        })) {
+      stopProgram(pid);
+      return -1;
+    }
+    return pid;
+  }
+  // The designer frame's client area on the screen.
+  static int clientX() { return pltedit::kFrameLeft + GetSystemMetrics(SM_CXFRAME); }
+  static int clientY() {
+    return pltedit::kFrameTop + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+  }
 
   TaskScope scope_;
   fs::path bin_, dir_;
@@ -205,15 +225,10 @@ TEST_F(DesignThenRun, AFormDesignedInTheDesignerActsAsDesignedInThePlayer) {
   XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   User user(server, (dir_ / "screen.xwd").string());
-  pid_t designer = start(server, {(bin_ / "pltedit").string()});
-  ASSERT_GT(designer, 0);
-  int clientX = pltedit::kFrameLeft + GetSystemMetrics(SM_CXFRAME);
-  int clientY = pltedit::kFrameTop + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
-                GetSystemMetrics(SM_CYMENU);
+  pid_t designer = startDesigner(server, {}, 300, 200, 0xFFFFFF);
+  ASSERT_GT(designer, 0) << "the designer's surface was not shown";
+  int clientX = DesignThenRun::clientX(), clientY = DesignThenRun::clientY();
   Screen screen;
-  ASSERT_TRUE(server.waitForSettledScreen((dir_ / "screen.xwd").string(), &screen,
-                                          [&](const Screen& s) { return s.at(clientX + 300, clientY + 200) == 0xFFFFFF; }))
-      << "the designer's surface was not shown";
 
   // A table of three columns, the first titled "Phone".
   user.place("t", clientX + 120, clientY + 110, clientX + 460, clientY + 210, "p");
@@ -334,15 +349,9 @@ TEST_F(DesignThenRun, EditScriptOpensTheEditorWhoseCompiledProcedureTheTestedFor
   if (!fs::exists(example)) GTEST_SKIP() << "example not built";
   fs::copy_file(example, dir_ / "FORM.PLT");
   User user(server, (dir_ / "screen.xwd").string());
-  pid_t designer = start(server, {(bin_ / "pltedit").string(), "FORM.PLT"});
-  ASSERT_GT(designer, 0);
-  int clientX = pltedit::kFrameLeft + GetSystemMetrics(SM_CXFRAME);
-  int clientY = pltedit::kFrameTop + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
-                GetSystemMetrics(SM_CYMENU);
+  pid_t designer = startDesigner(server, {"FORM.PLT"}, 600, 400, 0xE0ECFF);
+  ASSERT_GT(designer, 0) << "the designer's surface was not shown in the form's colour";
   Screen screen;
-  ASSERT_TRUE(server.waitForSettledScreen((dir_ / "screen.xwd").string(), &screen,
-                                          [&](const Screen& s) { return s.at(clientX + 600, clientY + 400) == 0xE0ECFF; }))
-      << "the designer's surface was not shown in the form's colour";
 
   user.key("alt+f");
   user.key("i");
