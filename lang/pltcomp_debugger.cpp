@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "kernel/locked_block.h"
 #include "plt.h"
+#include "pltcomp_window.h"
 #include "win16.h"
 
 namespace pltcomp {
@@ -20,8 +22,6 @@ namespace {
 
 using platform::LockedBlock;
 
-constexpr const char* kClassName = "PLTCOMP";
-constexpr const char* kTitle = "Peltra Compiler - ";
 constexpr const char* kPlayerClass = "PeltraPlayer";
 
 using namespace plt::debug;
@@ -30,12 +30,13 @@ using namespace plt::debug;
 struct Session {
   std::vector<std::string> sourceLines;
   Compilation compiled;
-  std::string libraryFile;  // upper case, without its folder
+  std::string libraryStem;  // the library's file name, upper case, without folder and extension
   std::set<int> marks;      // lines with a break mark
   bool stepping = true;
   int stoppedAt = 0;        // the line of the stop, 0 while running
   HGLOBAL breakBlock = 0;
   HGLOBAL variables = 0;    // block B of the announced run
+  HWND closing = 0;         // a form that asked to close while the run was stopped
 };
 
 std::map<HWND, Session>& sessions() {
@@ -43,9 +44,13 @@ std::map<HWND, Session>& sessions() {
   return all;
 }
 
-std::string fileOf(const std::string& path) {
+// A run names the library it uses by the library's file, or, announced again after a popup or a
+// nested call into another library, by the file of the form whose own library it is (FORM.PLT
+// for FORM.PLX): both are matched by the name without folder and extension.
+std::string stemOf(const std::string& path) {
   size_t cut = path.find_last_of("\\/:");
   std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
+  file = file.substr(0, file.rfind('.'));
   for (char& c : file) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   return file;
 }
@@ -120,6 +125,22 @@ std::string valueText(const VariableInfo& v, const uint8_t* b, size_t blockSize,
   }
 }
 
+// The list scrolls sideways as far as its longest line reaches.
+void fitHorizontalExtent(HWND list) {
+  HDC dc = GetDC(list);
+  HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT k = 0; k < count; ++k) {
+    std::string item(static_cast<size_t>(std::max<LRESULT>(0, SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(k), 0))) + 1, '\0');
+    int length = static_cast<int>(SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(item.data())));
+    widest = std::max(widest, static_cast<int>(LOWORD(GetTextExtent(dc, item.c_str(), length))));
+  }
+  if (old != 0) SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  SendMessage(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+}
+
 void showSource(HWND window, const Session& s) {
   HWND list = GetDlgItem(window, kDebugSourceList);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
@@ -130,6 +151,7 @@ void showSource(HWND window, const Session& s) {
     std::string item = prefix + s.sourceLines[k];
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
+  fitHorizontalExtent(list);
   if (s.stoppedAt > 0) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(s.stoppedAt - 1), 0);
 }
 
@@ -157,6 +179,7 @@ void showVariables(HWND window, const Session& s) {
     std::string item = (v.procedure.empty() ? "" : v.procedure + ": ") + v.name + " = " + (b ? valueText(v, b.get(), size, s.variables) : "?");
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
+  fitHorizontalExtent(list);
 }
 
 void showStatus(HWND window, const std::string& text) { SetWindowText(GetDlgItem(window, kDebugStatus), text.c_str()); }
@@ -187,6 +210,31 @@ void toggleMark(HWND window, Session& s) {
   SendMessage(GetDlgItem(window, kDebugSourceList), LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 
+// The form that asked to close: the message names no window, so it is the active form when that
+// is a top-level running form, else the main running form.
+HWND formAskingToClose() {
+  HWND main = _GETTSTWIN();
+  if (main == 0 || !IsWindow(main)) return 0;
+  char runningClass[32] = {}, activeClass[32] = {};
+  GetClassName(main, runningClass, sizeof runningClass);
+  HWND active = GetActiveWindow();
+  bool activeForm = active != 0 && GetParent(active) == 0 && GetClassName(active, activeClass, sizeof activeClass) > 0 &&
+                    lstrcmp(activeClass, runningClass) == 0;
+  return activeForm ? active : main;
+}
+
+// A top-level running form asked to close (the Close command, its system menu): the debugger lets
+// it, closing it as the form's default processing would; while a run is stopped, once that run
+// has ended.
+void closeForm(Session& s, HWND form) {
+  if (s.stoppedAt != 0) {
+    s.closing = form;
+    return;
+  }
+  s.closing = 0;
+  if (form != 0 && IsWindow(form)) DestroyWindow(form);
+}
+
 // A message of the link; answers the break-flag block to an announcement of this library.
 LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
   switch (id) {
@@ -198,7 +246,7 @@ LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
         DWORD size = GlobalSize(nameBlock);
         lstrcpyn(name, block.get(), static_cast<int>(size < sizeof name ? size : sizeof name));
       }
-      if (fileOf(name) != s.libraryFile) return 0;
+      if (stemOf(name) != s.libraryStem) return 0;
       s.variables = static_cast<HGLOBAL>(HIWORD(lParam));
       fillBreakBlock(s);
       return s.breakBlock;
@@ -218,21 +266,31 @@ LRESULT linkMessage(HWND window, Session& s, WORD id, LPARAM lParam) {
       // now, so the variables keep the values of the last stop.
       s.variables = 0;
       if (s.stoppedAt == 0) showStatus(window, "Ended");
+      if (s.closing != 0) closeForm(s, s.closing);
+      return 0;
+    case kFormCloseQuery:
+      closeForm(s, formAskingToClose());
       return 0;
     default: return 0;
   }
 }
 
+// The window's size: beside the running forms, which the player places from the screen's
+// top-left corner (at 60, 60 with 420 pixels of width by default), wholly on the screen.
+constexpr int kWindowWidth = 528, kWindowHeight = 460, kInnerWidth = 512;
+
 void makeControls(HWND window, HINSTANCE instance) {
   auto child = [&](LPCSTR kind, LPCSTR text, DWORD style, int x, int y, int w, int h, int id) {
     CreateWindow(kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window, static_cast<HMENU>(id), instance, nullptr);
   };
-  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 4, 4, 552, 260, kDebugSourceList);
-  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 4, 270, 552, 120, kDebugVariableList);
+  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 4, 4, kInnerWidth, 260,
+        kDebugSourceList);
+  child("LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, 4, 270, kInnerWidth, 120,
+        kDebugVariableList);
   child("BUTTON", "Step", BS_PUSHBUTTON, 4, 396, 80, 26, kDebugStep);
   child("BUTTON", "Go", BS_PUSHBUTTON, 90, 396, 80, 26, kDebugGo);
   child("BUTTON", "Break", BS_PUSHBUTTON, 176, 396, 80, 26, kDebugBreak);
-  child("STATIC", "Waiting for a run", SS_LEFT, 266, 402, 290, 20, kDebugStatus);
+  child("STATIC", "Waiting for a run", SS_LEFT, 266, 402, kInnerWidth - 262, 20, kDebugStatus);
 }
 
 LRESULT CALLBACK debuggerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -262,24 +320,14 @@ LRESULT CALLBACK debuggerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 HWND openDebuggerWindow(const std::string& sourceName, const std::string& source, const Compilation& compiled,
                         const std::string& libraryName) {
-  HINSTANCE instance = PltProgramInstance();
-  WNDCLASS wc{};
-  if (!GetClassInfo(instance, kClassName, &wc)) {
-    wc.lpfnWndProc = debuggerProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    wc.lpszClassName = kClassName;
-    if (!RegisterClass(&wc)) return 0;
-  }
-  std::string title = kTitle + sourceName;
-  HWND window = CreateWindow(kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 456, 300, 568, 460, 0, 0, instance, nullptr);
+  HWND window = createCompilerWindow(sourceName, debuggerProc, GetSystemMetrics(SM_CXSCREEN) - kWindowWidth - 4, 24,
+                                     kWindowWidth, kWindowHeight);
   if (window == 0) return 0;
   Session& s = sessions()[window];
   s.sourceLines = splitLines(source);
   s.compiled = compiled;
-  s.libraryFile = fileOf(libraryName);
-  makeControls(window, instance);
+  s.libraryStem = stemOf(libraryName);
+  makeControls(window, PltProgramInstance());
   showSource(window, s);
   showVariables(window, s);
   ShowWindow(window, SW_SHOWNORMAL);

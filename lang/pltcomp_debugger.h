@@ -27,9 +27,14 @@ constexpr WORD kDebugBreak = 303;
 constexpr int kDebugSourceList = 310;
 constexpr int kDebugVariableList = 311;
 constexpr int kDebugStatus = 312;
+// What a running top-level form posts when it is asked to close: the debugger decides (it closes
+// the form).
+constexpr WORD kFormCloseQuery = 361;
 
 // Opens the window over the compiled source; `libraryName` is the .PLX the player loads (the
-// run's announcement is matched on its file name without regard to case). The window is titled
+// run's announcement is matched on its file name without folder and extension, without regard to
+// case, so that the form's file, which names its own library after a popup, matches). The window
+// is titled
 // "Peltra Compiler - " and the source's name. Answers 0 when it cannot be made.
 HWND openDebuggerWindow(const std::string& sourceName, const std::string& source, const Compilation& compiled,
                         const std::string& libraryName);

@@ -343,6 +343,7 @@ LRESULT DESIGNMOUSEDOWN(HWND surface, UINT message, WPARAM keys, POINT point) {
 }
 
 LRESULT DESIGNMOUSEMOVE(HWND surface, WPARAM keys, POINT point) {
+  showToolName(-1);  // the pointer has left the toolbox
   DesignerState& s = state();
   DragState& d = s.drag;
   for (int i = 0; i < 2; ++i)

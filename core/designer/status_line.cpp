@@ -20,7 +20,7 @@ using namespace plt::designer;
 
 namespace {
 
-constexpr int kName = 201, kText = 202, kEditData = 203, kObjectList = 204;
+constexpr int kName = 201, kText = 202, kEditData = 203, kObjectList = 204, kToolName = 205;
 constexpr int kCommandObjectList = 34;
 constexpr int kCaptionLength = 40;
 
@@ -62,6 +62,15 @@ bool holdsText(WORD kind, WORD format) {
 HWND designSurface() { return state().surface; }
 
 }  // namespace
+
+void showToolName(int tool) {
+  HWND status = task().host.statusWindow;
+  char name[40] = {}, shown[40] = {};
+  if (status == 0) return;
+  if (tool >= 0) LoadString(task().host.instance, static_cast<UINT>(tool), name, sizeof name);
+  GetDlgItemText(status, kToolName, shown, sizeof shown);
+  if (lstrcmp(name, shown) != 0) SetDlgItemText(status, kToolName, name);
+}
 
 HWND CREATESTATUSLINE(HWND frame) {
   HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(frame, GWW_HINSTANCE));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "designer/designer_state.h"
+#include "designer/status_line.h"
 #include "model/locked_block.h"
 #include "model/task_state.h"
 #include "plt.h"
@@ -238,6 +239,9 @@ bool commonMessage(HWND window, bool toolbox, UINT message, WPARAM wParam, LPARA
         drawMoveOutline(window);
         t.movePoint = screenPoint(window, lParam);
         drawMoveOutline(window);
+      } else if (toolbox) {
+        int k = toolboxGrid().at(POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+        showToolName(k >= 0 ? toolCommand(k) : -1);
       }
       return true;
     case WM_LBUTTONUP:

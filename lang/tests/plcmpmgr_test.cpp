@@ -1,6 +1,7 @@
 // PLCMPMGR: an open compiler window for the file is found (and raised only when asked); without
 // one the compiler beside the library is started on the file.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -36,14 +37,26 @@ TEST(CompilerManager, FindsTheWindowOfTheFile) {
   DestroyWindow(untitled);
 }
 
+// The compiler started on the file opens its editor window; headless, it ends on its own here
+// and leaves its screen, without having compiled (or changed) the file.
 TEST(CompilerManager, StartsTheCompilerOnTheFileWhenNoWindowHasIt) {
   auto dir = std::filesystem::temp_directory_path() / ("plcmpmgr_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "EDIT.PLS") << "SUB Main\nEND SUB\n";
   std::string source = "Z:" + (dir / "EDIT.PLS").string();
+  setenv("PELTRA_EXIT_AFTER", "300", 1);
+  setenv("PELTRA_SCREENSHOT", (dir / "shot.png").c_str(), 1);
   EXPECT_EQ(PLCMPMGR_EDITFILE(0, source.c_str(), 1), 0);
-  // The compiler ends without yielding, so it has finished when WinExec returns.
-  EXPECT_TRUE(std::filesystem::exists(dir / "EDIT.PLX"));
+  unsetenv("PELTRA_EXIT_AFTER");
+  unsetenv("PELTRA_SCREENSHOT");
+  bool shown = false;
+  for (int waited = 0; !shown && waited < 30000; waited += 50) {
+    shown = std::filesystem::exists(dir / "shot.png");
+    usleep(50000);
+  }
+  EXPECT_TRUE(shown) << "the compiler did not start";
+  EXPECT_FALSE(std::filesystem::exists(dir / "EDIT.PLX"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "EDIT.PLS"), 17u);
   std::filesystem::remove_all(dir);
 }
 

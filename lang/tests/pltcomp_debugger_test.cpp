@@ -4,15 +4,17 @@
 // the form's load event stops at its first line, is stepped, runs to a break mark, where a
 // variable is read from the window, and goes on to its end.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "form_folder_test.h"
 #include "player_session.h"
 #include "plt.h"
 #include "pls_compiler.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using pltcomp::VariableInfo;
 
 TEST(DebugTables, EveryStatementLineTagsItsFirstInstructionAndNamedVariablesHaveTheirPlaces) {
@@ -120,6 +121,8 @@ struct User {
   HWND debugger = 0;
   std::vector<WORD> plan;
   std::vector<Stop> stops;
+  std::function<void()> whileRunning;  // what the user does when the run is not stopped
+  std::function<WORD()> atStop;        // instead of the plan: the button to press now, 0 for none
 };
 User& user() {
   static User u;
@@ -130,7 +133,14 @@ int actAtStops() {
   User& u = user();
   if (u.debugger == 0 || !IsWindow(u.debugger)) return -1;
   std::string status = textOf(GetDlgItem(u.debugger, pltcomp::kDebugStatus));
-  if (status.rfind("Stopped", 0) != 0) return -1;
+  if (status.rfind("Stopped", 0) != 0) {
+    if (u.whileRunning) u.whileRunning();
+    return -1;
+  }
+  if (u.atStop) {
+    if (WORD button = u.atStop()) SendMessage(u.debugger, WM_COMMAND, button, 0);
+    return -1;
+  }
   HWND source = GetDlgItem(u.debugger, pltcomp::kDebugSourceList);
   HWND variables = GetDlgItem(u.debugger, pltcomp::kDebugVariableList);
   Stop stop{status, itemOf(source, SendMessage(source, LB_GETCURSEL, 0, 0)), {}};
@@ -142,47 +152,45 @@ int actAtStops() {
   return -1;
 }
 
-class DebuggerSessionTest : public ::testing::Test {
+// A form of the example run by the player's session with "/D" under a debugger window: the
+// user at the window acts from the queue's poll.
+class DebuggedFormTest : public FormFolderTest {
  protected:
   void SetUp() override {
-    const char* build = std::getenv("PELTRA_BUILD_DIR");
-    fs::path form = fs::path(build != nullptr ? build : ".") / "examples/forms/OBJECTS.PLT";
-    if (!fs::exists(form)) GTEST_SKIP() << "example not built";
-    std::string pattern = (fs::temp_directory_path() / "debugger_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::copy_file(form, dir_ / "OBJECTS.PLT");
-    std::ofstream(dir_ / "OBJECTS.PLS") << kScript;
-    compiled_ = pltcomp::compileSource(kScript);
-    ASSERT_TRUE(compiled_.ok) << compiled_.message;
-    std::ofstream(dir_ / "OBJECTS.PLX", std::ios::binary)
-        .write(reinterpret_cast<const char*>(compiled_.library.data()), static_cast<std::streamsize>(compiled_.library.size()));
-    ASSERT_EQ(DosMapDrive('Q', dir_.c_str()), 0u);
     static bool pollAdded = false;
     if (!pollAdded) PltAddQueuePoll(actAtStops);
     pollAdded = true;
   }
   void TearDown() override {
     user() = User{};
-    for (HWND form = _GETTSTWIN(); form != 0 && IsWindow(form); form = _GETTSTWIN()) DestroyWindow(form);
-    if (player_ != 0 && IsWindow(player_)) DestroyWindow(player_);
-    if (debugger_ != 0 && IsWindow(debugger_)) DestroyWindow(debugger_);
-    PltPumpUntilIdle();
-    MSG quit;
-    while (PeekMessage(&quit, 0, 0, 0, PM_REMOVE)) {}
-    if (!dir_.empty()) {
-      DosMapDrive('Q', nullptr);
-      std::error_code ignored;
-      fs::remove_all(dir_, ignored);
-    }
+    FormFolderTest::TearDown();
+  }
+  // The source's library beside the forms, as the compiler writes it.
+  static pltcomp::Compilation compileInto(const std::filesystem::path& library, const std::string& source) {
+    pltcomp::Compilation compiled = pltcomp::compileSource(source);
+    std::ofstream(library, std::ios::binary)
+        .write(reinterpret_cast<const char*>(compiled.library.data()), static_cast<std::streamsize>(compiled.library.size()));
+    return compiled;
   }
   // The player's session on the form with "/D", as the compiler's /D starts it.
-  HWND startPlayer() {
-    std::string program = "view", form = "Q:\\OBJECTS.PLT", debugSwitch = "/D";
+  HWND startPlayer(const char* formFile) {
+    user().debugger = compiler_;
+    std::string program = "view", form = formFile, debugSwitch = "/D";
     char* arguments[] = {program.data(), form.data(), debugSwitch.data(), nullptr};
     int exitCode = 0;
     player_ = view::startPlayer(3, arguments, &exitCode);
     return player_;
+  }
+};
+
+class DebuggerSessionTest : public DebuggedFormTest {
+ protected:
+  void SetUp() override {
+    DebuggedFormTest::SetUp();
+    if (!copyExampleForm("OBJECTS.PLT", "OBJECTS.PLT")) GTEST_SKIP() << "example not built";
+    std::ofstream(dir_ / "OBJECTS.PLS") << kScript;
+    compiled_ = compileInto(dir_ / "OBJECTS.PLX", kScript);
+    ASSERT_TRUE(compiled_.ok) << compiled_.message;
   }
   void mark(int line) {
     SendMessage(GetDlgItem(debugger_, pltcomp::kDebugSourceList), LB_SETCURSEL, static_cast<WPARAM>(line - 1), 0);
@@ -192,10 +200,8 @@ class DebuggerSessionTest : public ::testing::Test {
     return std::find(stop.variables.begin(), stop.variables.end(), item) != stop.variables.end();
   }
 
-  fs::path dir_;
   pltcomp::Compilation compiled_;
-  HWND debugger_ = 0;
-  HWND player_ = 0;
+  HWND& debugger_ = compiler_;
 };
 
 TEST_F(DebuggerSessionTest, StopsAtTheFirstLineStepsRunsToTheMarkReadsAVariableAndGoesOn) {
@@ -209,7 +215,7 @@ TEST_F(DebuggerSessionTest, StopsAtTheFirstLineStepsRunsToTheMarkReadsAVariableA
   user().debugger = debugger_;
   user().plan = {pltcomp::kDebugStep, pltcomp::kDebugStep, pltcomp::kDebugGo, pltcomp::kDebugGo, pltcomp::kDebugGo};
 
-  ASSERT_NE(startPlayer(), 0);
+  ASSERT_NE(startPlayer("Q:\\OBJECTS.PLT"), 0);
   PltPumpUntilIdle();  // the form opens; its load event runs under the debugger
 
   const std::vector<Stop>& stops = user().stops;
@@ -233,6 +239,137 @@ TEST_F(DebuggerSessionTest, StopsAtTheFirstLineStepsRunsToTheMarkReadsAVariableA
   EXPECT_EQ(textOf(GetDlgItem(debugger_, pltcomp::kDebugStatus)), "Ended");
   EXPECT_EQ(textOf(_GETTSTWIN()), "total 6") << "the run went on to its end after Go";
   EXPECT_EQ(_GETEXECSCRIPT(), 0);
+}
+
+// The example's main form under the debugger.
+class MainFormDebugTest : public DebuggedFormTest {
+ protected:
+  void SetUp() override {
+    DebuggedFormTest::SetUp();
+    if (!copyExampleForm("MAIN.PLT", "MAIN.PLT") || !copyExampleForm("ASK.PLT", "ASK.PLT")) GTEST_SKIP() << "example not built";
+    const char* sources = std::getenv("PELTRA_SOURCE_DIR");
+    for (const char* name : {"MAIN", "ASK"}) {
+      std::ifstream in(std::filesystem::path(sources != nullptr ? sources : ".") / "examples/app" / (std::string(name) + ".PLS"));
+      std::stringstream text;
+      text << in.rdbuf();
+      scripts_[name] = text.str();
+      pltcomp::Compilation compiled = compileInto(dir_ / (std::string(name) + ".PLX"), text.str());
+      ASSERT_TRUE(compiled.ok) << name << ": " << compiled.message;
+      if (std::string(name) == "MAIN") main_ = compiled;
+    }
+  }
+  // The debugger over MAIN.PLS, then the player's session on the main form; answers the main
+  // form.
+  HWND startUnderDebugger() {
+    compiler_ = pltcomp::openDebuggerWindow("MAIN.PLS", scripts_["MAIN"], main_, "Q:\\MAIN.PLX");
+    if (compiler_ == 0 || startPlayer("Q:\\MAIN.PLT") == 0) return 0;
+    PltPumpUntilIdle();
+    return _GETTSTWIN();
+  }
+  std::map<std::string, std::string> scripts_;
+  pltcomp::Compilation main_;
+};
+
+// The child window of the form showing the text (its button).
+HWND childShowing(HWND form, const char* text) {
+  for (HWND child = GetWindow(form, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT))
+    if (textOf(child) == text) return child;
+  return 0;
+}
+
+void clickInside(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  PltTestClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The Ask run stops at its first line; after Go, a mark on the line after ModalPopup stops it
+// once the question form has been answered, and the run then ends.
+TEST_F(MainFormDebugTest, AMarkOnTheLineAfterAModalPopupStopsTheRunOnceThePopupIsAnswered) {
+  constexpr int kAfterPopup = 11;
+  bool answered = false;
+  user().whileRunning = [&answered] {
+    HWND question = GetActiveWindow();
+    if (answered || textOf(question) != "Question") return;
+    if (HWND yes = childShowing(question, "Yes")) {
+      answered = true;
+      clickInside(yes);
+    }
+  };
+  HWND mainForm = startUnderDebugger();
+  ASSERT_NE(mainForm, 0);
+  HWND source = GetDlgItem(compiler_, pltcomp::kDebugSourceList);
+  ASSERT_NE(itemOf(source, kAfterPopup - 1).find("Display \"Greeting\", \"You answered: \""), std::string::npos);
+  SendMessage(source, LB_SETCURSEL, kAfterPopup - 1, 0);
+  SendMessage(compiler_, WM_COMMAND, pltcomp::kDebugBreak, 0);
+  HWND ask = childShowing(mainForm, "Ask...");
+  ASSERT_NE(ask, 0);
+  clickInside(ask);
+  PltPumpUntilIdle();
+
+  EXPECT_TRUE(answered) << "the question form was not shown";
+  ASSERT_EQ(user().stops.size(), 2u) << "the first line, then the mark after the popup";
+  EXPECT_EQ(user().stops[0].status, "Stopped at line 9");
+  EXPECT_EQ(user().stops[1].status, "Stopped at line 11");
+  EXPECT_EQ(textOf(GetDlgItem(compiler_, pltcomp::kDebugStatus)), "Ended");
+}
+
+// The form's Close command (its Quit button) closes the main form while the debugger is open, so
+// the player ends; a close asked while a run is stopped waits for the run's end.
+TEST_F(MainFormDebugTest, TheMainFormsCloseCommandEndsThePlayerUnderTheDebugger) {
+  HWND mainForm = startUnderDebugger();
+  ASSERT_NE(mainForm, 0);
+  ASSERT_TRUE(IsWindow(player_));
+  // Stopped at the first line of Hello, the user presses Quit, then Go.
+  bool quitPressed = false;
+  HWND hello = childShowing(mainForm, "Hello"), quit = childShowing(mainForm, "Quit");
+  ASSERT_NE(hello, 0);
+  ASSERT_NE(quit, 0);
+  user().atStop = [&] {
+    if (quitPressed) return pltcomp::kDebugGo;
+    quitPressed = true;
+    clickInside(quit);
+    return WORD{0};
+  };
+  clickInside(hello);
+  PltPumpUntilIdle();
+  EXPECT_TRUE(quitPressed);
+  EXPECT_FALSE(IsWindow(mainForm)) << "the form closed once the stopped run had gone on to its end";
+  EXPECT_FALSE(IsWindow(player_)) << "the player ends with its main form";
+}
+
+// The window lies wholly on the screen beside the main form, so neither hides the other's edge
+// (its system menu box and the "*" column stay in sight while the form is active), and its
+// source list scrolls sideways to the end of the longest line.
+TEST_F(MainFormDebugTest, TheWindowStandsOnTheScreenBesideTheFormAndScrollsToLongLines) {
+  HWND mainForm = startUnderDebugger();
+  ASSERT_NE(mainForm, 0);
+  RECT debugger, form, overlap;
+  GetWindowRect(compiler_, &debugger);
+  GetWindowRect(mainForm, &form);
+  EXPECT_GE(debugger.left, 0);
+  EXPECT_GE(debugger.top, 0);
+  EXPECT_LE(debugger.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(debugger.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_FALSE(IntersectRect(&overlap, &debugger, &form)) << "the form covers part of the debugger";
+  EXPECT_EQ(GetActiveWindow(), mainForm);
+  int sysBoxX = debugger.left + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE) / 2;
+  int sysBoxY = debugger.top + GetSystemMetrics(SM_CYFRAME) + 3;
+  EXPECT_EQ(PltScreenPixel(sysBoxX, sysBoxY), GetSysColor(COLOR_BTNFACE)) << "the system menu box is shown";
+
+  HWND source = GetDlgItem(compiler_, pltcomp::kDebugSourceList);
+  RECT list;
+  GetClientRect(source, &list);
+  EXPECT_NE(GetWindowLong(source, GWL_STYLE) & WS_HSCROLL, 0);
+  LRESULT extent = SendMessage(source, LB_GETHORIZONTALEXTENT, 0, 0);
+  EXPECT_GT(extent, list.right) << "the first line is longer than the list is wide";
+  HDC dc = GetDC(source);
+  HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(SendMessage(source, WM_GETFONT, 0, 0)));
+  std::string first = itemOf(source, 0);
+  LRESULT firstWidth = LOWORD(GetTextExtent(dc, first.c_str(), static_cast<int>(first.size())));
+  if (old != 0) SelectObject(dc, old);
+  ReleaseDC(source, dc);
+  EXPECT_GE(extent, firstWidth);
 }
 
 }  // namespace

@@ -571,14 +571,14 @@ TEST_F(CompilerProgramTest, GeneratedScriptsCompileBesideTheirSource) {
 
 TEST_F(CompilerProgramTest, AnErrorNamesFileLineAndColumnAndRemovesTheOldLibrary) {
   std::string errors;
-  ASSERT_EQ(compile("BAD.PLS", "SUB A()\nEND SUB\n", "", &errors), 0) << errors;
+  ASSERT_EQ(compile("BAD.PLS", "SUB A()\nEND SUB\n", " /C", &errors), 0) << errors;
   ASSERT_TRUE(std::filesystem::exists(dir_ / "BAD.PLX"));
   EXPECT_EQ(compile("BAD.PLS", "SUB A()\n  x = MID$(\"a\")\nEND SUB\n", " /C", &errors), 1);
   EXPECT_NE(errors.find("BAD.PLS(2,7): error: MID$ takes 2 to 3 arguments, not 1"), std::string::npos) << errors;
   EXPECT_FALSE(std::filesystem::exists(dir_ / "BAD.PLX"));
-  EXPECT_EQ(compile("MISSING.PLS", "", "", &errors), 0);  // an empty source is an empty library
+  EXPECT_EQ(compile("MISSING.PLS", "", " /C", &errors), 0);  // an empty source is an empty library
   std::filesystem::remove(dir_ / "MISSING.PLS");
-  std::string command = "cd '" + dir_.string() + "' && '" + program_ + "' MISSING.PLS 2>/dev/null";
+  std::string command = "cd '" + dir_.string() + "' && '" + program_ + "' MISSING.PLS /C 2>/dev/null";
   EXPECT_NE(std::system(command.c_str()), 0);
 }
 

@@ -143,6 +143,37 @@ TEST_F(DesignerTest, DrawingTheSelectionMarksTwiceRestoresThePicture) {
   EXPECT_EQ(PltCompareImages(before.c_str(), twice.c_str()), 0);
 }
 
+// The status line names the toolbox's tool under the pointer, and nothing once the pointer is on
+// the surface.
+TEST_F(DesignerTest, TheStatusLineNamesTheToolUnderThePointer) {
+  HWND toolbox = designer::state().toolbox;
+  ASSERT_NE(toolbox, 0);
+  auto nameShown = [] {
+    char text[40] = {};
+    GetDlgItemText(task().host.statusWindow, 205, text, sizeof text);
+    return std::string(text);
+  };
+  struct Case {
+    int column, row;
+    const char* name;
+  };
+  const Case cases[] = {{0, 0, "Selection"}, {1, 0, "Rectangle"}, {0, 3, "Table"},
+                        {1, 3, "Input Box"}, {1, 4, "List Box"},  {1, 8, "Group Select"}};
+  for (const Case& c : cases) {
+    // Cells of 26 pixels and a line, below the toolbox's title.
+    POINT p{static_cast<int16_t>(c.column * 27 + 13),
+            static_cast<int16_t>(GetSystemMetrics(SM_CYCAPTION) / 3 + 2 + c.row * 27 + 13)};
+    ClientToScreen(toolbox, &p);
+    PltTestMouse(PLT_MOUSE_MOVE, p.x, p.y);
+    PltPumpUntilIdle();
+    EXPECT_EQ(nameShown(), c.name) << c.column << "," << c.row;
+  }
+  POINT onSurface = screen(300, 200);
+  PltTestMouse(PLT_MOUSE_MOVE, onSurface.x, onSurface.y);
+  PltPumpUntilIdle();
+  EXPECT_EQ(nameShown(), "");
+}
+
 // A button, an input box, a list box and a table drawn, saved, read back by the model and by the
 // independent reader, and opened by the player.
 TEST_F(DesignerTest, ADrawnFormIsSavedAndOpensInThePlayer) {

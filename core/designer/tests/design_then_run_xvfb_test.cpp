@@ -1,8 +1,9 @@
-// A form designed end to end in the designer program under Xvfb, by mouse and keyboard as a user
-// would: a table given three columns and a title, a masked data field, a button whose action runs
-// a script, a menu whose item saves the table; saved, then run in the player, where the mask
-// refuses a letter, the button's script fills the table from the field and the menu item writes
-// the table to a file.
+// Forms designed in the designer program under Xvfb, by mouse and keyboard as a user would. First
+// a form designed end to end: a table given three columns and a title, a masked data field, a
+// button whose action runs a script, a menu whose item saves the table; saved, then run in the
+// player, where the mask refuses a letter, the button's script fills the table from the field and
+// the menu item writes the table to a file. Then a form's script written in the compiler's editor that the designer's
+// Edit Script opens, and run from the designer's test window.
 #include <gtest/gtest.h>
 #include <strings.h>
 #include <unistd.h>
@@ -137,6 +138,26 @@ class DesignThenRun : public ::testing::Test {
     fs::current_path(here);
     return pid;
   }
+  // Starts the designer with the arguments and waits until its design surface shows `colour` at
+  // (dx, dy) of the frame's client area; -1 (the designer stopped) when it does not.
+  pid_t startDesigner(const XServer& server, const std::vector<std::string>& args, int dx, int dy, uint32_t colour) {
+    std::vector<std::string> command{(bin_ / "pltedit").string()};
+    command.insert(command.end(), args.begin(), args.end());
+    pid_t pid = start(server, command);
+    Screen screen;
+    if (pid > 0 && !server.waitForSettledScreen((dir_ / "screen.xwd").string(), &screen, [&](const Screen& s) {
+          return s.at(clientX() + dx, clientY() + dy) == colour;
+        })) {
+      stopProgram(pid);
+      return -1;
+    }
+    return pid;
+  }
+  // The designer frame's client area on the screen.
+  static int clientX() { return pltedit::kFrameLeft + GetSystemMetrics(SM_CXFRAME); }
+  static int clientY() {
+    return pltedit::kFrameTop + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+  }
 
   TaskScope scope_;
   fs::path bin_, dir_;
@@ -204,15 +225,10 @@ TEST_F(DesignThenRun, AFormDesignedInTheDesignerActsAsDesignedInThePlayer) {
   XServer server;
   if (!server.ready()) GTEST_SKIP() << server.problem();
   User user(server, (dir_ / "screen.xwd").string());
-  pid_t designer = start(server, {(bin_ / "pltedit").string()});
-  ASSERT_GT(designer, 0);
-  int clientX = pltedit::kFrameLeft + GetSystemMetrics(SM_CXFRAME);
-  int clientY = pltedit::kFrameTop + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
-                GetSystemMetrics(SM_CYMENU);
+  pid_t designer = startDesigner(server, {}, 300, 200, 0xFFFFFF);
+  ASSERT_GT(designer, 0) << "the designer's surface was not shown";
+  int clientX = DesignThenRun::clientX(), clientY = DesignThenRun::clientY();
   Screen screen;
-  ASSERT_TRUE(server.waitForSettledScreen((dir_ / "screen.xwd").string(), &screen,
-                                          [&](const Screen& s) { return s.at(clientX + 300, clientY + 200) == 0xFFFFFF; }))
-      << "the designer's surface was not shown";
 
   // A table of three columns, the first titled "Phone".
   user.place("t", clientX + 120, clientY + 110, clientX + 460, clientY + 210, "p");
@@ -292,7 +308,7 @@ TEST_F(DesignThenRun, AFormDesignedInTheDesignerActsAsDesignedInThePlayer) {
                                      << "END SUB\r\n";
   fs::path here = fs::current_path();
   fs::current_path(dir_);
-  int compiled = runTool({(bin_ / "pltcomp").string(), scriptFile.filename().string()});
+  int compiled = runTool({(bin_ / "pltcomp").string(), scriptFile.filename().string(), "/C"});
   fs::current_path(here);
   ASSERT_EQ(compiled, 0);
 
@@ -320,6 +336,60 @@ TEST_F(DesignThenRun, AFormDesignedInTheDesignerActsAsDesignedInThePlayer) {
   EXPECT_NE(row.find("\t3\tPhone"), std::string::npos) << row;
   ASSERT_TRUE(menuSaved) << "the menu item's action did not run";
   EXPECT_EQ(readText(fileNamed(dir_, "MENU.TXT")), row);
+}
+
+// Edit Script on a form without a script opens the compiler's editor window over FORM.PLS (a new
+// file); a procedure typed there for the form's button, compiled from its File menu, runs when
+// the button is clicked in the designer's test window.
+TEST_F(DesignThenRun, EditScriptOpensTheEditorWhoseCompiledProcedureTheTestedFormRuns) {
+  XServer server;
+  if (!server.ready()) GTEST_SKIP() << server.problem();
+  const char* build = std::getenv("PELTRA_BUILD_DIR");
+  fs::path example = fs::path(build != nullptr ? build : "") / "examples/forms/MAIN.PLT";
+  if (!fs::exists(example)) GTEST_SKIP() << "example not built";
+  fs::copy_file(example, dir_ / "FORM.PLT");
+  User user(server, (dir_ / "screen.xwd").string());
+  pid_t designer = startDesigner(server, {"FORM.PLT"}, 600, 400, 0xE0ECFF);
+  ASSERT_GT(designer, 0) << "the designer's surface was not shown in the form's colour";
+  Screen screen;
+
+  user.key("alt+f");
+  user.key("i");
+  // The editor's window (its own program) is up when its active caption shows.
+  COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
+  uint32_t captionPixel = GetRValue(caption) << 16 | GetGValue(caption) << 8 | GetBValue(caption);
+  ASSERT_TRUE(server.waitForSettledScreen((dir_ / "screen.xwd").string(), &screen,
+                                          [&](const Screen& s) { return s.at(440, 88) == captionPixel && s.at(700, 88) == captionPixel; }))
+      << "the compiler's editor was not shown";
+  user.click(440, 240);
+  for (const char* line : {"SUB Hello(event, text$)", "  f& = OpenFile(\"RAN.TXT\", 4097)", "  n& = WriteLine(f&, \"ran\")",
+                           "  n& = CloseFile(f&)", "END SUB"}) {
+    user.type(line);
+    user.key("Return");
+  }
+  user.key("alt+f");
+  user.key("c");
+  bool compiled = waitForFile(dir_, "FORM.PLX");
+  user.key("alt+f");
+  user.key("x");
+  ASSERT_TRUE(compiled) << "the editor did not compile the script";
+  ASSERT_TRUE(server.waitForSettledScreen((dir_ / "screen.xwd").string(), &screen,
+                                          [&](const Screen& s) { return s.at(440, 88) != captionPixel; }))
+      << "the editor did not end";
+  EXPECT_NE(readText(fileNamed(dir_, "FORM.PLS")).find("SUB Hello(event, text$)\r\n"), std::string::npos);
+
+  // The form tested in the designer: its Hello button at (20, 70, 110 x 30) of the window the
+  // form's header places at (60, 60).
+  // Without a window manager the X keyboard focus stays with the editor's closed window: the
+  // mouse chooses File, Test.
+  user.click(44, 51);
+  user.click(55, 205);
+  int left = 60 + GetSystemMetrics(SM_CXFRAME), top = 60 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+  user.click(left + 75, top + 85);
+  bool ran = waitForFile(dir_, "RAN.TXT");
+  stopProgram(designer);
+  ASSERT_TRUE(ran) << "the button did not run the procedure typed in the editor";
+  EXPECT_EQ(readText(fileNamed(dir_, "RAN.TXT")), "ran\r\n");
 }
 
 }  // namespace
