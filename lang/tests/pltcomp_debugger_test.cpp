@@ -264,6 +264,8 @@ class MainFormDebugTest : public DebuggedFormTest {
     compiler_ = pltcomp::openDebuggerWindow("MAIN.PLS", scripts_["MAIN"], main_, "Q:\\MAIN.PLX");
     if (compiler_ == 0 || startPlayer("Q:\\MAIN.PLT") == 0) return 0;
     PltPumpUntilIdle();
+    // The form's load event (its check of the files beside it) ran first: its stops are the start's.
+    user().stops.clear();
     return _GETTSTWIN();
   }
   std::map<std::string, std::string> scripts_;
@@ -283,8 +285,8 @@ void clickInside(HWND window) {
   PltTestClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-// The Ask run stops at its first line; after Go, a mark on the line after ModalPopup stops it
-// once the question form has been answered, and the run then ends.
+// A mark on the line after ModalPopup stops the Ask run once the question form has been answered
+// (the form's load, stopped at its first line, went on with Go), and the run then ends.
 TEST_F(MainFormDebugTest, AMarkOnTheLineAfterAModalPopupStopsTheRunOnceThePopupIsAnswered) {
   constexpr int kAfterPopup = 11;
   bool answered = false;
@@ -308,9 +310,9 @@ TEST_F(MainFormDebugTest, AMarkOnTheLineAfterAModalPopupStopsTheRunOnceThePopupI
   PltPumpUntilIdle();
 
   EXPECT_TRUE(answered) << "the question form was not shown";
-  ASSERT_EQ(user().stops.size(), 2u) << "the first line, then the mark after the popup";
-  EXPECT_EQ(user().stops[0].status, "Stopped at line 9");
-  EXPECT_EQ(user().stops[1].status, "Stopped at line 11");
+  // The form's load went on with Go, so the Ask run stops at its mark alone.
+  ASSERT_EQ(user().stops.size(), 1u) << "the mark after the popup";
+  EXPECT_EQ(user().stops[0].status, "Stopped at line 11");
   EXPECT_EQ(textOf(GetDlgItem(compiler_, pltcomp::kDebugStatus)), "Ended");
 }
 
@@ -320,7 +322,12 @@ TEST_F(MainFormDebugTest, TheMainFormsCloseCommandEndsThePlayerUnderTheDebugger)
   HWND mainForm = startUnderDebugger();
   ASSERT_NE(mainForm, 0);
   ASSERT_TRUE(IsWindow(player_));
-  // Stopped at the first line of Hello, the user presses Quit, then Go.
+  // Stopped at the first line of Hello (marked: the load went on with Go), the user presses Quit,
+  // then Go.
+  HWND source = GetDlgItem(compiler_, pltcomp::kDebugSourceList);
+  ASSERT_NE(itemOf(source, 2).find("Display \"Greeting\", \"Hello from the script!\""), std::string::npos);
+  SendMessage(source, LB_SETCURSEL, 2, 0);
+  SendMessage(compiler_, WM_COMMAND, pltcomp::kDebugBreak, 0);
   bool quitPressed = false;
   HWND hello = childShowing(mainForm, "Hello"), quit = childShowing(mainForm, "Quit");
   ASSERT_NE(hello, 0);
