@@ -355,11 +355,12 @@ TEST_F(DesignThenRun, EditScriptOpensTheEditorWhoseCompiledProcedureTheTestedFor
 
   user.key("alt+f");
   user.key("i");
-  // The editor's window (its own program) is up when its active caption shows.
+  // The editor's window (its own program) is up when its active caption shows (above the title's
+  // text, whose length depends on the folder's path).
   COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
   uint32_t captionPixel = GetRValue(caption) << 16 | GetGValue(caption) << 8 | GetBValue(caption);
   ASSERT_TRUE(server.waitForSettledScreen((dir_ / "screen.xwd").string(), &screen,
-                                          [&](const Screen& s) { return s.at(440, 88) == captionPixel && s.at(700, 88) == captionPixel; }))
+                                          [&](const Screen& s) { return s.at(440, 85) == captionPixel && s.at(700, 85) == captionPixel; }))
       << "the compiler's editor was not shown";
   user.click(440, 240);
   for (const char* line : {"SUB Hello(event, text$)", "  f& = OpenFile(\"RAN.TXT\", 4097)", "  n& = WriteLine(f&, \"ran\")",
@@ -374,7 +375,7 @@ TEST_F(DesignThenRun, EditScriptOpensTheEditorWhoseCompiledProcedureTheTestedFor
   user.key("x");
   ASSERT_TRUE(compiled) << "the editor did not compile the script";
   ASSERT_TRUE(server.waitForSettledScreen((dir_ / "screen.xwd").string(), &screen,
-                                          [&](const Screen& s) { return s.at(440, 88) != captionPixel; }))
+                                          [&](const Screen& s) { return s.at(440, 85) != captionPixel; }))
       << "the editor did not end";
   EXPECT_NE(readText(fileNamed(dir_, "FORM.PLS")).find("SUB Hello(event, text$)\r\n"), std::string::npos);
 
