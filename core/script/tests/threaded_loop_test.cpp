@@ -52,7 +52,7 @@ const CountCase kCountCases[] = {
     {"a comparison, its jump, an increment and a jump back",
      "  pushl #0\n  popl v\nloop:\n  pushl v\n  pushl #2\n  op lt\n  jz done\n  incl v\n  jmp loop\ndone:\n  end",
      19, 1, 2},
-    {"a literal compared with the counter an increment and a jump back reach",
+    {"a literal compared with the counter, an increment and a jump back",
      "  pushl #0\n  popl v\nloop:\n  pushl #3\n  pushl v\n  op gt\n  jz done\n  incl v\n  jmp loop\ndone:\n  end",
      25, 1, 3},
     {"rows of pushes and pops", "  pushl #1\n  pushi 2\n  pushl #3\n  popl v\n  popl v\n  popl v\n  end", 7, 1, 1},
