@@ -272,6 +272,7 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
       instruction.destination = &decoded->instructions[instruction.target];
     }
   }
+  std::vector<DWORD> turnsAt;  // the increments whose turn gets a record
   // An increment and jump back to a comparison group runs the comparison too; a row of pushes
   // jumping to a row of pops runs the pops too; a long moved and a jump to a row of pushes ending
   // in a return enters that row directly.
@@ -280,6 +281,7 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
     const DecodedInstruction& jump = decoded->instructions[i + 1];
     if (groups[i] == Handler::kIncrementJump && groups[jump.target] == Handler::kCompareJump) {
       first.handler = handlers[static_cast<size_t>(Handler::kIncrementCompare)];
+      if (first.operand + 4u <= blockSizes[first.block]) turnsAt.push_back(i);
     }
     if (groups[i] == Handler::kMoveLongJump && groups[decoded->instructions[i + 2].target] == Handler::kPushLongsReturn) {
       first.handler = handlers[static_cast<size_t>(Handler::kMoveLongReturn)];
@@ -291,6 +293,28 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
         first.handler = handlers[static_cast<size_t>(operates ? Handler::kPushLongsOperateCall : Handler::kPushLongsCall)];
       }
     }
+  }
+  // The records are made once the vector holds them all, so that the pointers to them stay put.
+  decoded->turns.resize(turnsAt.size());
+  for (size_t k = 0; k < turnsAt.size(); ++k) {
+    DecodedInstruction& increment = decoded->instructions[turnsAt[k]];
+    const DecodedInstruction* compare = decoded->instructions[turnsAt[k] + 1].destination;
+    LoopTurn& turn = decoded->turns[k];
+    turn.body = compare + 4;
+    turn.exit = compare[3].destination;
+    turn.operand[0] = increment.operand;
+    turn.block[0] = increment.block;
+    for (int j = 0; j < 2; ++j) {
+      turn.isLiteral[j] = compare[j].literal;
+      turn.literal[j] = compare[j].operand;
+      turn.operand[j + 1] = compare[j].operand;
+      turn.block[j + 1] = compare[j].block;
+    }
+    turn.comparesCounter = !turn.isLiteral[0] && turn.operand[1] == turn.operand[0] && turn.block[1] == turn.block[0];
+    turn.signs = compare->target;
+    turn.rowPushes = compare->rowPushes;
+    increment.turn = &turn;
+    increment.handler = handlers[static_cast<size_t>(Handler::kLoopTurn)];
   }
   return decoded;
 }

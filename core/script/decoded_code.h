@@ -14,7 +14,7 @@
 // right operand, three variables pushed under two operators, a long moved from one variable to another, the increment and jump of a FOR loop
 // together with the comparison it jumps to, a row of pushes jumping to a row of pops, as a call
 // inside a library does, a long moved and a jump to a row of pushes ending in a return, as a
-// function's result is set and returned) are run as one by the handler of their
+// function's result is set and returned, the turn of a loop read from a record of its own) are run as one by the handler of their
 // first instruction, which counts every instruction of the group; the other instructions keep their
 // own handlers, so a jump into the middle of a group runs as before, and a run with fewer
 // instructions left than the group takes runs the first instruction alone.
@@ -89,7 +89,26 @@ enum class Handler : uint8_t {
   kPushTripleOperate, // pushl|pushd u, w, v, op, op: u op (w op v) pushed, or stored by the
                       // popl|popd x that follows when `target` is 1
   kMoveLongReturn,    // kMoveLongJump to a row of pushes ending in a return (a function's result)
+  kLoopTurn,          // kIncrementCompare read from one LoopTurn, every variable inside its block
   kCount
+};
+
+struct DecodedInstruction;
+
+// The turn of a loop (incl v, jmp i, where i starts a comparison group of two long pushes) as one
+// record, so that the handler reads everything it needs from one place: the counter, the two
+// operands of the comparison (a variable, or the value of pushl #n or pushi n), the signs for
+// which the loop goes on, and where it goes on to and where it leaves.
+struct LoopTurn {
+  const DecodedInstruction* body;  // the instruction after the comparison group's jz
+  const DecodedInstruction* exit;  // the jz's destination
+  int32_t literal[2];              // the operands' values when they are literal
+  WORD operand[3];                 // the counter's offset, the operands' offsets
+  uint8_t block[3];                // their blocks (0 block A, 1 block B)
+  bool isLiteral[2];
+  bool comparesCounter;            // the first operand is the counter itself
+  WORD signs;                      // as the comparison group's target
+  uint8_t rowPushes;               // as the comparison group's
 };
 
 struct DecodedInstruction {
@@ -104,6 +123,8 @@ struct DecodedInstruction {
     // jmp and jz (never the first of a row): the instruction `target` names, so that a jump
     // needs no index arithmetic.
     const DecodedInstruction* destination;
+    // The incl of a kLoopTurn: the turn.
+    const LoopTurn* turn;
   };
   WORD operand;    // as in block C
   WORD target;     // jmp and jz: the operand when it names an instruction, else the end entry;
@@ -134,6 +155,7 @@ struct DecodedCode {
   std::vector<uint8_t> source;                   // the bytes of block C it was decoded from
   DWORD blockSizes[2] = {};                      // the sizes of blocks A and B it was decoded for
   std::vector<DecodedInstruction> instructions;  // one per instruction, then the end entry
+  std::vector<LoopTurn> turns;                   // the loop turns' records
 };
 
 // The decoded form of the `count` instructions at `code`, the locked block `block`, for variable

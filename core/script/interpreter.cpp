@@ -339,6 +339,7 @@ class Run {
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
+        &&loopTurn,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -396,6 +397,18 @@ class Run {
     if (remaining == 0) [[unlikely]] goto limitReached;                                \
     --remaining;                                                          \
     goto label;                                                           \
+  } while (false)
+// Goes to `to` when `jumps`, else to `next`, by a branch rather than a selected address: the
+// processor then runs on along the way it predicts, instead of waiting for the values the choice
+// depends on before it can read the next instruction.
+#define PLT_BRANCH(jumps, to, next)                                       \
+  do {                                                                    \
+    if (jumps) {                                                          \
+      ip = (to);                                                          \
+      PLT_DISPATCH();                                                     \
+    }                                                                     \
+    ip = (next);                                                          \
+    PLT_DISPATCH();                                                       \
   } while (false)
 #define PLT_NEXT()                                                        \
   do {                                                                    \
@@ -586,8 +599,7 @@ class Run {
     int32_t value;
     std::memcpy(&value, sb + e + kEntryHeader, 4);
     PLT_POPPED(e);
-    ip = value == 0 ? ip->destination : ip + 1;
-    PLT_DISPATCH();
+    PLT_BRANCH(value == 0, ip->destination, ip + 1);
   }
   returnTo: {
     if (checking || depth <= floor) [[unlikely]] goto generic;
@@ -674,8 +686,7 @@ class Run {
     remaining -= 3;
     pushKind = kPushKindLong;
     if (ip->rowPushes & kRowPushesImmediate) immediate = true;
-    ip = result == 0 ? ip[3].destination : ip + 4;
-    PLT_DISPATCH();
+    PLT_BRANCH(result == 0, ip[3].destination, ip + 4);
   }
   arithmeticStore: {
     if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();
@@ -1103,6 +1114,26 @@ class Run {
     --remaining;
     goto compareJump;
   }
+  loopTurn: {
+    // The same from the turn's record: the counter and the comparison's variables were found
+    // inside their blocks when decoding; the comparison's pushes must fit as they would.
+    const LoopTurn& turn = *ip->turn;
+    if (remaining < 5 || checking || top + 2 * kLongEntry > room) [[unlikely]] goto incrementCompare;
+    uint8_t* counter = vp[turn.block[0]] + turn.operand[0];
+    uint32_t count;
+    std::memcpy(&count, counter, 4);
+    ++count;
+    std::memcpy(counter, &count, 4);
+    // A comparison of the counter takes the value just written rather than reading it back.
+    int32_t a = turn.comparesCounter ? static_cast<int32_t>(count) : turn.literal[0], b = turn.literal[1];
+    if (!turn.isLiteral[0] && !turn.comparesCounter) std::memcpy(&a, vp[turn.block[1]] + turn.operand[1], 4);
+    if (!turn.isLiteral[1]) std::memcpy(&b, vp[turn.block[2]] + turn.operand[2], 4);
+    const bool goesOn = (turn.signs >> (signOf(a, b) + 1)) & 1;
+    remaining -= 5;
+    pushKind = kPushKindLong;
+    if (turn.rowPushes & kRowPushesImmediate) immediate = true;
+    PLT_BRANCH(goesOn, turn.body, turn.exit);
+  }
 #undef PLT_PLAIN
 #undef PLT_ROW_INSIDE
 
@@ -1118,6 +1149,7 @@ class Run {
 #undef PLT_SAVE_STATE
 #undef PLT_DISPATCH
 #undef PLT_NEXT
+#undef PLT_BRANCH
 #undef PLT_ENTER
 #undef PLT_PUSHED
 #undef PLT_POPPED
