@@ -313,7 +313,11 @@ UINT loadPage(NdxHandleRecord& h, int level, DWORD page) {
     e.flags = 0;
     e.kept = keepsPages(h) ? h.pages.find(page) : nullptr;
     bool seekFailed = false;
-    if (!e.kept && !readPage(h, page, e.buffer->data(), &seekFailed)) {
+    if (e.kept) {
+      // The page's entries are read next: in a large index their lines are rarely in the cache,
+      // and are fetched together rather than one after another.
+      for (DWORD at = 64; at < kPageSize; at += 64) __builtin_prefetch(e.kept + at);
+    } else if (!readPage(h, page, e.buffer->data(), &seekFailed)) {
       return fail(seekFailed ? 2704 : 2705, DBKIT_FAILED);
     }
     e.page = page;

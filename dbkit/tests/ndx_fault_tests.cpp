@@ -16,8 +16,10 @@ std::string keyOf(LONG i) { return padded(std::to_string((i * 2654435761u) % 100
 
 bool before(const NdxEntry& a, const NdxEntry& b) { return a.key != b.key ? a.key < b.key : a.recno < b.recno; }
 
+// Each test fills a page store of 8 MB.
 class DbkitNdxFaultTest : public DbkitTest {
  protected:
+  PageStoreLimit limit_{kEightMegabytesOfPages};
   void SetUp() override {
     DbkitTest::SetUp();
     ASSERT_EQ(DBICREAT(dos("F.NDX").c_str(), "NAME", kKeyLength, 'C'), 0u);

@@ -89,8 +89,8 @@ TEST_F(DbkitNdxModeTest, EveryModeWritesTheSameFile) {
   }
 }
 
-// More pages than an exclusive handle keeps in memory (8 MB): some are written and read again
-// before the end.
+// More pages than an exclusive handle keeps in memory (held here to 8 MB): some are written and
+// read again before the end. The file is the one a handle keeping every page writes.
 TEST_F(DbkitNdxModeTest, AnIndexLargerThanThePagesKeptIsTheSame) {
   constexpr UINT kKeyLength = 100;
   std::vector<Step> steps;
@@ -99,8 +99,13 @@ TEST_F(DbkitNdxModeTest, AnIndexLargerThanThePagesKeptIsTheSame) {
     key.resize(kKeyLength, ' ');
     steps.push_back({true, key, i});
   }
-  const std::vector<uint8_t> exclusive = indexWritten(Mode::Exclusive, kKeyLength, steps, steps.size());
+  std::vector<uint8_t> exclusive;
+  {
+    PageStoreLimit limit(kEightMegabytesOfPages);
+    exclusive = indexWritten(Mode::Exclusive, kKeyLength, steps, steps.size());
+  }
   ASSERT_GT(exclusive.size(), size_t{8} << 20);
+  EXPECT_TRUE(indexWritten(Mode::Exclusive, kKeyLength, steps, steps.size()) == exclusive);
   std::vector<NdxEntry> entries;
   ASSERT_EQ(NdxChecker(exclusive).check(&entries), "");
   EXPECT_EQ(entries.size(), steps.size());

@@ -6,8 +6,22 @@
 #include <vector>
 
 #include "dbkit_test_support.h"
+#include "ndx_page_store.h"
 
 namespace dbkit_test {
+
+// While it lives, every index handle keeps at most `pages` pages in memory, so that a test fills
+// the page store with a small index.
+class PageStoreLimit {
+ public:
+  explicit PageStoreLimit(size_t pages) { dbkit::NdxPageStore::setMostPages(pages); }
+  PageStoreLimit(const PageStoreLimit&) = delete;
+  PageStoreLimit& operator=(const PageStoreLimit&) = delete;
+  ~PageStoreLimit() { dbkit::NdxPageStore::setMostPages(dbkit::NdxPageStore::kMostPages); }
+};
+
+// The page store of 8 MB that the tests of a filling store use.
+constexpr size_t kEightMegabytesOfPages = 16384;
 
 struct NdxEntry {
   std::string key;  // key length bytes
