@@ -11,9 +11,22 @@ namespace user {
 
 namespace {
 
+// What a display DC covers: its visible area is worked out again whenever windows move, appear, go
+// or change places (RefreshDCAreas), as Windows does for the DCs that are out, so that drawing
+// after a child window appeared does not land on the child.
+enum class DCArea {
+  kScreen,        // GetDC(0): the whole screen, over every window
+  kClient,        // the window's client area less what covers it
+  kParentClient,  // a CS_PARENTDC child: its parent's visible client area
+  kWindow,        // GetWindowDC: the whole window
+  kPaint,         // BeginPaint and erasing: the client area within the painted part
+};
+
 struct DCUse {
   HWND hwnd = 0;
   bool kept = false;  // a CS_OWNDC or CS_CLASSDC DC, which ReleaseDC does not destroy
+  DCArea area = DCArea::kClient;
+  BoxList painted;    // kPaint: the part being painted, in client coordinates
 };
 std::map<HDC, DCUse> g_dcs;
 
@@ -35,22 +48,62 @@ void InvalidateArea(HWND hwnd, const Box& box, bool erase) {
   for (HWND c : children) InvalidateArea(c, inClient, erase);
 }
 
-// The DC origin and visible area of a window's client area or whole window.
-HDC MakeDC(HWND hwnd, bool client, const BoxList& visible) {
-  Window* w = WindowOf(hwnd);
-  POINT origin = client ? ClientOrigin(hwnd) : WindowOrigin(hwnd);
-  std::vector<RECT> rects = Rects(visible);
+// The visible part of the window's update region, in screen coordinates.
+BoxList VisibleUpdate(HWND hwnd, const BoxList& update) {
+  BoxList screen = update;
+  POINT o = ClientOrigin(hwnd);
+  screen.offset(o.x, o.y);
+  BoxList visible = VisibleRegion(hwnd, true);
+  BoxList area;
+  for (const Box& b : screen.boxes())
+    for (const Box& v : visible.boxes()) area.add(b.intersect(v));
+  return area;
+}
+
+// The visible area of a DC's use now, in screen coordinates.
+BoxList VisibleArea(const DCUse& use) {
+  switch (use.area) {
+    case DCArea::kScreen: {
+      BoxList all;
+      all.add(Desktop()->window);
+      return all;
+    }
+    case DCArea::kParentClient: {
+      HWND parent = WindowOf(use.hwnd)->parent;
+      BoxList visible = VisibleRegion(parent, true);
+      visible.intersect(ScreenClientBox(parent));
+      return visible;
+    }
+    case DCArea::kWindow: return VisibleRegion(use.hwnd, false);
+    case DCArea::kPaint: return VisibleUpdate(use.hwnd, use.painted);
+    case DCArea::kClient: break;
+  }
+  return VisibleRegion(use.hwnd, true);
+}
+
+// The screen point of the DC's device origin.
+POINT OriginOf(const DCUse& use) {
+  if (use.area == DCArea::kScreen) return POINT{0, 0};
+  return use.area == DCArea::kWindow ? WindowOrigin(use.hwnd) : ClientOrigin(use.hwnd);
+}
+
+HDC MakeDC(DCUse use) {
+  Window* w = WindowOf(use.hwnd);
+  POINT origin = OriginOf(use);
+  std::vector<RECT> rects = Rects(VisibleArea(use));
+  bool client = use.area != DCArea::kWindow;
   HDC* kept = nullptr;
   if (w && client && (w->cls->style & CS_OWNDC)) kept = &w->ownDC;
   else if (w && client && (w->cls->style & CS_CLASSDC)) kept = &w->cls->classDC;
   if (kept) {
     if (!*kept) *kept = GdiCreateDisplayDC(origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
     else GdiSetDisplayDCArea(*kept, origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
-    if (*kept) g_dcs[*kept] = DCUse{hwnd, true};
+    use.kept = true;
+    if (*kept) g_dcs[*kept] = std::move(use);
     return *kept;
   }
   HDC dc = GdiCreateDisplayDC(origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
-  if (dc) g_dcs[dc] = DCUse{hwnd, false};
+  if (dc) g_dcs[dc] = std::move(use);
   return dc;
 }
 
@@ -67,18 +120,6 @@ void SubtractSiblingsAbove(BoxList& region, HWND hwnd) {
     Window* o = WindowOf(s);
     if (o && (o->style & WS_VISIBLE)) region.subtract(o->window.offset(origin.x, origin.y));
   }
-}
-
-// The visible part of the window's update region, in screen coordinates.
-BoxList VisibleUpdate(HWND hwnd, const BoxList& update) {
-  BoxList screen = update;
-  POINT o = ClientOrigin(hwnd);
-  screen.offset(o.x, o.y);
-  BoxList visible = VisibleRegion(hwnd, true);
-  BoxList area;
-  for (const Box& b : screen.boxes())
-    for (const Box& v : visible.boxes()) area.add(b.intersect(v));
-  return area;
 }
 
 // Sends WM_NCPAINT for a pending frame; false when the window went away meanwhile.
@@ -128,7 +169,7 @@ void EraseNow(HWND hwnd) {
   Window* w = WindowOf(hwnd);
   if (w->erasePending && !w->update.empty()) {
     w->erasePending = false;
-    HDC dc = MakeDC(hwnd, true, VisibleUpdate(hwnd, w->update));
+    HDC dc = MakeDC(DCUse{hwnd, false, DCArea::kPaint, w->update});
     if (dc) {
       if (!SendMessage(hwnd, ShowsClassIcon(w) ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0))
         if (Window* again = WindowOf(hwnd)) again->erasePending = true;
@@ -170,6 +211,15 @@ void DropPaintState(HWND hwnd) {
     } else {
       ++it;
     }
+  }
+}
+
+void RefreshDCAreas() {
+  for (const auto& [dc, use] : g_dcs) {
+    if (use.area == DCArea::kScreen || !WindowOf(use.hwnd)) continue;
+    POINT origin = OriginOf(use);
+    std::vector<RECT> rects = Rects(VisibleArea(use));
+    GdiSetDisplayDCArea(dc, origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
   }
 }
 
@@ -280,7 +330,8 @@ PLT_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!PaintPendingFrame(hwnd)) return 0;
   w = WindowOf(hwnd);
   Box bounds = w->update.bounds();
-  BoxList clip = VisibleUpdate(hwnd, w->update);
+  BoxList painted = w->update;
+  BoxList clip = VisibleUpdate(hwnd, painted);
   // Painting that does not clip children covers them: their frames and clients paint again after it.
   if (!(w->style & WS_CLIPCHILDREN)) {
     std::vector<HWND> children = w->children;
@@ -292,7 +343,7 @@ PLT_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   w->update.clear();
   w->erasePending = false;
   w->internalPaint = false;
-  HDC dc = MakeDC(hwnd, true, clip);
+  HDC dc = MakeDC(DCUse{hwnd, false, DCArea::kPaint, painted});
   *ps = PAINTSTRUCT{};
   ps->hdc = dc;
   ps->rcPaint = bounds.toRect();
@@ -312,24 +363,18 @@ PLT_API void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 
 PLT_API HDC GetDC(HWND hwnd) {
   EnsureInitialised();
-  if (!hwnd) {
-    BoxList all;
-    all.add(Desktop()->window);
-    return MakeDC(0, true, all);
-  }
+  if (!hwnd) return MakeDC(DCUse{0, false, DCArea::kScreen, {}});
   Window* w = WindowOf(hwnd);
   if (!w) return 0;
-  HWND area = (w->cls->style & CS_PARENTDC) && (w->style & WS_CHILD) ? w->parent : hwnd;
-  BoxList visible = VisibleRegion(area, true);
-  if (area != hwnd) visible.intersect(ScreenClientBox(area));
-  return MakeDC(hwnd, true, visible);
+  bool parentDC = (w->cls->style & CS_PARENTDC) && (w->style & WS_CHILD);
+  return MakeDC(DCUse{hwnd, false, parentDC ? DCArea::kParentClient : DCArea::kClient, {}});
 }
 
 PLT_API HDC GetWindowDC(HWND hwnd) {
   EnsureInitialised();
   if (!hwnd) return GetDC(0);
   if (!WindowOf(hwnd)) return 0;
-  return MakeDC(hwnd, false, VisibleRegion(hwnd, false));
+  return MakeDC(DCUse{hwnd, false, DCArea::kWindow, {}});
 }
 
 PLT_API int ReleaseDC(HWND hwnd, HDC hdc) {

@@ -175,6 +175,9 @@ HWND FindPaintWindow(HTASK task, HWND filter);
 bool ShowsClassIcon(const Window* w);
 void DropPaintState(HWND hwnd);
 void ReleaseWindowDCs(Window* w);
+// The DCs that are out follow a change of the windows' places, sizes, visibility or z-order: each
+// gets its origin and visible area worked out again.
+void RefreshDCAreas();
 
 // Non-client area
 Box ComputeClient(const Window* w, const Box& windowBox);  // both in parent coordinates

@@ -392,6 +392,8 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   }
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  bool changed = moved || sized || zChanged || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+  if (changed) RefreshDCAreas();
   bool clientMoved = w->client.left != oldClient.left || w->client.top != oldClient.top;
   bool clientSized = (w->client.right - w->client.left) != (oldClient.right - oldClient.left) ||
                      (w->client.bottom - w->client.top) != (oldClient.bottom - oldClient.top);
@@ -401,7 +403,6 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
     Activate(hwnd, false);
   if (!(w = WindowOf(hwnd))) return TRUE;
 
-  bool changed = moved || sized || zChanged || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
   bool plain = visible && !zChanged && IsReallyVisible(hwnd) &&
                !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_NOCOPYBITS | kStateChanged));
   if (changed && !(flags & SWP_NOREDRAW)) {

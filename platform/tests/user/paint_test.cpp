@@ -1,6 +1,9 @@
 // Update regions, erasing with the class brush, the non-client area and the caret on the screen.
 #include <unistd.h>
 
+#include <functional>
+#include <vector>
+
 #include "user_test_util.h"
 
 using namespace usertest;
@@ -56,6 +59,66 @@ TEST_F(PaintTest, PaintDrawsOnlyInsideTheUpdateRegionAndSkipsClippedChildren) {
   EXPECT_TRUE(Of("child").empty());  // WS_CLIPCHILDREN: the child was not invalidated
   Handlers().clear();
   (void)child;
+  DeleteObject(red);
+}
+
+// A DC that is out follows the windows: a child that appears, goes or moves while a DC is out
+// changes where that DC draws, as it would once the DC were taken again.
+TEST_F(PaintTest, ADCThatIsOutFollowsChildrenThatAppearGoOrMove) {
+  struct Pixel {
+    int x, y;
+    bool red;
+  };
+  struct Case {
+    const char* what;
+    bool childVisible;
+    bool childDC;  // the child's own DC, else its parent's
+    bool inPaint;  // the parent's paint DC, the change made while it paints
+    std::function<void(HWND child)> change;
+    std::vector<Pixel> pixels;
+  } cases[] = {
+      // (50, 50) is the child's frame; (55, 55) its client area.
+      {"a child shown while the parent draws", false, false, false, [](HWND c) { ShowWindow(c, SW_SHOW); },
+       {{45, 45, true}, {50, 50, false}, {55, 55, false}}},
+      {"a child shown while the parent paints", false, false, true, [](HWND c) { ShowWindow(c, SW_SHOW); },
+       {{45, 45, true}, {50, 50, false}, {55, 55, false}}},
+      {"a child hidden while the parent draws", true, false, false, [](HWND c) { ShowWindow(c, SW_HIDE); },
+       {{45, 45, true}, {50, 50, true}, {55, 55, true}}},
+      {"a child moved while it draws", true, true, false,
+       [](HWND c) { SetWindowPos(c, 0, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
+       {{12, 12, true}, {55, 55, false}}},
+  };
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT all{0, 0, 100, 100};
+  for (const Case& c : cases) {
+    HWND parent = Create("parent", "PWin", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100);
+    HWND child = Create("child", "PWin", WS_CHILD | WS_BORDER | (c.childVisible ? WS_VISIBLE : 0), 50, 50, 20, 20, parent);
+    PltPumpUntilIdle();
+    if (c.inPaint) {
+      Handlers()[parent] = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (m != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        if (!IsWindowVisible(child)) c.change(child);
+        FillRect(dc, &all, red);
+        EndPaint(h, &ps);
+        return true;
+      };
+      InvalidateRect(parent, nullptr, TRUE);
+      PltPumpUntilIdle();
+    } else {
+      HWND drawing = c.childDC ? child : parent;
+      HDC dc = GetDC(drawing);
+      c.change(child);
+      FillRect(dc, &all, red);
+      ReleaseDC(drawing, dc);
+    }
+    for (const Pixel& p : c.pixels)
+      EXPECT_EQ(PltScreenPixel(p.x, p.y) == RGB(255, 0, 0), p.red) << c.what << " at " << p.x << "," << p.y;
+    Handlers().clear();
+    DestroyWindow(parent);
+    PltPumpUntilIdle();
+  }
   DeleteObject(red);
 }
 
