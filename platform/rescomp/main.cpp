@@ -33,13 +33,13 @@ int main(int argc, char** argv) {
   size_t slash = script.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : script.substr(0, slash);
   for (char& c : module) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  rescomp::Result r = rescomp::Compile(text.str(), dir, script);
+  rescomp::Result r = rescomp::compile(text.str(), dir, script);
   if (!r.ok) {
     std::cerr << r.error << "\n";
     return 1;
   }
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << rescomp::GenerateSource(r.table, module, program);
+  out << rescomp::generateSource(r.table, module, program);
   if (!out) {
     std::cerr << "rescomp: cannot write " << output << "\n";
     return 1;

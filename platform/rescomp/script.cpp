@@ -116,7 +116,7 @@ class Lexer {
 };
 
 // Style names that scripts may use in STYLE and CONTROL expressions.
-const std::map<std::string, long>& StyleNames() {
+const std::map<std::string, long>& styleNames() {
   static const std::map<std::string, long> names = {
       {"WS_OVERLAPPED", 0}, {"WS_POPUP", 0x80000000L}, {"WS_CHILD", 0x40000000L}, {"WS_MINIMIZE", 0x20000000L},
       {"WS_VISIBLE", 0x10000000L}, {"WS_DISABLED", 0x08000000L}, {"WS_CLIPSIBLINGS", 0x04000000L},
@@ -148,7 +148,7 @@ const std::map<std::string, long>& StyleNames() {
   return names;
 }
 
-const std::map<std::string, long>& VirtualKeys() {
+const std::map<std::string, long>& virtualKeys() {
   static const std::map<std::string, long> keys = {
       {"VK_BACK", 0x08}, {"VK_TAB", 0x09}, {"VK_RETURN", 0x0D}, {"VK_ESCAPE", 0x1B}, {"VK_SPACE", 0x20},
       {"VK_PRIOR", 0x21}, {"VK_NEXT", 0x22}, {"VK_END", 0x23}, {"VK_HOME", 0x24}, {"VK_LEFT", 0x25},
@@ -159,18 +159,18 @@ const std::map<std::string, long>& VirtualKeys() {
   return keys;
 }
 
-void Put8(std::vector<uint8_t>& out, unsigned v) { out.push_back(static_cast<uint8_t>(v)); }
-void Put16(std::vector<uint8_t>& out, unsigned v) {
-  Put8(out, v & 0xFF);
-  Put8(out, (v >> 8) & 0xFF);
+void put8(std::vector<uint8_t>& out, unsigned v) { out.push_back(static_cast<uint8_t>(v)); }
+void put16(std::vector<uint8_t>& out, unsigned v) {
+  put8(out, v & 0xFF);
+  put8(out, (v >> 8) & 0xFF);
 }
-void Put32(std::vector<uint8_t>& out, unsigned long v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, (v >> 16) & 0xFFFF);
+void put32(std::vector<uint8_t>& out, unsigned long v) {
+  put16(out, v & 0xFFFF);
+  put16(out, (v >> 16) & 0xFFFF);
 }
-void PutString(std::vector<uint8_t>& out, const std::string& s) {
+void putString(std::vector<uint8_t>& out, const std::string& s) {
   out.insert(out.end(), s.begin(), s.end());
-  Put8(out, 0);
+  put8(out, 0);
 }
 
 struct Key {
@@ -184,7 +184,7 @@ struct Resource {
   std::vector<uint8_t> data;
 };
 
-std::string Upper(std::string s) {
+std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
@@ -200,17 +200,17 @@ class Compiler {
     while (tok_.kind != Tok::End) statement();
     std::vector<uint8_t> table;
     table.insert(table.end(), {'P', 'R', 'E', 'S'});
-    Put16(table, 1);
+    put16(table, 1);
     if (resources_.size() > 0xFFFF) throw Error{tok_.line, "too many resources"};
-    Put16(table, static_cast<unsigned>(resources_.size()));
+    put16(table, static_cast<unsigned>(resources_.size()));
     size_t headerSize = table.size();
     for (const Resource& r : resources_) headerSize += keySize(r.type) + keySize(r.name) + 8;
     size_t offset = headerSize;
     for (const Resource& r : resources_) {
       putKey(table, r.type);
       putKey(table, r.name);
-      Put32(table, offset);
-      Put32(table, r.data.size());
+      put32(table, offset);
+      put32(table, r.data.size());
       offset += r.data.size();
     }
     for (const Resource& r : resources_) table.insert(table.end(), r.data.begin(), r.data.end());
@@ -221,18 +221,18 @@ class Compiler {
   static size_t keySize(const Key& k) { return k.isName ? 2 + k.name.size() : 3; }
   static void putKey(std::vector<uint8_t>& out, const Key& k) {
     if (k.isName) {
-      Put8(out, 1);
-      Put8(out, static_cast<unsigned>(k.name.size()));
+      put8(out, 1);
+      put8(out, static_cast<unsigned>(k.name.size()));
       out.insert(out.end(), k.name.begin(), k.name.end());
     } else {
-      Put8(out, 0);
-      Put16(out, k.ordinal);
+      put8(out, 0);
+      put16(out, k.ordinal);
     }
   }
 
   void advance() { tok_ = lex_.next(); }
   [[noreturn]] void fail(const std::string& message) { throw Error{tok_.line, message}; }
-  bool isWord(const char* w) const { return tok_.kind == Tok::Word && Upper(tok_.text) == w; }
+  bool isWord(const char* w) const { return tok_.kind == Tok::Word && upper(tok_.text) == w; }
   void expectWord(const char* w) {
     if (!isWord(w)) fail(std::string("expected ") + w);
     advance();
@@ -258,7 +258,7 @@ class Compiler {
       k.ordinal = static_cast<unsigned>(number(0, 0xFFFF, "resource number out of range"));
     } else if (tok_.kind == Tok::Word || tok_.kind == Tok::String) {
       k.isName = true;
-      k.name = Upper(tok_.text);
+      k.name = upper(tok_.text);
       if (k.name.empty() || k.name.size() > 255) fail("resource name must have 1 to 255 characters");
       advance();
     } else {
@@ -273,8 +273,8 @@ class Compiler {
       if (tok_.kind == Tok::Number) {
         v |= static_cast<unsigned long>(tok_.value) & 0xFFFFFFFFul;
       } else if (tok_.kind == Tok::Word) {
-        auto it = StyleNames().find(Upper(tok_.text));
-        if (it == StyleNames().end()) fail("unknown style '" + tok_.text + "'");
+        auto it = styleNames().find(upper(tok_.text));
+        if (it == styleNames().end()) fail("unknown style '" + tok_.text + "'");
         v |= static_cast<unsigned long>(it->second);
       } else {
         fail("expected a style");
@@ -343,7 +343,7 @@ class Compiler {
       for (unsigned i = 0; i < 16; ++i) {
         auto it = strings_.find(block * 16 + i);
         std::string text = it == strings_.end() ? std::string() : it->second;
-        Put8(data, static_cast<unsigned>(text.size()));
+        put8(data, static_cast<unsigned>(text.size()));
         data.insert(data.end(), text.begin(), text.end());
       }
       Key name;
@@ -381,25 +381,25 @@ class Compiler {
         std::string text = string();
         unsigned flags = menuFlags() | 0x0010;
         lastFlags = out.size();
-        Put16(out, flags);
-        PutString(out, text);
+        put16(out, flags);
+        putString(out, text);
         menuItems(out);
       } else if (isWord("MENUITEM")) {
         advance();
         lastFlags = out.size();
         if (isWord("SEPARATOR")) {
           advance();
-          Put16(out, 0);
-          Put16(out, 0);
-          PutString(out, "");
+          put16(out, 0);
+          put16(out, 0);
+          putString(out, "");
           continue;
         }
         std::string text = string();
         long id = word16();
         unsigned flags = menuFlags();
-        Put16(out, flags);
-        Put16(out, static_cast<unsigned>(id) & 0xFFFF);
-        PutString(out, text);
+        put16(out, flags);
+        put16(out, static_cast<unsigned>(id) & 0xFFFF);
+        putString(out, text);
       } else {
         fail("expected POPUP, MENUITEM or END");
       }
@@ -414,18 +414,18 @@ class Compiler {
     advance();
     Key name = key();
     std::vector<uint8_t> data;
-    Put16(data, 0);
-    Put16(data, 0);
+    put16(data, 0);
+    put16(data, 0);
     menuItems(data);
     add(4, name, data);
   }
 
-  static void PutNameOrOrdinal(std::vector<uint8_t>& out, const std::string& s, bool ordinal, unsigned value) {
+  static void putNameOrOrdinal(std::vector<uint8_t>& out, const std::string& s, bool ordinal, unsigned value) {
     if (ordinal) {
-      Put8(out, 0xFF);
-      Put16(out, value);
+      put8(out, 0xFF);
+      put16(out, value);
     } else {
-      PutString(out, s);
+      putString(out, s);
     }
   }
 
@@ -470,19 +470,19 @@ class Compiler {
     advance();
     if (fontGiven) style |= 0x40;  // DS_SETFONT
     std::vector<uint8_t> data;
-    Put32(data, style);
-    Put8(data, count);
-    Put16(data, static_cast<unsigned>(x));
-    Put16(data, static_cast<unsigned>(y));
-    Put16(data, static_cast<unsigned>(cx));
-    Put16(data, static_cast<unsigned>(cy));
+    put32(data, style);
+    put8(data, count);
+    put16(data, static_cast<unsigned>(x));
+    put16(data, static_cast<unsigned>(y));
+    put16(data, static_cast<unsigned>(cx));
+    put16(data, static_cast<unsigned>(cy));
     bool menuOrdinal = !menuName.empty() && menuName[0] == '#';
-    PutNameOrOrdinal(data, menuName, menuOrdinal, menuOrdinal ? static_cast<unsigned>(std::stoul(menuName.substr(1))) : 0);
-    PutString(data, className);
-    PutString(data, caption);
+    putNameOrOrdinal(data, menuName, menuOrdinal, menuOrdinal ? static_cast<unsigned>(std::stoul(menuName.substr(1))) : 0);
+    putString(data, className);
+    putString(data, caption);
     if (style & 0x40) {
-      Put16(data, static_cast<unsigned>(points));
-      PutString(data, face);
+      put16(data, static_cast<unsigned>(points));
+      putString(data, face);
     }
     data.insert(data.end(), items.begin(), items.end());
     add(5, name, data);
@@ -500,27 +500,27 @@ class Compiler {
       text = string();
     }
     long id = word16();
-    std::string cls = tok_.kind == Tok::String ? string() : (tok_.kind == Tok::Word ? Upper(tok_.text) : "");
+    std::string cls = tok_.kind == Tok::String ? string() : (tok_.kind == Tok::Word ? upper(tok_.text) : "");
     if (cls.empty()) fail("expected a control class");
-    if (tok_.kind == Tok::Word && Upper(tok_.text) == cls) advance();
+    if (tok_.kind == Tok::Word && upper(tok_.text) == cls) advance();
     unsigned long style = expression() | 0x40000000ul;  // controls are child windows
     long x = word16(), y = word16(), cx = word16(), cy = word16();
-    Put16(out, static_cast<unsigned>(x));
-    Put16(out, static_cast<unsigned>(y));
-    Put16(out, static_cast<unsigned>(cx));
-    Put16(out, static_cast<unsigned>(cy));
-    Put16(out, static_cast<unsigned>(id));
-    Put32(out, style);
+    put16(out, static_cast<unsigned>(x));
+    put16(out, static_cast<unsigned>(y));
+    put16(out, static_cast<unsigned>(cx));
+    put16(out, static_cast<unsigned>(cy));
+    put16(out, static_cast<unsigned>(id));
+    put32(out, style);
     static const char* kPredefined[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
     bool predefined = false;
     for (unsigned i = 0; i < 6; ++i)
-      if (Upper(cls) == kPredefined[i]) {
-        Put8(out, 0x80 + i);
+      if (upper(cls) == kPredefined[i]) {
+        put8(out, 0x80 + i);
         predefined = true;
       }
-    if (!predefined) PutString(out, cls);
-    PutNameOrOrdinal(out, text, textOrdinal, textValue);
-    Put8(out, 0);  // no extra bytes
+    if (!predefined) putString(out, cls);
+    putNameOrOrdinal(out, text, textOrdinal, textValue);
+    put8(out, 0);  // no extra bytes
   }
 
   void accelerators() {
@@ -540,8 +540,8 @@ class Compiler {
         else
           fail("an accelerator key is one character or ^ and a letter");
       } else if (tok_.kind == Tok::Word) {
-        auto it = VirtualKeys().find(Upper(tok_.text));
-        if (it == VirtualKeys().end()) fail("unknown key '" + tok_.text + "'");
+        auto it = virtualKeys().find(upper(tok_.text));
+        if (it == virtualKeys().end()) fail("unknown key '" + tok_.text + "'");
         keyCode = static_cast<unsigned>(it->second);
         flags |= 0x01;
         advance();
@@ -559,9 +559,9 @@ class Compiler {
         advance();
       }
       last = data.size();
-      Put8(data, flags);
-      Put16(data, keyCode);
-      Put16(data, static_cast<unsigned>(id));
+      put8(data, flags);
+      put16(data, keyCode);
+      put16(data, static_cast<unsigned>(id));
     }
     int endLine = tok_.line;
     advance();
@@ -591,7 +591,7 @@ class Compiler {
 
 }  // namespace
 
-Result Compile(const std::string& text, const std::string& baseDir, const std::string& name) {
+Result compile(const std::string& text, const std::string& baseDir, const std::string& name) {
   Result result;
   try {
     Compiler c(text, baseDir, result);
@@ -605,7 +605,7 @@ Result Compile(const std::string& text, const std::string& baseDir, const std::s
   return result;
 }
 
-std::string GenerateSource(const std::vector<uint8_t>& table, const std::string& moduleName, bool isProgram) {
+std::string generateSource(const std::vector<uint8_t>& table, const std::string& moduleName, bool isProgram) {
   std::ostringstream out;
   out << "// Generated by rescomp: the compiled resources of " << moduleName << ". Do not edit.\n";
   out << "#include \"user.h\"\n\nnamespace {\n\nconst uint8_t kResources[] = {";

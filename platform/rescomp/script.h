@@ -16,9 +16,9 @@ struct Result {
 };
 
 // text is the script; baseDir is where its image files lie; name is used in error messages.
-Result Compile(const std::string& text, const std::string& baseDir, const std::string& name);
+Result compile(const std::string& text, const std::string& baseDir, const std::string& name);
 
 // The C++ source that carries the table into a module and registers it when the module loads.
-std::string GenerateSource(const std::vector<uint8_t>& table, const std::string& moduleName, bool isProgram);
+std::string generateSource(const std::vector<uint8_t>& table, const std::string& moduleName, bool isProgram);
 
 }  // namespace rescomp

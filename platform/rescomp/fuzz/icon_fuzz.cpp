@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   user::IconImage image;
   for (bool cursor : {false, true}) {
-    if (user::ParseIconFile(data, size, cursor, &image)) {
+    if (user::parseIconFile(data, size, cursor, &image)) {
       volatile size_t sum = image.colorDib.size() + image.maskDib.size();
       (void)sum;
     }

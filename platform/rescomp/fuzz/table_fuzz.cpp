@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<user::ResourceEntry> entries;
-  if (!user::ParseResourceTable(data, size, &entries)) return 0;
+  if (!user::parseResourceTable(data, size, &entries)) return 0;
   std::vector<uint8_t> copy(data, data + size);
   if (PltRegisterResources("FUZZ", copy.data(), copy.size(), TRUE)) {
     char buffer[300];

@@ -20,12 +20,12 @@ struct Clipboard {
   std::vector<Entry> entries;
 };
 
-Clipboard& ClipboardState() {
+Clipboard& clipboardState() {
   static Clipboard c;
   return c;
 }
 
-void FreeData(UINT format, HANDLE data) {
+void freeData(UINT format, HANDLE data) {
   if (!data) return;
   switch (format) {
     case CF_BITMAP: case CF_DSPBITMAP: case CF_PALETTE:
@@ -50,13 +50,13 @@ void FreeData(UINT format, HANDLE data) {
 }
 
 std::vector<Entry>::iterator Find(UINT format) {
-  return std::find_if(ClipboardState().entries.begin(), ClipboardState().entries.end(), [&](const Entry& e) { return e.format == format; });
+  return std::find_if(clipboardState().entries.begin(), clipboardState().entries.end(), [&](const Entry& e) { return e.format == format; });
 }
 
 }  // namespace
 
 PLT_API BOOL OpenClipboard(HWND hwnd) {
-  Clipboard& c = ClipboardState();
+  Clipboard& c = clipboardState();
   if (c.open) return FALSE;
   c.open = true;
   c.opener = hwnd;
@@ -64,7 +64,7 @@ PLT_API BOOL OpenClipboard(HWND hwnd) {
 }
 
 PLT_API BOOL CloseClipboard() {
-  Clipboard& c = ClipboardState();
+  Clipboard& c = clipboardState();
   if (!c.open) return FALSE;
   c.open = false;
   c.opener = 0;
@@ -72,22 +72,22 @@ PLT_API BOOL CloseClipboard() {
 }
 
 PLT_API BOOL EmptyClipboard() {
-  Clipboard& c = ClipboardState();
+  Clipboard& c = clipboardState();
   if (!c.open) return FALSE;
   if (c.owner && IsWindow(c.owner)) SendMessage(c.owner, WM_DESTROYCLIPBOARD, 0, 0);
   std::vector<Entry> old;
   old.swap(c.entries);
-  for (const Entry& e : old) FreeData(e.format, e.data);
+  for (const Entry& e : old) freeData(e.format, e.data);
   c.owner = c.opener;
   return TRUE;
 }
 
 PLT_API HANDLE SetClipboardData(UINT format, HANDLE data) {
-  Clipboard& c = ClipboardState();
+  Clipboard& c = clipboardState();
   if (!format || (!c.open && !c.rendering)) return 0;
   auto it = Find(format);
   if (it != c.entries.end()) {
-    if (it->data != data) FreeData(format, it->data);
+    if (it->data != data) freeData(format, it->data);
     it->data = data;
   } else {
     c.entries.push_back({format, data});
@@ -96,7 +96,7 @@ PLT_API HANDLE SetClipboardData(UINT format, HANDLE data) {
 }
 
 PLT_API HANDLE GetClipboardData(UINT format) {
-  Clipboard& c = ClipboardState();
+  Clipboard& c = clipboardState();
   if (!c.open) return 0;
   auto it = Find(format);
   if (it == c.entries.end()) return 0;
@@ -110,17 +110,17 @@ PLT_API HANDLE GetClipboardData(UINT format) {
   return it->data;
 }
 
-PLT_API BOOL IsClipboardFormatAvailable(UINT format) { return Find(format) != ClipboardState().entries.end(); }
+PLT_API BOOL IsClipboardFormatAvailable(UINT format) { return Find(format) != clipboardState().entries.end(); }
 
 PLT_API UINT EnumClipboardFormats(UINT format) {
-  const std::vector<Entry>& e = ClipboardState().entries;
+  const std::vector<Entry>& e = clipboardState().entries;
   if (format == 0) return e.empty() ? 0 : e.front().format;
   auto it = Find(format);
-  if (it == ClipboardState().entries.end() || ++it == ClipboardState().entries.end()) return 0;
+  if (it == clipboardState().entries.end() || ++it == clipboardState().entries.end()) return 0;
   return it->format;
 }
 
-PLT_API int CountClipboardFormats() { return static_cast<int>(ClipboardState().entries.size()); }
+PLT_API int CountClipboardFormats() { return static_cast<int>(clipboardState().entries.size()); }
 
 PLT_API UINT RegisterClipboardFormat(LPCSTR name) {
   if (!name || !*name) return 0;
@@ -132,5 +132,5 @@ PLT_API int GetClipboardFormatName(UINT format, LPSTR buffer, int size) {
   return static_cast<int>(GlobalGetAtomName(static_cast<ATOM>(format), buffer, size));
 }
 
-PLT_API HWND GetClipboardOwner() { return ClipboardState().owner; }
-PLT_API HWND GetOpenClipboardWindow() { return ClipboardState().open ? ClipboardState().opener : 0; }
+PLT_API HWND GetClipboardOwner() { return clipboardState().owner; }
+PLT_API HWND GetOpenClipboardWindow() { return clipboardState().open ? clipboardState().opener : 0; }

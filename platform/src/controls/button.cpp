@@ -18,25 +18,25 @@ struct ButtonState {
   bool spaceDown = false;
 };
 
-ButtonState& State(HWND hwnd) { return user::StateOf<ButtonState>(hwnd); }
+ButtonState& State(HWND hwnd) { return user::stateOf<ButtonState>(hwnd); }
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 0x0F); }
 
-bool IsCheckKind(int k) {
+bool isCheckKind(int k) {
   return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE;
 }
-bool IsRadioKind(int k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
+bool isRadioKind(int k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
 
 void Redraw(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, FALSE);
   UpdateWindow(hwnd);
 }
 
-void PaintOwnerDraw(HWND hwnd, HDC hdc, UINT action) {
+void paintOwnerDraw(HWND hwnd, HDC hdc, UINT action) {
   const ButtonState& s = State(hwnd);
   DRAWITEMSTRUCT dis{};
   dis.CtlType = ODT_BUTTON;
-  dis.CtlID = ControlId(hwnd);
+  dis.CtlID = controlId(hwnd);
   dis.itemAction = action;
   dis.itemState = (s.highlighted ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) |
                   (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
@@ -46,11 +46,11 @@ void PaintOwnerDraw(HWND hwnd, HDC hdc, UINT action) {
   SendMessage(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
-void PaintPush(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const std::string& text) {
+void paintPush(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const std::string& text) {
   bool isDefault = Kind(hwnd) == BS_DEFPUSHBUTTON;
   // The black outline with its corners cut, one pixel wider for the default button.
   HBRUSH frame = PltSysColorBrush(COLOR_WINDOWFRAME);
-  ControlBrush(hwnd, hdc, CTLCOLOR_BTN);
+  controlBrush(hwnd, hdc, CTLCOLOR_BTN);
   HBRUSH back = PltSysColorBrush(COLOR_WINDOW);
   FillRect(hdc, &rc, back);
   int b = isDefault ? 2 : 1;
@@ -61,31 +61,31 @@ void PaintPush(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const s
   PatBlt(hdc, rc.left, rc.top + 1, b, h - 2, PATCOPY);
   PatBlt(hdc, rc.right - b, rc.top + 1, b, h - 2, PATCOPY);
   SelectObject(hdc, old);
-  RECT face = MakeRect(rc.left + b, rc.top + b, rc.right - b, rc.bottom - b);
-  FillSys(hdc, face, COLOR_BTNFACE);
-  DrawRaised(hdc, face, s.highlighted);
+  RECT face = makeRect(rc.left + b, rc.top + b, rc.right - b, rc.bottom - b);
+  fillSys(hdc, face, COLOR_BTNFACE);
+  drawRaised(hdc, face, s.highlighted);
   RECT textRect = face;
   if (s.highlighted) {
     textRect.left += 2;
     textRect.top += 2;
   }
   SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
-  DrawLabel(hdc, text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled(hwnd));
+  drawLabel(hdc, text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled(hwnd));
   if (s.focused) {
-    RECT f = MakeRect(face.left + 3, face.top + 3, face.right - 3, face.bottom - 3);
+    RECT f = makeRect(face.left + 3, face.top + 3, face.right - 3, face.bottom - 3);
     DrawFocusRect(hdc, &f);
   }
 }
 
 // Check boxes, radio buttons: the 13-pixel mark and the text beside it.
-void PaintMark(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const std::string& text, bool radio) {
-  HBRUSH back = ControlBrush(hwnd, hdc, CTLCOLOR_BTN);
+void paintMark(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const std::string& text, bool radio) {
+  HBRUSH back = controlBrush(hwnd, hdc, CTLCOLOR_BTN);
   FillRect(hdc, &rc, back);
   int size = 13;
   bool leftText = Style(hwnd) & BS_LEFTTEXT;
   int top = rc.top + (rc.bottom - rc.top - size) / 2;
   int left = leftText ? rc.right - size : rc.left;
-  RECT box = MakeRect(left, top, left + size, top + size);
+  RECT box = makeRect(left, top, left + size, top + size);
   HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
   HGDIOBJ oldBrush = SelectObject(hdc, s.highlighted ? PltSysColorBrush(COLOR_BTNSHADOW) : GetStockObject(WHITE_BRUSH));
   if (radio) {
@@ -97,8 +97,8 @@ void PaintMark(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const s
   } else {
     Rectangle(hdc, box.left, box.top, box.right, box.bottom);
     if (s.check == 2) {
-      RECT in = MakeRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
-      FillSys(hdc, in, COLOR_BTNSHADOW);
+      RECT in = makeRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
+      fillSys(hdc, in, COLOR_BTNSHADOW);
     } else if (s.check == 1) {
       MoveTo(hdc, box.left, box.top);
       LineTo(hdc, box.right, box.bottom);
@@ -108,58 +108,58 @@ void PaintMark(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const s
   }
   SelectObject(hdc, oldBrush);
   SelectObject(hdc, oldPen);
-  RECT t = leftText ? MakeRect(rc.left, rc.top, box.left - 4, rc.bottom) : MakeRect(box.right + 4, rc.top, rc.right, rc.bottom);
-  DrawLabel(hdc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled(hwnd));
+  RECT t = leftText ? makeRect(rc.left, rc.top, box.left - 4, rc.bottom) : makeRect(box.right + 4, rc.top, rc.right, rc.bottom);
+  drawLabel(hdc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled(hwnd));
   if (s.focused && !text.empty()) {
     RECT calc = t;
     DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &calc, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
     int h = calc.bottom - calc.top;
-    RECT f = MakeRect(calc.left - 1, t.top + (t.bottom - t.top - h) / 2 - 1, calc.right + 1, t.top + (t.bottom - t.top + h) / 2 + 1);
+    RECT f = makeRect(calc.left - 1, t.top + (t.bottom - t.top - h) / 2 - 1, calc.right + 1, t.top + (t.bottom - t.top + h) / 2 + 1);
     DrawFocusRect(hdc, &f);
   }
 }
 
-void PaintGroup(HWND hwnd, HDC hdc, const RECT& rc, const std::string& text) {
-  ControlBrush(hwnd, hdc, CTLCOLOR_BTN);
+void paintGroup(HWND hwnd, HDC hdc, const RECT& rc, const std::string& text) {
+  controlBrush(hwnd, hdc, CTLCOLOR_BTN);
   TEXTMETRIC tm{};
   GetTextMetrics(hdc, &tm);
   int mid = rc.top + tm.tmHeight / 2;
-  RECT frame = MakeRect(rc.left, mid, rc.right, rc.bottom);
-  FrameSys(hdc, frame, COLOR_WINDOWFRAME);
+  RECT frame = makeRect(rc.left, mid, rc.right, rc.bottom);
+  frameSys(hdc, frame, COLOR_WINDOWFRAME);
   if (text.empty()) return;
-  RECT calc = MakeRect(rc.left + 8, rc.top, rc.right - 8, rc.top + tm.tmHeight);
+  RECT calc = makeRect(rc.left + 8, rc.top, rc.right - 8, rc.top + tm.tmHeight);
   DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &calc, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
-  RECT gap = MakeRect(calc.left - 2, rc.top, calc.right + 2, rc.top + tm.tmHeight);
-  FillRect(hdc, &gap, ControlBrush(hwnd, hdc, CTLCOLOR_BTN));
-  DrawLabel(hdc, text, calc, DT_LEFT | DT_SINGLELINE, IsWindowEnabled(hwnd));
+  RECT gap = makeRect(calc.left - 2, rc.top, calc.right + 2, rc.top + tm.tmHeight);
+  FillRect(hdc, &gap, controlBrush(hwnd, hdc, CTLCOLOR_BTN));
+  drawLabel(hdc, text, calc, DT_LEFT | DT_SINGLELINE, IsWindowEnabled(hwnd));
 }
 
-void Paint(HWND hwnd, HDC hdc) {
+void paint(HWND hwnd, HDC hdc) {
   const ButtonState& s = State(hwnd);
   RECT rc;
   GetClientRect(hwnd, &rc);
-  HGDIOBJ oldFont = SelectFont(hwnd, hdc);
-  std::string text = WindowText(hwnd);
+  HGDIOBJ oldFont = selectFont(hwnd, hdc);
+  std::string text = windowText(hwnd);
   int k = Kind(hwnd);
-  if (k == BS_OWNERDRAW) PaintOwnerDraw(hwnd, hdc, ODA_DRAWENTIRE);
-  else if (k == BS_GROUPBOX) PaintGroup(hwnd, hdc, rc, text);
-  else if (IsCheckKind(k)) PaintMark(hwnd, hdc, rc, s, text, false);
-  else if (IsRadioKind(k)) PaintMark(hwnd, hdc, rc, s, text, true);
-  else PaintPush(hwnd, hdc, rc, s, text);
+  if (k == BS_OWNERDRAW) paintOwnerDraw(hwnd, hdc, ODA_DRAWENTIRE);
+  else if (k == BS_GROUPBOX) paintGroup(hwnd, hdc, rc, text);
+  else if (isCheckKind(k)) paintMark(hwnd, hdc, rc, s, text, false);
+  else if (isRadioKind(k)) paintMark(hwnd, hdc, rc, s, text, true);
+  else paintPush(hwnd, hdc, rc, s, text);
   SelectObject(hdc, oldFont);
 }
 
-void SetHighlight(HWND hwnd, bool on) {
+void setHighlight(HWND hwnd, bool on) {
   ButtonState& s = State(hwnd);
   if (s.highlighted == on) return;
   s.highlighted = on;
-  if (Kind(hwnd) == BS_USERBUTTON) Notify(hwnd, on ? BN_HILITE : BN_UNHILITE);
+  if (Kind(hwnd) == BS_USERBUTTON) notify(hwnd, on ? BN_HILITE : BN_UNHILITE);
   Redraw(hwnd);
 }
 
-void SetCheck(HWND hwnd, WORD check) {
+void setCheck(HWND hwnd, WORD check) {
   int k = Kind(hwnd);
-  if (!IsCheckKind(k) && !IsRadioKind(k)) return;
+  if (!isCheckKind(k) && !isRadioKind(k)) return;
   if (k != BS_3STATE && k != BS_AUTO3STATE && check > 1) check = 1;
   ButtonState& s = State(hwnd);
   if (s.check == check) return;
@@ -168,7 +168,7 @@ void SetCheck(HWND hwnd, WORD check) {
 }
 
 // An auto radio button unchecks the other auto radio buttons of its group.
-void CheckInGroup(HWND hwnd) {
+void checkInGroup(HWND hwnd) {
   HWND parent = GetParent(hwnd);
   HWND first = hwnd;
   while (!(Style(first) & WS_GROUP)) {
@@ -183,16 +183,16 @@ void CheckInGroup(HWND hwnd) {
   SendMessage(hwnd, BM_SETCHECK, 1, 0);
 }
 
-LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult;
-  if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
+  if (handleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
   int k = Kind(hwnd);
   switch (message) {
     case WM_CREATE:
       State(hwnd) = ButtonState{};
       return 0;
     case WM_NCDESTROY:
-      user::DropState(hwnd);
+      user::dropState(hwnd);
       break;
     case WM_NCHITTEST:
       if (k == BS_GROUPBOX) return HTTRANSPARENT;
@@ -206,7 +206,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         default: return DLGC_BUTTON;
       }
     case WM_PAINT:
-      return PaintWith(hwnd, Paint);
+      return paintWith(hwnd, paint);
     case WM_ERASEBKGND:
       return 1;
     case WM_SETTEXT:
@@ -223,13 +223,13 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ButtonState& s = State(hwnd);
       s.focused = false;
       s.spaceDown = false;
-      if (s.highlighted && !s.tracking) SetHighlight(hwnd, false);
+      if (s.highlighted && !s.tracking) setHighlight(hwnd, false);
       Redraw(hwnd);
       return 0;
     }
     case WM_LBUTTONDBLCLK:
       if (k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON || k == BS_OWNERDRAW || k == BS_USERBUTTON) {
-        Notify(hwnd, BN_DOUBLECLICKED);
+        notify(hwnd, BN_DOUBLECLICKED);
         return 0;
       }
       [[fallthrough]];
@@ -239,13 +239,13 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       if (!IsWindow(hwnd)) return 0;
       State(hwnd).tracking = true;
-      SetHighlight(hwnd, true);
+      setHighlight(hwnd, true);
       return 0;
     case WM_MOUSEMOVE:
       if (State(hwnd).tracking) {
         RECT rc;
         GetClientRect(hwnd, &rc);
-        SetHighlight(hwnd, PtIn(rc, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))));
+        setHighlight(hwnd, ptIn(rc, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))));
       }
       return 0;
     case WM_LBUTTONUP: {
@@ -254,29 +254,29 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       s.tracking = false;
       bool click = s.highlighted;
       ReleaseCapture();
-      SetHighlight(hwnd, false);
-      if (click) ClickButton(hwnd);
+      setHighlight(hwnd, false);
+      if (click) clickButton(hwnd);
       return 0;
     }
     case WM_CANCELMODE:
       if (State(hwnd).tracking) {
         State(hwnd).tracking = false;
         ReleaseCapture();
-        SetHighlight(hwnd, false);
+        setHighlight(hwnd, false);
       }
       return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && k != BS_GROUPBOX) {
         State(hwnd).spaceDown = true;
-        SetHighlight(hwnd, true);
+        setHighlight(hwnd, true);
         return 0;
       }
       break;
     case WM_KEYUP:
       if (wParam == VK_SPACE && State(hwnd).spaceDown) {
         State(hwnd).spaceDown = false;
-        SetHighlight(hwnd, false);
-        ClickButton(hwnd);
+        setHighlight(hwnd, false);
+        clickButton(hwnd);
         return 0;
       }
       break;
@@ -284,30 +284,30 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // Plus and minus check and uncheck a check box, as in Windows 3.1.
       if ((wParam == '+' || wParam == '=') && (k == BS_AUTOCHECKBOX || k == BS_AUTO3STATE)) {
         if (State(hwnd).check != 1) {
-          SetCheck(hwnd, 1);
-          Notify(hwnd, BN_CLICKED);
+          setCheck(hwnd, 1);
+          notify(hwnd, BN_CLICKED);
         }
         return 0;
       }
       if (wParam == '-' && (k == BS_AUTOCHECKBOX || k == BS_AUTO3STATE)) {
         if (State(hwnd).check != 0) {
-          SetCheck(hwnd, 0);
-          Notify(hwnd, BN_CLICKED);
+          setCheck(hwnd, 0);
+          notify(hwnd, BN_CLICKED);
         }
         return 0;
       }
       break;
     case BM_GETCHECK:
-      return (IsCheckKind(k) || IsRadioKind(k)) ? State(hwnd).check : 0;
+      return (isCheckKind(k) || isRadioKind(k)) ? State(hwnd).check : 0;
     case BM_SETCHECK:
-      SetCheck(hwnd, static_cast<WORD>(wParam));
+      setCheck(hwnd, static_cast<WORD>(wParam));
       return 0;
     case BM_GETSTATE: {
       const ButtonState& s = State(hwnd);
       return s.check | (s.highlighted ? kHighlighted : 0) | (s.focused ? kFocused : 0);
     }
     case BM_SETSTATE:
-      SetHighlight(hwnd, wParam != 0);
+      setHighlight(hwnd, wParam != 0);
       return 0;
     case BM_SETSTYLE: {
       DWORD style = (Style(hwnd) & ~0x0FUL) | (wParam & 0x0F);
@@ -323,23 +323,23 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void ClickButton(HWND hwnd) {
+void clickButton(HWND hwnd) {
   switch (Kind(hwnd)) {
     case BS_AUTOCHECKBOX:
-      SetCheck(hwnd, State(hwnd).check ? 0 : 1);
+      setCheck(hwnd, State(hwnd).check ? 0 : 1);
       break;
     case BS_AUTO3STATE:
-      SetCheck(hwnd, static_cast<WORD>((State(hwnd).check + 1) % 3));
+      setCheck(hwnd, static_cast<WORD>((State(hwnd).check + 1) % 3));
       break;
     case BS_AUTORADIOBUTTON:
-      CheckInGroup(hwnd);
+      checkInGroup(hwnd);
       break;
     default:
       break;
   }
-  if (IsWindow(hwnd)) Notify(hwnd, BN_CLICKED);
+  if (IsWindow(hwnd)) notify(hwnd, BN_CLICKED);
 }
 
-void RegisterButton() { RegisterControlClass("BUTTON", ButtonProc, IDC_ARROW); }
+void registerButton() { registerControlClass("BUTTON", buttonProc, IDC_ARROW); }
 
 }  // namespace controls

@@ -25,32 +25,32 @@ struct ComboState {
   int dropHeight = 100;
 };
 
-ComboState& State(HWND hwnd) { return user::StateOf<ComboState>(hwnd); }
+ComboState& State(HWND hwnd) { return user::stateOf<ComboState>(hwnd); }
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 3); }
 
 // The combo box that a part (its edit field or its list) belongs to.
-HWND ComboOf(HWND part) {
+HWND comboOf(HWND part) {
   // The edit field is the combo's child; the drop-down list names the combo as its notify target.
   for (HWND combo : {GetParent(part), NotifyTarget(part)}) {
-    const ComboState* s = user::FindState<ComboState>(combo);
+    const ComboState* s = user::findState<ComboState>(combo);
     if (s != nullptr && (s->edit == part || s->list == part)) return combo;
   }
   return 0;
 }
 
-RECT ButtonRect(HWND hwnd) {
+RECT buttonRect(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   const ComboState& s = State(hwnd);
-  return MakeRect(rc.right - GetSystemMetrics(SM_CXVSCROLL), 0, rc.right, s.editHeight);
+  return makeRect(rc.right - GetSystemMetrics(SM_CXVSCROLL), 0, rc.right, s.editHeight);
 }
 
 LRESULT List(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessage(State(hwnd).list, message, wParam, lParam);
 }
 
-std::string ItemText(HWND hwnd, int index) {
+std::string itemText(HWND hwnd, int index) {
   int n = static_cast<int>(List(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
   if (n < 0 || !(Style(hwnd) & CBS_HASSTRINGS || !(Style(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))) return "";
   std::string text(static_cast<size_t>(n) + 1, '\0');
@@ -60,32 +60,32 @@ std::string ItemText(HWND hwnd, int index) {
 }
 
 // Shows the list's selection in the edit field (selected there) or the drop-down list's display.
-void ShowSelection(HWND hwnd) {
+void showSelection(HWND hwnd) {
   ComboState& s = State(hwnd);
   int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
   if (s.edit) {
     s.settingText = true;
-    SetWindowText(s.edit, sel >= 0 ? ItemText(hwnd, sel).c_str() : "");
+    SetWindowText(s.edit, sel >= 0 ? itemText(hwnd, sel).c_str() : "");
     SendMessage(s.edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-    if (ComboState* kept = user::FindState<ComboState>(hwnd)) kept->settingText = false;
+    if (ComboState* kept = user::findState<ComboState>(hwnd)) kept->settingText = false;
   }
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void SelectByKeyboard(HWND hwnd, int index) {
+void selectByKeyboard(HWND hwnd, int index) {
   int count = static_cast<int>(List(hwnd, LB_GETCOUNT, 0, 0));
   if (count == 0) return;
   index = std::clamp(index, 0, count - 1);
   if (index == static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0))) return;
   List(hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  ShowSelection(hwnd);
-  Notify(hwnd, CBN_SELCHANGE);
+  showSelection(hwnd);
+  notify(hwnd, CBN_SELCHANGE);
 }
 
-void Drop(HWND hwnd) {
+void drop(HWND hwnd) {
   ComboState& s = State(hwnd);
   if (Kind(hwnd) == CBS_SIMPLE || s.dropped) return;
-  Notify(hwnd, CBN_DROPDOWN);
+  notify(hwnd, CBN_DROPDOWN);
   if (!IsWindow(hwnd)) return;
   RECT wr;
   GetWindowRect(hwnd, &wr);
@@ -95,50 +95,50 @@ void Drop(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void CloseUp(HWND hwnd, bool accept) {
+void closeUp(HWND hwnd, bool accept) {
   ComboState& s = State(hwnd);
   if (!s.dropped) return;
   s.dropped = false;
   ShowWindow(s.list, SW_HIDE);
   InvalidateRect(hwnd, nullptr, FALSE);
-  if (accept) ShowSelection(hwnd);
-  Notify(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
-  if (IsWindow(hwnd)) Notify(hwnd, CBN_CLOSEUP);
+  if (accept) showSelection(hwnd);
+  notify(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  if (IsWindow(hwnd)) notify(hwnd, CBN_CLOSEUP);
 }
 
 // Keys common to the edit field and the drop-down list: true when the combo box used the key.
-bool ComboKey(HWND hwnd, UINT message, WPARAM key) {
+bool comboKey(HWND hwnd, UINT message, WPARAM key) {
   ComboState& s = State(hwnd);
   bool alt = message == WM_SYSKEYDOWN;
   if (key == VK_F4 || (alt && (key == VK_DOWN || key == VK_UP))) {
     if (Kind(hwnd) == CBS_SIMPLE) return false;
-    if (s.dropped) CloseUp(hwnd, true);
-    else Drop(hwnd);
+    if (s.dropped) closeUp(hwnd, true);
+    else drop(hwnd);
     return true;
   }
   if (s.dropped && (key == VK_RETURN || key == VK_ESCAPE)) {
-    CloseUp(hwnd, key == VK_RETURN);
+    closeUp(hwnd, key == VK_RETURN);
     return true;
   }
   if (alt) return false;
   int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
   int count = static_cast<int>(List(hwnd, LB_GETCOUNT, 0, 0));
   switch (key) {
-    case VK_UP: SelectByKeyboard(hwnd, sel < 0 ? 0 : sel - 1); return true;
-    case VK_DOWN: SelectByKeyboard(hwnd, sel + 1); return true;
-    case VK_PRIOR: SelectByKeyboard(hwnd, sel - 8); return true;
-    case VK_NEXT: SelectByKeyboard(hwnd, sel + 8); return true;
-    case VK_HOME: if (s.edit) return false; SelectByKeyboard(hwnd, 0); return true;
-    case VK_END: if (s.edit) return false; SelectByKeyboard(hwnd, count - 1); return true;
+    case VK_UP: selectByKeyboard(hwnd, sel < 0 ? 0 : sel - 1); return true;
+    case VK_DOWN: selectByKeyboard(hwnd, sel + 1); return true;
+    case VK_PRIOR: selectByKeyboard(hwnd, sel - 8); return true;
+    case VK_NEXT: selectByKeyboard(hwnd, sel + 8); return true;
+    case VK_HOME: if (s.edit) return false; selectByKeyboard(hwnd, 0); return true;
+    case VK_END: if (s.edit) return false; selectByKeyboard(hwnd, count - 1); return true;
     default: return false;
   }
 }
 
-LRESULT EditSubclass(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND combo = ComboOf(edit);
+LRESULT editSubclass(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND combo = comboOf(edit);
   LONG proc = combo ? State(combo).editProc : 0;
   if (combo) {
-    if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && ComboKey(combo, message, wParam)) return 0;
+    if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && comboKey(combo, message, wParam)) return 0;
     if (message == WM_GETDLGCODE) {
       LRESULT code = CallWindowProc(LongToWndProc(proc), edit, message, wParam, lParam);
       return State(combo).dropped ? code | DLGC_WANTALLKEYS : code;
@@ -147,14 +147,14 @@ LRESULT EditSubclass(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProc(LongToWndProc(proc), edit, message, wParam, lParam);
 }
 
-LRESULT ListSubclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND combo = ComboOf(list);
+LRESULT listSubclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND combo = comboOf(list);
   LONG proc = combo ? State(combo).listProc : 0;
   if (combo && Kind(combo) != CBS_SIMPLE) {
     if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
     if (message == WM_LBUTTONUP) {
       LRESULT r = CallWindowProc(LongToWndProc(proc), list, message, wParam, lParam);
-      if (IsWindow(combo)) CloseUp(combo, true);
+      if (IsWindow(combo)) closeUp(combo, true);
       return r;
     }
   }
@@ -162,9 +162,9 @@ LRESULT ListSubclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Owner-draw messages of the list reach the combo's parent as the combo box's own.
-LRESULT ForwardOwnerDraw(HWND hwnd, UINT message, LPARAM lParam) {
+LRESULT forwardOwnerDraw(HWND hwnd, UINT message, LPARAM lParam) {
   HWND parent = GetParent(hwnd);
-  WORD id = ControlId(hwnd);
+  WORD id = controlId(hwnd);
   switch (message) {
     case WM_DRAWITEM: {
       DRAWITEMSTRUCT d = *reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
@@ -195,11 +195,11 @@ LRESULT ForwardOwnerDraw(HWND hwnd, UINT message, LPARAM lParam) {
   }
 }
 
-void Create(HWND hwnd, const CREATESTRUCT* cs) {
+void create(HWND hwnd, const CREATESTRUCT* cs) {
   ComboState& s = State(hwnd);
   s = ComboState{};
   DWORD style = Style(hwnd);
-  s.editHeight = LineHeight(hwnd) + 6;
+  s.editHeight = lineHeight(hwnd) + 6;
   s.dropHeight = std::max(s.editHeight, static_cast<int>(cs->cy) - s.editHeight);
   int width = cs->cx;
   HINSTANCE inst = cs->hInstance;
@@ -208,7 +208,7 @@ void Create(HWND hwnd, const CREATESTRUCT* cs) {
     int ew = Kind(hwnd) == CBS_SIMPLE ? width : width - GetSystemMetrics(SM_CXVSCROLL);
     HWND edit = CreateWindow("EDIT", "", es, 0, 0, ew, s.editHeight, hwnd, kEditId, inst, nullptr);
     State(hwnd).edit = edit;
-    State(hwnd).editProc = SetWindowLong(edit, GWL_WNDPROC, WndProcToLong(EditSubclass));
+    State(hwnd).editProc = SetWindowLong(edit, GWL_WNDPROC, WndProcToLong(editSubclass));
   }
   DWORD ls = WS_VSCROLL | WS_BORDER | LBS_NOTIFY | (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) |
              ((style & CBS_SORT) ? LBS_SORT : 0) | ((style & CBS_HASSTRINGS) ? LBS_HASSTRINGS : 0) |
@@ -220,48 +220,48 @@ void Create(HWND hwnd, const CREATESTRUCT* cs) {
   else
     list = CreateWindow("LISTBOX", "", ls | WS_POPUP, 0, 0, width, State(hwnd).dropHeight, hwnd, 0, inst, nullptr);
   State(hwnd).list = list;
-  SetNotifyTarget(list, hwnd);
-  State(hwnd).listProc = SetWindowLong(list, GWL_WNDPROC, WndProcToLong(ListSubclass));
+  setNotifyTarget(list, hwnd);
+  State(hwnd).listProc = SetWindowLong(list, GWL_WNDPROC, WndProcToLong(listSubclass));
   if (Kind(hwnd) != CBS_SIMPLE)
     SetWindowPos(hwnd, 0, 0, 0, width, State(hwnd).editHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void DrawDropButton(HWND hwnd, HDC hdc) {
-  RECT b = ButtonRect(hwnd);
-  FillSys(hdc, b, COLOR_BTNFACE);
-  FrameSys(hdc, b, COLOR_WINDOWFRAME);
-  RECT in = MakeRect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1);
-  DrawRaised(hdc, in, State(hwnd).dropped);
+void drawDropButton(HWND hwnd, HDC hdc) {
+  RECT b = buttonRect(hwnd);
+  fillSys(hdc, b, COLOR_BTNFACE);
+  frameSys(hdc, b, COLOR_WINDOWFRAME);
+  RECT in = makeRect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1);
+  drawRaised(hdc, in, State(hwnd).dropped);
   int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2 - 1;
   HBRUSH text = PltSysColorBrush(COLOR_BTNTEXT);
   for (int row = 0; row < 4; ++row) {
-    RECT r = MakeRect(cx - 3 + row, cy - 2 + row, cx + 4 - row, cy - 1 + row);
+    RECT r = makeRect(cx - 3 + row, cy - 2 + row, cx + 4 - row, cy - 1 + row);
     FillRect(hdc, &r, text);
   }
-  RECT line = MakeRect(cx - 3, cy + 3, cx + 4, cy + 4);
+  RECT line = makeRect(cx - 3, cy + 3, cx + 4, cy + 4);
   FillRect(hdc, &line, text);
 }
 
-void Paint(HWND hwnd, HDC hdc) {
+void paint(HWND hwnd, HDC hdc) {
   ComboState& s = State(hwnd);
   if (Kind(hwnd) == CBS_SIMPLE) return;
-  DrawDropButton(hwnd, hdc);
+  drawDropButton(hwnd, hdc);
   if (Kind(hwnd) != CBS_DROPDOWNLIST) return;
-  RECT b = ButtonRect(hwnd);
-  RECT field = MakeRect(0, 0, b.left + 1, s.editHeight);
-  FillRect(hdc, &field, ControlBrush(hwnd, hdc, CTLCOLOR_EDIT));
-  FrameSys(hdc, field, COLOR_WINDOWFRAME);
-  RECT in = MakeRect(2, 2, field.right - 2, field.bottom - 2);
+  RECT b = buttonRect(hwnd);
+  RECT field = makeRect(0, 0, b.left + 1, s.editHeight);
+  FillRect(hdc, &field, controlBrush(hwnd, hdc, CTLCOLOR_EDIT));
+  frameSys(hdc, field, COLOR_WINDOWFRAME);
+  RECT in = makeRect(2, 2, field.right - 2, field.bottom - 2);
   int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
   if (s.focused) {
-    FillSys(hdc, in, COLOR_HIGHLIGHT);
+    fillSys(hdc, in, COLOR_HIGHLIGHT);
     SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
   }
   if (Style(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
     if (sel < 0) return;
     DRAWITEMSTRUCT d{};
     d.CtlType = ODT_COMBOBOX;
-    d.CtlID = ControlId(hwnd);
+    d.CtlID = controlId(hwnd);
     d.itemID = static_cast<UINT>(sel);
     d.itemAction = ODA_DRAWENTIRE;
     d.itemState = s.focused ? (ODS_SELECTED | ODS_FOCUS) : 0;
@@ -272,48 +272,48 @@ void Paint(HWND hwnd, HDC hdc) {
     SendMessage(GetParent(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
     return;
   }
-  HGDIOBJ old = SelectFont(hwnd, hdc);
-  if (sel >= 0) DrawLabel(hdc, ItemText(hwnd, sel), in, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled(hwnd));
+  HGDIOBJ old = selectFont(hwnd, hdc);
+  if (sel >= 0) drawLabel(hdc, itemText(hwnd, sel), in, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled(hwnd));
   if (s.focused) DrawFocusRect(hdc, &in);
   SelectObject(hdc, old);
 }
 
-void PartCommand(HWND hwnd, WPARAM, LPARAM lParam) {
+void partCommand(HWND hwnd, WPARAM, LPARAM lParam) {
   ComboState& s = State(hwnd);
   HWND from = static_cast<HWND>(LOWORD(lParam));
   int code = static_cast<int16_t>(HIWORD(lParam));
   if (from == s.list) {
     if (code == LBN_SELCHANGE) {
-      if (!s.dropped) ShowSelection(hwnd);
-      Notify(hwnd, CBN_SELCHANGE);
+      if (!s.dropped) showSelection(hwnd);
+      notify(hwnd, CBN_SELCHANGE);
     } else if (code == LBN_DBLCLK) {
-      Notify(hwnd, CBN_DBLCLK);
+      notify(hwnd, CBN_DBLCLK);
     } else if (code == LBN_ERRSPACE) {
-      Notify(hwnd, CBN_ERRSPACE);
+      notify(hwnd, CBN_ERRSPACE);
     }
   } else if (from == s.edit && s.edit) {
     switch (code) {
-      case EN_CHANGE: if (!s.settingText) Notify(hwnd, CBN_EDITCHANGE); break;
-      case EN_UPDATE: if (!s.settingText) Notify(hwnd, CBN_EDITUPDATE); break;
-      case EN_SETFOCUS: Notify(hwnd, CBN_SETFOCUS); break;
+      case EN_CHANGE: if (!s.settingText) notify(hwnd, CBN_EDITCHANGE); break;
+      case EN_UPDATE: if (!s.settingText) notify(hwnd, CBN_EDITUPDATE); break;
+      case EN_SETFOCUS: notify(hwnd, CBN_SETFOCUS); break;
       case EN_KILLFOCUS:
-        CloseUp(hwnd, true);
-        if (IsWindow(hwnd)) Notify(hwnd, CBN_KILLFOCUS);
+        closeUp(hwnd, true);
+        if (IsWindow(hwnd)) notify(hwnd, CBN_KILLFOCUS);
         break;
-      case EN_ERRSPACE: Notify(hwnd, CBN_ERRSPACE); break;
+      case EN_ERRSPACE: notify(hwnd, CBN_ERRSPACE); break;
       default: break;
     }
   }
 }
 
-LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
       // The scroll bar styles belong to the list, not to the combo box's own frame.
       SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(Style(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
       break;
     case WM_CREATE:
-      Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
+      create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return 0;
     case WM_DESTROY: {
       ComboState& s = State(hwnd);
@@ -321,11 +321,11 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_NCDESTROY:
-      user::DropState(hwnd);
+      user::dropState(hwnd);
       break;
     case WM_SETFONT: {
       ComboState& s = State(hwnd);
-      SetFont(hwnd, static_cast<HFONT>(wParam));
+      setFont(hwnd, static_cast<HFONT>(wParam));
       if (s.edit) SendMessage(s.edit, WM_SETFONT, wParam, lParam);
       SendMessage(s.list, WM_SETFONT, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
@@ -334,11 +334,11 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       return Font(hwnd);
     case WM_PAINT:
-      return PaintWith(hwnd, Paint);
+      return paintWith(hwnd, paint);
     case WM_ERASEBKGND: {
       RECT rc;
       GetClientRect(hwnd, &rc);
-      FillRect(static_cast<HDC>(wParam), &rc, ControlBrush(hwnd, static_cast<HDC>(wParam), CTLCOLOR_BTN));
+      FillRect(static_cast<HDC>(wParam), &rc, controlBrush(hwnd, static_cast<HDC>(wParam), CTLCOLOR_BTN));
       return 1;
     }
     case WM_GETDLGCODE:
@@ -352,17 +352,17 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       s.focused = true;
       InvalidateRect(hwnd, nullptr, FALSE);
-      Notify(hwnd, CBN_SETFOCUS);
+      notify(hwnd, CBN_SETFOCUS);
       return 0;
     }
     case WM_KILLFOCUS: {
       ComboState& s = State(hwnd);
       if (s.edit) return 0;
       s.focused = false;
-      CloseUp(hwnd, true);
+      closeUp(hwnd, true);
       if (!IsWindow(hwnd)) return 0;
       InvalidateRect(hwnd, nullptr, FALSE);
-      Notify(hwnd, CBN_KILLFOCUS);
+      notify(hwnd, CBN_KILLFOCUS);
       return 0;
     }
     case WM_ENABLE: {
@@ -377,36 +377,36 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ComboState& s = State(hwnd);
       int x = static_cast<int16_t>(LOWORD(lParam)), y = static_cast<int16_t>(HIWORD(lParam));
       if (Kind(hwnd) == CBS_SIMPLE) return 0;
-      bool onButton = PtIn(ButtonRect(hwnd), x, y);
+      bool onButton = ptIn(buttonRect(hwnd), x, y);
       if (!onButton && Kind(hwnd) != CBS_DROPDOWNLIST) return 0;
       HWND focus = s.edit ? s.edit : hwnd;
       if (GetFocus() != focus) SetFocus(focus);
       if (!IsWindow(hwnd)) return 0;
-      if (State(hwnd).dropped) CloseUp(hwnd, true);
-      else Drop(hwnd);
+      if (State(hwnd).dropped) closeUp(hwnd, true);
+      else drop(hwnd);
       return 0;
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      if (ComboKey(hwnd, message, wParam)) return 0;
+      if (comboKey(hwnd, message, wParam)) return 0;
       break;
     case WM_CHAR:
       if (Kind(hwnd) == CBS_DROPDOWNLIST) {
         char key[2] = {static_cast<char>(wParam), 0};
         int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
         int found = static_cast<int>(List(hwnd, LB_FINDSTRING, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(key)));
-        if (found >= 0) SelectByKeyboard(hwnd, found);
+        if (found >= 0) selectByKeyboard(hwnd, found);
         return 0;
       }
       break;
     case WM_COMMAND:
-      PartCommand(hwnd, wParam, lParam);
+      partCommand(hwnd, wParam, lParam);
       return 0;
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
     case WM_DELETEITEM:
     case WM_COMPAREITEM:
-      return ForwardOwnerDraw(hwnd, message, lParam);
+      return forwardOwnerDraw(hwnd, message, lParam);
     case WM_CTLCOLOR: {
       // The parts take the colours the combo's parent gives the combo box.
       HWND parent = GetParent(hwnd);
@@ -418,7 +418,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       int found = static_cast<int>(List(hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam));
       if (found < 0) return CB_ERR;
       List(hwnd, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
-      ShowSelection(hwnd);
+      showSelection(hwnd);
       return TRUE;
     }
     case WM_GETTEXT:
@@ -426,7 +426,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ComboState& s = State(hwnd);
       if (s.edit) return SendMessage(s.edit, message, wParam, lParam);
       int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
-      std::string text = sel >= 0 ? ItemText(hwnd, sel) : "";
+      std::string text = sel >= 0 ? itemText(hwnd, sel) : "";
       if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
       if (!lParam || wParam == 0) return 0;
       size_t n = std::min(text.size(), static_cast<size_t>(wParam) - 1);
@@ -450,16 +450,16 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_GETCURSEL: return List(hwnd, LB_GETCURSEL, 0, 0);
     case CB_RESETCONTENT:
       List(hwnd, LB_RESETCONTENT, 0, 0);
-      ShowSelection(hwnd);
+      showSelection(hwnd);
       return CB_OKAY;
     case CB_SETCURSEL: {
       LRESULT r = List(hwnd, LB_SETCURSEL, wParam, 0);
-      ShowSelection(hwnd);
+      showSelection(hwnd);
       return r;
     }
     case CB_SELECTSTRING: {
       LRESULT r = List(hwnd, LB_SELECTSTRING, wParam, lParam);
-      if (r >= 0) ShowSelection(hwnd);
+      if (r >= 0) showSelection(hwnd);
       return r;
     }
     case CB_GETEDITSEL: {
@@ -475,8 +475,8 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return s.edit ? (SendMessage(s.edit, EM_LIMITTEXT, wParam, 0), TRUE) : CB_ERR;
     }
     case CB_SHOWDROPDOWN:
-      if (wParam) Drop(hwnd);
-      else CloseUp(hwnd, false);
+      if (wParam) drop(hwnd);
+      else closeUp(hwnd, false);
       return TRUE;
     case CB_GETDROPPEDSTATE:
       return State(hwnd).dropped;
@@ -486,7 +486,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       GetWindowRect(hwnd, &wr);
       const ComboState& s = State(hwnd);
       *reinterpret_cast<RECT*>(lParam) =
-          Kind(hwnd) == CBS_SIMPLE ? wr : MakeRect(wr.left, wr.top, wr.right, wr.bottom + s.dropHeight);
+          Kind(hwnd) == CBS_SIMPLE ? wr : makeRect(wr.left, wr.top, wr.right, wr.bottom + s.dropHeight);
       return CB_OKAY;
     }
     case CB_SETEXTENDEDUI:
@@ -502,6 +502,6 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterComboBox() { RegisterControlClass("COMBOBOX", ComboProc, IDC_ARROW); }
+void registerComboBox() { registerControlClass("COMBOBOX", comboProc, IDC_ARROW); }
 
 }  // namespace controls

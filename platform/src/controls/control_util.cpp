@@ -7,55 +7,55 @@ namespace controls {
 
 namespace {
 
-void RegisterAll() {
-  RegisterButton();
-  RegisterStatic();
-  RegisterEdit();
-  RegisterListBox();
-  RegisterComboBox();
-  RegisterScrollBar();
+void registerAll() {
+  registerButton();
+  registerStatic();
+  registerEdit();
+  registerListBox();
+  registerComboBox();
+  registerScrollBar();
 }
 
-const bool kRegistered = (PltAddSystemClassInit(RegisterAll), true);
+const bool kRegistered = (PltAddSystemClassInit(registerAll), true);
 
 }  // namespace
 
-WORD ControlId(HWND hwnd) { return static_cast<WORD>(GetWindowWord(hwnd, GWW_ID)); }
+WORD controlId(HWND hwnd) { return static_cast<WORD>(GetWindowWord(hwnd, GWW_ID)); }
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
-void SetNotifyTarget(HWND hwnd, HWND target) {
-  if (user::Window* w = user::WindowOf(hwnd)) w->notifyTarget = target;
+void setNotifyTarget(HWND hwnd, HWND target) {
+  if (user::Window* w = user::windowOf(hwnd)) w->notifyTarget = target;
 }
 
 HWND NotifyTarget(HWND hwnd) {
-  const user::Window* w = user::WindowOf(hwnd);
+  const user::Window* w = user::windowOf(hwnd);
   return w != nullptr && w->notifyTarget != 0 ? w->notifyTarget : GetParent(hwnd);
 }
 
-LRESULT Notify(HWND hwnd, int code) {
+LRESULT notify(HWND hwnd, int code) {
   HWND parent = NotifyTarget(hwnd);
   if (!parent) return 0;
-  return SendMessage(parent, WM_COMMAND, ControlId(hwnd), MAKELPARAM(hwnd, static_cast<WORD>(code)));
+  return SendMessage(parent, WM_COMMAND, controlId(hwnd), MAKELPARAM(hwnd, static_cast<WORD>(code)));
 }
 
-HBRUSH ControlBrush(HWND hwnd, HDC hdc, int type) {
+HBRUSH controlBrush(HWND hwnd, HDC hdc, int type) {
   HWND parent = GetParent(hwnd);
   HBRUSH brush = parent ? static_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLOR, hdc, MAKELPARAM(hwnd, type))) : 0;
   if (brush) return brush;
   return static_cast<HBRUSH>(DefWindowProc(hwnd, WM_CTLCOLOR, hdc, MAKELPARAM(hwnd, type)));
 }
 
-void SetFont(HWND hwnd, HFONT font) {
-  if (user::Window* w = user::WindowOf(hwnd)) w->controlFont = font;
+void setFont(HWND hwnd, HFONT font) {
+  if (user::Window* w = user::windowOf(hwnd)) w->controlFont = font;
 }
 HFONT Font(HWND hwnd) {
-  const user::Window* w = user::WindowOf(hwnd);
+  const user::Window* w = user::windowOf(hwnd);
   return w != nullptr ? w->controlFont : 0;
 }
 
-bool HandleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool handleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_SETFONT) {
-    SetFont(hwnd, static_cast<HFONT>(wParam));
+    setFont(hwnd, static_cast<HFONT>(wParam));
     if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
     *result = 0;
     return true;
@@ -67,14 +67,14 @@ bool HandleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LR
   return false;
 }
 
-HGDIOBJ SelectFont(HWND hwnd, HDC hdc) {
+HGDIOBJ selectFont(HWND hwnd, HDC hdc) {
   HFONT f = Font(hwnd);
   return SelectObject(hdc, f ? f : GetStockObject(SYSTEM_FONT));
 }
 
-int LineHeight(HWND hwnd) {
+int lineHeight(HWND hwnd) {
   HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectFont(hwnd, dc);
+  HGDIOBJ old = selectFont(hwnd, dc);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   SelectObject(dc, old);
@@ -82,17 +82,17 @@ int LineHeight(HWND hwnd) {
   return tm.tmHeight > 0 ? tm.tmHeight : 16;
 }
 
-int TextWidth(HDC hdc, const std::string& text, size_t from, size_t count) {
+int textWidth(HDC hdc, const std::string& text, size_t from, size_t count) {
   if (from >= text.size() || count == 0) return 0;
   count = std::min(count, text.size() - from);
   return LOWORD(GetTextExtent(hdc, text.data() + from, static_cast<int>(count)));
 }
 
-void FillSys(HDC hdc, const RECT& r, int colorIndex) { FillRect(hdc, &r, PltSysColorBrush(colorIndex)); }
+void fillSys(HDC hdc, const RECT& r, int colorIndex) { FillRect(hdc, &r, PltSysColorBrush(colorIndex)); }
 
-void FrameSys(HDC hdc, const RECT& r, int colorIndex) { FrameRect(hdc, &r, PltSysColorBrush(colorIndex)); }
+void frameSys(HDC hdc, const RECT& r, int colorIndex) { FrameRect(hdc, &r, PltSysColorBrush(colorIndex)); }
 
-void DrawRaised(HDC hdc, const RECT& r, bool pressed) {
+void drawRaised(HDC hdc, const RECT& r, bool pressed) {
   int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 2 || h <= 2) return;
   HBRUSH light = PltSysColorBrush(COLOR_BTNHIGHLIGHT), shadow = PltSysColorBrush(COLOR_BTNSHADOW);
@@ -109,7 +109,7 @@ void DrawRaised(HDC hdc, const RECT& r, bool pressed) {
   SelectObject(hdc, old);
 }
 
-void DrawLabel(HDC hdc, const std::string& text, RECT r, UINT format, bool enabled) {
+void drawLabel(HDC hdc, const std::string& text, RECT r, UINT format, bool enabled) {
   int mode = SetBkMode(hdc, TRANSPARENT);
   COLORREF oldColor = 0;
   if (!enabled) oldColor = SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
@@ -118,7 +118,7 @@ void DrawLabel(HDC hdc, const std::string& text, RECT r, UINT format, bool enabl
   SetBkMode(hdc, mode);
 }
 
-char Mnemonic(const std::string& text) {
+char mnemonic(const std::string& text) {
   for (size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != '&') continue;
     if (text[i + 1] == '&') {
@@ -132,7 +132,7 @@ char Mnemonic(const std::string& text) {
   return 0;
 }
 
-std::string WindowText(HWND hwnd) {
+std::string windowText(HWND hwnd) {
   int n = GetWindowTextLength(hwnd);
   std::string s(static_cast<size_t>(n) + 1, '\0');
   int got = GetWindowText(hwnd, s.data(), n + 1);
@@ -140,13 +140,13 @@ std::string WindowText(HWND hwnd) {
   return s;
 }
 
-bool ClassIs(HWND hwnd, const char* className) {
+bool classIs(HWND hwnd, const char* className) {
   char name[64] = {};
   GetClassName(hwnd, name, sizeof name);
   return lstrcmpi(name, className) == 0;
 }
 
-void RegisterControlClass(const char* name, WNDPROC proc, LPCSTR cursor) {
+void registerControlClass(const char* name, WNDPROC proc, LPCSTR cursor) {
   WNDCLASS wc{};
   wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
   wc.lpfnWndProc = proc;
@@ -155,7 +155,7 @@ void RegisterControlClass(const char* name, WNDPROC proc, LPCSTR cursor) {
   RegisterClass(&wc);
 }
 
-LRESULT PaintWith(HWND hwnd, void (*paint)(HWND, HDC)) {
+LRESULT paintWith(HWND hwnd, void (*paint)(HWND, HDC)) {
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd, &ps);
   paint(hwnd, hdc);
@@ -163,8 +163,8 @@ LRESULT PaintWith(HWND hwnd, void (*paint)(HWND, HDC)) {
   return 0;
 }
 
-bool PtIn(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-RECT MakeRect(int l, int t, int r, int b) {
+bool ptIn(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+RECT makeRect(int l, int t, int r, int b) {
   return RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r), static_cast<int16_t>(b)};
 }
 

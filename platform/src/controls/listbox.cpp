@@ -36,48 +36,48 @@ struct ListState {
   DWORD scrollBars = 0;
 };
 
-ListState& State(HWND hwnd) { return user::StateOf<ListState>(hwnd); }
+ListState& State(HWND hwnd) { return user::stateOf<ListState>(hwnd); }
 
-DWORD LStyle(HWND hwnd) { return Style(hwnd); }
-bool MultiSel(HWND hwnd) { return LStyle(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
-bool OwnerDraw(HWND hwnd) { return LStyle(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
-bool HasStrings(HWND hwnd) { return !OwnerDraw(hwnd) || (LStyle(hwnd) & LBS_HASSTRINGS); }
+DWORD lStyle(HWND hwnd) { return Style(hwnd); }
+bool multiSel(HWND hwnd) { return lStyle(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+bool ownerDraw(HWND hwnd) { return lStyle(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
+bool hasStrings(HWND hwnd) { return !ownerDraw(hwnd) || (lStyle(hwnd) & LBS_HASSTRINGS); }
 int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
-bool Valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
+bool valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
 
 void Redraw(HWND hwnd) {
   if (State(hwnd).redraw) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 int ItemHeight(HWND hwnd, const ListState& s, int i) {
-  if ((LStyle(hwnd) & LBS_OWNERDRAWVARIABLE) && Valid(s, i)) return s.items[i].height;
+  if ((lStyle(hwnd) & LBS_OWNERDRAWVARIABLE) && valid(s, i)) return s.items[i].height;
   return s.itemHeight;
 }
 
 int Columns(HWND hwnd, const ListState& s) {
-  if (!(LStyle(hwnd) & LBS_MULTICOLUMN)) return 1;
+  if (!(lStyle(hwnd) & LBS_MULTICOLUMN)) return 1;
   RECT rc;
   GetClientRect(hwnd, &rc);
   return std::max(1, rc.right / std::max(1, s.columnWidth));
 }
 
-int RowsPerColumn(HWND hwnd, const ListState& s) {
+int rowsPerColumn(HWND hwnd, const ListState& s) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   return std::max(1, rc.bottom / std::max(1, s.itemHeight));
 }
 
 // The item rectangle in client coordinates; empty when the item is not in view.
-RECT ItemRect(HWND hwnd, const ListState& s, int i) {
+RECT itemRect(HWND hwnd, const ListState& s, int i) {
   RECT rc;
   GetClientRect(hwnd, &rc);
-  if (LStyle(hwnd) & LBS_MULTICOLUMN) {
-    int rows = RowsPerColumn(hwnd, s);
+  if (lStyle(hwnd) & LBS_MULTICOLUMN) {
+    int rows = rowsPerColumn(hwnd, s);
     int rel = i - s.top;
     int col = rel >= 0 ? rel / rows : -1 - (-rel - 1) / rows;
     int row = rel - col * rows;
     int left = col * s.columnWidth;
-    return MakeRect(left, row * s.itemHeight, left + s.columnWidth, (row + 1) * s.itemHeight);
+    return makeRect(left, row * s.itemHeight, left + s.columnWidth, (row + 1) * s.itemHeight);
   }
   int y = 0;
   if (i >= s.top) {
@@ -85,20 +85,20 @@ RECT ItemRect(HWND hwnd, const ListState& s, int i) {
   } else {
     for (int k = i; k < s.top; ++k) y -= ItemHeight(hwnd, s, k);
   }
-  return MakeRect(-s.xOffset, y, std::max<int>(rc.right, s.horizontalExtent) - s.xOffset, y + ItemHeight(hwnd, s, i));
+  return makeRect(-s.xOffset, y, std::max<int>(rc.right, s.horizontalExtent) - s.xOffset, y + ItemHeight(hwnd, s, i));
 }
 
-int ItemAt(HWND hwnd, const ListState& s, int x, int y) {
+int itemAt(HWND hwnd, const ListState& s, int x, int y) {
   for (int i = s.top; i < Count(s); ++i) {
-    RECT r = ItemRect(hwnd, s, i);
-    if (r.top > 32000 || (!(LStyle(hwnd) & LBS_MULTICOLUMN) && r.top > y)) break;
-    if (PtIn(r, x, y)) return i;
+    RECT r = itemRect(hwnd, s, i);
+    if (r.top > 32000 || (!(lStyle(hwnd) & LBS_MULTICOLUMN) && r.top > y)) break;
+    if (ptIn(r, x, y)) return i;
   }
   return -1;
 }
 
-int VisibleCount(HWND hwnd, const ListState& s) {
-  if (LStyle(hwnd) & LBS_MULTICOLUMN) return RowsPerColumn(hwnd, s) * Columns(hwnd, s);
+int visibleCount(HWND hwnd, const ListState& s) {
+  if (lStyle(hwnd) & LBS_MULTICOLUMN) return rowsPerColumn(hwnd, s) * Columns(hwnd, s);
   RECT rc;
   GetClientRect(hwnd, &rc);
   int n = 0, y = 0;
@@ -106,34 +106,34 @@ int VisibleCount(HWND hwnd, const ListState& s) {
   return std::max(1, n);
 }
 
-int MaxXOffset(HWND hwnd, const ListState& s) {
+int maxXOffset(HWND hwnd, const ListState& s) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   return std::max(0, s.horizontalExtent - rc.right);
 }
 
-void UpdateScroll(HWND hwnd, ListState& s) {
-  int maxTop = std::max(0, Count(s) - VisibleCount(hwnd, s));
+void updateScroll(HWND hwnd, ListState& s) {
+  int maxTop = std::max(0, Count(s) - visibleCount(hwnd, s));
   s.top = std::clamp(s.top, 0, std::max(0, Count(s) - 1));
-  s.xOffset = std::clamp(s.xOffset, 0, MaxXOffset(hwnd, s));
-  DWORD style = (LStyle(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)) | s.scrollBars;
+  s.xOffset = std::clamp(s.xOffset, 0, maxXOffset(hwnd, s));
+  DWORD style = (lStyle(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)) | s.scrollBars;
   if ((style & WS_VSCROLL) && !(style & LBS_MULTICOLUMN)) {
     SetScrollRange(hwnd, SB_VERT, 0, maxTop, FALSE);
     SetScrollPos(hwnd, SB_VERT, s.top, TRUE);
   }
   if (style & WS_HSCROLL) {
-    int rows = RowsPerColumn(hwnd, s);
+    int rows = rowsPerColumn(hwnd, s);
     bool columns = style & LBS_MULTICOLUMN;
-    SetScrollRange(hwnd, SB_HORZ, 0, columns ? std::max(0, (Count(s) - 1) / rows) : MaxXOffset(hwnd, s), FALSE);
+    SetScrollRange(hwnd, SB_HORZ, 0, columns ? std::max(0, (Count(s) - 1) / rows) : maxXOffset(hwnd, s), FALSE);
     SetScrollPos(hwnd, SB_HORZ, columns ? s.top / rows : s.xOffset, TRUE);
   }
 }
 
 // WM_HSCROLL: a list of several columns moves by columns, a wide list by pixels.
-void ScrollSideways(HWND hwnd, WPARAM code, int thumb) {
+void scrollSideways(HWND hwnd, WPARAM code, int thumb) {
   ListState& s = State(hwnd);
-  if (LStyle(hwnd) & LBS_MULTICOLUMN) {
-    int rows = RowsPerColumn(hwnd, s), columns = Columns(hwnd, s);
+  if (lStyle(hwnd) & LBS_MULTICOLUMN) {
+    int rows = rowsPerColumn(hwnd, s), columns = Columns(hwnd, s);
     int column = s.top / rows;
     switch (code) {
       case SB_LINELEFT: column--; break;
@@ -157,19 +157,19 @@ void ScrollSideways(HWND hwnd, WPARAM code, int thumb) {
       case SB_PAGELEFT: s.xOffset -= rc.right; break;
       case SB_PAGERIGHT: s.xOffset += rc.right; break;
       case SB_LEFT: s.xOffset = 0; break;
-      case SB_RIGHT: s.xOffset = MaxXOffset(hwnd, s); break;
+      case SB_RIGHT: s.xOffset = maxXOffset(hwnd, s); break;
       case SB_THUMBPOSITION: case SB_THUMBTRACK: s.xOffset = thumb; break;
       default: return;
     }
   }
-  UpdateScroll(hwnd, s);
+  updateScroll(hwnd, s);
   Redraw(hwnd);
 }
 
 // Without LBS_NOINTEGRALHEIGHT a list shows whole items only: its height shrinks to a multiple of
 // the item height, as Windows sizes it.
-void FitIntegralHeight(HWND hwnd) {
-  DWORD style = LStyle(hwnd);
+void fitIntegralHeight(HWND hwnd) {
+  DWORD style = lStyle(hwnd);
   if (style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) return;
   RECT client, window;
   GetClientRect(hwnd, &client);
@@ -181,37 +181,37 @@ void FitIntegralHeight(HWND hwnd) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void EnsureVisible(HWND hwnd, ListState& s, int i) {
-  if (!Valid(s, i)) return;
-  int visible = VisibleCount(hwnd, s);
+void ensureVisible(HWND hwnd, ListState& s, int i) {
+  if (!valid(s, i)) return;
+  int visible = visibleCount(hwnd, s);
   if (i < s.top) s.top = i;
   else if (i >= s.top + visible) s.top = i - visible + 1;
-  UpdateScroll(hwnd, s);
+  updateScroll(hwnd, s);
 }
 
-void SendDelete(HWND hwnd, const ListState& s, int i) {
-  if (!OwnerDraw(hwnd)) return;
-  DELETEITEMSTRUCT d{ODT_LISTBOX, ControlId(hwnd), static_cast<UINT>(i), hwnd, s.items[i].data};
+void sendDelete(HWND hwnd, const ListState& s, int i) {
+  if (!ownerDraw(hwnd)) return;
+  DELETEITEMSTRUCT d{ODT_LISTBOX, controlId(hwnd), static_cast<UINT>(i), hwnd, s.items[i].data};
   SendMessage(NotifyTarget(hwnd), WM_DELETEITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
 }
 
-int Measure(HWND hwnd, int i, DWORD data) {
-  MEASUREITEMSTRUCT m{ODT_LISTBOX, ControlId(hwnd), static_cast<UINT>(i), 0, static_cast<UINT>(State(hwnd).itemHeight), data};
+int measure(HWND hwnd, int i, DWORD data) {
+  MEASUREITEMSTRUCT m{ODT_LISTBOX, controlId(hwnd), static_cast<UINT>(i), 0, static_cast<UINT>(State(hwnd).itemHeight), data};
   SendMessage(NotifyTarget(hwnd), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
   return std::max<int>(1, m.itemHeight);
 }
 
 // Where a new item goes in a sorted list: by text, or by WM_COMPAREITEM for owner-drawn items
 // without strings.
-int SortedPosition(HWND hwnd, const ListState& s, const Item& item) {
+int sortedPosition(HWND hwnd, const ListState& s, const Item& item) {
   int lo = 0, hi = Count(s);
   while (lo < hi) {
     int mid = (lo + hi) / 2;
     int cmp;
-    if (HasStrings(hwnd)) {
+    if (hasStrings(hwnd)) {
       cmp = lstrcmpi(s.items[mid].text.c_str(), item.text.c_str());
     } else {
-      COMPAREITEMSTRUCT c{ODT_LISTBOX, ControlId(hwnd), hwnd, static_cast<UINT>(mid), s.items[mid].data,
+      COMPAREITEMSTRUCT c{ODT_LISTBOX, controlId(hwnd), hwnd, static_cast<UINT>(mid), s.items[mid].data,
                           static_cast<UINT>(-1), item.data};
       cmp = static_cast<int>(SendMessage(NotifyTarget(hwnd), WM_COMPAREITEM, c.CtlID, reinterpret_cast<LPARAM>(&c)));
     }
@@ -224,51 +224,51 @@ int SortedPosition(HWND hwnd, const ListState& s, const Item& item) {
 LRESULT Insert(HWND hwnd, int at, LPARAM lParam, bool sorted) {
   ListState& s = State(hwnd);
   Item item;
-  if (HasStrings(hwnd)) item.text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+  if (hasStrings(hwnd)) item.text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
   else item.data = static_cast<DWORD>(lParam);
-  if (sorted) at = SortedPosition(hwnd, s, item);
+  if (sorted) at = sortedPosition(hwnd, s, item);
   else if (at < 0 || at > Count(s)) at = Count(s);
   if (Count(s) >= 32767) {
-    Notify(hwnd, LBN_ERRSPACE);
+    notify(hwnd, LBN_ERRSPACE);
     return LB_ERRSPACE;
   }
   s.items.insert(s.items.begin() + at, item);
-  if (LStyle(hwnd) & LBS_OWNERDRAWVARIABLE) {
-    int h = Measure(hwnd, at, item.data);
+  if (lStyle(hwnd) & LBS_OWNERDRAWVARIABLE) {
+    int h = measure(hwnd, at, item.data);
     if (!IsWindow(hwnd) || at >= Count(State(hwnd))) return LB_ERR;  // the parent removed it meanwhile
     State(hwnd).items[at].height = h;
   }
   ListState& st = State(hwnd);
   if (st.current >= at) st.current++;
   if (st.caret >= at && Count(st) > 1) st.caret++;
-  UpdateScroll(hwnd, st);
+  updateScroll(hwnd, st);
   Redraw(hwnd);
   return at;
 }
 
 LRESULT Delete(HWND hwnd, int i) {
   ListState& s = State(hwnd);
-  if (!Valid(s, i)) return LB_ERR;
-  SendDelete(hwnd, s, i);
+  if (!valid(s, i)) return LB_ERR;
+  sendDelete(hwnd, s, i);
   if (!IsWindow(hwnd)) return LB_ERR;
   ListState& st = State(hwnd);
-  if (!Valid(st, i)) return LB_ERR;
+  if (!valid(st, i)) return LB_ERR;
   st.items.erase(st.items.begin() + i);
   if (st.current == i) st.current = -1;
   else if (st.current > i) st.current--;
   if (st.caret > i || st.caret >= Count(st)) st.caret = std::max(0, st.caret - 1);
-  UpdateScroll(hwnd, st);
+  updateScroll(hwnd, st);
   Redraw(hwnd);
   return Count(st);
 }
 
 void Reset(HWND hwnd) {
-  for (int i = 0; IsWindow(hwnd) && i < Count(State(hwnd)); ++i) SendDelete(hwnd, State(hwnd), i);
+  for (int i = 0; IsWindow(hwnd) && i < Count(State(hwnd)); ++i) sendDelete(hwnd, State(hwnd), i);
   ListState& st = State(hwnd);
   st.items.clear();
   st.top = st.caret = st.anchor = 0;
   st.current = -1;
-  UpdateScroll(hwnd, st);
+  updateScroll(hwnd, st);
   Redraw(hwnd);
 }
 
@@ -280,7 +280,7 @@ int Find(HWND hwnd, int start, LPCSTR text, bool exact) {
   std::string key = text ? text : "";
   for (int k = 1; k <= n; ++k) {
     int i = ((start < 0 ? -1 : start) + k) % n;
-    if (!HasStrings(hwnd)) {
+    if (!hasStrings(hwnd)) {
       if (s.items[i].data == static_cast<DWORD>(reinterpret_cast<uintptr_t>(text))) return i;
       continue;
     }
@@ -292,38 +292,38 @@ int Find(HWND hwnd, int start, LPCSTR text, bool exact) {
   return LB_ERR;
 }
 
-void SetCurrent(HWND hwnd, int i) {
+void setCurrent(HWND hwnd, int i) {
   ListState& s = State(hwnd);
-  s.current = Valid(s, i) ? i : -1;
-  if (Valid(s, i)) s.caret = i;
-  EnsureVisible(hwnd, s, i);
+  s.current = valid(s, i) ? i : -1;
+  if (valid(s, i)) s.caret = i;
+  ensureVisible(hwnd, s, i);
   Redraw(hwnd);
 }
 
 void Select(HWND hwnd, int i, bool on) {
   ListState& s = State(hwnd);
-  if (Valid(s, i)) s.items[i].selected = on;
+  if (valid(s, i)) s.items[i].selected = on;
 }
 
-void SelectRange(HWND hwnd, int from, int to, bool on) {
+void selectRange(HWND hwnd, int from, int to, bool on) {
   ListState& s = State(hwnd);
   if (from > to) std::swap(from, to);
   for (int i = std::max(0, from); i <= to && i < Count(s); ++i) s.items[i].selected = on;
 }
 
-void NotifySelChange(HWND hwnd) {
-  if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_SELCHANGE);
+void notifySelChange(HWND hwnd) {
+  if (lStyle(hwnd) & LBS_NOTIFY) notify(hwnd, LBN_SELCHANGE);
 }
 
 // A click or keyboard move onto item i, with the selection rules of each style.
-void Choose(HWND hwnd, int i, bool shift, bool ctrl, bool byMouse) {
+void choose(HWND hwnd, int i, bool shift, bool ctrl, bool byMouse) {
   ListState& s = State(hwnd);
-  if (!Valid(s, i)) return;
-  DWORD style = LStyle(hwnd);
+  if (!valid(s, i)) return;
+  DWORD style = lStyle(hwnd);
   if (style & LBS_EXTENDEDSEL) {
     if (shift) {
       for (Item& it : s.items) it.selected = ctrl ? it.selected : false;
-      SelectRange(hwnd, s.anchor, i, true);
+      selectRange(hwnd, s.anchor, i, true);
     } else if (ctrl) {
       if (byMouse) {
         s.items[i].selected = !s.items[i].selected;
@@ -340,19 +340,19 @@ void Choose(HWND hwnd, int i, bool shift, bool ctrl, bool byMouse) {
     s.current = i;
   }
   s.caret = i;
-  EnsureVisible(hwnd, s, i);
+  ensureVisible(hwnd, s, i);
   Redraw(hwnd);
   UpdateWindow(hwnd);
-  NotifySelChange(hwnd);
+  notifySelChange(hwnd);
 }
 
-void PaintItem(HWND hwnd, HDC hdc, const ListState& s, int i, const RECT& r) {
-  bool selected = MultiSel(hwnd) ? s.items[i].selected : s.current == i;
+void paintItem(HWND hwnd, HDC hdc, const ListState& s, int i, const RECT& r) {
+  bool selected = multiSel(hwnd) ? s.items[i].selected : s.current == i;
   bool focus = s.focused && s.caret == i;
-  if (OwnerDraw(hwnd)) {
+  if (ownerDraw(hwnd)) {
     DRAWITEMSTRUCT d{};
     d.CtlType = ODT_LISTBOX;
-    d.CtlID = ControlId(hwnd);
+    d.CtlID = controlId(hwnd);
     d.itemID = static_cast<UINT>(i);
     d.itemAction = ODA_DRAWENTIRE;
     d.itemState = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
@@ -365,13 +365,13 @@ void PaintItem(HWND hwnd, HDC hdc, const ListState& s, int i, const RECT& r) {
   }
   COLORREF oldText = GetTextColor(hdc), oldBack = GetBkColor(hdc);
   if (selected) {
-    FillSys(hdc, r, COLOR_HIGHLIGHT);
+    fillSys(hdc, r, COLOR_HIGHLIGHT);
     SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
   }
   if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
   int mode = SetBkMode(hdc, TRANSPARENT);
   const std::string& t = s.items[i].text;
-  if (LStyle(hwnd) & LBS_USETABSTOPS) {
+  if (lStyle(hwnd) & LBS_USETABSTOPS) {
     std::vector<int16_t> tabs;
     int baseX = LOWORD(GetDialogBaseUnits());
     for (int16_t stop : s.tabStops) tabs.push_back(static_cast<int16_t>(stop * baseX / 4));
@@ -386,39 +386,39 @@ void PaintItem(HWND hwnd, HDC hdc, const ListState& s, int i, const RECT& r) {
   if (focus) DrawFocusRect(hdc, &r);
 }
 
-void Paint(HWND hwnd, HDC hdc) {
+void paint(HWND hwnd, HDC hdc) {
   ListState& s = State(hwnd);
   RECT rc;
   GetClientRect(hwnd, &rc);
-  FillRect(hdc, &rc, ControlBrush(hwnd, hdc, CTLCOLOR_LISTBOX));
-  HGDIOBJ old = SelectFont(hwnd, hdc);
+  FillRect(hdc, &rc, controlBrush(hwnd, hdc, CTLCOLOR_LISTBOX));
+  HGDIOBJ old = selectFont(hwnd, hdc);
   for (int i = s.top; i < Count(s); ++i) {
-    RECT r = ItemRect(hwnd, s, i);
-    if (r.top >= rc.bottom && !(LStyle(hwnd) & LBS_MULTICOLUMN)) break;
+    RECT r = itemRect(hwnd, s, i);
+    if (r.top >= rc.bottom && !(lStyle(hwnd) & LBS_MULTICOLUMN)) break;
     if (r.left >= rc.right) break;
-    PaintItem(hwnd, hdc, s, i, r);
+    paintItem(hwnd, hdc, s, i, r);
   }
   SelectObject(hdc, old);
 }
 
 // WM_VKEYTOITEM / WM_CHARTOITEM: -2 handled, -1 default, an index moves the caret there.
-int AskParent(HWND hwnd, UINT message, WPARAM key) {
+int askParent(HWND hwnd, UINT message, WPARAM key) {
   return static_cast<int16_t>(SendMessage(NotifyTarget(hwnd), message, key, MAKELPARAM(hwnd, State(hwnd).caret)));
 }
 
-void KeyDown(HWND hwnd, WPARAM key) {
+void keyDown(HWND hwnd, WPARAM key) {
   ListState& s = State(hwnd);
-  if (LStyle(hwnd) & LBS_WANTKEYBOARDINPUT) {
-    int r = AskParent(hwnd, WM_VKEYTOITEM, key);
+  if (lStyle(hwnd) & LBS_WANTKEYBOARDINPUT) {
+    int r = askParent(hwnd, WM_VKEYTOITEM, key);
     if (r == -2) return;
     if (r >= 0) {
-      Choose(hwnd, r, false, false, false);
+      choose(hwnd, r, false, false, false);
       return;
     }
   }
   if (Count(s) == 0) return;
-  int page = std::max(1, VisibleCount(hwnd, s) - 1);
-  int rows = (LStyle(hwnd) & LBS_MULTICOLUMN) ? RowsPerColumn(hwnd, s) : 1;
+  int page = std::max(1, visibleCount(hwnd, s) - 1);
+  int rows = (lStyle(hwnd) & LBS_MULTICOLUMN) ? rowsPerColumn(hwnd, s) : 1;
   int to = -1;
   switch (key) {
     case VK_UP: to = s.caret - 1; break;
@@ -430,12 +430,12 @@ void KeyDown(HWND hwnd, WPARAM key) {
     case VK_HOME: to = 0; break;
     case VK_END: to = Count(s) - 1; break;
     case VK_SPACE:
-      if (LStyle(hwnd) & LBS_MULTIPLESEL) {
+      if (lStyle(hwnd) & LBS_MULTIPLESEL) {
         s.items[s.caret].selected = !s.items[s.caret].selected;
         Redraw(hwnd);
-        NotifySelChange(hwnd);
-      } else if (LStyle(hwnd) & LBS_EXTENDEDSEL) {
-        Choose(hwnd, s.caret, false, false, true);
+        notifySelChange(hwnd);
+      } else if (lStyle(hwnd) & LBS_EXTENDEDSEL) {
+        choose(hwnd, s.caret, false, false, true);
       }
       return;
     default:
@@ -443,31 +443,31 @@ void KeyDown(HWND hwnd, WPARAM key) {
   }
   to = std::clamp(to, 0, Count(s) - 1);
   bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-  if (LStyle(hwnd) & LBS_MULTIPLESEL) {
+  if (lStyle(hwnd) & LBS_MULTIPLESEL) {
     s.caret = to;
-    EnsureVisible(hwnd, s, to);
+    ensureVisible(hwnd, s, to);
     Redraw(hwnd);
     return;
   }
-  if ((LStyle(hwnd) & LBS_EXTENDEDSEL) && ctrl && !shift) {
+  if ((lStyle(hwnd) & LBS_EXTENDEDSEL) && ctrl && !shift) {
     s.caret = to;
-    EnsureVisible(hwnd, s, to);
+    ensureVisible(hwnd, s, to);
     Redraw(hwnd);
     return;
   }
-  Choose(hwnd, to, shift, false, false);
+  choose(hwnd, to, shift, false, false);
 }
 
-void CharKey(HWND hwnd, WPARAM ch) {
+void charKey(HWND hwnd, WPARAM ch) {
   ListState& s = State(hwnd);
   int target = -1;
-  if (OwnerDraw(hwnd) && !HasStrings(hwnd)) {
-    int r = AskParent(hwnd, WM_CHARTOITEM, ch);
+  if (ownerDraw(hwnd) && !hasStrings(hwnd)) {
+    int r = askParent(hwnd, WM_CHARTOITEM, ch);
     if (r < 0) return;
     target = r;
   } else {
-    if (LStyle(hwnd) & LBS_WANTKEYBOARDINPUT) {
-      int r = AskParent(hwnd, WM_CHARTOITEM, ch);
+    if (lStyle(hwnd) & LBS_WANTKEYBOARDINPUT) {
+      int r = askParent(hwnd, WM_CHARTOITEM, ch);
       if (r == -2) return;
       if (r >= 0) target = r;
     }
@@ -476,7 +476,7 @@ void CharKey(HWND hwnd, WPARAM ch) {
       target = Find(hwnd, s.caret, key, false);
     }
   }
-  if (target >= 0) Choose(hwnd, target, false, false, false);
+  if (target >= 0) choose(hwnd, target, false, false, false);
 }
 
 // LB_DIR: files matching the pattern with the DDL_ attributes, directories as [name] and
@@ -517,12 +517,12 @@ LRESULT Dir(HWND hwnd, UINT attributes, LPCSTR spec) {
   return last;
 }
 
-LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult;
-  if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) {
-    if (message == WM_SETFONT && !(LStyle(hwnd) & LBS_OWNERDRAWFIXED)) {
-      State(hwnd).itemHeight = LineHeight(hwnd);
-      FitIntegralHeight(hwnd);
+  if (handleFontMessage(hwnd, message, wParam, lParam, &fontResult)) {
+    if (message == WM_SETFONT && !(lStyle(hwnd) & LBS_OWNERDRAWFIXED)) {
+      State(hwnd).itemHeight = lineHeight(hwnd);
+      fitIntegralHeight(hwnd);
     }
     return fontResult;
   }
@@ -530,27 +530,27 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
       ListState& s = State(hwnd);
       s = ListState{};
-      s.scrollBars = LStyle(hwnd) & (WS_VSCROLL | WS_HSCROLL);
-      s.itemHeight = LineHeight(hwnd);
+      s.scrollBars = lStyle(hwnd) & (WS_VSCROLL | WS_HSCROLL);
+      s.itemHeight = lineHeight(hwnd);
       s.columnWidth = 15 * LOWORD(GetDialogBaseUnits());
-      if (LStyle(hwnd) & LBS_OWNERDRAWFIXED) s.itemHeight = Measure(hwnd, 0, 0);
-      FitIntegralHeight(hwnd);
-      UpdateScroll(hwnd, State(hwnd));
+      if (lStyle(hwnd) & LBS_OWNERDRAWFIXED) s.itemHeight = measure(hwnd, 0, 0);
+      fitIntegralHeight(hwnd);
+      updateScroll(hwnd, State(hwnd));
       return 0;
     }
     case WM_DESTROY:
       Reset(hwnd);
       break;
     case WM_NCDESTROY:
-      user::DropState(hwnd);
+      user::dropState(hwnd);
       break;
     case WM_SIZE:
-      UpdateScroll(hwnd, State(hwnd));
+      updateScroll(hwnd, State(hwnd));
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_PAINT:
-      return PaintWith(hwnd, Paint);
+      return paintWith(hwnd, paint);
     case WM_ERASEBKGND:
       return 1;
     case WM_SETREDRAW:
@@ -560,30 +560,30 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       State(hwnd).focused = true;
       Redraw(hwnd);
-      if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_SETFOCUS);
+      if (lStyle(hwnd) & LBS_NOTIFY) notify(hwnd, LBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       State(hwnd).focused = false;
       Redraw(hwnd);
-      if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_KILLFOCUS);
+      if (lStyle(hwnd) & LBS_NOTIFY) notify(hwnd, LBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd && !(GetWindowLong(hwnd, GWL_STYLE) & WS_POPUP)) SetFocus(hwnd);
       if (!IsWindow(hwnd)) return 0;
-      int i = ItemAt(hwnd, State(hwnd), static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      int i = itemAt(hwnd, State(hwnd), static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
       if (i < 0) return 0;
       State(hwnd).tracking = true;
       SetCapture(hwnd);
-      Choose(hwnd, i, wParam & MK_SHIFT, wParam & MK_CONTROL, true);
+      choose(hwnd, i, wParam & MK_SHIFT, wParam & MK_CONTROL, true);
       return 0;
     }
     case WM_MOUSEMOVE: {
       ListState& s = State(hwnd);
-      if (!s.tracking || (LStyle(hwnd) & LBS_MULTIPLESEL)) return 0;
-      int i = ItemAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      if (!s.tracking || (lStyle(hwnd) & LBS_MULTIPLESEL)) return 0;
+      int i = itemAt(hwnd, s, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
       if (i < 0 || i == s.caret) return 0;
-      if (LStyle(hwnd) & LBS_EXTENDEDSEL) Choose(hwnd, i, true, false, true);
-      else Choose(hwnd, i, false, false, true);
+      if (lStyle(hwnd) & LBS_EXTENDEDSEL) choose(hwnd, i, true, false, true);
+      else choose(hwnd, i, false, false, true);
       return 0;
     }
     case WM_LBUTTONUP:
@@ -594,17 +594,17 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_LBUTTONDBLCLK:
-      if (LStyle(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_DBLCLK);
+      if (lStyle(hwnd) & LBS_NOTIFY) notify(hwnd, LBN_DBLCLK);
       return 0;
     case WM_KEYDOWN:
-      KeyDown(hwnd, wParam);
+      keyDown(hwnd, wParam);
       return 0;
     case WM_CHAR:
-      CharKey(hwnd, wParam);
+      charKey(hwnd, wParam);
       return 0;
     case WM_VSCROLL: {
       ListState& s = State(hwnd);
-      int page = VisibleCount(hwnd, s);
+      int page = visibleCount(hwnd, s);
       switch (wParam) {
         case SB_LINEUP: s.top--; break;
         case SB_LINEDOWN: s.top++; break;
@@ -616,15 +616,15 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         default: return 0;
       }
       s.top = std::clamp(s.top, 0, std::max(0, Count(s) - page));
-      UpdateScroll(hwnd, s);
+      updateScroll(hwnd, s);
       Redraw(hwnd);
       return 0;
     }
     case WM_HSCROLL:
-      ScrollSideways(hwnd, wParam, static_cast<int16_t>(LOWORD(lParam)));
+      scrollSideways(hwnd, wParam, static_cast<int16_t>(LOWORD(lParam)));
       return 0;
     case LB_ADDSTRING:
-      return Insert(hwnd, -1, lParam, (LStyle(hwnd) & LBS_SORT) != 0);
+      return Insert(hwnd, -1, lParam, (lStyle(hwnd) & LBS_SORT) != 0);
     case LB_INSERTSTRING:
       return Insert(hwnd, static_cast<int16_t>(wParam), lParam, false);
     case LB_DELETESTRING:
@@ -637,8 +637,8 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETTEXT: {
       const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
-      if (!Valid(s, i) || !lParam) return LB_ERR;
-      if (!HasStrings(hwnd)) {
+      if (!valid(s, i) || !lParam) return LB_ERR;
+      if (!hasStrings(hwnd)) {
         DWORD d = s.items[i].data;
         std::copy_n(reinterpret_cast<const char*>(&d), 4, reinterpret_cast<char*>(lParam));
         return 4;
@@ -651,39 +651,39 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETTEXTLEN: {
       const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
-      return HasStrings(hwnd) ? static_cast<LRESULT>(s.items[i].text.size()) : 4;
+      if (!valid(s, i)) return LB_ERR;
+      return hasStrings(hwnd) ? static_cast<LRESULT>(s.items[i].text.size()) : 4;
     }
     case LB_GETITEMDATA: {
       const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
+      if (!valid(s, i)) return LB_ERR;
       return static_cast<LRESULT>(s.items[i].data);
     }
     case LB_SETITEMDATA: {
       ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
+      if (!valid(s, i)) return LB_ERR;
       s.items[i].data = static_cast<DWORD>(lParam);
       return LB_OKAY;
     }
     case LB_SETCURSEL: {
-      if (MultiSel(hwnd)) return LB_ERR;
+      if (multiSel(hwnd)) return LB_ERR;
       int i = static_cast<int16_t>(wParam);
-      SetCurrent(hwnd, i);
-      return Valid(State(hwnd), i) ? i : LB_ERR;
+      setCurrent(hwnd, i);
+      return valid(State(hwnd), i) ? i : LB_ERR;
     }
     case LB_GETCURSEL: {
       const ListState& s = State(hwnd);
-      if (MultiSel(hwnd)) return Count(s) ? s.caret : LB_ERR;
+      if (multiSel(hwnd)) return Count(s) ? s.caret : LB_ERR;
       return s.current;
     }
     case LB_SETSEL: {
-      if (!MultiSel(hwnd)) return LB_ERR;
+      if (!multiSel(hwnd)) return LB_ERR;
       ListState& s = State(hwnd);
       int i = static_cast<int16_t>(LOWORD(lParam));
-      if (i == -1) SelectRange(hwnd, 0, Count(s) - 1, wParam != 0);
-      else if (!Valid(s, i)) return LB_ERR;
+      if (i == -1) selectRange(hwnd, 0, Count(s) - 1, wParam != 0);
+      else if (!valid(s, i)) return LB_ERR;
       else {
         Select(hwnd, i, wParam != 0);
         s.caret = i;
@@ -694,16 +694,16 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETSEL: {
       const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
-      return MultiSel(hwnd) ? s.items[i].selected : s.current == i;
+      if (!valid(s, i)) return LB_ERR;
+      return multiSel(hwnd) ? s.items[i].selected : s.current == i;
     }
     case LB_GETSELCOUNT: {
-      if (!MultiSel(hwnd)) return LB_ERR;
+      if (!multiSel(hwnd)) return LB_ERR;
       const ListState& s = State(hwnd);
       return std::count_if(s.items.begin(), s.items.end(), [](const Item& it) { return it.selected; });
     }
     case LB_GETSELITEMS: {
-      if (!MultiSel(hwnd) || !lParam) return LB_ERR;
+      if (!multiSel(hwnd) || !lParam) return LB_ERR;
       const ListState& s = State(hwnd);
       int16_t* out = reinterpret_cast<int16_t*>(lParam);
       int n = 0;
@@ -712,17 +712,17 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return n;
     }
     case LB_SELITEMRANGE: {
-      if (!MultiSel(hwnd)) return LB_ERR;
-      SelectRange(hwnd, LOWORD(lParam), HIWORD(lParam), wParam != 0);
+      if (!multiSel(hwnd)) return LB_ERR;
+      selectRange(hwnd, LOWORD(lParam), HIWORD(lParam), wParam != 0);
       Redraw(hwnd);
       return LB_OKAY;
     }
     case LB_SETCARETINDEX: {
       ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
+      if (!valid(s, i)) return LB_ERR;
       s.caret = i;
-      EnsureVisible(hwnd, s, i);
+      ensureVisible(hwnd, s, i);
       Redraw(hwnd);
       return LB_OKAY;
     }
@@ -732,9 +732,9 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_FINDSTRINGEXACT:
       return Find(hwnd, static_cast<int16_t>(wParam), reinterpret_cast<LPCSTR>(lParam), message == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
-      if (MultiSel(hwnd)) return LB_ERR;
+      if (multiSel(hwnd)) return LB_ERR;
       int i = Find(hwnd, static_cast<int16_t>(wParam), reinterpret_cast<LPCSTR>(lParam), false);
-      if (i >= 0) SetCurrent(hwnd, i);
+      if (i >= 0) setCurrent(hwnd, i);
       return i;
     }
     case LB_GETTOPINDEX:
@@ -742,30 +742,30 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETTOPINDEX: {
       ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
+      if (!valid(s, i)) return LB_ERR;
       s.top = i;
-      UpdateScroll(hwnd, s);
+      updateScroll(hwnd, s);
       Redraw(hwnd);
       return LB_OKAY;
     }
     case LB_GETITEMRECT: {
       const ListState& s = State(hwnd);
       int i = static_cast<int16_t>(wParam);
-      if (!Valid(s, i) || !lParam) return LB_ERR;
-      *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, i);
+      if (!valid(s, i) || !lParam) return LB_ERR;
+      *reinterpret_cast<RECT*>(lParam) = itemRect(hwnd, s, i);
       return LB_OKAY;
     }
     case LB_SETITEMHEIGHT: {
       ListState& s = State(hwnd);
       int h = std::clamp<int>(static_cast<int16_t>(LOWORD(lParam)), 1, 255);
-      if (LStyle(hwnd) & LBS_OWNERDRAWVARIABLE) {
+      if (lStyle(hwnd) & LBS_OWNERDRAWVARIABLE) {
         int i = static_cast<int16_t>(wParam);
-        if (!Valid(s, i)) return LB_ERR;
+        if (!valid(s, i)) return LB_ERR;
         s.items[i].height = h;
       } else {
         s.itemHeight = h;
       }
-      UpdateScroll(hwnd, s);
+      updateScroll(hwnd, s);
       Redraw(hwnd);
       return LB_OKAY;
     }
@@ -782,7 +782,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SETHORIZONTALEXTENT:
       State(hwnd).horizontalExtent = static_cast<int16_t>(wParam);
-      UpdateScroll(hwnd, State(hwnd));
+      updateScroll(hwnd, State(hwnd));
       Redraw(hwnd);
       return 0;
     case LB_GETHORIZONTALEXTENT:
@@ -801,6 +801,6 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterListBox() { RegisterControlClass("LISTBOX", ListProc, IDC_ARROW); }
+void registerListBox() { registerControlClass("LISTBOX", listProc, IDC_ARROW); }
 
 }  // namespace controls

@@ -22,9 +22,9 @@ struct ScrollState {
   int trackPos = 0;
 };
 
-ScrollState& State(HWND hwnd) { return user::StateOf<ScrollState>(hwnd); }
+ScrollState& State(HWND hwnd) { return user::stateOf<ScrollState>(hwnd); }
 
-bool Vertical(HWND hwnd) { return Style(hwnd) & SBS_VERT; }
+bool vertical(HWND hwnd) { return Style(hwnd) & SBS_VERT; }
 
 struct Layout {
   int length = 0;  // along the bar
@@ -33,12 +33,12 @@ struct Layout {
   bool showThumb = false;
 };
 
-Layout Measure(HWND hwnd) {
+Layout measure(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   const ScrollState& s = State(hwnd);
   Layout l;
-  bool v = Vertical(hwnd);
+  bool v = vertical(hwnd);
   l.length = v ? rc.bottom : rc.right;
   int breadth = v ? rc.right : rc.bottom;
   l.arrow = std::min(breadth, l.length / 2);
@@ -51,8 +51,8 @@ Layout Measure(HWND hwnd) {
   return l;
 }
 
-int PartAt(HWND hwnd, int along) {
-  Layout l = Measure(hwnd);
+int partAt(HWND hwnd, int along) {
+  Layout l = measure(hwnd);
   if (along < l.arrow) return SB_LINEUP;
   if (along >= l.length - l.arrow) return SB_LINEDOWN;
   if (!l.showThumb) return kNoPart;
@@ -61,8 +61,8 @@ int PartAt(HWND hwnd, int along) {
   return SB_THUMBTRACK;
 }
 
-int PositionAt(HWND hwnd, int thumbStart) {
-  Layout l = Measure(hwnd);
+int positionAt(HWND hwnd, int thumbStart) {
+  Layout l = measure(hwnd);
   const ScrollState& s = State(hwnd);
   int shaft = l.length - 3 * l.arrow;
   if (shaft <= 0) return s.pos;
@@ -70,32 +70,32 @@ int PositionAt(HWND hwnd, int thumbStart) {
   return std::clamp(p, s.minPos, s.maxPos);
 }
 
-void SendScroll(HWND hwnd, int code, int pos) {
+void sendScroll(HWND hwnd, int code, int pos) {
   HWND parent = GetParent(hwnd);
   if (parent)
-    SendMessage(parent, Vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(code),
+    SendMessage(parent, vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(code),
                 MAKELPARAM(static_cast<WORD>(pos), hwnd));
 }
 
-bool ArrowDisabled(const ScrollState& s, int part) {
+bool arrowDisabled(const ScrollState& s, int part) {
   return (part == SB_LINEUP && (s.disabledArrows & ESB_DISABLE_LTUP)) ||
          (part == SB_LINEDOWN && (s.disabledArrows & ESB_DISABLE_RTDN));
 }
 
-RECT PartRect(HWND hwnd, int from, int to) {
+RECT partRect(HWND hwnd, int from, int to) {
   RECT rc;
   GetClientRect(hwnd, &rc);
-  return Vertical(hwnd) ? MakeRect(0, from, rc.right, to) : MakeRect(from, 0, to, rc.bottom);
+  return vertical(hwnd) ? makeRect(0, from, rc.right, to) : makeRect(from, 0, to, rc.bottom);
 }
 
-void DrawArrow(HWND hwnd, HDC hdc, const RECT& r, int part, bool pressed, bool disabled) {
-  FillSys(hdc, r, COLOR_BTNFACE);
-  FrameSys(hdc, r, COLOR_WINDOWFRAME);
-  RECT in = MakeRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-  DrawRaised(hdc, in, pressed);
+void drawArrow(HWND hwnd, HDC hdc, const RECT& r, int part, bool pressed, bool disabled) {
+  fillSys(hdc, r, COLOR_BTNFACE);
+  frameSys(hdc, r, COLOR_WINDOWFRAME);
+  RECT in = makeRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+  drawRaised(hdc, in, pressed);
   int cx = (r.left + r.right) / 2 + (pressed ? 1 : 0), cy = (r.top + r.bottom) / 2 + (pressed ? 1 : 0);
   int size = std::max(2, std::min(r.right - r.left, r.bottom - r.top) / 4);
-  bool v = Vertical(hwnd);
+  bool v = vertical(hwnd);
   bool back = part == SB_LINEUP;
   POINT tri[3];
   auto P = [](int x, int y) { return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
@@ -117,34 +117,34 @@ void DrawArrow(HWND hwnd, HDC hdc, const RECT& r, int part, bool pressed, bool d
   DeleteObject(pen);
 }
 
-void Paint(HWND hwnd, HDC hdc) {
+void paint(HWND hwnd, HDC hdc) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   if (Style(hwnd) & SBS_SIZEBOX) {
-    FillSys(hdc, rc, COLOR_BTNFACE);
+    fillSys(hdc, rc, COLOR_BTNFACE);
     return;
   }
   const ScrollState& s = State(hwnd);
-  Layout l = Measure(hwnd);
-  HBRUSH shaftBrush = ControlBrush(hwnd, hdc, CTLCOLOR_SCROLLBAR);
-  RECT shaft = PartRect(hwnd, l.arrow, l.length - l.arrow);
+  Layout l = measure(hwnd);
+  HBRUSH shaftBrush = controlBrush(hwnd, hdc, CTLCOLOR_SCROLLBAR);
+  RECT shaft = partRect(hwnd, l.arrow, l.length - l.arrow);
   FillRect(hdc, &shaft, shaftBrush);
-  FrameSys(hdc, PartRect(hwnd, 0, l.length), COLOR_WINDOWFRAME);
-  DrawArrow(hwnd, hdc, PartRect(hwnd, 0, l.arrow), SB_LINEUP, s.trackPart == SB_LINEUP, ArrowDisabled(s, SB_LINEUP));
-  DrawArrow(hwnd, hdc, PartRect(hwnd, l.length - l.arrow, l.length), SB_LINEDOWN, s.trackPart == SB_LINEDOWN,
-            ArrowDisabled(s, SB_LINEDOWN));
+  frameSys(hdc, partRect(hwnd, 0, l.length), COLOR_WINDOWFRAME);
+  drawArrow(hwnd, hdc, partRect(hwnd, 0, l.arrow), SB_LINEUP, s.trackPart == SB_LINEUP, arrowDisabled(s, SB_LINEUP));
+  drawArrow(hwnd, hdc, partRect(hwnd, l.length - l.arrow, l.length), SB_LINEDOWN, s.trackPart == SB_LINEDOWN,
+            arrowDisabled(s, SB_LINEDOWN));
   if (l.showThumb) {
     int start = s.trackPart == SB_THUMBTRACK ? s.trackPos : l.thumbStart;
-    RECT thumb = PartRect(hwnd, start, start + l.arrow);
-    FillSys(hdc, thumb, COLOR_BTNFACE);
-    FrameSys(hdc, thumb, COLOR_WINDOWFRAME);
-    RECT in = MakeRect(thumb.left + 1, thumb.top + 1, thumb.right - 1, thumb.bottom - 1);
-    DrawRaised(hdc, in, false);
+    RECT thumb = partRect(hwnd, start, start + l.arrow);
+    fillSys(hdc, thumb, COLOR_BTNFACE);
+    frameSys(hdc, thumb, COLOR_WINDOWFRAME);
+    RECT in = makeRect(thumb.left + 1, thumb.top + 1, thumb.right - 1, thumb.bottom - 1);
+    drawRaised(hdc, in, false);
   }
 }
 
 int Along(HWND hwnd, LPARAM lParam) {
-  return Vertical(hwnd) ? static_cast<int16_t>(HIWORD(lParam)) : static_cast<int16_t>(LOWORD(lParam));
+  return vertical(hwnd) ? static_cast<int16_t>(HIWORD(lParam)) : static_cast<int16_t>(LOWORD(lParam));
 }
 
 void Redraw(HWND hwnd) {
@@ -152,35 +152,35 @@ void Redraw(HWND hwnd) {
   UpdateWindow(hwnd);
 }
 
-void SetPos(HWND hwnd, int pos, bool redraw) {
+void setPos(HWND hwnd, int pos, bool redraw) {
   ScrollState& s = State(hwnd);
   s.pos = std::clamp(pos, std::min(s.minPos, s.maxPos), std::max(s.minPos, s.maxPos));
   if (redraw) Redraw(hwnd);
 }
 
-LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT scrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       State(hwnd) = ScrollState{};
       return 0;
     case WM_NCDESTROY:
-      user::DropState(hwnd);
+      user::dropState(hwnd);
       break;
     case WM_PAINT:
-      return PaintWith(hwnd, Paint);
+      return paintWith(hwnd, paint);
     case WM_ERASEBKGND:
       return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (Style(hwnd) & SBS_SIZEBOX) return 0;
       int along = Along(hwnd, lParam);
-      int part = PartAt(hwnd, along);
+      int part = partAt(hwnd, along);
       ScrollState& s = State(hwnd);
-      if (part == kNoPart || ArrowDisabled(s, part) || s.disabledArrows == ESB_DISABLE_BOTH) return 0;
+      if (part == kNoPart || arrowDisabled(s, part) || s.disabledArrows == ESB_DISABLE_BOTH) return 0;
       SetCapture(hwnd);
       if (Style(hwnd) & WS_TABSTOP) SetFocus(hwnd);
       if (part == SB_THUMBTRACK) {
-        Layout l = Measure(hwnd);
+        Layout l = measure(hwnd);
         s.trackPart = SB_THUMBTRACK;
         s.thumbOffset = along - l.thumbStart;
         s.trackPos = l.thumbStart;
@@ -189,18 +189,18 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       s.trackPart = part;
       Redraw(hwnd);
-      SendScroll(hwnd, part, 0);
+      sendScroll(hwnd, part, 0);
       if (IsWindow(hwnd)) SetTimer(hwnd, kRepeatTimer, kFirstDelay, nullptr);
       return 0;
     }
     case WM_MOUSEMOVE: {
       ScrollState& s = State(hwnd);
       if (s.trackPart != SB_THUMBTRACK) return 0;
-      Layout l = Measure(hwnd);
+      Layout l = measure(hwnd);
       s.trackPos = std::clamp(Along(hwnd, lParam) - s.thumbOffset, l.arrow, l.length - 2 * l.arrow);
-      int pos = PositionAt(hwnd, s.trackPos);
+      int pos = positionAt(hwnd, s.trackPos);
       Redraw(hwnd);
-      SendScroll(hwnd, SB_THUMBTRACK, pos);
+      sendScroll(hwnd, SB_THUMBTRACK, pos);
       return 0;
     }
     case WM_TIMER: {
@@ -213,7 +213,7 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       int part = s.trackPart;
       SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
       // Page clicks repeat only while the cursor stays on that side of the thumb.
-      if (PartAt(hwnd, Vertical(hwnd) ? pt.y : pt.x) == part) SendScroll(hwnd, part, 0);
+      if (partAt(hwnd, vertical(hwnd) ? pt.y : pt.x) == part) sendScroll(hwnd, part, 0);
       return 0;
     }
     case WM_LBUTTONUP:
@@ -224,8 +224,8 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       s.trackPart = kNoPart;
       KillTimer(hwnd, kRepeatTimer);
       if (GetCapture() == hwnd) ReleaseCapture();
-      if (part == SB_THUMBTRACK) SendScroll(hwnd, SB_THUMBPOSITION, PositionAt(hwnd, s.trackPos));
-      if (IsWindow(hwnd)) SendScroll(hwnd, SB_ENDSCROLL, 0);
+      if (part == SB_THUMBTRACK) sendScroll(hwnd, SB_THUMBPOSITION, positionAt(hwnd, s.trackPos));
+      if (IsWindow(hwnd)) sendScroll(hwnd, SB_ENDSCROLL, 0);
       if (IsWindow(hwnd)) Redraw(hwnd);
       return 0;
     }
@@ -241,8 +241,8 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         default: break;
       }
       if (code < 0) break;
-      SendScroll(hwnd, code, 0);
-      if (IsWindow(hwnd)) SendScroll(hwnd, SB_ENDSCROLL, 0);
+      sendScroll(hwnd, code, 0);
+      if (IsWindow(hwnd)) sendScroll(hwnd, SB_ENDSCROLL, 0);
       return 0;
     }
     case WM_GETDLGCODE:
@@ -252,7 +252,7 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case SBM_SETPOS: {
       int old = State(hwnd).pos;
-      SetPos(hwnd, static_cast<int16_t>(wParam), lParam != 0);
+      setPos(hwnd, static_cast<int16_t>(wParam), lParam != 0);
       return old;
     }
     case SBM_GETPOS:
@@ -261,7 +261,7 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollState& s = State(hwnd);
       s.minPos = static_cast<int16_t>(wParam);
       s.maxPos = static_cast<int16_t>(lParam);
-      SetPos(hwnd, s.pos, false);
+      setPos(hwnd, s.pos, false);
       Redraw(hwnd);
       return 0;
     }
@@ -285,7 +285,7 @@ LRESULT ScrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterScrollBar() { RegisterControlClass("SCROLLBAR", ScrollProc, IDC_ARROW); }
+void registerScrollBar() { registerControlClass("SCROLLBAR", scrollProc, IDC_ARROW); }
 
 }  // namespace controls
 

@@ -6,12 +6,12 @@ namespace controls {
 
 namespace {
 
-HICON& Icon(HWND hwnd) { return user::StateOf<HICON>(hwnd); }
+HICON& Icon(HWND hwnd) { return user::stateOf<HICON>(hwnd); }
 
 int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 0x0F); }
 
 // Rectangles and frames take the colours of the window frame, the desktop and the window background.
-int ShapeColor(int kind) {
+int shapeColor(int kind) {
   switch (kind) {
     case SS_BLACKRECT: case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
     case SS_GRAYRECT: case SS_GRAYFRAME: return COLOR_BACKGROUND;
@@ -19,19 +19,19 @@ int ShapeColor(int kind) {
   }
 }
 
-void Paint(HWND hwnd, HDC hdc) {
+void paint(HWND hwnd, HDC hdc) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   int kind = Kind(hwnd);
   switch (kind) {
     case SS_BLACKRECT: case SS_GRAYRECT: case SS_WHITERECT:
-      FillSys(hdc, rc, ShapeColor(kind));
+      fillSys(hdc, rc, shapeColor(kind));
       return;
     case SS_BLACKFRAME: case SS_GRAYFRAME: case SS_WHITEFRAME:
-      FrameSys(hdc, rc, ShapeColor(kind));
+      frameSys(hdc, rc, shapeColor(kind));
       return;
     case SS_ICON: {
-      FillRect(hdc, &rc, ControlBrush(hwnd, hdc, CTLCOLOR_STATIC));
+      FillRect(hdc, &rc, controlBrush(hwnd, hdc, CTLCOLOR_STATIC));
       if (HICON icon = Icon(hwnd)) DrawIcon(hdc, 0, 0, icon);
       return;
     }
@@ -40,7 +40,7 @@ void Paint(HWND hwnd, HDC hdc) {
     default:
       break;
   }
-  HBRUSH brush = ControlBrush(hwnd, hdc, CTLCOLOR_STATIC);
+  HBRUSH brush = controlBrush(hwnd, hdc, CTLCOLOR_STATIC);
   if (kind != SS_SIMPLE) FillRect(hdc, &rc, brush);
   UINT format = DT_EXPANDTABS;
   if (kind == SS_CENTER) format |= DT_CENTER | DT_WORDBREAK;
@@ -48,21 +48,21 @@ void Paint(HWND hwnd, HDC hdc) {
   else if (kind == SS_LEFT) format |= DT_WORDBREAK;
   else format |= DT_SINGLELINE;
   if (Style(hwnd) & SS_NOPREFIX) format |= DT_NOPREFIX;
-  HGDIOBJ old = SelectFont(hwnd, hdc);
-  std::string text = WindowText(hwnd);
+  HGDIOBJ old = selectFont(hwnd, hdc);
+  std::string text = windowText(hwnd);
   if (kind == SS_SIMPLE) {
     int mode = SetBkMode(hdc, OPAQUE);
     ExtTextOut(hdc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &rc, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     SetBkMode(hdc, mode);
   } else {
-    DrawLabel(hdc, text, rc, format, IsWindowEnabled(hwnd));
+    drawLabel(hdc, text, rc, format, IsWindowEnabled(hwnd));
   }
   SelectObject(hdc, old);
 }
 
-LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult;
-  if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
+  if (handleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
   switch (message) {
     case WM_CREATE:
       if (Kind(hwnd) == SS_ICON) {
@@ -75,14 +75,14 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_NCDESTROY:
-      user::DropState(hwnd);
+      user::dropState(hwnd);
       break;
     case WM_NCHITTEST:
       return HTTRANSPARENT;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_PAINT:
-      return PaintWith(hwnd, Paint);
+      return paintWith(hwnd, paint);
     case WM_ERASEBKGND:
       return 1;
     case WM_SETTEXT:
@@ -107,6 +107,6 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterStatic() { RegisterControlClass("STATIC", StaticProc, IDC_ARROW); }
+void registerStatic() { registerControlClass("STATIC", staticProc, IDC_ARROW); }
 
 }  // namespace controls

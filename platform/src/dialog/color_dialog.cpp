@@ -25,7 +25,7 @@ const COLORREF kBasic[kColumns * kBasicRows] = {
     RGB(0, 0, 0),       RGB(128, 128, 0),   RGB(128, 128, 64),  RGB(128, 128, 128), RGB(64, 128, 128),  RGB(192, 192, 192), RGB(64, 64, 64),    RGB(255, 255, 255),
 };
 
-std::vector<uint8_t> ColorTemplate(DWORD flags) {
+std::vector<uint8_t> colorTemplate(DWORD flags) {
   using dialog::TemplateWriter;
   int width = (flags & CC_FULLOPEN) ? kFullWidth : kCompactWidth;
   TemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 2, 0, width, 186, "Color", 8, "MS Sans Serif");
@@ -58,25 +58,25 @@ class ColorDialog : public Handler {
   BOOL Handle(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case WM_INITDIALOG:
-        ShowValues(dlg);
+        showValues(dlg);
         if (cc_->Flags & CC_PREVENTFULLOPEN) EnableWindow(GetDlgItem(dlg, COLOR_MIX), FALSE);
         return TRUE;
       case WM_DRAWITEM:
-        Draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
       case WM_COMMAND:
-        return Command(dlg, wParam, static_cast<int16_t>(HIWORD(lParam)));
+        return command(dlg, wParam, static_cast<int16_t>(HIWORD(lParam)));
       default:
         return FALSE;
     }
   }
 
  private:
-  BOOL Command(HWND dlg, WPARAM id, int code) {
+  BOOL command(HWND dlg, WPARAM id, int code) {
     switch (id) {
       case COLOR_BOX1:
       case COLOR_CUSTOM1:
-        if (code == BN_CLICKED) Pick(dlg, static_cast<int>(id));
+        if (code == BN_CLICKED) pick(dlg, static_cast<int>(id));
         return TRUE;
       case COLOR_RED: case COLOR_GREEN: case COLOR_BLUE:
         if (code == EN_CHANGE && !updating_) {
@@ -90,7 +90,7 @@ class ColorDialog : public Handler {
         InvalidateRect(GetDlgItem(dlg, COLOR_CUSTOM1), nullptr, FALSE);
         return TRUE;
       case COLOR_MIX: {
-        RECT r = controls::MakeRect(0, 0, kFullWidth, 186);
+        RECT r = controls::makeRect(0, 0, kFullWidth, 186);
         MapDialogRect(dlg, &r);
         RECT wr, cr;
         GetWindowRect(dlg, &wr);
@@ -118,7 +118,7 @@ class ColorDialog : public Handler {
     return ok ? std::min<int>(255, static_cast<int>(v)) : 0;
   }
 
-  void ShowValues(HWND dlg) {
+  void showValues(HWND dlg) {
     updating_ = true;
     SetDlgItemInt(dlg, COLOR_RED, GetRValue(current_), FALSE);
     SetDlgItemInt(dlg, COLOR_GREEN, GetGValue(current_), FALSE);
@@ -128,7 +128,7 @@ class ColorDialog : public Handler {
   }
 
   // The swatch under the cursor of the last click.
-  void Pick(HWND dlg, int id) {
+  void pick(HWND dlg, int id) {
     HWND box = GetDlgItem(dlg, id);
     DWORD pos = GetMessagePos();
     POINT p{static_cast<int16_t>(LOWORD(pos)), static_cast<int16_t>(HIWORD(pos))};
@@ -141,29 +141,29 @@ class ColorDialog : public Handler {
     int index = row * kColumns + col;
     current_ = id == COLOR_BOX1 ? kBasic[index] : custom_[index];
     if (id == COLOR_CUSTOM1) nextCustom_ = index;
-    ShowValues(dlg);
+    showValues(dlg);
   }
 
-  void Draw(const DRAWITEMSTRUCT* d) {
+  void draw(const DRAWITEMSTRUCT* d) {
     if (d->CtlID == COLOR_CURRENT) {
       HBRUSH b = CreateSolidBrush(current_);
       FillRect(d->hDC, &d->rcItem, b);
       DeleteObject(b);
-      controls::FrameSys(d->hDC, d->rcItem, COLOR_WINDOWFRAME);
+      controls::frameSys(d->hDC, d->rcItem, COLOR_WINDOWFRAME);
       return;
     }
     bool basic = d->CtlID == COLOR_BOX1;
     int rows = basic ? kBasicRows : kCustomRows;
-    controls::FillSys(d->hDC, d->rcItem, COLOR_WINDOW);
+    controls::fillSys(d->hDC, d->rcItem, COLOR_WINDOW);
     int w = d->rcItem.right - d->rcItem.left, h = d->rcItem.bottom - d->rcItem.top;
     for (int i = 0; i < kColumns * rows; ++i) {
       int c = i % kColumns, r = i / kColumns;
-      RECT cell = controls::MakeRect(d->rcItem.left + c * w / kColumns + 2, d->rcItem.top + r * h / rows + 2,
+      RECT cell = controls::makeRect(d->rcItem.left + c * w / kColumns + 2, d->rcItem.top + r * h / rows + 2,
                                      d->rcItem.left + (c + 1) * w / kColumns - 2, d->rcItem.top + (r + 1) * h / rows - 2);
       HBRUSH b = CreateSolidBrush(basic ? kBasic[i] : custom_[i]);
       FillRect(d->hDC, &cell, b);
       DeleteObject(b);
-      controls::FrameSys(d->hDC, cell, COLOR_WINDOWFRAME);
+      controls::frameSys(d->hDC, cell, COLOR_WINDOWFRAME);
     }
     if (d->itemState & ODS_FOCUS) {
       RECT f = d->rcItem;
@@ -183,12 +183,12 @@ class ColorDialog : public Handler {
 }  // namespace commdlg
 
 PLT_API BOOL ChooseColor(LPCHOOSECOLOR cc) {
-  if (!cc || !commdlg::CheckCall(cc->lStructSize, cc->Flags, CC_ENABLEHOOK, cc->lpfnHook)) return FALSE;
+  if (!cc || !commdlg::checkCall(cc->lStructSize, cc->Flags, CC_ENABLEHOOK, cc->lpfnHook)) return FALSE;
   commdlg::ColorDialog handler(cc);
-  commdlg::Run run = commdlg::MakeRun(cc->hwndOwner, cc->hInstance, cc->Flags, CC_ENABLETEMPLATE, CC_ENABLETEMPLATEHANDLE,
+  commdlg::Run run = commdlg::makeRun(cc->hwndOwner, cc->hInstance, cc->Flags, CC_ENABLETEMPLATE, CC_ENABLETEMPLATEHANDLE,
                                       CC_ENABLEHOOK, cc->lpTemplateName, cc->hInstance, cc->lpfnHook,
                                       reinterpret_cast<LPARAM>(cc));
-  run.builtIn = commdlg::ColorTemplate(cc->Flags);
+  run.builtIn = commdlg::colorTemplate(cc->Flags);
   run.handler = &handler;
-  return commdlg::RunDialog(run) == IDOK;
+  return commdlg::runDialog(run) == IDOK;
 }

@@ -18,19 +18,19 @@ struct RunningIn {
 };
 constexpr user::StateSlot kRunSlot = &user::Window::commonDialog;
 
-BOOL CommonProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL commonProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     const Run* run = reinterpret_cast<const Run*>(lParam);
-    user::StateOf<RunningIn>(dlg, kRunSlot).run = run;
+    user::stateOf<RunningIn>(dlg, kRunSlot).run = run;
     BOOL focus = run->handler->Handle(dlg, message, wParam, lParam);
     if (run->hook) return static_cast<BOOL>(run->hook(dlg, message, wParam, run->hookData));
     return focus;
   }
-  const RunningIn* running = user::FindState<RunningIn>(dlg, kRunSlot);
+  const RunningIn* running = user::findState<RunningIn>(dlg, kRunSlot);
   if (!running) return FALSE;
   const Run* run = running->run;
   if (message == WM_NCDESTROY) {
-    user::DropState(dlg, kRunSlot);
+    user::dropState(dlg, kRunSlot);
     return FALSE;
   }
   if (run->hook && run->hook(dlg, message, wParam, lParam)) return TRUE;
@@ -38,11 +38,11 @@ BOOL CommonProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   return run->handler->Handle(dlg, message, wParam, lParam);
 }
 
-bool TemplateBytes(const Run& run, std::vector<uint8_t>* out) {
+bool templateBytes(const Run& run, std::vector<uint8_t>* out) {
   if (run.useTemplateHandle) {
     const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(run.templateHandle));
     if (!p) {
-      SetError(CDERR_NOTEMPLATE);
+      setError(CDERR_NOTEMPLATE);
       return false;
     }
     out->assign(p, p + GlobalSize(run.templateHandle));
@@ -51,19 +51,19 @@ bool TemplateBytes(const Run& run, std::vector<uint8_t>* out) {
   }
   if (run.useTemplateName) {
     if (!run.hInstance) {
-      SetError(CDERR_NOHINSTANCE);
+      setError(CDERR_NOHINSTANCE);
       return false;
     }
     HRSRC res = FindResource(run.hInstance, run.templateName, RT_DIALOG);
     if (!res) {
-      SetError(CDERR_FINDRESFAILURE);
+      setError(CDERR_FINDRESFAILURE);
       return false;
     }
     HGLOBAL block = LoadResource(run.hInstance, res);
     const uint8_t* p = static_cast<const uint8_t*>(LockResource(block));
     if (!p) {
       FreeResource(block);
-      SetError(CDERR_LOADRESFAILURE);
+      setError(CDERR_LOADRESFAILURE);
       return false;
     }
     out->assign(p, p + SizeofResource(run.hInstance, res));
@@ -77,9 +77,9 @@ bool TemplateBytes(const Run& run, std::vector<uint8_t>* out) {
 
 }  // namespace
 
-void SetError(DWORD error) { g_error = error; }
+void setError(DWORD error) { g_error = error; }
 
-Run MakeRun(HWND owner, HINSTANCE hInstance, DWORD flags, DWORD nameFlag, DWORD handleFlag, DWORD hookFlag,
+Run makeRun(HWND owner, HINSTANCE hInstance, DWORD flags, DWORD nameFlag, DWORD handleFlag, DWORD hookFlag,
             LPCSTR templateName, HGLOBAL templateHandle, COMMDLGHOOKPROC hook, LPARAM data) {
   Run run;
   run.owner = owner;
@@ -93,34 +93,34 @@ Run MakeRun(HWND owner, HINSTANCE hInstance, DWORD flags, DWORD nameFlag, DWORD 
   return run;
 }
 
-bool CheckCall(DWORD structSize, DWORD flags, DWORD hookFlag, COMMDLGHOOKPROC hook) {
+bool checkCall(DWORD structSize, DWORD flags, DWORD hookFlag, COMMDLGHOOKPROC hook) {
   // structSize is the caller's idea of the size (the Windows 3.x one is as good as ours).
   if (structSize == 0) {
-    SetError(CDERR_STRUCTSIZE);
+    setError(CDERR_STRUCTSIZE);
     return false;
   }
   if ((flags & hookFlag) && !hook) {
-    SetError(CDERR_NOHOOK);
+    setError(CDERR_NOHOOK);
     return false;
   }
   return true;
 }
 
-int RunDialog(const Run& run) {
+int runDialog(const Run& run) {
   g_error = 0;
   std::vector<uint8_t> bytes;
-  if (!TemplateBytes(run, &bytes)) return -1;
+  if (!templateBytes(run, &bytes)) return -1;
   HWND dlg = PltCreateDialogFromBytes(run.useTemplateName || run.useTemplateHandle ? run.hInstance : 0, bytes.data(),
-                                      static_cast<DWORD>(bytes.size()), run.owner, CommonProc,
+                                      static_cast<DWORD>(bytes.size()), run.owner, commonProc,
                                       reinterpret_cast<LPARAM>(&run));
   if (!dlg) {
-    SetError(CDERR_DIALOGFAILURE);
+    setError(CDERR_DIALOGFAILURE);
     return -1;
   }
-  return dialog::RunModal(dlg, run.owner);
+  return dialog::runModal(dlg, run.owner);
 }
 
-std::string ItemText(HWND dlg, int id) {
+std::string itemText(HWND dlg, int id) {
   HWND h = GetDlgItem(dlg, id);
   if (!h) return "";
   int n = GetWindowTextLength(h);

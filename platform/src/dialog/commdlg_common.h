@@ -32,19 +32,19 @@ struct Run {
 
 // A run from the caller's structure: its owner and instance, which of the template flags and the
 // hook flag are set in flags, the template name or handle and the hook.
-Run MakeRun(HWND owner, HINSTANCE hInstance, DWORD flags, DWORD nameFlag, DWORD handleFlag, DWORD hookFlag,
+Run makeRun(HWND owner, HINSTANCE hInstance, DWORD flags, DWORD nameFlag, DWORD handleFlag, DWORD hookFlag,
             LPCSTR templateName, HGLOBAL templateHandle, COMMDLGHOOKPROC hook, LPARAM data);
 // The checks every dialog makes first: a structure size and, with the hook flag, a hook. Sets the
 // extended error and answers false when one fails.
-bool CheckCall(DWORD structSize, DWORD flags, DWORD hookFlag, COMMDLGHOOKPROC hook);
+bool checkCall(DWORD structSize, DWORD flags, DWORD hookFlag, COMMDLGHOOKPROC hook);
 
 // Runs the dialog; answers IDOK, IDCANCEL (or another EndDialog value), or -1 with the extended
 // error set when the template cannot be had or the dialog cannot be created.
-int RunDialog(const Run& run);
+int runDialog(const Run& run);
 
-void SetError(DWORD error);
+void setError(DWORD error);
 
 // Text of a dialog item.
-std::string ItemText(HWND dlg, int id);
+std::string itemText(HWND dlg, int id);
 
 }  // namespace commdlg

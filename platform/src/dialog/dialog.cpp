@@ -22,12 +22,12 @@ struct Creating {
 Creating g_creating;
 
 // Messages whose answer is the dialog procedure's own return value, not DWL_MSGRESULT.
-bool ReturnsDirectly(UINT message) {
+bool returnsDirectly(UINT message) {
   return message == WM_CTLCOLOR || message == WM_COMPAREITEM || message == WM_VKEYTOITEM ||
          message == WM_CHARTOITEM || message == WM_QUERYDRAGICON || message == WM_INITDIALOG;
 }
 
-void MeasureFont(HFONT font, int* x, int* y) {
+void measureFont(HFONT font, int* x, int* y) {
   HDC dc = GetDC(0);
   HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
   TEXTMETRIC tm{};
@@ -41,10 +41,10 @@ void MeasureFont(HFONT font, int* x, int* y) {
   ReleaseDC(0, dc);
 }
 
-int ToPixelsX(const DialogState& s, int units) { return units * s.baseX / 4; }
-int ToPixelsY(const DialogState& s, int units) { return units * s.baseY / 8; }
+int toPixelsX(const DialogState& s, int units) { return units * s.baseX / 4; }
+int toPixelsY(const DialogState& s, int units) { return units * s.baseY / 8; }
 
-HWND FirstTabStop(HWND dialog) {
+HWND firstTabStop(HWND dialog) {
   for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
     if ((GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(h) && IsWindowEnabled(h)) return h;
   return 0;
@@ -53,12 +53,12 @@ HWND FirstTabStop(HWND dialog) {
 // Where the focus goes back to in a dialog: the control that had it when the dialog was last
 // deactivated while that is still one of the dialog's (its handle may since name another window),
 // else the first control that takes it.
-HWND FocusTarget(HWND dialog, const DialogState* s) {
-  return s && s->focusSaved && IsChild(dialog, s->focusSaved) ? s->focusSaved : FirstTabStop(dialog);
+HWND focusTarget(HWND dialog, const DialogState* s) {
+  return s && s->focusSaved && IsChild(dialog, s->focusSaved) ? s->focusSaved : firstTabStop(dialog);
 }
 
-LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  DialogState* s = StateOf(hwnd);
+LRESULT defaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogState* s = stateOf(hwnd);
   switch (message) {
     case WM_CLOSE: {
       HWND cancel = GetDlgItem(hwnd, IDCANCEL);
@@ -83,21 +83,21 @@ LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // first control that takes it.
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd, focus)) return 0;
-        HWND target = FocusTarget(hwnd, s);
-        if (target) SetDialogFocus(hwnd, target);
+        HWND target = focusTarget(hwnd, s);
+        if (target) setDialogFocus(hwnd, target);
         else DefWindowProc(hwnd, message, wParam, lParam);
       }
       return 0;
     case WM_SETFOCUS: {
-      HWND target = FocusTarget(hwnd, s);
-      if (target) SetDialogFocus(hwnd, target);
+      HWND target = focusTarget(hwnd, s);
+      if (target) setDialogFocus(hwnd, target);
       return 0;
     }
     case WM_NEXTDLGCTL: {
       HWND target;
       if (LOWORD(lParam)) target = static_cast<HWND>(wParam);
       else target = GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
-      if (target) SetDialogFocus(hwnd, target);
+      if (target) setDialogFocus(hwnd, target);
       return 0;
     }
     case DM_GETDEFID:
@@ -105,12 +105,12 @@ LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case DM_SETDEFID: {
       if (!s) return FALSE;
       HWND old = GetDlgItem(hwnd, s->defId);
-      if (old && IsPushButton(old)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-      s = StateOf(hwnd);
+      if (old && isPushButton(old)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+      s = stateOf(hwnd);
       if (!s) return FALSE;
       s->defId = static_cast<WORD>(wParam);
       HWND now = GetDlgItem(hwnd, s->defId);
-      if (now && IsPushButton(now)) SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      if (now && isPushButton(now)) SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
       return TRUE;
     }
     case WM_GETFONT:
@@ -119,7 +119,7 @@ LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       // A dialog's menu (from its template) goes with it.
       if (HMENU menu = GetMenu(hwnd)) DestroyMenu(menu);
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      user::DropState(hwnd, kDialogSlot);
+      user::dropState(hwnd, kDialogSlot);
       return r;
     }
     default:
@@ -127,9 +127,9 @@ LRESULT DefaultDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
-LRESULT DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) { return DefDlgProc(hwnd, message, wParam, lParam); }
+LRESULT dialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) { return DefDlgProc(hwnd, message, wParam, lParam); }
 
-HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGPROC proc, LPARAM param) {
+HWND createFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGPROC proc, LPARAM param) {
   DialogState st;
   st.proc = proc;
   if (t.style & DS_SETFONT) {
@@ -138,13 +138,13 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGP
         CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, t.face.c_str()));
   }
   const HFONT font = st.font.get();
-  if (font) MeasureFont(font, &st.baseX, &st.baseY);
-  else SystemBaseUnits(&st.baseX, &st.baseY);
+  if (font) measureFont(font, &st.baseX, &st.baseY);
+  else systemBaseUnits(&st.baseX, &st.baseY);
 
   DWORD style = t.style & ~(WS_VISIBLE | DS_SETFONT);
   if (t.style & DS_MODALFRAME) style |= WS_DLGFRAME;
-  int x = ToPixelsX(st, t.x), y = ToPixelsY(st, t.y);
-  RECT frame = controls::MakeRect(0, 0, ToPixelsX(st, t.cx), ToPixelsY(st, t.cy));
+  int x = toPixelsX(st, t.x), y = toPixelsY(st, t.y);
+  RECT frame = controls::makeRect(0, 0, toPixelsX(st, t.cx), toPixelsY(st, t.cy));
   HMENU menu = t.menu.empty() ? 0 : LoadMenu(hInstance, t.menu.c_str());
   AdjustWindowRect(&frame, style, menu != 0);
   if (!(t.style & DS_ABSALIGN) && owner && !(style & WS_CHILD)) {
@@ -169,24 +169,24 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGP
     return 0;
   }
   // The window takes the state and its font; st keeps its base units for placing the items.
-  user::StateOf<DialogState>(hwnd, kDialogSlot) = std::move(st);
+  user::stateOf<DialogState>(hwnd, kDialogSlot) = std::move(st);
 
   for (const TemplateItem& item : t.items) {
     std::string text = item.textOrdinal ? "#" + std::to_string(item.textOrdinal) : item.text;
     const void* extra = item.extra.empty() ? nullptr : item.extra.data();
     HWND ctl = CreateWindowEx(0, item.className.c_str(), text.c_str(), (item.style | WS_CHILD) & ~WS_POPUP,
-                              ToPixelsX(st, item.x), ToPixelsY(st, item.y), ToPixelsX(st, item.cx), ToPixelsY(st, item.cy),
+                              toPixelsX(st, item.x), toPixelsY(st, item.y), toPixelsX(st, item.cx), toPixelsY(st, item.cy),
                               hwnd, item.id, hInstance, const_cast<void*>(extra));
     if (!IsWindow(hwnd)) return 0;
     if (!ctl) continue;
     // New children go on top; moving each to the bottom keeps the template order from GW_CHILD on.
     SetWindowPos(ctl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     if (font) SendMessage(ctl, WM_SETFONT, font, FALSE);
-    if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && controls::ClassIs(ctl, "BUTTON")) StateOf(hwnd)->defId = item.id;
+    if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && controls::classIs(ctl, "BUTTON")) stateOf(hwnd)->defId = item.id;
   }
-  HWND first = FirstTabStop(hwnd);
+  HWND first = firstTabStop(hwnd);
   if (SendMessage(hwnd, WM_INITDIALOG, first, param) && IsWindow(hwnd)) {
-    if (first && IsWindow(first)) SetDialogFocus(hwnd, first);
+    if (first && IsWindow(first)) setDialogFocus(hwnd, first);
   }
   if (!IsWindow(hwnd)) return 0;
   if (t.style & WS_VISIBLE) {
@@ -198,26 +198,26 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const Template& t, HWND owner, DLGP
 
 }  // namespace
 
-int RunModal(HWND hwnd, HWND owner) {
-  DialogState* s = StateOf(hwnd);
+int runModal(HWND hwnd, HWND owner) {
+  DialogState* s = stateOf(hwnd);
   if (!s) return -1;
   s->modal = true;
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);
-  std::string caption = controls::WindowText(hwnd);
+  std::string caption = controls::windowText(hwnd);
   int answer;
   if (PltTestTakeAnswer(caption.c_str(), &answer)) {
     HWND button = GetDlgItem(hwnd, answer);
-    if ((s = StateOf(hwnd))) s->commandHandled = false;
+    if ((s = stateOf(hwnd))) s->commandHandled = false;
     SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), MAKELPARAM(button, BN_CLICKED));
     // A procedure that took the command and did not end (it refused, as after a failed check) goes
     // on; one that ignored it ends with the answer.
-    if ((s = StateOf(hwnd)) && !s->ended && !s->commandHandled) EndDialog(hwnd, answer);
+    if ((s = stateOf(hwnd)) && !s->ended && !s->commandHandled) EndDialog(hwnd, answer);
   }
   bool idleAsked = false;
-  while ((s = StateOf(hwnd)) && !s->ended) {
+  while ((s = stateOf(hwnd)) && !s->ended) {
     MSG m;
     if (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
       idleAsked = false;
@@ -238,13 +238,13 @@ int RunModal(HWND hwnd, HWND owner) {
         SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, hwnd);
       continue;
     }
-    if (display::IsHeadless()) {
+    if (display::isHeadless()) {
       EndDialog(hwnd, IDCANCEL);
       break;
     }
     WaitMessage();
   }
-  s = StateOf(hwnd);
+  s = stateOf(hwnd);
   int result = s ? s->result : IDCANCEL;
   if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
   if (IsWindow(hwnd)) DestroyWindow(hwnd);
@@ -254,40 +254,40 @@ int RunModal(HWND hwnd, HWND owner) {
 
 namespace {
 
-bool LoadTemplate(HINSTANCE hInstance, LPCSTR name, Template* t) {
+bool loadTemplate(HINSTANCE hInstance, LPCSTR name, Template* t) {
   HRSRC res = FindResource(hInstance, name, RT_DIALOG);
   if (!res) return false;
   HGLOBAL block = LoadResource(hInstance, res);
   if (!block) return false;
   const uint8_t* bytes = static_cast<const uint8_t*>(LockResource(block));
-  bool ok = bytes && ParseTemplate(bytes, SizeofResource(hInstance, res), t);
+  bool ok = bytes && parseTemplate(bytes, SizeofResource(hInstance, res), t);
   GlobalUnlock(block);
   FreeResource(block);
   return ok;
 }
 
-bool BlockTemplate(HGLOBAL block, Template* t) {
+bool blockTemplate(HGLOBAL block, Template* t) {
   const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(block));
-  bool ok = bytes && ParseTemplate(bytes, GlobalSize(block), t);
+  bool ok = bytes && parseTemplate(bytes, GlobalSize(block), t);
   if (bytes) GlobalUnlock(block);
   return ok;
 }
 
 // Templates given by address only: Windows trusts the caller; we read at most one segment.
-bool PointerTemplate(const void* templ, Template* t) {
-  return templ && ParseTemplate(static_cast<const uint8_t*>(templ), 0xFFFF, t);
+bool pointerTemplate(const void* templ, Template* t) {
+  return templ && parseTemplate(static_cast<const uint8_t*>(templ), 0xFFFF, t);
 }
 
 }  // namespace
 
-DialogState* StateOf(HWND hwnd) { return user::FindState<DialogState>(hwnd, kDialogSlot); }
+DialogState* stateOf(HWND hwnd) { return user::findState<DialogState>(hwnd, kDialogSlot); }
 
-void SystemBaseUnits(int* x, int* y) { MeasureFont(0, x, y); }
+void systemBaseUnits(int* x, int* y) { measureFont(0, x, y); }
 
-void RegisterDialogClass() {
+void registerDialogClass() {
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS | CS_SAVEBITS | CS_DBLCLKS;
-  wc.lpfnWndProc = DialogWndProc;
+  wc.lpfnWndProc = dialogWndProc;
   wc.cbWndExtra = DLGWINDOWEXTRA;
   wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.lpszClassName = "#32770";
@@ -295,23 +295,23 @@ void RegisterDialogClass() {
 }
 
 namespace {
-const bool kRegistered = (PltAddSystemClassInit(RegisterDialogClass), true);
+const bool kRegistered = (PltAddSystemClassInit(registerDialogClass), true);
 }
 
 }  // namespace dialog
 
 using dialog::DialogState;
-using dialog::StateOf;
+using dialog::stateOf;
 
 PLT_API LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  DialogState* s = StateOf(hwnd);
+  DialogState* s = stateOf(hwnd);
   DLGPROC proc = s ? s->proc : dialog::g_creating.proc;
   if (proc) {
     SetWindowLong(hwnd, DWL_MSGRESULT, 0);
     BOOL handled = proc(hwnd, message, wParam, lParam);
     if (message == WM_COMMAND)
-      if (DialogState* now = StateOf(hwnd)) now->commandHandled = handled != FALSE;
-    if (dialog::ReturnsDirectly(message)) {
+      if (DialogState* now = stateOf(hwnd)) now->commandHandled = handled != FALSE;
+    if (dialog::returnsDirectly(message)) {
       if (handled || message == WM_INITDIALOG) return handled;
     } else if (handled) {
       return IsWindow(hwnd) ? GetWindowLong(hwnd, DWL_MSGRESULT) : 0;
@@ -319,11 +319,11 @@ PLT_API LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     if (!IsWindow(hwnd) && message != WM_NCDESTROY) return 0;
   }
   if (message == WM_INITDIALOG) return TRUE;
-  return dialog::DefaultDialogMessage(hwnd, message, wParam, lParam);
+  return dialog::defaultDialogMessage(hwnd, message, wParam, lParam);
 }
 
 PLT_API void EndDialog(HWND hwnd, int result) {
-  DialogState* s = StateOf(hwnd);
+  DialogState* s = stateOf(hwnd);
   if (!s) return;
   s->result = result;
   s->ended = true;
@@ -333,22 +333,22 @@ PLT_API void EndDialog(HWND hwnd, int result) {
 PLT_API HWND PltCreateDialogFromBytes(HINSTANCE hInstance, const void* templ, DWORD size, HWND owner, DLGPROC proc,
                                       LPARAM param) {
   dialog::Template t;
-  if (!dialog::ParseTemplate(static_cast<const uint8_t*>(templ), size, &t)) return 0;
-  return dialog::CreateFromTemplate(hInstance, t, owner, proc, param);
+  if (!dialog::parseTemplate(static_cast<const uint8_t*>(templ), size, &t)) return 0;
+  return dialog::createFromTemplate(hInstance, t, owner, proc, param);
 }
 
 PLT_API HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
   dialog::Template t;
-  if (!dialog::LoadTemplate(hInstance, name, &t)) return 0;
-  return dialog::CreateFromTemplate(hInstance, t, owner, proc, param);
+  if (!dialog::loadTemplate(hInstance, name, &t)) return 0;
+  return dialog::createFromTemplate(hInstance, t, owner, proc, param);
 }
 PLT_API HWND CreateDialog(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc) {
   return CreateDialogParam(hInstance, name, owner, proc, 0);
 }
 PLT_API HWND CreateDialogIndirectParam(HINSTANCE hInstance, const void* templ, HWND owner, DLGPROC proc, LPARAM param) {
   dialog::Template t;
-  if (!dialog::PointerTemplate(templ, &t)) return 0;
-  return dialog::CreateFromTemplate(hInstance, t, owner, proc, param);
+  if (!dialog::pointerTemplate(templ, &t)) return 0;
+  return dialog::createFromTemplate(hInstance, t, owner, proc, param);
 }
 PLT_API HWND CreateDialogIndirect(HINSTANCE hInstance, const void* templ, HWND owner, DLGPROC proc) {
   return CreateDialogIndirectParam(hInstance, templ, owner, proc, 0);
@@ -359,15 +359,15 @@ int Modal(HINSTANCE hInstance, const dialog::Template& t, HWND owner, DLGPROC pr
   dialog::Template modal = t;
   modal.style &= ~WS_CHILD;
   modal.style |= WS_POPUP;
-  HWND hwnd = dialog::CreateFromTemplate(hInstance, modal, owner, proc, param);
+  HWND hwnd = dialog::createFromTemplate(hInstance, modal, owner, proc, param);
   if (!hwnd) return -1;
-  return dialog::RunModal(hwnd, owner);
+  return dialog::runModal(hwnd, owner);
 }
 }  // namespace
 
 PLT_API int DialogBoxParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
   dialog::Template t;
-  if (!dialog::LoadTemplate(hInstance, name, &t)) return -1;
+  if (!dialog::loadTemplate(hInstance, name, &t)) return -1;
   return Modal(hInstance, t, owner, proc, param);
 }
 PLT_API int DialogBox(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc) {
@@ -375,7 +375,7 @@ PLT_API int DialogBox(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc
 }
 PLT_API int DialogBoxIndirectParam(HINSTANCE hInstance, HGLOBAL templ, HWND owner, DLGPROC proc, LPARAM param) {
   dialog::Template t;
-  if (!dialog::BlockTemplate(templ, &t)) return -1;
+  if (!dialog::blockTemplate(templ, &t)) return -1;
   return Modal(hInstance, t, owner, proc, param);
 }
 PLT_API int DialogBoxIndirect(HINSTANCE hInstance, HGLOBAL templ, HWND owner, DLGPROC proc) {
@@ -384,17 +384,17 @@ PLT_API int DialogBoxIndirect(HINSTANCE hInstance, HGLOBAL templ, HWND owner, DL
 
 PLT_API DWORD GetDialogBaseUnits() {
   int x, y;
-  dialog::SystemBaseUnits(&x, &y);
+  dialog::systemBaseUnits(&x, &y);
   return static_cast<DWORD>(MAKELONG(x, y));
 }
 
 PLT_API void MapDialogRect(HWND hwnd, LPRECT rect) {
-  DialogState* s = StateOf(hwnd);
+  DialogState* s = stateOf(hwnd);
   if (!s || !rect) return;
-  rect->left = static_cast<int16_t>(dialog::ToPixelsX(*s, rect->left));
-  rect->right = static_cast<int16_t>(dialog::ToPixelsX(*s, rect->right));
-  rect->top = static_cast<int16_t>(dialog::ToPixelsY(*s, rect->top));
-  rect->bottom = static_cast<int16_t>(dialog::ToPixelsY(*s, rect->bottom));
+  rect->left = static_cast<int16_t>(dialog::toPixelsX(*s, rect->left));
+  rect->right = static_cast<int16_t>(dialog::toPixelsX(*s, rect->right));
+  rect->top = static_cast<int16_t>(dialog::toPixelsY(*s, rect->top));
+  rect->bottom = static_cast<int16_t>(dialog::toPixelsY(*s, rect->bottom));
 }
 
 PLT_API BOOL WinHelp(HWND, LPCSTR, UINT, DWORD) { return TRUE; }

@@ -45,16 +45,16 @@ struct DialogState {
   int baseX = 8, baseY = 16;
 };
 
-DialogState* StateOf(HWND hwnd);  // nullptr when hwnd is not a dialog
+DialogState* stateOf(HWND hwnd);  // nullptr when hwnd is not a dialog
 // Gives a control the focus as the keyboard does: an edit control gets its text selected, and the
 // push button with the focus shows as the default one.
-void SetDialogFocus(HWND dialog, HWND control);
-void RegisterDialogClass();
+void setDialogFocus(HWND dialog, HWND control);
+void registerDialogClass();
 // A BUTTON of the push-button kinds, whose look changes with the default (not an owner-drawn one).
-bool IsPushButton(HWND hwnd);
+bool isPushButton(HWND hwnd);
 // Runs a created dialog modally (owner disabled meanwhile) and destroys it; answers EndDialog's result.
-int RunModal(HWND dialog, HWND owner);
+int runModal(HWND dialog, HWND owner);
 // The system font's average character width and height, the dialog units without DS_SETFONT.
-void SystemBaseUnits(int* x, int* y);
+void systemBaseUnits(int* x, int* y);
 
 }  // namespace dialog

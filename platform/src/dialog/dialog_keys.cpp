@@ -7,12 +7,12 @@ namespace dialog {
 
 namespace {
 
-DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
-bool Usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
+bool usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
 UINT Code(HWND h, MSG* msg) { return static_cast<UINT>(SendMessage(h, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg))); }
 
 // The direct child of dialog that contains hwnd (hwnd may be a part of a combo box).
-HWND ItemOf(HWND dialog, HWND hwnd) {
+HWND itemOf(HWND dialog, HWND hwnd) {
   while (hwnd && GetParent(hwnd) != dialog) {
     HWND parent = GetParent(hwnd);
     if (!parent || !IsChild(dialog, hwnd)) return 0;
@@ -28,20 +28,20 @@ HWND Next(HWND dialog, HWND h, bool previous) {
 }
 
 // Moves the default-button look: to the push button that has the focus, or back to the default id.
-void UpdateDefaultLook(HWND dialog, HWND focus) {
-  DialogState* s = StateOf(dialog);
+void updateDefaultLook(HWND dialog, HWND focus) {
+  DialogState* s = stateOf(dialog);
   if (!s) return;
   HWND def = GetDlgItem(dialog, s->defId);
-  bool focusIsPush = focus && IsPushButton(focus);
+  bool focusIsPush = focus && isPushButton(focus);
   for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-    if (!IsPushButton(h)) continue;
+    if (!isPushButton(h)) continue;
     bool wantDefault = focusIsPush ? h == focus : h == def;
-    bool isDefault = (StyleOf(h) & 0x0F) == BS_DEFPUSHBUTTON;
+    bool isDefault = (styleOf(h) & 0x0F) == BS_DEFPUSHBUTTON;
     if (wantDefault != isDefault) SendMessage(h, BM_SETSTYLE, wantDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
 }
 
-void PressButton(HWND dialog, int id) {
+void pressButton(HWND dialog, int id) {
   HWND button = GetDlgItem(dialog, id);
   if (button && !IsWindowEnabled(button)) {
     MessageBeep(0);
@@ -50,7 +50,7 @@ void PressButton(HWND dialog, int id) {
   SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(button, BN_CLICKED));
 }
 
-int DefaultId(HWND dialog, HWND focus) {
+int defaultId(HWND dialog, HWND focus) {
   if (focus && (Code(focus, nullptr) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) && GetParent(focus) == dialog)
     return GetDlgCtrlID(focus);
   LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
@@ -58,32 +58,32 @@ int DefaultId(HWND dialog, HWND focus) {
 }
 
 // The control whose label has the mnemonic c (a static's mnemonic leads to the next control).
-bool Mnemonic(HWND dialog, HWND focus, char c) {
+bool mnemonic(HWND dialog, HWND focus, char c) {
   AnsiUpperBuff(&c, 1);
-  HWND start = focus ? ItemOf(dialog, focus) : 0;
+  HWND start = focus ? itemOf(dialog, focus) : 0;
   HWND first = GetWindow(dialog, GW_CHILD);
   if (!first) return false;
   HWND h = start ? Next(dialog, start, false) : first;
   for (HWND stop = h;;) {
-    if (Usable(h) || (Code(h, nullptr) & DLGC_STATIC)) {
-      std::string text = controls::WindowText(h);
-      bool noPrefix = controls::ClassIs(h, "STATIC") && (StyleOf(h) & SS_NOPREFIX);
-      if (!noPrefix && controls::Mnemonic(text) == c) {
+    if (usable(h) || (Code(h, nullptr) & DLGC_STATIC)) {
+      std::string text = controls::windowText(h);
+      bool noPrefix = controls::classIs(h, "STATIC") && (styleOf(h) & SS_NOPREFIX);
+      if (!noPrefix && controls::mnemonic(text) == c) {
         UINT code = Code(h, nullptr);
         if (code & DLGC_STATIC) {
           // A label: the next control that can take the focus.
           HWND n = h;
           do n = Next(dialog, n, false);
-          while (n != h && (!Usable(n) || (Code(n, nullptr) & DLGC_STATIC)));
-          if (n != h) SetDialogFocus(dialog, n);
+          while (n != h && (!usable(n) || (Code(n, nullptr) & DLGC_STATIC)));
+          if (n != h) setDialogFocus(dialog, n);
           return true;
         }
-        if (!Usable(h)) return false;
+        if (!usable(h)) return false;
         if (code & DLGC_BUTTON) {
-          SetDialogFocus(dialog, h);
-          controls::ClickButton(h);
+          setDialogFocus(dialog, h);
+          controls::clickButton(h);
         } else {
-          SetDialogFocus(dialog, h);
+          setDialogFocus(dialog, h);
         }
         return true;
       }
@@ -94,54 +94,54 @@ bool Mnemonic(HWND dialog, HWND focus, char c) {
 }
 
 // Offered each message by the layer's loops: a message for a dialog goes through IsDialogMessage.
-BOOL DialogFilter(MSG* msg) {
+BOOL dialogFilter(MSG* msg) {
   if (!msg || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
   HWND top = msg->hwnd;
-  while (top && (StyleOf(top) & WS_CHILD)) top = GetParent(top);
+  while (top && (styleOf(top) & WS_CHILD)) top = GetParent(top);
   for (HWND h = msg->hwnd; h && h != top; h = GetParent(h))
-    if (StateOf(h) && IsDialogMessage(h, msg)) return TRUE;
-  return top && StateOf(top) ? IsDialogMessage(top, msg) : FALSE;
+    if (stateOf(h) && IsDialogMessage(h, msg)) return TRUE;
+  return top && stateOf(top) ? IsDialogMessage(top, msg) : FALSE;
 }
 
-const bool kFilter = (PltSetMessageFilter(DialogFilter), true);
+const bool kFilter = (PltSetMessageFilter(dialogFilter), true);
 
 }  // namespace
 
-bool IsPushButton(HWND hwnd) {
-  DWORD kind = StyleOf(hwnd) & 0x0F;
-  return (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) && controls::ClassIs(hwnd, "BUTTON");
+bool isPushButton(HWND hwnd) {
+  DWORD kind = styleOf(hwnd) & 0x0F;
+  return (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) && controls::classIs(hwnd, "BUTTON");
 }
 
-void SetDialogFocus(HWND dialog, HWND control) {
+void setDialogFocus(HWND dialog, HWND control) {
   if (!control) return;
   if (Code(control, nullptr) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
   SetFocus(control);
-  UpdateDefaultLook(dialog, GetFocus());
+  updateDefaultLook(dialog, GetFocus());
 }
 
 }  // namespace dialog
 
-using dialog::StateOf;
+using dialog::stateOf;
 
 PLT_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   HWND first = GetWindow(dialog, GW_CHILD);
   if (!first) return 0;
-  HWND start = control ? dialog::ItemOf(dialog, control) : 0;
+  HWND start = control ? dialog::itemOf(dialog, control) : 0;
   if (!start) start = previous ? first : GetWindow(first, GW_HWNDLAST);
   HWND h = start;
   do {
     h = dialog::Next(dialog, h, previous);
-    if ((dialog::StyleOf(h) & WS_TABSTOP) && dialog::Usable(h)) return h;
+    if ((dialog::styleOf(h) & WS_TABSTOP) && dialog::usable(h)) return h;
   } while (h != start);
   return control;
 }
 
 PLT_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-  HWND start = dialog::ItemOf(dialog, control);
+  HWND start = dialog::itemOf(dialog, control);
   if (!start) return 0;
   // The group runs from the item with WS_GROUP up to the next item with WS_GROUP.
   HWND groupStart = start;
-  while (!(dialog::StyleOf(groupStart) & WS_GROUP)) {
+  while (!(dialog::styleOf(groupStart) & WS_GROUP)) {
     HWND prev = GetWindow(groupStart, GW_HWNDPREV);
     if (!prev) break;
     groupStart = prev;
@@ -151,7 +151,7 @@ PLT_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     if (previous) {
       if (h == groupStart) {
         HWND last = groupStart;
-        for (HWND n = GetWindow(groupStart, GW_HWNDNEXT); n && !(dialog::StyleOf(n) & WS_GROUP); n = GetWindow(n, GW_HWNDNEXT))
+        for (HWND n = GetWindow(groupStart, GW_HWNDNEXT); n && !(dialog::styleOf(n) & WS_GROUP); n = GetWindow(n, GW_HWNDNEXT))
           last = n;
         h = last;
       } else {
@@ -159,10 +159,10 @@ PLT_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
       }
     } else {
       HWND n = GetWindow(h, GW_HWNDNEXT);
-      h = (!n || (dialog::StyleOf(n) & WS_GROUP)) ? groupStart : n;
+      h = (!n || (dialog::styleOf(n) & WS_GROUP)) ? groupStart : n;
     }
     if (h == start) return start;
-    if (dialog::Usable(h)) return h;
+    if (dialog::usable(h)) return h;
   }
 }
 
@@ -182,26 +182,26 @@ PLT_API BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
       switch (msg->wParam) {
         case VK_TAB:
           if (code & DLGC_WANTTAB) break;
-          if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0)) dialog::SetDialogFocus(dialog, next);
+          if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0)) dialog::setDialogFocus(dialog, next);
           return TRUE;
         case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
           if (code & DLGC_WANTARROWS) break;
-          HWND item = focus ? dialog::ItemOf(dialog, focus) : 0;
+          HWND item = focus ? dialog::itemOf(dialog, focus) : 0;
           if (!item) return TRUE;
           HWND next = GetNextDlgGroupItem(dialog, item, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
           if (next && next != item) {
-            dialog::SetDialogFocus(dialog, next);
+            dialog::setDialogFocus(dialog, next);
             UINT nextCode = dialog::Code(next, nullptr);
-            if ((nextCode & DLGC_RADIOBUTTON) && (dialog::StyleOf(next) & 0x0F) == BS_AUTORADIOBUTTON)
-              controls::ClickButton(next);
+            if ((nextCode & DLGC_RADIOBUTTON) && (dialog::styleOf(next) & 0x0F) == BS_AUTORADIOBUTTON)
+              controls::clickButton(next);
           }
           return TRUE;
         }
         case VK_RETURN:
-          dialog::PressButton(dialog, dialog::DefaultId(dialog, focus));
+          dialog::pressButton(dialog, dialog::defaultId(dialog, focus));
           return TRUE;
         case VK_ESCAPE:
-          dialog::PressButton(dialog, IDCANCEL);
+          dialog::pressButton(dialog, IDCANCEL);
           return TRUE;
         default:
           break;
@@ -212,12 +212,12 @@ PLT_API BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
         if (!(code & DLGC_WANTCHARS) || msg->wParam != '\t' || (code & DLGC_WANTTAB)) return TRUE;
       }
       if (!(code & DLGC_WANTCHARS) && msg->wParam > ' ') {
-        if (!dialog::Mnemonic(dialog, focus, static_cast<char>(msg->wParam))) MessageBeep(0);
+        if (!dialog::mnemonic(dialog, focus, static_cast<char>(msg->wParam))) MessageBeep(0);
         return TRUE;
       }
       break;
     case WM_SYSCHAR:
-      if (dialog::Mnemonic(dialog, focus, static_cast<char>(msg->wParam))) return TRUE;
+      if (dialog::mnemonic(dialog, focus, static_cast<char>(msg->wParam))) return TRUE;
       break;
     default:
       break;

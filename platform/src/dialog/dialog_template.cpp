@@ -8,7 +8,7 @@ namespace {
 class Reader {
  public:
   Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-  bool Byte(BYTE* v) {
+  bool byte(BYTE* v) {
     if (pos_ + 1 > n_) return false;
     *v = p_[pos_++];
     return true;
@@ -25,7 +25,7 @@ class Reader {
     *v = static_cast<int16_t>(w);
     return true;
   }
-  bool Dword(DWORD* v) {
+  bool dword(DWORD* v) {
     WORD lo, hi;
     if (!Word(&lo) || !Word(&hi)) return false;
     *v = lo | (static_cast<DWORD>(hi) << 16);
@@ -35,13 +35,13 @@ class Reader {
     s->clear();
     for (;;) {
       BYTE c;
-      if (!Byte(&c)) return false;
+      if (!byte(&c)) return false;
       if (!c) return true;
       s->push_back(static_cast<char>(c));
     }
   }
   // A string, or 0xFF and an ordinal word.
-  bool NameOrOrdinal(std::string* s, WORD* ordinal) {
+  bool nameOrOrdinal(std::string* s, WORD* ordinal) {
     *ordinal = 0;
     if (pos_ < n_ && p_[pos_] == 0xFF) {
       ++pos_;
@@ -63,7 +63,7 @@ class Reader {
   size_t pos_ = 0;
 };
 
-const char* PredefinedClass(BYTE code) {
+const char* predefinedClass(BYTE code) {
   switch (code) {
     case 0x80: return "BUTTON";
     case 0x81: return "EDIT";
@@ -77,16 +77,16 @@ const char* PredefinedClass(BYTE code) {
 
 }  // namespace
 
-bool ParseTemplate(const uint8_t* bytes, size_t size, Template* out) {
+bool parseTemplate(const uint8_t* bytes, size_t size, Template* out) {
   if (!bytes || !out) return false;
   Reader r(bytes, size);
   Template t;
   BYTE count;
   WORD ordinal;
-  if (!r.Dword(&t.style) || !r.Byte(&count) || !r.Short(&t.x) || !r.Short(&t.y) || !r.Short(&t.cx) ||
+  if (!r.dword(&t.style) || !r.byte(&count) || !r.Short(&t.x) || !r.Short(&t.y) || !r.Short(&t.cx) ||
       !r.Short(&t.cy))
     return false;
-  if (!r.NameOrOrdinal(&t.menu, &ordinal)) return false;
+  if (!r.nameOrOrdinal(&t.menu, &ordinal)) return false;
   if (ordinal) t.menu = "#" + std::to_string(ordinal);
   if (!r.String(&t.className) || !r.String(&t.caption)) return false;
   if (t.style & DS_SETFONT) {
@@ -96,13 +96,13 @@ bool ParseTemplate(const uint8_t* bytes, size_t size, Template* out) {
     TemplateItem item;
     BYTE extraCount;
     if (!r.Short(&item.x) || !r.Short(&item.y) || !r.Short(&item.cx) || !r.Short(&item.cy) || !r.Word(&item.id) ||
-        !r.Dword(&item.style))
+        !r.dword(&item.style))
       return false;
     BYTE code;
     std::vector<uint8_t> peek;
-    if (!r.Byte(&code)) return false;
+    if (!r.byte(&code)) return false;
     if (code & 0x80) {
-      const char* name = PredefinedClass(code);
+      const char* name = predefinedClass(code);
       if (!name) return false;
       item.className = name;
     } else {
@@ -110,7 +110,7 @@ bool ParseTemplate(const uint8_t* bytes, size_t size, Template* out) {
       if (!r.String(&rest)) return false;
       item.className = code ? std::string(1, static_cast<char>(code)) + rest : rest;
     }
-    if (!r.NameOrOrdinal(&item.text, &item.textOrdinal) || !r.Byte(&extraCount) || !r.Bytes(extraCount, &item.extra))
+    if (!r.nameOrOrdinal(&item.text, &item.textOrdinal) || !r.byte(&extraCount) || !r.Bytes(extraCount, &item.extra))
       return false;
     t.items.push_back(std::move(item));
   }

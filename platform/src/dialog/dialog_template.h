@@ -30,6 +30,6 @@ struct Template {
 };
 
 // false when the bytes end early or hold more than the item count says nothing about.
-bool ParseTemplate(const uint8_t* bytes, size_t size, Template* out);
+bool parseTemplate(const uint8_t* bytes, size_t size, Template* out);
 
 }  // namespace dialog

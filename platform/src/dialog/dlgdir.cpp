@@ -8,9 +8,9 @@ namespace dialog {
 
 namespace {
 
-bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
-std::string CurrentDirectory() {
+std::string currentDirectory() {
   char dir[80] = {};
   DosGetCurrentDir(0, dir, sizeof dir);
   std::string s(1, static_cast<char>('A' + DosGetDrive()));
@@ -22,7 +22,7 @@ std::string CurrentDirectory() {
 
 // Moves to the drive and directory part of path and leaves the file pattern in it; answers
 // false when the directory does not exist.
-bool EnterDirectory(LPSTR path, std::string* spec) {
+bool enterDirectory(LPSTR path, std::string* spec) {
   std::string p = path && *path ? path : "*.*";
   if (p.size() >= 2 && p[1] == ':') {
     char letter = static_cast<char>(p[0] & ~0x20);
@@ -33,7 +33,7 @@ bool EnterDirectory(LPSTR path, std::string* spec) {
   }
   size_t slash = p.find_last_of('\\');
   std::string dir, file = p;
-  if (!HasWildcard(p)) {
+  if (!hasWildcard(p)) {
     // A plain name of a directory means everything in it.
     WORD attr = 0;
     if (!p.empty() && DosGetFileAttr(p.c_str(), &attr) == 0 && (attr & DOS_ATTR_DIRECTORY)) {
@@ -54,7 +54,7 @@ bool EnterDirectory(LPSTR path, std::string* spec) {
 
 int List(HWND dialog, LPSTR path, int idList, int idStatic, UINT attributes, UINT resetMessage, UINT dirMessage) {
   std::string spec;
-  if (!EnterDirectory(path, &spec)) return FALSE;
+  if (!enterDirectory(path, &spec)) return FALSE;
   if (path) lstrcpy(path, spec.c_str());
   if (idList) {
     HWND list = GetDlgItem(dialog, idList);
@@ -62,7 +62,7 @@ int List(HWND dialog, LPSTR path, int idList, int idStatic, UINT attributes, UIN
     SendMessage(list, resetMessage, 0, 0);
     SendMessage(list, dirMessage, attributes & ~DDL_POSTMSGS, reinterpret_cast<LPARAM>(spec.c_str()));
   }
-  if (idStatic) SetDlgItemText(dialog, idStatic, CurrentDirectory().c_str());
+  if (idStatic) SetDlgItemText(dialog, idStatic, currentDirectory().c_str());
   return TRUE;
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr int kLabel = 0xFFFF;
 constexpr int kBufferTooSmall = 3;  // EndDialog value: the caller's buffer cannot hold the name
 
-std::vector<uint8_t> FileTemplate(const std::string& caption, DWORD flags) {
+std::vector<uint8_t> fileTemplate(const std::string& caption, DWORD flags) {
   using dialog::TemplateWriter;
   DWORD list = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_SORT | LBS_NOTIFY | LBS_HASSTRINGS;
   TemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 36, 24, 264, 134, caption, 8, "MS Sans Serif");
@@ -36,15 +36,15 @@ std::vector<uint8_t> FileTemplate(const std::string& caption, DWORD flags) {
   return t.Bytes();
 }
 
-std::string Lower(std::string s) {
+std::string lower(std::string s) {
   AnsiLowerBuff(s.data(), static_cast<UINT>(s.size()));
   return s;
 }
 
-bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 // The description / pattern pairs of a filter list ended by an empty text.
-std::vector<std::pair<std::string, std::string>> Filters(LPCSTR list) {
+std::vector<std::pair<std::string, std::string>> filters(LPCSTR list) {
   std::vector<std::pair<std::string, std::string>> out;
   for (const char* p = list; p && *p;) {
     std::string description = p;
@@ -57,7 +57,7 @@ std::vector<std::pair<std::string, std::string>> Filters(LPCSTR list) {
   return out;
 }
 
-void SayProblem(HWND dlg, const std::string& text, UINT type = MB_OK | MB_ICONEXCLAMATION) {
+void sayProblem(HWND dlg, const std::string& text, UINT type = MB_OK | MB_ICONEXCLAMATION) {
   char caption[80] = {};
   GetWindowText(dlg, caption, sizeof caption);
   MessageBox(dlg, text.c_str(), caption, type);
@@ -76,7 +76,7 @@ class FileDialog : public Handler {
     int code = static_cast<int16_t>(HIWORD(lParam));
     switch (wParam) {
       case IDOK:
-        Ok(dlg);
+        ok(dlg);
         return TRUE;
       case IDCANCEL:
         EndDialog(dlg, IDCANCEL);
@@ -85,13 +85,13 @@ class FileDialog : public Handler {
         EndDialog(dlg, LOWORD(lParam));
         return TRUE;
       case lst1:
-        if (code == LBN_SELCHANGE) ShowChosenFiles(dlg);
-        else if (code == LBN_DBLCLK) Ok(dlg);
+        if (code == LBN_SELCHANGE) showChosenFiles(dlg);
+        else if (code == LBN_DBLCLK) ok(dlg);
         return TRUE;
       case lst2:
         if (code == LBN_DBLCLK) {
           char dir[128] = {};
-          if (DlgDirSelect(dlg, dir, lst2)) Enter(dlg, std::string(dir) + pattern_);
+          if (DlgDirSelect(dlg, dir, lst2)) enter(dlg, std::string(dir) + pattern_);
         }
         return TRUE;
       case cmb1:
@@ -99,7 +99,7 @@ class FileDialog : public Handler {
           int sel = static_cast<int>(SendDlgItemMessage(dlg, cmb1, CB_GETCURSEL, 0, 0));
           if (sel >= 0 && sel < static_cast<int>(filters_.size())) {
             pattern_ = filters_[static_cast<size_t>(sel)].second;
-            Enter(dlg, pattern_);
+            enter(dlg, pattern_);
             SetDlgItemText(dlg, edt1, pattern_.c_str());
           }
         }
@@ -108,7 +108,7 @@ class FileDialog : public Handler {
         if (code == CBN_SELCHANGE) {
           char drive[16] = {};
           DlgDirSelectComboBox(dlg, drive, cmb2);
-          if (drive[0]) Enter(dlg, std::string(drive) + pattern_);
+          if (drive[0]) enter(dlg, std::string(drive) + pattern_);
         }
         return TRUE;
       default:
@@ -118,8 +118,8 @@ class FileDialog : public Handler {
 
  private:
   void Init(HWND dlg) {
-    filters_ = Filters(ofn_->lpstrFilter);
-    std::vector<std::pair<std::string, std::string>> custom = Filters(ofn_->lpstrCustomFilter);
+    filters_ = filters(ofn_->lpstrFilter);
+    std::vector<std::pair<std::string, std::string>> custom = filters(ofn_->lpstrCustomFilter);
     size_t index = ofn_->nFilterIndex ? ofn_->nFilterIndex - 1 : 0;
     if (ofn_->nFilterIndex == 0 && !custom.empty() && !custom.front().second.empty()) {
       filters_.insert(filters_.begin(), custom.front());
@@ -130,19 +130,19 @@ class FileDialog : public Handler {
     SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, index, 0);
     pattern_ = index < filters_.size() && !filters_[index].second.empty() ? filters_[index].second : "*.*";
     std::string initial = ofn_->lpstrFile ? ofn_->lpstrFile : "";
-    if (HasWildcard(initial)) {
+    if (hasWildcard(initial)) {
       pattern_ = initial;
       initial.clear();
     }
-    if (ofn_->lpstrInitialDir && *ofn_->lpstrInitialDir) Enter(dlg, std::string(ofn_->lpstrInitialDir) + "\\" + pattern_);
-    else Enter(dlg, pattern_);
+    if (ofn_->lpstrInitialDir && *ofn_->lpstrInitialDir) enter(dlg, std::string(ofn_->lpstrInitialDir) + "\\" + pattern_);
+    else enter(dlg, pattern_);
     SetDlgItemText(dlg, edt1, initial.empty() ? pattern_.c_str() : initial.c_str());
     CheckDlgButton(dlg, chx1, (ofn_->Flags & OFN_READONLY) ? 1 : 0);
     if (ofn_->lpstrTitle) SetWindowText(dlg, ofn_->lpstrTitle);
   }
 
   // Lists the directory and files of spec (a pattern, possibly with a drive and directory).
-  void Enter(HWND dlg, const std::string& spec) {
+  void enter(HWND dlg, const std::string& spec) {
     char path[160];
     lstrcpyn(path, spec.c_str(), sizeof path);
     // Several patterns ("*.txt;*.doc"): the first one moves and lists, the others add to the list.
@@ -158,10 +158,10 @@ class FileDialog : public Handler {
       if (to == std::string::npos) break;
       from = to + 1;
     }
-    LowerItems(dlg, lst1, LB_GETCOUNT, LB_GETTEXT, LB_DELETESTRING, LB_ADDSTRING);
+    lowerItems(dlg, lst1, LB_GETCOUNT, LB_GETTEXT, LB_DELETESTRING, LB_ADDSTRING);
     char any[] = "*.*";
     DlgDirList(dlg, any, lst2, 0, DDL_DIRECTORY | DDL_EXCLUSIVE);
-    LowerItems(dlg, lst2, LB_GETCOUNT, LB_GETTEXT, LB_DELETESTRING, LB_ADDSTRING);
+    lowerItems(dlg, lst2, LB_GETCOUNT, LB_GETTEXT, LB_DELETESTRING, LB_ADDSTRING);
     char drives[] = "*.*";
     DlgDirListComboBox(dlg, drives, cmb2, 0, DDL_DRIVES | DDL_EXCLUSIVE);
     char current[8] = {'[', '-', static_cast<char>('a' + DosGetDrive()), '-', ']', 0};
@@ -169,19 +169,19 @@ class FileDialog : public Handler {
   }
 
   // File names are shown in lower case, as the Windows 3.1 dialog shows them.
-  static void LowerItems(HWND dlg, int id, UINT count, UINT get, UINT del, UINT add) {
+  static void lowerItems(HWND dlg, int id, UINT count, UINT get, UINT del, UINT add) {
     int n = static_cast<int>(SendDlgItemMessage(dlg, id, count, 0, 0));
     std::vector<std::string> items;
     for (int i = 0; i < n; ++i) {
       char buf[80] = {};
       SendDlgItemMessage(dlg, id, get, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
-      items.push_back(Lower(buf));
+      items.push_back(lower(buf));
     }
     for (int i = n - 1; i >= 0; --i) SendDlgItemMessage(dlg, id, del, static_cast<WPARAM>(i), 0);
     for (const std::string& s : items) SendDlgItemMessage(dlg, id, add, 0, reinterpret_cast<LPARAM>(s.c_str()));
   }
 
-  void ShowChosenFiles(HWND dlg) {
+  void showChosenFiles(HWND dlg) {
     HWND list = GetDlgItem(dlg, lst1);
     std::string names;
     int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
@@ -196,28 +196,28 @@ class FileDialog : public Handler {
     if (!names.empty()) SetDlgItemText(dlg, edt1, names.c_str());
   }
 
-  static std::string Directory() {
+  static std::string directory() {
     char dir[80] = {};
     DosGetCurrentDir(0, dir, sizeof dir);
     std::string s(1, static_cast<char>('a' + DosGetDrive()));
     s += ":\\";
     s += dir;
-    return Lower(s);
+    return lower(s);
   }
 
-  void Ok(HWND dlg) {
-    std::string name = ItemText(dlg, edt1);
+  void ok(HWND dlg) {
+    std::string name = itemText(dlg, edt1);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     while (!name.empty() && name.front() == ' ') name.erase(0, 1);
     if (name.empty()) return;
     if ((ofn_->Flags & OFN_ALLOWMULTISELECT) && name.find(' ') != std::string::npos) {
-      Finish(dlg, Directory() + " " + Lower(name), Directory().size() + 1);
+      finish(dlg, directory() + " " + lower(name), directory().size() + 1);
       return;
     }
-    if (HasWildcard(name)) {
+    if (hasWildcard(name)) {
       size_t slash = name.find_last_of("\\:");
       pattern_ = slash == std::string::npos ? name : name.substr(slash + 1);
-      Enter(dlg, name);
+      enter(dlg, name);
       SetDlgItemText(dlg, edt1, pattern_.c_str());
       return;
     }
@@ -225,13 +225,13 @@ class FileDialog : public Handler {
     bool exists = DosGetFileAttr(name.c_str(), &attr) == 0;
     if (name.back() == ':' || name.back() == '\\' || (exists && (attr & DOS_ATTR_DIRECTORY))) {
       std::string dir = name.back() == ':' || name.back() == '\\' ? name : name + "\\";
-      Enter(dlg, dir + pattern_);
+      enter(dlg, dir + pattern_);
       SetDlgItemText(dlg, edt1, pattern_.c_str());
       return;
     }
     char full[260] = {};
     if (DosQualifyPath(name.c_str(), full, sizeof full) != 0) {
-      SayProblem(dlg, name + "\nThe filename is not valid.");
+      sayProblem(dlg, name + "\nThe filename is not valid.");
       return;
     }
     std::string path = full;
@@ -241,22 +241,22 @@ class FileDialog : public Handler {
       path += std::string(".") + ofn_->lpstrDefExt;
     }
     exists = DosGetFileAttr(path.c_str(), &attr) == 0;
-    if (!(ofn_->Flags & OFN_NOVALIDATE) && !Validate(dlg, path, exists, attr)) return;
-    Finish(dlg, Lower(path), fileStart);
+    if (!(ofn_->Flags & OFN_NOVALIDATE) && !validate(dlg, path, exists, attr)) return;
+    finish(dlg, lower(path), fileStart);
   }
 
-  bool Validate(HWND dlg, const std::string& path, bool exists, WORD attr) {
+  bool validate(HWND dlg, const std::string& path, bool exists, WORD attr) {
     DWORD flags = ofn_->Flags;
     std::string dir = path.substr(0, path.find_last_of('\\'));
     WORD dirAttr = 0;
     bool dirExists = dir.size() <= 2 || (DosGetFileAttr(dir.c_str(), &dirAttr) == 0 && (dirAttr & DOS_ATTR_DIRECTORY));
-    std::string shown = Lower(path);
+    std::string shown = lower(path);
     if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !dirExists) {
-      SayProblem(dlg, shown + "\nPath does not exist.\nPlease verify the correct path was given.");
+      sayProblem(dlg, shown + "\nPath does not exist.\nPlease verify the correct path was given.");
       return false;
     }
     if ((flags & OFN_FILEMUSTEXIST) && !exists) {
-      SayProblem(dlg, shown + "\nFile not found.\nPlease verify the correct filename was given.");
+      sayProblem(dlg, shown + "\nFile not found.\nPlease verify the correct filename was given.");
       return false;
     }
     if ((flags & OFN_CREATEPROMPT) && !exists) {
@@ -265,7 +265,7 @@ class FileDialog : public Handler {
         return false;
     }
     if ((flags & OFN_NOREADONLYRETURN) && exists && (attr & DOS_ATTR_READONLY)) {
-      SayProblem(dlg, shown + "\nThis file exists and is read-only.\nUse a different filename.");
+      sayProblem(dlg, shown + "\nThis file exists and is read-only.\nUse a different filename.");
       return false;
     }
     if (save_ && (flags & OFN_OVERWRITEPROMPT) && exists) {
@@ -282,13 +282,13 @@ class FileDialog : public Handler {
     return caption;
   }
 
-  void Finish(HWND dlg, const std::string& result, size_t fileStart) {
+  void finish(HWND dlg, const std::string& result, size_t fileStart) {
     if (!ofn_->lpstrFile || ofn_->nMaxFile < result.size() + 1) {
       if (ofn_->lpstrFile && ofn_->nMaxFile >= 2) {
         ofn_->lpstrFile[0] = static_cast<char>((result.size() + 1) & 0xFF);
         ofn_->lpstrFile[1] = static_cast<char>((result.size() + 1) >> 8);
       }
-      SetError(FNERR_BUFFERTOOSMALL);
+      setError(FNERR_BUFFERTOOSMALL);
       EndDialog(dlg, kBufferTooSmall);
       return;
     }
@@ -315,18 +315,18 @@ class FileDialog : public Handler {
   std::vector<std::pair<std::string, std::string>> filters_;
 };
 
-BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
-  if (!ofn || !CheckCall(ofn->lStructSize, ofn->Flags, OFN_ENABLEHOOK, ofn->lpfnHook)) return FALSE;
+BOOL runFileDialog(LPOPENFILENAME ofn, bool save) {
+  if (!ofn || !checkCall(ofn->lStructSize, ofn->Flags, OFN_ENABLEHOOK, ofn->lpfnHook)) return FALSE;
   // The current directory, to go back to with OFN_NOCHANGEDIR.
   UINT drive = DosGetDrive();
   char dir[80] = {};
   DosGetCurrentDir(0, dir, sizeof dir);
   FileDialog handler(ofn, save);
-  Run run = MakeRun(ofn->hwndOwner, ofn->hInstance, ofn->Flags, OFN_ENABLETEMPLATE, OFN_ENABLETEMPLATEHANDLE,
+  Run run = makeRun(ofn->hwndOwner, ofn->hInstance, ofn->Flags, OFN_ENABLETEMPLATE, OFN_ENABLETEMPLATEHANDLE,
                     OFN_ENABLEHOOK, ofn->lpTemplateName, ofn->hInstance, ofn->lpfnHook, reinterpret_cast<LPARAM>(ofn));
-  run.builtIn = FileTemplate(save ? "Save As" : "Open", ofn->Flags);
+  run.builtIn = fileTemplate(save ? "Save As" : "Open", ofn->Flags);
   run.handler = &handler;
-  int result = RunDialog(run);
+  int result = runDialog(run);
   if (ofn->Flags & OFN_NOCHANGEDIR) {
     DosSetDrive(drive);
     std::string back = std::string("\\") + dir;
@@ -339,8 +339,8 @@ BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
 
 }  // namespace commdlg
 
-PLT_API BOOL GetOpenFileName(LPOPENFILENAME ofn) { return commdlg::RunFileDialog(ofn, false); }
-PLT_API BOOL GetSaveFileName(LPOPENFILENAME ofn) { return commdlg::RunFileDialog(ofn, true); }
+PLT_API BOOL GetOpenFileName(LPOPENFILENAME ofn) { return commdlg::runFileDialog(ofn, false); }
+PLT_API BOOL GetSaveFileName(LPOPENFILENAME ofn) { return commdlg::runFileDialog(ofn, true); }
 
 PLT_API int GetFileTitle(LPCSTR file, LPSTR title, UINT size) {
   if (!file || !*file) return -1;

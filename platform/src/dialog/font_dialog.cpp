@@ -27,7 +27,7 @@ const NamedColor kColors[] = {
     {"Blue", RGB(0, 0, 255)},      {"Fuchsia", RGB(255, 0, 255)}, {"Aqua", RGB(0, 255, 255)},   {"White", RGB(255, 255, 255)},
 };
 
-std::vector<uint8_t> FontTemplate(DWORD flags) {
+std::vector<uint8_t> fontTemplate(DWORD flags) {
   using dialog::TemplateWriter;
   DWORD simple = CBS_SIMPLE | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP | CBS_HASSTRINGS;
   TemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 13, 54, 264, 147, "Font", 8, "MS Sans Serif");
@@ -53,7 +53,7 @@ std::vector<uint8_t> FontTemplate(DWORD flags) {
   return t.Bytes();
 }
 
-int CALLBACK CollectFace(const LOGFONT* font, const TEXTMETRIC* tm, int, LPARAM data) {
+int CALLBACK collectFace(const LOGFONT* font, const TEXTMETRIC* tm, int, LPARAM data) {
   auto* ctx = reinterpret_cast<std::pair<std::set<std::string>*, DWORD>*>(data);
   if ((ctx->second & CF_FIXEDPITCHONLY) && (tm->tmPitchAndFamily & 1)) return 1;  // bit 0 set: variable pitch
   ctx->first->insert(font->lfFaceName);
@@ -64,8 +64,8 @@ class FontDialog : public Handler {
  public:
   explicit FontDialog(CHOOSEFONT* cf) : cf_(cf) {}
 
-  bool HasFaces() {
-    CollectFaces();
+  bool hasFaces() {
+    collectFaces();
     return !faces_.empty();
   }
 
@@ -88,7 +88,7 @@ class FontDialog : public Handler {
       case WM_COMMAND: {
         int code = static_cast<int16_t>(HIWORD(lParam));
         if (wParam == IDOK) {
-          if (Collect(dlg)) EndDialog(dlg, IDOK);
+          if (collect(dlg)) EndDialog(dlg, IDOK);
           return TRUE;
         }
         if (wParam == IDCANCEL) {
@@ -97,8 +97,8 @@ class FontDialog : public Handler {
         }
         if ((wParam == cmb1 || wParam == cmb2 || wParam == cmb3 || wParam == cmb4) &&
             (code == CBN_SELCHANGE || code == CBN_EDITCHANGE))
-          UpdateSample(dlg);
-        if ((wParam == chx1 || wParam == chx2) && code == BN_CLICKED) UpdateSample(dlg);
+          updateSample(dlg);
+        if ((wParam == chx1 || wParam == chx2) && code == BN_CLICKED) updateSample(dlg);
         return FALSE;
       }
       default:
@@ -107,9 +107,9 @@ class FontDialog : public Handler {
   }
 
  private:
-  HDC InfoDC() { return (cf_->Flags & CF_PRINTERFONTS) && cf_->hDC ? cf_->hDC : 0; }
+  HDC infoDC() { return (cf_->Flags & CF_PRINTERFONTS) && cf_->hDC ? cf_->hDC : 0; }
   int Dpi() {
-    HDC dc = InfoDC();
+    HDC dc = infoDC();
     if (dc) return std::max(1, GetDeviceCaps(dc, LOGPIXELSY));
     HDC screen = GetDC(0);
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -117,16 +117,16 @@ class FontDialog : public Handler {
     return std::max(1, dpi);
   }
 
-  void CollectFaces() {
+  void collectFaces() {
     faces_.clear();
-    HDC dc = InfoDC() ? InfoDC() : GetDC(0);
+    HDC dc = infoDC() ? infoDC() : GetDC(0);
     std::pair<std::set<std::string>*, DWORD> ctx{&faces_, cf_->Flags};
-    EnumFonts(dc, nullptr, CollectFace, reinterpret_cast<LPARAM>(&ctx));
-    if (!InfoDC()) ReleaseDC(0, dc);
+    EnumFonts(dc, nullptr, collectFace, reinterpret_cast<LPARAM>(&ctx));
+    if (!infoDC()) ReleaseDC(0, dc);
   }
 
   void Init(HWND dlg) {
-    if (faces_.empty()) CollectFaces();
+    if (faces_.empty()) collectFaces();
     for (const std::string& f : faces_) SendDlgItemMessage(dlg, cmb1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
     for (const char* s : kStyles) SendDlgItemMessage(dlg, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     for (int size : kSizes) {
@@ -157,7 +157,7 @@ class FontDialog : public Handler {
       SetDlgItemInt(dlg, cmb3, 10, FALSE);
     }
     if (cf_->Flags & CF_NOFACESEL) SetDlgItemText(dlg, cmb1, "");
-    UpdateSample(dlg);
+    updateSample(dlg);
   }
 
   COLORREF Color(HWND dlg) {
@@ -169,7 +169,7 @@ class FontDialog : public Handler {
   // The chosen font from the controls; false (with a message) when the size is not a number in range.
   bool Read(HWND dlg, LOGFONT* lf, int* points, bool quiet) {
     *lf = LOGFONT{};
-    std::string face = ItemText(dlg, cmb1);
+    std::string face = itemText(dlg, cmb1);
     if (face.empty() && !(cf_->Flags & CF_NOFACESEL)) {
       int sel = static_cast<int>(SendDlgItemMessage(dlg, cmb1, CB_GETCURSEL, 0, 0));
       if (sel >= 0) {
@@ -204,7 +204,7 @@ class FontDialog : public Handler {
     return true;
   }
 
-  void UpdateSample(HWND dlg) {
+  void updateSample(HWND dlg) {
     LOGFONT lf;
     int points;
     if (!Read(dlg, &lf, &points, true)) return;
@@ -217,14 +217,14 @@ class FontDialog : public Handler {
     SendDlgItemMessage(dlg, kSample, WM_SETFONT, sampleFont_, TRUE);
   }
 
-  bool Collect(HWND dlg) {
+  bool collect(HWND dlg) {
     LOGFONT lf;
     int points;
     if (!Read(dlg, &lf, &points, false)) return false;
     if (cf_->lpLogFont) *cf_->lpLogFont = lf;
     cf_->iPointSize = static_cast<int16_t>(points * 10);
     cf_->rgbColors = Color(dlg);
-    cf_->nFontType = (InfoDC() ? PRINTER_FONTTYPE : SCREEN_FONTTYPE) | (lf.lfWeight >= FW_BOLD ? BOLD_FONTTYPE : REGULAR_FONTTYPE) |
+    cf_->nFontType = (infoDC() ? PRINTER_FONTTYPE : SCREEN_FONTTYPE) | (lf.lfWeight >= FW_BOLD ? BOLD_FONTTYPE : REGULAR_FONTTYPE) |
                      (lf.lfItalic ? ITALIC_FONTTYPE : 0);
     if ((cf_->Flags & CF_USESTYLE) && cf_->lpszStyle) {
       int style = static_cast<int>(SendDlgItemMessage(dlg, cmb2, CB_GETCURSEL, 0, 0));
@@ -243,20 +243,20 @@ class FontDialog : public Handler {
 }  // namespace commdlg
 
 PLT_API BOOL ChooseFont(LPCHOOSEFONT cf) {
-  if (!cf || !commdlg::CheckCall(cf->lStructSize, cf->Flags, CF_ENABLEHOOK, cf->lpfnHook)) return FALSE;
+  if (!cf || !commdlg::checkCall(cf->lStructSize, cf->Flags, CF_ENABLEHOOK, cf->lpfnHook)) return FALSE;
   if ((cf->Flags & CF_LIMITSIZE) && cf->nSizeMax < cf->nSizeMin) {
-    commdlg::SetError(CFERR_MAXLESSTHANMIN);
+    commdlg::setError(CFERR_MAXLESSTHANMIN);
     return FALSE;
   }
   commdlg::FontDialog handler(cf);
-  if (!handler.HasFaces()) {
-    commdlg::SetError(CFERR_NOFONTS);
+  if (!handler.hasFaces()) {
+    commdlg::setError(CFERR_NOFONTS);
     return FALSE;
   }
-  commdlg::Run run = commdlg::MakeRun(cf->hwndOwner, cf->hInstance, cf->Flags, CF_ENABLETEMPLATE, CF_ENABLETEMPLATEHANDLE,
+  commdlg::Run run = commdlg::makeRun(cf->hwndOwner, cf->hInstance, cf->Flags, CF_ENABLETEMPLATE, CF_ENABLETEMPLATEHANDLE,
                                       CF_ENABLEHOOK, cf->lpTemplateName, cf->hInstance, cf->lpfnHook,
                                       reinterpret_cast<LPARAM>(cf));
-  run.builtIn = commdlg::FontTemplate(cf->Flags);
+  run.builtIn = commdlg::fontTemplate(cf->Flags);
   run.handler = &handler;
-  return commdlg::RunDialog(run) == IDOK;
+  return commdlg::runDialog(run) == IDOK;
 }

@@ -17,7 +17,7 @@ struct ButtonSpec {
   const char* text;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type) {
+std::vector<ButtonSpec> buttonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
@@ -28,7 +28,7 @@ std::vector<ButtonSpec> ButtonsOf(UINT type) {
   }
 }
 
-LPCSTR IconOf(UINT type) {
+LPCSTR iconOf(UINT type) {
   switch (type & MB_ICONMASK) {
     case MB_ICONHAND: return IDI_HAND;
     case MB_ICONQUESTION: return IDI_QUESTION;
@@ -43,7 +43,7 @@ struct BoxInfo {
   LPCSTR icon;
 };
 
-BOOL MessageBoxProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL messageBoxProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     const BoxInfo* info = reinterpret_cast<const BoxInfo*>(lParam);
     if (info->icon) SendDlgItemMessage(dlg, 0xFFFF, STM_SETICON, LoadIcon(0, info->icon), 0);
@@ -71,14 +71,14 @@ BOOL MessageBoxProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
 PLT_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   std::string message = text ? text : "";
   std::string title = caption ? caption : "Error";
-  std::vector<dialog::ButtonSpec> buttons = dialog::ButtonsOf(type);
-  LPCSTR icon = dialog::IconOf(type);
+  std::vector<dialog::ButtonSpec> buttons = dialog::buttonsOf(type);
+  LPCSTR icon = dialog::iconOf(type);
   // Measure the text in dialog units of the system font.
   int baseX, baseY;
-  dialog::SystemBaseUnits(&baseX, &baseY);
+  dialog::systemBaseUnits(&baseX, &baseY);
   HDC dc = GetDC(0);
   HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  RECT r = controls::MakeRect(0, 0, GetSystemMetrics(SM_CXSCREEN) * 2 / 3, 0);
+  RECT r = controls::makeRect(0, 0, GetSystemMetrics(SM_CXSCREEN) * 2 / 3, 0);
   DrawText(dc, message.c_str(), static_cast<int>(message.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(0, dc);
@@ -105,12 +105,12 @@ PLT_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     x += buttonW + gap;
   }
   dialog::BoxInfo info{type, icon};
-  HWND box = PltCreateDialogFromBytes(0, w.Bytes().data(), static_cast<DWORD>(w.Bytes().size()), owner, dialog::MessageBoxProc,
+  HWND box = PltCreateDialogFromBytes(0, w.Bytes().data(), static_cast<DWORD>(w.Bytes().size()), owner, dialog::messageBoxProc,
                                       reinterpret_cast<LPARAM>(&info));
   if (!box) return 0;
   if (HWND def = GetDlgItem(box, buttons[static_cast<size_t>(defIndex)].id)) {
     SendMessage(box, DM_SETDEFID, buttons[static_cast<size_t>(defIndex)].id, 0);
     if (!(type & MB_NOFOCUS)) SetFocus(def);
   }
-  return dialog::RunModal(box, owner);
+  return dialog::runModal(box, owner);
 }

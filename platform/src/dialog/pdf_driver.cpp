@@ -16,7 +16,7 @@ constexpr int kPaperList = cmb2;
 constexpr int kPortrait = rad1;
 constexpr int kLandscape = rad2;
 
-std::vector<uint8_t> SetupTemplate(const std::string& caption) {
+std::vector<uint8_t> setupTemplate(const std::string& caption) {
   using dialog::TemplateWriter;
   TemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 40, 40, 232, 76, caption, 8, "MS Sans Serif");
   t.Item(dialog::kStaticClass, "Paper &Size:", stc2, SS_LEFT, 6, 8, 48, 9)
@@ -33,7 +33,7 @@ std::vector<uint8_t> SetupTemplate(const std::string& caption) {
 // (it is modal); a nested run keeps the outer one's.
 PrinterSettings* g_shown = nullptr;
 
-void ShowSettings(HWND dialog, const PrinterSettings& settings) {
+void showSettings(HWND dialog, const PrinterSettings& settings) {
   int count = 0;
   const gdi::Paper* papers = gdi::Papers(&count);
   HWND list = GetDlgItem(dialog, kPaperList);
@@ -45,7 +45,7 @@ void ShowSettings(HWND dialog, const PrinterSettings& settings) {
                    settings.orientation == DMORIENT_LANDSCAPE ? kLandscape : kPortrait);
 }
 
-void TakeSettings(HWND dialog, PrinterSettings* settings) {
+void takeSettings(HWND dialog, PrinterSettings* settings) {
   int count = 0;
   const gdi::Paper* papers = gdi::Papers(&count);
   LRESULT selected = SendDlgItemMessage(dialog, kPaperList, CB_GETCURSEL, 0, 0);
@@ -53,13 +53,13 @@ void TakeSettings(HWND dialog, PrinterSettings* settings) {
   settings->orientation = IsDlgButtonChecked(dialog, kLandscape) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
 }
 
-BOOL SetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL setupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
-    ShowSettings(dialog, *g_shown);
+    showSettings(dialog, *g_shown);
     return TRUE;
   }
   if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
-    if (wParam == IDOK) TakeSettings(dialog, g_shown);
+    if (wParam == IDOK) takeSettings(dialog, g_shown);
     EndDialog(dialog, static_cast<int>(wParam));
     return TRUE;
   }
@@ -67,14 +67,14 @@ BOOL SetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 // Shows the set-up dialog over `settings`; IDOK with the chosen ones in it, else IDCANCEL.
-int RunSetup(HWND owner, const std::string& device, const char* port, PrinterSettings* settings) {
+int runSetup(HWND owner, const std::string& device, const char* port, PrinterSettings* settings) {
   std::string caption = device + (port && *port ? std::string(" on ") + port : std::string());
-  std::vector<uint8_t> bytes = SetupTemplate(caption);
+  std::vector<uint8_t> bytes = setupTemplate(caption);
   PrinterSettings chosen = *settings;
   PrinterSettings* outer = g_shown;
   g_shown = &chosen;
-  HWND dialog = PltCreateDialogFromBytes(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner, SetupProc, 0);
-  int result = dialog ? dialog::RunModal(dialog, owner) : -1;
+  HWND dialog = PltCreateDialogFromBytes(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner, setupProc, 0);
+  int result = dialog ? dialog::runModal(dialog, owner) : -1;
   g_shown = outer;
   if (result != IDOK) return IDCANCEL;
   *settings = chosen;
@@ -87,11 +87,11 @@ PLT_API int EXTDEVICEMODE(HWND hwnd, HINSTANCE, LPDEVMODE out, LPSTR device, LPS
                           LPSTR profile, WORD mode) {
   if (mode == 0) return sizeof(DEVMODE);
   if (!device || !*device || ((mode & DM_MODIFY) && !in) || ((mode & DM_COPY) && !out)) return -1;
-  PrinterSettings settings = gdi::ReadPrinterSettings(device, profile);
-  if (mode & DM_MODIFY) gdi::MergeDevMode(settings, *in);
-  if ((mode & DM_PROMPT) && RunSetup(hwnd, device, port, &settings) != IDOK) return IDCANCEL;
-  if (mode & DM_COPY) gdi::FillDevMode(settings, device, out);
-  if ((mode & DM_UPDATE) && !gdi::WritePrinterSettings(device, profile, settings)) return -1;
+  PrinterSettings settings = gdi::readPrinterSettings(device, profile);
+  if (mode & DM_MODIFY) gdi::mergeDevMode(settings, *in);
+  if ((mode & DM_PROMPT) && runSetup(hwnd, device, port, &settings) != IDOK) return IDCANCEL;
+  if (mode & DM_COPY) gdi::fillDevMode(settings, device, out);
+  if ((mode & DM_UPDATE) && !gdi::writePrinterSettings(device, profile, settings)) return -1;
   return IDOK;
 }
 

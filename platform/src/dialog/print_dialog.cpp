@@ -15,7 +15,7 @@ struct Printer {
 
 // [windows] device=name,driver,port (the layer's PDF printer when WIN.INI names none, as GDI's
 // CreateDC does); false when the entry is malformed.
-bool DefaultPrinter(Printer* p) {
+bool defaultPrinter(Printer* p) {
   char entry[256] = {};
   GetProfileString("windows", "device", "PDF Printer,PDF,FILE:", entry, sizeof entry);
   std::string s = entry;
@@ -35,7 +35,7 @@ bool DefaultPrinter(Printer* p) {
 }
 
 // The DEVNAMES block: four words, then the driver, device and output names.
-HGLOBAL DevNames(const Printer& p) {
+HGLOBAL devNames(const Printer& p) {
   size_t driverAt = 8, deviceAt = driverAt + p.driver.size() + 1, outputAt = deviceAt + p.device.size() + 1;
   size_t size = outputAt + p.port.size() + 1;
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
@@ -53,9 +53,9 @@ HGLOBAL DevNames(const Printer& p) {
   return h;
 }
 
-std::string PrinterLine(const Printer& p) { return "Default Printer (" + p.device + " on " + p.port + ")"; }
+std::string printerLine(const Printer& p) { return "Default Printer (" + p.device + " on " + p.port + ")"; }
 
-std::vector<uint8_t> PrintTemplate(DWORD flags) {
+std::vector<uint8_t> printTemplate(DWORD flags) {
   using dialog::TemplateWriter;
   TemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 36, 52, 225, 130, "Print", 8, "MS Sans Serif");
   t.Item(dialog::kStaticClass, "Printer:", 0xFFFF, SS_LEFT, 4, 6, 40, 9)
@@ -80,7 +80,7 @@ std::vector<uint8_t> PrintTemplate(DWORD flags) {
   return t.Bytes();
 }
 
-std::vector<uint8_t> SetupTemplate() {
+std::vector<uint8_t> setupTemplate() {
   using dialog::TemplateWriter;
   TemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 30, 23, 225, 60, "Print Setup", 8, "MS Sans Serif");
   t.Item(dialog::kButtonClass, "Printer", grp1, BS_GROUPBOX | WS_GROUP, 4, 4, 160, 40)
@@ -111,13 +111,13 @@ class SetupDialog : public Handler {
   Printer printer_;
 };
 
-int RunSetup(PRINTDLG* pd, HWND owner, const Printer& printer) {
+int runSetup(PRINTDLG* pd, HWND owner, const Printer& printer) {
   SetupDialog handler(printer);
-  Run run = MakeRun(owner, pd->hInstance, pd->Flags, PD_ENABLESETUPTEMPLATE, PD_ENABLESETUPTEMPLATEHANDLE, PD_ENABLESETUPHOOK,
+  Run run = makeRun(owner, pd->hInstance, pd->Flags, PD_ENABLESETUPTEMPLATE, PD_ENABLESETUPTEMPLATEHANDLE, PD_ENABLESETUPHOOK,
                     pd->lpSetupTemplateName, pd->hSetupTemplate, pd->lpfnSetupHook, reinterpret_cast<LPARAM>(pd));
-  run.builtIn = SetupTemplate();
+  run.builtIn = setupTemplate();
   run.handler = &handler;
-  return RunDialog(run);
+  return runDialog(run);
 }
 
 class PrintDialog : public Handler {
@@ -126,7 +126,7 @@ class PrintDialog : public Handler {
 
   BOOL Handle(HWND dlg, UINT message, WPARAM wParam, LPARAM) override {
     if (message == WM_INITDIALOG) {
-      SetDlgItemText(dlg, stc1, PrinterLine(printer_).c_str());
+      SetDlgItemText(dlg, stc1, printerLine(printer_).c_str());
       int range = (pd_->Flags & PD_PAGENUMS) ? rad3 : (pd_->Flags & PD_SELECTION) ? rad2 : rad1;
       CheckRadioButton(dlg, rad1, rad3, range);
       if (!(pd_->Flags & PD_NOPAGENUMS)) {
@@ -143,13 +143,13 @@ class PrintDialog : public Handler {
     if (message != WM_COMMAND) return FALSE;
     switch (wParam) {
       case psh1:
-        RunSetup(pd_, dlg, printer_);
+        runSetup(pd_, dlg, printer_);
         return TRUE;
       case IDCANCEL:
         EndDialog(dlg, IDCANCEL);
         return TRUE;
       case IDOK:
-        if (Collect(dlg)) EndDialog(dlg, IDOK);
+        if (collect(dlg)) EndDialog(dlg, IDOK);
         return TRUE;
       default:
         return FALSE;
@@ -157,7 +157,7 @@ class PrintDialog : public Handler {
   }
 
  private:
-  bool Collect(HWND dlg) {
+  bool collect(HWND dlg) {
     DWORD flags = pd_->Flags & ~(PD_SELECTION | PD_PAGENUMS | PD_PRINTTOFILE | PD_COLLATE);
     if (IsDlgButtonChecked(dlg, rad2)) flags |= PD_SELECTION;
     if (IsDlgButtonChecked(dlg, rad3)) {
@@ -192,14 +192,14 @@ class PrintDialog : public Handler {
 };
 
 // Fills hDevNames and the DC or IC asked for; false with the error set when they cannot be had.
-bool Deliver(PRINTDLG* pd, const Printer& p) {
+bool deliver(PRINTDLG* pd, const Printer& p) {
   if (pd->hDevNames) GlobalFree(pd->hDevNames);
-  pd->hDevNames = DevNames(p);
+  pd->hDevNames = devNames(p);
   if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
     pd->hDC = (pd->Flags & PD_RETURNDC) ? CreateDC(p.driver.c_str(), p.device.c_str(), p.port.c_str(), nullptr)
                                          : CreateIC(p.driver.c_str(), p.device.c_str(), p.port.c_str(), nullptr);
     if (!pd->hDC) {
-      SetError(PDERR_CREATEICFAILURE);
+      setError(PDERR_CREATEICFAILURE);
       return false;
     }
   }
@@ -212,33 +212,33 @@ bool Deliver(PRINTDLG* pd, const Printer& p) {
 
 PLT_API BOOL PrintDlg(LPPRINTDLG pd) {
   using namespace commdlg;
-  if (!pd || !CheckCall(pd->lStructSize, pd->Flags, 0, nullptr)) return FALSE;
-  SetError(0);
+  if (!pd || !checkCall(pd->lStructSize, pd->Flags, 0, nullptr)) return FALSE;
+  setError(0);
   Printer printer;
-  if (!DefaultPrinter(&printer)) {
-    SetError(PDERR_NODEFAULTPRN);
+  if (!defaultPrinter(&printer)) {
+    setError(PDERR_NODEFAULTPRN);
     return FALSE;
   }
   if (pd->Flags & PD_RETURNDEFAULT) {
     // The caller must not hand in blocks of its own here.
     if (pd->hDevMode || pd->hDevNames) {
-      SetError(PDERR_RETDEFFAILURE);
+      setError(PDERR_RETDEFFAILURE);
       return FALSE;
     }
-    return Deliver(pd, printer);
+    return deliver(pd, printer);
   }
   int result;
   if (pd->Flags & PD_PRINTSETUP) {
-    result = RunSetup(pd, pd->hwndOwner, printer);
+    result = runSetup(pd, pd->hwndOwner, printer);
   } else {
     PrintDialog handler(pd, printer);
-    Run run = MakeRun(pd->hwndOwner, pd->hInstance, pd->Flags, PD_ENABLEPRINTTEMPLATE, PD_ENABLEPRINTTEMPLATEHANDLE,
+    Run run = makeRun(pd->hwndOwner, pd->hInstance, pd->Flags, PD_ENABLEPRINTTEMPLATE, PD_ENABLEPRINTTEMPLATEHANDLE,
                       PD_ENABLEPRINTHOOK, pd->lpPrintTemplateName, pd->hPrintTemplate, pd->lpfnPrintHook,
                       reinterpret_cast<LPARAM>(pd));
-    run.builtIn = PrintTemplate(pd->Flags);
+    run.builtIn = printTemplate(pd->Flags);
     run.handler = &handler;
-    result = RunDialog(run);
+    result = runDialog(run);
   }
   if (result != IDOK) return FALSE;
-  return Deliver(pd, printer);
+  return deliver(pd, printer);
 }

@@ -17,25 +17,25 @@ class TemplateWriter {
   // The header; the item count is kept up to date by Item. pointSize 0: no DS_SETFONT.
   TemplateWriter(DWORD style, int x, int y, int cx, int cy, const std::string& caption, int pointSize = 0,
                  const std::string& face = "") {
-    Dword(style | (pointSize ? DS_SETFONT : 0));
+    dword(style | (pointSize ? DS_SETFONT : 0));
     countAt_ = bytes_.size();
     bytes_.push_back(0);
     Word(x), Word(y), Word(cx), Word(cy);
     bytes_.push_back(0);  // no menu
     bytes_.push_back(0);  // the dialog class
-    Str(caption);
+    str(caption);
     if (pointSize) {
       Word(pointSize);
-      Str(face);
+      str(face);
     }
   }
   // Items are visible children; at most 255.
   TemplateWriter& Item(BYTE cls, const std::string& text, int id, DWORD style, int x, int y, int cx, int cy) {
     if (bytes_[countAt_] == 255) return *this;
     Word(x), Word(y), Word(cx), Word(cy), Word(id);
-    Dword(style | WS_CHILD | WS_VISIBLE);
+    dword(style | WS_CHILD | WS_VISIBLE);
     bytes_.push_back(cls);
-    Str(text);
+    str(text);
     bytes_.push_back(0);
     bytes_[countAt_]++;
     return *this;
@@ -47,11 +47,11 @@ class TemplateWriter {
     bytes_.push_back(static_cast<uint8_t>(v & 0xFF));
     bytes_.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
   }
-  void Dword(DWORD v) {
+  void dword(DWORD v) {
     Word(static_cast<int>(v & 0xFFFF));
     Word(static_cast<int>(v >> 16));
   }
-  void Str(const std::string& s) {
+  void str(const std::string& s) {
     bytes_.insert(bytes_.end(), s.begin(), s.end());
     bytes_.push_back(0);
   }

@@ -26,14 +26,14 @@ struct DisplayState {
   int beeps = 0;
 } g;
 
-bool WantSdl() {
+bool wantSdl() {
   const char* choice = std::getenv("PELTRA_DISPLAY");
   if (choice && std::strcmp(choice, "headless") == 0) return false;
   if (choice && std::strcmp(choice, "sdl") == 0) return true;
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-void WriteScreenshot() {
+void writeScreenshot() {
   if (g.screenshot.empty() || g.screenshotWritten) return;
   g.screenshotWritten = true;
   // Windows that are still waiting for WM_PAINT are painted first, so the picture is complete.
@@ -47,9 +47,9 @@ void WriteScreenshot() {
 }  // namespace
 
 void Init() {
-  if (WantSdl()) g.backend = MakeSdl();
+  if (wantSdl()) g.backend = makeSdl();
   g.headless = !g.backend;
-  if (!g.backend) g.backend = MakeHeadless();
+  if (!g.backend) g.backend = makeHeadless();
   if (const char* shot = std::getenv("PELTRA_SCREENSHOT")) g.screenshot = shot;
   if (const char* after = std::getenv("PELTRA_EXIT_AFTER")) {
     char* end = nullptr;
@@ -61,26 +61,26 @@ void Init() {
   }
 }
 
-bool IsHeadless() { return g.headless; }
+bool isHeadless() { return g.headless; }
 
-int ScreenWidth() { return GdiScreenWidth(); }
+int screenWidth() { return gdiScreenWidth(); }
 
-int ScreenHeight() { return GdiScreenHeight(); }
+int screenHeight() { return gdiScreenHeight(); }
 
 void Poll() {
   if (g.backend) g.backend->poll();
-  CheckDeadline();
+  checkDeadline();
 }
 
-bool CheckDeadline() {
+bool checkDeadline() {
   if (g.deadlineSet && !g.deadlineFired && static_cast<int32_t>(GetTickCount() - g.deadline) >= 0) {
     g.deadlineFired = true;
-    WriteScreenshot();
-    for (auto& entry : user::Manager().queues) {
+    writeScreenshot();
+    for (auto& entry : user::manager().queues) {
       entry.second.quit = true;
       entry.second.exitCode = 0;
     }
-    user::QueueOf(GetCurrentTask()).quit = true;
+    user::queueOf(GetCurrentTask()).quit = true;
   }
   return g.deadlineFired;
 }
@@ -99,17 +99,17 @@ void Present() {
   if (g.backend) g.backend->present();
 }
 
-long MillisecondsToDeadline() {
+long millisecondsToDeadline() {
   if (!g.deadlineSet || g.deadlineFired) return -1;
   long left = static_cast<int32_t>(g.deadline - GetTickCount());
   return left < 0 ? 0 : left;
 }
 
-void QuitRetrieved() { WriteScreenshot(); }
+void quitRetrieved() { writeScreenshot(); }
 
-void Beep() { g.beeps++; }
+void beep() { g.beeps++; }
 
-int BeepCount() { return g.beeps; }
+int beepCount() { return g.beeps; }
 
 void SetCursorShape(int standardId) {
   if (g.backend) g.backend->setCursorShape(standardId);
@@ -118,11 +118,11 @@ void SetCursorShape(int standardId) {
 }  // namespace display
 
 PLT_API BOOL PltExitDeadlinePassed() {
-  user::EnsureInitialised();
-  return display::CheckDeadline() ? TRUE : FALSE;
+  user::ensureInitialised();
+  return display::checkDeadline() ? TRUE : FALSE;
 }
 
 PLT_API LPCSTR PltDisplayName() {
-  user::EnsureInitialised();
+  user::ensureInitialised();
   return display::g.backend ? display::g.backend->name() : "headless";
 }

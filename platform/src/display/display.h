@@ -21,21 +21,21 @@ class Backend {
   virtual void setCursorShape(int standardId) = 0;
 };
 
-std::unique_ptr<Backend> MakeHeadless();
-std::unique_ptr<Backend> MakeSdl();  // nullptr when SDL2 cannot open a window
+std::unique_ptr<Backend> makeHeadless();
+std::unique_ptr<Backend> makeSdl();  // nullptr when SDL2 cannot open a window
 
 void Init();
-bool IsHeadless();
-int ScreenWidth();
-int ScreenHeight();
+bool isHeadless();
+int screenWidth();
+int screenHeight();
 void Poll();       // back-end input and the PELTRA_EXIT_AFTER deadline
-bool CheckDeadline();  // fires the PELTRA_EXIT_AFTER deadline when it is due; true once it has fired
+bool checkDeadline();  // fires the PELTRA_EXIT_AFTER deadline when it is due; true once it has fired
 void Wait(int ms);
 void Present();
-long MillisecondsToDeadline();  // -1 when there is no deadline
-void QuitRetrieved();           // a task retrieved WM_QUIT: PELTRA_SCREENSHOT is written
-void Beep();
-int BeepCount();
+long millisecondsToDeadline();  // -1 when there is no deadline
+void quitRetrieved();           // a task retrieved WM_QUIT: PELTRA_SCREENSHOT is written
+void beep();
+int beepCount();
 void SetCursorShape(int standardId);  // IDC_ ordinal, 0 for none (hidden)
 
 }  // namespace display

@@ -22,6 +22,6 @@ class Headless : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeHeadless() { return std::make_unique<Headless>(); }
+std::unique_ptr<Backend> makeHeadless() { return std::make_unique<Headless>(); }
 
 }  // namespace display

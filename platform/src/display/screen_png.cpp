@@ -8,18 +8,18 @@
 
 PLT_API BOOL PltWriteScreenPNG(LPCSTR path) {
   if (!path) return FALSE;
-  user::EnsureInitialised();
-  cairo_surface_t* screen = GdiScreenSurface();
+  user::ensureInitialised();
+  cairo_surface_t* screen = gdiScreenSurface();
   cairo_surface_flush(screen);
   return cairo_surface_write_to_png(screen, path) == CAIRO_STATUS_SUCCESS;
 }
 
 PLT_API BOOL PltWriteWindowPNG(HWND hwnd, LPCSTR path) {
-  if (!path || !user::WindowOf(hwnd)) return FALSE;
-  user::Box box = user::ScreenWindowBox(hwnd);
+  if (!path || !user::windowOf(hwnd)) return FALSE;
+  user::Box box = user::screenWindowBox(hwnd);
   int width = box.right - box.left, height = box.bottom - box.top;
   if (width <= 0 || height <= 0) return FALSE;
-  cairo_surface_t* screen = GdiScreenSurface();
+  cairo_surface_t* screen = gdiScreenSurface();
   cairo_surface_flush(screen);
   cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(out);
@@ -33,8 +33,8 @@ PLT_API BOOL PltWriteWindowPNG(HWND hwnd, LPCSTR path) {
 }
 
 PLT_API COLORREF PltScreenPixel(int x, int y) {
-  user::EnsureInitialised();
-  cairo_surface_t* screen = GdiScreenSurface();
+  user::ensureInitialised();
+  cairo_surface_t* screen = gdiScreenSurface();
   cairo_surface_flush(screen);
   int width = cairo_image_surface_get_width(screen), height = cairo_image_surface_get_height(screen);
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;

@@ -12,9 +12,9 @@ namespace {
 
 bool g_dirty = true;
 
-void OnChanged(const RECT*) { g_dirty = true; }
+void onChanged(const RECT*) { g_dirty = true; }
 
-int VirtualKey(SDL_Keycode key) {
+int virtualKey(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
   if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
@@ -64,7 +64,7 @@ int VirtualKey(SDL_Keycode key) {
   }
 }
 
-SDL_SystemCursor CursorFor(int standardId) {
+SDL_SystemCursor cursorFor(int standardId) {
   switch (standardId) {
     case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
     case 32514: return SDL_SYSTEM_CURSOR_WAIT;
@@ -88,14 +88,14 @@ class Sdl : public Backend {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    int w = GdiScreenWidth(), h = GdiScreenHeight();
+    int w = gdiScreenWidth(), h = gdiScreenHeight();
     window_ = SDL_CreateWindow("Peltra", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_) return false;
-    GdiSetScreenListener(OnChanged);
+    gdiSetScreenListener(onChanged);
     return true;
   }
   ~Sdl() override {
@@ -110,7 +110,7 @@ class Sdl : public Backend {
   void present() override {
     if (!g_dirty) return;
     g_dirty = false;
-    cairo_surface_t* screen = GdiScreenSurface();
+    cairo_surface_t* screen = gdiScreenSurface();
     cairo_surface_flush(screen);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(screen), cairo_image_surface_get_stride(screen));
     SDL_RenderClear(renderer_);
@@ -132,7 +132,7 @@ class Sdl : public Backend {
       return;
     }
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_SystemCursor shape = CursorFor(standardId);
+    SDL_SystemCursor shape = cursorFor(standardId);
     if (!cursors_[shape]) cursors_[shape] = SDL_CreateSystemCursor(shape);
     if (cursors_[shape]) SDL_SetCursor(cursors_[shape]);
   }
@@ -140,19 +140,19 @@ class Sdl : public Backend {
  private:
   void handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_MOUSEMOTION: user::PushMouse(WM_MOUSEMOVE, e.motion.x, e.motion.y); break;
+      case SDL_MOUSEMOTION: user::pushMouse(WM_MOUSEMOVE, e.motion.x, e.motion.y); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         UINT m = e.button.button == SDL_BUTTON_RIGHT ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                  : e.button.button == SDL_BUTTON_MIDDLE ? (down ? WM_MBUTTONDOWN : WM_MBUTTONUP)
                                                         : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
-        user::PushMouse(m, e.button.x, e.button.y);
+        user::pushMouse(m, e.button.x, e.button.y);
         break;
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (int vk = VirtualKey(e.key.keysym.sym)) PltTestKey(vk, e.type == SDL_KEYDOWN);
+        if (int vk = virtualKey(e.key.keysym.sym)) PltTestKey(vk, e.type == SDL_KEYDOWN);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) g_dirty = true;
@@ -176,7 +176,7 @@ class Sdl : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdl() {
+std::unique_ptr<Backend> makeSdl() {
   auto sdl = std::make_unique<Sdl>();
   if (!sdl->open()) return nullptr;
   return sdl;

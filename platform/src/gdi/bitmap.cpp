@@ -6,7 +6,7 @@
 
 namespace gdi {
 
-HBITMAP NewBitmap(int width, int height, int planes, int bitsPixel) {
+HBITMAP newBitmap(int width, int height, int planes, int bitsPixel) {
   if (width < 0 || height < 0 || width > 32767 || height > 32767) return 0;
   auto b = std::make_unique<BitmapObject>();
   b->width = width;
@@ -20,32 +20,32 @@ HBITMAP NewBitmap(int width, int height, int planes, int bitsPixel) {
   std::memset(cairo_image_surface_get_data(b->surface), 0,
               static_cast<size_t>(cairo_image_surface_get_stride(b->surface)) * std::max(1, height));
   cairo_surface_mark_dirty(b->surface);
-  return AddObject(std::move(b));
+  return addObject(std::move(b));
 }
 
-BitmapObject* FindBitmap(HBITMAP h) { return Find<BitmapObject>(h, Kind::Bitmap); }
+BitmapObject* findBitmap(HBITMAP h) { return Find<BitmapObject>(h, Kind::Bitmap); }
 
 namespace {
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-int DdbRowBytes(const BitmapObject& b) { return ((b.width * b.bitsPixel * b.planes + 15) / 16) * 2; }
+int ddbRowBytes(const BitmapObject& b) { return ((b.width * b.bitsPixel * b.planes + 15) / 16) * 2; }
 
 // Colours of the indexes of 4- and 8-bit device bitmaps (bitmaps made on palette displays and kept
 // in files): the 16 VGA colours, and for 256 the 20 static colours at both ends around a 6x6x6 cube
 // and a gray ramp.
-const std::vector<uint32_t>& DdbColors(int bitsPixel) {
+const std::vector<uint32_t>& ddbColors(int bitsPixel) {
   static const std::vector<uint32_t> vga = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
                                             0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
                                             0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
   static const std::vector<uint32_t> full = [] {
     std::vector<uint32_t> t(256);
     PALETTEENTRY statics[20];
-    GetPaletteEntries(StockHandle(DEFAULT_PALETTE), 0, 20, statics);
+    GetPaletteEntries(stockHandle(DEFAULT_PALETTE), 0, 20, statics);
     auto px = [](const PALETTEENTRY& e) { return (static_cast<uint32_t>(e.peRed) << 16) | (e.peGreen << 8) | e.peBlue; };
     for (int i = 0; i < 10; ++i) {
       t[i] = px(statics[i]);
@@ -62,7 +62,7 @@ const std::vector<uint32_t>& DdbColors(int bitsPixel) {
   return bitsPixel == 4 ? vga : full;
 }
 
-int Nearest(const std::vector<uint32_t>& table, uint32_t c) {
+int nearest(const std::vector<uint32_t>& table, uint32_t c) {
   int best = 0;
   long bestD = -1;
   for (size_t i = 0; i < table.size(); ++i) {
@@ -82,24 +82,24 @@ int Nearest(const std::vector<uint32_t>& table, uint32_t c) {
 
 }  // namespace
 
-bool ParseDibHeader(const uint8_t* bytes, size_t size, UINT usage, DcObject* dc, DibInfo& info) {
+bool parseDibHeader(const uint8_t* bytes, size_t size, UINT usage, DcObject* dc, DibInfo& info) {
   info = DibInfo{};
   if (!bytes || size < 12) return false;
-  uint32_t headerSize = Le32(bytes);
+  uint32_t headerSize = le32(bytes);
   int planes;
   uint32_t compression = 0, used = 0;
   if (headerSize == 12) {
     info.core = true;
-    info.width = Le16(bytes + 4);
-    info.height = Le16(bytes + 6);
-    planes = Le16(bytes + 8);
-    info.bitCount = Le16(bytes + 10);
+    info.width = le16(bytes + 4);
+    info.height = le16(bytes + 6);
+    planes = le16(bytes + 8);
+    info.bitCount = le16(bytes + 10);
   } else if (headerSize >= 40 && headerSize <= size) {
-    int32_t w = static_cast<int32_t>(Le32(bytes + 4)), h = static_cast<int32_t>(Le32(bytes + 8));
-    planes = Le16(bytes + 12);
-    info.bitCount = Le16(bytes + 14);
-    compression = Le32(bytes + 16);
-    used = Le32(bytes + 32);
+    int32_t w = static_cast<int32_t>(le32(bytes + 4)), h = static_cast<int32_t>(le32(bytes + 8));
+    planes = le16(bytes + 12);
+    info.bitCount = le16(bytes + 14);
+    compression = le32(bytes + 16);
+    used = le32(bytes + 32);
     if (w < 0 || w > 32767 || h < -32767 || h > 32767) return false;
     info.width = w;
     info.topDown = h < 0;
@@ -124,7 +124,7 @@ bool ParseDibHeader(const uint8_t* bytes, size_t size, UINT usage, DcObject* dc,
   info.colors.resize(info.colorCount);
   for (int i = 0; i < info.colorCount; ++i) {
     if (usage == DIB_PAL_COLORS) {
-      uint16_t index = Le16(table + 2 * i);
+      uint16_t index = le16(table + 2 * i);
       if (pal && index < pal->entries.size()) {
         const PALETTEENTRY& e = pal->entries[index];
         info.colors[i] = (static_cast<uint32_t>(e.peRed) << 16) | (e.peGreen << 8) | e.peBlue;
@@ -139,7 +139,7 @@ bool ParseDibHeader(const uint8_t* bytes, size_t size, UINT usage, DcObject* dc,
   return true;
 }
 
-size_t DibHeaderBytes(const BITMAPINFO* info, UINT usage) {
+size_t dibHeaderBytes(const BITMAPINFO* info, UINT usage) {
   if (!info) return 0;
   DWORD headerSize = info->bmiHeader.biSize;
   if (headerSize != 12 && (headerSize < 40 || headerSize > 1024)) return 0;
@@ -152,7 +152,7 @@ size_t DibHeaderBytes(const BITMAPINFO* info, UINT usage) {
   return headerSize + entry * colors;
 }
 
-void DibToPixels(const DibInfo& info, const uint8_t* bits, int firstRow, int rows,
+void dibToPixels(const DibInfo& info, const uint8_t* bits, int firstRow, int rows,
                  std::vector<uint32_t>& out) {
   out.assign(static_cast<size_t>(info.width) * std::max(0, rows), 0);
   if (info.width <= 0) return;
@@ -180,18 +180,18 @@ void DibToPixels(const DibInfo& info, const uint8_t* bits, int firstRow, int row
   }
 }
 
-void DrawDib(DcObject& dc, const DibInfo& info, const uint8_t* bits, int x, int y, int width, int height,
+void drawDib(DcObject& dc, const DibInfo& info, const uint8_t* bits, int x, int y, int width, int height,
              int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop) {
   std::vector<uint32_t> px;
-  DibToPixels(info, bits, 0, info.height, px);
+  dibToPixels(info, bits, 0, info.height, px);
   Image img{px.data(), info.width, info.height, info.width, false};
   int top = info.topDown ? srcY : info.height - srcY - srcHeight;
   int x1, y1, x2, y2;
-  ToDevice(dc.s, x, y, x1, y1);
-  ToDevice(dc.s, x + width, y + height, x2, y2);
+  toDevice(dc.s, x, y, x1, y1);
+  toDevice(dc.s, x + width, y + height, x2, y2);
   bool mirrorX = (x2 < x1) != (srcWidth < 0), mirrorY = (y2 < y1) != (srcHeight < 0);
-  BlitImage(dc, Normalized(x1, y1, x2, y2), mirrorX, mirrorY, &img,
-            Normalized(srcX, top, srcX + srcWidth, top + srcHeight), rop);
+  blitImage(dc, normalized(x1, y1, x2, y2), mirrorX, mirrorY, &img,
+            normalized(srcX, top, srcX + srcWidth, top + srcHeight), rop);
 }
 
 }  // namespace gdi
@@ -202,7 +202,7 @@ namespace {
 
 // Colours of a bitmap for a DIB colour table of `count` entries: the bitmap's own colours when they
 // fit, else a uniform table (3-3-2 bits for 256, the default palette order for 16).
-std::vector<uint32_t> TableFor(const BitmapObject& b, int bitCount) {
+std::vector<uint32_t> tableFor(const BitmapObject& b, int bitCount) {
   int count = 1 << bitCount;
   if (b.Mono()) return {0x000000, 0xFFFFFF};
   std::vector<uint32_t> seen;
@@ -236,7 +236,7 @@ std::vector<uint32_t> TableFor(const BitmapObject& b, int bitCount) {
 
 // The colour table the caller passed in, when every colour of the bitmap is in it exactly: then a
 // DIB written with that table reads back unchanged. Empty otherwise.
-std::vector<uint32_t> CallerTable(const BitmapObject& b, const BITMAPINFO* info, bool core, int bitCount,
+std::vector<uint32_t> callerTable(const BitmapObject& b, const BITMAPINFO* info, bool core, int bitCount,
                                   UINT usage) {
   if (usage != DIB_RGB_COLORS) return {};
   int count = 1 << bitCount;
@@ -253,7 +253,7 @@ std::vector<uint32_t> CallerTable(const BitmapObject& b, const BITMAPINFO* info,
 }
 
 // Writes DIB pixels into a bitmap (monochrome bitmaps keep black and white by intensity).
-void StorePixels(BitmapObject& b, const std::vector<uint32_t>& px, int topRow, int rows, int width) {
+void storePixels(BitmapObject& b, const std::vector<uint32_t>& px, int topRow, int rows, int width) {
   cairo_surface_flush(b.surface);
   uint32_t* dst = b.Pixels();
   for (int r = 0; r < rows; ++r) {
@@ -272,18 +272,18 @@ void StorePixels(BitmapObject& b, const std::vector<uint32_t>& px, int topRow, i
 }
 
 // The in-memory BITMAPINFO as bytes of its own header and table (the API trusts the caller's block).
-bool ParseInfo(const BITMAPINFO* info, UINT usage, DcObject* dc, DibInfo& out) {
-  size_t bytes = DibHeaderBytes(info, usage);
-  return bytes && ParseDibHeader(reinterpret_cast<const uint8_t*>(info), bytes, usage, dc, out);
+bool parseInfo(const BITMAPINFO* info, UINT usage, DcObject* dc, DibInfo& out) {
+  size_t bytes = dibHeaderBytes(info, usage);
+  return bytes && parseDibHeader(reinterpret_cast<const uint8_t*>(info), bytes, usage, dc, out);
 }
 
 // The index of a colour in a device bitmap's table; the static colours at both ends win over equal
 // colours of the cube.
-int DdbIndex(const std::vector<uint32_t>& table, uint32_t c) {
+int ddbIndex(const std::vector<uint32_t>& table, uint32_t c) {
   if (table.size() == 256)
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255})
       if (table[i] == c) return i;
-  return Nearest(table, c);
+  return nearest(table, c);
 }
 
 }  // namespace
@@ -293,10 +293,10 @@ PLT_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPix
   // 24 bits; other layouts are refused, since their bits could not be read as they are laid out.
   bool drawn = planes == 1 && (bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 24);
   if (width < 0 || height < 0 || !drawn) return 0;
-  HBITMAP h = NewBitmap(width, height, 1, static_cast<int>(bitsPerPixel));
+  HBITMAP h = newBitmap(width, height, 1, static_cast<int>(bitsPerPixel));
   if (!h) return 0;
-  BitmapObject* b = FindBitmap(h);
-  if (bits) SetBitmapBits(h, static_cast<DWORD>(DdbRowBytes(*b)) * height, bits);
+  BitmapObject* b = findBitmap(h);
+  if (bits) SetBitmapBits(h, static_cast<DWORD>(ddbRowBytes(*b)) * height, bits);
   return h;
 }
 
@@ -307,10 +307,10 @@ PLT_API HBITMAP CreateBitmapIndirect(const BITMAP* bitmap) {
 }
 
 PLT_API HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return 0;
-  if (width == 0 || height == 0) return NewBitmap(1, 1, 1, 1);  // Windows answers a 1x1 mono bitmap
-  return IsMonoTarget(*dc) ? NewBitmap(width, height, 1, 1) : NewBitmap(width, height, 1, 24);
+  if (width == 0 || height == 0) return newBitmap(1, 1, 1, 1);  // Windows answers a 1x1 mono bitmap
+  return isMonoTarget(*dc) ? newBitmap(width, height, 1, 1) : newBitmap(width, height, 1, 24);
 }
 
 PLT_API HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height) {
@@ -318,10 +318,10 @@ PLT_API HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height) {
 }
 
 PLT_API LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
-  BitmapObject* b = FindBitmap(bitmap);
+  BitmapObject* b = findBitmap(bitmap);
   if (!b || !bits || count <= 0) return 0;
   cairo_surface_flush(b->surface);
-  int rowBytes = DdbRowBytes(*b);
+  int rowBytes = ddbRowBytes(*b);
   LONG total = std::min<LONG>(count, static_cast<LONG>(rowBytes) * b->height);
   auto* out = static_cast<uint8_t*>(bits);
   std::memset(out, 0, total);
@@ -342,13 +342,13 @@ PLT_API LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
       uint32_t c = row[x];
       out[i] = static_cast<uint8_t>(offset % 3 == 0 ? c : offset % 3 == 1 ? c >> 8 : c >> 16);
     } else {
-      const std::vector<uint32_t>& table = DdbColors(b->bitsPixel);
+      const std::vector<uint32_t>& table = ddbColors(b->bitsPixel);
       int perByte = 8 / b->bitsPixel;
       uint8_t v = 0;
       for (int k = 0; k < perByte; ++k) {
         int x = offset * perByte + k;
         if (x < b->width)
-          v |= static_cast<uint8_t>(DdbIndex(table, row[x] & 0xFFFFFF) << (8 - b->bitsPixel * (k + 1)));
+          v |= static_cast<uint8_t>(ddbIndex(table, row[x] & 0xFFFFFF) << (8 - b->bitsPixel * (k + 1)));
       }
       out[i] = v;
     }
@@ -357,10 +357,10 @@ PLT_API LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
 }
 
 PLT_API LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
-  BitmapObject* b = FindBitmap(bitmap);
+  BitmapObject* b = findBitmap(bitmap);
   if (!b || !bits) return 0;
   cairo_surface_flush(b->surface);
-  int rowBytes = DdbRowBytes(*b);
+  int rowBytes = ddbRowBytes(*b);
   LONG total = static_cast<LONG>(std::min<DWORD>(count, static_cast<DWORD>(rowBytes) * b->height));
   const auto* in = static_cast<const uint8_t*>(bits);
   uint32_t* px = b->Pixels();
@@ -380,7 +380,7 @@ PLT_API LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
         LONG i = static_cast<LONG>(y) * rowBytes + bit / 8;
         if (i >= total) break;
         int index = (in[i] >> (8 - b->bitsPixel - bit % 8)) & ((1 << b->bitsPixel) - 1);
-        row[x] = DdbColors(b->bitsPixel)[index];
+        row[x] = ddbColors(b->bitsPixel)[index];
       }
     }
   }
@@ -389,7 +389,7 @@ PLT_API LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
 }
 
 PLT_API DWORD SetBitmapDimension(HBITMAP bitmap, int x, int y) {
-  BitmapObject* b = FindBitmap(bitmap);
+  BitmapObject* b = findBitmap(bitmap);
   if (!b) return 0;
   DWORD old = b->dimension;
   b->dimension = MAKELONG(x, y);
@@ -397,29 +397,29 @@ PLT_API DWORD SetBitmapDimension(HBITMAP bitmap, int x, int y) {
 }
 
 PLT_API DWORD GetBitmapDimension(HBITMAP bitmap) {
-  BitmapObject* b = FindBitmap(bitmap);
+  BitmapObject* b = findBitmap(bitmap);
   return b ? b->dimension : 0;
 }
 
 PLT_API int SetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* bits,
                       const BITMAPINFO* info, UINT usage) {
-  DcObject* dc = FindDc(hdc);
-  BitmapObject* b = FindBitmap(bitmap);
+  DcObject* dc = findDc(hdc);
+  BitmapObject* b = findBitmap(bitmap);
   DibInfo di;
-  if (!b || !bits || !ParseInfo(info, usage, dc, di)) return 0;
+  if (!b || !bits || !parseInfo(info, usage, dc, di)) return 0;
   if (startScan >= static_cast<UINT>(di.height)) return 0;
   int rows = static_cast<int>(std::min<UINT>(scanLines, di.height - startScan));
   std::vector<uint32_t> px;
-  DibToPixels(di, static_cast<const uint8_t*>(bits), static_cast<int>(startScan), rows, px);
+  dibToPixels(di, static_cast<const uint8_t*>(bits), static_cast<int>(startScan), rows, px);
   int topRow = di.topDown ? static_cast<int>(startScan) : di.height - static_cast<int>(startScan) - rows;
-  StorePixels(*b, px, topRow, rows, di.width);
+  storePixels(*b, px, topRow, rows, di.width);
   return rows;
 }
 
 PLT_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits,
                       BITMAPINFO* info, UINT usage) {
-  BitmapObject* b = FindBitmap(bitmap);
-  if (!FindDc(hdc) || !b || !info) return 0;
+  BitmapObject* b = findBitmap(bitmap);
+  if (!findDc(hdc) || !b || !info) return 0;
   BITMAPINFOHEADER& h = info->bmiHeader;
   bool core = h.biSize == 12;
   if (!core && h.biSize < 40) return 0;
@@ -446,8 +446,8 @@ PLT_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, v
   cairo_surface_flush(b->surface);
   std::vector<uint32_t> table;
   if (bitCount <= 8) {
-    table = CallerTable(*b, info, core, bitCount, usage);
-    if (table.empty()) table = TableFor(*b, bitCount);
+    table = callerTable(*b, info, core, bitCount, usage);
+    if (table.empty()) table = tableFor(*b, bitCount);
     for (size_t i = 0; i < table.size(); ++i) {
       uint32_t c = table[i];
       if (usage == DIB_PAL_COLORS) {
@@ -478,7 +478,7 @@ PLT_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, v
         row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
         row[3 * x + 2] = static_cast<uint8_t>(c >> 16);
       } else {
-        int index = Nearest(table, c);
+        int index = nearest(table, c);
         int bit = x * bitCount;
         row[bit / 8] |= static_cast<uint8_t>(index << (8 - bitCount - bit % 8));
       }
@@ -489,7 +489,7 @@ PLT_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, v
 
 PLT_API HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                                const BITMAPINFO* info, UINT usage) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!header) return 0;
   int width, height, bitCount;
   if (header->biSize == 12) {
@@ -507,14 +507,14 @@ PLT_API HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD in
   bool mono = false;
   if (bitCount == 1 && info) {
     DibInfo di;
-    if (ParseInfo(info, usage, dc, di) && di.colorCount == 2)
+    if (parseInfo(info, usage, dc, di) && di.colorCount == 2)
       mono = (di.colors[0] == 0 && di.colors[1] == 0xFFFFFF);
   }
-  HBITMAP h = NewBitmap(width, height, 1, mono ? 1 : 24);
+  HBITMAP h = newBitmap(width, height, 1, mono ? 1 : 24);
   if (!h) return 0;
   if ((init & CBM_INIT) && bits && info) {
     if (!SetDIBits(hdc ? hdc : 0, h, 0, static_cast<UINT>(height), bits, info, usage) && height > 0) {
-      RemoveObject(h);
+      removeObject(h);
       return 0;
     }
   }
@@ -524,11 +524,11 @@ PLT_API HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD in
 PLT_API int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY,
                           int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
                           UINT usage, DWORD rop) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   DibInfo di;
-  if (!dc || !bits || !ParseInfo(info, usage, dc, di)) return 0;
-  if (IsRecording(hdc)) {
-    size_t header = DibHeaderBytes(info, usage);
+  if (!dc || !bits || !parseInfo(info, usage, dc, di)) return 0;
+  if (isRecording(hdc)) {
+    size_t header = dibHeaderBytes(info, usage);
     size_t total = header + di.rowBytes * di.height;
     std::vector<uint16_t> words{LOWORD(rop), HIWORD(rop), static_cast<uint16_t>(usage),
                                 static_cast<uint16_t>(srcHeight), static_cast<uint16_t>(srcWidth),
@@ -539,35 +539,35 @@ PLT_API int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX
     std::memcpy(blob.data(), info, header);
     std::memcpy(blob.data() + header, bits, di.rowBytes * di.height);
     for (size_t i = 0; i < blob.size(); i += 2) words.push_back(static_cast<uint16_t>(blob[i] | (blob[i + 1] << 8)));
-    RecordWords(hdc, META_STRETCHDIB, words);
+    recordWords(hdc, META_STRETCHDIB, words);
     return srcHeight;
   }
-  DrawDib(*dc, di, static_cast<const uint8_t*>(bits), x, y, width, height, srcX, srcY, srcWidth, srcHeight, rop);
+  drawDib(*dc, di, static_cast<const uint8_t*>(bits), x, y, width, height, srcX, srcY, srcWidth, srcHeight, rop);
   return std::abs(srcHeight);
 }
 
 PLT_API int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int srcX, int srcY,
                               UINT startScan, UINT scanLines, const void* bits,
                               const BITMAPINFO* info, UINT usage) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   DibInfo di;
-  if (!dc || !bits || !ParseInfo(info, usage, dc, di)) return 0;
+  if (!dc || !bits || !parseInfo(info, usage, dc, di)) return 0;
   if (startScan >= static_cast<UINT>(di.height)) return 0;
   int rows = static_cast<int>(std::min<UINT>(scanLines, di.height - startScan));
   std::vector<uint32_t> px;
-  DibToPixels(di, static_cast<const uint8_t*>(bits), static_cast<int>(startScan), rows, px);
+  dibToPixels(di, static_cast<const uint8_t*>(bits), static_cast<int>(startScan), rows, px);
   // The band holds scan lines startScan..startScan+rows-1 (from the bottom); srcY is from the bottom.
   int bandTop = di.topDown ? static_cast<int>(startScan) : di.height - static_cast<int>(startScan) - rows;
   int top = (di.topDown ? srcY : di.height - srcY - height) - bandTop;
   Image img{px.data(), di.width, rows, di.width, false};
   int dx, dy;
-  ToDevice(dc->s, x, y, dx, dy);
+  toDevice(dc->s, x, y, dx, dy);
   IRect src{srcX, top, srcX + width, top + height};
-  IRect clipped = Intersect(src, IRect{0, 0, di.width, rows});
+  IRect clipped = intersect(src, IRect{0, 0, di.width, rows});
   if (clipped.Empty()) return rows;
   IRect dest{dx + clipped.left - src.left, dy + clipped.top - src.top, 0, 0};
   dest.right = dest.left + clipped.Width();
   dest.bottom = dest.top + clipped.Height();
-  BlitImage(*dc, dest, false, false, &img, clipped, SRCCOPY);
+  blitImage(*dc, dest, false, false, &img, clipped, SRCCOPY);
   return rows;
 }

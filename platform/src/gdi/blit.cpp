@@ -12,7 +12,7 @@ namespace {
 // Colour conversions between monochrome and colour, as Windows does them: monochrome to colour takes
 // the target's text (0) and background (1) colours; colour to monochrome makes the source's
 // background colour white and every other colour black.
-uint32_t ConvertSource(uint32_t s, bool srcMono, bool dstMono, uint32_t textPx, uint32_t bkPx,
+uint32_t convertSource(uint32_t s, bool srcMono, bool dstMono, uint32_t textPx, uint32_t bkPx,
                        uint32_t srcBkPx) {
   s &= 0xFFFFFF;
   if (srcMono && !dstMono) return s ? bkPx : textPx;
@@ -20,31 +20,31 @@ uint32_t ConvertSource(uint32_t s, bool srcMono, bool dstMono, uint32_t textPx, 
   return s;
 }
 
-void BlitToPrinter(DcObject& dc, cairo_t* cr, const IRect& dest, bool mirrorX, bool mirrorY,
+void blitToPrinter(DcObject& dc, cairo_t* cr, const IRect& dest, bool mirrorX, bool mirrorY,
                    const Image* src, const IRect& srcRect, DWORD rop) {
-  if (!src || !RopUsesSource(rop)) {
-    if (rop == BLACKNESS) PaintRect(dc, dest, SolidFill(0), R2_COPYPEN);
-    else if (rop == WHITENESS) PaintRect(dc, dest, SolidFill(0xFFFFFF), R2_COPYPEN);
-    else if (RopUsesPattern(rop)) PaintRect(dc, dest, BrushFill(dc, dc.s.brush), R2_COPYPEN);
+  if (!src || !ropUsesSource(rop)) {
+    if (rop == BLACKNESS) paintRect(dc, dest, solidFill(0), R2_COPYPEN);
+    else if (rop == WHITENESS) paintRect(dc, dest, solidFill(0xFFFFFF), R2_COPYPEN);
+    else if (ropUsesPattern(rop)) paintRect(dc, dest, brushFill(dc, dc.s.brush), R2_COPYPEN);
     return;
   }
-  IRect s = Intersect(srcRect, IRect{0, 0, src->width, src->height});
+  IRect s = intersect(srcRect, IRect{0, 0, src->width, src->height});
   if (s.Empty() || dest.Empty()) return;
   cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.Width(), s.Height());
   cairo_surface_flush(img);
   auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img));
   int stride = cairo_image_surface_get_stride(img) / 4;
-  uint32_t textPx = ResolveColor(dc, dc.s.textColor), bkPx = ResolveColor(dc, dc.s.bkColor);
+  uint32_t textPx = resolveColor(dc, dc.s.textColor), bkPx = resolveColor(dc, dc.s.bkColor);
   bool invert = rop == NOTSRCCOPY || rop == NOTSRCERASE;
   for (int y = 0; y < s.Height(); ++y)
     for (int x = 0; x < s.Width(); ++x) {
-      uint32_t c = ConvertSource(src->px[static_cast<size_t>(s.top + y) * src->stride + s.left + x], src->mono,
+      uint32_t c = convertSource(src->px[static_cast<size_t>(s.top + y) * src->stride + s.left + x], src->mono,
                                  false, textPx, bkPx, bkPx);
       px[y * stride + x] = invert ? (~c & 0xFFFFFF) : c;
     }
   cairo_surface_mark_dirty(img);
   cairo_save(cr);
-  ApplyPrinterClip(dc, cr);
+  applyPrinterClip(dc, cr);
   cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
   cairo_clip(cr);
   cairo_translate(cr, dest.left, dest.top);
@@ -61,25 +61,25 @@ void BlitToPrinter(DcObject& dc, cairo_t* cr, const IRect& dest, bool mirrorX, b
 
 }  // namespace
 
-void BlitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, const Image* src,
+void blitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, const Image* src,
                const IRect& srcRect, DWORD rop) {
   if (dest.Empty()) return;
-  if (src && (srcRect.Empty() || !RopUsesSource(rop))) src = RopUsesSource(rop) ? nullptr : src;
-  if (RopUsesSource(rop) && !src) return;
-  if (cairo_t* cr = PrinterContext(dc)) {
-    BlitToPrinter(dc, cr, dest, mirrorX, mirrorY, src, srcRect, rop);
+  if (src && (srcRect.Empty() || !ropUsesSource(rop))) src = ropUsesSource(rop) ? nullptr : src;
+  if (ropUsesSource(rop) && !src) return;
+  if (cairo_t* cr = printerContext(dc)) {
+    blitToPrinter(dc, cr, dest, mirrorX, mirrorY, src, srcRect, rop);
     return;
   }
   Target t;
-  if (!AcquireTarget(dc, t)) return;
-  Fill pattern = RopUsesPattern(rop) ? BrushFill(dc, dc.s.brush) : Fill{};
-  if (pattern.none) pattern = SolidFill(0);
-  uint32_t textPx = ResolveColor(dc, dc.s.textColor), bkPx = ResolveColor(dc, dc.s.bkColor);
+  if (!acquireTarget(dc, t)) return;
+  Fill pattern = ropUsesPattern(rop) ? brushFill(dc, dc.s.brush) : Fill{};
+  if (pattern.none) pattern = solidFill(0);
+  uint32_t textPx = resolveColor(dc, dc.s.textColor), bkPx = resolveColor(dc, dc.s.bkColor);
   uint32_t srcBkPx = src && src->hasBackground ? src->background : bkPx;
   IRect sbox{dest.left + t.ox, dest.top + t.oy, dest.right + t.ox, dest.bottom + t.oy};
-  IRect visible = Intersect(sbox, t.clip->Box());
+  IRect visible = intersect(sbox, t.clip->Box());
   if (visible.Empty()) {
-    ReleaseTarget(t);
+    releaseTarget(t);
     return;
   }
   // Source pixels, nearest, for the visible columns and rows only; copied first because the
@@ -98,12 +98,12 @@ void BlitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, cons
         uint32_t c = (x >= 0 && y >= 0 && x < src->width && y < src->height)
                          ? src->px[static_cast<size_t>(y) * src->stride + x]
                          : 0;
-        copy[static_cast<size_t>(j) * visible.Width() + i] = ConvertSource(c, src->mono, t.mono, textPx, bkPx, srcBkPx);
+        copy[static_cast<size_t>(j) * visible.Width() + i] = convertSource(c, src->mono, t.mono, textPx, bkPx, srcBkPx);
       }
     }
   }
   for (const IRect& clip : t.clip->rects) {
-    IRect part = Intersect(clip, visible);
+    IRect part = intersect(clip, visible);
     if (part.Empty()) continue;
     for (int sy = part.top; sy < part.bottom; ++sy) {
       uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
@@ -111,12 +111,12 @@ void BlitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, cons
         uint32_t s = src ? copy[static_cast<size_t>(sy - visible.top) * visible.Width() + (sx - visible.left)] : 0;
         uint32_t p = pattern.At(sx, sy);
         if (p & kTransparent) p = bkPx;
-        out[sx] = ApplyRop3(rop, p, s, out[sx] & 0xFFFFFF);
+        out[sx] = applyRop3(rop, p, s, out[sx] & 0xFFFFFF);
       }
     }
     t.changed = Union(t.changed, part);
   }
-  ReleaseTarget(t);
+  releaseTarget(t);
 }
 
 }  // namespace gdi
@@ -126,27 +126,27 @@ using namespace gdi;
 namespace {
 
 // The pixels of a DC's device rectangle as an image (a copy).
-bool SourceImage(DcObject& src, const IRect& rect, std::vector<uint32_t>& store, Image& img, IRect& inImage) {
+bool sourceImage(DcObject& src, const IRect& rect, std::vector<uint32_t>& store, Image& img, IRect& inImage) {
   int ox, oy;
-  cairo_surface_t* s = DcSurface(src, ox, oy);
+  cairo_surface_t* s = dcSurface(src, ox, oy);
   if (!s) return false;
   cairo_surface_flush(s);
   img.px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
   img.width = cairo_image_surface_get_width(s);
   img.height = cairo_image_surface_get_height(s);
   img.stride = cairo_image_surface_get_stride(s) / 4;
-  img.mono = IsMonoTarget(src);
+  img.mono = isMonoTarget(src);
   img.hasBackground = true;
-  img.background = ResolveColor(src, src.s.bkColor);
+  img.background = resolveColor(src, src.s.bkColor);
   inImage = IRect{rect.left + ox, rect.top + oy, rect.right + ox, rect.bottom + oy};
   (void)store;
   return true;
 }
 
-void RecordBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
-  DcObject* sdc = FindDc(src);
-  if (!sdc || !RopUsesSource(rop)) {
-    Record(dest, META_PATBLT, {LOWORD(rop), HIWORD(rop), h, w, y, x});
+void recordBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+  DcObject* sdc = findDc(src);
+  if (!sdc || !ropUsesSource(rop)) {
+    record(dest, META_PATBLT, {LOWORD(rop), HIWORD(rop), h, w, y, x});
     return;
   }
   // The source area as a 24-bit DIB, copied through a temporary bitmap.
@@ -181,62 +181,62 @@ void RecordBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, in
   std::copy(bits.begin(), bits.end(), blob.begin() + 40);
   if (blob.size() & 1) blob.push_back(0);
   for (size_t i = 0; i < blob.size(); i += 2) words.push_back(static_cast<uint16_t>(blob[i] | (blob[i + 1] << 8)));
-  RecordWords(dest, META_DIBSTRETCHBLT, words);
+  recordWords(dest, META_DIBSTRETCHBLT, words);
 }
 
 }  // namespace
 
 PLT_API BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
-  DcObject* dc = FindDc(hdc);
-  if (!dc || RopUsesSource(rop)) return FALSE;
-  if (IsRecording(hdc)) {
-    Record(hdc, META_PATBLT, {LOWORD(rop), HIWORD(rop), height, width, y, x});
+  DcObject* dc = findDc(hdc);
+  if (!dc || ropUsesSource(rop)) return FALSE;
+  if (isRecording(hdc)) {
+    record(hdc, META_PATBLT, {LOWORD(rop), HIWORD(rop), height, width, y, x});
     return TRUE;
   }
-  BlitImage(*dc, RectToDevice(dc->s, x, y, x + width, y + height), false, false, nullptr, IRect{}, rop);
+  blitImage(*dc, rectToDevice(dc->s, x, y, x + width, y + height), false, false, nullptr, IRect{}, rop);
   return TRUE;
 }
 
 PLT_API BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                         int srcWidth, int srcHeight, DWORD rop) {
-  DcObject* dc = FindDc(dest);
+  DcObject* dc = findDc(dest);
   if (!dc) return FALSE;
-  if (IsRecording(dest)) {
-    RecordBlt(dest, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop);
+  if (isRecording(dest)) {
+    recordBlt(dest, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop);
     return TRUE;
   }
   int x1, y1, x2, y2;
-  ToDevice(dc->s, x, y, x1, y1);
-  ToDevice(dc->s, x + width, y + height, x2, y2);
-  IRect destRect = Normalized(x1, y1, x2, y2);
-  if (!RopUsesSource(rop)) {
-    BlitImage(*dc, destRect, false, false, nullptr, IRect{}, rop);
+  toDevice(dc->s, x, y, x1, y1);
+  toDevice(dc->s, x + width, y + height, x2, y2);
+  IRect destRect = normalized(x1, y1, x2, y2);
+  if (!ropUsesSource(rop)) {
+    blitImage(*dc, destRect, false, false, nullptr, IRect{}, rop);
     return TRUE;
   }
-  DcObject* sdc = FindDc(src);
+  DcObject* sdc = findDc(src);
   if (!sdc) return FALSE;
   int s1x, s1y, s2x, s2y;
-  ToDevice(sdc->s, srcX, srcY, s1x, s1y);
-  ToDevice(sdc->s, srcX + srcWidth, srcY + srcHeight, s2x, s2y);
+  toDevice(sdc->s, srcX, srcY, s1x, s1y);
+  toDevice(sdc->s, srcX + srcWidth, srcY + srcHeight, s2x, s2y);
   std::vector<uint32_t> store;
   Image img;
   IRect inImage;
-  if (!SourceImage(*sdc, Normalized(s1x, s1y, s2x, s2y), store, img, inImage)) return FALSE;
+  if (!sourceImage(*sdc, normalized(s1x, s1y, s2x, s2y), store, img, inImage)) return FALSE;
   bool mirrorX = (x2 < x1) != (s2x < s1x), mirrorY = (y2 < y1) != (s2y < s1y);
-  BlitImage(*dc, destRect, mirrorX, mirrorY, &img, inImage, rop);
+  blitImage(*dc, destRect, mirrorX, mirrorY, &img, inImage, rop);
   return TRUE;
 }
 
 PLT_API BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
-  DcObject* dc = FindDc(dest);
+  DcObject* dc = findDc(dest);
   if (!dc) return FALSE;
-  if (!RopUsesSource(rop)) return PatBlt(dest, x, y, width, height, rop);
-  DcObject* sdc = FindDc(src);
+  if (!ropUsesSource(rop)) return PatBlt(dest, x, y, width, height, rop);
+  DcObject* sdc = findDc(src);
   if (!sdc) return FALSE;
   // The source extent in its own mapping covers the same device size as the destination.
-  int dw = static_cast<int>(std::lround(width * ScaleX(dc->s)));
-  int dh = static_cast<int>(std::lround(height * ScaleY(dc->s)));
-  double ssx = ScaleX(sdc->s), ssy = ScaleY(sdc->s);
+  int dw = static_cast<int>(std::lround(width * scaleX(dc->s)));
+  int dh = static_cast<int>(std::lround(height * scaleY(dc->s)));
+  double ssx = scaleX(sdc->s), ssy = scaleY(sdc->s);
   int sw = static_cast<int>(std::lround(dw / (ssx ? ssx : 1))), sh = static_cast<int>(std::lround(dh / (ssy ? ssy : 1)));
   return StretchBlt(dest, x, y, width, height, src, srcX, srcY, sw, sh, rop);
 }

@@ -10,19 +10,19 @@
 
 // Creates a display DC with default attributes. clipRects may be null when clipCount is 0, which
 // leaves nothing visible. Answers 0 when no handle is free.
-HDC GdiCreateDisplayDC(int16_t originX, int16_t originY, const RECT* clipRects, int clipCount);
+HDC gdiCreateDisplayDC(int16_t originX, int16_t originY, const RECT* clipRects, int clipCount);
 
 // Moves a display DC and replaces its visible area (the window moved or was uncovered). The DC's
 // attributes and its selected clip region stay as they are.
-void GdiSetDisplayDCArea(HDC hdc, int16_t originX, int16_t originY, const RECT* clipRects, int clipCount);
+void gdiSetDisplayDCArea(HDC hdc, int16_t originX, int16_t originY, const RECT* clipRects, int clipCount);
 
 // Puts the DC's attributes back to the defaults (stock objects, MM_TEXT, colours, modes, no clip
 // region, saved states dropped), as a fresh GetDC of a window without its own DC expects.
-void GdiResetDisplayDC(HDC hdc);
+void gdiResetDisplayDC(HDC hdc);
 
 // Destroys a display DC. Objects selected into it are deselected, not deleted. FALSE for a handle
 // that is not a display DC.
-BOOL GdiReleaseDisplayDC(HDC hdc);
+BOOL gdiReleaseDisplayDC(HDC hdc);
 
 // TRUE when hdc is a display DC made by GdiCreateDisplayDC.
-BOOL GdiIsDisplayDC(HDC hdc);
+BOOL gdiIsDisplayDC(HDC hdc);

@@ -15,7 +15,7 @@ struct Glyph {
 
 using Line = std::vector<Glyph>;
 
-std::vector<Glyph> StripPrefixes(const uint8_t* text, int count, bool noPrefix) {
+std::vector<Glyph> stripPrefixes(const uint8_t* text, int count, bool noPrefix) {
   std::vector<Glyph> out;
   for (int i = 0; i < count; ++i) {
     if (!noPrefix && text[i] == '&') {
@@ -46,7 +46,7 @@ struct Layout {
         x = (x / tabWidth + 1) * tabWidth;
         continue;
       }
-      x += rf.widths[line[i].c] + LengthToDevice(dc.s, dc.s.charExtra);
+      x += rf.widths[line[i].c] + lengthToDevice(dc.s, dc.s.charExtra);
     }
     return x;
   }
@@ -54,7 +54,7 @@ struct Layout {
 
 // Splits the text into lines at CR / LF (unless single line) and, with word breaks, where a word
 // would pass the right edge.
-std::vector<Line> BreakLines(const std::vector<Glyph>& text, bool singleLine, bool wordBreak, int width,
+std::vector<Line> breakLines(const std::vector<Glyph>& text, bool singleLine, bool wordBreak, int width,
                              const Layout& layout) {
   std::vector<Line> paragraphs(1);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -97,7 +97,7 @@ std::vector<Line> BreakLines(const std::vector<Glyph>& text, bool singleLine, bo
 }  // namespace
 
 PLT_API int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !rect || (!text && count != 0)) return 0;
   if (count < 0) count = static_cast<int>(std::strlen(text));
   int tabChars = 8;
@@ -106,28 +106,28 @@ PLT_API int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
     if (tabChars == 0) tabChars = 8;
     format &= 0xFF;
   }
-  const RealFont& rf = RealizeFont(*dc);
+  const RealFont& rf = realizeFont(*dc);
   Layout layout{*dc, rf, (format & DT_EXPANDTABS) != 0, std::max(1, tabChars * rf.tm.tmAveCharWidth)};
-  IRect box = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
-  std::vector<Glyph> glyphs = StripPrefixes(reinterpret_cast<const uint8_t*>(text), count, (format & DT_NOPREFIX) != 0);
+  IRect box = rectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
+  std::vector<Glyph> glyphs = stripPrefixes(reinterpret_cast<const uint8_t*>(text), count, (format & DT_NOPREFIX) != 0);
   bool single = (format & DT_SINGLELINE) != 0;
-  std::vector<Line> lines = BreakLines(glyphs, single, (format & DT_WORDBREAK) != 0, box.Width(), layout);
+  std::vector<Line> lines = breakLines(glyphs, single, (format & DT_WORDBREAK) != 0, box.Width(), layout);
   int lineHeight = rf.tm.tmHeight + ((format & DT_EXTERNALLEADING) ? rf.tm.tmExternalLeading : 0);
   int total = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const Line& l : lines) widest = std::max(widest, layout.Width(l, 0, l.size()));
     int lx, ly;
-    ToLogical(dc->s, box.left + widest, box.top + total, lx, ly);
+    toLogical(dc->s, box.left + widest, box.top + total, lx, ly);
     rect->right = static_cast<int16_t>(lx);
     rect->bottom = static_cast<int16_t>(ly);
-    return YToLogical(dc->s, total);
+    return yToLogical(dc->s, total);
   }
   int top = box.top;
   if (single && (format & DT_VCENTER)) top = box.top + (box.Height() - lineHeight) / 2;
   else if (single && (format & DT_BOTTOM)) top = box.bottom - lineHeight;
   const IRect* clip = (format & DT_NOCLIP) ? nullptr : &box;
-  Fill textColor = SolidFill(ResolveColor(*dc, dc->s.textColor));
+  Fill textColor = solidFill(resolveColor(*dc, dc->s.textColor));
   for (const Line& line : lines) {
     int width = layout.Width(line, 0, line.size());
     int left = box.left;
@@ -141,13 +141,13 @@ PLT_API int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
       std::vector<uint8_t> run;
       for (size_t k = i; k < j; ++k) run.push_back(line[k].c);
       int x = left + layout.Width(line, 0, i);
-      std::vector<int> adv = RunAdvances(*dc, rf, run.data(), static_cast<int>(run.size()), nullptr);
-      DrawRun(*dc, rf, x, top, run.data(), static_cast<int>(run.size()), adv, clip, true);
+      std::vector<int> adv = runAdvances(*dc, rf, run.data(), static_cast<int>(run.size()), nullptr);
+      drawRun(*dc, rf, x, top, run.data(), static_cast<int>(run.size()), adv, clip, true);
       int pen = x;
       for (size_t k = i; k < j; ++k) {
         if (line[k].underline) {
           IRect u{pen, top + rf.tm.tmAscent + 1, pen + adv[k - i], top + rf.tm.tmAscent + 2};
-          PaintRect(*dc, clip ? Intersect(u, *clip) : u, textColor, R2_COPYPEN);
+          paintRect(*dc, clip ? intersect(u, *clip) : u, textColor, R2_COPYPEN);
         }
         pen += adv[k - i];
       }
@@ -156,5 +156,5 @@ PLT_API int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
     }
     top += lineHeight;
   }
-  return YToLogical(dc->s, total);
+  return yToLogical(dc->s, total);
 }

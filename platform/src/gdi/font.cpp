@@ -24,7 +24,7 @@ namespace {
 const char* const kWineFontDir = "/usr/share/wine/fonts";
 constexpr int kPrinterDefaultPoints = 10;
 
-FT_Library Library() {
+FT_Library library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
     FT_Init_FreeType(&l);
@@ -33,7 +33,7 @@ FT_Library Library() {
   return lib;
 }
 
-std::string Lower(const char* s) {
+std::string lower(const char* s) {
   std::string out(s ? s : "");
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
@@ -51,7 +51,7 @@ const char* BitmapFile(const std::string& face) {
 }
 
 // The scalable family for a face name (metric-compatible where one exists).
-const char* ScalableFamily(const std::string& face, BYTE pitchAndFamily) {
+const char* scalableFamily(const std::string& face, BYTE pitchAndFamily) {
   static const std::pair<const char*, const char*> kMap[] = {
       {"ms sans serif", "Liberation Sans"}, {"helv", "Liberation Sans"},
       {"arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},
@@ -74,13 +74,13 @@ struct LoadedFace {
 };
 
 // Faces stay loaded for the life of the process (cairo font faces keep their FT_Face).
-LoadedFace LoadFace(const std::string& path, int index) {
+LoadedFace loadFace(const std::string& path, int index) {
   static std::map<std::pair<std::string, int>, LoadedFace> cache;
   auto key = std::make_pair(path, index);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   LoadedFace lf;
-  if (FT_New_Face(Library(), path.c_str(), index, &lf.ft) == 0)
+  if (FT_New_Face(library(), path.c_str(), index, &lf.ft) == 0)
     lf.cairo = cairo_ft_font_face_create_for_ft_face(lf.ft, 0);
   else
     lf.ft = nullptr;
@@ -88,7 +88,7 @@ LoadedFace LoadFace(const std::string& path, int index) {
   return lf;
 }
 
-std::string FindScalableFile(const char* family, bool bold, bool italic, int& index) {
+std::string findScalableFile(const char* family, bool bold, bool italic, int& index) {
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -110,7 +110,7 @@ std::string FindScalableFile(const char* family, bool bold, bool italic, int& in
   return file;
 }
 
-cairo_font_options_t* RasterOptions() {
+cairo_font_options_t* rasterOptions() {
   static cairo_font_options_t* o = [] {
     cairo_font_options_t* opts = cairo_font_options_create();
     cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_NONE);
@@ -123,7 +123,7 @@ cairo_font_options_t* RasterOptions() {
 
 // A symbol font's glyph of a byte: its own encoding indexes glyphs by the byte itself, in whichever
 // charmap the file keeps it (a built-in encoding, a symbol cmap at 0xF000 or a Unicode one).
-unsigned long SymbolGlyph(FT_Face ft, int c) {
+unsigned long symbolGlyph(FT_Face ft, int c) {
   for (int i = 0; i < ft->num_charmaps; ++i) {
     FT_CharMap map = ft->charmaps[i];
     if (FT_Set_Charmap(ft, map) != 0) continue;
@@ -134,12 +134,12 @@ unsigned long SymbolGlyph(FT_Face ft, int c) {
   return 0;
 }
 
-void MeasureGlyphs(RealFont& rf) {
+void measureGlyphs(RealFont& rf) {
   for (int c = 0; c < 256; ++c) {
-    uint32_t u = Cp1252ToUnicode(static_cast<uint8_t>(c));
+    uint32_t u = cp1252ToUnicode(static_cast<uint8_t>(c));
     FT_Face ft = cairo_ft_scaled_font_lock_face(rf.scaled);
     if (ft && rf.symbol) {
-      rf.glyphs[c] = SymbolGlyph(ft, c);
+      rf.glyphs[c] = symbolGlyph(ft, c);
       cairo_ft_scaled_font_unlock_face(rf.scaled);
       cairo_glyph_t glyph{rf.glyphs[c], 0, 0};
       cairo_text_extents_t ext;
@@ -161,10 +161,10 @@ void MeasureGlyphs(RealFont& rf) {
   }
 }
 
-void MakeScaled(RealFont& rf) {
+void makeScaled(RealFont& rf) {
   cairo_matrix_t ctm;
   cairo_matrix_init_identity(&ctm);
-  rf.options = RasterOptions();
+  rf.options = rasterOptions();
   rf.scaled = cairo_scaled_font_create(rf.face, &rf.matrix, &ctm, rf.options);
 }
 
@@ -172,7 +172,7 @@ void MakeScaled(RealFont& rf) {
 // height when negative, the face's usual sizes for 0), or kNoFit. The font mapper takes a bitmap face
 // a pixel or two off the asked size rather than another face, and prefers the smaller one.
 constexpr int kNoFit = 1000;
-int SizeDistance(const FT_WinFNT_HeaderRec& h, int height) {
+int sizeDistance(const FT_WinFNT_HeaderRec& h, int height) {
   int cell = h.pixel_height, em = h.pixel_height - h.internal_leading;
   if (height == 0) return cell == 13 || cell == 16 ? 0 : kNoFit;
   int off = height > 0 ? cell - height : em + height;
@@ -181,9 +181,9 @@ int SizeDistance(const FT_WinFNT_HeaderRec& h, int height) {
 }
 
 // A bitmap face of the file near the asked height, or false.
-bool TryBitmapFace(RealFont& rf, const char* file, const LOGFONT& lf, int height) {
+bool tryBitmapFace(RealFont& rf, const char* file, const LOGFONT& lf, int height) {
   std::string path = std::string(kWineFontDir) + "/" + file;
-  LoadedFace first = LoadFace(path, 0);
+  LoadedFace first = loadFace(path, 0);
   if (!first.ft) return false;
   int faces = static_cast<int>(first.ft->num_faces);
   int best = kNoFit;
@@ -191,7 +191,7 @@ bool TryBitmapFace(RealFont& rf, const char* file, const LOGFONT& lf, int height
   FT_WinFNT_HeaderRec h{};
   bool embolden = false;
   for (int i = 0; i < faces && !lf.lfItalic; ++i) {
-    LoadedFace candidate = LoadFace(path, i);
+    LoadedFace candidate = loadFace(path, i);
     FT_WinFNT_HeaderRec header;
     if (!candidate.ft || !candidate.cairo || FT_Get_WinFNT_Header(candidate.ft, &header) != 0 ||
         candidate.ft->num_fixed_sizes < 1)
@@ -200,7 +200,7 @@ bool TryBitmapFace(RealFont& rf, const char* file, const LOGFONT& lf, int height
     // does: the glyphs are emboldened.
     int weight = lf.lfWeight ? lf.lfWeight : header.weight;
     bool bolder = weight >= FW_SEMIBOLD && header.weight < FW_SEMIBOLD;
-    int distance = SizeDistance(header, height);
+    int distance = sizeDistance(header, height);
     if (distance >= best || (!bolder && std::abs(weight - header.weight) >= 200)) continue;
     best = distance;
     f = candidate;
@@ -211,8 +211,8 @@ bool TryBitmapFace(RealFont& rf, const char* file, const LOGFONT& lf, int height
   rf.face = f.cairo;
   double ppem = f.ft->available_sizes[0].y_ppem / 64.0;
   cairo_matrix_init_scale(&rf.matrix, ppem, ppem);
-  MakeScaled(rf);
-  MeasureGlyphs(rf);
+  makeScaled(rf);
+  measureGlyphs(rf);
   rf.bitmap = true;
   TEXTMETRIC& tm = rf.tm;
   tm.tmHeight = static_cast<int16_t>(h.pixel_height);
@@ -238,22 +238,22 @@ bool TryBitmapFace(RealFont& rf, const char* file, const LOGFONT& lf, int height
   return true;
 }
 
-void ScalableFace(RealFont& rf, const LOGFONT& lf, int height, int width) {
-  std::string face = Lower(lf.lfFaceName);
+void scalableFace(RealFont& rf, const LOGFONT& lf, int height, int width) {
+  std::string face = lower(lf.lfFaceName);
   bool bold = lf.lfWeight >= FW_SEMIBOLD;
   int index = 0;
   std::string file;
   if (rf.symbol) {
     // The symbol glyphs come from an installed symbol font (fonts-urw-base35).
-    file = FindScalableFile("Standard Symbols PS", false, false, index);
-    if (file.find("Symbol") == std::string::npos) file = FindScalableFile("Symbol", false, false, index);
+    file = findScalableFile("Standard Symbols PS", false, false, index);
+    if (file.find("Symbol") == std::string::npos) file = findScalableFile("Symbol", false, false, index);
   }
   if (!rf.symbol || file.find("Symbol") == std::string::npos)
-    file = FindScalableFile(ScalableFamily(face, lf.lfPitchAndFamily), bold, lf.lfItalic != 0, index);
-  LoadedFace f = LoadFace(file, index);
+    file = findScalableFile(scalableFamily(face, lf.lfPitchAndFamily), bold, lf.lfItalic != 0, index);
+  LoadedFace f = loadFace(file, index);
   if (!f.cairo) {
-    file = FindScalableFile("sans-serif", bold, lf.lfItalic != 0, index);
-    f = LoadFace(file, index);
+    file = findScalableFile("sans-serif", bold, lf.lfItalic != 0, index);
+    f = loadFace(file, index);
   }
   rf.face = f.cairo ? f.cairo : cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   FT_Face ft = f.ft;
@@ -275,8 +275,8 @@ void ScalableFace(RealFont& rf, const LOGFONT& lf, int height, int width) {
   double avg = avgUnits * em / upem;
   double xScale = width > 0 && avg > 0 ? width / avg : 1.0;
   cairo_matrix_init_scale(&rf.matrix, em * xScale, em);
-  MakeScaled(rf);
-  MeasureGlyphs(rf);
+  makeScaled(rf);
+  measureGlyphs(rf);
   TEXTMETRIC& tm = rf.tm;
   tm.tmAscent = static_cast<int16_t>(ascent);
   tm.tmDescent = static_cast<int16_t>(descent);
@@ -302,7 +302,7 @@ void ScalableFace(RealFont& rf, const LOGFONT& lf, int height, int width) {
 
 }  // namespace
 
-uint32_t Cp1252ToUnicode(uint8_t c) {
+uint32_t cp1252ToUnicode(uint8_t c) {
   static const uint16_t k80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -310,8 +310,8 @@ uint32_t Cp1252ToUnicode(uint8_t c) {
   return c >= 0x80 && c < 0xA0 ? k80[c - 0x80] : c;
 }
 
-void AppendUtf8(std::string& out, uint8_t c) {
-  uint32_t u = Cp1252ToUnicode(c);
+void appendUtf8(std::string& out, uint8_t c) {
+  uint32_t u = cp1252ToUnicode(c);
   if (u < 0x80) {
     out += static_cast<char>(u);
   } else if (u < 0x800) {
@@ -324,17 +324,17 @@ void AppendUtf8(std::string& out, uint8_t c) {
   }
 }
 
-const RealFont& RealizeLogFont(const LOGFONT& asked, int height, int width, bool forVector) {
+const RealFont& realizeLogFont(const LOGFONT& asked, int height, int width, bool forVector) {
   LOGFONT lf = asked;
   // A request of no face and no height (CreateFont(0, ..., "")) is the font mapper's default: the
   // System font, bold unless a weight is asked.
   if (!lf.lfFaceName[0] && height == 0 && (lf.lfPitchAndFamily & 0xF0) == FF_DONTCARE &&
       (lf.lfPitchAndFamily & 3) != FIXED_PITCH)
     std::strcpy(lf.lfFaceName, "System");
-  if (Lower(lf.lfFaceName) == "system" && lf.lfWeight == 0) lf.lfWeight = FW_BOLD;
+  if (lower(lf.lfFaceName) == "system" && lf.lfWeight == 0) lf.lfWeight = FW_BOLD;
   using Key = std::tuple<std::string, int, int, int, int, int, int, int, bool, int, int>;
   static std::map<Key, std::unique_ptr<RealFont>> cache;
-  std::string face = Lower(lf.lfFaceName);
+  std::string face = lower(lf.lfFaceName);
   Key key{face, height, width, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, forVector,
           lf.lfEscapement % 3600, lf.lfCharSet};
   auto it = cache.find(key);
@@ -349,8 +349,8 @@ const RealFont& RealizeLogFont(const LOGFONT& asked, int height, int width, bool
   auto rf = std::make_unique<RealFont>();
   rf->symbol = lf.lfCharSet == SYMBOL_CHARSET || (lf.lfCharSet == DEFAULT_CHARSET && face == "symbol");
   const char* bitmapFile = rf->symbol ? nullptr : BitmapFile(face);
-  if (forVector || width != 0 || !bitmapFile || !TryBitmapFace(*rf, bitmapFile, lf, height))
-    ScalableFace(*rf, lf, height, width);
+  if (forVector || width != 0 || !bitmapFile || !tryBitmapFace(*rf, bitmapFile, lf, height))
+    scalableFace(*rf, lf, height, width);
   rf->faceName = lf.lfFaceName[0] ? lf.lfFaceName : "System";
   if (!rf->bitmap) rf->escapement = (lf.lfEscapement % 3600) * M_PI / 1800.0;
   rf->underline = lf.lfUnderline != 0;
@@ -372,7 +372,7 @@ const RealFont& RealizeLogFont(const LOGFONT& asked, int height, int width, bool
   return out;
 }
 
-const RealFont& RealizeFont(DcObject& dc) {
+const RealFont& realizeFont(DcObject& dc) {
   auto* f = Find<FontObject>(dc.s.font, Kind::Font);
   LOGFONT lf = f ? f->log : LOGFONT{};
   if (!f) {
@@ -381,11 +381,11 @@ const RealFont& RealizeFont(DcObject& dc) {
     std::strcpy(lf.lfFaceName, "System");
   }
   bool paper = dc.type == DcType::Printer || (dc.type == DcType::Info && dc.horzRes > 0);
-  int h = static_cast<int>(std::lround(lf.lfHeight * std::fabs(ScaleY(dc.s))));
-  int w = static_cast<int>(std::lround(lf.lfWidth * std::fabs(ScaleX(dc.s))));
+  int h = static_cast<int>(std::lround(lf.lfHeight * std::fabs(scaleY(dc.s))));
+  int w = static_cast<int>(std::lround(lf.lfWidth * std::fabs(scaleX(dc.s))));
   // A printer driver's default font is its own paper font, 10-point Courier, not the screen's
   // 16-pixel System font: the stock fonts a printer DC starts with realize as that.
-  if (paper && (!f || dc.s.font == StockHandle(SYSTEM_FONT) || dc.s.font == StockHandle(DEVICE_DEFAULT_FONT))) {
+  if (paper && (!f || dc.s.font == stockHandle(SYSTEM_FONT) || dc.s.font == stockHandle(DEVICE_DEFAULT_FONT))) {
     lf = LOGFONT{};
     lf.lfWeight = FW_NORMAL;
     lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
@@ -393,10 +393,10 @@ const RealFont& RealizeFont(DcObject& dc) {
     h = -(kPrinterDefaultPoints * dc.logPixelsY + 36) / 72;
     w = 0;
   }
-  return RealizeLogFont(lf, h, w, paper);
+  return realizeLogFont(lf, h, w, paper);
 }
 
-const std::vector<MappedFace>& MappedFaces() {
+const std::vector<MappedFace>& mappedFaces() {
   static const std::vector<MappedFace> faces = {
       {"System", VARIABLE_PITCH | FF_SWISS, true},
       {"MS Sans Serif", VARIABLE_PITCH | FF_SWISS, true},

@@ -31,13 +31,13 @@ struct RealFont {
 // The font selected into dc, realized at the DC's device height. forVector asks for a scalable
 // face (printers, metafile-independent output). Never null: an unknown face falls back to the
 // sans-serif face.
-const RealFont& RealizeFont(DcObject& dc);
-const RealFont& RealizeLogFont(const LOGFONT& lf, int deviceHeight, int deviceWidth, bool forVector);
+const RealFont& realizeFont(DcObject& dc);
+const RealFont& realizeLogFont(const LOGFONT& lf, int deviceHeight, int deviceWidth, bool forVector);
 
 // The Unicode character of a code page 1252 byte.
-uint32_t Cp1252ToUnicode(uint8_t c);
+uint32_t cp1252ToUnicode(uint8_t c);
 // UTF-8 of one code page 1252 byte, appended.
-void AppendUtf8(std::string& out, uint8_t c);
+void appendUtf8(std::string& out, uint8_t c);
 
 // The faces EnumFonts lists: (face name, family, pitch, scalable).
 struct MappedFace {
@@ -45,6 +45,6 @@ struct MappedFace {
   BYTE pitchAndFamily;
   bool raster;
 };
-const std::vector<MappedFace>& MappedFaces();
+const std::vector<MappedFace>& mappedFaces();
 
 }  // namespace gdi

@@ -22,22 +22,22 @@ struct IRect {
   int Height() const { return bottom - top; }
   bool operator==(const IRect&) const = default;
 };
-IRect Intersect(const IRect& a, const IRect& b);
+IRect intersect(const IRect& a, const IRect& b);
 IRect Union(const IRect& a, const IRect& b);  // bounding box; an empty side is ignored
-IRect Normalized(int x1, int y1, int x2, int y2);
+IRect normalized(int x1, int y1, int x2, int y2);
 
 // A region: disjoint rectangles, in bands sorted by top then left.
 struct Rgn {
   std::vector<IRect> rects;
-  static Rgn FromRect(const IRect& r);
+  static Rgn fromRect(const IRect& r);
   IRect Box() const;
-  int Complexity() const;  // NULLREGION, SIMPLEREGION or COMPLEXREGION
-  bool Contains(int x, int y) const;
+  int complexity() const;  // NULLREGION, SIMPLEREGION or COMPLEXREGION
+  bool contains(int x, int y) const;
   void Offset(int dx, int dy);
 };
-Rgn CombineRegions(const Rgn& a, const Rgn& b, int mode);
+Rgn combineRegions(const Rgn& a, const Rgn& b, int mode);
 // Rows of a coverage mask (one byte per pixel, box-relative) turned into a region.
-Rgn RegionFromMask(const std::vector<uint8_t>& mask, const IRect& box);
+Rgn regionFromMask(const std::vector<uint8_t>& mask, const IRect& box);
 
 enum class Kind : uint8_t {
   Pen = OBJ_PEN,
@@ -110,16 +110,16 @@ struct MetafileObject : Object {
 };
 
 // Object table
-HANDLE AddObject(std::unique_ptr<Object> object);
-Object* FindObject(HANDLE handle);
+HANDLE addObject(std::unique_ptr<Object> object);
+Object* findObject(HANDLE handle);
 template <class T>
 T* Find(HANDLE handle, Kind kind) {
-  Object* o = FindObject(handle);
+  Object* o = findObject(handle);
   return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
 }
-void RemoveObject(HANDLE handle);  // destroys it
-HGDIOBJ StockHandle(int index);
-void ForEachObject(const std::function<void(HANDLE, Object&)>& visit);
+void removeObject(HANDLE handle);  // destroys it
+HGDIOBJ stockHandle(int index);
+void forEachObject(const std::function<void(HANDLE, Object&)>& visit);
 
 enum class DcType { Display, Memory, Info, Printer, Metafile };
 
@@ -191,24 +191,24 @@ struct DcObject : Object {
   TargetClip targetClip;
 };
 
-DcObject* FindDc(HDC hdc);  // any kind of DC, 0 for none
-HDC NewDc(std::unique_ptr<DcObject> dc);
-void SelectDefaults(DcObject& dc);     // stock pen, brush, font, palette
-void ReleaseSelections(DcObject& dc);  // deselects everything (before deleting the DC)
+DcObject* findDc(HDC hdc);  // any kind of DC, 0 for none
+HDC newDc(std::unique_ptr<DcObject> dc);
+void selectDefaults(DcObject& dc);     // stock pen, brush, font, palette
+void releaseSelections(DcObject& dc);  // deselects everything (before deleting the DC)
 // Changes the selected object of kind `kind`, keeping the selection counts right.
-void SwapSelection(HANDLE& slot, HANDLE object);
+void swapSelection(HANDLE& slot, HANDLE object);
 
 // Colours and mapping
-uint32_t ToPixel(COLORREF c);  // 0x00BBGGRR -> 0x00RRGGBB
-COLORREF ToColorRef(uint32_t pixel);
-uint32_t ResolveColor(const DcObject& dc, COLORREF c);  // palette indexes, monochrome targets
-bool IsMonoTarget(const DcObject& dc);
-void ToDevice(const DcState& s, int x, int y, int& dx, int& dy);
-void ToLogical(const DcState& s, int x, int y, int& lx, int& ly);
-double ScaleX(const DcState& s);  // device units per logical unit, signed
-double ScaleY(const DcState& s);
-int LengthToDevice(const DcState& s, int length);  // a pen width, |x scale|
-IRect RectToDevice(const DcState& s, int l, int t, int r, int b);  // normalized
+uint32_t toPixel(COLORREF c);  // 0x00BBGGRR -> 0x00RRGGBB
+COLORREF toColorRef(uint32_t pixel);
+uint32_t resolveColor(const DcObject& dc, COLORREF c);  // palette indexes, monochrome targets
+bool isMonoTarget(const DcObject& dc);
+void toDevice(const DcState& s, int x, int y, int& dx, int& dy);
+void toLogical(const DcState& s, int x, int y, int& lx, int& ly);
+double scaleX(const DcState& s);  // device units per logical unit, signed
+double scaleY(const DcState& s);
+int lengthToDevice(const DcState& s, int length);  // a pen width, |x scale|
+IRect rectToDevice(const DcState& s, int l, int t, int r, int b);  // normalized
 
 // The pixels of a raster DC, clipped. Surface coordinates = device + (ox, oy).
 struct Target {
@@ -222,9 +222,9 @@ struct Target {
   IRect changed;
 };
 // False for DCs without pixels (printers, information contexts, metafiles).
-bool AcquireTarget(DcObject& dc, Target& t);
-void ReleaseTarget(Target& t);  // marks the surface dirty and tells the screen
-cairo_surface_t* DcSurface(DcObject& dc, int& ox, int& oy);  // pixels of a raster DC, or null
+bool acquireTarget(DcObject& dc, Target& t);
+void releaseTarget(Target& t);  // marks the surface dirty and tells the screen
+cairo_surface_t* dcSurface(DcObject& dc, int& ox, int& oy);  // pixels of a raster DC, or null
 // The effective clip in device units (printers too), kept by the DC until what it is made from
 // changes.
 const Rgn& DeviceClip(DcObject& dc);
@@ -241,14 +241,14 @@ struct Fill {
     return cells[((deviceY - orgY) & 7) * 8 + ((deviceX - orgX) & 7)];
   }
 };
-Fill SolidFill(uint32_t color);
-Fill BrushFill(DcObject& dc, HBRUSH brush);  // none for BS_NULL or a bad handle
+Fill solidFill(uint32_t color);
+Fill brushFill(DcObject& dc, HBRUSH brush);  // none for BS_NULL or a bad handle
 Fill PenFill(DcObject& dc);                  // none for PS_NULL
 
-uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dst);
-uint32_t ApplyRop3(DWORD rop, uint32_t pattern, uint32_t src, uint32_t dst);
-bool RopUsesSource(DWORD rop);
-bool RopUsesPattern(DWORD rop);
+uint32_t applyRop2(int rop2, uint32_t pen, uint32_t dst);
+uint32_t applyRop3(DWORD rop, uint32_t pattern, uint32_t src, uint32_t dst);
+bool ropUsesSource(DWORD rop);
+bool ropUsesPattern(DWORD rop);
 
 // A coverage mask over a box in device units: 0 nothing, 1 primary fill, 2 secondary fill.
 struct Mask {
@@ -258,7 +258,7 @@ struct Mask {
     box = b;
     cells.assign(static_cast<size_t>(std::max(0, b.Width())) * std::max(0, b.Height()), 0);
   }
-  void Set(int x, int y, uint8_t v) {
+  void set(int x, int y, uint8_t v) {
     if (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
       cells[static_cast<size_t>(y - box.top) * box.Width() + (x - box.left)] = v;
   }
@@ -269,29 +269,29 @@ struct Mask {
 using PathFn = std::function<void(cairo_t*)>;
 // Pixels (box-relative, row by row, 1 = covered) whose centres what `draw` fills or strokes covers;
 // draw gets a context in device units without antialiasing and must fill or stroke itself.
-std::vector<uint8_t> Coverage(const IRect& box, const PathFn& draw);
+std::vector<uint8_t> coverage(const IRect& box, const PathFn& draw);
 // shapeKey, when given, names the path relative to the box (see KeptCoverage), and what it covers
 // is kept.
-void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd, double strokeWidth,
+void paintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd, double strokeWidth,
                const Fill& fill, int rop2, const std::vector<int64_t>* shapeKey = nullptr);
 // Applies a mask to a raster DC (primary, secondary fills), or draws its cells on a printer.
-void PaintMask(DcObject& dc, const Mask& mask, const Fill& primary, const Fill& secondary, int rop2);
+void paintMask(DcObject& dc, const Mask& mask, const Fill& primary, const Fill& secondary, int rop2);
 // Fills a device rectangle with a fill and rop2 (clipped).
-void PaintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2);
+void paintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2);
 // Thin (1 pixel) pen lines through device points, Bresenham, styled by the pen; last point left
 // out when excludeLast.
-void PaintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& points, bool excludeLast);
+void paintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& points, bool excludeLast);
 
 // Printers: the cairo context of the current page in device units, null when no page is open.
-cairo_t* PrinterContext(DcObject& dc);
-void ApplyPrinterClip(DcObject& dc, cairo_t* cr);
+cairo_t* printerContext(DcObject& dc);
+void applyPrinterClip(DcObject& dc, cairo_t* cr);
 
 // Device capabilities
-int DeviceCaps(DcObject& dc, int index);
+int deviceCaps(DcObject& dc, int index);
 
 // Bitmaps
-HBITMAP NewBitmap(int width, int height, int planes, int bitsPixel);
-BitmapObject* FindBitmap(HBITMAP h);
+HBITMAP newBitmap(int width, int height, int planes, int bitsPixel);
+BitmapObject* findBitmap(HBITMAP h);
 // A source image for blits: pixels plus its monochrome flag. Copied to a monochrome target, pixels
 // of the colour `background` become white and all others black: a DC's source image carries that
 // DC's background colour; images without one (DIBs) use the target's.
@@ -304,7 +304,7 @@ struct Image {
 };
 // The raster operation core shared by BitBlt, StretchBlt, PatBlt and the DIB calls: the device
 // rectangle dest of dc gets rop(pattern, source, dest); src maps onto dest by nearest pixel.
-void BlitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, const Image* src,
+void blitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, const Image* src,
                const IRect& srcRect, DWORD rop);
 
 // A parsed DIB: header fields and where the colour table and bits are.
@@ -321,34 +321,34 @@ struct DibInfo {
 };
 // Reads a BITMAPINFO from bytes (size known) field by field; resolves DIB_PAL_COLORS through the
 // palette of dc (may be null). False for an unsupported or malformed header.
-bool ParseDibHeader(const uint8_t* bytes, size_t size, UINT usage, DcObject* dc, DibInfo& info);
+bool parseDibHeader(const uint8_t* bytes, size_t size, UINT usage, DcObject* dc, DibInfo& info);
 // Size of the header and colour table of an in-memory BITMAPINFO (reads only the header).
-size_t DibHeaderBytes(const BITMAPINFO* info, UINT usage);
+size_t dibHeaderBytes(const BITMAPINFO* info, UINT usage);
 // Converts DIB rows to pixels (width x rows); bits must hold rows * rowBytes bytes.
-void DibToPixels(const DibInfo& info, const uint8_t* bits, int firstRow, int rows,
+void dibToPixels(const DibInfo& info, const uint8_t* bits, int firstRow, int rows,
                  std::vector<uint32_t>& out);
 
 // Draws DIB pixels stretched from the source rectangle (DIB coordinates, y from the bottom for
 // bottom-up DIBs) into the logical destination rectangle; negative sizes mirror.
-void DrawDib(DcObject& dc, const DibInfo& info, const uint8_t* bits, int x, int y, int width, int height,
+void drawDib(DcObject& dc, const DibInfo& info, const uint8_t* bits, int x, int y, int width, int height,
              int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop);
 
 // Metafile recording (metafile DCs record instead of drawing)
-bool IsRecording(HDC hdc);
-void Record(HDC hdc, WORD function, std::initializer_list<int> params);
-void RecordWords(HDC hdc, WORD function, const std::vector<uint16_t>& params);
+bool isRecording(HDC hdc);
+void record(HDC hdc, WORD function, std::initializer_list<int> params);
+void recordWords(HDC hdc, WORD function, const std::vector<uint16_t>& params);
 // The slot of an object in a metafile DC's table, creating its record the first time; SIZE_MAX for
 // objects that cannot be recorded.
-size_t RecordObject(HDC hdc, HGDIOBJ object);
+size_t recordObject(HDC hdc, HGDIOBJ object);
 // Records the selection of an object into a metafile DC (creating its record the first time).
-HGDIOBJ RecordSelect(HDC hdc, HGDIOBJ object);
-void ForgetRecordedObject(HGDIOBJ object);  // DeleteObject of an object a recorder knows
-void DestroyRecorder(DcObject& dc);
+HGDIOBJ recordSelect(HDC hdc, HGDIOBJ object);
+void forgetRecordedObject(HGDIOBJ object);  // DeleteObject of an object a recorder knows
+void destroyRecorder(DcObject& dc);
 
 // Printing
-void DestroyPrintJob(DcObject& dc);
+void destroyPrintJob(DcObject& dc);
 
 // Screen
-void ScreenChangedDevice(const IRect& r);
+void screenChangedDevice(const IRect& r);
 
 }  // namespace gdi

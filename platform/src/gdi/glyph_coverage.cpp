@@ -15,7 +15,7 @@ struct GlyphCells {
   std::vector<uint8_t> cells;  // box.Width() x box.Height(), 1 = covered
 };
 
-bool BorderInked(const std::vector<uint8_t>& cells, int width, int height) {
+bool borderInked(const std::vector<uint8_t>& cells, int width, int height) {
   for (int x = 0; x < width; ++x)
     if (cells[x] || cells[static_cast<size_t>(height - 1) * width + x]) return true;
   for (int y = 0; y < height; ++y)
@@ -25,7 +25,7 @@ bool BorderInked(const std::vector<uint8_t>& cells, int width, int height) {
 
 // Renders the glyph alone over its ink extents with a margin, widened until no ink touches the
 // border, and keeps only the box of its ink.
-GlyphCells RenderGlyph(cairo_scaled_font_t* font, unsigned long index) {
+GlyphCells renderGlyph(cairo_scaled_font_t* font, unsigned long index) {
   cairo_glyph_t glyph{index, 0, 0};
   cairo_text_extents_t ext;
   cairo_scaled_font_glyph_extents(font, &glyph, 1, &ext);
@@ -36,11 +36,11 @@ GlyphCells RenderGlyph(cairo_scaled_font_t* font, unsigned long index) {
     box = IRect{static_cast<int>(std::floor(ext.x_bearing)) - margin, static_cast<int>(std::floor(ext.y_bearing)) - margin,
                 static_cast<int>(std::ceil(ext.x_bearing + ext.width)) + margin,
                 static_cast<int>(std::ceil(ext.y_bearing + ext.height)) + margin};
-    cells = Coverage(box, [&](cairo_t* cr) {
+    cells = coverage(box, [&](cairo_t* cr) {
       cairo_set_scaled_font(cr, font);
       cairo_show_glyphs(cr, &glyph, 1);
     });
-    if (margin >= 128 || !BorderInked(cells, box.Width(), box.Height())) break;
+    if (margin >= 128 || !borderInked(cells, box.Width(), box.Height())) break;
   }
   IRect ink;
   for (int y = 0; y < box.Height(); ++y)
@@ -64,11 +64,11 @@ class GlyphStore {
  public:
   ~GlyphStore() { Clear(); }
 
-  const GlyphCells& Of(cairo_scaled_font_t* font, unsigned long index) {
+  const GlyphCells& of(cairo_scaled_font_t* font, unsigned long index) {
     Key key{font, index};
     auto found = glyphs_.find(key);
     if (found != glyphs_.end()) return found->second;
-    GlyphCells made = RenderGlyph(font, index);
+    GlyphCells made = renderGlyph(font, index);
     if (glyphs_.size() >= kMostGlyphs || fonts_.size() >= kMostFonts || cells_ + made.cells.size() > kMostCells) Clear();
     if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end()) fonts_.push_back(cairo_scaled_font_reference(font));
     cells_ += made.cells.size();
@@ -101,9 +101,9 @@ class GlyphStore {
 };
 
 // Marks the glyph's cells placed at the origin (x, y), clipped to the mask.
-void AddGlyph(Mask& mask, const GlyphCells& g, int x, int y) {
+void addGlyph(Mask& mask, const GlyphCells& g, int x, int y) {
   IRect placed{g.box.left + x, g.box.top + y, g.box.right + x, g.box.bottom + y};
-  IRect part = Intersect(placed, mask.box);
+  IRect part = intersect(placed, mask.box);
   if (part.Empty()) return;
   const int width = part.Width();
   for (int row = part.top; row < part.bottom; ++row) {
@@ -113,8 +113,8 @@ void AddGlyph(Mask& mask, const GlyphCells& g, int x, int y) {
   }
 }
 
-void AddLine(Mask& mask, int left, int top, int width, int height) {
-  IRect part = Intersect(Normalized(left, top, left + width, top + height), mask.box);
+void addLine(Mask& mask, int left, int top, int width, int height) {
+  IRect part = intersect(normalized(left, top, left + width, top + height), mask.box);
   for (int row = part.top; row < part.bottom; ++row) {
     uint8_t* out = &mask.cells[static_cast<size_t>(row - mask.box.top) * mask.box.Width()];
     std::fill(out + (part.left - mask.box.left), out + (part.right - mask.box.left), 1);
@@ -123,19 +123,19 @@ void AddLine(Mask& mask, int left, int top, int width, int height) {
 
 }  // namespace
 
-void CoverLevelRun(Mask& mask, const RealFont& rf, const std::vector<cairo_glyph_t>& glyphs, int baseline,
+void coverLevelRun(Mask& mask, const RealFont& rf, const std::vector<cairo_glyph_t>& glyphs, int baseline,
                    int lineLeft, int lineWidth) {
   if (mask.box.Empty()) return;
   static GlyphStore store;
   for (const cairo_glyph_t& glyph : glyphs) {
-    const GlyphCells& cells = store.Of(rf.scaled, glyph.index);
+    const GlyphCells& cells = store.of(rf.scaled, glyph.index);
     if (cells.cells.empty()) continue;
     int x = static_cast<int>(glyph.x), y = static_cast<int>(glyph.y);
-    AddGlyph(mask, cells, x, y);
-    if (rf.emboldened) AddGlyph(mask, cells, x + 1, y);
+    addGlyph(mask, cells, x, y);
+    if (rf.emboldened) addGlyph(mask, cells, x + 1, y);
   }
-  if (rf.underline) AddLine(mask, lineLeft, baseline + rf.underlineOffset, lineWidth, rf.lineThickness);
-  if (rf.strikeOut) AddLine(mask, lineLeft, baseline - rf.strikeOffset, lineWidth, rf.lineThickness);
+  if (rf.underline) addLine(mask, lineLeft, baseline + rf.underlineOffset, lineWidth, rf.lineThickness);
+  if (rf.strikeOut) addLine(mask, lineLeft, baseline - rf.strikeOffset, lineWidth, rf.lineThickness);
 }
 
 }  // namespace gdi

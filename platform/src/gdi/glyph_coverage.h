@@ -11,7 +11,7 @@ namespace gdi {
 // lines from lineLeft, lineWidth long. The mask's other cells are left as they are. Covers exactly
 // the pixels that drawing the run with cairo's show_glyphs and filling its lines, without
 // antialiasing, would cover.
-void CoverLevelRun(Mask& mask, const RealFont& rf, const std::vector<cairo_glyph_t>& glyphs, int baseline,
+void coverLevelRun(Mask& mask, const RealFont& rf, const std::vector<cairo_glyph_t>& glyphs, int baseline,
                    int lineLeft, int lineWidth);
 
 }  // namespace gdi

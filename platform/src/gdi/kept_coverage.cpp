@@ -18,20 +18,20 @@ struct KeyHash {
 
 }  // namespace
 
-int64_t KeyBits(double value) {
+int64_t keyBits(double value) {
   int64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   return bits;
 }
 
-const std::vector<uint8_t>& KeptCoverage(const std::vector<int64_t>& key, const IRect& box, const PathFn& draw) {
+const std::vector<uint8_t>& keptCoverage(const std::vector<int64_t>& key, const IRect& box, const PathFn& draw) {
   constexpr size_t kMostShapes = 512, kMostCells = 4 << 20;
   static std::unordered_map<std::vector<int64_t>, std::vector<uint8_t>, KeyHash> kept;
   static size_t keptCells = 0;
   static std::vector<uint8_t> unkept;
   auto found = kept.find(key);
   if (found != kept.end()) return found->second;
-  std::vector<uint8_t> covered = Coverage(box, draw);
+  std::vector<uint8_t> covered = coverage(box, draw);
   if (covered.size() > kLargestKeptCoverage) return unkept = std::move(covered);
   if (kept.size() >= kMostShapes || keptCells + covered.size() > kMostCells) {
     kept.clear();

@@ -7,28 +7,28 @@
 
 namespace gdi {
 
-HMETAFILE NewMetafile(std::vector<uint8_t> bytes) {
+HMETAFILE newMetafile(std::vector<uint8_t> bytes) {
   auto m = std::make_unique<MetafileObject>();
   m->bytes = std::move(bytes);
-  return AddObject(std::move(m));
+  return addObject(std::move(m));
 }
 
-MetafileObject* FindMetafile(HMETAFILE h) { return Find<MetafileObject>(h, Kind::Metafile); }
+MetafileObject* findMetafile(HMETAFILE h) { return Find<MetafileObject>(h, Kind::Metafile); }
 
-bool MetafileBytes(const uint8_t* bytes, size_t size, std::vector<uint8_t>& out) {
+bool metafileBytes(const uint8_t* bytes, size_t size, std::vector<uint8_t>& out) {
   if (!bytes) return false;
   if (size >= 22 && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A) {
     bytes += 22;
     size -= 22;
   }
-  if (!MetafileHeaderBytes(bytes, size)) return false;
+  if (!metafileHeaderBytes(bytes, size)) return false;
   out.assign(bytes, bytes + size);
   return true;
 }
 
 namespace {
 
-std::string HostPath(const char* path) {
+std::string hostPath(const char* path) {
   char host[1024];
   if (DosToHostPath(path, host, sizeof(host)) == 0) return host;
   return path;
@@ -36,16 +36,16 @@ std::string HostPath(const char* path) {
 
 }  // namespace
 
-bool WriteFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
-  std::string host = path[0] == '/' ? std::string(path) : HostPath(path);
+bool writeFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
+  std::string host = path[0] == '/' ? std::string(path) : hostPath(path);
   FILE* f = std::fopen(host.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
 }
 
-bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes) {
-  std::string host = path[0] == '/' ? std::string(path) : HostPath(path);
+bool readFileBytes(const char* path, std::vector<uint8_t>& bytes) {
+  std::string host = path[0] == '/' ? std::string(path) : hostPath(path);
   FILE* f = std::fopen(host.c_str(), "rb");
   if (!f) return false;
   bytes.clear();
@@ -62,12 +62,12 @@ bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes) {
 namespace {
 
 // Plays every record; calls visit (when given) instead of playing directly.
-bool PlayAll(HDC hdc, const std::vector<uint8_t>& bytes, MFENUMPROC visit, LPARAM data) {
-  size_t header = MetafileHeaderBytes(bytes.data(), bytes.size());
+bool playAll(HDC hdc, const std::vector<uint8_t>& bytes, MFENUMPROC visit, LPARAM data) {
+  size_t header = metafileHeaderBytes(bytes.data(), bytes.size());
   if (!header) return false;
   uint16_t objects = static_cast<uint16_t>(bytes[10] | (bytes[11] << 8));
   std::vector<HGDIOBJ> table(objects, 0);
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return false;
   HGDIOBJ pen = dc->s.pen, brush = dc->s.brush, font = dc->s.font;
   HPALETTE palette = dc->s.palette;
@@ -90,18 +90,18 @@ bool PlayAll(HDC hdc, const std::vector<uint8_t>& bytes, MFENUMPROC visit, LPARA
                      static_cast<int>(table.size()), data);
       std::copy(handles.begin(), handles.begin() + table.size(), table.begin());
       if (!go) break;
-    } else if (!PlayRecord(hdc, table, rec, 2 * static_cast<size_t>(words))) {
+    } else if (!playRecord(hdc, table, rec, 2 * static_cast<size_t>(words))) {
       ok = false;
       break;
     }
     pos += 2 * static_cast<size_t>(words);
   }
   // The DC gets its own objects back; the metafile's objects are deleted.
-  if (FindDc(hdc)) {
-    if (FindObject(pen)) SelectObject(hdc, pen);
-    if (FindObject(brush)) SelectObject(hdc, brush);
-    if (FindObject(font)) SelectObject(hdc, font);
-    if (FindObject(palette)) SelectPalette(hdc, palette, FALSE);
+  if (findDc(hdc)) {
+    if (findObject(pen)) SelectObject(hdc, pen);
+    if (findObject(brush)) SelectObject(hdc, brush);
+    if (findObject(font)) SelectObject(hdc, font);
+    if (findObject(palette)) SelectPalette(hdc, palette, FALSE);
   }
   for (HGDIOBJ o : table)
     if (o) DeleteObject(o);
@@ -114,59 +114,59 @@ bool PlayAll(HDC hdc, const std::vector<uint8_t>& bytes, MFENUMPROC visit, LPARA
 using namespace gdi;
 
 PLT_API BOOL PlayMetaFile(HDC hdc, HMETAFILE metafile) {
-  MetafileObject* m = FindMetafile(metafile);
-  if (!m || !FindDc(hdc)) return FALSE;
+  MetafileObject* m = findMetafile(metafile);
+  if (!m || !findDc(hdc)) return FALSE;
   std::vector<uint8_t> bytes = m->bytes;  // the metafile may be deleted while playing
-  return PlayAll(hdc, bytes, nullptr, 0);
+  return playAll(hdc, bytes, nullptr, 0);
 }
 
 PLT_API BOOL EnumMetaFile(HDC hdc, HMETAFILE metafile, MFENUMPROC callback, LPARAM data) {
-  MetafileObject* m = FindMetafile(metafile);
-  if (!m || !FindDc(hdc) || !callback) return FALSE;
+  MetafileObject* m = findMetafile(metafile);
+  if (!m || !findDc(hdc) || !callback) return FALSE;
   std::vector<uint8_t> bytes = m->bytes;
-  return PlayAll(hdc, bytes, callback, data);
+  return playAll(hdc, bytes, callback, data);
 }
 
 PLT_API void PlayMetaFileRecord(HDC hdc, HANDLETABLE* handles, METARECORD* record, UINT handleCount) {
-  if (!record || !FindDc(hdc)) return;
+  if (!record || !findDc(hdc)) return;
   std::vector<HGDIOBJ> table(handles ? handles->objectHandle : nullptr,
                              handles ? handles->objectHandle + handleCount : nullptr);
   const auto* bytes = reinterpret_cast<const uint8_t*>(record);
   DWORD words = record->rdSize;
   if (words < 3 || words > 0x7FFFFFF) return;
-  PlayRecord(hdc, table, bytes, 2 * static_cast<size_t>(words));
+  playRecord(hdc, table, bytes, 2 * static_cast<size_t>(words));
   for (UINT i = 0; handles && i < handleCount && i < table.size(); ++i) handles->objectHandle[i] = table[i];
 }
 
 PLT_API BOOL DeleteMetaFile(HMETAFILE metafile) {
-  if (!FindMetafile(metafile)) return FALSE;
-  RemoveObject(metafile);
+  if (!findMetafile(metafile)) return FALSE;
+  removeObject(metafile);
   return TRUE;
 }
 
 PLT_API HMETAFILE PltMetaFileFromBytes(const void* bytes, DWORD size) {
   std::vector<uint8_t> out;
-  if (!MetafileBytes(static_cast<const uint8_t*>(bytes), size, out)) return 0;
-  return NewMetafile(std::move(out));
+  if (!metafileBytes(static_cast<const uint8_t*>(bytes), size, out)) return 0;
+  return newMetafile(std::move(out));
 }
 
 PLT_API HMETAFILE GetMetaFile(LPCSTR file) {
   std::vector<uint8_t> bytes;
-  if (!file || !ReadFileBytes(file, bytes)) return 0;
+  if (!file || !readFileBytes(file, bytes)) return 0;
   return PltMetaFileFromBytes(bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
 PLT_API HMETAFILE CopyMetaFile(HMETAFILE metafile, LPCSTR file) {
-  MetafileObject* m = FindMetafile(metafile);
+  MetafileObject* m = findMetafile(metafile);
   if (!m) return 0;
   std::vector<uint8_t> bytes = m->bytes;
   if (bytes.size() >= 2) bytes[0] = file ? 2 : 1;
-  if (file && !WriteFileBytes(file, bytes)) return 0;
-  return NewMetafile(std::move(bytes));
+  if (file && !writeFileBytes(file, bytes)) return 0;
+  return newMetafile(std::move(bytes));
 }
 
 PLT_API HGLOBAL GetMetaFileBits(HMETAFILE metafile) {
-  MetafileObject* m = FindMetafile(metafile);
+  MetafileObject* m = findMetafile(metafile);
   if (!m) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(m->bytes.size()));
   if (!block) return 0;
@@ -177,7 +177,7 @@ PLT_API HGLOBAL GetMetaFileBits(HMETAFILE metafile) {
   }
   std::memcpy(p, m->bytes.data(), m->bytes.size());
   GlobalUnlock(block);
-  RemoveObject(metafile);
+  removeObject(metafile);
   return block;
 }
 

@@ -14,16 +14,16 @@ struct MetaRecorder {
 };
 
 // Checks a metafile header; answers the header size in bytes, 0 when the bytes are no metafile.
-size_t MetafileHeaderBytes(const uint8_t* bytes, size_t size);
+size_t metafileHeaderBytes(const uint8_t* bytes, size_t size);
 // Plays the records into hdc with the object table `table`; one record, size in bytes.
 // False when the record is malformed.
-bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* record, size_t size);
+bool playRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* record, size_t size);
 // Strips a placeable header; false when what remains is no metafile.
-bool MetafileBytes(const uint8_t* bytes, size_t size, std::vector<uint8_t>& out);
-HMETAFILE NewMetafile(std::vector<uint8_t> bytes);
-MetafileObject* FindMetafile(HMETAFILE h);
+bool metafileBytes(const uint8_t* bytes, size_t size, std::vector<uint8_t>& out);
+HMETAFILE newMetafile(std::vector<uint8_t> bytes);
+MetafileObject* findMetafile(HMETAFILE h);
 // Writes bytes to a DOS or host path; false when it cannot.
-bool WriteFileBytes(const char* path, const std::vector<uint8_t>& bytes);
-bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes);
+bool writeFileBytes(const char* path, const std::vector<uint8_t>& bytes);
+bool readFileBytes(const char* path, std::vector<uint8_t>& bytes);
 
 }  // namespace gdi

@@ -18,10 +18,10 @@ struct Params {
   uint16_t U(size_t i) const { return static_cast<uint16_t>((*this)[i]); }
   DWORD Long(size_t i) const { return MAKELONG(U(i), U(i + 1)); }
   const uint8_t* Bytes(size_t word) const { return word <= count ? p + 2 * word : p + 2 * count; }
-  size_t BytesLeft(size_t word) const { return word <= count ? 2 * (count - word) : 0; }
+  size_t bytesLeft(size_t word) const { return word <= count ? 2 * (count - word) : 0; }
 };
 
-size_t AddToTable(std::vector<HGDIOBJ>& table, HGDIOBJ object) {
+size_t addToTable(std::vector<HGDIOBJ>& table, HGDIOBJ object) {
   for (size_t i = 0; i < table.size(); ++i)
     if (!table[i]) {
       table[i] = object;
@@ -31,13 +31,13 @@ size_t AddToTable(std::vector<HGDIOBJ>& table, HGDIOBJ object) {
   return table.size() - 1;
 }
 
-HGDIOBJ TableEntry(const std::vector<HGDIOBJ>& table, size_t i) { return i < table.size() ? table[i] : 0; }
+HGDIOBJ tableEntry(const std::vector<HGDIOBJ>& table, size_t i) { return i < table.size() ? table[i] : 0; }
 
 // A DIB inside a record: header, table and bits, all inside the record.
-bool RecordDib(const Params& prm, size_t word, UINT usage, HDC hdc, DibInfo& info, const uint8_t*& bits) {
+bool recordDib(const Params& prm, size_t word, UINT usage, HDC hdc, DibInfo& info, const uint8_t*& bits) {
   const uint8_t* p = prm.Bytes(word);
-  size_t left = prm.BytesLeft(word);
-  if (!ParseDibHeader(p, left, usage, FindDc(hdc), info)) return false;
+  size_t left = prm.bytesLeft(word);
+  if (!parseDibHeader(p, left, usage, findDc(hdc), info)) return false;
   size_t offset = info.headerSize + info.tableBytes;
   if (info.rowBytes * info.height > left - offset) return false;
   bits = p + offset;
@@ -45,14 +45,14 @@ bool RecordDib(const Params& prm, size_t word, UINT usage, HDC hdc, DibInfo& inf
 }
 
 // DIBs of records draw on raster and printer DCs; a recording DC keeps no copy of them.
-void DrawRecordDib(HDC hdc, const DibInfo& info, const uint8_t* bits, int x, int y, int w, int h, int sx, int sy,
+void drawRecordDib(HDC hdc, const DibInfo& info, const uint8_t* bits, int x, int y, int w, int h, int sx, int sy,
                    int sw, int sh, DWORD rop) {
-  DcObject* dc = FindDc(hdc);
-  if (dc && !IsRecording(hdc)) DrawDib(*dc, info, bits, x, y, w, h, sx, sy, sw, sh, rop);
+  DcObject* dc = findDc(hdc);
+  if (dc && !isRecording(hdc)) drawDib(*dc, info, bits, x, y, w, h, sx, sy, sw, sh, rop);
 }
 
 // The device-dependent bitmap of the old BITBLT / STRETCHBLT records (monochrome or 24-bit).
-bool RecordBitmap(const Params& prm, size_t word, std::vector<uint32_t>& px, int& width, int& height) {
+bool recordBitmap(const Params& prm, size_t word, std::vector<uint32_t>& px, int& width, int& height) {
   width = prm[word];
   height = prm[word + 1];
   int widthBytes = prm[word + 2];
@@ -60,7 +60,7 @@ bool RecordBitmap(const Params& prm, size_t word, std::vector<uint32_t>& px, int
   int planes = planesBits & 0xFF, bitsPixel = planesBits >> 8;
   if (width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1 || (bitsPixel != 1 && bitsPixel != 24)) return false;
   const uint8_t* bits = prm.Bytes(word + 4);
-  size_t left = prm.BytesLeft(word + 4);
+  size_t left = prm.bytesLeft(word + 4);
   if (static_cast<size_t>(widthBytes) * height > left) return false;
   if (widthBytes * 8 < width * bitsPixel) return false;
   px.assign(static_cast<size_t>(width) * height, 0);
@@ -74,7 +74,7 @@ bool RecordBitmap(const Params& prm, size_t word, std::vector<uint32_t>& px, int
   return true;
 }
 
-HRGN RegionRecord(const Params& prm) {
+HRGN regionRecord(const Params& prm) {
   // nextInChain, objectType, objectCount(2 words), regionSize, scanCount, maxScan, bounds(4), scans
   int scans = prm[5];
   size_t at = 11;
@@ -85,16 +85,16 @@ HRGN RegionRecord(const Params& prm) {
     int top = prm[at + 1], bottom = prm[at + 2];
     for (int i = 0; i < count; i += 2) {
       int l = prm[at + 3 + i], r = prm[at + 4 + i];
-      g = CombineRegions(g, Rgn::FromRect(IRect{l, top, r, bottom}), RGN_OR);
+      g = combineRegions(g, Rgn::fromRect(IRect{l, top, r, bottom}), RGN_OR);
     }
     at += 4 + count;
   }
   auto r = std::make_unique<RegionObject>();
   r->rgn = std::move(g);
-  return AddObject(std::move(r));
+  return addObject(std::move(r));
 }
 
-std::vector<POINT> PointsAt(const Params& prm, size_t word, int n) {
+std::vector<POINT> pointsAt(const Params& prm, size_t word, int n) {
   std::vector<POINT> pts;
   if (n < 0 || word + 2 * static_cast<size_t>(n) > prm.count) return pts;
   for (int i = 0; i < n; ++i) pts.push_back(POINT{prm[word + 2 * i], prm[word + 2 * i + 1]});
@@ -103,7 +103,7 @@ std::vector<POINT> PointsAt(const Params& prm, size_t word, int n) {
 
 }  // namespace
 
-size_t MetafileHeaderBytes(const uint8_t* b, size_t size) {
+size_t metafileHeaderBytes(const uint8_t* b, size_t size) {
   if (size < 18) return 0;
   uint16_t type = static_cast<uint16_t>(b[0] | (b[1] << 8));
   uint16_t headerWords = static_cast<uint16_t>(b[2] | (b[3] << 8));
@@ -112,7 +112,7 @@ size_t MetafileHeaderBytes(const uint8_t* b, size_t size) {
   return 18;
 }
 
-bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t size) {
+bool playRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t size) {
   if (size < 6) return false;
   uint32_t words = static_cast<uint32_t>(rec[0] | (rec[1] << 8) | (rec[2] << 16) | (static_cast<uint32_t>(rec[3]) << 24));
   if (words < 3 || static_cast<size_t>(words) * 2 > size) return false;
@@ -184,7 +184,7 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
     }
     case META_POLYGON:
     case META_POLYLINE: {
-      std::vector<POINT> pts = PointsAt(p, 1, p[0]);
+      std::vector<POINT> pts = pointsAt(p, 1, p[0]);
       if (pts.size() != static_cast<size_t>(std::max<int>(0, p[0]))) return false;
       if (function == META_POLYGON) Polygon(hdc, pts.data(), static_cast<int>(pts.size()));
       else Polyline(hdc, pts.data(), static_cast<int>(pts.size()));
@@ -200,7 +200,7 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
         counts.push_back(p[1 + i]);
         total += p[1 + i];
       }
-      std::vector<POINT> pts = PointsAt(p, 1 + n, total);
+      std::vector<POINT> pts = pointsAt(p, 1 + n, total);
       if (static_cast<int>(pts.size()) != total) return false;
       if (n > 0) PolyPolygon(hdc, pts.data(), counts.data(), n);
       break;
@@ -208,7 +208,7 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
     case META_SELECTOBJECT:
     case META_SELECTPALETTE:
     case META_SELECTCLIPREGION: {
-      HGDIOBJ o = TableEntry(table, p.U(0));
+      HGDIOBJ o = tableEntry(table, p.U(0));
       if (function == META_SELECTPALETTE) SelectPalette(hdc, o, FALSE);
       // Index 0 both names slot 0 and means "no clip region": only a region entry clips.
       else if (function == META_SELECTCLIPREGION) SelectClipRgn(hdc, GetObjectType(o) == OBJ_REGION ? o : 0);
@@ -219,12 +219,12 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
     case META_DELETEOBJECT: {
       size_t i = p.U(0);
       if (i < table.size() && table[i]) {
-        DcObject* dc = FindDc(hdc);
+        DcObject* dc = findDc(hdc);
         // An object still selected goes back to the stock one first.
-        if (dc && Find<Object>(table[i], Kind::Pen) && dc->s.pen == table[i]) SelectObject(hdc, StockHandle(BLACK_PEN));
-        if (dc && Find<Object>(table[i], Kind::Brush) && dc->s.brush == table[i]) SelectObject(hdc, StockHandle(WHITE_BRUSH));
-        if (dc && Find<Object>(table[i], Kind::Font) && dc->s.font == table[i]) SelectObject(hdc, StockHandle(SYSTEM_FONT));
-        if (dc && Find<Object>(table[i], Kind::Palette) && dc->s.palette == table[i]) SelectPalette(hdc, StockHandle(DEFAULT_PALETTE), FALSE);
+        if (dc && Find<Object>(table[i], Kind::Pen) && dc->s.pen == table[i]) SelectObject(hdc, stockHandle(BLACK_PEN));
+        if (dc && Find<Object>(table[i], Kind::Brush) && dc->s.brush == table[i]) SelectObject(hdc, stockHandle(WHITE_BRUSH));
+        if (dc && Find<Object>(table[i], Kind::Font) && dc->s.font == table[i]) SelectObject(hdc, stockHandle(SYSTEM_FONT));
+        if (dc && Find<Object>(table[i], Kind::Palette) && dc->s.palette == table[i]) SelectPalette(hdc, stockHandle(DEFAULT_PALETTE), FALSE);
         DeleteObject(table[i]);
         table[i] = 0;
       }
@@ -233,13 +233,13 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
     case META_CREATEPENINDIRECT: {
       LOGPEN lp{p.U(0), POINT{p[1], p[2]}, p.Long(3)};
       if (lp.lopnStyle > PS_INSIDEFRAME) lp.lopnStyle = PS_SOLID;
-      AddToTable(table, CreatePenIndirect(&lp));
+      addToTable(table, CreatePenIndirect(&lp));
       break;
     }
     case META_CREATEBRUSHINDIRECT: {
       LOGBRUSH lb{p.U(0), p.Long(1), p[3]};
       HBRUSH b = (lb.lbStyle == BS_SOLID || lb.lbStyle == BS_NULL || lb.lbStyle == BS_HATCHED) ? CreateBrushIndirect(&lb) : 0;
-      AddToTable(table, b ? b : CreateSolidBrush(lb.lbColor));
+      addToTable(table, b ? b : CreateSolidBrush(lb.lbColor));
       break;
     }
     case META_CREATEFONTINDIRECT: {
@@ -249,7 +249,7 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
       lf.lfEscapement = p[2];
       lf.lfOrientation = p[3];
       lf.lfWeight = p[4];
-      size_t avail = p.BytesLeft(5);
+      size_t avail = p.bytesLeft(5);
       const uint8_t* rest = p.Bytes(5);
       uint8_t flags[8] = {};
       std::memcpy(flags, rest, std::min<size_t>(8, avail));
@@ -262,13 +262,13 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
       lf.lfQuality = flags[6];
       lf.lfPitchAndFamily = flags[7];
       if (avail > 8) std::memcpy(lf.lfFaceName, rest + 8, std::min<size_t>(LF_FACESIZE - 1, avail - 8));
-      AddToTable(table, CreateFontIndirect(&lf));
+      addToTable(table, CreateFontIndirect(&lf));
       break;
     }
     case META_CREATEPALETTE: {
       int n = p[1];
       if (n <= 0 || 2 + 2 * static_cast<size_t>(n) > p.count) {
-        AddToTable(table, StockHandle(DEFAULT_PALETTE));
+        addToTable(table, stockHandle(DEFAULT_PALETTE));
         break;
       }
       std::vector<uint8_t> block(4 + 4 * n);
@@ -279,16 +279,16 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
       std::memcpy(block.data() + 4, p.Bytes(2), 4 * static_cast<size_t>(n));
       auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
       HPALETTE h = CreatePalette(lp);
-      AddToTable(table, h ? h : StockHandle(DEFAULT_PALETTE));
+      addToTable(table, h ? h : stockHandle(DEFAULT_PALETTE));
       break;
     }
     case META_CREATEPATTERNBRUSH: {
       std::vector<uint32_t> px;
       int w, h;
       HBRUSH brush = 0;
-      if (RecordBitmap(p, 0, px, w, h)) {
+      if (recordBitmap(p, 0, px, w, h)) {
         HBITMAP bm = CreateBitmap(w, h, 1, 24, nullptr);
-        BitmapObject* b = FindBitmap(bm);
+        BitmapObject* b = findBitmap(bm);
         cairo_surface_flush(b->surface);
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w; ++x) b->Pixels()[static_cast<size_t>(y) * b->Stride() + x] = px[static_cast<size_t>(y) * w + x];
@@ -296,43 +296,43 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
         brush = CreatePatternBrush(bm);
         DeleteObject(bm);
       }
-      AddToTable(table, brush ? brush : CreateSolidBrush(RGB(128, 128, 128)));
+      addToTable(table, brush ? brush : CreateSolidBrush(RGB(128, 128, 128)));
       break;
     }
     case META_DIBCREATEPATTERNBRUSH: {
       DibInfo info;
       const uint8_t* bits;
       HBRUSH brush = 0;
-      if (RecordDib(p, 2, p.U(1), hdc, info, bits) && info.width > 0 && info.height > 0) {
+      if (recordDib(p, 2, p.U(1), hdc, info, bits) && info.width > 0 && info.height > 0) {
         auto b = std::make_unique<BrushObject>();
         b->log = LOGBRUSH{BS_PATTERN, 0, 0};
         std::vector<uint32_t> px;
-        DibToPixels(info, bits, 0, info.height, px);
+        dibToPixels(info, bits, 0, info.height, px);
         b->monoPattern = info.bitCount == 1 && info.colors.size() == 2 && info.colors[0] == 0 && info.colors[1] == 0xFFFFFF;
         for (int y = 0; y < 8; ++y)
           for (int x = 0; x < 8; ++x) {
             uint32_t c = px[static_cast<size_t>(y % info.height) * info.width + (x % info.width)];
             b->pattern[y * 8 + x] = b->monoPattern ? (c ? 1u : 0u) : c;
           }
-        brush = AddObject(std::move(b));
+        brush = addObject(std::move(b));
       }
-      AddToTable(table, brush ? brush : CreateSolidBrush(RGB(128, 128, 128)));
+      addToTable(table, brush ? brush : CreateSolidBrush(RGB(128, 128, 128)));
       break;
     }
     case META_CREATEREGION: {
-      HRGN r = RegionRecord(p);
-      AddToTable(table, r ? r : CreateRectRgn(0, 0, 0, 0));
+      HRGN r = regionRecord(p);
+      addToTable(table, r ? r : CreateRectRgn(0, 0, 0, 0));
       break;
     }
-    case META_FILLREGION: FillRgn(hdc, TableEntry(table, p.U(0)), TableEntry(table, p.U(1))); break;
+    case META_FILLREGION: FillRgn(hdc, tableEntry(table, p.U(0)), tableEntry(table, p.U(1))); break;
     case META_FRAMEREGION:
-      FrameRgn(hdc, TableEntry(table, p.U(0)), TableEntry(table, p.U(1)), p[3], p[2]);
+      FrameRgn(hdc, tableEntry(table, p.U(0)), tableEntry(table, p.U(1)), p[3], p[2]);
       break;
-    case META_INVERTREGION: InvertRgn(hdc, TableEntry(table, p.U(0))); break;
-    case META_PAINTREGION: PaintRgn(hdc, TableEntry(table, p.U(0))); break;
+    case META_INVERTREGION: InvertRgn(hdc, tableEntry(table, p.U(0))); break;
+    case META_PAINTREGION: PaintRgn(hdc, tableEntry(table, p.U(0))); break;
     case META_SETPALENTRIES:
     case META_ANIMATEPALETTE: {
-      DcObject* dc = FindDc(hdc);
+      DcObject* dc = findDc(hdc);
       int start = p.U(0), n = p.U(1);
       if (!dc || 2 + 2 * static_cast<size_t>(n) > p.count) break;
       std::vector<PALETTEENTRY> entries(n);
@@ -342,7 +342,7 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
       break;
     }
     case META_RESIZEPALETTE: {
-      if (DcObject* dc = FindDc(hdc)) ResizePalette(dc->s.palette, p.U(0));
+      if (DcObject* dc = findDc(hdc)) ResizePalette(dc->s.palette, p.U(0));
       break;
     }
     case META_DIBBITBLT:
@@ -350,7 +350,7 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
       DWORD rop = p.Long(0);
       bool stretch = function == META_DIBSTRETCHBLT;
       size_t fields = stretch ? 10 : 8;
-      if (!RopUsesSource(rop)) {
+      if (!ropUsesSource(rop)) {
         // Without a source the record holds a reserved word after the operation.
         size_t b = stretch ? 7 : 5;
         PatBlt(hdc, p[b + 2], p[b + 1], p[b], p[b - 1], rop);
@@ -358,26 +358,26 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
       }
       DibInfo info;
       const uint8_t* bits;
-      if (!RecordDib(p, fields, DIB_RGB_COLORS, hdc, info, bits)) return false;
+      if (!recordDib(p, fields, DIB_RGB_COLORS, hdc, info, bits)) return false;
       if (stretch)
-        DrawRecordDib(hdc, info, bits, p[9], p[8], p[7], p[6], p[5], p[4], p[3], p[2], rop);
+        drawRecordDib(hdc, info, bits, p[9], p[8], p[7], p[6], p[5], p[4], p[3], p[2], rop);
       else
-        DrawRecordDib(hdc, info, bits, p[7], p[6], p[5], p[4], p[3], p[2], p[5], p[4], rop);
+        drawRecordDib(hdc, info, bits, p[7], p[6], p[5], p[4], p[3], p[2], p[5], p[4], rop);
       break;
     }
     case META_STRETCHDIB: {
       DibInfo info;
       const uint8_t* bits;
-      if (!RecordDib(p, 11, p.U(2), hdc, info, bits)) return false;
-      DrawRecordDib(hdc, info, bits, p[10], p[9], p[8], p[7], p[6], p[5], p[4], p[3], p.Long(0));
+      if (!recordDib(p, 11, p.U(2), hdc, info, bits)) return false;
+      drawRecordDib(hdc, info, bits, p[10], p[9], p[8], p[7], p[6], p[5], p[4], p[3], p.Long(0));
       break;
     }
     case META_SETDIBTODEV: {
       DibInfo info;
       const uint8_t* bits;
-      if (!RecordDib(p, 9, p.U(0), hdc, info, bits)) return false;
+      if (!recordDib(p, 9, p.U(0), hdc, info, bits)) return false;
       // Draws the DIB's band at its place, at its own size.
-      DrawRecordDib(hdc, info, bits, p[8], p[7], p[6], p[5], p[4], p[3], p[6], p[5], SRCCOPY);
+      drawRecordDib(hdc, info, bits, p[8], p[7], p[6], p[5], p[4], p[3], p[6], p[5], SRCCOPY);
       break;
     }
     case META_BITBLT:
@@ -387,24 +387,24 @@ bool PlayRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
       size_t fields = stretch ? 10 : 8;
       std::vector<uint32_t> px;
       int w, h;
-      if (!RopUsesSource(rop)) {
+      if (!ropUsesSource(rop)) {
         size_t b = stretch ? 7 : 5;
         PatBlt(hdc, p[b + 2], p[b + 1], p[b], p[b - 1], rop);
         break;
       }
-      if (!RecordBitmap(p, fields, px, w, h)) return false;
-      DcObject* dc = FindDc(hdc);
-      if (!dc || IsRecording(hdc)) break;
+      if (!recordBitmap(p, fields, px, w, h)) return false;
+      DcObject* dc = findDc(hdc);
+      if (!dc || isRecording(hdc)) break;
       Image img{px.data(), w, h, w, false};
       int dx = stretch ? p[9] : p[7], dy = stretch ? p[8] : p[6];
       int dw = stretch ? p[7] : p[5], dh = stretch ? p[6] : p[4];
       int sx = stretch ? p[5] : p[3], sy = stretch ? p[4] : p[2];
       int sw = stretch ? p[3] : dw, sh = stretch ? p[2] : dh;
       int x1, y1, x2, y2;
-      ToDevice(dc->s, dx, dy, x1, y1);
-      ToDevice(dc->s, dx + dw, dy + dh, x2, y2);
-      BlitImage(*dc, Normalized(x1, y1, x2, y2), (x2 < x1) != (sw < 0), (y2 < y1) != (sh < 0), &img,
-                Normalized(sx, sy, sx + sw, sy + sh), rop);
+      toDevice(dc->s, dx, dy, x1, y1);
+      toDevice(dc->s, dx + dw, dy + dh, x2, y2);
+      blitImage(*dc, normalized(x1, y1, x2, y2), (x2 < x1) != (sw < 0), (y2 < y1) != (sh < 0), &img,
+                normalized(sx, sy, sx + sw, sy + sh), rop);
       break;
     }
     default:

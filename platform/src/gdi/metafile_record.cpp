@@ -7,12 +7,12 @@ namespace gdi {
 
 namespace {
 
-MetaRecorder* RecorderOf(HDC hdc) {
-  DcObject* dc = FindDc(hdc);
+MetaRecorder* recorderOf(HDC hdc) {
+  DcObject* dc = findDc(hdc);
   return dc && dc->type == DcType::Metafile ? dc->recorder.get() : nullptr;
 }
 
-void Append(MetaRecorder& r, WORD function, const std::vector<uint16_t>& params) {
+void append(MetaRecorder& r, WORD function, const std::vector<uint16_t>& params) {
   uint32_t size = static_cast<uint32_t>(3 + params.size());
   for (int i = 0; i < 4; ++i) r.records.push_back(static_cast<uint8_t>(size >> (8 * i)));
   r.records.push_back(static_cast<uint8_t>(function));
@@ -24,14 +24,14 @@ void Append(MetaRecorder& r, WORD function, const std::vector<uint16_t>& params)
   if (size > r.maxRecord) r.maxRecord = size;
 }
 
-void PushBytes(std::vector<uint16_t>& words, const uint8_t* bytes, size_t n) {
+void pushBytes(std::vector<uint16_t>& words, const uint8_t* bytes, size_t n) {
   for (size_t i = 0; i < n; i += 2)
     words.push_back(static_cast<uint16_t>(bytes[i] | (i + 1 < n ? bytes[i + 1] << 8 : 0)));
 }
 
 // The record that creates an object in the metafile's table; false for kinds not recorded.
-bool CreateRecord(MetaRecorder& r, HGDIOBJ object) {
-  Object* o = FindObject(object);
+bool createRecord(MetaRecorder& r, HGDIOBJ object) {
+  Object* o = findObject(object);
   if (!o) return false;
   std::vector<uint16_t> w;
   switch (o->kind) {
@@ -39,7 +39,7 @@ bool CreateRecord(MetaRecorder& r, HGDIOBJ object) {
       const LOGPEN& lp = static_cast<PenObject*>(o)->log;
       w = {static_cast<uint16_t>(lp.lopnStyle), static_cast<uint16_t>(lp.lopnWidth.x),
            static_cast<uint16_t>(lp.lopnWidth.y), LOWORD(lp.lopnColor), HIWORD(lp.lopnColor)};
-      Append(r, META_CREATEPENINDIRECT, w);
+      append(r, META_CREATEPENINDIRECT, w);
       return true;
     }
     case Kind::Brush: {
@@ -73,14 +73,14 @@ bool CreateRecord(MetaRecorder& r, HGDIOBJ object) {
           }
         }
         w = {BS_DIBPATTERN, DIB_RGB_COLORS};
-        PushBytes(w, dib.data(), dib.size());
-        Append(r, META_DIBCREATEPATTERNBRUSH, w);
+        pushBytes(w, dib.data(), dib.size());
+        append(r, META_DIBCREATEPATTERNBRUSH, w);
         return true;
       }
       const LOGBRUSH& lb = b->log;
       w = {static_cast<uint16_t>(lb.lbStyle), LOWORD(lb.lbColor), HIWORD(lb.lbColor),
            static_cast<uint16_t>(lb.lbHatch)};
-      Append(r, META_CREATEBRUSHINDIRECT, w);
+      append(r, META_CREATEBRUSHINDIRECT, w);
       return true;
     }
     case Kind::Font: {
@@ -95,8 +95,8 @@ bool CreateRecord(MetaRecorder& r, HGDIOBJ object) {
                           lf.lfClipPrecision, lf.lfQuality, lf.lfPitchAndFamily};
       std::memcpy(bytes + 10, flags, 8);
       std::memcpy(bytes + 18, lf.lfFaceName, LF_FACESIZE);
-      PushBytes(w, bytes, sizeof(bytes));
-      Append(r, META_CREATEFONTINDIRECT, w);
+      pushBytes(w, bytes, sizeof(bytes));
+      append(r, META_CREATEFONTINDIRECT, w);
       return true;
     }
     case Kind::Region: {
@@ -126,7 +126,7 @@ bool CreateRecord(MetaRecorder& r, HGDIOBJ object) {
            static_cast<uint16_t>(box.left), static_cast<uint16_t>(box.top), static_cast<uint16_t>(box.right),
            static_cast<uint16_t>(box.bottom)};
       w.insert(w.end(), scans.begin(), scans.end());
-      Append(r, META_CREATEREGION, w);
+      append(r, META_CREATEREGION, w);
       return true;
     }
     case Kind::Palette: {
@@ -136,7 +136,7 @@ bool CreateRecord(MetaRecorder& r, HGDIOBJ object) {
         w.push_back(static_cast<uint16_t>(e.peRed | (e.peGreen << 8)));
         w.push_back(static_cast<uint16_t>(e.peBlue | (e.peFlags << 8)));
       }
-      Append(r, META_CREATEPALETTE, w);
+      append(r, META_CREATEPALETTE, w);
       return true;
     }
     default:
@@ -146,69 +146,69 @@ bool CreateRecord(MetaRecorder& r, HGDIOBJ object) {
 
 }  // namespace
 
-bool IsRecording(HDC hdc) { return RecorderOf(hdc) != nullptr; }
+bool isRecording(HDC hdc) { return recorderOf(hdc) != nullptr; }
 
-void Record(HDC hdc, WORD function, std::initializer_list<int> params) {
+void record(HDC hdc, WORD function, std::initializer_list<int> params) {
   std::vector<uint16_t> words;
   for (int p : params) words.push_back(static_cast<uint16_t>(p));
-  RecordWords(hdc, function, words);
+  recordWords(hdc, function, words);
 }
 
-void RecordWords(HDC hdc, WORD function, const std::vector<uint16_t>& params) {
-  if (MetaRecorder* r = RecorderOf(hdc)) Append(*r, function, params);
+void recordWords(HDC hdc, WORD function, const std::vector<uint16_t>& params) {
+  if (MetaRecorder* r = recorderOf(hdc)) append(*r, function, params);
 }
 
-size_t RecordObject(HDC hdc, HGDIOBJ object) {
-  MetaRecorder* r = RecorderOf(hdc);
-  if (!r || !FindObject(object)) return SIZE_MAX;
+size_t recordObject(HDC hdc, HGDIOBJ object) {
+  MetaRecorder* r = recorderOf(hdc);
+  if (!r || !findObject(object)) return SIZE_MAX;
   size_t slot = 0;
   while (slot < r->slots.size() && r->slots[slot] != object) ++slot;
   if (slot < r->slots.size()) return slot;
   slot = 0;
   while (slot < r->slots.size() && r->slots[slot]) ++slot;
-  if (!CreateRecord(*r, object)) return SIZE_MAX;
+  if (!createRecord(*r, object)) return SIZE_MAX;
   if (slot == r->slots.size()) r->slots.push_back(object);
   else r->slots[slot] = object;
   r->objectsUsed = std::max(r->objectsUsed, r->slots.size());
   return slot;
 }
 
-HGDIOBJ RecordSelect(HDC hdc, HGDIOBJ object) {
-  DcObject* dc = FindDc(hdc);
-  MetaRecorder* r = RecorderOf(hdc);
-  Object* o = FindObject(object);
+HGDIOBJ recordSelect(HDC hdc, HGDIOBJ object) {
+  DcObject* dc = findDc(hdc);
+  MetaRecorder* r = recorderOf(hdc);
+  Object* o = findObject(object);
   if (!dc || !r || !o) return 0;
-  size_t slot = RecordObject(hdc, object);
+  size_t slot = recordObject(hdc, object);
   if (slot == SIZE_MAX) return 0;
   if (o->kind == Kind::Region) {
     // The region is selected as the clip region; the DC's own state follows SelectClipRgn.
-    Append(*r, META_SELECTCLIPREGION, {static_cast<uint16_t>(slot)});
+    append(*r, META_SELECTCLIPREGION, {static_cast<uint16_t>(slot)});
     return 0;
   }
-  Append(*r, o->kind == Kind::Palette ? META_SELECTPALETTE : META_SELECTOBJECT, {static_cast<uint16_t>(slot)});
+  append(*r, o->kind == Kind::Palette ? META_SELECTPALETTE : META_SELECTOBJECT, {static_cast<uint16_t>(slot)});
   HANDLE* field = o->kind == Kind::Pen ? &dc->s.pen
                   : o->kind == Kind::Brush ? &dc->s.brush
                   : o->kind == Kind::Font ? &dc->s.font
                                           : &dc->s.palette;
   HGDIOBJ old = *field;
-  SwapSelection(*field, object);
+  swapSelection(*field, object);
   return old;
 }
 
-void ForgetRecordedObject(HGDIOBJ object) {
-  ForEachObject([&](HANDLE, Object& o) {
+void forgetRecordedObject(HGDIOBJ object) {
+  forEachObject([&](HANDLE, Object& o) {
     if (o.kind != Kind::MetaDc) return;
     auto& dc = static_cast<DcObject&>(o);
     if (!dc.recorder) return;
     for (size_t i = 0; i < dc.recorder->slots.size(); ++i)
       if (dc.recorder->slots[i] == object) {
-        Append(*dc.recorder, META_DELETEOBJECT, {static_cast<uint16_t>(i)});
+        append(*dc.recorder, META_DELETEOBJECT, {static_cast<uint16_t>(i)});
         dc.recorder->slots[i] = 0;
       }
   });
 }
 
-void DestroyRecorder(DcObject& dc) { dc.recorder.reset(); }
+void destroyRecorder(DcObject& dc) { dc.recorder.reset(); }
 
 }  // namespace gdi
 
@@ -218,14 +218,14 @@ PLT_API HDC CreateMetaFile(LPCSTR file) {
   auto dc = std::make_unique<DcObject>(DcType::Metafile);
   dc->recorder = std::make_unique<MetaRecorder>();
   if (file) dc->recorder->file = file;
-  return NewDc(std::move(dc));
+  return newDc(std::move(dc));
 }
 
 PLT_API HMETAFILE CloseMetaFile(HDC hdc) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !dc->recorder) return 0;
   MetaRecorder& r = *dc->recorder;
-  Append(r, 0, {});
+  append(r, 0, {});
   uint32_t sizeWords = static_cast<uint32_t>(9 + r.records.size() / 2);
   std::vector<uint8_t> bytes;
   auto put16 = [&](uint16_t v) {
@@ -244,6 +244,6 @@ PLT_API HMETAFILE CloseMetaFile(HDC hdc) {
   bytes.insert(bytes.end(), r.records.begin(), r.records.end());
   std::string file = r.file;
   DeleteDC(hdc);
-  if (!file.empty() && !WriteFileBytes(file.c_str(), bytes)) return 0;
-  return NewMetafile(std::move(bytes));
+  if (!file.empty() && !writeFileBytes(file.c_str(), bytes)) return 0;
+  return newMetafile(std::move(bytes));
 }

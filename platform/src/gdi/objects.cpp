@@ -21,31 +21,31 @@ Table& table() {
   return t;
 }
 
-HANDLE MakeStockPen(UINT style, COLORREF color) {
+HANDLE makeStockPen(UINT style, COLORREF color) {
   auto p = std::make_unique<PenObject>();
   p->log.lopnStyle = style;
   p->log.lopnWidth = {0, 0};
   p->log.lopnColor = color;
   p->stock = true;
-  return AddObject(std::move(p));
+  return addObject(std::move(p));
 }
 
-HANDLE MakeStockBrush(UINT style, COLORREF color) {
+HANDLE makeStockBrush(UINT style, COLORREF color) {
   auto b = std::make_unique<BrushObject>();
   b->log.lbStyle = style;
   b->log.lbColor = color;
   b->stock = true;
-  return AddObject(std::move(b));
+  return addObject(std::move(b));
 }
 
-HANDLE MakeStockFont(const char* face, int height, int weight, BYTE pitchAndFamily) {
+HANDLE makeStockFont(const char* face, int height, int weight, BYTE pitchAndFamily) {
   auto f = std::make_unique<FontObject>();
   f->log.lfHeight = static_cast<int16_t>(height);
   f->log.lfWeight = static_cast<int16_t>(weight);
   f->log.lfPitchAndFamily = pitchAndFamily;
   std::strncpy(f->log.lfFaceName, face, LF_FACESIZE - 1);
   f->stock = true;
-  return AddObject(std::move(f));
+  return addObject(std::move(f));
 }
 
 // The twenty static colours of the Windows default palette.
@@ -57,32 +57,32 @@ const PALETTEENTRY kDefaultPalette[20] = {
     {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
 };
 
-void MakeStockObjects(Table& t) {
+void makeStockObjects(Table& t) {
   t.stockMade = true;
-  t.stock[WHITE_BRUSH] = MakeStockBrush(BS_SOLID, RGB(255, 255, 255));
-  t.stock[LTGRAY_BRUSH] = MakeStockBrush(BS_SOLID, RGB(192, 192, 192));
-  t.stock[GRAY_BRUSH] = MakeStockBrush(BS_SOLID, RGB(128, 128, 128));
-  t.stock[DKGRAY_BRUSH] = MakeStockBrush(BS_SOLID, RGB(64, 64, 64));
-  t.stock[BLACK_BRUSH] = MakeStockBrush(BS_SOLID, RGB(0, 0, 0));
-  t.stock[NULL_BRUSH] = MakeStockBrush(BS_NULL, 0);
-  t.stock[WHITE_PEN] = MakeStockPen(PS_SOLID, RGB(255, 255, 255));
-  t.stock[BLACK_PEN] = MakeStockPen(PS_SOLID, RGB(0, 0, 0));
-  t.stock[NULL_PEN] = MakeStockPen(PS_NULL, 0);
-  t.stock[OEM_FIXED_FONT] = MakeStockFont("Terminal", 12, FW_NORMAL, FIXED_PITCH | FF_MODERN);
-  t.stock[ANSI_FIXED_FONT] = MakeStockFont("Courier", 13, FW_NORMAL, FIXED_PITCH | FF_MODERN);
-  t.stock[ANSI_VAR_FONT] = MakeStockFont("MS Sans Serif", 13, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
-  t.stock[SYSTEM_FONT] = MakeStockFont("System", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS);
-  t.stock[DEVICE_DEFAULT_FONT] = MakeStockFont("System", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS);
-  t.stock[SYSTEM_FIXED_FONT] = MakeStockFont("Fixedsys", 15, FW_NORMAL, FIXED_PITCH | FF_MODERN);
+  t.stock[WHITE_BRUSH] = makeStockBrush(BS_SOLID, RGB(255, 255, 255));
+  t.stock[LTGRAY_BRUSH] = makeStockBrush(BS_SOLID, RGB(192, 192, 192));
+  t.stock[GRAY_BRUSH] = makeStockBrush(BS_SOLID, RGB(128, 128, 128));
+  t.stock[DKGRAY_BRUSH] = makeStockBrush(BS_SOLID, RGB(64, 64, 64));
+  t.stock[BLACK_BRUSH] = makeStockBrush(BS_SOLID, RGB(0, 0, 0));
+  t.stock[NULL_BRUSH] = makeStockBrush(BS_NULL, 0);
+  t.stock[WHITE_PEN] = makeStockPen(PS_SOLID, RGB(255, 255, 255));
+  t.stock[BLACK_PEN] = makeStockPen(PS_SOLID, RGB(0, 0, 0));
+  t.stock[NULL_PEN] = makeStockPen(PS_NULL, 0);
+  t.stock[OEM_FIXED_FONT] = makeStockFont("Terminal", 12, FW_NORMAL, FIXED_PITCH | FF_MODERN);
+  t.stock[ANSI_FIXED_FONT] = makeStockFont("Courier", 13, FW_NORMAL, FIXED_PITCH | FF_MODERN);
+  t.stock[ANSI_VAR_FONT] = makeStockFont("MS Sans Serif", 13, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
+  t.stock[SYSTEM_FONT] = makeStockFont("System", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS);
+  t.stock[DEVICE_DEFAULT_FONT] = makeStockFont("System", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS);
+  t.stock[SYSTEM_FIXED_FONT] = makeStockFont("Fixedsys", 15, FW_NORMAL, FIXED_PITCH | FF_MODERN);
   auto pal = std::make_unique<PaletteObject>();
   pal->entries.assign(kDefaultPalette, kDefaultPalette + 20);
   pal->stock = true;
-  t.stock[DEFAULT_PALETTE] = AddObject(std::move(pal));
+  t.stock[DEFAULT_PALETTE] = addObject(std::move(pal));
 }
 
 }  // namespace
 
-HANDLE AddObject(std::unique_ptr<Object> object) {
+HANDLE addObject(std::unique_ptr<Object> object) {
   Table& t = table();
   size_t index;
   if (!t.freeSlots.empty()) {
@@ -97,38 +97,38 @@ HANDLE AddObject(std::unique_ptr<Object> object) {
   return static_cast<HANDLE>(index + kFirstHandle);
 }
 
-Object* FindObject(HANDLE handle) {
+Object* findObject(HANDLE handle) {
   Table& t = table();
   if (handle < kFirstHandle) return nullptr;
   size_t index = handle - kFirstHandle;
   return index < t.slots.size() ? t.slots[index].get() : nullptr;
 }
 
-void RemoveObject(HANDLE handle) {
+void removeObject(HANDLE handle) {
   Table& t = table();
-  if (!FindObject(handle)) return;
+  if (!findObject(handle)) return;
   size_t index = handle - kFirstHandle;
   std::unique_ptr<Object> gone = std::move(t.slots[index]);
   t.freeSlots.push_back(index);
 }
 
-HGDIOBJ StockHandle(int index) {
+HGDIOBJ stockHandle(int index) {
   Table& t = table();
-  if (!t.stockMade) MakeStockObjects(t);
+  if (!t.stockMade) makeStockObjects(t);
   if (index < 0 || index > SYSTEM_FIXED_FONT) return 0;
   return t.stock[index];
 }
 
-void ForEachObject(const std::function<void(HANDLE, Object&)>& visit) {
+void forEachObject(const std::function<void(HANDLE, Object&)>& visit) {
   Table& t = table();
   for (size_t i = 0; i < t.slots.size(); ++i)
     if (t.slots[i]) visit(static_cast<HANDLE>(i + kFirstHandle), *t.slots[i]);
 }
 
-void SwapSelection(HANDLE& slot, HANDLE object) {
-  if (Object* old = FindObject(slot)) old->selected--;
+void swapSelection(HANDLE& slot, HANDLE object) {
+  if (Object* old = findObject(slot)) old->selected--;
   slot = object;
-  if (Object* now = FindObject(slot)) now->selected++;
+  if (Object* now = findObject(slot)) now->selected++;
 }
 
 BitmapObject::~BitmapObject() {
@@ -145,10 +145,10 @@ int BitmapObject::Stride() const { return cairo_image_surface_get_stride(surface
 
 using namespace gdi;
 
-PLT_API HGDIOBJ GetStockObject(int index) { return StockHandle(index); }
+PLT_API HGDIOBJ GetStockObject(int index) { return stockHandle(index); }
 
 PLT_API BOOL DeleteObject(HGDIOBJ object) {
-  Object* o = FindObject(object);
+  Object* o = findObject(object);
   if (!o) return FALSE;
   switch (o->kind) {
     case Kind::Dc:
@@ -161,31 +161,31 @@ PLT_API BOOL DeleteObject(HGDIOBJ object) {
   }
   if (o->stock) return TRUE;
   if (o->selected > 0) return FALSE;
-  ForgetRecordedObject(object);
-  RemoveObject(object);
+  forgetRecordedObject(object);
+  removeObject(object);
   return TRUE;
 }
 
 PLT_API UINT PltGdiLiveObjects(int type) {
   UINT count = 0;
-  ForEachObject([&](HANDLE, Object& o) {
+  forEachObject([&](HANDLE, Object& o) {
     if (!o.stock && (type == 0 || static_cast<int>(o.kind) == type)) ++count;
   });
   return count;
 }
 
 PLT_API int GetObjectType(HGDIOBJ object) {
-  Object* o = FindObject(object);
+  Object* o = findObject(object);
   return o ? static_cast<int>(o->kind) : 0;
 }
 
 PLT_API BOOL IsGDIObject(HGDIOBJ object) {
-  Object* o = FindObject(object);
+  Object* o = findObject(object);
   return o && o->kind != Kind::Metafile;
 }
 
 PLT_API int GetObject(HGDIOBJ object, int size, LPVOID buffer) {
-  Object* o = FindObject(object);
+  Object* o = findObject(object);
   if (!o || size < 0) return 0;
   auto copy = [&](const void* src, int bytes) {
     int n = buffer ? std::min(size, bytes) : bytes;
@@ -221,7 +221,7 @@ PLT_API int GetObject(HGDIOBJ object, int size, LPVOID buffer) {
 }
 
 PLT_API BOOL UnrealizeObject(HGDIOBJ object) {
-  Object* o = FindObject(object);
+  Object* o = findObject(object);
   // Brushes are realized at each use, aligned to the DC's current brush origin; palettes keep no
   // mapping on a true-colour screen. Nothing to undo, but the handle must be valid.
   return o && (o->kind == Kind::Brush || o->kind == Kind::Palette);
@@ -235,7 +235,7 @@ PLT_API HPEN CreatePenIndirect(const LOGPEN* pen) {
   p->log = *pen;
   p->log.lopnWidth.y = 0;
   if (p->log.lopnWidth.x < 0) p->log.lopnWidth.x = static_cast<int16_t>(-p->log.lopnWidth.x);
-  return AddObject(std::move(p));
+  return addObject(std::move(p));
 }
 
 PLT_API HPEN CreatePen(int style, int width, COLORREF color) {
@@ -273,7 +273,7 @@ PLT_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
       if (brush->lbHatch < HS_HORIZONTAL || brush->lbHatch > HS_DIAGCROSS) return 0;
       break;
     case BS_PATTERN: {
-      BitmapObject* bm = FindBitmap(static_cast<HBITMAP>(brush->lbHatch));
+      BitmapObject* bm = findBitmap(static_cast<HBITMAP>(brush->lbHatch));
       if (!bm) return 0;
       cairo_surface_flush(bm->surface);
       b->monoPattern = bm->Mono();
@@ -292,12 +292,12 @@ PLT_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
       const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(dib));
       if (!bytes) return 0;
       DibInfo info;
-      bool ok = ParseDibHeader(bytes, GlobalSize(dib), static_cast<UINT>(brush->lbColor), nullptr, info);
+      bool ok = parseDibHeader(bytes, GlobalSize(dib), static_cast<UINT>(brush->lbColor), nullptr, info);
       size_t need = info.headerSize + info.tableBytes + info.rowBytes * info.height;
       bool usable = ok && need <= GlobalSize(dib) && info.width > 0 && info.height > 0;
       if (usable) {
         std::vector<uint32_t> px;
-        DibToPixels(info, bytes + info.headerSize + info.tableBytes, 0, info.height, px);
+        dibToPixels(info, bytes + info.headerSize + info.tableBytes, 0, info.height, px);
         for (int y = 0; y < 8; ++y)
           for (int x = 0; x < 8; ++x)
             b->pattern[y * 8 + x] = px[(y % info.height) * info.width + (x % info.width)];
@@ -309,7 +309,7 @@ PLT_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     default:
       return 0;
   }
-  return AddObject(std::move(b));
+  return addObject(std::move(b));
 }
 
 PLT_API HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage) {
@@ -324,7 +324,7 @@ PLT_API HFONT CreateFontIndirect(const LOGFONT* font) {
   auto f = std::make_unique<FontObject>();
   f->log = *font;
   f->log.lfFaceName[LF_FACESIZE - 1] = 0;
-  return AddObject(std::move(f));
+  return addObject(std::move(f));
 }
 
 PLT_API HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
@@ -355,7 +355,7 @@ PLT_API HPALETTE CreatePalette(const LOGPALETTE* palette) {
   if (!palette || palette->palVersion != 0x300 || palette->palNumEntries == 0) return 0;
   auto p = std::make_unique<PaletteObject>();
   p->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
-  return AddObject(std::move(p));
+  return addObject(std::move(p));
 }
 
 PLT_API UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {

@@ -35,24 +35,24 @@ DcObject::DcObject(DcType t)
     : Object(t == DcType::Memory ? Kind::MemDc : t == DcType::Metafile ? Kind::MetaDc : Kind::Dc), type(t) {}
 DcObject::~DcObject() = default;
 
-cairo_t* PrinterContext(DcObject& dc) {
+cairo_t* printerContext(DcObject& dc) {
   if (dc.type != DcType::Printer || !dc.job || !dc.job->cr) return nullptr;
   dc.job->pageDirty = true;
   return dc.job->cr;
 }
 
-void ApplyPrinterClip(DcObject& dc, cairo_t* cr) {
+void applyPrinterClip(DcObject& dc, cairo_t* cr) {
   cairo_new_path(cr);
   for (const IRect& r : DeviceClip(dc).rects) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
   cairo_clip(cr);
   cairo_new_path(cr);
 }
 
-void DestroyPrintJob(DcObject& dc) { dc.job.reset(); }
+void destroyPrintJob(DcObject& dc) { dc.job.reset(); }
 
 namespace {
 
-std::string SafeName(const char* name) {
+std::string safeName(const char* name) {
   std::string out;
   for (const char* p = name; p && *p; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
@@ -62,36 +62,36 @@ std::string SafeName(const char* name) {
   return out.empty() ? "document" : out;
 }
 
-std::string ToHost(const char* path) {
+std::string toHost(const char* path) {
   if (path[0] == '/') return path;
   char host[1024];
   return DosToHostPath(path, host, sizeof(host)) == 0 ? std::string(host) : std::string(path);
 }
 
-std::string JobPath(const PrintJob& job, const char* docName, const char* output) {
-  if (output && *output) return ToHost(output);
-  if (!job.outputOverride.empty()) return ToHost(job.outputOverride.c_str());
+std::string jobPath(const PrintJob& job, const char* docName, const char* output) {
+  if (output && *output) return toHost(output);
+  if (!job.outputOverride.empty()) return toHost(job.outputOverride.c_str());
   std::string dir;
   if (const char* env = std::getenv("PELTRA_PRINT_DIR"); env && *env) {
     dir = env;
   } else {
     char win[260] = {};
     GetWindowsDirectory(win, sizeof(win));
-    dir = ToHost(win);
+    dir = toHost(win);
   }
   if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir + SafeName(docName) + ".pdf";
+  return dir + safeName(docName) + ".pdf";
 }
 
-PrintJob* JobOf(HDC hdc) {
-  DcObject* dc = FindDc(hdc);
+PrintJob* jobOf(HDC hdc) {
+  DcObject* dc = findDc(hdc);
   return dc && dc->type == DcType::Printer ? dc->job.get() : nullptr;
 }
 
-int BeginJob(HDC hdc, const char* name, const char* output) {
-  PrintJob* job = JobOf(hdc);
+int beginJob(HDC hdc, const char* name, const char* output) {
+  PrintJob* job = jobOf(hdc);
   if (!job || job->pdf) return SP_ERROR;
-  job->file = JobPath(*job, name, output);
+  job->file = jobPath(*job, name, output);
   job->pdf = cairo_pdf_surface_create(job->file.c_str(), job->pageWidthPt, job->pageHeightPt);
   if (cairo_surface_status(job->pdf) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(job->pdf);
@@ -106,8 +106,8 @@ int BeginJob(HDC hdc, const char* name, const char* output) {
   return 1;
 }
 
-int NewFrame(HDC hdc) {
-  PrintJob* job = JobOf(hdc);
+int newFrame(HDC hdc) {
+  PrintJob* job = jobOf(hdc);
   if (!job || !job->cr) return SP_ERROR;
   if (job->abort && !job->abort(hdc, 0)) {
     cairo_destroy(job->cr);
@@ -123,8 +123,8 @@ int NewFrame(HDC hdc) {
   return 1;
 }
 
-int FinishJob(HDC hdc, bool abort) {
-  PrintJob* job = JobOf(hdc);
+int finishJob(HDC hdc, bool abort) {
+  PrintJob* job = jobOf(hdc);
   if (!job || !job->cr) return SP_ERROR;
   if (!abort && job->pageDirty) cairo_show_page(job->cr);
   cairo_destroy(job->cr);
@@ -148,14 +148,14 @@ using namespace gdi;
 
 // Every driver name prints through the PDF printer; the device names the printer whose settings
 // apply, then the fields that `init` marks.
-HDC CreatePrinterDC(LPCSTR device, LPCSTR output, const DEVMODE* init, bool infoOnly) {
+HDC createPrinterDC(LPCSTR device, LPCSTR output, const DEVMODE* init, bool infoOnly) {
   char line[256] = {};
   GetProfileString("windows", "device", "PDF Printer,PDF,FILE:", line, sizeof(line));
   std::string printer = device && *device ? device : std::string(line).substr(0, std::string(line).find(','));
   if (printer.empty()) return 0;
-  PrinterSettings settings = ReadPrinterSettings(printer, nullptr);
-  if (init) MergeDevMode(settings, *init);
-  PageSize page = PageOf(settings, kPrinterDpi);
+  PrinterSettings settings = readPrinterSettings(printer, nullptr);
+  if (init) mergeDevMode(settings, *init);
+  PageSize page = pageOf(settings, kPrinterDpi);
   auto dc = std::make_unique<DcObject>(infoOnly ? DcType::Info : DcType::Printer);
   dc->logPixelsX = dc->logPixelsY = kPrinterDpi;
   dc->horzRes = page.width;
@@ -169,13 +169,13 @@ HDC CreatePrinterDC(LPCSTR device, LPCSTR output, const DEVMODE* init, bool info
     if (output && *output && std::strchr(output, ':') != output + std::strlen(output) - 1)
       dc->job->outputOverride = output;
   }
-  return NewDc(std::move(dc));
+  return newDc(std::move(dc));
 }
 
 PLT_API int Escape(HDC hdc, int escape, int inSize, LPCSTR inData, void* outData) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return SP_ERROR;
-  PrintJob* job = JobOf(hdc);
+  PrintJob* job = jobOf(hdc);
   switch (escape) {
     case QUERYESCSUPPORT: {
       if (!inData || inSize < 2) return 0;
@@ -210,50 +210,50 @@ PLT_API int Escape(HDC hdc, int escape, int inSize, LPCSTR inData, void* outData
       return 1;
     case STARTDOC: {
       std::string name = inData ? std::string(inData, inSize > 0 ? strnlen(inData, inSize) : std::strlen(inData)) : "";
-      return BeginJob(hdc, name.c_str(), nullptr);
+      return beginJob(hdc, name.c_str(), nullptr);
     }
     case NEWFRAME:
-      return NewFrame(hdc);
+      return newFrame(hdc);
     case NEXTBAND: {
       if (!job || !job->cr || !outData) return SP_ERROR;
       RECT band{0, 0, 0, 0};
       if (job->bandCalls++ == 0) {
         band = RECT{0, 0, static_cast<int16_t>(dc->horzRes), static_cast<int16_t>(dc->vertRes)};
       } else {
-        int r = NewFrame(hdc);
+        int r = newFrame(hdc);
         if (r < 0) return r;
       }
       std::memcpy(outData, &band, sizeof(band));
       return 1;
     }
     case ENDDOC:
-      return FinishJob(hdc, false);
+      return finishJob(hdc, false);
     case ABORTDOC:
-      return FinishJob(hdc, true);
+      return finishJob(hdc, true);
     default:
       return 0;
   }
 }
 
 PLT_API int StartDoc(HDC hdc, const DOCINFO* info) {
-  int r = BeginJob(hdc, info ? info->lpszDocName : nullptr, info ? info->lpszOutput : nullptr);
+  int r = beginJob(hdc, info ? info->lpszDocName : nullptr, info ? info->lpszOutput : nullptr);
   return r > 0 ? 1 : r;
 }
 
-PLT_API int EndDoc(HDC hdc) { return FinishJob(hdc, false); }
-PLT_API int StartPage(HDC hdc) { return JobOf(hdc) && JobOf(hdc)->cr ? 1 : SP_ERROR; }
-PLT_API int EndPage(HDC hdc) { return NewFrame(hdc); }
-PLT_API int AbortDoc(HDC hdc) { return FinishJob(hdc, true); }
+PLT_API int EndDoc(HDC hdc) { return finishJob(hdc, false); }
+PLT_API int StartPage(HDC hdc) { return jobOf(hdc) && jobOf(hdc)->cr ? 1 : SP_ERROR; }
+PLT_API int EndPage(HDC hdc) { return newFrame(hdc); }
+PLT_API int AbortDoc(HDC hdc) { return finishJob(hdc, true); }
 
 PLT_API int SetAbortProc(HDC hdc, ABORTPROC proc) {
-  PrintJob* job = JobOf(hdc);
+  PrintJob* job = jobOf(hdc);
   if (!job) return SP_ERROR;
   job->abort = proc;
   return 1;
 }
 
 PLT_API int PltGetPrintFile(HDC hdc, LPSTR path, int size) {
-  PrintJob* job = JobOf(hdc);
+  PrintJob* job = jobOf(hdc);
   if (!job || job->lastFile.empty() || !path || size <= 0) return 0;
   size_t n = std::min<size_t>(job->lastFile.size(), static_cast<size_t>(size - 1));
   std::memcpy(path, job->lastFile.data(), n);

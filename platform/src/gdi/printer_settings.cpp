@@ -27,20 +27,20 @@ const Paper kPapers[] = {
 constexpr char kOrientationKey[] = "Orientation";
 constexpr char kPaperKey[] = "PaperSize";
 
-bool ValidOrientation(int value) { return value == DMORIENT_PORTRAIT || value == DMORIENT_LANDSCAPE; }
+bool validOrientation(int value) { return value == DMORIENT_PORTRAIT || value == DMORIENT_LANDSCAPE; }
 
-int ReadInt(const std::string& device, const char* key, int fallback, const char* profile) {
+int readInt(const std::string& device, const char* key, int fallback, const char* profile) {
   return profile && *profile ? GetPrivateProfileInt(device.c_str(), key, fallback, profile)
                              : GetProfileInt(device.c_str(), key, fallback);
 }
 
-bool WriteInt(const std::string& device, const char* key, int value, const char* profile) {
+bool writeInt(const std::string& device, const char* key, int value, const char* profile) {
   std::string text = std::to_string(value);
   return profile && *profile ? WritePrivateProfileString(device.c_str(), key, text.c_str(), profile)
                              : WriteProfileString(device.c_str(), key, text.c_str());
 }
 
-int16_t TenthsOfMm(double points) { return static_cast<int16_t>(std::lround(points / kPointsPerMm * 10)); }
+int16_t tenthsOfMm(double points) { return static_cast<int16_t>(std::lround(points / kPointsPerMm * 10)); }
 
 }  // namespace
 
@@ -49,33 +49,33 @@ const Paper* Papers(int* count) {
   return kPapers;
 }
 
-const Paper* FindPaper(int code) {
+const Paper* findPaper(int code) {
   for (const Paper& paper : kPapers)
     if (paper.code == code) return &paper;
   return nullptr;
 }
 
-PrinterSettings ReadPrinterSettings(const std::string& device, const char* profile) {
+PrinterSettings readPrinterSettings(const std::string& device, const char* profile) {
   PrinterSettings settings;
-  int orientation = ReadInt(device, kOrientationKey, settings.orientation, profile);
-  int paper = ReadInt(device, kPaperKey, settings.paper, profile);
-  if (ValidOrientation(orientation)) settings.orientation = static_cast<int16_t>(orientation);
-  if (FindPaper(paper)) settings.paper = static_cast<int16_t>(paper);
+  int orientation = readInt(device, kOrientationKey, settings.orientation, profile);
+  int paper = readInt(device, kPaperKey, settings.paper, profile);
+  if (validOrientation(orientation)) settings.orientation = static_cast<int16_t>(orientation);
+  if (findPaper(paper)) settings.paper = static_cast<int16_t>(paper);
   return settings;
 }
 
-bool WritePrinterSettings(const std::string& device, const char* profile, const PrinterSettings& settings) {
-  bool orientation = WriteInt(device, kOrientationKey, settings.orientation, profile);
-  bool paper = WriteInt(device, kPaperKey, settings.paper, profile);
+bool writePrinterSettings(const std::string& device, const char* profile, const PrinterSettings& settings) {
+  bool orientation = writeInt(device, kOrientationKey, settings.orientation, profile);
+  bool paper = writeInt(device, kPaperKey, settings.paper, profile);
   return orientation && paper;
 }
 
-void MergeDevMode(PrinterSettings& settings, const DEVMODE& mode) {
-  if ((mode.dmFields & DM_ORIENTATION) && ValidOrientation(mode.dmOrientation)) settings.orientation = mode.dmOrientation;
-  if ((mode.dmFields & DM_PAPERSIZE) && FindPaper(mode.dmPaperSize)) settings.paper = mode.dmPaperSize;
+void mergeDevMode(PrinterSettings& settings, const DEVMODE& mode) {
+  if ((mode.dmFields & DM_ORIENTATION) && validOrientation(mode.dmOrientation)) settings.orientation = mode.dmOrientation;
+  if ((mode.dmFields & DM_PAPERSIZE) && findPaper(mode.dmPaperSize)) settings.paper = mode.dmPaperSize;
 }
 
-void FillDevMode(const PrinterSettings& settings, const std::string& device, DEVMODE* mode) {
+void fillDevMode(const PrinterSettings& settings, const std::string& device, DEVMODE* mode) {
   std::memset(mode, 0, sizeof *mode);
   size_t n = std::min(device.size(), sizeof mode->dmDeviceName - 1);
   std::memcpy(mode->dmDeviceName, device.data(), n);
@@ -85,17 +85,17 @@ void FillDevMode(const PrinterSettings& settings, const std::string& device, DEV
   mode->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_PRINTQUALITY;
   mode->dmOrientation = settings.orientation;
   mode->dmPaperSize = settings.paper;
-  const Paper* paper = FindPaper(settings.paper);
-  mode->dmPaperLength = TenthsOfMm(paper->heightPt);
-  mode->dmPaperWidth = TenthsOfMm(paper->widthPt);
+  const Paper* paper = findPaper(settings.paper);
+  mode->dmPaperLength = tenthsOfMm(paper->heightPt);
+  mode->dmPaperWidth = tenthsOfMm(paper->widthPt);
   mode->dmScale = 100;
   mode->dmCopies = 1;
   mode->dmPrintQuality = DMRES_HIGH;
 }
 
-PageSize PageOf(const PrinterSettings& settings, int dpi) {
-  const Paper* paper = FindPaper(settings.paper);
-  if (!paper) paper = FindPaper(DMPAPER_LETTER);
+PageSize pageOf(const PrinterSettings& settings, int dpi) {
+  const Paper* paper = findPaper(settings.paper);
+  if (!paper) paper = findPaper(DMPAPER_LETTER);
   PageSize page;
   bool landscape = settings.orientation == DMORIENT_LANDSCAPE;
   page.widthPt = landscape ? paper->heightPt : paper->widthPt;

@@ -17,7 +17,7 @@ struct Paper {
 // The papers the PDF printer offers, in the order of its list; `count` receives their number.
 const Paper* Papers(int* count);
 // The paper of a DMPAPER_ code, null for one the printer does not offer.
-const Paper* FindPaper(int code);
+const Paper* findPaper(int code);
 
 struct PrinterSettings {
   int16_t orientation = DMORIENT_PORTRAIT;
@@ -26,18 +26,18 @@ struct PrinterSettings {
 
 // The printer's kept settings; a value missing or not offered reads as the default. profile null
 // or empty: WIN.INI.
-PrinterSettings ReadPrinterSettings(const std::string& device, const char* profile);
-bool WritePrinterSettings(const std::string& device, const char* profile, const PrinterSettings& settings);
+PrinterSettings readPrinterSettings(const std::string& device, const char* profile);
+bool writePrinterSettings(const std::string& device, const char* profile, const PrinterSettings& settings);
 // Takes the fields the block marks whose values the printer offers; the others stay.
-void MergeDevMode(PrinterSettings& settings, const DEVMODE& mode);
+void mergeDevMode(PrinterSettings& settings, const DEVMODE& mode);
 // The whole block for these settings (the device name cut to 31 characters).
-void FillDevMode(const PrinterSettings& settings, const std::string& device, DEVMODE* mode);
+void fillDevMode(const PrinterSettings& settings, const std::string& device, DEVMODE* mode);
 
 // The page of these settings: its size in points for the PDF and in device pixels at dpi.
 struct PageSize {
   double widthPt = 0, heightPt = 0;
   int width = 0, height = 0;
 };
-PageSize PageOf(const PrinterSettings& settings, int dpi);
+PageSize pageOf(const PrinterSettings& settings, int dpi);
 
 }  // namespace gdi

@@ -11,15 +11,15 @@
 
 namespace gdi {
 
-cairo_surface_t* DcSurface(DcObject& dc, int& ox, int& oy) {
+cairo_surface_t* dcSurface(DcObject& dc, int& ox, int& oy) {
   ox = oy = 0;
   if (dc.type == DcType::Display) {
     ox = dc.originX;
     oy = dc.originY;
-    return GdiScreenSurface();
+    return gdiScreenSurface();
   }
   if (dc.type == DcType::Memory) {
-    BitmapObject* bm = FindBitmap(dc.s.bitmap);
+    BitmapObject* bm = findBitmap(dc.s.bitmap);
     return bm ? bm->surface : nullptr;
   }
   return nullptr;
@@ -28,7 +28,7 @@ cairo_surface_t* DcSurface(DcObject& dc, int& ox, int& oy) {
 namespace {
 
 // The DC's clip in surface coordinates, made again only when the device clip or the surface changed.
-const Rgn& TargetClipOf(DcObject& dc, cairo_surface_t* surface, int width, int height, int ox, int oy) {
+const Rgn& targetClipOf(DcObject& dc, cairo_surface_t* surface, int width, int height, int ox, int oy) {
   TargetClip& kept = dc.targetClip;
   const Rgn& device = DeviceClip(dc);
   if (kept.valid && kept.surface == surface && kept.width == width && kept.height == height && kept.ox == ox &&
@@ -36,7 +36,7 @@ const Rgn& TargetClipOf(DcObject& dc, cairo_surface_t* surface, int width, int h
     return kept.region;
   Rgn clip = device;
   clip.Offset(ox, oy);
-  kept.region = CombineRegions(clip, Rgn::FromRect(IRect{0, 0, width, height}), RGN_AND);
+  kept.region = combineRegions(clip, Rgn::fromRect(IRect{0, 0, width, height}), RGN_AND);
   kept.valid = true;
   kept.surface = surface;
   kept.width = width;
@@ -49,9 +49,9 @@ const Rgn& TargetClipOf(DcObject& dc, cairo_surface_t* surface, int width, int h
 
 }  // namespace
 
-bool AcquireTarget(DcObject& dc, Target& t) {
+bool acquireTarget(DcObject& dc, Target& t) {
   int ox, oy;
-  cairo_surface_t* s = DcSurface(dc, ox, oy);
+  cairo_surface_t* s = dcSurface(dc, ox, oy);
   if (!s) return false;
   cairo_surface_flush(s);
   t.surface = s;
@@ -59,23 +59,23 @@ bool AcquireTarget(DcObject& dc, Target& t) {
   t.width = cairo_image_surface_get_width(s);
   t.height = cairo_image_surface_get_height(s);
   t.stride = cairo_image_surface_get_stride(s) / 4;
-  t.mono = IsMonoTarget(dc);
+  t.mono = isMonoTarget(dc);
   t.ox = ox;
   t.oy = oy;
-  t.clip = &TargetClipOf(dc, s, t.width, t.height, ox, oy);
+  t.clip = &targetClipOf(dc, s, t.width, t.height, ox, oy);
   t.screen = dc.type == DcType::Display;
   t.changed = IRect{};
   return t.px != nullptr;
 }
 
-void ReleaseTarget(Target& t) {
+void releaseTarget(Target& t) {
   if (!t.surface) return;
   cairo_surface_mark_dirty(t.surface);
-  if (t.screen) ScreenChangedDevice(t.changed);
+  if (t.screen) screenChangedDevice(t.changed);
   t.surface = nullptr;
 }
 
-Fill SolidFill(uint32_t color) {
+Fill solidFill(uint32_t color) {
   Fill f;
   f.none = false;
   f.color = color;
@@ -84,7 +84,7 @@ Fill SolidFill(uint32_t color) {
 
 namespace {
 
-bool HatchBit(int hatch, int x, int y) {
+bool hatchBit(int hatch, int x, int y) {
   switch (hatch) {
     case HS_HORIZONTAL: return y == 7;
     case HS_VERTICAL: return x == 7;
@@ -98,7 +98,7 @@ bool HatchBit(int hatch, int x, int y) {
 
 }  // namespace
 
-Fill BrushFill(DcObject& dc, HBRUSH brush) {
+Fill brushFill(DcObject& dc, HBRUSH brush) {
   Fill f;
   auto* b = Find<BrushObject>(brush, Kind::Brush);
   if (!b || b->log.lbStyle == BS_NULL) return f;
@@ -107,24 +107,24 @@ Fill BrushFill(DcObject& dc, HBRUSH brush) {
   f.orgY = dc.s.brushOrgY;
   switch (b->log.lbStyle) {
     case BS_SOLID:
-      f.color = ResolveColor(dc, b->log.lbColor);
+      f.color = resolveColor(dc, b->log.lbColor);
       break;
     case BS_HATCHED: {
       f.pattern = true;
-      uint32_t fore = ResolveColor(dc, b->log.lbColor);
-      uint32_t back = dc.s.bkMode == OPAQUE ? ResolveColor(dc, dc.s.bkColor) : kTransparent;
+      uint32_t fore = resolveColor(dc, b->log.lbColor);
+      uint32_t back = dc.s.bkMode == OPAQUE ? resolveColor(dc, dc.s.bkColor) : kTransparent;
       for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) f.cells[y * 8 + x] = HatchBit(b->log.lbHatch, x, y) ? fore : back;
+        for (int x = 0; x < 8; ++x) f.cells[y * 8 + x] = hatchBit(b->log.lbHatch, x, y) ? fore : back;
       break;
     }
     default: {  // BS_PATTERN, BS_DIBPATTERN
       f.pattern = true;
-      uint32_t zero = ResolveColor(dc, dc.s.textColor), one = ResolveColor(dc, dc.s.bkColor);
-      bool mono = IsMonoTarget(dc);
+      uint32_t zero = resolveColor(dc, dc.s.textColor), one = resolveColor(dc, dc.s.bkColor);
+      bool mono = isMonoTarget(dc);
       for (int i = 0; i < 64; ++i) {
         uint32_t c = b->pattern[i];
         if (b->monoPattern) c = mono ? (c ? 0xFFFFFF : 0) : (c ? one : zero);
-        else if (mono) c = ResolveColor(dc, ToColorRef(c));
+        else if (mono) c = resolveColor(dc, toColorRef(c));
         f.cells[i] = c;
       }
       break;
@@ -136,10 +136,10 @@ Fill BrushFill(DcObject& dc, HBRUSH brush) {
 Fill PenFill(DcObject& dc) {
   auto* p = Find<PenObject>(dc.s.pen, Kind::Pen);
   if (!p || p->log.lopnStyle == PS_NULL) return Fill{};
-  return SolidFill(ResolveColor(dc, p->log.lopnColor));
+  return solidFill(resolveColor(dc, p->log.lopnColor));
 }
 
-uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dst) {
+uint32_t applyRop2(int rop2, uint32_t pen, uint32_t dst) {
   int t = rop2 - 1;
   uint32_t r = 0;
   if (t & 1) r |= ~pen & ~dst;
@@ -149,7 +149,7 @@ uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dst) {
   return r & 0xFFFFFF;
 }
 
-uint32_t ApplyRop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
+uint32_t applyRop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
   switch (rop) {  // the common ones directly
     case SRCCOPY: return s & 0xFFFFFF;
     case PATCOPY: return p & 0xFFFFFF;
@@ -167,19 +167,19 @@ uint32_t ApplyRop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
   return r & 0xFFFFFF;
 }
 
-bool RopUsesSource(DWORD rop) {
+bool ropUsesSource(DWORD rop) {
   unsigned c = (rop >> 16) & 0xFF;
   return ((c >> 2) & 0x33) != (c & 0x33);
 }
 
-bool RopUsesPattern(DWORD rop) {
+bool ropUsesPattern(DWORD rop) {
   unsigned c = (rop >> 16) & 0xFF;
   return ((c >> 4) & 0x0F) != (c & 0x0F);
 }
 
 namespace {
 
-void SetSourceFromFill(cairo_t* cr, const Fill& fill) {
+void setSourceFromFill(cairo_t* cr, const Fill& fill) {
   if (!fill.pattern) {
     cairo_set_source_rgb(cr, ((fill.color >> 16) & 0xFF) / 255.0, ((fill.color >> 8) & 0xFF) / 255.0,
                          (fill.color & 0xFF) / 255.0);
@@ -207,10 +207,10 @@ void SetSourceFromFill(cairo_t* cr, const Fill& fill) {
 }
 
 // True when the fill, drawn with rop2, writes one colour over whatever was there.
-bool CopiesSolid(const Fill& f, int rop2) { return !f.none && !f.pattern && rop2 == R2_COPYPEN && !(f.color & kTransparent); }
+bool copiesSolid(const Fill& f, int rop2) { return !f.none && !f.pattern && rop2 == R2_COPYPEN && !(f.color & kTransparent); }
 
 // The end of the run of cells equal to row[from], before `end`: eight cells compared at a time.
-int RunEnd(const uint8_t* row, int from, int end) {
+int runEnd(const uint8_t* row, int from, int end) {
   const uint8_t v = row[from];
   const uint64_t same = 0x0101010101010101ull * v;
   int i = from + 1;
@@ -228,9 +228,9 @@ int RunEnd(const uint8_t* row, int from, int end) {
 }
 
 // Writes fill colours to the covered pixels of one clip rectangle, a run of equal cells at a time.
-void ApplyCells(Target& t, const Mask& mask, const IRect& part, const Fill& primary,
+void applyCells(Target& t, const Mask& mask, const IRect& part, const Fill& primary,
                 const Fill& secondary, int rop2) {
-  const bool solid[2] = {CopiesSolid(primary, rop2), CopiesSolid(secondary, rop2)};
+  const bool solid[2] = {copiesSolid(primary, rop2), copiesSolid(secondary, rop2)};
   for (int sy = part.top; sy < part.bottom; ++sy) {
     int my = sy - t.oy - mask.box.top;
     const uint8_t* row = &mask.cells[static_cast<size_t>(my) * mask.box.Width()];
@@ -238,7 +238,7 @@ void ApplyCells(Target& t, const Mask& mask, const IRect& part, const Fill& prim
     uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
     for (int sx = part.left; sx < part.right;) {
       uint8_t v = row[sx - first];
-      int end = RunEnd(row, sx - first, part.right - first) + first;
+      int end = runEnd(row, sx - first, part.right - first) + first;
       const Fill& f = v == 1 ? primary : secondary;
       if (v == 0 || f.none) {
         sx = end;
@@ -248,7 +248,7 @@ void ApplyCells(Target& t, const Mask& mask, const IRect& part, const Fill& prim
       } else {
         for (; sx < end; ++sx) {
           uint32_t c = f.At(sx, sy);
-          if (!(c & kTransparent)) out[sx] = ApplyRop2(rop2, c, out[sx] & 0xFFFFFF);
+          if (!(c & kTransparent)) out[sx] = applyRop2(rop2, c, out[sx] & 0xFFFFFF);
         }
       }
     }
@@ -257,14 +257,14 @@ void ApplyCells(Target& t, const Mask& mask, const IRect& part, const Fill& prim
 
 }  // namespace
 
-void PaintMask(DcObject& dc, const Mask& mask, const Fill& primary, const Fill& secondary, int rop2) {
+void paintMask(DcObject& dc, const Mask& mask, const Fill& primary, const Fill& secondary, int rop2) {
   if (mask.box.Empty() || (primary.none && secondary.none)) return;
-  if (cairo_t* cr = PrinterContext(dc)) {
+  if (cairo_t* cr = printerContext(dc)) {
     for (int pass = 1; pass <= 2; ++pass) {
       const Fill& f = pass == 1 ? primary : secondary;
       if (f.none) continue;
       cairo_save(cr);
-      ApplyPrinterClip(dc, cr);
+      applyPrinterClip(dc, cr);
       for (int y = 0; y < mask.box.Height(); ++y)
         for (int x = 0; x < mask.box.Width();) {
           if (mask.cells[static_cast<size_t>(y) * mask.box.Width() + x] != pass) {
@@ -275,43 +275,43 @@ void PaintMask(DcObject& dc, const Mask& mask, const Fill& primary, const Fill& 
           while (x < mask.box.Width() && mask.cells[static_cast<size_t>(y) * mask.box.Width() + x] == pass) ++x;
           cairo_rectangle(cr, mask.box.left + start, mask.box.top + y, x - start, 1);
         }
-      SetSourceFromFill(cr, f);
+      setSourceFromFill(cr, f);
       cairo_fill(cr);
       cairo_restore(cr);
     }
     return;
   }
   Target t;
-  if (!AcquireTarget(dc, t)) return;
+  if (!acquireTarget(dc, t)) return;
   IRect sbox{mask.box.left + t.ox, mask.box.top + t.oy, mask.box.right + t.ox, mask.box.bottom + t.oy};
   for (const IRect& clip : t.clip->rects) {
-    IRect part = Intersect(clip, sbox);
+    IRect part = intersect(clip, sbox);
     if (part.Empty()) continue;
-    ApplyCells(t, mask, part, primary, secondary, rop2);
+    applyCells(t, mask, part, primary, secondary, rop2);
     t.changed = Union(t.changed, part);
   }
-  ReleaseTarget(t);
+  releaseTarget(t);
 }
 
-void PaintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
+void paintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
   if (r.Empty() || fill.none) return;
-  if (cairo_t* cr = PrinterContext(dc)) {
+  if (cairo_t* cr = printerContext(dc)) {
     cairo_save(cr);
-    ApplyPrinterClip(dc, cr);
+    applyPrinterClip(dc, cr);
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-    SetSourceFromFill(cr, fill);
+    setSourceFromFill(cr, fill);
     cairo_fill(cr);
     cairo_restore(cr);
     return;
   }
   Target t;
-  if (!AcquireTarget(dc, t)) return;
+  if (!acquireTarget(dc, t)) return;
   IRect sbox{r.left + t.ox, r.top + t.oy, r.right + t.ox, r.bottom + t.oy};
   for (const IRect& clip : t.clip->rects) {
-    IRect part = Intersect(clip, sbox);
+    IRect part = intersect(clip, sbox);
     if (part.Empty()) continue;
     // A solid colour copied by the pen covers each row of the part in one run.
-    const bool solidCopy = CopiesSolid(fill, rop2);
+    const bool solidCopy = copiesSolid(fill, rop2);
     for (int sy = part.top; sy < part.bottom; ++sy) {
       uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
       if (solidCopy) {
@@ -321,15 +321,15 @@ void PaintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
       for (int sx = part.left; sx < part.right; ++sx) {
         uint32_t c = fill.At(sx, sy);
         if (c & kTransparent) continue;
-        out[sx] = ApplyRop2(rop2, c, out[sx] & 0xFFFFFF);
+        out[sx] = applyRop2(rop2, c, out[sx] & 0xFFFFFF);
       }
     }
     t.changed = Union(t.changed, part);
   }
-  ReleaseTarget(t);
+  releaseTarget(t);
 }
 
-std::vector<uint8_t> Coverage(const IRect& box, const PathFn& draw) {
+std::vector<uint8_t> coverage(const IRect& box, const PathFn& draw) {
   std::vector<uint8_t> cells(static_cast<size_t>(std::max(0, box.Width())) * std::max(0, box.Height()), 0);
   if (box.Empty()) return cells;
   cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, box.Width(), box.Height());
@@ -353,7 +353,7 @@ std::vector<uint8_t> Coverage(const IRect& box, const PathFn& draw) {
 namespace {
 
 // Ends a path: stroked with round ends and joins when strokeWidth > 0, else filled.
-void StrokeOrFill(cairo_t* cr, bool evenOdd, double strokeWidth) {
+void strokeOrFill(cairo_t* cr, bool evenOdd, double strokeWidth) {
   if (strokeWidth > 0) {
     cairo_set_line_width(cr, strokeWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -367,36 +367,36 @@ void StrokeOrFill(cairo_t* cr, bool evenOdd, double strokeWidth) {
 
 }  // namespace
 
-void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd, double strokeWidth,
+void paintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd, double strokeWidth,
                const Fill& fill, int rop2, const std::vector<int64_t>* shapeKey) {
   if (fill.none) return;
-  if (cairo_t* cr = PrinterContext(dc)) {
+  if (cairo_t* cr = printerContext(dc)) {
     cairo_save(cr);
-    ApplyPrinterClip(dc, cr);
+    applyPrinterClip(dc, cr);
     cairo_new_path(cr);
     path(cr);
-    SetSourceFromFill(cr, fill);
-    StrokeOrFill(cr, evenOdd, strokeWidth);
+    setSourceFromFill(cr, fill);
+    strokeOrFill(cr, evenOdd, strokeWidth);
     cairo_restore(cr);
     return;
   }
   int ox, oy;
-  cairo_surface_t* surface = DcSurface(dc, ox, oy);
+  cairo_surface_t* surface = dcSurface(dc, ox, oy);
   if (!surface) return;
   // Only the part of the box that can be seen is rendered.
-  IRect visible = Intersect(box, DeviceClip(dc).Box());
+  IRect visible = intersect(box, DeviceClip(dc).Box());
   IRect onSurface{-ox, -oy, cairo_image_surface_get_width(surface) - ox,
                   cairo_image_surface_get_height(surface) - oy};
-  visible = Intersect(visible, onSurface);
+  visible = intersect(visible, onSurface);
   if (visible.Empty()) return;
   auto draw = [&](cairo_t* cr) {
     path(cr);
-    StrokeOrFill(cr, evenOdd, strokeWidth);
+    strokeOrFill(cr, evenOdd, strokeWidth);
   };
   Mask mask;
   if (shapeKey && static_cast<size_t>(box.Width()) * box.Height() <= kLargestKeptCoverage) {
     // The whole box is kept; the visible part of it is painted.
-    const std::vector<uint8_t>& whole = KeptCoverage(*shapeKey, box, draw);
+    const std::vector<uint8_t>& whole = keptCoverage(*shapeKey, box, draw);
     mask.Reset(visible);
     for (int y = visible.top; y < visible.bottom; ++y) {
       const uint8_t* from = &whole[static_cast<size_t>(y - box.top) * box.Width() + (visible.left - box.left)];
@@ -404,15 +404,15 @@ void PaintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd,
     }
   } else {
     mask.box = visible;
-    mask.cells = Coverage(visible, draw);
+    mask.cells = coverage(visible, draw);
   }
-  PaintMask(dc, mask, fill, Fill{}, rop2);
+  paintMask(dc, mask, fill, Fill{}, rop2);
 }
 
 namespace {
 
 // On and off lengths of the styled pens, in pixels.
-std::vector<int> DashPattern(UINT style) {
+std::vector<int> dashPattern(UINT style) {
   switch (style) {
     case PS_DASH: return {18, 6};
     case PS_DOT: return {3, 3};
@@ -424,16 +424,16 @@ std::vector<int> DashPattern(UINT style) {
 
 }  // namespace
 
-void PaintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& points, bool excludeLast) {
+void paintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& points, bool excludeLast) {
   auto* pen = Find<PenObject>(dc.s.pen, Kind::Pen);
   if (!pen || pen->log.lopnStyle == PS_NULL || points.size() < 2) return;
   Fill primary = PenFill(dc);
-  std::vector<int> dash = DashPattern(pen->log.lopnStyle);
-  Fill secondary = (!dash.empty() && dc.s.bkMode == OPAQUE) ? SolidFill(ResolveColor(dc, dc.s.bkColor)) : Fill{};
-  if (cairo_t* cr = PrinterContext(dc)) {
+  std::vector<int> dash = dashPattern(pen->log.lopnStyle);
+  Fill secondary = (!dash.empty() && dc.s.bkMode == OPAQUE) ? solidFill(resolveColor(dc, dc.s.bkColor)) : Fill{};
+  if (cairo_t* cr = printerContext(dc)) {
     auto stroke = [&](const Fill& f, bool gaps) {
       cairo_save(cr);
-      ApplyPrinterClip(dc, cr);
+      applyPrinterClip(dc, cr);
       cairo_move_to(cr, points[0][0] + 0.5, points[0][1] + 0.5);
       for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i][0] + 0.5, points[i][1] + 0.5);
       if (!dash.empty()) {
@@ -441,7 +441,7 @@ void PaintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& poin
         cairo_set_dash(cr, d.data(), static_cast<int>(d.size()), gaps ? d[0] : 0);
       }
       cairo_set_line_width(cr, 1);
-      SetSourceFromFill(cr, f);
+      setSourceFromFill(cr, f);
       cairo_stroke(cr);
       cairo_restore(cr);
     };
@@ -452,7 +452,7 @@ void PaintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& poin
   IRect box{points[0][0], points[0][1], points[0][0] + 1, points[0][1] + 1};
   for (auto& p : points) box = Union(box, IRect{p[0], p[1], p[0] + 1, p[1] + 1});
   Mask mask;
-  mask.Reset(Intersect(box, DeviceClip(dc).Box()));
+  mask.Reset(intersect(box, DeviceClip(dc).Box()));
   if (mask.box.Empty()) return;
   int period = 0;
   for (int d : dash) period += d;
@@ -470,14 +470,14 @@ void PaintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& poin
       }
     }
     ++counter;
-    mask.Set(x, y, v);
+    mask.set(x, y, v);
   };
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     int x0 = points[i][0], y0 = points[i][1], x1 = points[i + 1][0], y1 = points[i + 1][1];
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     // A segment that misses the visible box is only counted, for the dash pattern.
     IRect extent{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1};
-    if (Intersect(extent, mask.box).Empty()) {
+    if (intersect(extent, mask.box).Empty()) {
       counter += std::max(dx, -dy) + (excludeLast ? 0 : 1);
       continue;
     }
@@ -499,7 +499,7 @@ void PaintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& poin
       }
     }
   }
-  PaintMask(dc, mask, primary, secondary, dc.s.rop2);
+  paintMask(dc, mask, primary, secondary, dc.s.rop2);
 }
 
 }  // namespace gdi

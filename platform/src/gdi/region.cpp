@@ -6,7 +6,7 @@
 
 namespace gdi {
 
-IRect Intersect(const IRect& a, const IRect& b) {
+IRect intersect(const IRect& a, const IRect& b) {
   IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
           std::min(a.bottom, b.bottom)};
   if (r.Empty()) r = IRect{};
@@ -20,11 +20,11 @@ IRect Union(const IRect& a, const IRect& b) {
                std::max(a.bottom, b.bottom)};
 }
 
-IRect Normalized(int x1, int y1, int x2, int y2) {
+IRect normalized(int x1, int y1, int x2, int y2) {
   return IRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-Rgn Rgn::FromRect(const IRect& r) {
+Rgn Rgn::fromRect(const IRect& r) {
   Rgn g;
   if (!r.Empty()) g.rects.push_back(r);
   return g;
@@ -36,12 +36,12 @@ IRect Rgn::Box() const {
   return box;
 }
 
-int Rgn::Complexity() const {
+int Rgn::complexity() const {
   if (rects.empty()) return NULLREGION;
   return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-bool Rgn::Contains(int x, int y) const {
+bool Rgn::contains(int x, int y) const {
   for (const IRect& r : rects)
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
   return false;
@@ -71,7 +71,7 @@ bool Keep(int mode, bool a, bool b) {
 }
 
 // Appends the band's spans, growing the rectangles of the band above when they match exactly.
-void AddBand(Rgn& out, size_t& prevBandStart, int y0, int y1, const Spans& spans) {
+void addBand(Rgn& out, size_t& prevBandStart, int y0, int y1, const Spans& spans) {
   size_t prevCount = out.rects.size() - prevBandStart;
   bool extend = prevCount == spans.size() && prevCount > 0 &&
                 out.rects[prevBandStart].bottom == y0;
@@ -95,7 +95,7 @@ struct Band {
 };
 
 // The bands of a region, top to bottom (a region keeps its rectangles in bands sorted by top).
-void BandsOf(const Rgn& g, std::vector<Band>& bands) {
+void bandsOf(const Rgn& g, std::vector<Band>& bands) {
   bands.clear();
   const IRect* r = g.rects.data();
   const IRect* end = r + g.rects.size();
@@ -107,7 +107,7 @@ void BandsOf(const Rgn& g, std::vector<Band>& bands) {
 }
 
 // The spans of the combination of two bands' spans (each sorted, apart), by one walk over their edges.
-void CombineSpans(const Band* a, const Band* b, int mode, Spans& out) {
+void combineSpans(const Band* a, const Band* b, int mode, Spans& out) {
   out.clear();
   const IRect* ia = a ? a->first : nullptr;
   const IRect* ea = a ? a->last : nullptr;
@@ -140,14 +140,14 @@ void CombineSpans(const Band* a, const Band* b, int mode, Spans& out) {
 
 // The band of `bands` (from index `at` on) that holds the rows [y0, y1), or null; `at` moves past
 // the bands above.
-const Band* BandAt(const std::vector<Band>& bands, size_t& at, int y0) {
+const Band* bandAt(const std::vector<Band>& bands, size_t& at, int y0) {
   while (at < bands.size() && bands[at].first->bottom <= y0) ++at;
   return at < bands.size() && bands[at].first->top <= y0 ? &bands[at] : nullptr;
 }
 
 // Combinations that need no sweep: with an empty region, or two rectangles intersected, or a
 // region intersected with a rectangle holding it.
-bool CombineSimply(const Rgn& a, const Rgn& b, int mode, Rgn& out) {
+bool combineSimply(const Rgn& a, const Rgn& b, int mode, Rgn& out) {
   if (a.rects.empty() || b.rects.empty()) {
     bool keepA = mode != RGN_AND, keepB = mode == RGN_OR || mode == RGN_XOR;
     out = a.rects.empty() ? (keepB ? b : Rgn{}) : (keepA ? a : Rgn{});
@@ -155,7 +155,7 @@ bool CombineSimply(const Rgn& a, const Rgn& b, int mode, Rgn& out) {
   }
   if (mode != RGN_AND) return false;
   if (a.rects.size() == 1 && b.rects.size() == 1) {
-    out = Rgn::FromRect(Intersect(a.rects[0], b.rects[0]));
+    out = Rgn::fromRect(intersect(a.rects[0], b.rects[0]));
     return true;
   }
   auto holds = [](const Rgn& rect, const Rgn& g) {
@@ -180,15 +180,15 @@ bool CombineSimply(const Rgn& a, const Rgn& b, int mode, Rgn& out) {
 
 // Sweeps the rows from top to bottom, one stretch between successive band edges of either region at
 // a time, combining the two bands' spans there; equal stretches one under the other become one band.
-Rgn CombineRegions(const Rgn& a, const Rgn& b, int mode) {
+Rgn combineRegions(const Rgn& a, const Rgn& b, int mode) {
   if (mode == RGN_COPY) return a;
   Rgn out;
-  if (CombineSimply(a, b, mode, out)) return out;
+  if (combineSimply(a, b, mode, out)) return out;
   thread_local std::vector<Band> bandsA, bandsB;
   thread_local std::vector<int> ys;
   thread_local Spans spans;
-  BandsOf(a, bandsA);
-  BandsOf(b, bandsB);
+  bandsOf(a, bandsA);
+  bandsOf(b, bandsB);
   ys.clear();
   for (const std::vector<Band>* bands : {&bandsA, &bandsB})
     for (const Band& band : *bands) ys.insert(ys.end(), {band.first->top, band.first->bottom});
@@ -197,17 +197,17 @@ Rgn CombineRegions(const Rgn& a, const Rgn& b, int mode) {
   size_t atA = 0, atB = 0, prevBandStart = 0;
   for (size_t i = 0; i + 1 < ys.size(); ++i) {
     int y0 = ys[i], y1 = ys[i + 1];
-    CombineSpans(BandAt(bandsA, atA, y0), BandAt(bandsB, atB, y0), mode, spans);
+    combineSpans(bandAt(bandsA, atA, y0), bandAt(bandsB, atB, y0), mode, spans);
     if (spans.empty()) {
       prevBandStart = out.rects.size();
       continue;
     }
-    AddBand(out, prevBandStart, y0, y1, spans);
+    addBand(out, prevBandStart, y0, y1, spans);
   }
   return out;
 }
 
-Rgn RegionFromMask(const std::vector<uint8_t>& mask, const IRect& box) {
+Rgn regionFromMask(const std::vector<uint8_t>& mask, const IRect& box) {
   Rgn out;
   size_t prevBandStart = 0;
   int w = box.Width();
@@ -226,40 +226,40 @@ Rgn RegionFromMask(const std::vector<uint8_t>& mask, const IRect& box) {
       prevBandStart = out.rects.size();
       continue;
     }
-    AddBand(out, prevBandStart, box.top + y, box.top + y + 1, spans);
+    addBand(out, prevBandStart, box.top + y, box.top + y + 1, spans);
   }
   return out;
 }
 
 namespace {
 
-RegionObject* FindRegion(HRGN h) { return Find<RegionObject>(h, Kind::Region); }
+RegionObject* findRegion(HRGN h) { return Find<RegionObject>(h, Kind::Region); }
 
-HRGN NewRegion(Rgn g) {
+HRGN newRegion(Rgn g) {
   auto r = std::make_unique<RegionObject>();
   r->rgn = std::move(g);
-  return AddObject(std::move(r));
+  return addObject(std::move(r));
 }
 
 // A region from a cairo path, by the pixel centres the path covers. The path is rendered in bands
 // of rows so that a region of any size needs little memory.
-Rgn RegionFromPath(const IRect& box, const PathFn& path, bool evenOdd) {
+Rgn regionFromPath(const IRect& box, const PathFn& path, bool evenOdd) {
   Rgn out;
   if (box.Empty()) return out;
   constexpr int kBand = 256;
   for (int top = box.top; top < box.bottom; top += kBand) {
     IRect band{box.left, top, box.right, std::min(box.bottom, top + kBand)};
-    std::vector<uint8_t> mask = Coverage(band, [&](cairo_t* cr) {
+    std::vector<uint8_t> mask = coverage(band, [&](cairo_t* cr) {
       path(cr);
       cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
       cairo_fill(cr);
     });
-    out = CombineRegions(out, RegionFromMask(mask, band), RGN_OR);
+    out = combineRegions(out, regionFromMask(mask, band), RGN_OR);
   }
   return out;
 }
 
-void EllipsePath(cairo_t* cr, double l, double t, double r, double b) {
+void ellipsePath(cairo_t* cr, double l, double t, double r, double b) {
   double rx = (r - l) / 2, ry = (b - t) / 2;
   if (rx <= 0 || ry <= 0) return;
   cairo_save(cr);
@@ -276,7 +276,7 @@ void EllipsePath(cairo_t* cr, double l, double t, double r, double b) {
 using namespace gdi;
 
 PLT_API HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  return NewRegion(Rgn::FromRect(Normalized(left, top, right, bottom)));
+  return newRegion(Rgn::fromRect(normalized(left, top, right, bottom)));
 }
 
 PLT_API HRGN CreateRectRgnIndirect(LPCRECT rect) {
@@ -284,9 +284,9 @@ PLT_API HRGN CreateRectRgnIndirect(LPCRECT rect) {
 }
 
 PLT_API HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-  IRect box = Normalized(left, top, right, bottom);
-  return NewRegion(RegionFromPath(
-      box, [&](cairo_t* cr) { EllipsePath(cr, box.left, box.top, box.right, box.bottom); }, false));
+  IRect box = normalized(left, top, right, bottom);
+  return newRegion(regionFromPath(
+      box, [&](cairo_t* cr) { ellipsePath(cr, box.left, box.top, box.right, box.bottom); }, false));
 }
 
 PLT_API HRGN CreateEllipticRgnIndirect(LPCRECT rect) {
@@ -294,10 +294,10 @@ PLT_API HRGN CreateEllipticRgnIndirect(LPCRECT rect) {
 }
 
 PLT_API HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
-  IRect box = Normalized(left, top, right, bottom);
+  IRect box = normalized(left, top, right, bottom);
   double rx = std::min(std::abs(ellipseW), box.Width()) / 2.0;
   double ry = std::min(std::abs(ellipseH), box.Height()) / 2.0;
-  return NewRegion(RegionFromPath(
+  return newRegion(regionFromPath(
       box,
       [&](cairo_t* cr) {
         if (rx <= 0 || ry <= 0) {
@@ -332,7 +332,7 @@ PLT_API HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int el
 }
 
 PLT_API HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
-  if (!points || count < 2) return NewRegion(Rgn{});
+  if (!points || count < 2) return newRegion(Rgn{});
   IRect box{points[0].x, points[0].y, points[0].x, points[0].y};
   for (int i = 0; i < count; ++i) {
     box.left = std::min<int>(box.left, points[i].x);
@@ -340,7 +340,7 @@ PLT_API HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     box.right = std::max<int>(box.right, points[i].x);
     box.bottom = std::max<int>(box.bottom, points[i].y);
   }
-  return NewRegion(RegionFromPath(
+  return newRegion(regionFromPath(
       box,
       [&](cairo_t* cr) {
         cairo_move_to(cr, points[0].x, points[0].y);
@@ -351,53 +351,53 @@ PLT_API HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
 }
 
 PLT_API void SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-  if (RegionObject* r = FindRegion(region)) r->rgn = Rgn::FromRect(Normalized(left, top, right, bottom));
+  if (RegionObject* r = findRegion(region)) r->rgn = Rgn::fromRect(normalized(left, top, right, bottom));
 }
 
 PLT_API int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
-  RegionObject* d = FindRegion(dest);
-  RegionObject* a = FindRegion(src1);
+  RegionObject* d = findRegion(dest);
+  RegionObject* a = findRegion(src1);
   if (!d || !a || mode < RGN_AND || mode > RGN_COPY) return ERROR;
-  RegionObject* b = FindRegion(src2);
+  RegionObject* b = findRegion(src2);
   if (!b && mode != RGN_COPY) return ERROR;
-  Rgn result = CombineRegions(a->rgn, b ? b->rgn : Rgn{}, mode);
+  Rgn result = combineRegions(a->rgn, b ? b->rgn : Rgn{}, mode);
   d->rgn = std::move(result);
-  return d->rgn.Complexity();
+  return d->rgn.complexity();
 }
 
 PLT_API int OffsetRgn(HRGN region, int dx, int dy) {
-  RegionObject* r = FindRegion(region);
+  RegionObject* r = findRegion(region);
   if (!r) return ERROR;
   r->rgn.Offset(dx, dy);
-  return r->rgn.Complexity();
+  return r->rgn.complexity();
 }
 
 PLT_API int GetRgnBox(HRGN region, LPRECT rect) {
-  RegionObject* r = FindRegion(region);
+  RegionObject* r = findRegion(region);
   if (!r || !rect) return ERROR;
   IRect b = r->rgn.Box();
   *rect = RECT{static_cast<int16_t>(b.left), static_cast<int16_t>(b.top),
                static_cast<int16_t>(b.right), static_cast<int16_t>(b.bottom)};
-  return r->rgn.Complexity();
+  return r->rgn.complexity();
 }
 
 PLT_API BOOL EqualRgn(HRGN a, HRGN b) {
-  RegionObject* ra = FindRegion(a);
-  RegionObject* rb = FindRegion(b);
+  RegionObject* ra = findRegion(a);
+  RegionObject* rb = findRegion(b);
   if (!ra || !rb) return FALSE;
-  return CombineRegions(ra->rgn, rb->rgn, RGN_XOR).rects.empty();
+  return combineRegions(ra->rgn, rb->rgn, RGN_XOR).rects.empty();
 }
 
 PLT_API BOOL PtInRegion(HRGN region, int x, int y) {
-  RegionObject* r = FindRegion(region);
-  return r && r->rgn.Contains(x, y);
+  RegionObject* r = findRegion(region);
+  return r && r->rgn.contains(x, y);
 }
 
 PLT_API BOOL RectInRegion(HRGN region, LPCRECT rect) {
-  RegionObject* r = FindRegion(region);
+  RegionObject* r = findRegion(region);
   if (!r || !rect) return FALSE;
-  IRect q = Normalized(rect->left, rect->top, rect->right, rect->bottom);
+  IRect q = normalized(rect->left, rect->top, rect->right, rect->bottom);
   for (const IRect& part : r->rgn.rects)
-    if (!Intersect(part, q).Empty()) return TRUE;
+    if (!intersect(part, q).Empty()) return TRUE;
   return FALSE;
 }

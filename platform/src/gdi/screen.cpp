@@ -11,7 +11,7 @@ namespace {
 cairo_surface_t* g_screen = nullptr;
 GdiScreenListener g_listener = nullptr;
 
-void ScreenSize(int& w, int& h) {
+void screenSize(int& w, int& h) {
   w = 1024;
   h = 768;
   const char* env = std::getenv("PELTRA_SCREEN");
@@ -24,32 +24,32 @@ void ScreenSize(int& w, int& h) {
 
 }  // namespace
 
-cairo_surface_t* GdiScreenSurface() {
+cairo_surface_t* gdiScreenSurface() {
   if (!g_screen) {
     int w, h;
-    ScreenSize(w, h);
+    screenSize(w, h);
     g_screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     // The desktop starts black; USER paints it.
   }
   return g_screen;
 }
 
-int GdiScreenWidth() { return cairo_image_surface_get_width(GdiScreenSurface()); }
-int GdiScreenHeight() { return cairo_image_surface_get_height(GdiScreenSurface()); }
+int gdiScreenWidth() { return cairo_image_surface_get_width(gdiScreenSurface()); }
+int gdiScreenHeight() { return cairo_image_surface_get_height(gdiScreenSurface()); }
 
-void GdiSetScreenListener(GdiScreenListener listener) { g_listener = listener; }
+void gdiSetScreenListener(GdiScreenListener listener) { g_listener = listener; }
 
-void GdiScreenChanged(const RECT* changed) {
+void gdiScreenChanged(const RECT* changed) {
   if (g_listener) g_listener(changed);
 }
 
 namespace gdi {
 
-void ScreenChangedDevice(const IRect& r) {
+void screenChangedDevice(const IRect& r) {
   if (r.Empty()) return;
   RECT rc{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
           static_cast<int16_t>(r.bottom)};
-  GdiScreenChanged(&rc);
+  gdiScreenChanged(&rc);
 }
 
 }  // namespace gdi

@@ -4,13 +4,13 @@
 using namespace gdi;
 
 PLT_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
-  DcObject* dc = FindDc(hdc);
-  Object* o = FindObject(object);
+  DcObject* dc = findDc(hdc);
+  Object* o = findObject(object);
   if (!dc || !o) return 0;
   if (o->kind == Kind::Region) return static_cast<HGDIOBJ>(SelectClipRgn(hdc, object));
-  if (IsRecording(hdc)) {
+  if (isRecording(hdc)) {
     if (o->kind == Kind::Bitmap) return 0;
-    return RecordSelect(hdc, object);
+    return recordSelect(hdc, object);
   }
   HANDLE* slot = nullptr;
   switch (o->kind) {
@@ -22,7 +22,7 @@ PLT_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
       if (dc->type != DcType::Memory) return 0;
       // A bitmap belongs to one DC at a time; the stock 1x1 bitmap of memory DCs to all of them.
       if (!bm->stock && bm->selectedInto && bm->selectedInto != hdc) return 0;
-      if (BitmapObject* old = FindBitmap(dc->s.bitmap); old && !old->stock) old->selectedInto = 0;
+      if (BitmapObject* old = findBitmap(dc->s.bitmap); old && !old->stock) old->selectedInto = 0;
       if (!bm->stock) bm->selectedInto = hdc;
       slot = &dc->s.bitmap;
       break;
@@ -32,6 +32,6 @@ PLT_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   }
   HGDIOBJ old = *slot;
   if (old == object) return old;
-  SwapSelection(*slot, object);
+  swapSelection(*slot, object);
   return old;
 }

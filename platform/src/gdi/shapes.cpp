@@ -24,7 +24,7 @@ struct FigureSpec {
   double startAngle = 0, endAngle = 0;  // Pie, Chord, Arc (cairo radians, drawn decreasing)
 };
 
-void EllipseArcPath(cairo_t* cr, double cx, double cy, double rx, double ry, double a1, double a2,
+void ellipseArcPath(cairo_t* cr, double cx, double cy, double rx, double ry, double a1, double a2,
                     bool full) {
   if (rx <= 0 || ry <= 0) return;
   cairo_save(cr);
@@ -35,7 +35,7 @@ void EllipseArcPath(cairo_t* cr, double cx, double cy, double rx, double ry, dou
   cairo_restore(cr);
 }
 
-void FigurePath(cairo_t* cr, const IRect& b, const FigureSpec& spec) {
+void figurePath(cairo_t* cr, const IRect& b, const FigureSpec& spec) {
   if (b.Empty()) return;
   double l = b.left, t = b.top, r = b.right, bt = b.bottom;
   double cx = (l + r) / 2, cy = (t + bt) / 2, rx = (r - l) / 2, ry = (bt - t) / 2;
@@ -45,7 +45,7 @@ void FigurePath(cairo_t* cr, const IRect& b, const FigureSpec& spec) {
       break;
     case Figure::Ellipse:
       cairo_new_sub_path(cr);
-      EllipseArcPath(cr, cx, cy, rx, ry, 0, 0, true);
+      ellipseArcPath(cr, cx, cy, rx, ry, 0, 0, true);
       cairo_close_path(cr);
       break;
     case Figure::RoundRect: {
@@ -72,12 +72,12 @@ void FigurePath(cairo_t* cr, const IRect& b, const FigureSpec& spec) {
     case Figure::Pie:
     case Figure::Arc:
       cairo_move_to(cr, cx, cy);
-      EllipseArcPath(cr, cx, cy, rx, ry, spec.startAngle, spec.endAngle, false);
+      ellipseArcPath(cr, cx, cy, rx, ry, spec.startAngle, spec.endAngle, false);
       cairo_close_path(cr);
       break;
     case Figure::Chord:
       cairo_new_sub_path(cr);
-      EllipseArcPath(cr, cx, cy, rx, ry, spec.startAngle, spec.endAngle, false);
+      ellipseArcPath(cr, cx, cy, rx, ry, spec.startAngle, spec.endAngle, false);
       cairo_close_path(cr);
       break;
   }
@@ -87,23 +87,23 @@ void FigurePath(cairo_t* cr, const IRect& b, const FigureSpec& spec) {
 enum class ShapeKey : int64_t { Figure = 1, Polygons = 2 };
 
 // The pixels whose centres the figure `spec` over `b` covers, over `box`, drawn relative to the box.
-const std::vector<uint8_t>& FigureCoverage(const IRect& box, const IRect& b, const FigureSpec& spec) {
+const std::vector<uint8_t>& figureCoverage(const IRect& box, const IRect& b, const FigureSpec& spec) {
   const IRect figure{b.left - box.left, b.top - box.top, b.right - box.left, b.bottom - box.top};
   const int width = std::max(0, box.Width()), height = std::max(0, box.Height());
   const std::vector<int64_t> key{static_cast<int64_t>(ShapeKey::Figure), static_cast<int64_t>(spec.figure),
-                                 KeyBits(spec.cornerW), KeyBits(spec.cornerH), KeyBits(spec.startAngle),
-                                 KeyBits(spec.endAngle), figure.left, figure.top, figure.right, figure.bottom,
+                                 keyBits(spec.cornerW), keyBits(spec.cornerH), keyBits(spec.startAngle),
+                                 keyBits(spec.endAngle), figure.left, figure.top, figure.right, figure.bottom,
                                  width, height};
-  return KeptCoverage(key, IRect{0, 0, width, height}, [&](cairo_t* cr) {
-    FigurePath(cr, figure, spec);
+  return keptCoverage(key, IRect{0, 0, width, height}, [&](cairo_t* cr) {
+    figurePath(cr, figure, spec);
     cairo_fill(cr);
   });
 }
 
 // Marks the cells of the mask that the figure `spec` over `b` covers with `value`; or, subtracting,
 // clears the covered cells that hold it.
-void Cover(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t value, bool subtract) {
-  const std::vector<uint8_t>& covered = FigureCoverage(mask.box, b, spec);
+void cover(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t value, bool subtract) {
+  const std::vector<uint8_t>& covered = figureCoverage(mask.box, b, spec);
   // Written as selects over plain pointers, so that the loops run many cells at a time.
   uint8_t* cells = mask.cells.data();
   const uint8_t* in = covered.data();
@@ -117,14 +117,14 @@ void Cover(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t value, bo
 
 // Cover for the figure `spec` over `b`: an upright rectangle on whole pixels covers exactly the
 // pixels inside it, so it is marked without drawing a path.
-void CoverFigure(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t value) {
+void coverFigure(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t value) {
   bool square = spec.figure == Figure::Rect ||
                 (spec.figure == Figure::RoundRect && (spec.cornerW <= 0 || spec.cornerH <= 0));
   if (!square) {
-    Cover(mask, b, spec, value, false);
+    cover(mask, b, spec, value, false);
     return;
   }
-  IRect part = Intersect(b, mask.box);
+  IRect part = intersect(b, mask.box);
   if (part.Empty()) return;
   for (int y = part.top; y < part.bottom; ++y) {
     uint8_t* row = &mask.cells[static_cast<size_t>(y - mask.box.top) * mask.box.Width()];
@@ -132,23 +132,23 @@ void CoverFigure(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t val
   }
 }
 
-IRect Inset(const IRect& r, int d) { return IRect{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
+IRect inset(const IRect& r, int d) { return IRect{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
 
-int PenWidth(DcObject& dc, const PenObject* pen) {
+int penWidth(DcObject& dc, const PenObject* pen) {
   if (!pen || pen->log.lopnStyle == PS_NULL) return 0;
-  return std::max(1, LengthToDevice(dc.s, pen->log.lopnWidth.x));
+  return std::max(1, lengthToDevice(dc.s, pen->log.lopnWidth.x));
 }
 
 // The straight sides of a pie (two radii) or chord (the chord line), w device pixels wide, centred on
 // the line through the pen ring's centre, marked 1 in the mask.
-void StrokeStraightSides(Mask& mask, const IRect& outer, int w, const FigureSpec& spec) {
+void strokeStraightSides(Mask& mask, const IRect& outer, int w, const FigureSpec& spec) {
   double cx = (outer.left + outer.right) / 2.0, cy = (outer.top + outer.bottom) / 2.0;
   double rx = std::max(0.0, outer.Width() / 2.0 - w / 2.0), ry = std::max(0.0, outer.Height() / 2.0 - w / 2.0);
   // Ends on pixel centres, as the pen's own pixels lie.
   auto snap = [](double v) { return std::floor(v) + 0.5; };
   double x1 = snap(cx + rx * std::cos(spec.startAngle)), y1 = snap(cy + ry * std::sin(spec.startAngle));
   double x2 = snap(cx + rx * std::cos(spec.endAngle)), y2 = snap(cy + ry * std::sin(spec.endAngle));
-  std::vector<uint8_t> covered = Coverage(mask.box, [&](cairo_t* cr) {
+  std::vector<uint8_t> covered = coverage(mask.box, [&](cairo_t* cr) {
     cairo_move_to(cr, x1, y1);
     if (spec.figure == Figure::Pie) cairo_line_to(cr, snap(cx), snap(cy));
     cairo_line_to(cr, x2, y2);
@@ -161,11 +161,11 @@ void StrokeStraightSides(Mask& mask, const IRect& outer, int w, const FigureSpec
     if (covered[i]) mask.cells[i] = 1;
 }
 
-void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec) {
+void paintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec) {
   auto* pen = Find<PenObject>(dc.s.pen, Kind::Pen);
-  int w = PenWidth(dc, pen);
+  int w = penWidth(dc, pen);
   bool arcOnly = spec.figure == Figure::Arc;
-  Fill brush = arcOnly ? Fill{} : BrushFill(dc, dc.s.brush);
+  Fill brush = arcOnly ? Fill{} : brushFill(dc, dc.s.brush);
   Fill penFill = PenFill(dc);
   // Masks cover only what can be seen: a figure far larger than the device costs nothing more.
   IRect visible = DeviceClip(dc).Box();
@@ -173,21 +173,21 @@ void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
     if (brush.none) return;
     IRect inner{box.left, box.top, box.right - 1, box.bottom - 1};
     Mask mask;
-    mask.Reset(Intersect(inner, visible));
-    CoverFigure(mask, inner, spec, 2);
-    PaintMask(dc, mask, Fill{}, brush, dc.s.rop2);
+    mask.Reset(intersect(inner, visible));
+    coverFigure(mask, inner, spec, 2);
+    paintMask(dc, mask, Fill{}, brush, dc.s.rop2);
     return;
   }
   IRect outer = box;
   if (pen->log.lopnStyle != PS_INSIDEFRAME && w > 1) outer = IRect{box.left - w / 2, box.top - w / 2,
                                                                      box.right + (w - 1) / 2, box.bottom + (w - 1) / 2};
-  IRect inner = Inset(outer, w);
+  IRect inner = inset(outer, w);
   Mask mask;
-  mask.Reset(Intersect(outer, visible));
+  mask.Reset(intersect(outer, visible));
   bool curved = spec.figure == Figure::Arc || spec.figure == Figure::Pie || spec.figure == Figure::Chord;
   if (!arcOnly) {
-    CoverFigure(mask, outer, spec, 1);
-    CoverFigure(mask, inner, spec, 2);
+    coverFigure(mask, outer, spec, 1);
+    coverFigure(mask, inner, spec, 2);
   }
   if (curved) {
     // The pen follows the arc: the ring of the ellipse within the wedge of the arc. Pie adds both
@@ -198,53 +198,53 @@ void PaintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
     whole.figure = Figure::Ellipse;
     Mask ring;
     ring.Reset(mask.box);
-    Cover(ring, outer, wedge, 1, false);
-    Cover(ring, inner, whole, 1, true);
-    if (!arcOnly) StrokeStraightSides(ring, outer, w, spec);
+    cover(ring, outer, wedge, 1, false);
+    cover(ring, inner, whole, 1, true);
+    if (!arcOnly) strokeStraightSides(ring, outer, w, spec);
     for (size_t i = 0; i < ring.cells.size(); ++i)
       if (ring.cells[i]) mask.cells[i] = 1;
   }
-  PaintMask(dc, mask, penFill, brush, dc.s.rop2);
+  paintMask(dc, mask, penFill, brush, dc.s.rop2);
   (void)hdc;
 }
 
 // Angle on the ellipse of a radial point (the ray from the centre through it).
-double RayAngle(const IRect& box, int x, int y) {
+double rayAngle(const IRect& box, int x, int y) {
   double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
   double rx = std::max(1.0, box.Width() / 2.0), ry = std::max(1.0, box.Height() / 2.0);
   return std::atan2((y - cy) / ry, (x - cx) / rx);
 }
 
-BOOL ArcFigure(HDC hdc, Figure figure, WORD function, int l, int t, int r, int b, int x3, int y3, int x4,
+BOOL arcFigure(HDC hdc, Figure figure, WORD function, int l, int t, int r, int b, int x3, int y3, int x4,
                int y4) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return FALSE;
-  if (IsRecording(hdc)) {
-    Record(hdc, function, {y4, x4, y3, x3, b, r, t, l});
+  if (isRecording(hdc)) {
+    record(hdc, function, {y4, x4, y3, x3, b, r, t, l});
     return TRUE;
   }
-  IRect box = RectToDevice(dc->s, l, t, r, b);
+  IRect box = rectToDevice(dc->s, l, t, r, b);
   int dx3, dy3, dx4, dy4;
-  ToDevice(dc->s, x3, y3, dx3, dy3);
-  ToDevice(dc->s, x4, y4, dx4, dy4);
+  toDevice(dc->s, x3, y3, dx3, dy3);
+  toDevice(dc->s, x4, y4, dx4, dy4);
   FigureSpec spec;
   spec.figure = figure;
-  spec.startAngle = RayAngle(box, dx3, dy3);
-  spec.endAngle = RayAngle(box, dx4, dy4);
+  spec.startAngle = rayAngle(box, dx3, dy3);
+  spec.endAngle = rayAngle(box, dx4, dy4);
   if (spec.endAngle >= spec.startAngle) spec.endAngle -= 2 * M_PI;
   // In a y-up mapping the screen direction of "counter-clockwise" flips.
-  if (ScaleX(dc->s) * ScaleY(dc->s) < 0) {
+  if (scaleX(dc->s) * scaleY(dc->s) < 0) {
     std::swap(spec.startAngle, spec.endAngle);
     if (spec.endAngle >= spec.startAngle) spec.endAngle -= 2 * M_PI;
   }
-  PaintFigure(hdc, *dc, box, spec);
+  paintFigure(hdc, *dc, box, spec);
   return TRUE;
 }
 
-void StrokeWide(DcObject& dc, const std::vector<Point>& pts, int w, bool closed) {
+void strokeWide(DcObject& dc, const std::vector<Point>& pts, int w, bool closed) {
   IRect box{pts[0][0], pts[0][1], pts[0][0] + 1, pts[0][1] + 1};
   for (auto& p : pts) box = Union(box, IRect{p[0] - w, p[1] - w, p[0] + w + 1, p[1] + w + 1});
-  PaintPath(
+  paintPath(
       dc, box,
       [&](cairo_t* cr) {
         cairo_move_to(cr, pts[0][0] + 0.5, pts[0][1] + 0.5);
@@ -254,37 +254,37 @@ void StrokeWide(DcObject& dc, const std::vector<Point>& pts, int w, bool closed)
       false, w, PenFill(dc), dc.s.rop2);
 }
 
-void StrokePolyline(DcObject& dc, std::vector<Point> pts, bool closed) {
+void strokePolyline(DcObject& dc, std::vector<Point> pts, bool closed) {
   if (pts.size() < 2) return;
   auto* pen = Find<PenObject>(dc.s.pen, Kind::Pen);
-  int w = PenWidth(dc, pen);
+  int w = penWidth(dc, pen);
   if (w == 0) return;
   if (w == 1) {
     if (closed) pts.push_back(pts.front());
-    PaintThinPolyline(dc, pts, true);
+    paintThinPolyline(dc, pts, true);
   } else {
-    StrokeWide(dc, pts, w, closed);
+    strokeWide(dc, pts, w, closed);
   }
 }
 
-std::vector<Point> ToDevicePoints(DcObject& dc, const POINT* points, int count) {
+std::vector<Point> toDevicePoints(DcObject& dc, const POINT* points, int count) {
   std::vector<Point> out(static_cast<size_t>(std::max(0, count)));
-  for (int i = 0; i < count; ++i) ToDevice(dc.s, points[i].x, points[i].y, out[i][0], out[i][1]);
+  for (int i = 0; i < count; ++i) toDevice(dc.s, points[i].x, points[i].y, out[i][0], out[i][1]);
   return out;
 }
 
-void RecordPoints(HDC hdc, WORD function, const POINT* points, int count) {
+void recordPoints(HDC hdc, WORD function, const POINT* points, int count) {
   std::vector<uint16_t> words;
   words.push_back(static_cast<uint16_t>(count));
   for (int i = 0; i < count; ++i) {
     words.push_back(static_cast<uint16_t>(points[i].x));
     words.push_back(static_cast<uint16_t>(points[i].y));
   }
-  RecordWords(hdc, function, words);
+  recordWords(hdc, function, words);
 }
 
-void FillPolygons(DcObject& dc, const std::vector<std::vector<Point>>& polys) {
-  Fill brush = BrushFill(dc, dc.s.brush);
+void fillPolygons(DcObject& dc, const std::vector<std::vector<Point>>& polys) {
+  Fill brush = brushFill(dc, dc.s.brush);
   if (!brush.none) {
     IRect box;
     for (auto& poly : polys)
@@ -295,7 +295,7 @@ void FillPolygons(DcObject& dc, const std::vector<std::vector<Point>>& polys) {
       key.push_back(static_cast<int64_t>(poly.size()));
       for (auto& p : poly) key.insert(key.end(), {p[0] - box.left, p[1] - box.top});
     }
-    PaintPath(
+    paintPath(
         dc, box,
         [&](cairo_t* cr) {
           for (auto& poly : polys) {
@@ -307,40 +307,40 @@ void FillPolygons(DcObject& dc, const std::vector<std::vector<Point>>& polys) {
         },
         evenOdd, 0, brush, dc.s.rop2, &key);
   }
-  for (auto& poly : polys) StrokePolyline(dc, poly, true);
+  for (auto& poly : polys) strokePolyline(dc, poly, true);
 }
 
 // A frame of `thick` device pixels inside r, painted with a fill.
-void FrameDevice(DcObject& dc, const IRect& r, int thickX, int thickY, const Fill& fill, int rop2) {
+void frameDevice(DcObject& dc, const IRect& r, int thickX, int thickY, const Fill& fill, int rop2) {
   if (r.Empty()) return;
   thickX = std::min(thickX, r.Width());
   thickY = std::min(thickY, r.Height());
-  PaintRect(dc, IRect{r.left, r.top, r.right, r.top + thickY}, fill, rop2);
-  PaintRect(dc, IRect{r.left, r.bottom - thickY, r.right, r.bottom}, fill, rop2);
-  PaintRect(dc, IRect{r.left, r.top + thickY, r.left + thickX, r.bottom - thickY}, fill, rop2);
-  PaintRect(dc, IRect{r.right - thickX, r.top + thickY, r.right, r.bottom - thickY}, fill, rop2);
+  paintRect(dc, IRect{r.left, r.top, r.right, r.top + thickY}, fill, rop2);
+  paintRect(dc, IRect{r.left, r.bottom - thickY, r.right, r.bottom}, fill, rop2);
+  paintRect(dc, IRect{r.left, r.top + thickY, r.left + thickX, r.bottom - thickY}, fill, rop2);
+  paintRect(dc, IRect{r.right - thickX, r.top + thickY, r.right, r.bottom - thickY}, fill, rop2);
 }
 
-IRect LogicalRect(DcObject& dc, LPCRECT rect) {
-  return RectToDevice(dc.s, rect->left, rect->top, rect->right, rect->bottom);
+IRect logicalRect(DcObject& dc, LPCRECT rect) {
+  return rectToDevice(dc.s, rect->left, rect->top, rect->right, rect->bottom);
 }
 
 // Records FillRect-like calls as a PatBlt with the brush selected for the occasion.
-void RecordBrushBlt(HDC hdc, HBRUSH brush, LPCRECT rc, DWORD rop) {
-  DcObject* dc = FindDc(hdc);
+void recordBrushBlt(HDC hdc, HBRUSH brush, LPCRECT rc, DWORD rop) {
+  DcObject* dc = findDc(hdc);
   HBRUSH old = dc ? dc->s.brush : 0;
-  if (brush) RecordSelect(hdc, brush);
-  Record(hdc, META_PATBLT, {LOWORD(rop), HIWORD(rop), rc->bottom - rc->top, rc->right - rc->left, rc->top,
+  if (brush) recordSelect(hdc, brush);
+  record(hdc, META_PATBLT, {LOWORD(rop), HIWORD(rop), rc->bottom - rc->top, rc->right - rc->left, rc->top,
                             rc->left});
-  if (brush && old) RecordSelect(hdc, old);
+  if (brush && old) recordSelect(hdc, old);
 }
 
-Rgn RegionToDevice(DcObject& dc, const Rgn& g) {
+Rgn regionToDevice(DcObject& dc, const Rgn& g) {
   if (dc.s.mapMode == MM_TEXT && dc.s.windowOrgX == dc.s.viewportOrgX && dc.s.windowOrgY == dc.s.viewportOrgY &&
       dc.s.windowOrgX == 0 && dc.s.windowOrgY == 0)
     return g;
   Rgn out;
-  for (const IRect& r : g.rects) out = CombineRegions(out, Rgn::FromRect(RectToDevice(dc.s, r.left, r.top, r.right, r.bottom)), RGN_OR);
+  for (const IRect& r : g.rects) out = combineRegions(out, Rgn::fromRect(rectToDevice(dc.s, r.left, r.top, r.right, r.bottom)), RGN_OR);
   return out;
 }
 
@@ -350,49 +350,49 @@ Rgn RegionToDevice(DcObject& dc, const Rgn& g) {
 using namespace gdi;
 
 PLT_API BOOL LineTo(HDC hdc, int x, int y) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return FALSE;
-  if (IsRecording(hdc)) {
-    Record(hdc, META_LINETO, {y, x});
+  if (isRecording(hdc)) {
+    record(hdc, META_LINETO, {y, x});
     dc->s.curX = x;
     dc->s.curY = y;
     return TRUE;
   }
   std::vector<Point> pts(2);
-  ToDevice(dc->s, dc->s.curX, dc->s.curY, pts[0][0], pts[0][1]);
-  ToDevice(dc->s, x, y, pts[1][0], pts[1][1]);
+  toDevice(dc->s, dc->s.curX, dc->s.curY, pts[0][0], pts[0][1]);
+  toDevice(dc->s, x, y, pts[1][0], pts[1][1]);
   dc->s.curX = static_cast<int16_t>(x);
   dc->s.curY = static_cast<int16_t>(y);
-  StrokePolyline(*dc, pts, false);
+  strokePolyline(*dc, pts, false);
   return TRUE;
 }
 
 PLT_API BOOL Polyline(HDC hdc, const POINT* points, int count) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !points || count < 2) return FALSE;
-  if (IsRecording(hdc)) {
-    RecordPoints(hdc, META_POLYLINE, points, count);
+  if (isRecording(hdc)) {
+    recordPoints(hdc, META_POLYLINE, points, count);
     return TRUE;
   }
-  StrokePolyline(*dc, ToDevicePoints(*dc, points, count), false);
+  strokePolyline(*dc, toDevicePoints(*dc, points, count), false);
   return TRUE;
 }
 
 PLT_API BOOL Polygon(HDC hdc, const POINT* points, int count) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !points || count < 2) return FALSE;
-  if (IsRecording(hdc)) {
-    RecordPoints(hdc, META_POLYGON, points, count);
+  if (isRecording(hdc)) {
+    recordPoints(hdc, META_POLYGON, points, count);
     return TRUE;
   }
-  FillPolygons(*dc, {ToDevicePoints(*dc, points, count)});
+  fillPolygons(*dc, {toDevicePoints(*dc, points, count)});
   return TRUE;
 }
 
 PLT_API BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !points || !counts || polygons < 1) return FALSE;
-  if (IsRecording(hdc)) {
+  if (isRecording(hdc)) {
     std::vector<uint16_t> words{static_cast<uint16_t>(polygons)};
     int total = 0;
     for (int i = 0; i < polygons; ++i) {
@@ -403,246 +403,246 @@ PLT_API BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int po
       words.push_back(static_cast<uint16_t>(points[i].x));
       words.push_back(static_cast<uint16_t>(points[i].y));
     }
-    RecordWords(hdc, META_POLYPOLYGON, words);
+    recordWords(hdc, META_POLYPOLYGON, words);
     return TRUE;
   }
   std::vector<std::vector<Point>> polys;
   const POINT* p = points;
   for (int i = 0; i < polygons; ++i) {
     if (counts[i] < 0) return FALSE;
-    polys.push_back(ToDevicePoints(*dc, p, counts[i]));
+    polys.push_back(toDevicePoints(*dc, p, counts[i]));
     p += counts[i];
   }
-  FillPolygons(*dc, polys);
+  fillPolygons(*dc, polys);
   return TRUE;
 }
 
 PLT_API BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return FALSE;
-  if (IsRecording(hdc)) {
-    Record(hdc, META_RECTANGLE, {bottom, right, top, left});
+  if (isRecording(hdc)) {
+    record(hdc, META_RECTANGLE, {bottom, right, top, left});
     return TRUE;
   }
-  PaintFigure(hdc, *dc, RectToDevice(dc->s, left, top, right, bottom), FigureSpec{});
+  paintFigure(hdc, *dc, rectToDevice(dc->s, left, top, right, bottom), FigureSpec{});
   return TRUE;
 }
 
 PLT_API BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return FALSE;
-  if (IsRecording(hdc)) {
-    Record(hdc, META_ROUNDRECT, {ellipseH, ellipseW, bottom, right, top, left});
+  if (isRecording(hdc)) {
+    record(hdc, META_ROUNDRECT, {ellipseH, ellipseW, bottom, right, top, left});
     return TRUE;
   }
   FigureSpec spec;
   spec.figure = Figure::RoundRect;
-  spec.cornerW = std::fabs(ellipseW * ScaleX(dc->s));
-  spec.cornerH = std::fabs(ellipseH * ScaleY(dc->s));
-  PaintFigure(hdc, *dc, RectToDevice(dc->s, left, top, right, bottom), spec);
+  spec.cornerW = std::fabs(ellipseW * scaleX(dc->s));
+  spec.cornerH = std::fabs(ellipseH * scaleY(dc->s));
+  paintFigure(hdc, *dc, rectToDevice(dc->s, left, top, right, bottom), spec);
   return TRUE;
 }
 
 PLT_API BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return FALSE;
-  if (IsRecording(hdc)) {
-    Record(hdc, META_ELLIPSE, {bottom, right, top, left});
+  if (isRecording(hdc)) {
+    record(hdc, META_ELLIPSE, {bottom, right, top, left});
     return TRUE;
   }
   FigureSpec spec;
   spec.figure = Figure::Ellipse;
-  PaintFigure(hdc, *dc, RectToDevice(dc->s, left, top, right, bottom), spec);
+  paintFigure(hdc, *dc, rectToDevice(dc->s, left, top, right, bottom), spec);
   return TRUE;
 }
 
 PLT_API BOOL Arc(HDC hdc, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
-  return ArcFigure(hdc, Figure::Arc, META_ARC, l, t, r, b, x3, y3, x4, y4);
+  return arcFigure(hdc, Figure::Arc, META_ARC, l, t, r, b, x3, y3, x4, y4);
 }
 PLT_API BOOL Pie(HDC hdc, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
-  return ArcFigure(hdc, Figure::Pie, META_PIE, l, t, r, b, x3, y3, x4, y4);
+  return arcFigure(hdc, Figure::Pie, META_PIE, l, t, r, b, x3, y3, x4, y4);
 }
 PLT_API BOOL Chord(HDC hdc, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
-  return ArcFigure(hdc, Figure::Chord, META_CHORD, l, t, r, b, x3, y3, x4, y4);
+  return arcFigure(hdc, Figure::Chord, META_CHORD, l, t, r, b, x3, y3, x4, y4);
 }
 
 PLT_API int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !rect) return FALSE;
-  if (IsRecording(hdc)) {
-    RecordBrushBlt(hdc, brush, rect, PATCOPY);
+  if (isRecording(hdc)) {
+    recordBrushBlt(hdc, brush, rect, PATCOPY);
     return TRUE;
   }
   if (rect->right <= rect->left || rect->bottom <= rect->top) return TRUE;
-  PaintRect(*dc, LogicalRect(*dc, rect), BrushFill(*dc, brush), R2_COPYPEN);
+  paintRect(*dc, logicalRect(*dc, rect), brushFill(*dc, brush), R2_COPYPEN);
   return TRUE;
 }
 
 PLT_API int FrameRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !rect) return FALSE;
-  if (IsRecording(hdc)) {
+  if (isRecording(hdc)) {
     RECT r = *rect;
     RECT sides[4] = {{r.left, r.top, r.right, static_cast<int16_t>(r.top + 1)},
                      {r.left, static_cast<int16_t>(r.bottom - 1), r.right, r.bottom},
                      {r.left, r.top, static_cast<int16_t>(r.left + 1), r.bottom},
                      {static_cast<int16_t>(r.right - 1), r.top, r.right, r.bottom}};
-    for (const RECT& s : sides) RecordBrushBlt(hdc, brush, &s, PATCOPY);
+    for (const RECT& s : sides) recordBrushBlt(hdc, brush, &s, PATCOPY);
     return TRUE;
   }
-  FrameDevice(*dc, LogicalRect(*dc, rect), 1, 1, BrushFill(*dc, brush), R2_COPYPEN);
+  frameDevice(*dc, logicalRect(*dc, rect), 1, 1, brushFill(*dc, brush), R2_COPYPEN);
   return TRUE;
 }
 
 PLT_API void InvertRect(HDC hdc, LPCRECT rect) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !rect) return;
-  if (IsRecording(hdc)) {
-    RecordBrushBlt(hdc, 0, rect, DSTINVERT);
+  if (isRecording(hdc)) {
+    recordBrushBlt(hdc, 0, rect, DSTINVERT);
     return;
   }
-  PaintRect(*dc, LogicalRect(*dc, rect), SolidFill(0), R2_NOT);
+  paintRect(*dc, logicalRect(*dc, rect), solidFill(0), R2_NOT);
 }
 
 PLT_API void DrawFocusRect(HDC hdc, LPCRECT rect) {
-  DcObject* dc = FindDc(hdc);
-  if (!dc || !rect || IsRecording(hdc)) return;
-  IRect r = LogicalRect(*dc, rect);
+  DcObject* dc = findDc(hdc);
+  if (!dc || !rect || isRecording(hdc)) return;
+  IRect r = logicalRect(*dc, rect);
   if (r.Empty()) return;
   Mask mask;
   mask.Reset(r);
   for (int x = r.left; x < r.right; ++x) {
-    if (((x + r.top) & 1) == 0) mask.Set(x, r.top, 1);
-    if (((x + r.bottom - 1) & 1) == 0) mask.Set(x, r.bottom - 1, 1);
+    if (((x + r.top) & 1) == 0) mask.set(x, r.top, 1);
+    if (((x + r.bottom - 1) & 1) == 0) mask.set(x, r.bottom - 1, 1);
   }
   for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-    if (((r.left + y) & 1) == 0) mask.Set(r.left, y, 1);
-    if (((r.right - 1 + y) & 1) == 0) mask.Set(r.right - 1, y, 1);
+    if (((r.left + y) & 1) == 0) mask.set(r.left, y, 1);
+    if (((r.right - 1 + y) & 1) == 0) mask.set(r.right - 1, y, 1);
   }
-  PaintMask(*dc, mask, SolidFill(0xFFFFFF), Fill{}, R2_XORPEN);
+  paintMask(*dc, mask, solidFill(0xFFFFFF), Fill{}, R2_XORPEN);
 }
 
 namespace {
 
-BOOL PaintRegion(HDC hdc, HRGN region, const Fill* fill, int rop2, bool usesBrush) {
-  DcObject* dc = FindDc(hdc);
+BOOL paintRegion(HDC hdc, HRGN region, const Fill* fill, int rop2, bool usesBrush) {
+  DcObject* dc = findDc(hdc);
   auto* r = Find<RegionObject>(region, Kind::Region);
   if (!dc || !r) return FALSE;
-  Fill f = usesBrush ? BrushFill(*dc, dc->s.brush) : *fill;
-  for (const IRect& part : RegionToDevice(*dc, r->rgn).rects) PaintRect(*dc, part, f, rop2);
+  Fill f = usesBrush ? brushFill(*dc, dc->s.brush) : *fill;
+  for (const IRect& part : regionToDevice(*dc, r->rgn).rects) paintRect(*dc, part, f, rop2);
   return TRUE;
 }
 
 }  // namespace
 
 PLT_API BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return FALSE;
-  if (IsRecording(hdc)) {
-    size_t r = RecordObject(hdc, region), b = RecordObject(hdc, brush);
+  if (isRecording(hdc)) {
+    size_t r = recordObject(hdc, region), b = recordObject(hdc, brush);
     if (r == SIZE_MAX || b == SIZE_MAX) return FALSE;
-    Record(hdc, META_FILLREGION, {static_cast<int>(r), static_cast<int>(b)});
+    record(hdc, META_FILLREGION, {static_cast<int>(r), static_cast<int>(b)});
     return TRUE;
   }
-  Fill f = BrushFill(*dc, brush);
-  return PaintRegion(hdc, region, &f, R2_COPYPEN, false);
+  Fill f = brushFill(*dc, brush);
+  return paintRegion(hdc, region, &f, R2_COPYPEN, false);
 }
 
 namespace {
 
 // Records a region call that names only the region; false when the region cannot be recorded.
-BOOL RecordRegionCall(HDC hdc, HRGN region, WORD function) {
-  size_t r = RecordObject(hdc, region);
+BOOL recordRegionCall(HDC hdc, HRGN region, WORD function) {
+  size_t r = recordObject(hdc, region);
   if (r == SIZE_MAX) return FALSE;
-  Record(hdc, function, {static_cast<int>(r)});
+  record(hdc, function, {static_cast<int>(r)});
   return TRUE;
 }
 
 }  // namespace
 
 PLT_API BOOL PaintRgn(HDC hdc, HRGN region) {
-  if (IsRecording(hdc)) return RecordRegionCall(hdc, region, META_PAINTREGION);
-  return PaintRegion(hdc, region, nullptr, R2_COPYPEN, true);
+  if (isRecording(hdc)) return recordRegionCall(hdc, region, META_PAINTREGION);
+  return paintRegion(hdc, region, nullptr, R2_COPYPEN, true);
 }
 
 PLT_API BOOL InvertRgn(HDC hdc, HRGN region) {
-  if (IsRecording(hdc)) return RecordRegionCall(hdc, region, META_INVERTREGION);
-  Fill f = SolidFill(0);
-  return PaintRegion(hdc, region, &f, R2_NOT, false);
+  if (isRecording(hdc)) return recordRegionCall(hdc, region, META_INVERTREGION);
+  Fill f = solidFill(0);
+  return paintRegion(hdc, region, &f, R2_NOT, false);
 }
 
 PLT_API BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   auto* r = Find<RegionObject>(region, Kind::Region);
   if (!dc || !r) return FALSE;
-  if (IsRecording(hdc)) {
-    size_t rs = RecordObject(hdc, region), bs = RecordObject(hdc, brush);
+  if (isRecording(hdc)) {
+    size_t rs = recordObject(hdc, region), bs = recordObject(hdc, brush);
     if (rs == SIZE_MAX || bs == SIZE_MAX) return FALSE;
-    Record(hdc, META_FRAMEREGION, {static_cast<int>(rs), static_cast<int>(bs), height, width});
+    record(hdc, META_FRAMEREGION, {static_cast<int>(rs), static_cast<int>(bs), height, width});
     return TRUE;
   }
-  Rgn g = RegionToDevice(*dc, r->rgn);
+  Rgn g = regionToDevice(*dc, r->rgn);
   // The frame: the region minus the region shrunk by width and height (every side).
   Rgn shrunk = g;
   for (int dx : {-width, width}) {
     Rgn moved = g;
     moved.Offset(dx, 0);
-    shrunk = CombineRegions(shrunk, moved, RGN_AND);
+    shrunk = combineRegions(shrunk, moved, RGN_AND);
   }
   for (int dy : {-height, height}) {
     Rgn moved = g;
     moved.Offset(0, dy);
-    shrunk = CombineRegions(shrunk, moved, RGN_AND);
+    shrunk = combineRegions(shrunk, moved, RGN_AND);
   }
-  Fill f = BrushFill(*dc, brush);
-  for (const IRect& part : CombineRegions(g, shrunk, RGN_DIFF).rects) PaintRect(*dc, part, f, R2_COPYPEN);
+  Fill f = brushFill(*dc, brush);
+  for (const IRect& part : combineRegions(g, shrunk, RGN_DIFF).rects) paintRect(*dc, part, f, R2_COPYPEN);
   return TRUE;
 }
 
 PLT_API COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return CLR_INVALID;
-  if (IsRecording(hdc)) {
-    Record(hdc, META_SETPIXEL, {LOWORD(color), HIWORD(color), y, x});
+  if (isRecording(hdc)) {
+    record(hdc, META_SETPIXEL, {LOWORD(color), HIWORD(color), y, x});
     return color;
   }
   int dx, dy;
-  ToDevice(dc->s, x, y, dx, dy);
-  if (!DeviceClip(*dc).Contains(dx, dy)) return CLR_INVALID;
-  uint32_t px = ResolveColor(*dc, color);
-  PaintRect(*dc, IRect{dx, dy, dx + 1, dy + 1}, SolidFill(px), R2_COPYPEN);
-  return ToColorRef(px);
+  toDevice(dc->s, x, y, dx, dy);
+  if (!DeviceClip(*dc).contains(dx, dy)) return CLR_INVALID;
+  uint32_t px = resolveColor(*dc, color);
+  paintRect(*dc, IRect{dx, dy, dx + 1, dy + 1}, solidFill(px), R2_COPYPEN);
+  return toColorRef(px);
 }
 
 PLT_API COLORREF GetPixel(HDC hdc, int x, int y) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return CLR_INVALID;
   int dx, dy;
-  ToDevice(dc->s, x, y, dx, dy);
+  toDevice(dc->s, x, y, dx, dy);
   Target t;
-  if (!AcquireTarget(*dc, t)) return CLR_INVALID;
+  if (!acquireTarget(*dc, t)) return CLR_INVALID;
   int sx = dx + t.ox, sy = dy + t.oy;
   COLORREF c = CLR_INVALID;
-  if (t.clip->Contains(sx, sy)) c = ToColorRef(t.px[static_cast<size_t>(sy) * t.stride + sx] & 0xFFFFFF);
+  if (t.clip->contains(sx, sy)) c = toColorRef(t.px[static_cast<size_t>(sy) * t.stride + sx] & 0xFFFFFF);
   t.surface = nullptr;  // read only
   return c;
 }
 
 PLT_API BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return FALSE;
-  if (IsRecording(hdc)) {
-    Record(hdc, META_EXTFLOODFILL, {static_cast<int>(type), LOWORD(color), HIWORD(color), y, x});
+  if (isRecording(hdc)) {
+    record(hdc, META_EXTFLOODFILL, {static_cast<int>(type), LOWORD(color), HIWORD(color), y, x});
     return TRUE;
   }
   int dx, dy;
-  ToDevice(dc->s, x, y, dx, dy);
+  toDevice(dc->s, x, y, dx, dy);
   Target t;
-  if (!AcquireTarget(*dc, t)) return FALSE;
+  if (!acquireTarget(*dc, t)) return FALSE;
   int sx = dx + t.ox, sy = dy + t.oy;
   t.surface = nullptr;
-  if (!t.clip->Contains(sx, sy)) return FALSE;
-  uint32_t target = ResolveColor(*dc, color);
+  if (!t.clip->contains(sx, sy)) return FALSE;
+  uint32_t target = resolveColor(*dc, color);
   IRect box = t.clip->Box();
   auto inside = [&](int px, int py) {
     uint32_t c = t.px[static_cast<size_t>(py) * t.stride + px] & 0xFFFFFF;
@@ -656,23 +656,23 @@ PLT_API BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
   while (!stack.empty()) {
     auto [px, py] = stack.back();
     stack.pop_back();
-    if (!t.clip->Contains(px, py)) continue;
+    if (!t.clip->contains(px, py)) continue;
     size_t i = static_cast<size_t>(py - box.top) * box.Width() + (px - box.left);
     if (seen[i] || !inside(px, py)) continue;
     seen[i] = 1;
-    mask.Set(px - t.ox, py - t.oy, 1);
+    mask.set(px - t.ox, py - t.oy, 1);
     stack.push_back({px + 1, py});
     stack.push_back({px - 1, py});
     stack.push_back({px, py + 1});
     stack.push_back({px, py - 1});
   }
-  PaintMask(*dc, mask, BrushFill(*dc, dc->s.brush), Fill{}, R2_COPYPEN);
+  paintMask(*dc, mask, brushFill(*dc, dc->s.brush), Fill{}, R2_COPYPEN);
   return TRUE;
 }
 
 PLT_API BOOL FloodFill(HDC hdc, int x, int y, COLORREF color) {
-  if (IsRecording(hdc)) {
-    Record(hdc, META_FLOODFILL, {LOWORD(color), HIWORD(color), y, x});
+  if (isRecording(hdc)) {
+    record(hdc, META_FLOODFILL, {LOWORD(color), HIWORD(color), y, x});
     return TRUE;
   }
   return ExtFloodFill(hdc, x, y, color, FLOODFILLBORDER);

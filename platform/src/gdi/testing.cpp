@@ -7,7 +7,7 @@ using namespace gdi;
 namespace {
 
 // A copy of a rectangle of a surface (RGB24).
-cairo_surface_t* CopyArea(cairo_surface_t* s, int x, int y, int w, int h) {
+cairo_surface_t* copyArea(cairo_surface_t* s, int x, int y, int w, int h) {
   cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, w), std::max(1, h));
   cairo_t* cr = cairo_create(out);
   cairo_set_source_surface(cr, s, -x, -y);
@@ -17,19 +17,19 @@ cairo_surface_t* CopyArea(cairo_surface_t* s, int x, int y, int w, int h) {
   return out;
 }
 
-bool WriteArea(cairo_surface_t* s, int x, int y, int w, int h, const char* path) {
+bool writeArea(cairo_surface_t* s, int x, int y, int w, int h, const char* path) {
   if (!s || !path) return false;
-  cairo_surface_t* area = CopyArea(s, x, y, w, h);
+  cairo_surface_t* area = copyArea(s, x, y, w, h);
   bool ok = cairo_surface_write_to_png(area, path) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(area);
   return ok;
 }
 
 // The DC's pixel area: width and height of its device, from its origin.
-bool DcArea(HDC hdc, cairo_surface_t*& s, int& x, int& y, int& w, int& h) {
-  DcObject* dc = FindDc(hdc);
+bool dcArea(HDC hdc, cairo_surface_t*& s, int& x, int& y, int& w, int& h) {
+  DcObject* dc = findDc(hdc);
   if (!dc) return false;
-  s = DcSurface(*dc, x, y);
+  s = dcSurface(*dc, x, y);
   if (!s) return false;
   cairo_surface_flush(s);
   if (dc->type == DcType::Display) {
@@ -39,7 +39,7 @@ bool DcArea(HDC hdc, cairo_surface_t*& s, int& x, int& y, int& w, int& h) {
   } else {
     w = cairo_image_surface_get_width(s);
     h = cairo_image_surface_get_height(s);
-    BitmapObject* bm = FindBitmap(dc->s.bitmap);
+    BitmapObject* bm = findBitmap(dc->s.bitmap);
     if (bm) {
       w = bm->width;
       h = bm->height;
@@ -53,18 +53,18 @@ bool DcArea(HDC hdc, cairo_surface_t*& s, int& x, int& y, int& w, int& h) {
 PLT_API BOOL PltWriteDCToPNG(HDC hdc, const char* path) {
   cairo_surface_t* s;
   int x, y, w, h;
-  return DcArea(hdc, s, x, y, w, h) && WriteArea(s, x, y, w, h, path);
+  return dcArea(hdc, s, x, y, w, h) && writeArea(s, x, y, w, h, path);
 }
 
 PLT_API BOOL PltWriteBitmapToPNG(HBITMAP bitmap, const char* path) {
-  BitmapObject* b = FindBitmap(bitmap);
-  return b && WriteArea(b->surface, 0, 0, b->width, b->height, path);
+  BitmapObject* b = findBitmap(bitmap);
+  return b && writeArea(b->surface, 0, 0, b->width, b->height, path);
 }
 
 PLT_API BOOL PltWriteScreenToPNG(const char* path) {
-  cairo_surface_t* s = GdiScreenSurface();
+  cairo_surface_t* s = gdiScreenSurface();
   cairo_surface_flush(s);
-  return WriteArea(s, 0, 0, GdiScreenWidth(), GdiScreenHeight(), path);
+  return writeArea(s, 0, 0, gdiScreenWidth(), gdiScreenHeight(), path);
 }
 
 PLT_API LONG PltCompareImages(const char* pathA, const char* pathB) {
@@ -78,8 +78,8 @@ PLT_API LONG PltCompareImages(const char* pathA, const char* pathB) {
       result = -2;
     } else {
       // Both in a common format so that RGB24 and ARGB32 files compare by colour.
-      cairo_surface_t* ca = CopyArea(a, 0, 0, w, h);
-      cairo_surface_t* cb = CopyArea(b, 0, 0, w, h);
+      cairo_surface_t* ca = copyArea(a, 0, 0, w, h);
+      cairo_surface_t* cb = copyArea(b, 0, 0, w, h);
       cairo_surface_flush(ca);
       cairo_surface_flush(cb);
       const auto* pa = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(ca));
@@ -101,7 +101,7 @@ PLT_API LONG PltCompareImages(const char* pathA, const char* pathB) {
 PLT_API LONG PltCompareDCs(HDC a, HDC b, int width, int height) {
   cairo_surface_t *sa, *sb;
   int xa, ya, wa, ha, xb, yb, wb, hb;
-  if (!DcArea(a, sa, xa, ya, wa, ha) || !DcArea(b, sb, xb, yb, wb, hb)) return -1;
+  if (!dcArea(a, sa, xa, ya, wa, ha) || !dcArea(b, sb, xb, yb, wb, hb)) return -1;
   if (width > wa || width > wb || height > ha || height > hb || width < 0 || height < 0) return -1;
   const auto* pa = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(sa));
   const auto* pb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(sb));

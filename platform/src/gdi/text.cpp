@@ -12,25 +12,25 @@
 
 namespace gdi {
 
-int XToLogical(const DcState& s, int d) {
-  double sx = std::fabs(ScaleX(s));
+int xToLogical(const DcState& s, int d) {
+  double sx = std::fabs(scaleX(s));
   return static_cast<int>(std::lround(d / (sx ? sx : 1)));
 }
 
-int YToLogical(const DcState& s, int d) {
-  double sy = std::fabs(ScaleY(s));
+int yToLogical(const DcState& s, int d) {
+  double sy = std::fabs(scaleY(s));
   return static_cast<int>(std::lround(d / (sy ? sy : 1)));
 }
 
-std::vector<int> RunAdvances(DcObject& dc, const RealFont& rf, const uint8_t* text, int count,
+std::vector<int> runAdvances(DcObject& dc, const RealFont& rf, const uint8_t* text, int count,
                              const int16_t* dx) {
   std::vector<int> adv(static_cast<size_t>(std::max(0, count)));
-  int extra = LengthToDevice(dc.s, dc.s.charExtra) * (dc.s.charExtra < 0 ? -1 : 1);
-  int breaks = dc.s.justifyBreaks, justify = LengthToDevice(dc.s, dc.s.justifyExtra);
+  int extra = lengthToDevice(dc.s, dc.s.charExtra) * (dc.s.charExtra < 0 ? -1 : 1);
+  int breaks = dc.s.justifyBreaks, justify = lengthToDevice(dc.s, dc.s.justifyExtra);
   int seen = 0;
   for (int i = 0; i < count; ++i) {
     if (dx) {
-      adv[i] = LengthToDevice(dc.s, dx[i]);
+      adv[i] = lengthToDevice(dc.s, dx[i]);
       continue;
     }
     adv[i] = rf.widths[text[i]] + extra;
@@ -45,7 +45,7 @@ std::vector<int> RunAdvances(DcObject& dc, const RealFont& rf, const uint8_t* te
 namespace {
 
 // A box that holds r turned by the text's escapement about the pivot.
-IRect TurnedBox(const IRect& r, double angle, double px, double py) {
+IRect turnedBox(const IRect& r, double angle, double px, double py) {
   if (angle == 0) return r;
   double c = std::cos(angle), s = std::sin(angle);
   double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
@@ -65,7 +65,7 @@ IRect TurnedBox(const IRect& r, double angle, double px, double py) {
 namespace {
 
 // Draws the glyphs, twice one pixel apart for an emboldened face.
-void ShowGlyphs(cairo_t* cr, const RealFont& rf, const std::vector<cairo_glyph_t>& glyphs) {
+void showGlyphs(cairo_t* cr, const RealFont& rf, const std::vector<cairo_glyph_t>& glyphs) {
   cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   if (rf.emboldened) {
     cairo_translate(cr, 1, 0);
@@ -76,7 +76,7 @@ void ShowGlyphs(cairo_t* cr, const RealFont& rf, const std::vector<cairo_glyph_t
 
 }  // namespace
 
-void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* text, int count,
+void drawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* text, int count,
              const std::vector<int>& advances, const IRect* clip, bool fillCell, const int* pivot) {
   int width = 0;
   for (int a : advances) width += a;
@@ -92,12 +92,12 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
     cairo_translate(cr, -px, -py);
   };
   if (fillCell && dc.s.bkMode == OPAQUE) {
-    IRect bg = clip ? Intersect(cell, *clip) : cell;
-    Fill paper = SolidFill(ResolveColor(dc, dc.s.bkColor));
+    IRect bg = clip ? intersect(cell, *clip) : cell;
+    Fill paper = solidFill(resolveColor(dc, dc.s.bkColor));
     if (angle == 0) {
-      PaintRect(dc, bg, paper, R2_COPYPEN);
+      paintRect(dc, bg, paper, R2_COPYPEN);
     } else if (!bg.Empty()) {
-      PaintPath(dc, TurnedBox(bg, angle, px, py), [&](cairo_t* cr) {
+      paintPath(dc, turnedBox(bg, angle, px, py), [&](cairo_t* cr) {
         turn(cr);
         cairo_rectangle(cr, bg.left, bg.top, bg.Width(), bg.Height());
         cairo_identity_matrix(cr);
@@ -111,23 +111,23 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
     glyphs[i] = cairo_glyph_t{rf.glyphs[text[i]], static_cast<double>(pen), static_cast<double>(baseline)};
     pen += advances[i];
   }
-  Fill color = SolidFill(ResolveColor(dc, dc.s.textColor));
+  Fill color = solidFill(resolveColor(dc, dc.s.textColor));
   auto lines = [&](cairo_t* cr) {
     if (rf.underline)
       cairo_rectangle(cr, x, baseline + rf.underlineOffset, width, rf.lineThickness);
     if (rf.strikeOut)
       cairo_rectangle(cr, x, baseline - rf.strikeOffset, width, rf.lineThickness);
   };
-  if (cairo_t* cr = PrinterContext(dc)) {
+  if (cairo_t* cr = printerContext(dc)) {
     std::string utf8;
     std::vector<cairo_text_cluster_t> clusters(count);
     for (int i = 0; i < count; ++i) {
       size_t before = utf8.size();
-      AppendUtf8(utf8, text[i]);
+      appendUtf8(utf8, text[i]);
       clusters[i] = cairo_text_cluster_t{static_cast<int>(utf8.size() - before), 1};
     }
     cairo_save(cr);
-    ApplyPrinterClip(dc, cr);
+    applyPrinterClip(dc, cr);
     if (clip) {
       cairo_rectangle(cr, clip->left, clip->top, clip->Width(), clip->Height());
       cairo_clip(cr);
@@ -147,35 +147,35 @@ void DrawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
   }
   // Glyphs may reach outside their cell (italics, overhangs): render with a margin.
   int margin = rf.tm.tmHeight;
-  IRect box = TurnedBox(IRect{cell.left - margin, cell.top, cell.right + margin, cell.bottom}, angle, px, py);
-  if (clip) box = Intersect(box, *clip);
-  box = Intersect(box, DeviceClip(dc).Box());
+  IRect box = turnedBox(IRect{cell.left - margin, cell.top, cell.right + margin, cell.bottom}, angle, px, py);
+  if (clip) box = intersect(box, *clip);
+  box = intersect(box, DeviceClip(dc).Box());
   if (box.Empty()) return;
   Mask mask;
   mask.box = box;
   if (angle == 0) {
     mask.Reset(box);
-    if (rf.scaled) CoverLevelRun(mask, rf, glyphs, baseline, x, width);
-    PaintMask(dc, mask, color, Fill{}, R2_COPYPEN);
+    if (rf.scaled) coverLevelRun(mask, rf, glyphs, baseline, x, width);
+    paintMask(dc, mask, color, Fill{}, R2_COPYPEN);
     return;
   }
-  mask.cells = Coverage(box, [&](cairo_t* cr) {
+  mask.cells = coverage(box, [&](cairo_t* cr) {
     turn(cr);  // only turned runs are rendered here: level runs are built from kept glyphs above
     cairo_set_font_face(cr, rf.face);
     cairo_set_font_matrix(cr, &rf.matrix);
     cairo_set_font_options(cr, rf.options);
-    ShowGlyphs(cr, rf, glyphs);
+    showGlyphs(cr, rf, glyphs);
     lines(cr);
     cairo_fill(cr);
   });
-  PaintMask(dc, mask, color, Fill{}, R2_COPYPEN);
+  paintMask(dc, mask, color, Fill{}, R2_COPYPEN);
 }
 
 namespace {
 
-int Length(LPCSTR text, int count) { return count < 0 ? (text ? static_cast<int>(std::strlen(text)) : 0) : count; }
+int length(LPCSTR text, int count) { return count < 0 ? (text ? static_cast<int>(std::strlen(text)) : 0) : count; }
 
-void RecordText(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int count, const int16_t* dx,
+void recordText(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int count, const int16_t* dx,
                 bool extended) {
   std::vector<uint16_t> words;
   auto putString = [&] {
@@ -188,7 +188,7 @@ void RecordText(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, 
     putString();
     words.push_back(static_cast<uint16_t>(y));
     words.push_back(static_cast<uint16_t>(x));
-    RecordWords(hdc, META_TEXTOUT, words);
+    recordWords(hdc, META_TEXTOUT, words);
     return;
   }
   words = {static_cast<uint16_t>(y), static_cast<uint16_t>(x), static_cast<uint16_t>(count),
@@ -199,15 +199,15 @@ void RecordText(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, 
   putString();
   if (dx)
     for (int i = 0; i < count; ++i) words.push_back(static_cast<uint16_t>(dx[i]));
-  RecordWords(hdc, META_EXTTEXTOUT, words);
+  recordWords(hdc, META_EXTTEXTOUT, words);
 }
 
-BOOL TextRun(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int count, const int16_t* dx) {
-  DcObject* dc = FindDc(hdc);
+BOOL textRun(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int count, const int16_t* dx) {
+  DcObject* dc = findDc(hdc);
   if (!dc || count < 0 || (!text && count > 0)) return FALSE;
-  const RealFont& rf = RealizeFont(*dc);
+  const RealFont& rf = realizeFont(*dc);
   auto* bytes = reinterpret_cast<const uint8_t*>(text);
-  std::vector<int> adv = RunAdvances(*dc, rf, bytes, count, dx);
+  std::vector<int> adv = runAdvances(*dc, rf, bytes, count, dx);
   int width = 0;
   for (int a : adv) width += a;
   UINT align = dc->s.textAlign;
@@ -217,7 +217,7 @@ BOOL TextRun(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int
     ry = dc->s.curY;
   }
   int dxp, dyp;
-  ToDevice(dc->s, rx, ry, dxp, dyp);
+  toDevice(dc->s, rx, ry, dxp, dyp);
   int left = dxp;
   if ((align & TA_CENTER) == TA_CENTER) left = dxp - width / 2;
   else if (align & TA_RIGHT) left = dxp - width;
@@ -227,14 +227,14 @@ BOOL TextRun(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int
   IRect clipRect;
   bool clipped = false;
   if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
-    clipRect = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
-    if (options & ETO_OPAQUE) PaintRect(*dc, clipRect, SolidFill(ResolveColor(*dc, dc->s.bkColor)), R2_COPYPEN);
+    clipRect = rectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
+    if (options & ETO_OPAQUE) paintRect(*dc, clipRect, solidFill(resolveColor(*dc, dc->s.bkColor)), R2_COPYPEN);
     clipped = (options & ETO_CLIPPED) != 0;
   }
   const int pivot[2] = {dxp, dyp};
-  DrawRun(*dc, rf, left, top, bytes, count, adv, clipped ? &clipRect : nullptr, true, pivot);
+  drawRun(*dc, rf, left, top, bytes, count, adv, clipped ? &clipRect : nullptr, true, pivot);
   if (align & TA_UPDATECP) {
-    int logicalWidth = XToLogical(dc->s, width) * (ScaleX(dc->s) < 0 ? -1 : 1);
+    int logicalWidth = xToLogical(dc->s, width) * (scaleX(dc->s) < 0 ? -1 : 1);
     if ((align & TA_CENTER) == TA_CENTER) {
     } else if (align & TA_RIGHT) {
       dc->s.curX = static_cast<int16_t>(rx - logicalWidth);
@@ -245,51 +245,51 @@ BOOL TextRun(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, int
   return TRUE;
 }
 
-SIZE ExtentOf(DcObject& dc, LPCSTR text, int count) {
-  const RealFont& rf = RealizeFont(dc);
-  std::vector<int> adv = RunAdvances(dc, rf, reinterpret_cast<const uint8_t*>(text), count, nullptr);
+SIZE extentOf(DcObject& dc, LPCSTR text, int count) {
+  const RealFont& rf = realizeFont(dc);
+  std::vector<int> adv = runAdvances(dc, rf, reinterpret_cast<const uint8_t*>(text), count, nullptr);
   int w = 0;
   for (int a : adv) w += a;
-  return SIZE{static_cast<int16_t>(XToLogical(dc.s, w)), static_cast<int16_t>(YToLogical(dc.s, rf.tm.tmHeight))};
+  return SIZE{static_cast<int16_t>(xToLogical(dc.s, w)), static_cast<int16_t>(yToLogical(dc.s, rf.tm.tmHeight))};
 }
 
 // Positions of tab stops after `pos` (device, relative to the origin).
-int NextTabStop(int pos, int tabCount, const int16_t* tabs, int defaultStep, const DcState& s) {
+int nextTabStop(int pos, int tabCount, const int16_t* tabs, int defaultStep, const DcState& s) {
   if (tabCount <= 0 || !tabs) return (pos / defaultStep + 1) * defaultStep;
   if (tabCount == 1) {
-    int step = std::max(1, LengthToDevice(s, tabs[0]));
+    int step = std::max(1, lengthToDevice(s, tabs[0]));
     return (pos / step + 1) * step;
   }
   for (int i = 0; i < tabCount; ++i) {
-    int stop = LengthToDevice(s, tabs[i]);
+    int stop = lengthToDevice(s, tabs[i]);
     if (stop > pos) return stop;
   }
   return (pos / defaultStep + 1) * defaultStep;
 }
 
 // Lays out tabbed text; draws when draw is set. Answers the width in device pixels.
-int TabbedRun(DcObject& dc, int x, int y, LPCSTR text, int count, int tabCount, const int16_t* tabs,
+int tabbedRun(DcObject& dc, int x, int y, LPCSTR text, int count, int tabCount, const int16_t* tabs,
               int tabOrigin, bool draw) {
-  const RealFont& rf = RealizeFont(dc);
+  const RealFont& rf = realizeFont(dc);
   auto* bytes = reinterpret_cast<const uint8_t*>(text);
   int originX, originY, startX, startY;
-  ToDevice(dc.s, tabOrigin, y, originX, originY);
-  ToDevice(dc.s, x, y, startX, startY);
+  toDevice(dc.s, tabOrigin, y, originX, originY);
+  toDevice(dc.s, x, y, startX, startY);
   int step = std::max(1, 8 * rf.tm.tmAveCharWidth);
   int pen = startX;
   int i = 0;
   while (i <= count) {
     int j = i;
     while (j < count && bytes[j] != '\t') ++j;
-    std::vector<int> adv = RunAdvances(dc, rf, bytes + i, j - i, nullptr);
+    std::vector<int> adv = runAdvances(dc, rf, bytes + i, j - i, nullptr);
     int w = 0;
     for (int a : adv) w += a;
-    if (draw) DrawRun(dc, rf, pen, startY, bytes + i, j - i, adv, nullptr, true);
+    if (draw) drawRun(dc, rf, pen, startY, bytes + i, j - i, adv, nullptr, true);
     pen += w;
     if (j >= count) break;
-    int next = originX + NextTabStop(pen - originX, tabCount, tabs, step, dc.s);
+    int next = originX + nextTabStop(pen - originX, tabCount, tabs, step, dc.s);
     if (draw && dc.s.bkMode == OPAQUE)
-      PaintRect(dc, IRect{pen, startY, next, startY + rf.tm.tmHeight}, SolidFill(ResolveColor(dc, dc.s.bkColor)),
+      paintRect(dc, IRect{pen, startY, next, startY + rf.tm.tmHeight}, solidFill(resolveColor(dc, dc.s.bkColor)),
                 R2_COPYPEN);
     pen = next;
     i = j + 1;
@@ -303,20 +303,20 @@ int TabbedRun(DcObject& dc, int x, int y, LPCSTR text, int count, int tabCount, 
 using namespace gdi;
 
 PLT_API BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
-  if (IsRecording(hdc)) {
-    RecordText(hdc, x, y, 0, nullptr, text, std::max(0, count), nullptr, false);
+  if (isRecording(hdc)) {
+    recordText(hdc, x, y, 0, nullptr, text, std::max(0, count), nullptr, false);
     return TRUE;
   }
-  return TextRun(hdc, x, y, 0, nullptr, text, count, nullptr);
+  return textRun(hdc, x, y, 0, nullptr, text, count, nullptr);
 }
 
 PLT_API BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count,
                         const int16_t* dx) {
-  if (IsRecording(hdc)) {
-    RecordText(hdc, x, y, options, rect, text, count, dx, true);
+  if (isRecording(hdc)) {
+    recordText(hdc, x, y, options, rect, text, count, dx, true);
     return TRUE;
   }
-  return TextRun(hdc, x, y, options, rect, text, count, dx);
+  return textRun(hdc, x, y, options, rect, text, count, dx);
 }
 
 PLT_API DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
@@ -326,43 +326,43 @@ PLT_API DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
 }
 
 PLT_API BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, LPSIZE size) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !size || count < 0 || (!text && count > 0)) return FALSE;
-  *size = ExtentOf(*dc, text, count);
+  *size = extentOf(*dc, text, count);
   return TRUE;
 }
 
 PLT_API BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !metrics) return FALSE;
-  TEXTMETRIC tm = RealizeFont(*dc).tm;
+  TEXTMETRIC tm = realizeFont(*dc).tm;
   const DcState& s = dc->s;
   // TEXTMETRIC is byte-packed: its fields are converted one by one, never through pointers.
-  tm.tmHeight = static_cast<int16_t>(YToLogical(s, tm.tmHeight));
-  tm.tmAscent = static_cast<int16_t>(YToLogical(s, tm.tmAscent));
-  tm.tmDescent = static_cast<int16_t>(YToLogical(s, tm.tmDescent));
-  tm.tmInternalLeading = static_cast<int16_t>(YToLogical(s, tm.tmInternalLeading));
-  tm.tmExternalLeading = static_cast<int16_t>(YToLogical(s, tm.tmExternalLeading));
-  tm.tmAveCharWidth = static_cast<int16_t>(XToLogical(s, tm.tmAveCharWidth));
-  tm.tmMaxCharWidth = static_cast<int16_t>(XToLogical(s, tm.tmMaxCharWidth));
+  tm.tmHeight = static_cast<int16_t>(yToLogical(s, tm.tmHeight));
+  tm.tmAscent = static_cast<int16_t>(yToLogical(s, tm.tmAscent));
+  tm.tmDescent = static_cast<int16_t>(yToLogical(s, tm.tmDescent));
+  tm.tmInternalLeading = static_cast<int16_t>(yToLogical(s, tm.tmInternalLeading));
+  tm.tmExternalLeading = static_cast<int16_t>(yToLogical(s, tm.tmExternalLeading));
+  tm.tmAveCharWidth = static_cast<int16_t>(xToLogical(s, tm.tmAveCharWidth));
+  tm.tmMaxCharWidth = static_cast<int16_t>(xToLogical(s, tm.tmMaxCharWidth));
   int16_t overhang = tm.tmOverhang;
-  tm.tmOverhang = static_cast<int16_t>(XToLogical(s, overhang));
+  tm.tmOverhang = static_cast<int16_t>(xToLogical(s, overhang));
   *metrics = tm;
   return TRUE;
 }
 
 PLT_API BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int16_t* widths) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !widths || first > last || last > 255) return FALSE;
-  const RealFont& rf = RealizeFont(*dc);
-  for (UINT c = first; c <= last; ++c) widths[c - first] = static_cast<int16_t>(XToLogical(dc->s, rf.widths[c]));
+  const RealFont& rf = realizeFont(*dc);
+  for (UINT c = first; c <= last; ++c) widths[c - first] = static_cast<int16_t>(xToLogical(dc->s, rf.widths[c]));
   return TRUE;
 }
 
 PLT_API int GetTextFace(HDC hdc, int size, LPSTR face) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return 0;
-  const RealFont& rf = RealizeFont(*dc);
+  const RealFont& rf = realizeFont(*dc);
   if (!face || size <= 0) return static_cast<int>(rf.faceName.size());
   size_t n = std::min<size_t>(rf.faceName.size(), static_cast<size_t>(size - 1));
   std::memcpy(face, rf.faceName.data(), n);
@@ -371,9 +371,9 @@ PLT_API int GetTextFace(HDC hdc, int size, LPSTR face) {
 }
 
 PLT_API int SetTextJustification(HDC hdc, int extra, int breaks) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return 0;
-  if (IsRecording(hdc)) Record(hdc, META_SETTEXTJUSTIFICATION, {breaks, extra});
+  if (isRecording(hdc)) record(hdc, META_SETTEXTJUSTIFICATION, {breaks, extra});
   dc->s.justifyExtra = breaks > 0 ? extra : 0;
   dc->s.justifyBreaks = std::max(0, breaks);
   return 1;
@@ -381,28 +381,28 @@ PLT_API int SetTextJustification(HDC hdc, int extra, int breaks) {
 
 PLT_API LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount,
                            const int16_t* tabs, int tabOrigin) {
-  DcObject* dc = FindDc(hdc);
-  if (!dc || count < 0 || (!text && count > 0) || IsRecording(hdc)) return 0;
-  int w = TabbedRun(*dc, x, y, text, count, tabCount, tabs, tabOrigin, true);
-  return MAKELONG(XToLogical(dc->s, w), YToLogical(dc->s, RealizeFont(*dc).tm.tmHeight));
+  DcObject* dc = findDc(hdc);
+  if (!dc || count < 0 || (!text && count > 0) || isRecording(hdc)) return 0;
+  int w = tabbedRun(*dc, x, y, text, count, tabCount, tabs, tabOrigin, true);
+  return MAKELONG(xToLogical(dc->s, w), yToLogical(dc->s, realizeFont(*dc).tm.tmHeight));
 }
 
 PLT_API DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tabCount, const int16_t* tabs) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || count < 0 || (!text && count > 0)) return 0;
-  int w = TabbedRun(*dc, 0, 0, text, count, tabCount, tabs, 0, false);
-  return MAKELONG(XToLogical(dc->s, w), YToLogical(dc->s, RealizeFont(*dc).tm.tmHeight));
+  int w = tabbedRun(*dc, 0, 0, text, count, tabCount, tabs, 0, false);
+  return MAKELONG(xToLogical(dc->s, w), yToLogical(dc->s, realizeFont(*dc).tm.tmHeight));
 }
 
 PLT_API BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int count, int x, int y,
                         int width, int height) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc) return FALSE;
   LPCSTR text = reinterpret_cast<LPCSTR>(data);
-  if (!output) count = Length(text, count == 0 ? -1 : count);
+  if (!output) count = length(text, count == 0 ? -1 : count);
   if (width == 0 || height == 0) {
     if (output) return FALSE;
-    SIZE s = ExtentOf(*dc, text, count);
+    SIZE s = extentOf(*dc, text, count);
     if (width == 0) width = s.cx;
     if (height == 0) height = s.cy;
   }
@@ -410,25 +410,25 @@ PLT_API BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM dat
   HBITMAP bm = CreateBitmap(width, height, 1, 24, nullptr);
   HGDIOBJ oldBitmap = SelectObject(mem, bm);
   RECT all{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
-  FillRect(mem, &all, StockHandle(WHITE_BRUSH));
+  FillRect(mem, &all, stockHandle(WHITE_BRUSH));
   SelectObject(mem, dc->s.font);
   SetTextColor(mem, RGB(0, 0, 0));
   SetBkMode(mem, TRANSPARENT);
   BOOL ok = output ? output(mem, data, count) : TextOut(mem, 0, 0, text, count);
   // Every other pixel of the output is painted with the brush (gray when none is given).
-  BitmapObject* b = FindBitmap(bm);
+  BitmapObject* b = findBitmap(bm);
   int dx, dy;
-  ToDevice(dc->s, x, y, dx, dy);
+  toDevice(dc->s, x, y, dx, dy);
   Mask mask;
   mask.Reset(IRect{dx, dy, dx + width, dy + height});
   cairo_surface_flush(b->surface);
   for (int yy = 0; yy < height; ++yy)
     for (int xx = 0; xx < width; ++xx)
       if ((b->Pixels()[static_cast<size_t>(yy) * b->Stride() + xx] & 0xFFFFFF) != 0xFFFFFF && ((xx + yy) & 1) == 0)
-        mask.Set(dx + xx, dy + yy, 1);
-  Fill f = brush ? BrushFill(*dc, brush) : SolidFill(0x808080);
-  if (f.none) f = SolidFill(0x808080);
-  PaintMask(*dc, mask, f, Fill{}, R2_COPYPEN);
+        mask.set(dx + xx, dy + yy, 1);
+  Fill f = brush ? brushFill(*dc, brush) : solidFill(0x808080);
+  if (f.none) f = solidFill(0x808080);
+  paintMask(*dc, mask, f, Fill{}, R2_COPYPEN);
   SelectObject(mem, oldBitmap);
   DeleteDC(mem);
   DeleteObject(bm);
@@ -436,10 +436,10 @@ PLT_API BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM dat
 }
 
 PLT_API int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC callback, LPARAM data) {
-  DcObject* dc = FindDc(hdc);
+  DcObject* dc = findDc(hdc);
   if (!dc || !callback) return 0;
   int result = 1;
-  for (const MappedFace& m : MappedFaces()) {
+  for (const MappedFace& m : mappedFaces()) {
     if (face && strcasecmp(face, m.name) != 0) continue;
     std::vector<int> heights = m.raster && !face ? std::vector<int>{13} : m.raster ? std::vector<int>{13, 16, 20}
                                                                                    : std::vector<int>{0};
@@ -449,7 +449,7 @@ PLT_API int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC callback, LPARAM data) 
       lf.lfWeight = std::strcmp(m.name, "System") == 0 ? FW_BOLD : FW_NORMAL;
       lf.lfPitchAndFamily = m.pitchAndFamily;
       std::strncpy(lf.lfFaceName, m.name, LF_FACESIZE - 1);
-      TEXTMETRIC tm = RealizeLogFont(lf, lf.lfHeight, 0, false).tm;
+      TEXTMETRIC tm = realizeLogFont(lf, lf.lfHeight, 0, false).tm;
       result = callback(&lf, &tm, m.raster ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE, data);
       if (!result) return 0;
     }

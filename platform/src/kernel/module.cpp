@@ -115,7 +115,7 @@ HINSTANCE programModule(platform::ModuleRegistry& registry) {
 // module, pinned, whose entries are those the program exports. 0 when no resources carry the
 // name. Caller holds the mutex.
 HINSTANCE linkedLibraryModule(platform::ModuleRegistry& registry, const std::string& name) {
-  if (!user::HasLibraryResources(name)) return 0;
+  if (!user::hasLibraryResources(name)) return 0;
   Module module;
   module.kind = Module::kPinned;
   module.name = name;
@@ -167,7 +167,7 @@ PLT_API void FreeLibrary(HINSTANCE instance) {
   }
   if (--module->usage > 0) return;
   // Windows of its classes still alive keep the library's code mapped (their procedures are in it).
-  if (user::UnregisterClassesOf(instance)) dlclose(module->library);
+  if (user::unregisterClassesOf(instance)) dlclose(module->library);
   registry.modules.release(instance);
 }
 

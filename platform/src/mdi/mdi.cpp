@@ -24,13 +24,13 @@ struct ClientState {
 };
 
 // Null when `client` is no MDI client.
-ClientState* ClientOf(HWND client) { return user::FindState<ClientState>(client); }
+ClientState* clientOf(HWND client) { return user::findState<ClientState>(client); }
 
 int Step() { return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME); }
 
 // Removes the children's items from the window menu and adds them again, numbered.
-void RebuildWindowMenu(HWND client) {
-  ClientState* s = ClientOf(client);
+void rebuildWindowMenu(HWND client) {
+  ClientState* s = clientOf(client);
   if (!s || !s->windowMenu) return;
   for (UINT i = 0; i < 64; ++i) DeleteMenu(s->windowMenu, s->firstId + i, MF_BYCOMMAND);
   int count = GetMenuItemCount(s->windowMenu);
@@ -42,24 +42,24 @@ void RebuildWindowMenu(HWND client) {
   AppendMenu(s->windowMenu, MF_SEPARATOR, 0, nullptr);
   s->menuHasSeparator = true;
   for (size_t i = 0; i < s->children.size() && i < kMaxMenuChildren; ++i) {
-    std::string text = "&" + std::to_string(i + 1) + " " + controls::WindowText(s->children[i]);
+    std::string text = "&" + std::to_string(i + 1) + " " + controls::windowText(s->children[i]);
     UINT flags = MF_STRING | (s->children[i] == s->active ? MF_CHECKED : 0);
     AppendMenu(s->windowMenu, flags, s->firstId + static_cast<UINT>(i), text.c_str());
   }
 }
 
 // Ids follow the creation order, as the window menu does.
-void Renumber(HWND client) {
-  ClientState* s = ClientOf(client);
+void renumber(HWND client) {
+  ClientState* s = clientOf(client);
   if (!s) return;
   for (size_t i = 0; i < s->children.size(); ++i) SetWindowWord(s->children[i], GWW_ID, static_cast<WORD>(s->firstId + i));
-  RebuildWindowMenu(client);
+  rebuildWindowMenu(client);
 }
 
-bool IsMaximized(const ClientState& s) { return s.active && IsZoomed(s.active); }
+bool isMaximized(const ClientState& s) { return s.active && IsZoomed(s.active); }
 
 void Activate(HWND client, HWND child) {
-  ClientState* s = ClientOf(client);
+  ClientState* s = clientOf(client);
   if (!s || s->active == child) return;
   HWND old = s->active;
   bool wasMaximized = old && IsZoomed(old);
@@ -79,11 +79,11 @@ void Activate(HWND client, HWND child) {
     HWND focus = GetFocus();
     if (!focus || !(focus == child || IsChild(child, focus))) SetFocus(child);
   }
-  RebuildWindowMenu(client);
+  rebuildWindowMenu(client);
 }
 
-HWND NextChild(HWND client, HWND from, bool previous) {
-  ClientState* s = ClientOf(client);
+HWND nextChild(HWND client, HWND from, bool previous) {
+  ClientState* s = clientOf(client);
   if (!s || s->children.empty()) return 0;
   // Z-order among the children of the client, as Windows steps through them.
   std::vector<HWND> order;
@@ -97,36 +97,36 @@ HWND NextChild(HWND client, HWND from, bool previous) {
   return it + 1 == order.end() ? order.front() : *(it + 1);
 }
 
-std::vector<HWND> Arrangeable(const ClientState& s, bool skipDisabled) {
+std::vector<HWND> arrangeable(const ClientState& s, bool skipDisabled) {
   std::vector<HWND> out;
   for (HWND h : s.children)
     if (IsWindowVisible(h) && !IsIconic(h) && (!skipDisabled || IsWindowEnabled(h))) out.push_back(h);
   return out;
 }
 
-bool HasIcons(const ClientState& s) {
+bool hasIcons(const ClientState& s) {
   return std::any_of(s.children.begin(), s.children.end(), [](HWND h) { return IsIconic(h) && IsWindowVisible(h); });
 }
 
-RECT Workspace(HWND client, const ClientState& s) {
+RECT workspace(HWND client, const ClientState& s) {
   RECT rc;
   GetClientRect(client, &rc);
-  if (HasIcons(s)) rc.bottom = static_cast<int16_t>(std::max<int>(rc.top, rc.bottom - GetSystemMetrics(SM_CYICONSPACING)));
+  if (hasIcons(s)) rc.bottom = static_cast<int16_t>(std::max<int>(rc.top, rc.bottom - GetSystemMetrics(SM_CYICONSPACING)));
   return rc;
 }
 
-void RestoreMaximized(ClientState& s) {
-  if (IsMaximized(s)) ShowWindow(s.active, SW_SHOWNORMAL);
+void restoreMaximized(ClientState& s) {
+  if (isMaximized(s)) ShowWindow(s.active, SW_SHOWNORMAL);
 }
 
-void Tile(HWND client, WPARAM how) {
-  ClientState* s = ClientOf(client);
+void tile(HWND client, WPARAM how) {
+  ClientState* s = clientOf(client);
   if (!s) return;
-  RestoreMaximized(*s);
-  std::vector<HWND> wins = Arrangeable(*s, how & MDITILE_SKIPDISABLED);
+  restoreMaximized(*s);
+  std::vector<HWND> wins = arrangeable(*s, how & MDITILE_SKIPDISABLED);
   int n = static_cast<int>(wins.size());
   if (n == 0) return;
-  RECT rc = Workspace(client, *s);
+  RECT rc = workspace(client, *s);
   bool horizontal = how & MDITILE_HORIZONTAL;
   // The short side holds floor(sqrt(n)) windows; the long side the rest, the last line taking any
   // that are left over.
@@ -151,13 +151,13 @@ void Tile(HWND client, WPARAM how) {
   }
 }
 
-void Cascade(HWND client, WPARAM how) {
-  ClientState* s = ClientOf(client);
+void cascade(HWND client, WPARAM how) {
+  ClientState* s = clientOf(client);
   if (!s) return;
-  RestoreMaximized(*s);
-  std::vector<HWND> wins = Arrangeable(*s, how & MDITILE_SKIPDISABLED);
+  restoreMaximized(*s);
+  std::vector<HWND> wins = arrangeable(*s, how & MDITILE_SKIPDISABLED);
   if (wins.empty()) return;
-  RECT rc = Workspace(client, *s);
+  RECT rc = workspace(client, *s);
   int step = Step();
   int n = static_cast<int>(wins.size());
   int w = std::max(GetSystemMetrics(SM_CXMIN), rc.right - rc.left - step * (n - 1));
@@ -170,8 +170,8 @@ void Cascade(HWND client, WPARAM how) {
   }
 }
 
-void ArrangeIcons(HWND client) {
-  ClientState* s = ClientOf(client);
+void arrangeIcons(HWND client) {
+  ClientState* s = clientOf(client);
   if (!s) return;
   RECT rc;
   GetClientRect(client, &rc);
@@ -191,8 +191,8 @@ void ArrangeIcons(HWND client) {
   }
 }
 
-HWND CreateChild(HWND client, MDICREATESTRUCT* mcs) {
-  ClientState* s = ClientOf(client);
+HWND createChild(HWND client, MDICREATESTRUCT* mcs) {
+  ClientState* s = clientOf(client);
   if (!s || !mcs) return 0;
   RECT rc;
   GetClientRect(client, &rc);
@@ -210,45 +210,45 @@ HWND CreateChild(HWND client, MDICREATESTRUCT* mcs) {
   }
   DWORD style = static_cast<DWORD>(mcs->style) | WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                 WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-  bool maximize = (style & WS_MAXIMIZE) || IsMaximized(*s);
+  bool maximize = (style & WS_MAXIMIZE) || isMaximized(*s);
   style &= ~(WS_MAXIMIZE | WS_VISIBLE | WS_POPUP);
   UINT id = s->firstId + static_cast<UINT>(s->children.size());
   HWND child = CreateWindowEx(0, mcs->szClass, mcs->szTitle, style, x, y, cx, cy, client, static_cast<HMENU>(id),
                               mcs->hOwner, mcs);
-  if (!child || !(s = ClientOf(client))) return 0;
+  if (!child || !(s = clientOf(client))) return 0;
   s->children.push_back(child);
   ShowWindow(child, maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   Activate(client, child);
   return child;
 }
 
-bool IsChildOf(HWND client, HWND child) {
-  const ClientState* s = ClientOf(client);
+bool isChildOf(HWND client, HWND child) {
+  const ClientState* s = clientOf(client);
   return s && std::count(s->children.begin(), s->children.end(), child);
 }
 
 // A child that goes leaves the list and the window menu, the next one active in its place; false
 // when it is none of the client's.
-bool ForgetChild(HWND client, HWND child) {
-  if (!IsChildOf(client, child)) return false;
-  ClientState* s = ClientOf(client);
+bool forgetChild(HWND client, HWND child) {
+  if (!isChildOf(client, child)) return false;
+  ClientState* s = clientOf(client);
   if (s->active == child) {
-    HWND next = NextChild(client, child, false);
+    HWND next = nextChild(client, child, false);
     if (next == child) next = 0;
     bool wasMax = IsZoomed(child);
     Activate(client, next);
-    if (next && wasMax && (s = ClientOf(client))) ShowWindow(next, SW_SHOWMAXIMIZED);
+    if (next && wasMax && (s = clientOf(client))) ShowWindow(next, SW_SHOWMAXIMIZED);
   }
-  if ((s = ClientOf(client))) s->children.erase(std::remove(s->children.begin(), s->children.end(), child), s->children.end());
-  Renumber(client);
+  if ((s = clientOf(client))) s->children.erase(std::remove(s->children.begin(), s->children.end(), child), s->children.end());
+  renumber(client);
   return true;
 }
 
-void DestroyChild(HWND client, HWND child) {
-  if (ForgetChild(client, child)) DestroyWindow(child);
+void destroyChild(HWND client, HWND child) {
+  if (forgetChild(client, child)) DestroyWindow(child);
 }
 
-LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT clientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -257,11 +257,11 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         s.windowMenu = ccs->hWindowMenu;
         s.firstId = ccs->idFirstChild;
       }
-      user::StateOf<ClientState>(hwnd) = s;
+      user::stateOf<ClientState>(hwnd) = s;
       return 0;
     }
     case WM_NCDESTROY:
-      user::DropState(hwnd);
+      user::dropState(hwnd);
       break;
     case WM_ERASEBKGND: {
       RECT rc;
@@ -270,25 +270,25 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_SETFOCUS: {
-      ClientState* s = ClientOf(hwnd);
+      ClientState* s = clientOf(hwnd);
       if (s && s->active && IsWindow(s->active) && !IsIconic(s->active)) SetFocus(s->active);
       return 0;
     }
     case WM_PARENTNOTIFY:
       // A child destroyed without WM_MDIDESTROY is forgotten all the same: no dead handle stays listed.
-      if (wParam == WM_DESTROY) ForgetChild(hwnd, static_cast<HWND>(LOWORD(lParam)));
+      if (wParam == WM_DESTROY) forgetChild(hwnd, static_cast<HWND>(LOWORD(lParam)));
       break;
     case WM_MDICREATE:
-      return CreateChild(hwnd, reinterpret_cast<MDICREATESTRUCT*>(lParam));
+      return createChild(hwnd, reinterpret_cast<MDICREATESTRUCT*>(lParam));
     case WM_MDIDESTROY:
-      DestroyChild(hwnd, static_cast<HWND>(wParam));
+      destroyChild(hwnd, static_cast<HWND>(wParam));
       return 0;
     case WM_MDIACTIVATE:
       if (IsWindow(static_cast<HWND>(wParam))) Activate(hwnd, static_cast<HWND>(wParam));
       return 0;
     case WM_MDIGETACTIVE: {
-      ClientState* s = ClientOf(hwnd);
-      return s ? MAKELRESULT(s->active, IsMaximized(*s) ? 1 : 0) : 0;
+      ClientState* s = clientOf(hwnd);
+      return s ? MAKELRESULT(s->active, isMaximized(*s) ? 1 : 0) : 0;
     }
     case WM_MDIMAXIMIZE:
       ShowWindow(static_cast<HWND>(wParam), SW_SHOWMAXIMIZED);
@@ -297,8 +297,8 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ShowWindow(static_cast<HWND>(wParam), SW_RESTORE);
       return 0;
     case WM_MDINEXT: {
-      HWND next = NextChild(hwnd, static_cast<HWND>(wParam), lParam != 0);
-      HWND from = wParam ? static_cast<HWND>(wParam) : (ClientOf(hwnd) ? ClientOf(hwnd)->active : 0);
+      HWND next = nextChild(hwnd, static_cast<HWND>(wParam), lParam != 0);
+      HWND from = wParam ? static_cast<HWND>(wParam) : (clientOf(hwnd) ? clientOf(hwnd)->active : 0);
       if (next && next != from) {
         Activate(hwnd, next);
         if (!lParam && from) SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -306,28 +306,28 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MDITILE:
-      Tile(hwnd, wParam);
+      tile(hwnd, wParam);
       return TRUE;
     case WM_MDICASCADE:
-      Cascade(hwnd, wParam);
+      cascade(hwnd, wParam);
       return TRUE;
     case WM_MDIICONARRANGE:
-      ArrangeIcons(hwnd);
+      arrangeIcons(hwnd);
       return 0;
     case WM_MDISETMENU: {
-      ClientState* s = ClientOf(hwnd);
+      ClientState* s = clientOf(hwnd);
       HWND frame = GetParent(hwnd);
       HMENU old = GetMenu(frame);
       HMENU frameMenu = static_cast<HMENU>(LOWORD(lParam)), windowMenu = static_cast<HMENU>(HIWORD(lParam));
       if (s && windowMenu && windowMenu != s->windowMenu) {
         std::vector<HWND> keep;
         keep.swap(s->children);
-        RebuildWindowMenu(hwnd);  // clears the old window menu
-        s = ClientOf(hwnd);
+        rebuildWindowMenu(hwnd);  // clears the old window menu
+        s = clientOf(hwnd);
         s->children.swap(keep);
         s->windowMenu = windowMenu;
         s->menuHasSeparator = false;
-        RebuildWindowMenu(hwnd);
+        rebuildWindowMenu(hwnd);
       }
       if (frameMenu) SetMenu(frame, frameMenu);
       if (wParam) DrawMenuBar(frame);
@@ -339,21 +339,21 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void RegisterClient() {
+void registerClient() {
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = ClientProc;
+  wc.lpfnWndProc = clientProc;
   wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.hbrBackground = COLOR_APPWORKSPACE + 1;
   wc.lpszClassName = "MDICLIENT";
   RegisterClass(&wc);
 }
 
-const bool kRegistered = (PltAddSystemClassInit(RegisterClient), true);
+const bool kRegistered = (PltAddSystemClassInit(registerClient), true);
 
-HWND ClientOfChild(HWND child) {
+HWND clientOfChild(HWND child) {
   HWND parent = GetParent(child);
-  return ClientOf(parent) ? parent : 0;
+  return clientOf(parent) ? parent : 0;
 }
 
 }  // namespace
@@ -361,7 +361,7 @@ HWND ClientOfChild(HWND child) {
 }  // namespace mdi
 
 PLT_API LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
-  mdi::ClientState* s = client ? mdi::ClientOf(client) : nullptr;
+  mdi::ClientState* s = client ? mdi::clientOf(client) : nullptr;
   switch (message) {
     case WM_COMMAND:
       if (s && wParam >= s->firstId && wParam < s->firstId + s->children.size()) {
@@ -391,7 +391,7 @@ PLT_API LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wPara
 }
 
 PLT_API LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND client = mdi::ClientOfChild(child);
+  HWND client = mdi::clientOfChild(child);
   if (!client) return DefWindowProc(child, message, wParam, lParam);
   switch (message) {
     case WM_MOUSEACTIVATE:
@@ -399,14 +399,14 @@ PLT_API LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM 
       SendMessage(client, WM_MDIACTIVATE, child, 0);
       return message == WM_MOUSEACTIVATE ? MA_ACTIVATE : 0;
     case WM_SETFOCUS:
-      if (mdi::ClientOf(client)->active != child) SendMessage(client, WM_MDIACTIVATE, child, 0);
+      if (mdi::clientOf(client)->active != child) SendMessage(client, WM_MDIACTIVATE, child, 0);
       return 0;
     case WM_CLOSE:
       SendMessage(client, WM_MDIDESTROY, child, 0);
       return 0;
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(child, message, wParam, lParam);
-      mdi::RebuildWindowMenu(client);
+      mdi::rebuildWindowMenu(client);
       return r;
     }
     case WM_GETMINMAXINFO: {
@@ -435,7 +435,7 @@ PLT_API LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM 
 }
 
 PLT_API BOOL TranslateMDISysAccel(HWND client, LPMSG msg) {
-  mdi::ClientState* s = mdi::ClientOf(client);
+  mdi::ClientState* s = mdi::clientOf(client);
   if (!s || !msg || !s->active || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return FALSE;
   switch (msg->wParam) {

@@ -3,7 +3,7 @@
 
 namespace {
 
-bool KeyMatches(BYTE flags, WORD key, const MSG* msg) {
+bool keyMatches(BYTE flags, WORD key, const MSG* msg) {
   bool virtKey = flags & FVIRTKEY;
   bool altDown = GetKeyState(VK_MENU) < 0;
   if (virtKey) {
@@ -32,7 +32,7 @@ PLT_API int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
     BYTE flags = p[at];
     WORD key = static_cast<WORD>(p[at + 1] | (p[at + 2] << 8));
     WORD cmd = static_cast<WORD>(p[at + 3] | (p[at + 4] << 8));
-    if (KeyMatches(flags, key, msg)) {
+    if (keyMatches(flags, key, msg)) {
       command = cmd;
       found = true;
       break;

@@ -17,13 +17,13 @@ struct Table {
   HMENU next = 0x4001;
 };
 
-Table& MenuTable() {
+Table& menuTable() {
   static Table t;
   return t;
 }
 
-HMENU NewMenu(bool popup) {
-  Table& t = MenuTable();
+HMENU newMenu(bool popup) {
+  Table& t = menuTable();
   for (int tries = 0; tries < 0xC000; ++tries) {
     HMENU h = t.next;
     t.next = static_cast<HMENU>(t.next >= 0xFFF0 ? 0x4001 : t.next + 1);
@@ -36,7 +36,7 @@ HMENU NewMenu(bool popup) {
   return 0;
 }
 
-bool FillItem(Item* item, UINT flags, UINT newItem, LPCSTR content) {
+bool fillItem(Item* item, UINT flags, UINT newItem, LPCSTR content) {
   item->flags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_BITMAP | MF_OWNERDRAW | MF_POPUP | MF_SEPARATOR |
                          MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP | MF_HILITE | MF_USECHECKBITMAPS);
   item->popup = 0;
@@ -57,17 +57,17 @@ bool FillItem(Item* item, UINT flags, UINT newItem, LPCSTR content) {
   return true;
 }
 
-void DestroyRecursive(HMENU h) {
-  auto it = MenuTable().menus.find(h);
-  if (it == MenuTable().menus.end()) return;
+void destroyRecursive(HMENU h) {
+  auto it = menuTable().menus.find(h);
+  if (it == menuTable().menus.end()) return;
   std::unique_ptr<Menu> m = std::move(it->second);
-  MenuTable().menus.erase(it);
+  menuTable().menus.erase(it);
   for (const Item& item : m->items)
-    if (item.popup) DestroyRecursive(item.popup);
+    if (item.popup) destroyRecursive(item.popup);
 }
 
 // Reads one level of a menu template into menu; depth bounds nesting.
-bool ReadLevel(const uint8_t* p, size_t size, size_t* pos, HMENU menu, int depth) {
+bool readLevel(const uint8_t* p, size_t size, size_t* pos, HMENU menu, int depth) {
   if (depth > 16) return false;
   for (;;) {
     if (*pos + 2 > size) return false;
@@ -89,7 +89,7 @@ bool ReadLevel(const uint8_t* p, size_t size, size_t* pos, HMENU menu, int depth
     UINT itemFlags = flags & ~MF_END;
     if (flags & MF_POPUP) {
       HMENU sub = CreatePopupMenu();
-      if (!ReadLevel(p, size, pos, sub, depth + 1) || !AppendMenu(menu, itemFlags, sub, text.c_str())) {
+      if (!readLevel(p, size, pos, sub, depth + 1) || !AppendMenu(menu, itemFlags, sub, text.c_str())) {
         DestroyMenu(sub);
         return false;
       }
@@ -102,11 +102,11 @@ bool ReadLevel(const uint8_t* p, size_t size, size_t* pos, HMENU menu, int depth
   }
 }
 
-HMENU LoadHook(const void* menuTemplate, DWORD size) { return PltLoadMenuFromBytes(menuTemplate, size); }
+HMENU loadHook(const void* menuTemplate, DWORD size) { return PltLoadMenuFromBytes(menuTemplate, size); }
 
-const bool kHook = (PltSetLoadMenuHook(LoadHook), true);
+const bool kHook = (PltSetLoadMenuHook(loadHook), true);
 
-HMENU StandardSystemMenu() {
+HMENU standardSystemMenu() {
   HMENU m = CreatePopupMenu();
   AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
   AppendMenu(m, MF_STRING, SC_MOVE, "&Move");
@@ -121,11 +121,11 @@ HMENU StandardSystemMenu() {
 }  // namespace
 
 Menu* Find(HMENU menu) {
-  auto it = MenuTable().menus.find(menu);
-  return it == MenuTable().menus.end() ? nullptr : it->second.get();
+  auto it = menuTable().menus.find(menu);
+  return it == menuTable().menus.end() ? nullptr : it->second.get();
 }
 
-Item* Locate(HMENU menu, UINT item, UINT flags, HMENU* holder) {
+Item* locate(HMENU menu, UINT item, UINT flags, HMENU* holder) {
   Menu* m = Find(menu);
   if (!m) return nullptr;
   if (flags & MF_BYPOSITION) {
@@ -139,14 +139,14 @@ Item* Locate(HMENU menu, UINT item, UINT flags, HMENU* holder) {
       return &it;
     }
     if (it.popup)
-      if (Item* found = Locate(it.popup, item, flags, holder)) return found;
+      if (Item* found = locate(it.popup, item, flags, holder)) return found;
   }
   return nullptr;
 }
 
-char MnemonicOf(const Item& item) {
+char mnemonicOf(const Item& item) {
   if (item.flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR)) return 0;
-  return controls::Mnemonic(item.text.substr(0, item.text.find('\t')));
+  return controls::mnemonic(item.text.substr(0, item.text.find('\t')));
 }
 
 }  // namespace menu
@@ -154,14 +154,14 @@ char MnemonicOf(const Item& item) {
 using menu::Item;
 using menu::Menu;
 
-PLT_API HMENU CreateMenu() { return menu::NewMenu(false); }
-PLT_API HMENU CreatePopupMenu() { return menu::NewMenu(true); }
+PLT_API HMENU CreateMenu() { return menu::newMenu(false); }
+PLT_API HMENU CreatePopupMenu() { return menu::newMenu(true); }
 PLT_API BOOL IsMenu(HMENU h) { return menu::Find(h) != nullptr; }
 
 PLT_API BOOL AppendMenu(HMENU h, UINT flags, UINT newItem, LPCSTR content) {
   Menu* m = menu::Find(h);
   Item item;
-  if (!m || !menu::FillItem(&item, flags, newItem, content)) return FALSE;
+  if (!m || !menu::fillItem(&item, flags, newItem, content)) return FALSE;
   m->items.push_back(item);
   return TRUE;
 }
@@ -169,14 +169,14 @@ PLT_API BOOL AppendMenu(HMENU h, UINT flags, UINT newItem, LPCSTR content) {
 PLT_API BOOL InsertMenu(HMENU h, UINT position, UINT flags, UINT newItem, LPCSTR content) {
   Menu* m = menu::Find(h);
   Item item;
-  if (!m || !menu::FillItem(&item, flags, newItem, content)) return FALSE;
+  if (!m || !menu::fillItem(&item, flags, newItem, content)) return FALSE;
   if (flags & MF_BYPOSITION) {
     size_t at = position == 0xFFFF || position >= m->items.size() ? m->items.size() : position;
     m->items.insert(m->items.begin() + static_cast<long>(at), item);
     return TRUE;
   }
   HMENU holder = 0;
-  Item* before = menu::Locate(h, position, MF_BYCOMMAND, &holder);
+  Item* before = menu::locate(h, position, MF_BYCOMMAND, &holder);
   if (!before) return FALSE;
   Menu* hm = menu::Find(holder);
   hm->items.insert(hm->items.begin() + (before - hm->items.data()), item);
@@ -184,32 +184,32 @@ PLT_API BOOL InsertMenu(HMENU h, UINT position, UINT flags, UINT newItem, LPCSTR
 }
 
 PLT_API BOOL ModifyMenu(HMENU h, UINT position, UINT flags, UINT newItem, LPCSTR content) {
-  Item* item = menu::Locate(h, position, flags);
+  Item* item = menu::locate(h, position, flags);
   if (!item) return FALSE;
   Item changed;
-  if (!menu::FillItem(&changed, flags, newItem, content)) return FALSE;
+  if (!menu::fillItem(&changed, flags, newItem, content)) return FALSE;
   *item = changed;
   return TRUE;
 }
 
 namespace {
-BOOL Take(HMENU h, UINT position, UINT flags, bool destroy) {
+BOOL take(HMENU h, UINT position, UINT flags, bool destroy) {
   HMENU holder = 0;
-  Item* item = menu::Locate(h, position, flags, &holder);
+  Item* item = menu::locate(h, position, flags, &holder);
   if (!item) return FALSE;
   HMENU popup = item->popup;
   Menu* m = menu::Find(holder);
   m->items.erase(m->items.begin() + (item - m->items.data()));
-  if (destroy && popup) menu::DestroyRecursive(popup);
+  if (destroy && popup) menu::destroyRecursive(popup);
   return TRUE;
 }
 }  // namespace
 
-PLT_API BOOL DeleteMenu(HMENU h, UINT position, UINT flags) { return Take(h, position, flags, true); }
-PLT_API BOOL RemoveMenu(HMENU h, UINT position, UINT flags) { return Take(h, position, flags, false); }
+PLT_API BOOL DeleteMenu(HMENU h, UINT position, UINT flags) { return take(h, position, flags, true); }
+PLT_API BOOL RemoveMenu(HMENU h, UINT position, UINT flags) { return take(h, position, flags, false); }
 
 PLT_API int CheckMenuItem(HMENU h, UINT id, UINT flags) {
-  Item* item = menu::Locate(h, id, flags);
+  Item* item = menu::locate(h, id, flags);
   if (!item) return -1;
   int old = item->flags & MF_CHECKED;
   item->flags = (item->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
@@ -217,7 +217,7 @@ PLT_API int CheckMenuItem(HMENU h, UINT id, UINT flags) {
 }
 
 PLT_API int EnableMenuItem(HMENU h, UINT id, UINT flags) {
-  Item* item = menu::Locate(h, id, flags);
+  Item* item = menu::locate(h, id, flags);
   if (!item) return -1;
   int old = item->flags & (MF_GRAYED | MF_DISABLED);
   item->flags = (item->flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
@@ -225,7 +225,7 @@ PLT_API int EnableMenuItem(HMENU h, UINT id, UINT flags) {
 }
 
 PLT_API BOOL HiliteMenuItem(HWND hwnd, HMENU h, UINT id, UINT flags) {
-  Item* item = menu::Locate(h, id, flags);
+  Item* item = menu::locate(h, id, flags);
   if (!item) return FALSE;
   item->flags = (item->flags & ~MF_HILITE) | (flags & MF_HILITE);
   DrawMenuBar(hwnd);
@@ -233,12 +233,12 @@ PLT_API BOOL HiliteMenuItem(HWND hwnd, HMENU h, UINT id, UINT flags) {
 }
 
 PLT_API HMENU GetMenu(HWND hwnd) {
-  user::Window* w = user::WindowOf(hwnd);
+  user::Window* w = user::windowOf(hwnd);
   return w && !(w->style & WS_CHILD) ? w->menu : 0;
 }
 
 PLT_API BOOL SetMenu(HWND hwnd, HMENU h) {
-  user::Window* w = user::WindowOf(hwnd);
+  user::Window* w = user::windowOf(hwnd);
   if (!w || (w->style & WS_CHILD) || (h && !menu::Find(h))) return FALSE;
   w->menu = h;
   SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -269,7 +269,7 @@ PLT_API UINT GetMenuItemID(HMENU h, int position) {
 }
 
 PLT_API UINT GetMenuState(HMENU h, UINT id, UINT flags) {
-  Item* item = menu::Locate(h, id, flags);
+  Item* item = menu::locate(h, id, flags);
   if (!item) return 0xFFFF;
   UINT state = item->flags & 0xFF & ~MF_POPUP;
   if (item->popup) return static_cast<UINT>((GetMenuItemCount(item->popup) << 8) | state | MF_POPUP);
@@ -277,7 +277,7 @@ PLT_API UINT GetMenuState(HMENU h, UINT id, UINT flags) {
 }
 
 PLT_API int GetMenuString(HMENU h, UINT id, LPSTR buffer, int size, UINT flags) {
-  Item* item = menu::Locate(h, id, flags);
+  Item* item = menu::locate(h, id, flags);
   if (!item || !buffer || size <= 0) return 0;
   lstrcpyn(buffer, item->text.c_str(), size);
   return lstrlen(buffer);
@@ -285,20 +285,20 @@ PLT_API int GetMenuString(HMENU h, UINT id, LPSTR buffer, int size, UINT flags) 
 
 PLT_API BOOL DestroyMenu(HMENU h) {
   if (!menu::Find(h)) return FALSE;
-  menu::DestroyRecursive(h);
+  menu::destroyRecursive(h);
   return TRUE;
 }
 
 PLT_API HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   // The window's copy is kept in its record and destroyed with it.
-  user::Window* w = user::WindowOf(hwnd);
+  user::Window* w = user::windowOf(hwnd);
   if (!w) return 0;
   if (revert) {
     if (w->systemMenu) DestroyMenu(w->systemMenu);
     w->systemMenu = 0;
     return 0;
   }
-  if (!w->systemMenu || !menu::Find(w->systemMenu)) w->systemMenu = menu::StandardSystemMenu();
+  if (!w->systemMenu || !menu::Find(w->systemMenu)) w->systemMenu = menu::standardSystemMenu();
   return w->systemMenu;
 }
 
@@ -310,7 +310,7 @@ PLT_API HMENU PltLoadMenuFromBytes(const void* menuTemplate, DWORD size) {
   HMENU m = CreateMenu();
   size_t pos = headerSize;
   if (size == headerSize) return m;
-  if (!menu::ReadLevel(p, size, &pos, m, 0)) {
+  if (!menu::readLevel(p, size, &pos, m, 0)) {
     DestroyMenu(m);
     return 0;
   }

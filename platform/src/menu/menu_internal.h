@@ -24,7 +24,7 @@ struct Menu {
 
 Menu* Find(HMENU menu);
 // The item by id (searching popups too, answering the menu that holds it) or by position.
-Item* Locate(HMENU menu, UINT item, UINT flags, HMENU* holder = nullptr);
-char MnemonicOf(const Item& item);
+Item* locate(HMENU menu, UINT item, UINT flags, HMENU* holder = nullptr);
+char mnemonicOf(const Item& item);
 
 }  // namespace menu

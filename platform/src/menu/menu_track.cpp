@@ -19,22 +19,22 @@ struct PopupWindow {
   int selected = -1;
 };
 
-PopupWindow& Popup(HWND hwnd) { return user::StateOf<PopupWindow>(hwnd); }
+PopupWindow& Popup(HWND hwnd) { return user::stateOf<PopupWindow>(hwnd); }
 
-int TextH(HDC hdc) {
+int textH(HDC hdc) {
   TEXTMETRIC tm{};
   GetTextMetrics(hdc, &tm);
   return tm.tmHeight;
 }
 
-int LabelWidth(HDC hdc, const std::string& text) {
-  RECT r = controls::MakeRect(0, 0, 1000, 100);
+int labelWidth(HDC hdc, const std::string& text) {
+  RECT r = controls::makeRect(0, 0, 1000, 100);
   DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_CALCRECT);
   return r.right - r.left;
 }
 
 // Bar item rectangles in window coordinates, from the bar rectangle.
-std::vector<RECT> BarLayout(HWND hwnd, const RECT& bar) {
+std::vector<RECT> barLayout(HWND hwnd, const RECT& bar) {
   std::vector<RECT> out;
   Menu* m = Find(GetMenu(hwnd));
   if (!m) return out;
@@ -42,8 +42,8 @@ std::vector<RECT> BarLayout(HWND hwnd, const RECT& bar) {
   HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
   int x = bar.left;
   for (const Item& item : m->items) {
-    int w = item.bitmap ? 32 : LabelWidth(dc, item.text) + 2 * kBarPad;
-    out.push_back(controls::MakeRect(x, bar.top, x + w, bar.bottom));
+    int w = item.bitmap ? 32 : labelWidth(dc, item.text) + 2 * kBarPad;
+    out.push_back(controls::makeRect(x, bar.top, x + w, bar.bottom));
     x += w;
   }
   SelectObject(dc, old);
@@ -51,7 +51,7 @@ std::vector<RECT> BarLayout(HWND hwnd, const RECT& bar) {
   return out;
 }
 
-RECT BarRect(HWND hwnd) {
+RECT barRect(HWND hwnd) {
   RECT wr, cr;
   GetWindowRect(hwnd, &wr);
   POINT origin{0, 0};
@@ -62,30 +62,30 @@ RECT BarRect(HWND hwnd) {
   int height = GetSystemMetrics(SM_CYMENU);
   frameX = origin.x - wr.left;
   frameY = origin.y - wr.top;
-  return controls::MakeRect(frameX, frameY - height - 1, frameX + cr.right, frameY - 1);
+  return controls::makeRect(frameX, frameY - height - 1, frameX + cr.right, frameY - 1);
 }
 
-void PaintBar(HWND hwnd, HDC hdc, const RECT* bar) {
+void paintBar(HWND hwnd, HDC hdc, const RECT* bar) {
   Menu* m = Find(GetMenu(hwnd));
   if (!m) return;
-  std::vector<RECT> rects = BarLayout(hwnd, *bar);
+  std::vector<RECT> rects = barLayout(hwnd, *bar);
   HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
   for (size_t i = 0; i < rects.size(); ++i) {
     const Item& item = m->items[i];
     bool hilite = item.flags & MF_HILITE;
-    if (hilite) controls::FillSys(hdc, rects[i], COLOR_HIGHLIGHT);
+    if (hilite) controls::fillSys(hdc, rects[i], COLOR_HIGHLIGHT);
     SetTextColor(hdc, GetSysColor(hilite ? COLOR_HIGHLIGHTTEXT : (item.flags & MF_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-    controls::DrawLabel(hdc, item.text, rects[i], DT_CENTER | DT_VCENTER | DT_SINGLELINE, true);
+    controls::drawLabel(hdc, item.text, rects[i], DT_CENTER | DT_VCENTER | DT_SINGLELINE, true);
   }
   SelectObject(hdc, old);
 }
 
 int ItemHeight(HDC hdc, const Item& item) {
   if (item.flags & MF_SEPARATOR) return kSeparatorHeight;
-  return TextH(hdc) + 2;
+  return textH(hdc) + 2;
 }
 
-SIZE PopupSize(HMENU h) {
+SIZE popupSize(HMENU h) {
   Menu* m = Find(h);
   SIZE s{0, 0};
   if (!m) return s;
@@ -94,8 +94,8 @@ SIZE PopupSize(HMENU h) {
   int w = 0, h2 = 0;
   for (const Item& item : m->items) {
     size_t tab = item.text.find('\t');
-    int width = LabelWidth(dc, item.text.substr(0, tab));
-    if (tab != std::string::npos) width += 2 * kPopupPadX + LabelWidth(dc, item.text.substr(tab + 1));
+    int width = labelWidth(dc, item.text.substr(0, tab));
+    if (tab != std::string::npos) width += 2 * kPopupPadX + labelWidth(dc, item.text.substr(tab + 1));
     w = std::max(w, width);
     h2 += ItemHeight(dc, item);
   }
@@ -106,7 +106,7 @@ SIZE PopupSize(HMENU h) {
   return s;
 }
 
-int PopupItemAt(HWND popup, POINT screen) {
+int popupItemAt(HWND popup, POINT screen) {
   PopupWindow& p = Popup(popup);
   Menu* m = Find(p.menu);
   if (!m) return -1;
@@ -114,7 +114,7 @@ int PopupItemAt(HWND popup, POINT screen) {
   ScreenToClient(popup, &pt);
   RECT cr;
   GetClientRect(popup, &cr);
-  if (!controls::PtIn(cr, pt.x, pt.y)) return -1;
+  if (!controls::ptIn(cr, pt.x, pt.y)) return -1;
   HDC dc = GetDC(0);
   HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
   int y = 1, found = -1;
@@ -128,32 +128,32 @@ int PopupItemAt(HWND popup, POINT screen) {
   return found;
 }
 
-void PaintPopup(HWND hwnd, HDC hdc) {
+void paintPopup(HWND hwnd, HDC hdc) {
   PopupWindow& p = Popup(hwnd);
   Menu* m = Find(p.menu);
   RECT cr;
   GetClientRect(hwnd, &cr);
-  controls::FillSys(hdc, cr, COLOR_MENU);
-  controls::FrameSys(hdc, cr, COLOR_WINDOWFRAME);
+  controls::fillSys(hdc, cr, COLOR_MENU);
+  controls::frameSys(hdc, cr, COLOR_WINDOWFRAME);
   if (!m) return;
   HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
   int y = 1;
   for (size_t i = 0; i < m->items.size(); ++i) {
     const Item& item = m->items[i];
     int h = ItemHeight(hdc, item);
-    RECT r = controls::MakeRect(1, y, cr.right - 1, y + h);
+    RECT r = controls::makeRect(1, y, cr.right - 1, y + h);
     y += h;
     if (item.flags & MF_SEPARATOR) {
-      RECT line = controls::MakeRect(r.left, r.top + h / 2, r.right, r.top + h / 2 + 1);
-      controls::FillSys(hdc, line, COLOR_MENUTEXT);
+      RECT line = controls::makeRect(r.left, r.top + h / 2, r.right, r.top + h / 2 + 1);
+      controls::fillSys(hdc, line, COLOR_MENUTEXT);
       continue;
     }
     bool sel = static_cast<int>(i) == p.selected;
-    if (sel) controls::FillSys(hdc, r, COLOR_HIGHLIGHT);
+    if (sel) controls::fillSys(hdc, r, COLOR_HIGHLIGHT);
     SetTextColor(hdc, GetSysColor(sel ? COLOR_HIGHLIGHTTEXT : (item.flags & MF_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
     if (item.flags & MF_CHECKED) {
-      RECT mark = controls::MakeRect(r.left + 2, r.top, r.left + kPopupPadX, r.bottom);
-      controls::DrawLabel(hdc, "\xD7", mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, true);
+      RECT mark = controls::makeRect(r.left + 2, r.top, r.left + kPopupPadX, r.bottom);
+      controls::drawLabel(hdc, "\xD7", mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, true);
     }
     if (item.bitmap) {
       HDC mem = CreateCompatibleDC(hdc);
@@ -164,23 +164,23 @@ void PaintPopup(HWND hwnd, HDC hdc) {
       continue;
     }
     size_t tab = item.text.find('\t');
-    RECT t = controls::MakeRect(r.left + kPopupPadX, r.top, r.right - kPopupPadX, r.bottom);
-    controls::DrawLabel(hdc, item.text.substr(0, tab), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, true);
+    RECT t = controls::makeRect(r.left + kPopupPadX, r.top, r.right - kPopupPadX, r.bottom);
+    controls::drawLabel(hdc, item.text.substr(0, tab), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, true);
     if (tab != std::string::npos)
-      controls::DrawLabel(hdc, item.text.substr(tab + 1), t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, true);
-    if (item.popup) controls::DrawLabel(hdc, "\xBB", t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, true);
+      controls::drawLabel(hdc, item.text.substr(tab + 1), t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, true);
+    if (item.popup) controls::drawLabel(hdc, "\xBB", t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, true);
   }
   SelectObject(hdc, old);
 }
 
-LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT popupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
-      return controls::PaintWith(hwnd, PaintPopup);
+      return controls::paintWith(hwnd, paintPopup);
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_NCDESTROY:
-      user::DropState(hwnd);
+      user::dropState(hwnd);
       break;
     default:
       break;
@@ -188,10 +188,10 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void RegisterPopupClass() {
+void registerPopupClass() {
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS | CS_SAVEBITS;
-  wc.lpfnWndProc = PopupProc;
+  wc.lpfnWndProc = popupProc;
   wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.lpszClassName = "#32768";
   RegisterClass(&wc);
@@ -205,12 +205,12 @@ class Tracker {
   // Runs until an item is chosen or the menu is dismissed; answers the command (0 for none).
   UINT Run(int barIndex, HMENU popup, POINT popupAt, bool openNow) {
     SendMessage(owner_, WM_INITMENU, bar_ ? bar_ : popup, 0);
-    if (bar_) SelectBar(barIndex, openNow);
-    else OpenPopup(popup, popupAt, 0);
+    if (bar_) selectBar(barIndex, openNow);
+    else openPopup(popup, popupAt, 0);
     while (!done_ && IsWindow(owner_)) {
       MSG m;
       if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (display::IsHeadless()) break;
+        if (display::isHeadless()) break;
         SendMessage(owner_, WM_ENTERIDLE, MSGF_MENU, popupWnd_);
         WaitMessage();
         continue;
@@ -231,17 +231,17 @@ class Tracker {
         DispatchMessage(&m);
       }
     }
-    ClosePopup();
-    SetBarHilite(-1);
+    closePopup();
+    setBarHilite(-1);
     if (IsWindow(owner_)) SendMessage(owner_, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
     return chosen_;
   }
 
  private:
-  Menu* BarMenu() { return Find(bar_); }
+  Menu* barMenu() { return Find(bar_); }
 
-  void SetBarHilite(int index) {
-    Menu* m = BarMenu();
+  void setBarHilite(int index) {
+    Menu* m = barMenu();
     if (!m) return;
     for (size_t i = 0; i < m->items.size(); ++i) {
       if (static_cast<int>(i) == index) m->items[i].flags |= MF_HILITE;
@@ -250,20 +250,20 @@ class Tracker {
     DrawMenuBar(owner_);
   }
 
-  RECT BarItemScreen(int index) {
-    std::vector<RECT> rects = BarLayout(owner_, BarRect(owner_));
+  RECT barItemScreen(int index) {
+    std::vector<RECT> rects = barLayout(owner_, barRect(owner_));
     RECT wr;
     GetWindowRect(owner_, &wr);
     RECT r = rects.at(static_cast<size_t>(index));
-    return controls::MakeRect(r.left + wr.left, r.top + wr.top, r.right + wr.left, r.bottom + wr.top + 1);
+    return controls::makeRect(r.left + wr.left, r.top + wr.top, r.right + wr.left, r.bottom + wr.top + 1);
   }
 
-  int BarItemAt(POINT screen) {
+  int barItemAt(POINT screen) {
     if (!bar_) return -1;
-    std::vector<RECT> rects = BarLayout(owner_, BarRect(owner_));
+    std::vector<RECT> rects = barLayout(owner_, barRect(owner_));
     for (size_t i = 0; i < rects.size(); ++i) {
-      RECT r = BarItemScreen(static_cast<int>(i));
-      if (controls::PtIn(r, screen.x, screen.y)) return static_cast<int>(i);
+      RECT r = barItemScreen(static_cast<int>(i));
+      if (controls::ptIn(r, screen.x, screen.y)) return static_cast<int>(i);
     }
     return -1;
   }
@@ -278,27 +278,27 @@ class Tracker {
     SendMessage(owner_, WM_MENUSELECT, w, MAKELPARAM(flags, menu));
   }
 
-  void SelectBar(int index, bool open) {
-    Menu* m = BarMenu();
+  void selectBar(int index, bool open) {
+    Menu* m = barMenu();
     if (!m || m->items.empty()) {
       done_ = true;
       return;
     }
     index = (index + static_cast<int>(m->items.size())) % static_cast<int>(m->items.size());
-    ClosePopup();
+    closePopup();
     barIndex_ = index;
-    SetBarHilite(index);
+    setBarHilite(index);
     Select(bar_, index);
-    Item& item = BarMenu()->items[index];
+    Item& item = barMenu()->items[index];
     if (open && item.popup) {
-      RECT r = BarItemScreen(index);
-      OpenPopup(item.popup, POINT{r.left, r.bottom}, index);
+      RECT r = barItemScreen(index);
+      openPopup(item.popup, POINT{r.left, r.bottom}, index);
     }
   }
 
-  void OpenPopup(HMENU popup, POINT at, int index) {
+  void openPopup(HMENU popup, POINT at, int index) {
     SendMessage(owner_, WM_INITMENUPOPUP, popup, MAKELPARAM(index, system_ ? 1 : 0));
-    SIZE size = PopupSize(popup);
+    SIZE size = popupSize(popup);
     HWND w = CreateWindowEx(WS_EX_TOPMOST, "#32768", "", WS_POPUP, at.x, at.y, size.cx, size.cy, owner_, 0, 0, nullptr);
     if (!w) return;
     Popup(w) = PopupWindow{popup, -1};
@@ -308,13 +308,13 @@ class Tracker {
     UpdateWindow(w);
   }
 
-  void ClosePopup() {
+  void closePopup() {
     if (popupWnd_ && IsWindow(popupWnd_)) DestroyWindow(popupWnd_);
     popupWnd_ = 0;
     popup_ = 0;
   }
 
-  void SetPopupSelection(int index) {
+  void setPopupSelection(int index) {
     if (!popupWnd_) return;
     Popup(popupWnd_).selected = index;
     InvalidateRect(popupWnd_, nullptr, TRUE);
@@ -322,53 +322,53 @@ class Tracker {
     Select(popup_, index);
   }
 
-  int PopupSelection() { return popupWnd_ ? Popup(popupWnd_).selected : -1; }
+  int popupSelection() { return popupWnd_ ? Popup(popupWnd_).selected : -1; }
 
-  void Choose(HMENU menu, int index) {
+  void choose(HMENU menu, int index) {
     Menu* m = Find(menu);
     if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return;
     const Item& item = m->items[index];
     if (item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) return;
     if (item.popup) {
-      if (menu == bar_) SelectBar(index, true);
+      if (menu == bar_) selectBar(index, true);
       return;
     }
     chosen_ = item.id;
     done_ = true;
   }
 
-  void MovePopup(int delta) {
+  void movePopup(int delta) {
     Menu* m = Find(popup_);
     if (!m || m->items.empty()) return;
     int n = static_cast<int>(m->items.size());
-    int i = PopupSelection();
+    int i = popupSelection();
     for (int k = 0; k < n; ++k) {
       i = i < 0 ? (delta > 0 ? 0 : n - 1) : (i + delta + n) % n;
       if (!(m->items[i].flags & MF_SEPARATOR)) break;
     }
-    SetPopupSelection(i);
+    setPopupSelection(i);
   }
 
   void Key(WPARAM key) {
     byMouse_ = false;
     switch (key) {
       case VK_ESCAPE:
-        if (popupWnd_ && bar_) ClosePopup();
+        if (popupWnd_ && bar_) closePopup();
         else done_ = true;
         return;
       case VK_MENU: case VK_F10:
         done_ = true;
         return;
       case VK_LEFT: case VK_RIGHT:
-        if (bar_) SelectBar(barIndex_ + (key == VK_LEFT ? -1 : 1), popupWnd_ != 0);
+        if (bar_) selectBar(barIndex_ + (key == VK_LEFT ? -1 : 1), popupWnd_ != 0);
         return;
       case VK_DOWN: case VK_UP:
-        if (!popupWnd_ && bar_) SelectBar(barIndex_, true);
-        else MovePopup(key == VK_DOWN ? 1 : -1);
+        if (!popupWnd_ && bar_) selectBar(barIndex_, true);
+        else movePopup(key == VK_DOWN ? 1 : -1);
         return;
       case VK_RETURN:
-        if (popupWnd_ && PopupSelection() >= 0) Choose(popup_, PopupSelection());
-        else if (bar_ && !popupWnd_) Choose(bar_, barIndex_);
+        if (popupWnd_ && popupSelection() >= 0) choose(popup_, popupSelection());
+        else if (bar_ && !popupWnd_) choose(bar_, barIndex_);
         return;
       default:
         return;
@@ -383,17 +383,17 @@ class Tracker {
     char up = c;
     AnsiUpperBuff(&up, 1);
     for (size_t i = 0; i < m->items.size(); ++i)
-      if (MnemonicOf(m->items[i]) == up) {
-        if (in == bar_) SelectBar(static_cast<int>(i), true);
-        else Choose(in, static_cast<int>(i));
+      if (mnemonicOf(m->items[i]) == up) {
+        if (in == bar_) selectBar(static_cast<int>(i), true);
+        else choose(in, static_cast<int>(i));
         return;
       }
     // No item has that mnemonic: the owner may pick one (2), close the menu (1) or let it beep (0).
     UINT flags = (in == popup_ ? MF_POPUP : 0) | (system_ ? MF_SYSMENU : 0);
     LRESULT r = SendMessage(owner_, WM_MENUCHAR, static_cast<BYTE>(c), MAKELPARAM(flags, in));
     if (HIWORD(r) == 2) {
-      if (in == bar_) SelectBar(LOWORD(r), true);
-      else Choose(in, LOWORD(r));
+      if (in == bar_) selectBar(LOWORD(r), true);
+      else choose(in, LOWORD(r));
     } else if (HIWORD(r) == 1) {
       done_ = true;
     } else {
@@ -405,18 +405,18 @@ class Tracker {
     byMouse_ = true;
     bool down = m.message == WM_LBUTTONDOWN || m.message == WM_NCLBUTTONDOWN || m.message == WM_RBUTTONDOWN;
     bool up = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP || m.message == WM_RBUTTONUP;
-    int popupItem = popupWnd_ ? PopupItemAt(popupWnd_, m.pt) : -1;
-    int barItem = BarItemAt(m.pt);
+    int popupItem = popupWnd_ ? popupItemAt(popupWnd_, m.pt) : -1;
+    int barItem = barItemAt(m.pt);
     if (popupItem >= 0) {
-      if (popupItem != PopupSelection()) SetPopupSelection(popupItem);
-      if (up) Choose(popup_, popupItem);
+      if (popupItem != popupSelection()) setPopupSelection(popupItem);
+      if (up) choose(popup_, popupItem);
       return;
     }
     if (barItem >= 0) {
       if (down || (barItem != barIndex_ && popupWnd_)) {
-        if (barItem != barIndex_ || !popupWnd_) SelectBar(barItem, true);
+        if (barItem != barIndex_ || !popupWnd_) selectBar(barItem, true);
       }
-      if (up && !BarMenu()->items[barItem].popup) Choose(bar_, barItem);
+      if (up && !barMenu()->items[barItem].popup) choose(bar_, barItem);
       return;
     }
     if (down) done_ = true;  // a click outside the menu dismisses it
@@ -433,13 +433,13 @@ class Tracker {
   UINT chosen_ = 0;
 };
 
-void PostChoice(HWND hwnd, UINT command, bool system) {
+void postChoice(HWND hwnd, UINT command, bool system) {
   if (!command || !IsWindow(hwnd)) return;
   PostMessage(hwnd, system ? WM_SYSCOMMAND : WM_COMMAND, command, 0);
 }
 
 // SC_MOUSEMENU (a click on the bar or the system box) and SC_KEYMENU (Alt+letter, Alt, F10).
-void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
+void menuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
   HWND top = hwnd;
   if ((command & 0xFFF0) == SC_MOUSEMENU) {
     if ((command & 0x000F) == HTSYSMENU) {
@@ -447,20 +447,20 @@ void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
       RECT wr;
       GetWindowRect(top, &wr);
       Tracker t(top, 0, true);
-      PostChoice(top, t.Run(0, sys, POINT{wr.left, static_cast<int16_t>(wr.top + GetSystemMetrics(SM_CYCAPTION))}, true), true);
+      postChoice(top, t.Run(0, sys, POINT{wr.left, static_cast<int16_t>(wr.top + GetSystemMetrics(SM_CYCAPTION))}, true), true);
       return;
     }
     if (!GetMenu(top)) return;
     Tracker t(top, GetMenu(top), false);
     POINT pt{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    std::vector<RECT> rects = BarLayout(top, BarRect(top));
+    std::vector<RECT> rects = barLayout(top, barRect(top));
     RECT wr;
     GetWindowRect(top, &wr);
     int index = -1;
     for (size_t i = 0; i < rects.size(); ++i)
       if (pt.x >= rects[i].left + wr.left && pt.x < rects[i].right + wr.left) index = static_cast<int>(i);
     if (index < 0) return;
-    PostChoice(top, t.Run(index, 0, POINT{0, 0}, true), false);
+    postChoice(top, t.Run(index, 0, POINT{0, 0}, true), false);
     return;
   }
   HMENU bar = GetMenu(top);
@@ -471,7 +471,7 @@ void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     RECT wr;
     GetWindowRect(top, &wr);
     Tracker t(top, 0, true);
-    PostChoice(top, t.Run(0, GetSystemMenu(top, FALSE), POINT{wr.left, static_cast<int16_t>(wr.top + GetSystemMetrics(SM_CYCAPTION))}, true), true);
+    postChoice(top, t.Run(0, GetSystemMenu(top, FALSE), POINT{wr.left, static_cast<int16_t>(wr.top + GetSystemMetrics(SM_CYCAPTION))}, true), true);
     return;
   }
   Menu* m = Find(bar);
@@ -482,7 +482,7 @@ void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     AnsiUpperBuff(&up, 1);
     index = -1;
     for (size_t i = 0; i < m->items.size(); ++i)
-      if (MnemonicOf(m->items[i]) == up) index = static_cast<int>(i);
+      if (mnemonicOf(m->items[i]) == up) index = static_cast<int>(i);
     if (index < 0) {
       MessageBeep(0);
       return;
@@ -491,22 +491,22 @@ void MenuCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     if (!item.popup) {
       if (!(item.flags & (MF_GRAYED | MF_DISABLED))) {
         SendMessage(top, WM_INITMENU, bar, 0);
-        PostChoice(top, item.id, false);
+        postChoice(top, item.id, false);
       }
       return;
     }
   }
   Tracker t(top, bar, false);
-  PostChoice(top, t.Run(index, 0, POINT{0, 0}, c != 0), false);
+  postChoice(top, t.Run(index, 0, POINT{0, 0}, c != 0), false);
 }
 
-void Install() {
-  RegisterPopupClass();
-  PltSetMenuBarPainter(PaintBar);
-  PltSetMenuCommandHook(MenuCommand);
+void install() {
+  registerPopupClass();
+  PltSetMenuBarPainter(paintBar);
+  PltSetMenuCommandHook(menuCommand);
 }
 
-const bool kInstalled = (PltAddSystemClassInit(Install), true);
+const bool kInstalled = (PltAddSystemClassInit(install), true);
 
 }  // namespace
 
@@ -514,10 +514,10 @@ const bool kInstalled = (PltAddSystemClassInit(Install), true);
 
 PLT_API BOOL TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND owner, LPCRECT) {
   if (!menu::Find(h) || !IsWindow(owner)) return FALSE;
-  SIZE size = menu::PopupSize(h);
+  SIZE size = menu::popupSize(h);
   if (flags & TPM_CENTERALIGN) x -= size.cx / 2;
   else if (flags & TPM_RIGHTALIGN) x -= size.cx;
   menu::Tracker t(owner, 0, false);
-  menu::PostChoice(owner, t.Run(0, h, POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}, true), false);
+  menu::postChoice(owner, t.Run(0, h, POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}, true), false);
   return TRUE;
 }

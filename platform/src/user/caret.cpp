@@ -20,8 +20,8 @@ struct Caret {
   UINT blinkTime = 530;
 } g;
 
-void Invert() {
-  if (!WindowOf(g.hwnd)) return;
+void invert() {
+  if (!windowOf(g.hwnd)) return;
   HDC dc = GetDC(g.hwnd);
   if (!dc) return;
   PatBlt(dc, g.x, g.y, g.width, g.height, DSTINVERT);
@@ -29,40 +29,40 @@ void Invert() {
   g.on = !g.on;
 }
 
-void TurnOff() {
-  if (g.on) Invert();
+void turnOff() {
+  if (g.on) invert();
 }
 
-void Restart() {
+void restart() {
   g.nextToggle = GetTickCount() + g.blinkTime;
 }
 
 }  // namespace
 
-void CaretTick() {
+void caretTick() {
   if (!g.hwnd || g.hideCount > 0) return;
   DWORD now = GetTickCount();
   if (static_cast<int32_t>(now - g.nextToggle) < 0) return;
-  Invert();
+  invert();
   g.nextToggle = now + g.blinkTime;
 }
 
-DWORD NextCaretDue(bool* any) {
+DWORD nextCaretDue(bool* any) {
   *any = g.hwnd && g.hideCount == 0;
   return g.nextToggle;
 }
 
-void CaretWindowGoing(HWND hwnd) {
+void caretWindowGoing(HWND hwnd) {
   if (g.hwnd == hwnd) g = Caret{0, 0, 0, 0, 0, 0, 1, false, false, 0, g.blinkTime};
 }
 
-void CaretHideForPaint(HWND hwnd) {
+void caretHideForPaint(HWND hwnd) {
   if (g.hwnd != hwnd || g.hiddenForPaint) return;
   g.hiddenForPaint = true;
   HideCaret(hwnd);
 }
 
-void CaretShowAfterPaint(HWND hwnd) {
+void caretShowAfterPaint(HWND hwnd) {
   if (g.hwnd != hwnd || !g.hiddenForPaint) return;
   g.hiddenForPaint = false;
   ShowCaret(hwnd);
@@ -73,7 +73,7 @@ void CaretShowAfterPaint(HWND hwnd) {
 using namespace user;
 
 PLT_API BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
-  if (!WindowOf(hwnd)) return FALSE;
+  if (!windowOf(hwnd)) return FALSE;
   DestroyCaret();
   g.hwnd = hwnd;
   g.bitmap = bitmap;
@@ -88,8 +88,8 @@ PLT_API BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
 
 PLT_API BOOL DestroyCaret() {
   if (!g.hwnd) return FALSE;
-  TurnOff();
-  CaretWindowGoing(g.hwnd);
+  turnOff();
+  caretWindowGoing(g.hwnd);
   return TRUE;
 }
 
@@ -97,27 +97,27 @@ PLT_API BOOL ShowCaret(HWND hwnd) {
   if (!g.hwnd || (hwnd && hwnd != g.hwnd)) return FALSE;
   if (g.hideCount == 0) return TRUE;
   if (--g.hideCount == 0) {
-    if (!g.on) Invert();
-    Restart();
+    if (!g.on) invert();
+    restart();
   }
   return TRUE;
 }
 
 PLT_API BOOL HideCaret(HWND hwnd) {
   if (!g.hwnd || (hwnd && hwnd != g.hwnd)) return FALSE;
-  TurnOff();
+  turnOff();
   g.hideCount++;
   return TRUE;
 }
 
 PLT_API BOOL SetCaretPos(int x, int y) {
   if (!g.hwnd) return FALSE;
-  TurnOff();
+  turnOff();
   g.x = x;
   g.y = y;
   if (g.hideCount == 0) {
-    Invert();
-    Restart();
+    invert();
+    restart();
   }
   return TRUE;
 }

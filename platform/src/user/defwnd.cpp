@@ -8,13 +8,13 @@
 namespace user {
 namespace {
 
-HBRUSH ClassBrush(const Window* w) {
+HBRUSH classBrush(const Window* w) {
   HBRUSH b = w->cls->hbrBackground;
   if (b && b <= COLOR_ENDCOLORS + 1) return PltSysColorBrush(b - 1);
   return b;
 }
 
-LRESULT CopyText(const Window* w, WPARAM size, LPARAM buffer) {
+LRESULT copyText(const Window* w, WPARAM size, LPARAM buffer) {
   char* out = reinterpret_cast<char*>(buffer);
   if (!out || size == 0) return 0;
   size_t n = std::min(w->text.size(), static_cast<size_t>(size - 1));
@@ -23,7 +23,7 @@ LRESULT CopyText(const Window* w, WPARAM size, LPARAM buffer) {
   return static_cast<LRESULT>(n);
 }
 
-LPCSTR SizingCursor(int hit) {
+LPCSTR sizingCursor(int hit) {
   switch (hit) {
     case HTLEFT: case HTRIGHT: return IDC_SIZEWE;
     case HTTOP: case HTBOTTOM: return IDC_SIZENS;
@@ -33,10 +33,10 @@ LPCSTR SizingCursor(int hit) {
   }
 }
 
-LRESULT SetCursorDefault(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
-  if ((w->style & WS_CHILD) && WindowOf(w->parent)) {
+LRESULT setCursorDefault(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
+  if ((w->style & WS_CHILD) && windowOf(w->parent)) {
     if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
-    if (!(w = WindowOf(hwnd))) return FALSE;
+    if (!(w = windowOf(hwnd))) return FALSE;
   }
   int hit = static_cast<int16_t>(LOWORD(lParam));
   if (hit == HTCLIENT) {
@@ -47,12 +47,12 @@ LRESULT SetCursorDefault(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   if (hit == HTERROR) return FALSE;
-  SetCursor(LoadCursor(0, SizingCursor(hit)));
+  SetCursor(LoadCursor(0, sizingCursor(hit)));
   return FALSE;
 }
 
 // Clicks in the non-client area: caption drags, frame sizes, boxes act.
-LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
+LRESULT nonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
   switch (static_cast<int>(hit)) {
     case HTCAPTION: return SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
     case HTLEFT: case HTRIGHT: case HTTOP: case HTTOPLEFT: case HTTOPRIGHT: case HTBOTTOM: case HTBOTTOMLEFT:
@@ -68,10 +68,10 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
   }
 }
 
-LRESULT SysKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
+LRESULT sysKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
   bool alt = (lParam & (1L << 29)) != 0;
   if (alt && vk == VK_F4) {
-    HWND top = TopLevelOf(hwnd);
+    HWND top = topLevelOf(hwnd);
     if (top) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
   return 0;
@@ -83,7 +83,7 @@ LRESULT SysKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
 using namespace user;
 
 PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w) return 0;
   switch (message) {
     case WM_NCCREATE: {
@@ -93,28 +93,28 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_NCCALCSIZE: {
       auto* nc = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-      if (nc) nc->rgrc[0] = ComputeClient(w, Box::fromRect(nc->rgrc[0])).toRect();
+      if (nc) nc->rgrc[0] = computeClient(w, Box::fromRect(nc->rgrc[0])).toRect();
       return 0;
     }
-    case WM_NCHITTEST: return NonClientHitTest(hwnd, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
-    case WM_NCPAINT: PaintFrame(hwnd); return 0;
+    case WM_NCHITTEST: return nonClientHitTest(hwnd, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+    case WM_NCPAINT: paintFrame(hwnd); return 0;
     case WM_NCACTIVATE:
       w->active = wParam != 0;
-      if (IsReallyVisible(hwnd)) PaintFrame(hwnd);
-      InvalidateIconTitle(hwnd);
+      if (isReallyVisible(hwnd)) paintFrame(hwnd);
+      invalidateIconTitle(hwnd);
       return TRUE;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
       return 0;
     case WM_MOUSEACTIVATE:
-      if ((w->style & WS_CHILD) && WindowOf(w->parent)) {
+      if ((w->style & WS_CHILD) && windowOf(w->parent)) {
         LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
         if (r) return r;
       }
       return MA_ACTIVATE;
-    case WM_SETCURSOR: return SetCursorDefault(hwnd, w, wParam, lParam);
+    case WM_SETCURSOR: return setCursorDefault(hwnd, w, wParam, lParam);
     case WM_ERASEBKGND: {
-      HBRUSH brush = ClassBrush(w);
+      HBRUSH brush = classBrush(w);
       if (!brush || !wParam) return 0;
       RECT r;
       GetClientRect(hwnd, &r);
@@ -132,17 +132,17 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINTICON: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      if ((w = WindowOf(hwnd)) && ShowsClassIcon(w)) DrawIcon(dc, 0, 0, w->cls->hIcon);
+      if ((w = windowOf(hwnd)) && showsClassIcon(w)) DrawIcon(dc, 0, 0, w->cls->hIcon);
       EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_QUERYDRAGICON: return w->cls->hIcon;
-    case WM_GETTEXT: return CopyText(w, wParam, lParam);
+    case WM_GETTEXT: return copyText(w, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_SETTEXT:
       w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(hwnd)) PaintFrame(hwnd);
-      InvalidateIconTitle(hwnd);
+      if ((w->style & WS_CAPTION) == WS_CAPTION && isReallyVisible(hwnd)) paintFrame(hwnd);
+      invalidateIconTitle(hwnd);
       return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SHOWWINDOW:
@@ -161,7 +161,7 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (!wp) return 0;
       if (!(wp->flags & SWP_NOMOVE)) {
         SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
-        if (!(w = WindowOf(hwnd))) return 0;
+        if (!(w = windowOf(hwnd))) return 0;
       }
       if (!(wp->flags & SWP_NOSIZE)) {
         WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
@@ -180,30 +180,30 @@ PLT_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       return PltSysColorBrush(COLOR_WINDOW);
     }
-    case WM_SYSCOMMAND: return SysCommand(hwnd, wParam, lParam);
-    case WM_NCLBUTTONDOWN: return NonClientButtonDown(hwnd, wParam, lParam);
+    case WM_SYSCOMMAND: return sysCommand(hwnd, wParam, lParam);
+    case WM_NCLBUTTONDOWN: return nonClientButtonDown(hwnd, wParam, lParam);
     case WM_NCLBUTTONDBLCLK:
       if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         return SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) || IsIconic(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       if (wParam == HTSYSMENU) return SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
-    case WM_SYSKEYDOWN: return SysKeyDown(hwnd, wParam, lParam);
+    case WM_SYSKEYDOWN: return sysKeyDown(hwnd, wParam, lParam);
     case WM_SYSKEYUP:
     case WM_KEYUP:
       // Alt pressed and released alone, or F10, gives the keyboard to the menu bar.
-      if ((wParam == VK_MENU && MenuKeyReleasedAlone()) || wParam == VK_F10)
-        if (HWND top = TopLevelOf(hwnd)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      if ((wParam == VK_MENU && menuKeyReleasedAlone()) || wParam == VK_F10)
+        if (HWND top = topLevelOf(hwnd)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
     case WM_SYSCHAR:
       if (wParam != VK_SPACE && !(lParam & (1L << 29))) MessageBeep(0);
-      else if (HWND top = TopLevelOf(hwnd)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      else if (HWND top = topLevelOf(hwnd)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_SETREDRAW:
       if (wParam) w->style |= WS_VISIBLE;
       else w->style &= ~WS_VISIBLE;
       return 0;
     case WM_CANCELMODE:
-      if (Manager().capture == hwnd) ReleaseCapture();
+      if (manager().capture == hwnd) ReleaseCapture();
       return 0;
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM: return -1;

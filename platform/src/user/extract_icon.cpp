@@ -14,7 +14,7 @@ constexpr HICON kNotAnIconSource = 1;
 constexpr LONG kLargestFileRead = 64L * 1024 * 1024;
 
 // The whole file through the layer's file names; empty when it cannot be read.
-std::vector<uint8_t> ReadWholeFile(LPCSTR file) {
+std::vector<uint8_t> readWholeFile(LPCSTR file) {
   OFSTRUCT ofs{};
   HFILE handle = OpenFile(file, &ofs, OF_READ);
   if (handle == HFILE_ERROR) return {};
@@ -28,28 +28,28 @@ std::vector<uint8_t> ReadWholeFile(LPCSTR file) {
   return bytes;
 }
 
-bool IsIconFile(const std::vector<uint8_t>& b) {
+bool isIconFile(const std::vector<uint8_t>& b) {
   return b.size() >= 6 && b[0] == 0 && b[1] == 0 && b[2] == 1 && b[3] == 0;
 }
 
-bool IsProgramOrLibrary(const std::vector<uint8_t>& b) {
+bool isProgramOrLibrary(const std::vector<uint8_t>& b) {
   return b.size() >= 4 && std::memcmp(b.data(), "\x7F" "ELF", 4) == 0;
 }
 
 // The index-th icon of the first resource table in the file that reads whole and holds icons.
-HICON IconOfResourceTable(const std::vector<uint8_t>& b, UINT index) {
-  const user::ResourceKey iconType = user::KeyOf(RT_ICON);
+HICON iconOfResourceTable(const std::vector<uint8_t>& b, UINT index) {
+  const user::ResourceKey iconType = user::keyOf(RT_ICON);
   for (size_t at = 0; at + 8 <= b.size(); ++at) {
     if (std::memcmp(b.data() + at, "PRES", 4) != 0) continue;
     std::vector<user::ResourceEntry> entries;
-    if (!user::ParseResourceTable(b.data() + at, b.size() - at, &entries)) continue;
+    if (!user::parseResourceTable(b.data() + at, b.size() - at, &entries)) continue;
     std::vector<const user::ResourceEntry*> icons;
     for (const auto& e : entries)
-      if (user::KeyMatches(e.type, iconType)) icons.push_back(&e);
+      if (user::keyMatches(e.type, iconType)) icons.push_back(&e);
     if (icons.empty()) continue;
     if (index >= icons.size()) return 0;
     const user::ResourceEntry& icon = *icons[index];
-    return user::IconFromFileBytes(b.data() + at + icon.offset, icon.size, false);
+    return user::iconFromFileBytes(b.data() + at + icon.offset, icon.size, false);
   }
   return 0;
 }
@@ -58,8 +58,8 @@ HICON IconOfResourceTable(const std::vector<uint8_t>& b, UINT index) {
 
 PLT_API HICON ExtractIcon(HINSTANCE, LPCSTR file, UINT index) {
   if (file == nullptr) return 0;
-  std::vector<uint8_t> bytes = ReadWholeFile(file);
-  if (IsIconFile(bytes)) return index == 0 ? user::IconFromFileBytes(bytes.data(), bytes.size(), false) : 0;
-  if (IsProgramOrLibrary(bytes)) return IconOfResourceTable(bytes, index);
+  std::vector<uint8_t> bytes = readWholeFile(file);
+  if (isIconFile(bytes)) return index == 0 ? user::iconFromFileBytes(bytes.data(), bytes.size(), false) : 0;
+  if (isProgramOrLibrary(bytes)) return iconOfResourceTable(bytes, index);
   return bytes.empty() ? 0 : kNotAnIconSource;
 }

@@ -7,63 +7,63 @@ namespace user {
 
 namespace {
 
-void SendActivateApp(HTASK task, BOOL activating, HTASK otherTask) {
+void sendActivateApp(HTASK task, BOOL activating, HTASK otherTask) {
   if (!task) return;
   std::vector<HWND> tops = Desktop()->children;
   for (HWND h : tops) {
-    Window* w = WindowOf(h);
+    Window* w = windowOf(h);
     if (w && w->task == task) SendMessage(h, WM_ACTIVATEAPP, static_cast<WPARAM>(activating), MAKELPARAM(otherTask, 0));
   }
 }
 
-void Deactivate(HWND old, HWND next) {
-  if (!WindowOf(old)) return;
+void deactivate(HWND old, HWND next) {
+  if (!windowOf(old)) return;
   SendMessage(old, WM_NCACTIVATE, FALSE, 0);
-  if (!WindowOf(old)) return;
+  if (!windowOf(old)) return;
   SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(next, IsIconic(old) ? 1 : 0));
 }
 
-bool FocusInside(HWND root) {
-  HWND f = Manager().focus;
+bool focusInside(HWND root) {
+  HWND f = manager().focus;
   return f && (f == root || IsChild(root, f));
 }
 
 }  // namespace
 
 void Activate(HWND hwnd, bool byMouse) {
-  State& s = Manager();
-  Window* w = WindowOf(hwnd);
-  if (!w || !IsTopLevel(w)) return;
+  State& s = manager();
+  Window* w = windowOf(hwnd);
+  if (!w || !isTopLevel(w)) return;
   HWND old = s.active;
   if (old == hwnd) return;
-  Deactivate(old, hwnd);
-  if (!(w = WindowOf(hwnd))) return;
+  deactivate(old, hwnd);
+  if (!(w = windowOf(hwnd))) return;
   s.active = hwnd;
   HTASK oldTask = s.activeTask, newTask = w->task;
   if (oldTask != newTask) {
     s.activeTask = newTask;
-    SendActivateApp(oldTask, FALSE, newTask);
-    SendActivateApp(newTask, TRUE, oldTask);
+    sendActivateApp(oldTask, FALSE, newTask);
+    sendActivateApp(newTask, TRUE, oldTask);
   }
-  if (!WindowOf(hwnd) || s.active != hwnd) return;
+  if (!windowOf(hwnd) || s.active != hwnd) return;
   if (GetTopWindow(0) != hwnd) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  if (!WindowOf(hwnd) || s.active != hwnd) return;
+  if (!windowOf(hwnd) || s.active != hwnd) return;
   SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
-  if (!WindowOf(hwnd) || s.active != hwnd) return;
+  if (!windowOf(hwnd) || s.active != hwnd) return;
   SendMessage(hwnd, WM_ACTIVATE, byMouse ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old, IsIconic(hwnd) ? 1 : 0));
-  if (!WindowOf(hwnd) || s.active != hwnd) return;
-  if (!FocusInside(hwnd)) SetFocus(IsIconic(hwnd) ? 0 : hwnd);
+  if (!windowOf(hwnd) || s.active != hwnd) return;
+  if (!focusInside(hwnd)) SetFocus(IsIconic(hwnd) ? 0 : hwnd);
 }
 
-void ActivateAnother(HWND leaving) {
-  State& s = Manager();
-  Window* l = WindowOf(leaving);
+void activateAnother(HWND leaving) {
+  State& s = manager();
+  Window* l = windowOf(leaving);
   HWND candidate = 0;
   if (l && l->owner && IsWindowVisible(l->owner) && IsWindowEnabled(l->owner)) candidate = l->owner;
   if (!candidate) {
     for (HWND h : Desktop()->children) {
-      Window* w = WindowOf(h);
-      if (h == leaving || !w || w->destroying || !IsReallyVisible(h) || (w->style & WS_DISABLED)) continue;
+      Window* w = windowOf(h);
+      if (h == leaving || !w || w->destroying || !isReallyVisible(h) || (w->style & WS_DISABLED)) continue;
       candidate = h;
       break;
     }
@@ -74,20 +74,20 @@ void ActivateAnother(HWND leaving) {
   }
   HWND old = s.active;
   if (old == leaving) {
-    Deactivate(old, 0);
+    deactivate(old, 0);
     s.active = 0;
     HTASK oldTask = s.activeTask;
     s.activeTask = 0;
-    SendActivateApp(oldTask, FALSE, 0);
+    sendActivateApp(oldTask, FALSE, 0);
   }
-  if (FocusInside(leaving)) SetFocus(0);
+  if (focusInside(leaving)) SetFocus(0);
 }
 
-void WindowGoing(HWND hwnd) {
-  State& s = Manager();
+void windowGoing(HWND hwnd) {
+  State& s = manager();
   if (s.capture == hwnd) s.capture = 0;
   if (s.focus == hwnd) s.focus = 0;
-  CaretWindowGoing(hwnd);
+  caretWindowGoing(hwnd);
 }
 
 }  // namespace user
@@ -95,8 +95,8 @@ void WindowGoing(HWND hwnd) {
 using namespace user;
 
 PLT_API HWND SetFocus(HWND hwnd) {
-  EnsureInitialised();
-  State& s = Manager();
+  ensureInitialised();
+  State& s = manager();
   HWND old = s.focus;
   if (!hwnd) {
     if (old) {
@@ -105,41 +105,41 @@ PLT_API HWND SetFocus(HWND hwnd) {
     }
     return old;
   }
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w || w->destroying) return 0;
   if (w->style & WS_DISABLED) return 0;
-  HWND top = TopLevelOf(hwnd);
+  HWND top = topLevelOf(hwnd);
   if (top && s.active != top) {
     Activate(top, false);
-    if (!WindowOf(hwnd)) return 0;
+    if (!windowOf(hwnd)) return 0;
     old = s.focus;
   }
   if (old == hwnd) return old;
   s.focus = hwnd;
-  if (WindowOf(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
-  if (s.focus == hwnd && WindowOf(hwnd)) SendMessage(hwnd, WM_SETFOCUS, WindowOf(old) ? old : 0, 0);
-  return WindowOf(old) ? old : 0;
+  if (windowOf(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
+  if (s.focus == hwnd && windowOf(hwnd)) SendMessage(hwnd, WM_SETFOCUS, windowOf(old) ? old : 0, 0);
+  return windowOf(old) ? old : 0;
 }
 
-PLT_API HWND GetFocus() { return Manager().focus; }
+PLT_API HWND GetFocus() { return manager().focus; }
 
 PLT_API HWND SetActiveWindow(HWND hwnd) {
-  EnsureInitialised();
-  HWND old = Manager().active;
-  Window* w = WindowOf(hwnd);
-  if (!w || !IsTopLevel(w)) return 0;
+  ensureInitialised();
+  HWND old = manager().active;
+  Window* w = windowOf(hwnd);
+  if (!w || !isTopLevel(w)) return 0;
   Activate(hwnd, false);
   return old;
 }
 
-PLT_API HWND GetActiveWindow() { return Manager().active; }
+PLT_API HWND GetActiveWindow() { return manager().active; }
 
 PLT_API HWND SetCapture(HWND hwnd) {
-  HWND old = Manager().capture;
-  Manager().capture = WindowOf(hwnd) ? hwnd : 0;
+  HWND old = manager().capture;
+  manager().capture = windowOf(hwnd) ? hwnd : 0;
   return old;
 }
 
-PLT_API void ReleaseCapture() { Manager().capture = 0; }
+PLT_API void ReleaseCapture() { manager().capture = 0; }
 
-PLT_API HWND GetCapture() { return Manager().capture; }
+PLT_API HWND GetCapture() { return manager().capture; }

@@ -9,8 +9,8 @@
 
 namespace user {
 
-HBITMAP BitmapFromDib(const uint8_t* dib, size_t size);
-const uint8_t* ResourceBytes(HINSTANCE hInstance, LPCSTR name, LPCSTR type, size_t* size);
+HBITMAP bitmapFromDib(const uint8_t* dib, size_t size);
+const uint8_t* resourceBytes(HINSTANCE hInstance, LPCSTR name, LPCSTR type, size_t* size);
 
 namespace {
 
@@ -30,7 +30,7 @@ struct IconState {
   int showCount = 0;
 } g;
 
-HANDLE Add(const IconObject& o) {
+HANDLE add(const IconObject& o) {
   while (g.objects.count(g.next) || g.next < 0x3000) g.next = static_cast<HANDLE>(g.next + 2);
   HANDLE h = g.next;
   g.next = static_cast<HANDLE>(g.next + 2);
@@ -38,8 +38,8 @@ HANDLE Add(const IconObject& o) {
   return h;
 }
 
-bool IsStandardIcon(int id) { return id >= 32512 && id <= 32516; }
-bool IsStandardCursor(int id) { return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32646); }
+bool isStandardIcon(int id) { return id >= 32512 && id <= 32516; }
+bool isStandardCursor(int id) { return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32646); }
 
 HANDLE Standard(std::map<int, HANDLE>& cache, int id, bool cursor) {
   auto it = cache.find(id);
@@ -47,36 +47,36 @@ HANDLE Standard(std::map<int, HANDLE>& cache, int id, bool cursor) {
   IconObject o;
   o.cursor = cursor;
   o.standard = id;
-  HANDLE h = Add(o);
+  HANDLE h = add(o);
   cache[id] = h;
   return h;
 }
 
 }  // namespace
 
-HANDLE IconFromFileBytes(const uint8_t* bytes, size_t size, bool cursor) {
+HANDLE iconFromFileBytes(const uint8_t* bytes, size_t size, bool cursor) {
   IconImage image;
-  if (!ParseIconFile(bytes, size, cursor, &image)) return 0;
+  if (!parseIconFile(bytes, size, cursor, &image)) return 0;
   IconObject o;
   o.cursor = cursor;
   o.width = image.width;
   o.height = image.height;
-  o.color = BitmapFromDib(image.colorDib.data(), image.colorDib.size());
-  o.mask = BitmapFromDib(image.maskDib.data(), image.maskDib.size());
+  o.color = bitmapFromDib(image.colorDib.data(), image.colorDib.size());
+  o.mask = bitmapFromDib(image.maskDib.data(), image.maskDib.size());
   if (!o.color || !o.mask) {
     if (o.color) DeleteObject(o.color);
     if (o.mask) DeleteObject(o.mask);
     return 0;
   }
-  return Add(o);
+  return add(o);
 }
 
 namespace {
 
-HANDLE FromModule(HINSTANCE hInstance, LPCSTR name, bool cursor) {
+HANDLE fromModule(HINSTANCE hInstance, LPCSTR name, bool cursor) {
   size_t size = 0;
-  const uint8_t* bytes = ResourceBytes(hInstance, name, cursor ? RT_CURSOR : RT_ICON, &size);
-  return bytes ? IconFromFileBytes(bytes, size, cursor) : 0;
+  const uint8_t* bytes = resourceBytes(hInstance, name, cursor ? RT_CURSOR : RT_ICON, &size);
+  return bytes ? iconFromFileBytes(bytes, size, cursor) : 0;
 }
 
 void Shape(HDC dc, HBRUSH fill, bool ellipse, int x, int y, int size) {
@@ -103,7 +103,7 @@ void Glyph(HDC dc, int x, int y, int size, LPCSTR text, COLORREF color) {
 }
 
 // The standard icons, drawn with GDI in the manner of the period's 32 x 32 pictures.
-void DrawStandard(HDC dc, int x, int y, int id) {
+void drawStandard(HDC dc, int x, int y, int id) {
   const int s = 32;
   HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   switch (id) {
@@ -138,14 +138,14 @@ void DrawStandard(HDC dc, int x, int y, int id) {
   }
 }
 
-void ShowShape() {
+void showShape() {
   auto it = g.objects.find(g.current);
   int shape = 0;
   if (g.showCount >= 0 && it != g.objects.end()) shape = it->second.standard ? it->second.standard : 32512;
   display::SetCursorShape(shape);
 }
 
-BOOL Destroy(HANDLE h, bool cursor) {
+BOOL destroy(HANDLE h, bool cursor) {
   auto it = g.objects.find(h);
   if (it == g.objects.end() || it->second.cursor != cursor) return FALSE;
   if (it->second.standard) return TRUE;  // shared: never destroyed
@@ -166,18 +166,18 @@ PLT_API HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
   if (!name) return 0;
   if (!hInstance) {
     int id = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<uintptr_t>(name)) : 0;
-    return IsStandardIcon(id) ? Standard(g.standardIcons, id, false) : 0;
+    return isStandardIcon(id) ? Standard(g.standardIcons, id, false) : 0;
   }
-  return FromModule(hInstance, name, false);
+  return fromModule(hInstance, name, false);
 }
 
 PLT_API HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name) {
   if (!name) return 0;
   if (!hInstance) {
     int id = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<uintptr_t>(name)) : 0;
-    return IsStandardCursor(id) ? Standard(g.standardCursors, id, true) : 0;
+    return isStandardCursor(id) ? Standard(g.standardCursors, id, true) : 0;
   }
-  return FromModule(hInstance, name, true);
+  return fromModule(hInstance, name, true);
 }
 
 PLT_API BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
@@ -185,7 +185,7 @@ PLT_API BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   if (!hdc || it == g.objects.end()) return FALSE;
   const IconObject& o = it->second;
   if (o.standard) {
-    DrawStandard(hdc, x, y, o.standard);
+    drawStandard(hdc, x, y, o.standard);
     return TRUE;
   }
   HDC mem = CreateCompatibleDC(hdc);
@@ -199,15 +199,15 @@ PLT_API BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   return TRUE;
 }
 
-PLT_API BOOL DestroyIcon(HICON icon) { return Destroy(icon, false); }
+PLT_API BOOL DestroyIcon(HICON icon) { return destroy(icon, false); }
 
-PLT_API BOOL DestroyCursor(HCURSOR cursor) { return Destroy(cursor, true); }
+PLT_API BOOL DestroyCursor(HCURSOR cursor) { return destroy(cursor, true); }
 
 PLT_API HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = g.current;
   if (cursor != old) {
     g.current = cursor;
-    ShowShape();
+    showShape();
   }
   return old;
 }
@@ -216,6 +216,6 @@ PLT_API HCURSOR GetCursor() { return g.current; }
 
 PLT_API int ShowCursor(BOOL show) {
   g.showCount += show ? 1 : -1;
-  ShowShape();
+  showShape();
   return g.showCount;
 }

@@ -6,32 +6,32 @@ namespace user {
 namespace {
 
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Dword(const uint8_t* p) { return Word(p) | (static_cast<uint32_t>(Word(p + 2)) << 16); }
+uint32_t dword(const uint8_t* p) { return Word(p) | (static_cast<uint32_t>(Word(p + 2)) << 16); }
 
-void PutWord(std::vector<uint8_t>& v, size_t at, uint16_t x) {
+void putWord(std::vector<uint8_t>& v, size_t at, uint16_t x) {
   v[at] = static_cast<uint8_t>(x);
   v[at + 1] = static_cast<uint8_t>(x >> 8);
 }
 
-void PutDword(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-  PutWord(v, at, static_cast<uint16_t>(x));
-  PutWord(v, at + 2, static_cast<uint16_t>(x >> 16));
+void putDword(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+  putWord(v, at, static_cast<uint16_t>(x));
+  putWord(v, at + 2, static_cast<uint16_t>(x >> 16));
 }
 
 std::vector<uint8_t> Header(int width, int height, int bits, uint32_t colors) {
   std::vector<uint8_t> h(40, 0);
-  PutDword(h, 0, 40);
-  PutDword(h, 4, static_cast<uint32_t>(width));
-  PutDword(h, 8, static_cast<uint32_t>(height));
-  PutWord(h, 12, 1);
-  PutWord(h, 14, static_cast<uint16_t>(bits));
-  PutDword(h, 32, colors);
+  putDword(h, 0, 40);
+  putDword(h, 4, static_cast<uint32_t>(width));
+  putDword(h, 8, static_cast<uint32_t>(height));
+  putWord(h, 12, 1);
+  putWord(h, 14, static_cast<uint16_t>(bits));
+  putDword(h, 32, colors);
   return h;
 }
 
 }  // namespace
 
-bool ParseIconFile(const uint8_t* data, size_t size, bool cursor, IconImage* out) {
+bool parseIconFile(const uint8_t* data, size_t size, bool cursor, IconImage* out) {
   if (!data || !out || size < 6 + 16) return false;
   uint16_t count = Word(data + 4);
   if (Word(data) != 0 || Word(data + 2) != (cursor ? 2 : 1) || count == 0) return false;
@@ -42,19 +42,19 @@ bool ParseIconFile(const uint8_t* data, size_t size, bool cursor, IconImage* out
       entry = data + 6 + i * 16;
       break;
     }
-  uint32_t bytes = Dword(entry + 8), offset = Dword(entry + 12);
+  uint32_t bytes = dword(entry + 8), offset = dword(entry + 12);
   if (offset > size || bytes > size - offset || bytes < 40) return false;
   const uint8_t* img = data + offset;
-  uint32_t headerSize = Dword(img);
+  uint32_t headerSize = dword(img);
   if (headerSize < 40 || headerSize > bytes) return false;
-  int32_t width = static_cast<int32_t>(Dword(img + 4));
-  int32_t doubled = static_cast<int32_t>(Dword(img + 8));
+  int32_t width = static_cast<int32_t>(dword(img + 4));
+  int32_t doubled = static_cast<int32_t>(dword(img + 8));
   uint16_t bits = Word(img + 14);
-  uint32_t compression = Dword(img + 16);
+  uint32_t compression = dword(img + 16);
   if (width <= 0 || width > 256 || doubled <= 0 || doubled > 512 || doubled % 2 || compression != 0) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return false;
   int height = doubled / 2;
-  uint32_t colors = bits <= 8 ? (Dword(img + 32) ? Dword(img + 32) : (1u << bits)) : 0;
+  uint32_t colors = bits <= 8 ? (dword(img + 32) ? dword(img + 32) : (1u << bits)) : 0;
   if (colors > 256) return false;
   size_t colorStride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
   size_t maskStride = ((static_cast<size_t>(width) + 31) / 32) * 4;

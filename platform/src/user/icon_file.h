@@ -17,10 +17,10 @@ struct IconImage {
 
 // cursor: the file is a .CUR (type 2) instead of an .ICO (type 1). Answers false for a malformed
 // file; every count, offset and size is checked against the bytes given.
-bool ParseIconFile(const uint8_t* data, size_t size, bool cursor, IconImage* out);
+bool parseIconFile(const uint8_t* data, size_t size, bool cursor, IconImage* out);
 
 // An icon (or cursor) object made from the bytes of a whole .ICO (or .CUR) file; 0 when they
 // are malformed.
-uint16_t IconFromFileBytes(const uint8_t* bytes, size_t size, bool cursor);
+uint16_t iconFromFileBytes(const uint8_t* bytes, size_t size, bool cursor);
 
 }  // namespace user

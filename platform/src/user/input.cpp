@@ -9,18 +9,18 @@
 
 namespace user {
 
-bool CookRawInput() {
-  State& s = Manager();
+bool cookRawInput() {
+  State& s = manager();
   if (s.raw.empty()) return false;
   RawInput in = s.raw.front();
   s.raw.pop_front();
-  return in.kind == RawInput::Mouse ? CookMouse(in) : CookKey(in);
+  return in.kind == RawInput::Mouse ? cookMouse(in) : cookKey(in);
 }
 
-void PushMouse(UINT message, int x, int y) {
-  EnsureInitialised();
+void pushMouse(UINT message, int x, int y) {
+  ensureInitialised();
   RawInput in{RawInput::Mouse, message, x, y, 0, GetTickCount()};
-  auto& raw = Manager().raw;
+  auto& raw = manager().raw;
   // As in Windows, a move replaces a move still waiting at the end of the input.
   if (message == WM_MOUSEMOVE && !raw.empty() && raw.back().kind == RawInput::Mouse && raw.back().message == WM_MOUSEMOVE)
     raw.back() = in;
@@ -44,16 +44,16 @@ PLT_API void PltTestMouse(int action, int x, int y) {
   static const UINT kMessages[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
                                    WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP};
   if (action < 0 || action > PLT_MOUSE_MUP) return;
-  PushMouse(kMessages[action], x, y);
+  pushMouse(kMessages[action], x, y);
 }
 
 PLT_API void PltTestClick(int x, int y) {
-  PushMouse(WM_LBUTTONDOWN, x, y);
-  PushMouse(WM_LBUTTONUP, x, y);
+  pushMouse(WM_LBUTTONDOWN, x, y);
+  pushMouse(WM_LBUTTONUP, x, y);
 }
 
 PLT_API void PltTestAdvance(DWORD ms) {
-  EnsureInitialised();
+  ensureInitialised();
   // Step to each timer or caret blink that falls due inside the interval, so they fire in order.
   DWORD end = GetTickCount() + ms;
   PltPumpUntilIdle();
@@ -62,8 +62,8 @@ PLT_API void PltTestAdvance(DWORD ms) {
     long left = static_cast<int32_t>(end - now);
     if (left <= 0) break;
     bool anyTimer = false, anyCaret = false;
-    DWORD due = NextTimerDue(now, &anyTimer);
-    DWORD caret = NextCaretDue(&anyCaret);
+    DWORD due = nextTimerDue(now, &anyTimer);
+    DWORD caret = nextCaretDue(&anyCaret);
     long step = left;
     if (anyTimer) step = std::min<long>(step, std::max<long>(0, static_cast<int32_t>(due - now)));
     if (anyCaret) step = std::min<long>(step, std::max<long>(0, static_cast<int32_t>(caret - now)));
@@ -80,7 +80,7 @@ PLT_API void PltTestAnswerMessageBox(LPCSTR caption, int id) {
 PLT_API BOOL PltTestTakeAnswer(LPCSTR caption, int* id) {
   std::string key = caption ? caption : "";
   for (auto it = g_answers.begin(); it != g_answers.end(); ++it) {
-    if (!SameText(it->caption, key)) continue;
+    if (!sameText(it->caption, key)) continue;
     if (id) *id = it->id;
     g_answers.erase(it);
     return TRUE;
@@ -89,8 +89,8 @@ PLT_API BOOL PltTestTakeAnswer(LPCSTR caption, int* id) {
 }
 
 PLT_API BOOL MessageBeep(UINT type) {
-  display::Beep();
+  display::beep();
   return TRUE;
 }
 
-PLT_API int PltTestBeepCount() { return display::BeepCount(); }
+PLT_API int PltTestBeepCount() { return display::beepCount(); }

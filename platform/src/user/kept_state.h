@@ -21,8 +21,8 @@ using StateSlot = std::unique_ptr<KeptState> Window::*;
 // The state of kind T that `hwnd` holds in `slot`; null when the handle names no window or the slot
 // holds no state of that kind.
 template <typename T>
-T* FindState(HWND hwnd, StateSlot slot = &Window::control) {
-  Window* w = WindowOf(hwnd);
+T* findState(HWND hwnd, StateSlot slot = &Window::control) {
+  Window* w = windowOf(hwnd);
   auto* held = w != nullptr ? dynamic_cast<HeldState<T>*>((w->*slot).get()) : nullptr;
   return held != nullptr ? &held->value : nullptr;
 }
@@ -30,9 +30,9 @@ T* FindState(HWND hwnd, StateSlot slot = &Window::control) {
 // The state of kind T of `hwnd` in `slot`, made (default values) when the slot holds none. A handle
 // that names no window gets a scratch state of default values that nothing keeps.
 template <typename T>
-T& StateOf(HWND hwnd, StateSlot slot = &Window::control) {
-  if (T* found = FindState<T>(hwnd, slot)) return *found;
-  Window* w = WindowOf(hwnd);
+T& stateOf(HWND hwnd, StateSlot slot = &Window::control) {
+  if (T* found = findState<T>(hwnd, slot)) return *found;
+  Window* w = windowOf(hwnd);
   if (w == nullptr) {
     static T scratch;
     scratch = T{};
@@ -45,8 +45,8 @@ T& StateOf(HWND hwnd, StateSlot slot = &Window::control) {
 }
 
 // Frees the window's state in `slot` (at its WM_NCDESTROY): nothing of it is seen again.
-inline void DropState(HWND hwnd, StateSlot slot = &Window::control) {
-  if (Window* w = WindowOf(hwnd)) (w->*slot).reset();
+inline void dropState(HWND hwnd, StateSlot slot = &Window::control) {
+  if (Window* w = windowOf(hwnd)) (w->*slot).reset();
 }
 
 }  // namespace user

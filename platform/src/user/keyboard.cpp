@@ -32,7 +32,7 @@ constexpr KeyChar kKeyChars[] = {
 bool Down(const BYTE* table, int vk) { return (table[vk & 0xFF] & 0x80) != 0; }
 
 // The character of a key with the given state table, or -1 when the key gives none.
-int CharOf(int vk, const BYTE* state) {
+int charOf(int vk, const BYTE* state) {
   bool shift = Down(state, VK_SHIFT), ctrl = Down(state, VK_CONTROL), alt = Down(state, VK_MENU);
   bool caps = (state[VK_CAPITAL] & 1) != 0;
   if (vk >= 'A' && vk <= 'Z') {
@@ -56,46 +56,46 @@ int CharOf(int vk, const BYTE* state) {
   return -1;
 }
 
-int ScanCode(int vk) { return vk & 0x7F; }
+int scanCode(int vk) { return vk & 0x7F; }
 
 }  // namespace
 
-bool MenuKeyReleasedAlone() { return g_altAlone; }
+bool menuKeyReleasedAlone() { return g_altAlone; }
 
-void SetAsyncKey(int vk, bool down) {
+void setAsyncKey(int vk, bool down) {
   vk &= 0xFF;
   if (down) g_async[vk] = 0x81;
   else g_async[vk] &= 0x01;
 }
 
-bool AsyncDown(int vk) { return Down(g_async, vk); }
+bool asyncDown(int vk) { return Down(g_async, vk); }
 
-bool CookKey(const RawInput& in) {
+bool cookKey(const RawInput& in) {
   int vk = in.virtKey & 0xFF;
   bool down = in.message == WM_KEYDOWN;
   bool wasDown = Down(g_async, vk);
-  SetAsyncKey(vk, down);
-  State& s = Manager();
+  setAsyncKey(vk, down);
+  State& s = manager();
   HWND target = s.focus;
   bool sys = false;
-  if (!WindowOf(target)) {
+  if (!windowOf(target)) {
     target = s.active;
     sys = true;
   }
-  if (!WindowOf(target)) return true;
+  if (!windowOf(target)) return true;
   bool alt = Down(g_async, VK_MENU), ctrl = Down(g_async, VK_CONTROL);
   if ((alt && !ctrl) || vk == VK_F10 || vk == VK_MENU) sys = true;
   UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  DWORD lParam = 1u | (static_cast<DWORD>(ScanCode(vk)) << 16);
+  DWORD lParam = 1u | (static_cast<DWORD>(scanCode(vk)) << 16);
   if (alt) lParam |= 1u << 29;
   if (wasDown) lParam |= 1u << 30;
   if (!down) lParam |= 1u << 31;
-  MSG m{target, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(lParam), in.time, CursorPos()};
-  QueueOf(WindowOf(target)->task).input.push_back(m);
+  MSG m{target, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(lParam), in.time, cursorPos()};
+  queueOf(windowOf(target)->task).input.push_back(m);
   return true;
 }
 
-void ApplyKeyMessage(const MSG& msg) {
+void applyKeyMessage(const MSG& msg) {
   bool down;
   switch (msg.message) {
     case WM_KEYDOWN:
@@ -145,7 +145,7 @@ PLT_API void SetKeyboardState(const BYTE* state256) {
 
 PLT_API BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  int ch = CharOf(static_cast<int>(msg->wParam & 0xFF), g_sync);
+  int ch = charOf(static_cast<int>(msg->wParam & 0xFF), g_sync);
   if (ch < 0) return FALSE;
   UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   PostMessage(msg->hwnd, message, static_cast<WPARAM>(ch), msg->lParam);
@@ -154,8 +154,8 @@ PLT_API BOOL TranslateMessage(const MSG* msg) {
 
 // Test input: the keys of a character on the US layout.
 PLT_API void PltTestKey(int virtKey, BOOL down) {
-  EnsureInitialised();
-  Manager().raw.push_back(RawInput{RawInput::Key, static_cast<UINT>(down ? WM_KEYDOWN : WM_KEYUP), 0, 0, virtKey & 0xFF,
+  ensureInitialised();
+  manager().raw.push_back(RawInput{RawInput::Key, static_cast<UINT>(down ? WM_KEYDOWN : WM_KEYUP), 0, 0, virtKey & 0xFF,
                              GetTickCount()});
 }
 

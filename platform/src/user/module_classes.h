@@ -9,6 +9,6 @@ namespace user {
 // time, so that no class is left pointing into code that is gone and loading the library again
 // registers its classes afresh. False when a class still has windows: it stays, and so must the
 // library's code.
-bool UnregisterClassesOf(HINSTANCE instance);
+bool unregisterClassesOf(HINSTANCE instance);
 
 }  // namespace user

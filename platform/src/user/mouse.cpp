@@ -35,37 +35,37 @@ struct Hit {
 
 // The topmost window of list under the screen point whose hit test is not HTTRANSPARENT. Disabled
 // child windows let the mouse through to their parent; a disabled top-level window answers HTERROR.
-Hit FindUnder(const std::vector<HWND>& list, POINT pt) {
+Hit findUnder(const std::vector<HWND>& list, POINT pt) {
   for (HWND h : list) {
-    Window* w = WindowOf(h);
+    Window* w = windowOf(h);
     if (!w || !(w->style & WS_VISIBLE)) continue;
-    if (!ScreenWindowBox(h).contains(pt.x, pt.y)) continue;
+    if (!screenWindowBox(h).contains(pt.x, pt.y)) continue;
     if (w->style & WS_DISABLED) {
-      if (IsTopLevel(w)) return Hit{h, HTERROR};
+      if (isTopLevel(w)) return Hit{h, HTERROR};
       continue;
     }
-    if (ScreenClientBox(h).contains(pt.x, pt.y) && !(w->style & WS_MINIMIZE)) {
+    if (screenClientBox(h).contains(pt.x, pt.y) && !(w->style & WS_MINIMIZE)) {
       std::vector<HWND> children = w->children;
-      Hit inner = FindUnder(children, pt);
+      Hit inner = findUnder(children, pt);
       if (inner.hwnd) return inner;
     }
-    if (!WindowOf(h)) continue;
+    if (!windowOf(h)) continue;
     int code = static_cast<int16_t>(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
     if (code != HTTRANSPARENT) return Hit{h, code};
   }
   return Hit{};
 }
 
-Hit HitAt(POINT pt) {
+Hit hitAt(POINT pt) {
   std::vector<HWND> tops = Desktop()->children;
-  Hit hit = FindUnder(tops, pt);
-  if (!hit.hwnd) hit = Hit{Manager().desktop, HTCLIENT};
+  Hit hit = findUnder(tops, pt);
+  if (!hit.hwnd) hit = Hit{manager().desktop, HTCLIENT};
   return hit;
 }
 
-bool IsButtonDown(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN; }
+bool isButtonDown(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN; }
 
-void SetButtonState(UINT m) {
+void setButtonState(UINT m) {
   int vk = 0;
   bool down = false;
   switch (m) {
@@ -77,17 +77,17 @@ void SetButtonState(UINT m) {
     case WM_MBUTTONUP: vk = VK_MBUTTON; break;
     default: return;
   }
-  SetAsyncKey(vk, down);
+  setAsyncKey(vk, down);
 }
 
 // A button pressed on a child window is told to its ancestors (nearest first) with the point in
 // each one's client coordinates, unless a window on the way has WS_EX_NOPARENTNOTIFY.
-void NotifyParentsOfClick(HWND hwnd, UINT message, POINT screen) {
+void notifyParentsOfClick(HWND hwnd, UINT message, POINT screen) {
   for (HWND cur = hwnd;;) {
-    Window* c = WindowOf(cur);
+    Window* c = windowOf(cur);
     if (!c || !(c->style & WS_CHILD) || (c->exStyle & WS_EX_NOPARENTNOTIFY)) return;
     HWND parent = c->parent;
-    if (!WindowOf(parent) || parent == Manager().desktop) return;
+    if (!windowOf(parent) || parent == manager().desktop) return;
     POINT p = screen;
     ScreenToClient(parent, &p);
     SendMessage(parent, WM_PARENTNOTIFY, message, MAKELPARAM(p.x, p.y));
@@ -97,70 +97,70 @@ void NotifyParentsOfClick(HWND hwnd, UINT message, POINT screen) {
 
 }  // namespace
 
-void MouseState(WPARAM* keys) {
+void mouseState(WPARAM* keys) {
   WPARAM k = 0;
-  if (AsyncDown(VK_LBUTTON)) k |= MK_LBUTTON;
-  if (AsyncDown(VK_RBUTTON)) k |= MK_RBUTTON;
-  if (AsyncDown(VK_MBUTTON)) k |= MK_MBUTTON;
-  if (AsyncDown(VK_SHIFT)) k |= MK_SHIFT;
-  if (AsyncDown(VK_CONTROL)) k |= MK_CONTROL;
+  if (asyncDown(VK_LBUTTON)) k |= MK_LBUTTON;
+  if (asyncDown(VK_RBUTTON)) k |= MK_RBUTTON;
+  if (asyncDown(VK_MBUTTON)) k |= MK_MBUTTON;
+  if (asyncDown(VK_SHIFT)) k |= MK_SHIFT;
+  if (asyncDown(VK_CONTROL)) k |= MK_CONTROL;
   *keys = k;
 }
 
-POINT CursorPos() { return g.pos; }
+POINT cursorPos() { return g.pos; }
 
-void SetCursorPosInternal(int x, int y) {
+void setCursorPosInternal(int x, int y) {
   if (g.clipped) {
     x = std::max(g.clip.left, std::min(x, g.clip.right - 1));
     y = std::max(g.clip.top, std::min(y, g.clip.bottom - 1));
   }
-  x = std::max(0, std::min(x, display::ScreenWidth() - 1));
-  y = std::max(0, std::min(y, display::ScreenHeight() - 1));
+  x = std::max(0, std::min(x, display::screenWidth() - 1));
+  y = std::max(0, std::min(y, display::screenHeight() - 1));
   g.pos = POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
 // Turns one raw mouse event into a message in the queue of the window's task.
-bool CookMouse(const RawInput& in) {
-  SetCursorPosInternal(in.x, in.y);
+bool cookMouse(const RawInput& in) {
+  setCursorPosInternal(in.x, in.y);
   POINT pt = g.pos;
   UINT message = in.message;
-  SetButtonState(message);
-  State& s = Manager();
+  setButtonState(message);
+  State& s = manager();
   Hit hit;
-  if (WindowOf(s.capture)) hit = Hit{s.capture, HTCLIENT};
-  else hit = HitAt(pt);
-  if (!WindowOf(hit.hwnd)) return true;
-  if (!WindowOf(s.capture)) {
+  if (windowOf(s.capture)) hit = Hit{s.capture, HTCLIENT};
+  else hit = hitAt(pt);
+  if (!windowOf(hit.hwnd)) return true;
+  if (!windowOf(s.capture)) {
     bool eat = false;
-    if (IsButtonDown(message) && hit.code != HTERROR) {
-      HWND top = TopLevelOf(hit.hwnd);
+    if (isButtonDown(message) && hit.code != HTERROR) {
+      HWND top = topLevelOf(hit.hwnd);
       if (top && top != s.active) {
         LRESULT r = SendMessage(hit.hwnd, WM_MOUSEACTIVATE, top, MAKELPARAM(hit.code, message));
         if (r == 0 || r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) Activate(top, true);
         eat = r == MA_ACTIVATEANDEAT || r == 4;  // 4: no activation, message eaten
       }
     }
-    if (!WindowOf(hit.hwnd)) return true;
+    if (!windowOf(hit.hwnd)) return true;
     SendMessage(hit.hwnd, WM_SETCURSOR, hit.hwnd, MAKELPARAM(hit.code, message));
     if (hit.code == HTERROR) {
-      if (IsButtonDown(message)) MessageBeep(0);
+      if (isButtonDown(message)) MessageBeep(0);
       return true;
     }
-    if (eat || !WindowOf(hit.hwnd)) return true;
+    if (eat || !windowOf(hit.hwnd)) return true;
   }
-  Window* w = WindowOf(hit.hwnd);
+  Window* w = windowOf(hit.hwnd);
   MSG m{hit.hwnd, message, 0, 0, in.time, pt};
   if (hit.code == HTCLIENT) {
     POINT c = pt;
     ScreenToClient(hit.hwnd, &c);
-    MouseState(&m.wParam);
+    mouseState(&m.wParam);
     m.lParam = MAKELPARAM(c.x, c.y);
   } else {
     m.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
     m.wParam = static_cast<WPARAM>(static_cast<UINT>(hit.code));
     m.lParam = MAKELPARAM(pt.x, pt.y);
   }
-  if (IsButtonDown(message)) {
+  if (isButtonDown(message)) {
     LastClick& last = g.last;
     int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     bool again = last.valid && last.message == m.message && last.hwnd == hit.hwnd &&
@@ -174,11 +174,11 @@ bool CookMouse(const RawInput& in) {
       last = LastClick{true, m.message, hit.hwnd, pt.x, pt.y, in.time};
     }
   }
-  if (IsButtonDown(message) && hit.code == HTCLIENT) {
-    NotifyParentsOfClick(hit.hwnd, message, pt);
-    if (!(w = WindowOf(hit.hwnd))) return true;
+  if (isButtonDown(message) && hit.code == HTCLIENT) {
+    notifyParentsOfClick(hit.hwnd, message, pt);
+    if (!(w = windowOf(hit.hwnd))) return true;
   }
-  QueueOf(w->task).input.push_back(m);
+  queueOf(w->task).input.push_back(m);
   return true;
 }
 
@@ -187,12 +187,12 @@ bool CookMouse(const RawInput& in) {
 using namespace user;
 
 PLT_API HWND WindowFromPoint(POINT point) {
-  EnsureInitialised();
-  return HitAt(point).hwnd;
+  ensureInitialised();
+  return hitAt(point).hwnd;
 }
 
 PLT_API HWND ChildWindowFromPoint(HWND parent, POINT point) {
-  Window* p = WindowOf(parent);
+  Window* p = windowOf(parent);
   if (!p) return 0;
   RECT r;
   GetClientRect(parent, &r);
@@ -200,7 +200,7 @@ PLT_API HWND ChildWindowFromPoint(HWND parent, POINT point) {
   POINT screen = point;
   ClientToScreen(parent, &screen);
   for (HWND h : p->children)
-    if (ScreenWindowBox(h).contains(screen.x, screen.y)) return h;
+    if (screenWindowBox(h).contains(screen.x, screen.y)) return h;
   return parent;
 }
 
@@ -219,20 +219,20 @@ PLT_API void GetCursorPos(LPPOINT point) {
 }
 
 PLT_API void SetCursorPos(int x, int y) {
-  PushMouse(WM_MOUSEMOVE, x, y);
-  SetCursorPosInternal(x, y);
+  pushMouse(WM_MOUSEMOVE, x, y);
+  setCursorPosInternal(x, y);
 }
 
 PLT_API void ClipCursor(LPCRECT rect) {
   g.clipped = rect != nullptr;
   if (rect) {
     g.clip = Box::fromRect(*rect);
-    SetCursorPosInternal(g.pos.x, g.pos.y);
+    setCursorPosInternal(g.pos.x, g.pos.y);
   }
 }
 
 PLT_API void GetClipCursor(LPRECT rect) {
   if (!rect) return;
   *rect = g.clipped ? g.clip.toRect()
-                    : RECT{0, 0, static_cast<int16_t>(display::ScreenWidth()), static_cast<int16_t>(display::ScreenHeight())};
+                    : RECT{0, 0, static_cast<int16_t>(display::screenWidth()), static_cast<int16_t>(display::screenHeight())};
 }

@@ -9,7 +9,7 @@ namespace user {
 
 namespace {
 
-bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool hasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 // Parts of the non-client area in window coordinates (0,0 the window's top-left corner).
 struct Layout {
@@ -18,7 +18,7 @@ struct Layout {
   bool thick = false;
 };
 
-Layout LayoutOf(const Window* w) {
+Layout layoutOf(const Window* w) {
   Layout l;
   int width = w->window.right - w->window.left, height = w->window.bottom - w->window.top;
   l.window = {0, 0, width, height};
@@ -26,10 +26,10 @@ Layout LayoutOf(const Window* w) {
     l.client = l.window;
     return l;
   }
-  FrameWidths(w->style, w->exStyle, &l.fx, &l.fy);
+  frameWidths(w->style, w->exStyle, &l.fx, &l.fy);
   l.thick = (w->style & WS_THICKFRAME) != 0;
   Box inner{l.fx, l.fy, width - l.fx, height - l.fy};
-  if (HasCaption(w->style)) {
+  if (hasCaption(w->style)) {
     int ch = GetSystemMetrics(SM_CYCAPTION) - 1;
     l.caption = {inner.left, inner.top, inner.right, inner.top + ch};
     int box = GetSystemMetrics(SM_CXSIZE);
@@ -85,7 +85,7 @@ void Frame(HDC dc, const Box& b, HBRUSH brush) {
 }
 
 // A raised box with a highlight on the top and left edges and a shadow on the bottom and right.
-void RaisedBox(HDC dc, const Box& b) {
+void raisedBox(HDC dc, const Box& b) {
   Fill(dc, b, PltSysColorBrush(COLOR_BTNFACE));
   Fill(dc, {b.left, b.top, b.right - 1, b.top + 1}, PltSysColorBrush(COLOR_BTNHIGHLIGHT));
   Fill(dc, {b.left, b.top, b.left + 1, b.bottom - 1}, PltSysColorBrush(COLOR_BTNHIGHLIGHT));
@@ -94,7 +94,7 @@ void RaisedBox(HDC dc, const Box& b) {
 }
 
 // A solid black triangle pointing up (dir -1) or down (dir 1), centred at cx, cy.
-void Triangle(HDC dc, int cx, int cy, int half, int dir) {
+void triangle(HDC dc, int cx, int cy, int half, int dir) {
   POINT pts[3] = {{static_cast<int16_t>(cx - half), static_cast<int16_t>(cy - dir * half / 2)},
                   {static_cast<int16_t>(cx + half), static_cast<int16_t>(cy - dir * half / 2)},
                   {static_cast<int16_t>(cx), static_cast<int16_t>(cy + dir * (half - half / 2))}};
@@ -106,7 +106,7 @@ void Triangle(HDC dc, int cx, int cy, int half, int dir) {
 }
 
 // A triangle pointing left (dir -1) or right (dir 1).
-void SideTriangle(HDC dc, int cx, int cy, int half, int dir) {
+void sideTriangle(HDC dc, int cx, int cy, int half, int dir) {
   POINT pts[3] = {{static_cast<int16_t>(cx - dir * half / 2), static_cast<int16_t>(cy - half)},
                   {static_cast<int16_t>(cx - dir * half / 2), static_cast<int16_t>(cy + half)},
                   {static_cast<int16_t>(cx + dir * (half - half / 2)), static_cast<int16_t>(cy)}};
@@ -117,7 +117,7 @@ void SideTriangle(HDC dc, int cx, int cy, int half, int dir) {
   SelectObject(dc, oldPen);
 }
 
-void PaintCaption(HDC dc, const Window* w, const Layout& l) {
+void paintCaption(HDC dc, const Window* w, const Layout& l) {
   bool active = w->active;
   HBRUSH black = PltSysColorBrush(COLOR_WINDOWFRAME);
   Box bar = l.caption;
@@ -139,13 +139,13 @@ void PaintCaption(HDC dc, const Window* w, const Layout& l) {
     if (b->empty()) continue;
     Fill(dc, {b->left, b->top, b->left + 1, b->bottom}, black);
     Box face{b->left + 1, b->top, b->right, b->bottom};
-    RaisedBox(dc, face);
+    raisedBox(dc, face);
     int cx = (face.left + face.right) / 2, cy = (face.top + face.bottom) / 2;
-    if (b == &l.minBox) Triangle(dc, cx, cy, 4, 1);
+    if (b == &l.minBox) triangle(dc, cx, cy, 4, 1);
     else if (w->style & WS_MAXIMIZE) {
-      Triangle(dc, cx, cy - 3, 3, -1);
-      Triangle(dc, cx, cy + 4, 3, 1);
-    } else Triangle(dc, cx, cy, 4, -1);
+      triangle(dc, cx, cy - 3, 3, -1);
+      triangle(dc, cx, cy + 4, 3, 1);
+    } else triangle(dc, cx, cy, 4, -1);
     text.right = std::min(text.right, b->left);
   }
   if (!w->text.empty()) {
@@ -158,7 +158,7 @@ void PaintCaption(HDC dc, const Window* w, const Layout& l) {
   }
 }
 
-void PaintScrollBar(HDC dc, const Window* w, const Box& area, bool vertical) {
+void paintScrollBar(HDC dc, const Window* w, const Box& area, bool vertical) {
   if (area.empty()) return;
   HBRUSH black = PltSysColorBrush(COLOR_WINDOWFRAME);
   Fill(dc, area, PltSysColorBrush(COLOR_SCROLLBAR));
@@ -168,16 +168,16 @@ void PaintScrollBar(HDC dc, const Window* w, const Box& area, bool vertical) {
   Box first = vertical ? Box{area.left, area.top, area.right, area.top + arrow} : Box{area.left, area.top, area.left + arrow, area.bottom};
   Box last = vertical ? Box{area.left, area.bottom - arrow, area.right, area.bottom} : Box{area.right - arrow, area.top, area.right, area.bottom};
   for (const Box& b : {first, last}) {
-    RaisedBox(dc, {b.left + 1, b.top + 1, b.right - 1, b.bottom - 1});
+    raisedBox(dc, {b.left + 1, b.top + 1, b.right - 1, b.bottom - 1});
     Frame(dc, b, black);
   }
   int bar = vertical ? 1 : 0;
   if (vertical) {
-    Triangle(dc, (first.left + first.right) / 2, (first.top + first.bottom) / 2, 4, -1);
-    Triangle(dc, (last.left + last.right) / 2, (last.top + last.bottom) / 2, 4, 1);
+    triangle(dc, (first.left + first.right) / 2, (first.top + first.bottom) / 2, 4, -1);
+    triangle(dc, (last.left + last.right) / 2, (last.top + last.bottom) / 2, 4, 1);
   } else {
-    SideTriangle(dc, (first.left + first.right) / 2, (first.top + first.bottom) / 2, 4, -1);
-    SideTriangle(dc, (last.left + last.right) / 2, (last.top + last.bottom) / 2, 4, 1);
+    sideTriangle(dc, (first.left + first.right) / 2, (first.top + first.bottom) / 2, 4, -1);
+    sideTriangle(dc, (last.left + last.right) / 2, (last.top + last.bottom) / 2, 4, 1);
   }
   int range = w->scrollMax[bar] - w->scrollMin[bar];
   int track = vertical ? (area.bottom - area.top) - 2 * arrow : (area.right - area.left) - 2 * arrow;
@@ -186,11 +186,11 @@ void PaintScrollBar(HDC dc, const Window* w, const Box& area, bool vertical) {
   int offset = arrow + (w->scrollPos[bar] - w->scrollMin[bar]) * (track - thumb) / range;
   Box t = vertical ? Box{area.left, area.top + offset - 1, area.right, area.top + offset + thumb + 1}
                    : Box{area.left + offset - 1, area.top, area.left + offset + thumb + 1, area.bottom};
-  RaisedBox(dc, {t.left + 1, t.top + 1, t.right - 1, t.bottom - 1});
+  raisedBox(dc, {t.left + 1, t.top + 1, t.right - 1, t.bottom - 1});
   Frame(dc, t, black);
 }
 
-void PaintBorders(HDC dc, const Window* w, const Layout& l) {
+void paintBorders(HDC dc, const Window* w, const Layout& l) {
   HBRUSH black = PltSysColorBrush(COLOR_WINDOWFRAME);
   if (l.fx == 0 && l.fy == 0) return;
   Frame(dc, l.window, black);
@@ -223,7 +223,7 @@ PLTMENUBARPAINTER g_menuBarPainter = nullptr;
 
 }  // namespace
 
-void FrameWidths(DWORD style, DWORD exStyle, int* cx, int* cy) {
+void frameWidths(DWORD style, DWORD exStyle, int* cx, int* cy) {
   if (style & WS_THICKFRAME) {
     *cx = GetSystemMetrics(SM_CXFRAME);
     *cy = GetSystemMetrics(SM_CYFRAME);
@@ -238,23 +238,23 @@ void FrameWidths(DWORD style, DWORD exStyle, int* cx, int* cy) {
   }
 }
 
-Box ComputeClient(const Window* w, const Box& windowBox) {
+Box computeClient(const Window* w, const Box& windowBox) {
   Window copy = Window();
   copy.style = w->style;
   copy.exStyle = w->exStyle;
   copy.menu = w->menu;
   copy.window = windowBox;
-  Layout l = LayoutOf(&copy);
+  Layout l = layoutOf(&copy);
   return l.client.offset(windowBox.left, windowBox.top);
 }
 
-LRESULT NonClientHitTest(HWND hwnd, POINT screen) {
-  Window* w = WindowOf(hwnd);
+LRESULT nonClientHitTest(HWND hwnd, POINT screen) {
+  Window* w = windowOf(hwnd);
   if (!w) return HTNOWHERE;
-  Box box = ScreenWindowBox(hwnd);
+  Box box = screenWindowBox(hwnd);
   if (!box.contains(screen.x, screen.y)) return HTNOWHERE;
   if (w->style & WS_MINIMIZE) return HTCAPTION;
-  Layout l = LayoutOf(w);
+  Layout l = layoutOf(w);
   int x = screen.x - box.left, y = screen.y - box.top;
   if (l.client.contains(x, y)) return HTCLIENT;
   if (l.sysBox.contains(x, y)) return HTSYSMENU;
@@ -283,20 +283,20 @@ LRESULT NonClientHitTest(HWND hwnd, POINT screen) {
 }
 
 
-void PaintFrame(HWND hwnd) {
-  Window* w = WindowOf(hwnd);
+void paintFrame(HWND hwnd) {
+  Window* w = windowOf(hwnd);
   if (!w) return;
   w->framePending = false;
   if (w->style & WS_MINIMIZE) return;
-  Layout l = LayoutOf(w);
+  Layout l = layoutOf(w);
   if (l.client.left == 0 && l.client.top == 0 && l.client.right == l.window.right && l.client.bottom == l.window.bottom)
     return;
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   RECT client = l.client.toRect();
   ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-  PaintBorders(dc, w, l);
-  if (!l.caption.empty()) PaintCaption(dc, w, l);
+  paintBorders(dc, w, l);
+  if (!l.caption.empty()) paintCaption(dc, w, l);
   if (!l.menu.empty()) {
     Fill(dc, {l.menu.left, l.menu.top, l.menu.right, l.menu.bottom - 1}, PltSysColorBrush(COLOR_MENU));
     Fill(dc, {l.menu.left, l.menu.bottom - 1, l.menu.right, l.menu.bottom}, PltSysColorBrush(COLOR_WINDOWFRAME));
@@ -305,20 +305,20 @@ void PaintFrame(HWND hwnd) {
       g_menuBarPainter(hwnd, dc, &bar);
     }
   }
-  if ((w = WindowOf(hwnd))) {
-    PaintScrollBar(dc, w, l.vscroll, true);
-    PaintScrollBar(dc, w, l.hscroll, false);
+  if ((w = windowOf(hwnd))) {
+    paintScrollBar(dc, w, l.vscroll, true);
+    paintScrollBar(dc, w, l.hscroll, false);
     Fill(dc, l.sizeBox, PltSysColorBrush(COLOR_BTNFACE));
   }
   ReleaseDC(hwnd, dc);
 }
 
-void GetMinMaxInfo(HWND hwnd, MINMAXINFO* info) {
-  Window* w = WindowOf(hwnd);
+void getMinMaxInfo(HWND hwnd, MINMAXINFO* info) {
+  Window* w = windowOf(hwnd);
   if (!w) return;
   int fx = 0, fy = 0;
-  FrameWidths(w->style, w->exStyle, &fx, &fy);
-  Window* p = WindowOf(w->parent);
+  frameWidths(w->style, w->exStyle, &fx, &fy);
+  Window* p = windowOf(w->parent);
   int pw = p ? p->client.right - p->client.left : GetSystemMetrics(SM_CXSCREEN);
   int ph = p ? p->client.bottom - p->client.top : GetSystemMetrics(SM_CYSCREEN);
   info->ptReserved = POINT{0, 0};
@@ -338,13 +338,13 @@ struct Track {
   bool ok = false;
 };
 
-Track TrackOf(HWND hwnd, bool vertical, POINT screen) {
+Track trackOf(HWND hwnd, bool vertical, POINT screen) {
   Track t;
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w) return t;
-  Layout l = LayoutOf(w);
+  Layout l = layoutOf(w);
   Box area = vertical ? l.vscroll : l.hscroll;
-  Box box = ScreenWindowBox(hwnd);
+  Box box = screenWindowBox(hwnd);
   t.pos = vertical ? screen.y - box.top : screen.x - box.left;
   t.start = vertical ? area.top : area.left;
   t.end = vertical ? area.bottom : area.right;
@@ -357,12 +357,12 @@ Track TrackOf(HWND hwnd, bool vertical, POINT screen) {
 }  // namespace
 
 // The part of a window scroll bar under a screen point, for the system command of a click there.
-int ScrollBarPart(HWND hwnd, bool vertical, POINT screen) {
-  Track t = TrackOf(hwnd, vertical, screen);
+int scrollBarPart(HWND hwnd, bool vertical, POINT screen) {
+  Track t = trackOf(hwnd, vertical, screen);
   if (!t.ok) return -1;
   if (t.pos < t.start + t.arrow) return SB_LINEUP;
   if (t.pos >= t.end - t.arrow) return SB_LINEDOWN;
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   int range = w->scrollMax[t.bar] - w->scrollMin[t.bar];
   int track = (t.end - t.start) - 2 * t.arrow;
   if (range <= 0 || track <= t.arrow) return -1;
@@ -373,9 +373,9 @@ int ScrollBarPart(HWND hwnd, bool vertical, POINT screen) {
 }
 
 // The scroll position that the thumb of a window scroll bar takes with its centre at a screen point.
-int ScrollPosAt(HWND hwnd, bool vertical, POINT screen) {
-  Track t = TrackOf(hwnd, vertical, screen);
-  Window* w = WindowOf(hwnd);
+int scrollPosAt(HWND hwnd, bool vertical, POINT screen) {
+  Track t = trackOf(hwnd, vertical, screen);
+  Window* w = windowOf(hwnd);
   if (!t.ok || !w) return 0;
   int lo = w->scrollMin[t.bar], hi = w->scrollMax[t.bar];
   int room = (t.end - t.start) - 3 * t.arrow;  // where the thumb's top can go

@@ -33,27 +33,27 @@ std::map<HDC, DCUse> g_dcs;
 std::vector<RECT> Rects(const BoxList& list) { return list.toRects(); }
 
 // Marks every part of hwnd and its descendants that lies under box (screen coordinates) invalid.
-void InvalidateArea(HWND hwnd, const Box& box, bool erase) {
-  Window* w = WindowOf(hwnd);
+void invalidateArea(HWND hwnd, const Box& box, bool erase) {
+  Window* w = windowOf(hwnd);
   if (!w || !(w->style & WS_VISIBLE)) return;
-  Box wb = ScreenWindowBox(hwnd).intersect(box);
+  Box wb = screenWindowBox(hwnd).intersect(box);
   if (wb.empty()) return;
-  Box cb = ScreenClientBox(hwnd);
+  Box cb = screenClientBox(hwnd);
   Box inClient = cb.intersect(box);
   if (wb.left < cb.left || wb.top < cb.top || wb.right > cb.right || wb.bottom > cb.bottom) w->framePending = true;
   if (inClient.empty()) return;
   w->update.add(inClient.offset(-cb.left, -cb.top));
   if (erase) w->erasePending = true;
   std::vector<HWND> children = w->children;
-  for (HWND c : children) InvalidateArea(c, inClient, erase);
+  for (HWND c : children) invalidateArea(c, inClient, erase);
 }
 
 // The visible part of the window's update region, in screen coordinates.
-BoxList VisibleUpdate(HWND hwnd, const BoxList& update) {
+BoxList visibleUpdate(HWND hwnd, const BoxList& update) {
   BoxList screen = update;
-  POINT o = ClientOrigin(hwnd);
+  POINT o = clientOrigin(hwnd);
   screen.offset(o.x, o.y);
-  BoxList visible = VisibleRegion(hwnd, true);
+  BoxList visible = visibleRegion(hwnd, true);
   BoxList area;
   for (const Box& b : screen.boxes())
     for (const Box& v : visible.boxes()) area.add(b.intersect(v));
@@ -61,7 +61,7 @@ BoxList VisibleUpdate(HWND hwnd, const BoxList& update) {
 }
 
 // The visible area of a DC's use now, in screen coordinates.
-BoxList VisibleArea(const DCUse& use) {
+BoxList visibleArea(const DCUse& use) {
   switch (use.area) {
     case DCArea::kScreen: {
       BoxList all;
@@ -69,119 +69,119 @@ BoxList VisibleArea(const DCUse& use) {
       return all;
     }
     case DCArea::kParentClient: {
-      HWND parent = WindowOf(use.hwnd)->parent;
-      BoxList visible = VisibleRegion(parent, true);
-      visible.intersect(ScreenClientBox(parent));
+      HWND parent = windowOf(use.hwnd)->parent;
+      BoxList visible = visibleRegion(parent, true);
+      visible.intersect(screenClientBox(parent));
       return visible;
     }
-    case DCArea::kWindow: return VisibleRegion(use.hwnd, false);
-    case DCArea::kPaint: return VisibleUpdate(use.hwnd, use.painted);
+    case DCArea::kWindow: return visibleRegion(use.hwnd, false);
+    case DCArea::kPaint: return visibleUpdate(use.hwnd, use.painted);
     case DCArea::kClient: break;
   }
-  return VisibleRegion(use.hwnd, true);
+  return visibleRegion(use.hwnd, true);
 }
 
 // The screen point of the DC's device origin.
-POINT OriginOf(const DCUse& use) {
+POINT originOf(const DCUse& use) {
   if (use.area == DCArea::kScreen) return POINT{0, 0};
-  return use.area == DCArea::kWindow ? WindowOrigin(use.hwnd) : ClientOrigin(use.hwnd);
+  return use.area == DCArea::kWindow ? windowOrigin(use.hwnd) : clientOrigin(use.hwnd);
 }
 
-HDC MakeDC(DCUse use) {
-  Window* w = WindowOf(use.hwnd);
-  POINT origin = OriginOf(use);
-  std::vector<RECT> rects = Rects(VisibleArea(use));
+HDC makeDC(DCUse use) {
+  Window* w = windowOf(use.hwnd);
+  POINT origin = originOf(use);
+  std::vector<RECT> rects = Rects(visibleArea(use));
   bool client = use.area != DCArea::kWindow;
   HDC* kept = nullptr;
   if (w && client && (w->cls->style & CS_OWNDC)) kept = &w->ownDC;
   else if (w && client && (w->cls->style & CS_CLASSDC)) kept = &w->cls->classDC;
   if (kept) {
-    if (!*kept) *kept = GdiCreateDisplayDC(origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
-    else GdiSetDisplayDCArea(*kept, origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
+    if (!*kept) *kept = gdiCreateDisplayDC(origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
+    else gdiSetDisplayDCArea(*kept, origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
     use.kept = true;
     if (*kept) g_dcs[*kept] = std::move(use);
     return *kept;
   }
-  HDC dc = GdiCreateDisplayDC(origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
+  HDC dc = gdiCreateDisplayDC(origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
   if (dc) g_dcs[dc] = std::move(use);
   return dc;
 }
 
-void SubtractSiblingsAbove(BoxList& region, HWND hwnd) {
-  Window* w = WindowOf(hwnd);
-  Window* p = w ? WindowOf(w->parent) : nullptr;
+void subtractSiblingsAbove(BoxList& region, HWND hwnd) {
+  Window* w = windowOf(hwnd);
+  Window* p = w ? windowOf(w->parent) : nullptr;
   if (!p) return;
-  bool clip = IsTopLevel(w) || (w->style & WS_CLIPSIBLINGS);
+  bool clip = isTopLevel(w) || (w->style & WS_CLIPSIBLINGS);
   if (!clip) return;
   // Siblings lie in the parent's client coordinates: one origin places them all on the screen.
-  POINT origin = ClientOrigin(w->parent);
+  POINT origin = clientOrigin(w->parent);
   for (HWND s : p->children) {
     if (s == hwnd || region.empty()) break;
-    Window* o = WindowOf(s);
+    Window* o = windowOf(s);
     if (o && (o->style & WS_VISIBLE)) region.subtract(o->window.offset(origin.x, origin.y));
   }
 }
 
 // Sends WM_NCPAINT for a pending frame; false when the window went away meanwhile.
-bool PaintPendingFrame(HWND hwnd) {
-  Window* w = WindowOf(hwnd);
+bool paintPendingFrame(HWND hwnd) {
+  Window* w = windowOf(hwnd);
   if (!w) return false;
   if (w->framePending) {
     w->framePending = false;
     SendMessage(hwnd, WM_NCPAINT, 1, 0);
   }
-  return WindowOf(hwnd) != nullptr;
+  return windowOf(hwnd) != nullptr;
 }
 
 }  // namespace
 
-bool ShowsClassIcon(const Window* w) { return (w->style & WS_MINIMIZE) && w->cls->hIcon; }
+bool showsClassIcon(const Window* w) { return (w->style & WS_MINIMIZE) && w->cls->hIcon; }
 
-BoxList VisibleRegion(HWND hwnd, bool client) {
+BoxList visibleRegion(HWND hwnd, bool client) {
   BoxList region;
-  Window* w = WindowOf(hwnd);
-  if (!w || !IsReallyVisible(hwnd)) return region;
-  region.add(client ? ScreenClientBox(hwnd) : ScreenWindowBox(hwnd));
-  if (w->style & WS_CLIPCHILDREN || hwnd == Manager().desktop)
+  Window* w = windowOf(hwnd);
+  if (!w || !isReallyVisible(hwnd)) return region;
+  region.add(client ? screenClientBox(hwnd) : screenWindowBox(hwnd));
+  if (w->style & WS_CLIPCHILDREN || hwnd == manager().desktop)
     for (HWND c : w->children)
-      if (WindowOf(c) && (WindowOf(c)->style & WS_VISIBLE)) region.subtract(ScreenWindowBox(c));
-  for (HWND cur = hwnd; cur && cur != Manager().desktop; cur = WindowOf(cur)->parent) {
-    SubtractSiblingsAbove(region, cur);
-    Window* c = WindowOf(cur);
-    if (WindowOf(c->parent)) region.intersect(ScreenClientBox(c->parent));
+      if (windowOf(c) && (windowOf(c)->style & WS_VISIBLE)) region.subtract(screenWindowBox(c));
+  for (HWND cur = hwnd; cur && cur != manager().desktop; cur = windowOf(cur)->parent) {
+    subtractSiblingsAbove(region, cur);
+    Window* c = windowOf(cur);
+    if (windowOf(c->parent)) region.intersect(screenClientBox(c->parent));
   }
   return region;
 }
 
-void InvalidateScreen(const Box& screenBox) {
-  InvalidateArea(Desktop()->hwnd, screenBox, true);
+void invalidateScreen(const Box& screenBox) {
+  invalidateArea(Desktop()->hwnd, screenBox, true);
 }
 
-void InvalidateWholeWindow(HWND hwnd) {
-  Window* w = WindowOf(hwnd);
+void invalidateWholeWindow(HWND hwnd) {
+  Window* w = windowOf(hwnd);
   if (!w) return;
   w->framePending = true;
-  InvalidateArea(hwnd, ScreenWindowBox(hwnd), true);
+  invalidateArea(hwnd, screenWindowBox(hwnd), true);
 }
 
-void EraseNow(HWND hwnd) {
-  if (!WindowOf(hwnd) || !IsReallyVisible(hwnd) || !PaintPendingFrame(hwnd)) return;
-  Window* w = WindowOf(hwnd);
+void eraseNow(HWND hwnd) {
+  if (!windowOf(hwnd) || !isReallyVisible(hwnd) || !paintPendingFrame(hwnd)) return;
+  Window* w = windowOf(hwnd);
   if (w->erasePending && !w->update.empty()) {
     w->erasePending = false;
-    HDC dc = MakeDC(DCUse{hwnd, false, DCArea::kPaint, w->update});
+    HDC dc = makeDC(DCUse{hwnd, false, DCArea::kPaint, w->update});
     if (dc) {
-      if (!SendMessage(hwnd, ShowsClassIcon(w) ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0))
-        if (Window* again = WindowOf(hwnd)) again->erasePending = true;
+      if (!SendMessage(hwnd, showsClassIcon(w) ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0))
+        if (Window* again = windowOf(hwnd)) again->erasePending = true;
       ReleaseDC(hwnd, dc);
     }
   }
-  if (!(w = WindowOf(hwnd))) return;
+  if (!(w = windowOf(hwnd))) return;
   std::vector<HWND> children = w->children;
-  for (HWND c : children) EraseNow(c);
+  for (HWND c : children) eraseNow(c);
 }
 
-HWND FindPaintWindow(HTASK task, HWND filter) {
+HWND findPaintWindow(HTASK task, HWND filter) {
   // The desktop belongs to no task: whoever looks for work paints it.
   Window* desk = Desktop();
   if (!desk->update.empty() || desk->framePending) {
@@ -192,21 +192,21 @@ HWND FindPaintWindow(HTASK task, HWND filter) {
   while (!stack.empty()) {
     HWND h = stack.back();
     stack.pop_back();
-    Window* w = WindowOf(h);
+    Window* w = windowOf(h);
     if (!w || !(w->style & WS_VISIBLE)) continue;
     bool mine = w->task == task && (!filter || h == filter || IsChild(filter, h));
-    if (mine && w->update.empty() && !w->internalPaint && !PaintPendingFrame(h)) continue;
-    if (!(w = WindowOf(h))) continue;
+    if (mine && w->update.empty() && !w->internalPaint && !paintPendingFrame(h)) continue;
+    if (!(w = windowOf(h))) continue;
     if (mine && (!w->update.empty() || w->internalPaint)) return h;
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) stack.push_back(*it);
   }
   return 0;
 }
 
-void DropPaintState(HWND hwnd) {
+void dropPaintState(HWND hwnd) {
   for (auto it = g_dcs.begin(); it != g_dcs.end();) {
     if (it->second.hwnd == hwnd && !it->second.kept) {
-      GdiReleaseDisplayDC(it->first);
+      gdiReleaseDisplayDC(it->first);
       it = g_dcs.erase(it);
     } else {
       ++it;
@@ -214,19 +214,19 @@ void DropPaintState(HWND hwnd) {
   }
 }
 
-void RefreshDCAreas() {
+void refreshDCAreas() {
   for (const auto& [dc, use] : g_dcs) {
-    if (use.area == DCArea::kScreen || !WindowOf(use.hwnd)) continue;
-    POINT origin = OriginOf(use);
-    std::vector<RECT> rects = Rects(VisibleArea(use));
-    GdiSetDisplayDCArea(dc, origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
+    if (use.area == DCArea::kScreen || !windowOf(use.hwnd)) continue;
+    POINT origin = originOf(use);
+    std::vector<RECT> rects = Rects(visibleArea(use));
+    gdiSetDisplayDCArea(dc, origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
   }
 }
 
-void ReleaseWindowDCs(Window* w) {
+void releaseWindowDCs(Window* w) {
   if (w->ownDC) {
     g_dcs.erase(w->ownDC);
-    GdiReleaseDisplayDC(w->ownDC);
+    gdiReleaseDisplayDC(w->ownDC);
     w->ownDC = 0;
   }
 }
@@ -236,21 +236,21 @@ void ReleaseWindowDCs(Window* w) {
 using namespace user;
 
 PLT_API void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
-  EnsureInitialised();
+  ensureInitialised();
   if (!hwnd) {
-    InvalidateScreen(Desktop()->window);
+    invalidateScreen(Desktop()->window);
     return;
   }
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w) return;
-  Box cb = ScreenClientBox(hwnd);
+  Box cb = screenClientBox(hwnd);
   Box area = rect ? Box::fromRect(*rect).offset(cb.left, cb.top).intersect(cb) : cb;
   if (area.empty()) return;
   w->update.add(area.offset(-cb.left, -cb.top));
   if (erase) w->erasePending = true;
   if (!(w->style & WS_CLIPCHILDREN)) {
     std::vector<HWND> children = w->children;
-    for (HWND c : children) InvalidateArea(c, area, erase != 0);
+    for (HWND c : children) invalidateArea(c, area, erase != 0);
   }
 }
 
@@ -264,7 +264,7 @@ PLT_API void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
 }
 
 PLT_API void ValidateRect(HWND hwnd, LPCRECT rect) {
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w) return;
   if (!rect) {
     w->update.clear();
@@ -285,71 +285,71 @@ PLT_API void ValidateRgn(HWND hwnd, HRGN region) {
 }
 
 PLT_API BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w) return FALSE;
   if (rect) *rect = w->update.bounds().toRect();
-  if (erase && !w->update.empty()) EraseNow(hwnd);
-  return WindowOf(hwnd) && !WindowOf(hwnd)->update.empty();
+  if (erase && !w->update.empty()) eraseNow(hwnd);
+  return windowOf(hwnd) && !windowOf(hwnd)->update.empty();
 }
 
 PLT_API void UpdateWindow(HWND hwnd) {
-  Window* w = WindowOf(hwnd);
-  if (!w || !IsReallyVisible(hwnd)) return;
-  if (w->update.empty() && !PaintPendingFrame(hwnd)) return;
-  if (!(w = WindowOf(hwnd))) return;
+  Window* w = windowOf(hwnd);
+  if (!w || !isReallyVisible(hwnd)) return;
+  if (w->update.empty() && !paintPendingFrame(hwnd)) return;
+  if (!(w = windowOf(hwnd))) return;
   if (!w->update.empty() || w->internalPaint) {
-    SendMessage(hwnd, ShowsClassIcon(w) ? WM_PAINTICON : WM_PAINT, 0, 0);
-    if (!(w = WindowOf(hwnd))) return;
+    SendMessage(hwnd, showsClassIcon(w) ? WM_PAINTICON : WM_PAINT, 0, 0);
+    if (!(w = windowOf(hwnd))) return;
   }
   std::vector<HWND> children = w->children;
   for (HWND c : children) UpdateWindow(c);
 }
 
 PLT_API BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags) {
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w) return FALSE;
   if (flags & RDW_INVALIDATE) {
     if (region) InvalidateRgn(hwnd, region, (flags & RDW_ERASE) != 0);
     else InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
-    if (flags & RDW_FRAME) WindowOf(hwnd)->framePending = true;
+    if (flags & RDW_FRAME) windowOf(hwnd)->framePending = true;
   }
-  if (flags & RDW_INTERNALPAINT) WindowOf(hwnd)->internalPaint = true;
+  if (flags & RDW_INTERNALPAINT) windowOf(hwnd)->internalPaint = true;
   if (flags & RDW_VALIDATE) {
     if (region) ValidateRgn(hwnd, region);
     else ValidateRect(hwnd, rect);
   }
-  if (flags & RDW_ERASENOW) EraseNow(hwnd);
+  if (flags & RDW_ERASENOW) eraseNow(hwnd);
   if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
   return TRUE;
 }
 
 PLT_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w || !ps) return 0;
-  CaretHideForPaint(hwnd);
-  if (!PaintPendingFrame(hwnd)) return 0;
-  w = WindowOf(hwnd);
+  caretHideForPaint(hwnd);
+  if (!paintPendingFrame(hwnd)) return 0;
+  w = windowOf(hwnd);
   Box bounds = w->update.bounds();
   BoxList painted = w->update;
-  BoxList clip = VisibleUpdate(hwnd, painted);
+  BoxList clip = visibleUpdate(hwnd, painted);
   // Painting that does not clip children covers them: their frames and clients paint again after it.
   if (!(w->style & WS_CLIPCHILDREN)) {
     std::vector<HWND> children = w->children;
     for (HWND c : children)
-      for (const Box& b : clip.boxes()) InvalidateArea(c, b, true);
-    if (!(w = WindowOf(hwnd))) return 0;
+      for (const Box& b : clip.boxes()) invalidateArea(c, b, true);
+    if (!(w = windowOf(hwnd))) return 0;
   }
   bool erase = w->erasePending;
   w->update.clear();
   w->erasePending = false;
   w->internalPaint = false;
-  HDC dc = MakeDC(DCUse{hwnd, false, DCArea::kPaint, painted});
+  HDC dc = makeDC(DCUse{hwnd, false, DCArea::kPaint, painted});
   *ps = PAINTSTRUCT{};
   ps->hdc = dc;
   ps->rcPaint = bounds.toRect();
   ps->fErase = TRUE;
   if (erase && dc) {
-    ps->fErase = SendMessage(hwnd, ShowsClassIcon(w) ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
+    ps->fErase = SendMessage(hwnd, showsClassIcon(w) ? WM_ICONERASEBKGND : WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
   } else {
     ps->fErase = FALSE;
   }
@@ -358,23 +358,23 @@ PLT_API HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 
 PLT_API void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (ps && ps->hdc) ReleaseDC(hwnd, ps->hdc);
-  CaretShowAfterPaint(hwnd);
+  caretShowAfterPaint(hwnd);
 }
 
 PLT_API HDC GetDC(HWND hwnd) {
-  EnsureInitialised();
-  if (!hwnd) return MakeDC(DCUse{0, false, DCArea::kScreen, {}});
-  Window* w = WindowOf(hwnd);
+  ensureInitialised();
+  if (!hwnd) return makeDC(DCUse{0, false, DCArea::kScreen, {}});
+  Window* w = windowOf(hwnd);
   if (!w) return 0;
   bool parentDC = (w->cls->style & CS_PARENTDC) && (w->style & WS_CHILD);
-  return MakeDC(DCUse{hwnd, false, parentDC ? DCArea::kParentClient : DCArea::kClient, {}});
+  return makeDC(DCUse{hwnd, false, parentDC ? DCArea::kParentClient : DCArea::kClient, {}});
 }
 
 PLT_API HDC GetWindowDC(HWND hwnd) {
-  EnsureInitialised();
+  ensureInitialised();
   if (!hwnd) return GetDC(0);
-  if (!WindowOf(hwnd)) return 0;
-  return MakeDC(DCUse{hwnd, false, DCArea::kWindow, {}});
+  if (!windowOf(hwnd)) return 0;
+  return makeDC(DCUse{hwnd, false, DCArea::kWindow, {}});
 }
 
 PLT_API int ReleaseDC(HWND hwnd, HDC hdc) {
@@ -382,7 +382,7 @@ PLT_API int ReleaseDC(HWND hwnd, HDC hdc) {
   if (it == g_dcs.end()) return 0;
   if (it->second.kept) return 1;
   g_dcs.erase(it);
-  GdiReleaseDisplayDC(hdc);
+  gdiReleaseDisplayDC(hdc);
   return 1;
 }
 
@@ -411,21 +411,21 @@ PLT_API BOOL ScrollDC(HDC hdc, int dx, int dy, LPCRECT rect, LPCRECT clip, HRGN 
 }
 
 PLT_API void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT clip) {
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w) return;
   HideCaret(0);
   RECT client;
   GetClientRect(hwnd, &client);
   Box area = rect ? Box::fromRect(*rect).intersect(Box::fromRect(client)) : Box::fromRect(client);
   if (clip) area = area.intersect(Box::fromRect(*clip));
-  if (IsReallyVisible(hwnd) && !area.empty()) {
+  if (isReallyVisible(hwnd) && !area.empty()) {
     HDC dc = GetDC(hwnd);
     RECT a = area.toRect();
     RECT uncovered;
     ScrollDC(dc, dx, dy, &a, nullptr, 0, &uncovered);
     ReleaseDC(hwnd, dc);
     // Pending invalid parts move with the pixels; the uncovered strip becomes invalid.
-    if ((w = WindowOf(hwnd))) {
+    if ((w = windowOf(hwnd))) {
       BoxList moved;
       for (const Box& b : w->update.boxes()) {
         if (b.intersect(area).empty()) moved.add(b);
@@ -441,10 +441,10 @@ PLT_API void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT clip)
       }
     }
   }
-  if (!rect && !clip && (w = WindowOf(hwnd))) {
+  if (!rect && !clip && (w = windowOf(hwnd))) {
     std::vector<HWND> children = w->children;
     for (HWND c : children)
-      if (Window* cw = WindowOf(c))
+      if (Window* cw = windowOf(c))
         SetWindowPos(c, 0, cw->window.left + dx, cw->window.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowCaret(0);

@@ -8,26 +8,26 @@ namespace {
 
 constexpr HWND kBroadcast = 0xFFFF;
 
-bool InRange(UINT message, UINT first, UINT last) {
+bool inRange(UINT message, UINT first, UINT last) {
   return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
-bool Matches(const MSG& m, HWND filter, UINT first, UINT last) {
-  if (!InRange(m.message, first, last)) return false;
+bool matches(const MSG& m, HWND filter, UINT first, UINT last) {
+  if (!inRange(m.message, first, last)) return false;
   return !filter || m.hwnd == filter || IsChild(filter, m.hwnd);
 }
 
-void Retrieved(Queue& q, const MSG& m) {
+void retrieved(Queue& q, const MSG& m) {
   q.lastTime = m.time;
   q.lastPos = m.pt;
 }
 
-bool TakeFrom(std::deque<MSG>& list, Queue& q, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+bool takeFrom(std::deque<MSG>& list, Queue& q, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   for (auto it = list.begin(); it != list.end(); ++it) {
-    if (!Matches(*it, filter, first, last)) continue;
+    if (!matches(*it, filter, first, last)) continue;
     *out = *it;
     if (remove) list.erase(it);
-    Retrieved(q, *out);
+    retrieved(q, *out);
     return true;
   }
   return false;
@@ -38,66 +38,66 @@ struct QueuePoll {
   bool running = false;
   int wanted = -1;
 };
-std::vector<QueuePoll>& QueuePolls() {
+std::vector<QueuePoll>& queuePolls() {
   static std::vector<QueuePoll> polls;
   return polls;
 }
 
-void RunQueuePolls() {
-  for (size_t i = 0; i < QueuePolls().size(); ++i) {
-    if (QueuePolls()[i].running) continue;
-    QueuePolls()[i].running = true;
-    int wanted = QueuePolls()[i].procedure();
-    QueuePolls()[i].running = false;
-    QueuePolls()[i].wanted = wanted;
+void runQueuePolls() {
+  for (size_t i = 0; i < queuePolls().size(); ++i) {
+    if (queuePolls()[i].running) continue;
+    queuePolls()[i].running = true;
+    int wanted = queuePolls()[i].procedure();
+    queuePolls()[i].running = false;
+    queuePolls()[i].wanted = wanted;
   }
 }
 
-bool PeekInternal(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
-  EnsureInitialised();
+bool peekInternal(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  ensureInitialised();
   display::Poll();
-  CaretTick();
-  HTASK task = CurrentTask();
-  Queue& q = QueueOf(task);
-  if (TakeFrom(q.posted, q, out, filter, first, last, remove)) return true;
+  caretTick();
+  HTASK task = currentTask();
+  Queue& q = queueOf(task);
+  if (takeFrom(q.posted, q, out, filter, first, last, remove)) return true;
   // Work from outside comes in behind the messages already posted, as a peer's posted answer would.
-  RunQueuePolls();
-  if (TakeFrom(QueueOf(task).posted, QueueOf(task), out, filter, first, last, remove)) return true;
-  if (q.quit && InRange(WM_QUIT, first, last)) {
-    *out = MSG{0, WM_QUIT, static_cast<WPARAM>(q.exitCode), 0, GetTickCount(), CursorPos()};
+  runQueuePolls();
+  if (takeFrom(queueOf(task).posted, queueOf(task), out, filter, first, last, remove)) return true;
+  if (q.quit && inRange(WM_QUIT, first, last)) {
+    *out = MSG{0, WM_QUIT, static_cast<WPARAM>(q.exitCode), 0, GetTickCount(), cursorPos()};
     if (remove) q.quit = false;
     return true;
   }
   for (;;) {
-    Queue& qi = QueueOf(task);
-    if (TakeFrom(qi.input, qi, out, filter, first, last, remove)) {
-      if (remove) ApplyKeyMessage(*out);
+    Queue& qi = queueOf(task);
+    if (takeFrom(qi.input, qi, out, filter, first, last, remove)) {
+      if (remove) applyKeyMessage(*out);
       return true;
     }
-    if (!CookRawInput()) break;
+    if (!cookRawInput()) break;
   }
-  if (InRange(WM_PAINT, first, last)) {
-    HWND h = FindPaintWindow(task, filter);
+  if (inRange(WM_PAINT, first, last)) {
+    HWND h = findPaintWindow(task, filter);
     if (h) {
-      *out = MSG{h, ShowsClassIcon(WindowOf(h)) ? static_cast<UINT>(WM_PAINTICON) : static_cast<UINT>(WM_PAINT), 0, 0,
-                 GetTickCount(), CursorPos()};
-      Retrieved(QueueOf(task), *out);
+      *out = MSG{h, showsClassIcon(windowOf(h)) ? static_cast<UINT>(WM_PAINTICON) : static_cast<UINT>(WM_PAINT), 0, 0,
+                 GetTickCount(), cursorPos()};
+      retrieved(queueOf(task), *out);
       return true;
     }
   }
-  if (NextTimerMessage(task, filter, first, last, remove, out)) {
-    Retrieved(QueueOf(task), *out);
+  if (nextTimerMessage(task, filter, first, last, remove, out)) {
+    retrieved(queueOf(task), *out);
     return true;
   }
   return false;
 }
 
 // How long GetMessage may sleep: until the next timer, caret blink or the exit deadline.
-int WaitBudget() {
+int waitBudget() {
   DWORD now = GetTickCount();
   bool anyTimer = false, anyCaret = false;
-  DWORD due = NextTimerDue(now, &anyTimer);
-  DWORD caret = NextCaretDue(&anyCaret);
+  DWORD due = nextTimerDue(now, &anyTimer);
+  DWORD caret = nextCaretDue(&anyCaret);
   long best = -1;
   auto consider = [&](bool any, DWORD when) {
     if (!any) return;
@@ -107,9 +107,9 @@ int WaitBudget() {
   };
   consider(anyTimer, due);
   consider(anyCaret, caret);
-  for (const QueuePoll& poll : QueuePolls())
+  for (const QueuePoll& poll : queuePolls())
     if (poll.wanted >= 0 && (best < 0 || poll.wanted < best)) best = poll.wanted;
-  long deadline = display::MillisecondsToDeadline();
+  long deadline = display::millisecondsToDeadline();
   if (deadline >= 0 && (best < 0 || deadline < best)) best = deadline;
   return static_cast<int>(best);
 }
@@ -124,48 +124,48 @@ PLT_API LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     // To every top-level window as they stand now (WM_DDE_INITIATE, WM_WININICHANGE).
     std::vector<HWND> tops = Desktop()->children;
     for (HWND top : tops)
-      if (WindowOf(top)) SendMessage(top, message, wParam, lParam);
+      if (windowOf(top)) SendMessage(top, message, wParam, lParam);
     return 0;
   }
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w) return 0;
-  bool otherTask = w->task != 0 && w->task != CurrentTask();
-  if (otherTask) Manager().sendDepthOtherTask++;
-  LRESULT r = CallProc(w->procToken, hwnd, message, wParam, lParam);
-  if (otherTask) Manager().sendDepthOtherTask--;
+  bool otherTask = w->task != 0 && w->task != currentTask();
+  if (otherTask) manager().sendDepthOtherTask++;
+  LRESULT r = callProc(w->procToken, hwnd, message, wParam, lParam);
+  if (otherTask) manager().sendDepthOtherTask--;
   return r;
 }
 
 namespace {
-BOOL PostTo(HTASK task, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Queue& q = QueueOf(task);
+BOOL postTo(HTASK task, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Queue& q = queueOf(task);
   if (q.posted.size() >= q.capacity) return FALSE;
-  q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), CursorPos()});
+  q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), cursorPos()});
   return TRUE;
 }
 }  // namespace
 
 PLT_API BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  EnsureInitialised();
+  ensureInitialised();
   if (hwnd == kBroadcast) {
     for (HWND top : Desktop()->children)
-      if (Window* w = WindowOf(top)) PostTo(w->task, top, message, wParam, lParam);
+      if (Window* w = windowOf(top)) postTo(w->task, top, message, wParam, lParam);
     return TRUE;
   }
-  if (!hwnd) return PostTo(CurrentTask(), 0, message, wParam, lParam);
-  Window* w = WindowOf(hwnd);
+  if (!hwnd) return postTo(currentTask(), 0, message, wParam, lParam);
+  Window* w = windowOf(hwnd);
   if (!w) return FALSE;
-  return PostTo(w->task, hwnd, message, wParam, lParam);
+  return postTo(w->task, hwnd, message, wParam, lParam);
 }
 
 PLT_API BOOL PostAppMessage(HTASK task, UINT message, WPARAM wParam, LPARAM lParam) {
-  EnsureInitialised();
-  return PostTo(task ? task : CurrentTask(), 0, message, wParam, lParam);
+  ensureInitialised();
+  return postTo(task ? task : currentTask(), 0, message, wParam, lParam);
 }
 
 PLT_API void PostQuitMessage(int exitCode) {
-  EnsureInitialised();
-  Queue& q = QueueOf(CurrentTask());
+  ensureInitialised();
+  Queue& q = queueOf(currentTask());
   q.quit = true;
   q.exitCode = exitCode;
 }
@@ -174,7 +174,7 @@ PLT_API void PostQuitMessage(int exitCode) {
 PLT_API BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) {
   PltProgramReady();
   MSG local;
-  if (!PeekInternal(msg ? msg : &local, hwnd, first, last, (removeFlags & PM_REMOVE) != 0)) {
+  if (!peekInternal(msg ? msg : &local, hwnd, first, last, (removeFlags & PM_REMOVE) != 0)) {
     display::Present();
     return FALSE;
   }
@@ -185,20 +185,20 @@ PLT_API BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
   PltProgramReady();
   MSG local;
   LPMSG out = msg ? msg : &local;
-  while (!PeekInternal(out, hwnd, first, last, true)) {
+  while (!peekInternal(out, hwnd, first, last, true)) {
     display::Present();
-    display::Wait(WaitBudget());
+    display::Wait(waitBudget());
   }
-  if (out->message == WM_QUIT) display::QuitRetrieved();
+  if (out->message == WM_QUIT) display::quitRetrieved();
   return out->message != WM_QUIT;
 }
 
 PLT_API void WaitMessage() {
   PltProgramReady();
   MSG m;
-  while (!PeekInternal(&m, 0, 0, 0, false)) {
+  while (!peekInternal(&m, 0, 0, 0, false)) {
     display::Present();
-    display::Wait(WaitBudget());
+    display::Wait(waitBudget());
   }
 }
 
@@ -212,40 +212,40 @@ PLT_API LRESULT DispatchMessage(const MSG* msg) {
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-PLT_API BOOL InSendMessage() { return Manager().sendDepthOtherTask > 0; }
+PLT_API BOOL InSendMessage() { return manager().sendDepthOtherTask > 0; }
 
 PLT_API DWORD GetMessagePos() {
-  Queue& q = QueueOf(CurrentTask());
+  Queue& q = queueOf(currentTask());
   return static_cast<DWORD>(MAKELONG(q.lastPos.x, q.lastPos.y));
 }
 
-PLT_API LONG GetMessageTime() { return static_cast<LONG>(QueueOf(CurrentTask()).lastTime); }
+PLT_API LONG GetMessageTime() { return static_cast<LONG>(queueOf(currentTask()).lastTime); }
 
 PLT_API BOOL SetMessageQueue(int size) {
   if (size < 1 || size > 120) return FALSE;
-  Queue& q = QueueOf(CurrentTask());
+  Queue& q = queueOf(currentTask());
   q.posted.clear();
   q.capacity = static_cast<size_t>(size);
   return TRUE;
 }
 
 PLT_API DWORD GetQueueStatus(UINT flags) {
-  Queue& q = QueueOf(CurrentTask());
+  Queue& q = queueOf(currentTask());
   DWORD status = 0;
   if (!q.posted.empty()) status |= 0x0008;  // QS_POSTMESSAGE
-  if (!q.input.empty() || !Manager().raw.empty()) status |= 0x0007;
+  if (!q.input.empty() || !manager().raw.empty()) status |= 0x0007;
   return status & flags;
 }
 
-PLT_API BOOL GetInputState() { return !Manager().raw.empty() || !QueueOf(CurrentTask()).input.empty(); }
+PLT_API BOOL GetInputState() { return !manager().raw.empty() || !queueOf(currentTask()).input.empty(); }
 
 PLT_API void PltAddQueuePoll(PLTQUEUEPOLL poll) {
-  if (poll) QueuePolls().push_back(QueuePoll{poll});
+  if (poll) queuePolls().push_back(QueuePoll{poll});
 }
 
-PLT_API void PltSetMessageFilter(PLTMESSAGEFILTER filter) { Manager().filter = filter; }
+PLT_API void PltSetMessageFilter(PLTMESSAGEFILTER filter) { manager().filter = filter; }
 
-PLT_API BOOL PltCallMessageFilter(MSG* msg) { return Manager().filter && msg ? Manager().filter(msg) : FALSE; }
+PLT_API BOOL PltCallMessageFilter(MSG* msg) { return manager().filter && msg ? manager().filter(msg) : FALSE; }
 
 PLT_API int PltPumpUntilIdle() {
   int count = 0;

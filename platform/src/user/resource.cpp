@@ -32,14 +32,14 @@ std::vector<Module>& Modules() {
   return *modules;
 }
 
-std::map<HRSRC, Found>& FoundTable() {
+std::map<HRSRC, Found>& foundTable() {
   static auto* found = new std::map<HRSRC, Found>;
   return *found;
 }
 
 PLTLOADMENUHOOK g_menuHook = nullptr;
 
-const Module* ModuleOf(HINSTANCE hInstance) {
+const Module* moduleOf(HINSTANCE hInstance) {
   for (const Module& m : Modules()) {
     if (m.isProgram && (hInstance == 0 || hInstance == PltProgramInstance())) return &m;
     if (hInstance && GetModuleHandle(m.name.c_str()) == hInstance) return &m;
@@ -55,35 +55,35 @@ const ResourceEntry* Entry(const Found& f) {
 const uint8_t* Bytes(HINSTANCE hInstance, LPCSTR name, LPCSTR type, size_t* size) {
   HRSRC h = FindResource(hInstance, name, type);
   if (!h) return nullptr;
-  const Found& f = FoundTable()[h];
+  const Found& f = foundTable()[h];
   const ResourceEntry* e = Entry(f);
   *size = e->size;
   return f.module->table + e->offset;
 }
 
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Dword(const uint8_t* p) { return Word(p) | (static_cast<uint32_t>(Word(p + 2)) << 16); }
+uint32_t dword(const uint8_t* p) { return Word(p) | (static_cast<uint32_t>(Word(p + 2)) << 16); }
 
 }  // namespace
 
 // A DIB in memory (header, colour table, bits) as a device-dependent bitmap; 0 when malformed.
-HBITMAP BitmapFromDib(const uint8_t* dib, size_t size) {
-  if (size < 40 || Dword(dib) < 40 || Dword(dib) > size) return 0;
+HBITMAP bitmapFromDib(const uint8_t* dib, size_t size) {
+  if (size < 40 || dword(dib) < 40 || dword(dib) > size) return 0;
   BITMAPINFOHEADER h{};
   h.biSize = 40;
-  h.biWidth = static_cast<LONG>(Dword(dib + 4));
-  h.biHeight = static_cast<LONG>(Dword(dib + 8));
+  h.biWidth = static_cast<LONG>(dword(dib + 4));
+  h.biHeight = static_cast<LONG>(dword(dib + 8));
   h.biPlanes = Word(dib + 12);
   h.biBitCount = Word(dib + 14);
-  h.biCompression = Dword(dib + 16);
-  h.biSizeImage = Dword(dib + 20);
-  h.biClrUsed = Dword(dib + 32);
+  h.biCompression = dword(dib + 16);
+  h.biSizeImage = dword(dib + 20);
+  h.biClrUsed = dword(dib + 32);
   if (h.biWidth <= 0 || h.biWidth > 0x7FFF || h.biHeight == 0 || h.biHeight > 0x7FFF || h.biHeight < -0x7FFF) return 0;
   if (h.biCompression != BI_RGB) return 0;
   if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24) return 0;
   size_t colors = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
   if (colors > 256) return 0;
-  size_t headerBytes = Dword(dib);
+  size_t headerBytes = dword(dib);
   size_t stride = ((static_cast<size_t>(h.biWidth) * h.biBitCount + 31) / 32) * 4;
   size_t rows = static_cast<size_t>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
   size_t bitsOffset = headerBytes + colors * 4;
@@ -103,13 +103,13 @@ HBITMAP BitmapFromDib(const uint8_t* dib, size_t size) {
   return bmp;
 }
 
-bool HasLibraryResources(const std::string& name) {
+bool hasLibraryResources(const std::string& name) {
   for (const Module& m : Modules())
     if (!m.isProgram && m.name == name) return true;
   return false;
 }
 
-const uint8_t* ResourceBytes(HINSTANCE hInstance, LPCSTR name, LPCSTR type, size_t* size) {
+const uint8_t* resourceBytes(HINSTANCE hInstance, LPCSTR name, LPCSTR type, size_t* size) {
   return Bytes(hInstance, name, type, size);
 }
 
@@ -120,8 +120,8 @@ using namespace user;
 PLT_API BOOL PltRegisterResources(LPCSTR moduleName, const uint8_t* table, size_t size, BOOL isProgram) {
   if (!moduleName || !table) return FALSE;
   Module m;
-  if (!ParseResourceTable(table, size, &m.entries)) return FALSE;
-  m.name = KeyOf(moduleName).name;
+  if (!parseResourceTable(table, size, &m.entries)) return FALSE;
+  m.name = keyOf(moduleName).name;
   m.table = table;
   m.size = size;
   m.isProgram = isProgram != 0;
@@ -133,8 +133,8 @@ PLT_API void PltUnregisterResources(const uint8_t* table) {
   auto& modules = Modules();
   for (auto it = modules.begin(); it != modules.end(); ++it) {
     if (it->table != table) continue;
-    for (auto f = FoundTable().begin(); f != FoundTable().end();)
-      f = f->second.module == &*it ? FoundTable().erase(f) : std::next(f);
+    for (auto f = foundTable().begin(); f != foundTable().end();)
+      f = f->second.module == &*it ? foundTable().erase(f) : std::next(f);
     modules.erase(it);
     return;
   }
@@ -142,12 +142,12 @@ PLT_API void PltUnregisterResources(const uint8_t* table) {
 
 PLT_API HRSRC FindResource(HINSTANCE hInstance, LPCSTR name, LPCSTR type) {
   if (!name || !type) return 0;
-  const Module* m = ModuleOf(hInstance);
+  const Module* m = moduleOf(hInstance);
   if (!m) return 0;
-  ResourceKey n = KeyOf(name), t = KeyOf(type);
+  ResourceKey n = keyOf(name), t = keyOf(type);
   for (size_t i = 0; i < m->entries.size(); ++i) {
-    if (!KeyMatches(m->entries[i].type, t) || !KeyMatches(m->entries[i].name, n)) continue;
-    auto& found = FoundTable();
+    if (!keyMatches(m->entries[i].type, t) || !keyMatches(m->entries[i].name, n)) continue;
+    auto& found = foundTable();
     for (auto& [h, f] : found)
       if (f.module == m && f.entry == i) return h;
     HRSRC h = static_cast<HRSRC>(0x4000 + found.size() * 2);
@@ -159,14 +159,14 @@ PLT_API HRSRC FindResource(HINSTANCE hInstance, LPCSTR name, LPCSTR type) {
 }
 
 PLT_API DWORD SizeofResource(HINSTANCE hInstance, HRSRC hResInfo) {
-  auto it = FoundTable().find(hResInfo);
-  if (it == FoundTable().end()) return 0;
+  auto it = foundTable().find(hResInfo);
+  if (it == foundTable().end()) return 0;
   return Entry(it->second)->size;
 }
 
 PLT_API HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo) {
-  auto it = FoundTable().find(hResInfo);
-  if (it == FoundTable().end()) return 0;
+  auto it = foundTable().find(hResInfo);
+  if (it == foundTable().end()) return 0;
   const ResourceEntry* e = Entry(it->second);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, e->size ? e->size : 1);
   if (!block) return 0;
@@ -209,7 +209,7 @@ PLT_API HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR name) {
   if (!hInstance) return 0;  // the system's OBM_ bitmaps are not offered
   size_t size = 0;
   const uint8_t* dib = Bytes(hInstance, name, RT_BITMAP, &size);
-  return dib ? BitmapFromDib(dib, size) : 0;
+  return dib ? bitmapFromDib(dib, size) : 0;
 }
 
 PLT_API void PltSetLoadMenuHook(PLTLOADMENUHOOK hook) { g_menuHook = hook; }

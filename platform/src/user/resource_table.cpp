@@ -55,7 +55,7 @@ class Reader {
   size_t pos_ = 0;
 };
 
-std::string Upper(const char* s) {
+std::string upper(const char* s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
@@ -63,7 +63,7 @@ std::string Upper(const char* s) {
 
 }  // namespace
 
-bool ParseResourceTable(const uint8_t* data, size_t size, std::vector<ResourceEntry>* entries) {
+bool parseResourceTable(const uint8_t* data, size_t size, std::vector<ResourceEntry>* entries) {
   if (!data || !entries) return false;
   Reader r(data, size);
   std::string magic;
@@ -79,7 +79,7 @@ bool ParseResourceTable(const uint8_t* data, size_t size, std::vector<ResourceEn
   return true;
 }
 
-ResourceKey KeyOf(const char* nameOrId) {
+ResourceKey keyOf(const char* nameOrId) {
   ResourceKey k;
   if (IS_INTRESOURCE(nameOrId)) {
     k.ordinal = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(nameOrId));
@@ -94,11 +94,11 @@ ResourceKey KeyOf(const char* nameOrId) {
     }
   }
   k.isName = true;
-  k.name = Upper(nameOrId);
+  k.name = upper(nameOrId);
   return k;
 }
 
-bool KeyMatches(const ResourceKey& a, const ResourceKey& b) {
+bool keyMatches(const ResourceKey& a, const ResourceKey& b) {
   return a.isName == b.isName && (a.isName ? a.name == b.name : a.ordinal == b.ordinal);
 }
 

@@ -29,14 +29,14 @@ struct ResourceEntry {
 
 // Parses and checks a table: every key inside the bytes, every data range inside the table.
 // Answers false (entries unspecified) for a malformed table.
-bool ParseResourceTable(const uint8_t* data, size_t size, std::vector<ResourceEntry>* entries);
+bool parseResourceTable(const uint8_t* data, size_t size, std::vector<ResourceEntry>* entries);
 
 // "#123" and MAKEINTRESOURCE(123) give ordinal 123; other names are upper-cased.
-ResourceKey KeyOf(const char* nameOrId);
-bool KeyMatches(const ResourceKey& a, const ResourceKey& b);
+ResourceKey keyOf(const char* nameOrId);
+bool keyMatches(const ResourceKey& a, const ResourceKey& b);
 
 // Whether a resource table is registered for the module `name` (upper case), other than the
 // running program's own.
-bool HasLibraryResources(const std::string& name);
+bool hasLibraryResources(const std::string& name);
 
 }  // namespace user

@@ -16,13 +16,13 @@ PLTMENUCOMMAND g_menuCommand = nullptr;
 // Runs the mouse until the left button is released, calling onMove with each cursor position.
 // When the headless display has no more input the gesture ends where the cursor is.
 template <typename F>
-POINT TrackMouse(HWND hwnd, F onMove) {
+POINT trackMouse(HWND hwnd, F onMove) {
   SetCapture(hwnd);
-  POINT last = CursorPos();
+  POINT last = cursorPos();
   for (;;) {
     MSG m;
     if (!PeekMessage(&m, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-      if (display::IsHeadless() || !WindowOf(hwnd)) break;
+      if (display::isHeadless() || !windowOf(hwnd)) break;
       display::Present();
       display::Wait(50);
       continue;
@@ -36,10 +36,10 @@ POINT TrackMouse(HWND hwnd, F onMove) {
 }
 
 // The tracking outline of a move or a size, inverted on the screen so that drawing it twice erases it.
-void InvertOutline(HWND hwnd, const Box& box) {
-  Window* w = WindowOf(hwnd);
+void invertOutline(HWND hwnd, const Box& box) {
+  Window* w = windowOf(hwnd);
   if (!w || box.empty()) return;
-  POINT o = ClientOrigin(w->parent);
+  POINT o = clientOrigin(w->parent);
   Box b = box.offset(o.x, o.y);
   int t = GetSystemMetrics(SM_CXFRAME);
   HDC dc = GetDC(0);
@@ -50,25 +50,25 @@ void InvertOutline(HWND hwnd, const Box& box) {
   ReleaseDC(0, dc);
 }
 
-void MoveOrSize(HWND hwnd, WPARAM command, LPARAM lParam) {
-  Window* w = WindowOf(hwnd);
+void moveOrSize(HWND hwnd, WPARAM command, LPARAM lParam) {
+  Window* w = windowOf(hwnd);
   if (!w || (w->style & WS_MAXIMIZE)) return;
   POINT start{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-  if (!lParam) start = CursorPos();
+  if (!lParam) start = cursorPos();
   Box from = w->window;
   MINMAXINFO mmi;
-  GetMinMaxInfo(hwnd, &mmi);
+  getMinMaxInfo(hwnd, &mmi);
   bool sizing = (command & 0xFFF0) == SC_SIZE;
   int edge = static_cast<int>(command & 0x000F);  // 1 left 2 right 3 top 4 top-left 5 top-right 6 bottom 7 bottom-left 8 bottom-right
   Box target = from;
-  InvertOutline(hwnd, target);
-  TrackMouse(hwnd, [&](POINT p) {
+  invertOutline(hwnd, target);
+  trackMouse(hwnd, [&](POINT p) {
     int dx = p.x - start.x, dy = p.y - start.y;
-    InvertOutline(hwnd, target);
+    invertOutline(hwnd, target);
     target = from;
     if (!sizing) {
       target = from.offset(dx, dy);
-      InvertOutline(hwnd, target);
+      invertOutline(hwnd, target);
       return;
     }
     if (edge == 1 || edge == 4 || edge == 7) target.left += dx;
@@ -81,57 +81,57 @@ void MoveOrSize(HWND hwnd, WPARAM command, LPARAM lParam) {
     else target.right = target.left + width;
     if (edge == 3 || edge == 4 || edge == 5) target.top = target.bottom - height;
     else target.bottom = target.top + height;
-    InvertOutline(hwnd, target);
+    invertOutline(hwnd, target);
   });
-  InvertOutline(hwnd, target);
-  if (!WindowOf(hwnd)) return;
+  invertOutline(hwnd, target);
+  if (!windowOf(hwnd)) return;
   if (target.left == from.left && target.top == from.top && target.right == from.right && target.bottom == from.bottom) return;
   SetWindowPos(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
                SWP_NOZORDER | SWP_NOACTIVATE | (sizing ? 0 : SWP_NOSIZE));
 }
 
-void ScrollClick(HWND hwnd, bool vertical, LPARAM lParam) {
+void scrollClick(HWND hwnd, bool vertical, LPARAM lParam) {
   POINT pt{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-  int part = ScrollBarPart(hwnd, vertical, pt);
+  int part = scrollBarPart(hwnd, vertical, pt);
   if (part < 0) return;
   UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
   if (part == SB_THUMBPOSITION) {
     // Dragging the thumb: SB_THUMBTRACK while it moves, SB_THUMBPOSITION where it is released.
     int bar = vertical ? 1 : 0;
-    int pos = WindowOf(hwnd)->scrollPos[bar];
-    TrackMouse(hwnd, [&](POINT p) {
-      int now = ScrollPosAt(hwnd, vertical, p);
-      if (now == pos || !WindowOf(hwnd)) return;
+    int pos = windowOf(hwnd)->scrollPos[bar];
+    trackMouse(hwnd, [&](POINT p) {
+      int now = scrollPosAt(hwnd, vertical, p);
+      if (now == pos || !windowOf(hwnd)) return;
       pos = now;
       SendMessage(hwnd, message, SB_THUMBTRACK, MAKELPARAM(pos, 0));
     });
-    if (WindowOf(hwnd)) SendMessage(hwnd, message, SB_THUMBPOSITION, MAKELPARAM(pos, 0));
+    if (windowOf(hwnd)) SendMessage(hwnd, message, SB_THUMBPOSITION, MAKELPARAM(pos, 0));
   } else {
-    Window* w = WindowOf(hwnd);
+    Window* w = windowOf(hwnd);
     int bar = vertical ? 1 : 0;
     SendMessage(hwnd, message, static_cast<WPARAM>(part), MAKELPARAM(w->scrollPos[bar], 0));
-    TrackMouse(hwnd, [](POINT) {});
+    trackMouse(hwnd, [](POINT) {});
   }
-  if (WindowOf(hwnd)) SendMessage(hwnd, message, SB_ENDSCROLL, 0);
+  if (windowOf(hwnd)) SendMessage(hwnd, message, SB_ENDSCROLL, 0);
 }
 
-Window* BarOwner(HWND hwnd, int bar) {
-  Window* w = WindowOf(hwnd);
+Window* barOwner(HWND hwnd, int bar) {
+  Window* w = windowOf(hwnd);
   return (w && (bar == SB_HORZ || bar == SB_VERT)) ? w : nullptr;
 }
 
 }  // namespace
 
-LRESULT SysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
+LRESULT sysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
     case SC_MOVE:
-    case SC_SIZE: MoveOrSize(hwnd, command, lParam); return 0;
+    case SC_SIZE: moveOrSize(hwnd, command, lParam); return 0;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
-    case SC_VSCROLL: ScrollClick(hwnd, true, lParam); return 0;
-    case SC_HSCROLL: ScrollClick(hwnd, false, lParam); return 0;
+    case SC_VSCROLL: scrollClick(hwnd, true, lParam); return 0;
+    case SC_HSCROLL: scrollClick(hwnd, false, lParam); return 0;
     case SC_MOUSEMENU:
     case SC_KEYMENU:
       if (g_menuCommand) g_menuCommand(hwnd, command, lParam);
@@ -148,17 +148,17 @@ PLT_API void PltSetMenuCommandHook(PLTMENUCOMMAND hook) { g_menuCommand = hook; 
 
 PLT_API int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
   if (bar == SB_CTL) return static_cast<int>(SendMessage(hwnd, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
-  Window* w = BarOwner(hwnd, bar);
+  Window* w = barOwner(hwnd, bar);
   if (!w) return 0;
   int old = w->scrollPos[bar];
   w->scrollPos[bar] = std::clamp(pos, std::min(w->scrollMin[bar], w->scrollMax[bar]), std::max(w->scrollMin[bar], w->scrollMax[bar]));
-  if (redraw && IsReallyVisible(hwnd)) PaintFrame(hwnd);
+  if (redraw && isReallyVisible(hwnd)) paintFrame(hwnd);
   return old;
 }
 
 PLT_API int GetScrollPos(HWND hwnd, int bar) {
   if (bar == SB_CTL) return static_cast<int>(SendMessage(hwnd, SBM_GETPOS, 0, 0));
-  Window* w = BarOwner(hwnd, bar);
+  Window* w = barOwner(hwnd, bar);
   return w ? w->scrollPos[bar] : 0;
 }
 
@@ -167,7 +167,7 @@ PLT_API void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL red
     SendMessage(hwnd, SBM_SETRANGE, static_cast<WPARAM>(minPos), maxPos);
     return;
   }
-  Window* w = BarOwner(hwnd, bar);
+  Window* w = barOwner(hwnd, bar);
   if (!w) return;
   w->scrollMin[bar] = minPos;
   w->scrollMax[bar] = maxPos;
@@ -178,14 +178,14 @@ PLT_API void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL red
     ShowScrollBar(hwnd, bar, wanted);
     return;
   }
-  if (redraw && IsReallyVisible(hwnd)) PaintFrame(hwnd);
+  if (redraw && isReallyVisible(hwnd)) paintFrame(hwnd);
 }
 
 PLT_API void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos) {
   int range[2] = {0, 0};
   if (bar == SB_CTL) {
     SendMessage(hwnd, SBM_GETRANGE, 0, reinterpret_cast<LPARAM>(range));
-  } else if (Window* w = BarOwner(hwnd, bar)) {
+  } else if (Window* w = barOwner(hwnd, bar)) {
     range[0] = w->scrollMin[bar];
     range[1] = w->scrollMax[bar];
   }
@@ -194,7 +194,7 @@ PLT_API void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos) {
 }
 
 PLT_API void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w || bar == SB_CTL) {
     if (w) ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
     return;

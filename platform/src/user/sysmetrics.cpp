@@ -32,7 +32,7 @@ COLORREF g_colors[COLOR_ENDCOLORS + 1] = {
 };
 HBRUSH g_brushes[COLOR_ENDCOLORS + 1];
 
-bool ValidColor(int index) { return index >= 0 && index <= COLOR_ENDCOLORS; }
+bool validColor(int index) { return index >= 0 && index <= COLOR_ENDCOLORS; }
 
 }  // namespace
 }  // namespace user
@@ -41,8 +41,8 @@ using namespace user;
 
 PLT_API int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: return display::ScreenWidth();
-    case SM_CYSCREEN: return display::ScreenHeight();
+    case SM_CXSCREEN: return display::screenWidth();
+    case SM_CYSCREEN: return display::screenHeight();
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
     case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
     case SM_CYCAPTION: return 20;
@@ -51,8 +51,8 @@ PLT_API int GetSystemMetrics(int index) {
     case SM_CXFRAME: case SM_CYFRAME: return 4;
     case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
     case SM_CYMENU: return 18;
-    case SM_CXFULLSCREEN: return display::ScreenWidth();
-    case SM_CYFULLSCREEN: return display::ScreenHeight() - 20;
+    case SM_CXFULLSCREEN: return display::screenWidth();
+    case SM_CYFULLSCREEN: return display::screenHeight() - 20;
     case SM_MOUSEPRESENT: return 1;
     case SM_CXMIN: case SM_CXMINTRACK: return 100;
     case SM_CYMIN: case SM_CYMINTRACK: return 27;
@@ -63,10 +63,10 @@ PLT_API int GetSystemMetrics(int index) {
   }
 }
 
-PLT_API COLORREF GetSysColor(int index) { return ValidColor(index) ? g_colors[index] : 0; }
+PLT_API COLORREF GetSysColor(int index) { return validColor(index) ? g_colors[index] : 0; }
 
 PLT_API HBRUSH PltSysColorBrush(int index) {
-  if (!ValidColor(index)) return 0;
+  if (!validColor(index)) return 0;
   if (!g_brushes[index]) g_brushes[index] = CreateSolidBrush(g_colors[index]);
   return g_brushes[index];
 }
@@ -75,15 +75,15 @@ PLT_API void SetSysColors(int count, const int* indexes, const COLORREF* colors)
   if (!indexes || !colors) return;
   for (int i = 0; i < count; ++i) {
     int index = indexes[i];
-    if (!ValidColor(index)) continue;
+    if (!validColor(index)) continue;
     g_colors[index] = colors[i] & 0x00FFFFFF;
     if (g_brushes[index]) {
       DeleteObject(g_brushes[index]);
       g_brushes[index] = 0;
     }
   }
-  EnsureInitialised();
+  ensureInitialised();
   std::vector<HWND> tops = Desktop()->children;
   for (HWND h : tops) SendMessage(h, WM_SYSCOLORCHANGE, 0, 0);
-  InvalidateScreen(Desktop()->window);
+  invalidateScreen(Desktop()->window);
 }

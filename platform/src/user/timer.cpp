@@ -12,26 +12,26 @@ namespace {
 bool Due(DWORD now, DWORD due) { return static_cast<int32_t>(now - due) >= 0; }
 }  // namespace
 
-bool NextTimerMessage(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out) {
+bool nextTimerMessage(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out) {
   if (!((first == 0 && last == 0) || (WM_TIMER >= first && WM_TIMER <= last))) return false;
   DWORD now = GetTickCount();
   Timer* best = nullptr;
-  for (Timer& t : Manager().timers) {
+  for (Timer& t : manager().timers) {
     if (t.task != task || !Due(now, t.due)) continue;
     if (filter && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
     if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
   }
   if (!best) return false;
-  *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), now, CursorPos()};
+  *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), now, cursorPos()};
   if (remove) best->due = now + best->interval;
   return true;
 }
 
-DWORD NextTimerDue(DWORD now, bool* any) {
-  HTASK task = CurrentTask();
+DWORD nextTimerDue(DWORD now, bool* any) {
+  HTASK task = currentTask();
   DWORD best = now;
   *any = false;
-  for (const Timer& t : Manager().timers) {
+  for (const Timer& t : manager().timers) {
     if (t.task != task) continue;
     if (!*any || static_cast<int32_t>(t.due - best) < 0) best = t.due;
     *any = true;
@@ -39,8 +39,8 @@ DWORD NextTimerDue(DWORD now, bool* any) {
   return best;
 }
 
-void KillWindowTimers(HWND hwnd) {
-  auto& v = Manager().timers;
+void killWindowTimers(HWND hwnd) {
+  auto& v = manager().timers;
   v.erase(std::remove_if(v.begin(), v.end(), [&](const Timer& t) { return t.hwnd == hwnd; }), v.end());
 }
 
@@ -49,12 +49,12 @@ void KillWindowTimers(HWND hwnd) {
 using namespace user;
 
 PLT_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
-  EnsureInitialised();
+  ensureInitialised();
   UINT interval = elapse ? elapse : 1;
   DWORD due = GetTickCount() + interval;
-  auto& timers = Manager().timers;
+  auto& timers = manager().timers;
   if (hwnd) {
-    Window* w = WindowOf(hwnd);
+    Window* w = windowOf(hwnd);
     if (!w) return 0;
     for (Timer& t : timers)
       if (t.hwnd == hwnd && t.id == id) {
@@ -64,10 +64,10 @@ PLT_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
     timers.push_back(Timer{hwnd, id, interval, proc, due, w->task});
     return id ? id : 1;
   }
-  HTASK task = CurrentTask();
+  HTASK task = currentTask();
   for (int tries = 0; tries < 0x10000; ++tries) {
-    UINT candidate = Manager().nextTaskTimerId++;
-    if (!Manager().nextTaskTimerId) Manager().nextTaskTimerId = 1;
+    UINT candidate = manager().nextTaskTimerId++;
+    if (!manager().nextTaskTimerId) manager().nextTaskTimerId = 1;
     if (!candidate) continue;
     bool used = std::any_of(timers.begin(), timers.end(), [&](const Timer& t) { return !t.hwnd && t.id == candidate; });
     if (used) continue;
@@ -78,7 +78,7 @@ PLT_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
 }
 
 PLT_API BOOL KillTimer(HWND hwnd, UINT id) {
-  auto& v = Manager().timers;
+  auto& v = manager().timers;
   auto it = std::find_if(v.begin(), v.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == v.end()) return FALSE;
   v.erase(it);

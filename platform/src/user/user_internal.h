@@ -141,100 +141,100 @@ struct State {
   PLTMESSAGEFILTER filter = nullptr;
 };
 
-State& Manager();  // the window manager's state
-void EnsureInitialised();
+State& manager();  // the window manager's state
+void ensureInitialised();
 
-Window* WindowOf(HWND hwnd);  // nullptr for 0, unknown or destroyed handles
+Window* windowOf(HWND hwnd);  // nullptr for 0, unknown or destroyed handles
 Window* Desktop();
-HTASK CurrentTask();
-Queue& QueueOf(HTASK task);
-bool IsTopLevel(const Window* w);  // a child of the desktop
-HWND TopLevelOf(HWND hwnd);
-WndClass* FindClass(LPCSTR name, HINSTANCE hInstance);
+HTASK currentTask();
+Queue& queueOf(HTASK task);
+bool isTopLevel(const Window* w);  // a child of the desktop
+HWND topLevelOf(HWND hwnd);
+WndClass* findClass(LPCSTR name, HINSTANCE hInstance);
 
 // Procedures and tokens
-LONG TokenOf(WNDPROC proc);
-WNDPROC ProcOf(LONG token);
-LRESULT CallProc(LONG token, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LONG tokenOf(WNDPROC proc);
+WNDPROC procOf(LONG token);
+LRESULT callProc(LONG token, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Geometry: offsets that turn coordinates of a window's client area or window rectangle into screen ones
-POINT ClientOrigin(HWND hwnd);
-POINT WindowOrigin(HWND hwnd);
-Box ScreenWindowBox(HWND hwnd);
-Box ScreenClientBox(HWND hwnd);
-bool IsReallyVisible(HWND hwnd);  // it and all its ancestors have WS_VISIBLE
+POINT clientOrigin(HWND hwnd);
+POINT windowOrigin(HWND hwnd);
+Box screenWindowBox(HWND hwnd);
+Box screenClientBox(HWND hwnd);
+bool isReallyVisible(HWND hwnd);  // it and all its ancestors have WS_VISIBLE
 
 // Painting
-void InvalidateScreen(const Box& screenBox);  // every window under the box becomes invalid
-void InvalidateWholeWindow(HWND hwnd);        // frame, client and children, with erase
-void EraseNow(HWND hwnd);                     // sends pending WM_NCPAINT and WM_ERASEBKGND
-BoxList VisibleRegion(HWND hwnd, bool client);  // screen coordinates
-HWND FindPaintWindow(HTASK task, HWND filter);
+void invalidateScreen(const Box& screenBox);  // every window under the box becomes invalid
+void invalidateWholeWindow(HWND hwnd);        // frame, client and children, with erase
+void eraseNow(HWND hwnd);                     // sends pending WM_NCPAINT and WM_ERASEBKGND
+BoxList visibleRegion(HWND hwnd, bool client);  // screen coordinates
+HWND findPaintWindow(HTASK task, HWND filter);
 // A minimised window whose class has an icon gets WM_PAINTICON and WM_ICONERASEBKGND instead of
 // WM_PAINT and WM_ERASEBKGND, as in Windows 3.x.
-bool ShowsClassIcon(const Window* w);
-void DropPaintState(HWND hwnd);
-void ReleaseWindowDCs(Window* w);
+bool showsClassIcon(const Window* w);
+void dropPaintState(HWND hwnd);
+void releaseWindowDCs(Window* w);
 // The DCs that are out follow a change of the windows' places, sizes, visibility or z-order: each
 // gets its origin and visible area worked out again.
-void RefreshDCAreas();
+void refreshDCAreas();
 
 // Non-client area
-Box ComputeClient(const Window* w, const Box& windowBox);  // both in parent coordinates
-void PaintFrame(HWND hwnd);                                  // draws the non-client area now
-LRESULT NonClientHitTest(HWND hwnd, POINT screen);
-void GetMinMaxInfo(HWND hwnd, MINMAXINFO* info);
-int ScrollBarPart(HWND hwnd, bool vertical, POINT screen);  // an SB_ code, -1 for none
-int ScrollPosAt(HWND hwnd, bool vertical, POINT screen);
-void FrameWidths(DWORD style, DWORD exStyle, int* cx, int* cy);
+Box computeClient(const Window* w, const Box& windowBox);  // both in parent coordinates
+void paintFrame(HWND hwnd);                                  // draws the non-client area now
+LRESULT nonClientHitTest(HWND hwnd, POINT screen);
+void getMinMaxInfo(HWND hwnd, MINMAXINFO* info);
+int scrollBarPart(HWND hwnd, bool vertical, POINT screen);  // an SB_ code, -1 for none
+int scrollPosAt(HWND hwnd, bool vertical, POINT screen);
+void frameWidths(DWORD style, DWORD exStyle, int* cx, int* cy);
 
 // Focus and activation
 void Activate(HWND hwnd, bool byMouse);
-void WindowGoing(HWND hwnd);  // focus, activation, capture and caret leave a window being destroyed
-void ActivateAnother(HWND leaving);
+void windowGoing(HWND hwnd);  // focus, activation, capture and caret leave a window being destroyed
+void activateAnother(HWND leaving);
 
 // Input, timers and the caret
-bool CookRawInput();
-void PushMouse(UINT message, int x, int y);
-bool CookMouse(const RawInput& in);
-bool CookKey(const RawInput& in);
-void SetAsyncKey(int vk, bool down);
-bool AsyncDown(int vk);  // turns the oldest raw event into a message; false when none is waiting
-void ApplyKeyMessage(const MSG& msg);
-bool MenuKeyReleasedAlone();  // Alt went down and up with no other key between  // updates the task key state as the message is retrieved
-bool NextTimerMessage(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out);
-DWORD NextTimerDue(DWORD now, bool* any);
-void KillWindowTimers(HWND hwnd);
-void CaretTick();
-void CaretWindowGoing(HWND hwnd);
-void CaretHideForPaint(HWND hwnd);
-void CaretShowAfterPaint(HWND hwnd);
-DWORD NextCaretDue(bool* any);
-void MouseState(WPARAM* keys);
-POINT CursorPos();
-void SetCursorPosInternal(int x, int y);
+bool cookRawInput();
+void pushMouse(UINT message, int x, int y);
+bool cookMouse(const RawInput& in);
+bool cookKey(const RawInput& in);
+void setAsyncKey(int vk, bool down);
+bool asyncDown(int vk);  // turns the oldest raw event into a message; false when none is waiting
+void applyKeyMessage(const MSG& msg);
+bool menuKeyReleasedAlone();  // Alt went down and up with no other key between  // updates the task key state as the message is retrieved
+bool nextTimerMessage(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out);
+DWORD nextTimerDue(DWORD now, bool* any);
+void killWindowTimers(HWND hwnd);
+void caretTick();
+void caretWindowGoing(HWND hwnd);
+void caretHideForPaint(HWND hwnd);
+void caretShowAfterPaint(HWND hwnd);
+DWORD nextCaretDue(bool* any);
+void mouseState(WPARAM* keys);
+POINT cursorPos();
+void setCursorPosInternal(int x, int y);
 
 // System commands handled by the default procedure (moving, sizing, minimising, ...)
-LRESULT SysCommand(HWND hwnd, WPARAM command, LPARAM lParam);
-void MinimizeWindow(HWND hwnd, bool activate);
+LRESULT sysCommand(HWND hwnd, WPARAM command, LPARAM lParam);
+void minimizeWindow(HWND hwnd, bool activate);
 // Where the desktop shows the title of a minimised top-level window (screen); empty for others.
-Box IconTitleBox(HWND hwnd);
-void InvalidateIconTitle(HWND hwnd);
-void PaintIconTitles(HDC desktopDC);
-void MaximizeWindow(HWND hwnd, bool activate);
-void RestoreWindow(HWND hwnd, bool activate);
+Box iconTitleBox(HWND hwnd);
+void invalidateIconTitle(HWND hwnd);
+void paintIconTitles(HDC desktopDC);
+void maximizeWindow(HWND hwnd, bool activate);
+void restoreWindow(HWND hwnd, bool activate);
 
 // Extra bytes of classes and windows are little-endian byte arrays.
-inline WORD ReadWord(const std::vector<uint8_t>& bytes, int offset) {
+inline WORD readWord(const std::vector<uint8_t>& bytes, int offset) {
   return static_cast<WORD>(bytes[offset] | (bytes[offset + 1] << 8));
 }
-inline void WriteWord(std::vector<uint8_t>& bytes, int offset, WORD value) {
+inline void writeWord(std::vector<uint8_t>& bytes, int offset, WORD value) {
   bytes[offset] = static_cast<uint8_t>(value & 0xFF);
   bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
 // Check a string argument that may be an ordinal (MAKEINTRESOURCE) or a name.
-std::string NameKey(LPCSTR nameOrId);
-bool SameText(const std::string& a, const std::string& b);
+std::string nameKey(LPCSTR nameOrId);
+bool sameText(const std::string& a, const std::string& b);
 
 }  // namespace user

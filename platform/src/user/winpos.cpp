@@ -10,8 +10,8 @@ namespace {
 
 constexpr UINT kStateChanged = 0x8000;  // internal: minimised / maximised / restored, WM_SIZE is due
 
-void PlaceInZOrder(Window* w, HWND after) {
-  Window* p = WindowOf(w->parent);
+void placeInZOrder(Window* w, HWND after) {
+  Window* p = windowOf(w->parent);
   if (!p) return;
   auto& c = p->children;
   c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
@@ -24,14 +24,14 @@ void PlaceInZOrder(Window* w, HWND after) {
     // On top, but below the topmost windows when this one is not topmost.
     auto pos = c.begin();
     if (!(w->exStyle & WS_EX_TOPMOST))
-      while (pos != c.end() && WindowOf(*pos) && (WindowOf(*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
+      while (pos != c.end() && windowOf(*pos) && (windowOf(*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
     c.insert(pos, w->hwnd);
     // A top-level window that comes to the top keeps the windows it owns above it.
-    if (p->hwnd == Manager().desktop) {
+    if (p->hwnd == manager().desktop) {
       std::vector<HWND> owned;
       bool topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
       for (HWND h : c)
-        if (h != w->hwnd && WindowOf(h) && WindowOf(h)->owner == w->hwnd && ((WindowOf(h)->exStyle & WS_EX_TOPMOST) != 0) == topmost)
+        if (h != w->hwnd && windowOf(h) && windowOf(h)->owner == w->hwnd && ((windowOf(h)->exStyle & WS_EX_TOPMOST) != 0) == topmost)
           owned.push_back(h);
       for (HWND h : owned) c.erase(std::find(c.begin(), c.end(), h));
       c.insert(std::find(c.begin(), c.end(), w->hwnd), owned.begin(), owned.end());
@@ -42,18 +42,18 @@ void PlaceInZOrder(Window* w, HWND after) {
 }
 
 // Focus leaves a window that is hidden; activation moves to another top-level window.
-void HiddenWindowLeaves(HWND hwnd) {
-  HWND focus = Manager().focus;
+void hiddenWindowLeaves(HWND hwnd) {
+  HWND focus = manager().focus;
   if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
-    Window* w = WindowOf(hwnd);
+    Window* w = windowOf(hwnd);
     HWND parent = w && (w->style & WS_CHILD) ? w->parent : 0;
     SetFocus(parent);
   }
-  if (Manager().active == hwnd) ActivateAnother(hwnd);
+  if (manager().active == hwnd) activateAnother(hwnd);
 }
 
-void NextIconPosition(Window* w, int* x, int* y) {
-  Window* p = WindowOf(w->parent);
+void nextIconPosition(Window* w, int* x, int* y) {
+  Window* p = windowOf(w->parent);
   int spacing = GetSystemMetrics(SM_CXICONSPACING);
   int height = p->client.bottom - p->client.top;
   int slot = 0;
@@ -62,7 +62,7 @@ void NextIconPosition(Window* w, int* x, int* y) {
     int cy = height - GetSystemMetrics(SM_CYICONSPACING) + 4;
     bool taken = false;
     for (HWND s : p->children) {
-      Window* o = WindowOf(s);
+      Window* o = windowOf(s);
       if (o && o != w && (o->style & WS_MINIMIZE) && o->window.left == cx && o->window.top == cy) taken = true;
     }
     if (!taken) {
@@ -76,10 +76,10 @@ void NextIconPosition(Window* w, int* x, int* y) {
 
 // Owned popups are hidden while their owner is minimised and come back when it is restored; each
 // is asked with WM_SHOWWINDOW (SW_PARENTCLOSING / SW_PARENTOPENING), whose default processing acts.
-void TellOwnedPopups(HWND owner, bool opening) {
+void tellOwnedPopups(HWND owner, bool opening) {
   std::vector<HWND> owned;
   for (HWND h : Desktop()->children) {
-    Window* o = WindowOf(h);
+    Window* o = windowOf(h);
     if (o && o->owner == owner && (o->style & WS_POPUP) && ((o->style & WS_VISIBLE) != 0) != opening) owned.push_back(h);
   }
   for (HWND h : owned) SendMessage(h, WM_SHOWWINDOW, opening, opening ? SW_PARENTOPENING : SW_PARENTCLOSING);
@@ -96,11 +96,11 @@ long Area(const BoxList& list) {
 // with its client area staying in place (and without CS_HREDRAW / CS_VREDRAW for the changed
 // direction) repaints its frame and the newly exposed part of the client. Answers false when the
 // whole window must be repainted instead.
-bool KeepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const BoxList& oldVisible, bool moved,
+bool keepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const BoxList& oldVisible, bool moved,
               bool sized) {
-  Window* w = WindowOf(hwnd);
-  Box newScreen = ScreenWindowBox(hwnd);
-  Box newClientScreen = ScreenClientBox(hwnd);
+  Window* w = windowOf(hwnd);
+  Box newScreen = screenWindowBox(hwnd);
+  Box newClientScreen = screenClientBox(hwnd);
   if (moved && !sized) {
     if (Area(oldVisible) != long(oldScreen.right - oldScreen.left) * (oldScreen.bottom - oldScreen.top)) return false;
     int dx = newScreen.left - oldScreen.left, dy = newScreen.top - oldScreen.top;
@@ -110,7 +110,7 @@ bool KeepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const
     BoxList exposed;
     exposed.add(oldScreen);
     exposed.subtract(newScreen);
-    for (const Box& b : exposed.boxes()) InvalidateScreen(b);
+    for (const Box& b : exposed.boxes()) invalidateScreen(b);
     return true;
   }
   if (!sized || moved) return false;
@@ -121,8 +121,8 @@ bool KeepBits(HWND hwnd, const Box& oldScreen, const Box& oldClientScreen, const
   BoxList exposed;
   exposed.add(oldScreen);
   exposed.subtract(newScreen);
-  for (const Box& b : exposed.boxes()) InvalidateScreen(b);
-  if (!(w = WindowOf(hwnd))) return true;
+  for (const Box& b : exposed.boxes()) invalidateScreen(b);
+  if (!(w = windowOf(hwnd))) return true;
   w->framePending = true;
   BoxList fresh;
   fresh.add(newClientScreen);
@@ -140,20 +140,20 @@ namespace {
 
 // Icon titles are written in the small sans-serif face, wrapped at the icon spacing.
 constexpr UINT kIconTitleFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
-HFONT NewIconTitleFont() { return CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif"); }
+HFONT newIconTitleFont() { return CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif"); }
 
 }  // namespace
 
 // The title's box under the icon: as wide as its wrapped lines (at most the icon spacing), centred
 // under the icon but kept inside the parent's client area, as many lines high as fit there.
-Box IconTitleBox(HWND hwnd) {
-  Window* w = WindowOf(hwnd);
-  if (!w || !IsTopLevel(w) || !(w->style & WS_MINIMIZE) || !(w->style & WS_VISIBLE) || w->text.empty()) return {};
-  Window* parent = WindowOf(w->parent);
+Box iconTitleBox(HWND hwnd) {
+  Window* w = windowOf(hwnd);
+  if (!w || !isTopLevel(w) || !(w->style & WS_MINIMIZE) || !(w->style & WS_VISIBLE) || w->text.empty()) return {};
+  Window* parent = windowOf(w->parent);
   if (!parent) return {};
   int spacing = GetSystemMetrics(SM_CXICONSPACING);
   HDC dc = GetDC(0);
-  HFONT font = NewIconTitleFont();
+  HFONT font = newIconTitleFont();
   HGDIOBJ old = SelectObject(dc, font);
   RECT lines{0, 0, static_cast<int16_t>(spacing - 2), 0};
   DrawText(dc, w->text.c_str(), -1, &lines, kIconTitleFormat | DT_CALCRECT);
@@ -171,21 +171,21 @@ Box IconTitleBox(HWND hwnd) {
   return {left, top, left + width, top + std::min<int>(lines.bottom, room)};
 }
 
-void InvalidateIconTitle(HWND hwnd) {
-  Box b = IconTitleBox(hwnd);
+void invalidateIconTitle(HWND hwnd) {
+  Box b = iconTitleBox(hwnd);
   if (b.empty()) return;
   RECT r = b.toRect();
-  InvalidateRect(Manager().desktop, &r, TRUE);
+  InvalidateRect(manager().desktop, &r, TRUE);
 }
 
 // The titles under minimised windows, drawn on the desktop (which clips its children away).
-void PaintIconTitles(HDC dc) {
-  HFONT font = NewIconTitleFont();
+void paintIconTitles(HDC dc) {
+  HFONT font = newIconTitleFont();
   HGDIOBJ oldFont = SelectObject(dc, font);
   for (HWND h : Desktop()->children) {
-    Box b = IconTitleBox(h);
+    Box b = iconTitleBox(h);
     if (b.empty()) continue;
-    Window* w = WindowOf(h);
+    Window* w = windowOf(h);
     RECT r = b.toRect();
     if (w->active) FillRect(dc, &r, PltSysColorBrush(COLOR_ACTIVECAPTION));
     int mode = SetBkMode(dc, TRANSPARENT);
@@ -199,90 +199,90 @@ void PaintIconTitles(HDC dc) {
   DeleteObject(font);
 }
 
-POINT ClientOrigin(HWND hwnd) {
+POINT clientOrigin(HWND hwnd) {
   POINT pt{0, 0};
-  for (Window* w = WindowOf(hwnd); w && w->hwnd != Manager().desktop; w = WindowOf(w->parent)) {
+  for (Window* w = windowOf(hwnd); w && w->hwnd != manager().desktop; w = windowOf(w->parent)) {
     pt.x = static_cast<int16_t>(pt.x + w->client.left);
     pt.y = static_cast<int16_t>(pt.y + w->client.top);
   }
   return pt;
 }
 
-POINT WindowOrigin(HWND hwnd) {
-  Window* w = WindowOf(hwnd);
+POINT windowOrigin(HWND hwnd) {
+  Window* w = windowOf(hwnd);
   if (!w) return POINT{0, 0};
-  POINT parent = ClientOrigin(w->parent);
+  POINT parent = clientOrigin(w->parent);
   return POINT{static_cast<int16_t>(parent.x + w->window.left), static_cast<int16_t>(parent.y + w->window.top)};
 }
 
-Box ScreenWindowBox(HWND hwnd) {
-  Window* w = WindowOf(hwnd);
+Box screenWindowBox(HWND hwnd) {
+  Window* w = windowOf(hwnd);
   if (!w) return {};
-  POINT o = ClientOrigin(w->parent);
+  POINT o = clientOrigin(w->parent);
   return w->window.offset(o.x, o.y);
 }
 
-Box ScreenClientBox(HWND hwnd) {
-  Window* w = WindowOf(hwnd);
+Box screenClientBox(HWND hwnd) {
+  Window* w = windowOf(hwnd);
   if (!w) return {};
-  POINT o = ClientOrigin(w->parent);
+  POINT o = clientOrigin(w->parent);
   return w->client.offset(o.x, o.y);
 }
 
-bool IsReallyVisible(HWND hwnd) {
-  for (Window* w = WindowOf(hwnd); w; w = WindowOf(w->parent)) {
+bool isReallyVisible(HWND hwnd) {
+  for (Window* w = windowOf(hwnd); w; w = windowOf(w->parent)) {
     if (!(w->style & WS_VISIBLE)) return false;
     // A minimised window shows its icon alone: its children are not seen.
     if (w->hwnd != hwnd && (w->style & WS_MINIMIZE)) return false;
-    if (w->hwnd == Manager().desktop) return true;
+    if (w->hwnd == manager().desktop) return true;
   }
   return false;
 }
 
-void MinimizeWindow(HWND hwnd, bool activate) {
-  Window* w = WindowOf(hwnd);
+void minimizeWindow(HWND hwnd, bool activate) {
+  Window* w = windowOf(hwnd);
   if (!w || (w->style & WS_MINIMIZE)) return;
   if (!(w->style & WS_MAXIMIZE)) w->normal = w->window;
   int x = 0, y = 0;
-  NextIconPosition(w, &x, &y);
+  nextIconPosition(w, &x, &y);
   w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   if (!wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if (!WindowOf(hwnd)) return;
+  if (!windowOf(hwnd)) return;
   UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
   SetWindowPos(hwnd, HWND_TOP, x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), flags);
-  if (!activate && Manager().active == hwnd) ActivateAnother(hwnd);
-  if (Manager().focus && (Manager().focus == hwnd || IsChild(hwnd, Manager().focus))) SetFocus(0);
-  TellOwnedPopups(hwnd, false);
+  if (!activate && manager().active == hwnd) activateAnother(hwnd);
+  if (manager().focus && (manager().focus == hwnd || IsChild(hwnd, manager().focus))) SetFocus(0);
+  tellOwnedPopups(hwnd, false);
 }
 
-void MaximizeWindow(HWND hwnd, bool activate) {
-  Window* w = WindowOf(hwnd);
+void maximizeWindow(HWND hwnd, bool activate) {
+  Window* w = windowOf(hwnd);
   if (!w) return;
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = w->window;
   MINMAXINFO mmi;
-  GetMinMaxInfo(hwnd, &mmi);
-  if (!(w = WindowOf(hwnd))) return;
-  InvalidateIconTitle(hwnd);
+  getMinMaxInfo(hwnd, &mmi);
+  if (!(w = windowOf(hwnd))) return;
+  invalidateIconTitle(hwnd);
   w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
   if (!(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if (!WindowOf(hwnd)) return;
+  if (!windowOf(hwnd)) return;
   UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
   SetWindowPos(hwnd, HWND_TOP, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y, flags);
 }
 
-void RestoreWindow(HWND hwnd, bool activate) {
-  Window* w = WindowOf(hwnd);
+void restoreWindow(HWND hwnd, bool activate) {
+  Window* w = windowOf(hwnd);
   if (!w) return;
   bool wasIconic = (w->style & WS_MINIMIZE) != 0;
   Box n = w->normal;
-  InvalidateIconTitle(hwnd);
+  invalidateIconTitle(hwnd);
   w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   if (!(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if (!WindowOf(hwnd)) return;
+  if (!windowOf(hwnd)) return;
   UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | kStateChanged | (activate ? 0 : SWP_NOACTIVATE);
   SetWindowPos(hwnd, HWND_TOP, n.left, n.top, n.right - n.left, n.bottom - n.top, flags);
-  if (wasIconic && WindowOf(hwnd)) TellOwnedPopups(hwnd, true);
+  if (wasIconic && windowOf(hwnd)) tellOwnedPopups(hwnd, true);
 }
 
 }  // namespace user
@@ -290,35 +290,35 @@ void RestoreWindow(HWND hwnd, bool activate) {
 using namespace user;
 
 PLT_API void GetWindowRect(HWND hwnd, LPRECT rect) {
-  if (rect) *rect = WindowOf(hwnd) ? ScreenWindowBox(hwnd).toRect() : RECT{0, 0, 0, 0};
+  if (rect) *rect = windowOf(hwnd) ? screenWindowBox(hwnd).toRect() : RECT{0, 0, 0, 0};
 }
 
 PLT_API void GetClientRect(HWND hwnd, LPRECT rect) {
   if (!rect) return;
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   *rect = w ? RECT{0, 0, static_cast<int16_t>(w->client.right - w->client.left),
                    static_cast<int16_t>(w->client.bottom - w->client.top)}
             : RECT{0, 0, 0, 0};
 }
 
 PLT_API void ClientToScreen(HWND hwnd, LPPOINT point) {
-  if (!point || !WindowOf(hwnd)) return;
-  POINT o = ClientOrigin(hwnd);
+  if (!point || !windowOf(hwnd)) return;
+  POINT o = clientOrigin(hwnd);
   point->x = static_cast<int16_t>(point->x + o.x);
   point->y = static_cast<int16_t>(point->y + o.y);
 }
 
 PLT_API void ScreenToClient(HWND hwnd, LPPOINT point) {
-  if (!point || !WindowOf(hwnd)) return;
-  POINT o = ClientOrigin(hwnd);
+  if (!point || !windowOf(hwnd)) return;
+  POINT o = clientOrigin(hwnd);
   point->x = static_cast<int16_t>(point->x - o.x);
   point->y = static_cast<int16_t>(point->y - o.y);
 }
 
 PLT_API void MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   if (!points) return;
-  POINT a = from ? ClientOrigin(from) : POINT{0, 0};
-  POINT b = to ? ClientOrigin(to) : POINT{0, 0};
+  POINT a = from ? clientOrigin(from) : POINT{0, 0};
+  POINT b = to ? clientOrigin(to) : POINT{0, 0};
   for (UINT i = 0; i < count; ++i) {
     points[i].x = static_cast<int16_t>(points[i].x + a.x - b.x);
     points[i].y = static_cast<int16_t>(points[i].y + a.y - b.y);
@@ -329,7 +329,7 @@ PLT_API void AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exSty
   if (!rect) return;
   if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CAPTION;
   int cx = 0, cy = 0;
-  FrameWidths(style, exStyle, &cx, &cy);
+  frameWidths(style, exStyle, &cx, &cy);
   rect->left = static_cast<int16_t>(rect->left - cx);
   rect->right = static_cast<int16_t>(rect->right + cx);
   rect->top = static_cast<int16_t>(rect->top - cy);
@@ -341,8 +341,8 @@ PLT_API void AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exSty
 PLT_API void AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { AdjustWindowRectEx(rect, style, menu, 0); }
 
 PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  Window* w = WindowOf(hwnd);
-  if (!w || hwnd == Manager().desktop) return FALSE;
+  Window* w = windowOf(hwnd);
+  if (!w || hwnd == manager().desktop) return FALSE;
   bool visible = (w->style & WS_VISIBLE) != 0;
   if (visible) flags &= ~SWP_SHOWWINDOW;
   else flags &= ~SWP_HIDEWINDOW;
@@ -359,11 +359,11 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
     wp.cy = static_cast<int16_t>(w->window.bottom - w->window.top);
   }
   SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-  if (!(w = WindowOf(hwnd))) return FALSE;
-  Box oldScreen = ScreenWindowBox(hwnd);
-  Box oldClientScreen = ScreenClientBox(hwnd);
-  InvalidateIconTitle(hwnd);  // the title under an icon goes where the icon goes
-  BoxList oldVisible = VisibleRegion(hwnd, false);
+  if (!(w = windowOf(hwnd))) return FALSE;
+  Box oldScreen = screenWindowBox(hwnd);
+  Box oldClientScreen = screenClientBox(hwnd);
+  invalidateIconTitle(hwnd);  // the title under an icon goes where the icon goes
+  BoxList oldVisible = visibleRegion(hwnd, false);
   Box oldWindow = w->window, oldClient = w->client;
   Box newWindow{wp.x, wp.y, wp.x + std::max<int>(0, wp.cx), wp.y + std::max<int>(0, wp.cy)};
   bool moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
@@ -376,7 +376,7 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
     nc.rgrc[2] = oldClient.toRect();
     nc.lppos = &wp;
     SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&nc));
-    if (!(w = WindowOf(hwnd))) return FALSE;
+    if (!(w = windowOf(hwnd))) return FALSE;
     w->window = newWindow;
     w->client = Box::fromRect(nc.rgrc[0]);
   } else if (moved) {
@@ -385,46 +385,46 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
   }
   bool zChanged = false;
   if (!(flags & SWP_NOZORDER)) {
-    Window* p = WindowOf(w->parent);
+    Window* p = windowOf(w->parent);
     std::vector<HWND> before = p ? p->children : std::vector<HWND>();
-    PlaceInZOrder(w, wp.hwndInsertAfter);
+    placeInZOrder(w, wp.hwndInsertAfter);
     zChanged = p && before != p->children;
   }
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   bool changed = moved || sized || zChanged || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
-  if (changed) RefreshDCAreas();
+  if (changed) refreshDCAreas();
   bool clientMoved = w->client.left != oldClient.left || w->client.top != oldClient.top;
   bool clientSized = (w->client.right - w->client.left) != (oldClient.right - oldClient.left) ||
                      (w->client.bottom - w->client.top) != (oldClient.bottom - oldClient.top);
 
-  if (flags & SWP_HIDEWINDOW) HiddenWindowLeaves(hwnd);
-  if (!(flags & SWP_NOACTIVATE) && IsTopLevel(WindowOf(hwnd)) && IsReallyVisible(hwnd) && Manager().active != hwnd)
+  if (flags & SWP_HIDEWINDOW) hiddenWindowLeaves(hwnd);
+  if (!(flags & SWP_NOACTIVATE) && isTopLevel(windowOf(hwnd)) && isReallyVisible(hwnd) && manager().active != hwnd)
     Activate(hwnd, false);
-  if (!(w = WindowOf(hwnd))) return TRUE;
+  if (!(w = windowOf(hwnd))) return TRUE;
 
-  bool plain = visible && !zChanged && IsReallyVisible(hwnd) &&
+  bool plain = visible && !zChanged && isReallyVisible(hwnd) &&
                !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_NOCOPYBITS | kStateChanged));
   if (changed && !(flags & SWP_NOREDRAW)) {
-    if (!(plain && KeepBits(hwnd, oldScreen, oldClientScreen, oldVisible, moved, sized))) {
-      if (visible) InvalidateScreen(oldScreen);
-      if (IsReallyVisible(hwnd)) InvalidateWholeWindow(hwnd);
+    if (!(plain && keepBits(hwnd, oldScreen, oldClientScreen, oldVisible, moved, sized))) {
+      if (visible) invalidateScreen(oldScreen);
+      if (isReallyVisible(hwnd)) invalidateWholeWindow(hwnd);
     }
-    if (IsReallyVisible(hwnd)) EraseNow(hwnd);
+    if (isReallyVisible(hwnd)) eraseNow(hwnd);
   } else if (flags & SWP_FRAMECHANGED) {
     w->framePending = true;
   }
-  if (!WindowOf(hwnd)) return TRUE;
-  InvalidateIconTitle(hwnd);
+  if (!windowOf(hwnd)) return TRUE;
+  invalidateIconTitle(hwnd);
   UINT done = wp.flags & ~(SWP_NOMOVE | SWP_NOSIZE);
   if (!clientMoved) done |= SWP_NOMOVE;
   if (!clientSized && !(flags & kStateChanged)) done |= SWP_NOSIZE;
-  WINDOWPOS after{hwnd, wp.hwndInsertAfter, static_cast<int16_t>(WindowOf(hwnd)->window.left),
-                  static_cast<int16_t>(WindowOf(hwnd)->window.top),
-                  static_cast<int16_t>(WindowOf(hwnd)->window.right - WindowOf(hwnd)->window.left),
-                  static_cast<int16_t>(WindowOf(hwnd)->window.bottom - WindowOf(hwnd)->window.top), done};
+  WINDOWPOS after{hwnd, wp.hwndInsertAfter, static_cast<int16_t>(windowOf(hwnd)->window.left),
+                  static_cast<int16_t>(windowOf(hwnd)->window.top),
+                  static_cast<int16_t>(windowOf(hwnd)->window.right - windowOf(hwnd)->window.left),
+                  static_cast<int16_t>(windowOf(hwnd)->window.bottom - windowOf(hwnd)->window.top), done};
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&after));
-  if (childActivates && WindowOf(hwnd)) SendMessage(hwnd, WM_CHILDACTIVATE, 0, 0);
+  if (childActivates && windowOf(hwnd)) SendMessage(hwnd, WM_CHILDACTIVATE, 0, 0);
   return TRUE;
 }
 
@@ -437,7 +437,7 @@ PLT_API BOOL BringWindowToTop(HWND hwnd) {
 }
 
 PLT_API BOOL ShowWindow(HWND hwnd, int command) {
-  Window* w = WindowOf(hwnd);
+  Window* w = windowOf(hwnd);
   if (!w) return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
   bool child = (w->style & WS_CHILD) != 0;
@@ -450,16 +450,16 @@ PLT_API BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-      MinimizeWindow(hwnd, command == SW_SHOWMINIMIZED && !child);
-      if (command == SW_MINIMIZE && Manager().active == hwnd) ActivateAnother(hwnd);
+      minimizeWindow(hwnd, command == SW_SHOWMINIMIZED && !child);
+      if (command == SW_MINIMIZE && manager().active == hwnd) activateAnother(hwnd);
       return wasVisible;
     case SW_SHOWMAXIMIZED:
-      MaximizeWindow(hwnd, !child);
+      maximizeWindow(hwnd, !child);
       return wasVisible;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
       if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
-        RestoreWindow(hwnd, !child);
+        restoreWindow(hwnd, !child);
         return wasVisible;
       }
       break;
@@ -469,7 +469,7 @@ PLT_API BOOL ShowWindow(HWND hwnd, int command) {
   bool activate = !child && (command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_RESTORE);
   if (!wasVisible) {
     SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-    if (!WindowOf(hwnd)) return FALSE;
+    if (!windowOf(hwnd)) return FALSE;
   }
   UINT flags = SWP_NOMOVE | SWP_NOSIZE | (wasVisible ? 0 : SWP_SHOWWINDOW) | (activate ? 0 : SWP_NOACTIVATE);
   if (wasVisible && !activate) flags |= SWP_NOZORDER;

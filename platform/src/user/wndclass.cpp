@@ -11,42 +11,42 @@ namespace {
 
 constexpr int kMaxExtraBytes = 40000;
 
-bool ClassMatches(const WndClass& c, const std::string& key) { return SameText(c.name, key); }
+bool classMatches(const WndClass& c, const std::string& key) { return sameText(c.name, key); }
 
 // The class of the given instance, else a program's global class, else a system class.
-WndClass* Lookup(const std::string& key, HINSTANCE hInstance, bool localOnly) {
-  auto& classes = Manager().classes;
+WndClass* lookup(const std::string& key, HINSTANCE hInstance, bool localOnly) {
+  auto& classes = manager().classes;
   for (auto& c : classes)
-    if (!c->system && !(c->style & CS_GLOBALCLASS) && c->hInstance == hInstance && ClassMatches(*c, key)) return c.get();
+    if (!c->system && !(c->style & CS_GLOBALCLASS) && c->hInstance == hInstance && classMatches(*c, key)) return c.get();
   if (localOnly) return nullptr;
   for (auto& c : classes)
-    if (!c->system && (c->style & CS_GLOBALCLASS) && ClassMatches(*c, key)) return c.get();
+    if (!c->system && (c->style & CS_GLOBALCLASS) && classMatches(*c, key)) return c.get();
   for (auto& c : classes)
-    if (c->system && ClassMatches(*c, key)) return c.get();
+    if (c->system && classMatches(*c, key)) return c.get();
   return nullptr;
 }
 
-WndClass* ClassOfWindow(HWND hwnd) {
-  Window* w = WindowOf(hwnd);
+WndClass* classOfWindow(HWND hwnd) {
+  Window* w = windowOf(hwnd);
   return w ? w->cls : nullptr;
 }
 
 }  // namespace
 
-WndClass* FindClass(LPCSTR name, HINSTANCE hInstance) {
+WndClass* findClass(LPCSTR name, HINSTANCE hInstance) {
   if (!name) return nullptr;
-  std::string key = NameKey(name);
+  std::string key = nameKey(name);
   // A class atom given as MAKEINTRESOURCE matches the class with that atom.
   if (IS_INTRESOURCE(name)) {
-    for (auto& c : Manager().classes)
+    for (auto& c : manager().classes)
       if (c->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))) return c.get();
   }
-  return Lookup(key, hInstance, false);
+  return lookup(key, hInstance, false);
 }
 
-bool UnregisterClassesOf(HINSTANCE instance) {
+bool unregisterClassesOf(HINSTANCE instance) {
   if (instance == 0) return true;
-  auto& classes = Manager().classes;
+  auto& classes = manager().classes;
   auto ours = [instance](const auto& c) { return !c->system && c->hInstance == instance; };
   std::erase_if(classes, [&ours](const auto& c) { return ours(c) && c->windowCount == 0; });
   return std::none_of(classes.begin(), classes.end(), ours);
@@ -57,47 +57,47 @@ bool UnregisterClassesOf(HINSTANCE instance) {
 using namespace user;
 
 PLT_API ATOM RegisterClass(const WNDCLASS* wc) {
-  EnsureInitialised();
+  ensureInitialised();
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
   if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > kMaxExtraBytes || wc->cbWndExtra > kMaxExtraBytes)
     return 0;
-  std::string key = NameKey(wc->lpszClassName);
+  std::string key = nameKey(wc->lpszClassName);
   bool global = (wc->style & CS_GLOBALCLASS) != 0;
   bool system = global && wc->hInstance == 0;
-  for (auto& c : Manager().classes) {
-    if (!ClassMatches(*c, key)) continue;
+  for (auto& c : manager().classes) {
+    if (!classMatches(*c, key)) continue;
     bool clash = system ? c->system
                         : (global ? (!c->system && (c->style & CS_GLOBALCLASS))
                                   : (!c->system && !(c->style & CS_GLOBALCLASS) && c->hInstance == wc->hInstance));
     if (clash) return 0;
   }
   auto cls = std::make_unique<WndClass>();
-  cls->atom = Manager().nextAtom++;
+  cls->atom = manager().nextAtom++;
   cls->name = key;
   cls->style = wc->style;
-  cls->procToken = TokenOf(wc->lpfnWndProc);
+  cls->procToken = tokenOf(wc->lpfnWndProc);
   cls->cbClsExtra = wc->cbClsExtra;
   cls->cbWndExtra = wc->cbWndExtra;
   cls->hInstance = wc->hInstance;
   cls->hIcon = wc->hIcon;
   cls->hCursor = wc->hCursor;
   cls->hbrBackground = wc->hbrBackground;
-  if (wc->lpszMenuName) cls->menuName = NameKey(wc->lpszMenuName);
+  if (wc->lpszMenuName) cls->menuName = nameKey(wc->lpszMenuName);
   cls->extra.assign(static_cast<size_t>(wc->cbClsExtra), 0);
   cls->system = system;
   ATOM atom = cls->atom;
-  Manager().classes.push_back(std::move(cls));
+  manager().classes.push_back(std::move(cls));
   return atom;
 }
 
 PLT_API BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance) {
-  EnsureInitialised();
+  ensureInitialised();
   if (!className) return FALSE;
-  std::string key = NameKey(className);
-  auto& classes = Manager().classes;
+  std::string key = nameKey(className);
+  auto& classes = manager().classes;
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     WndClass& c = **it;
-    if (c.system || c.hInstance != hInstance || !ClassMatches(c, key)) continue;
+    if (c.system || c.hInstance != hInstance || !classMatches(c, key)) continue;
     if (c.windowCount > 0) return FALSE;
     classes.erase(it);
     return TRUE;
@@ -106,11 +106,11 @@ PLT_API BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance) {
 }
 
 PLT_API BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR className, WNDCLASS* wc) {
-  EnsureInitialised();
-  WndClass* c = FindClass(className, hInstance);
+  ensureInitialised();
+  WndClass* c = findClass(className, hInstance);
   if (!c || !wc) return FALSE;
   wc->style = c->style;
-  wc->lpfnWndProc = ProcOf(c->procToken);
+  wc->lpfnWndProc = procOf(c->procToken);
   wc->cbClsExtra = c->cbClsExtra;
   wc->cbWndExtra = c->cbWndExtra;
   wc->hInstance = c->hInstance;
@@ -123,7 +123,7 @@ PLT_API BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR className, WNDCLASS* wc) {
 }
 
 PLT_API int GetClassName(HWND hwnd, LPSTR buffer, int size) {
-  WndClass* c = ClassOfWindow(hwnd);
+  WndClass* c = classOfWindow(hwnd);
   if (!c || !buffer || size <= 0) return 0;
   int n = static_cast<int>(std::min<size_t>(c->name.size(), static_cast<size_t>(size - 1)));
   std::memcpy(buffer, c->name.data(), static_cast<size_t>(n));
@@ -132,9 +132,9 @@ PLT_API int GetClassName(HWND hwnd, LPSTR buffer, int size) {
 }
 
 PLT_API WORD GetClassWord(HWND hwnd, int offset) {
-  WndClass* c = ClassOfWindow(hwnd);
+  WndClass* c = classOfWindow(hwnd);
   if (!c) return 0;
-  if (offset >= 0) return offset + 2 <= c->cbClsExtra ? ReadWord(c->extra, offset) : 0;
+  if (offset >= 0) return offset + 2 <= c->cbClsExtra ? readWord(c->extra, offset) : 0;
   switch (offset) {
     case GCW_HBRBACKGROUND: return c->hbrBackground;
     case GCW_HCURSOR: return c->hCursor;
@@ -149,11 +149,11 @@ PLT_API WORD GetClassWord(HWND hwnd, int offset) {
 }
 
 PLT_API WORD SetClassWord(HWND hwnd, int offset, WORD value) {
-  WndClass* c = ClassOfWindow(hwnd);
+  WndClass* c = classOfWindow(hwnd);
   if (!c) return 0;
   WORD old = GetClassWord(hwnd, offset);
   if (offset >= 0) {
-    if (offset + 2 <= c->cbClsExtra) WriteWord(c->extra, offset, value);
+    if (offset + 2 <= c->cbClsExtra) writeWord(c->extra, offset, value);
     return old;
   }
   switch (offset) {
@@ -167,30 +167,30 @@ PLT_API WORD SetClassWord(HWND hwnd, int offset, WORD value) {
 }
 
 PLT_API LONG GetClassLong(HWND hwnd, int offset) {
-  WndClass* c = ClassOfWindow(hwnd);
+  WndClass* c = classOfWindow(hwnd);
   if (!c) return 0;
   if (offset == GCL_WNDPROC) return c->procToken;
   if (offset < 0 || offset + 4 > c->cbClsExtra) return 0;
-  return static_cast<LONG>(ReadWord(c->extra, offset) | (static_cast<DWORD>(ReadWord(c->extra, offset + 2)) << 16));
+  return static_cast<LONG>(readWord(c->extra, offset) | (static_cast<DWORD>(readWord(c->extra, offset + 2)) << 16));
 }
 
 PLT_API LONG SetClassLong(HWND hwnd, int offset, LONG value) {
-  WndClass* c = ClassOfWindow(hwnd);
+  WndClass* c = classOfWindow(hwnd);
   if (!c) return 0;
   LONG old = GetClassLong(hwnd, offset);
   if (offset == GCL_WNDPROC) {
-    if (!ProcOf(value)) return 0;
+    if (!procOf(value)) return 0;
     c->procToken = value;
     return old;
   }
   if (offset < 0 || offset + 4 > c->cbClsExtra) return 0;
-  WriteWord(c->extra, offset, LOWORD(value));
-  WriteWord(c->extra, offset + 2, HIWORD(value));
+  writeWord(c->extra, offset, LOWORD(value));
+  writeWord(c->extra, offset + 2, HIWORD(value));
   return old;
 }
 
 PLT_API void PltAddSystemClassInit(PLTCLASSINIT init) {
   if (!init) return;
-  Manager().classInits.push_back(init);
-  if (Manager().initialised) init();
+  manager().classInits.push_back(init);
+  if (manager().initialised) init();
 }

@@ -12,7 +12,7 @@ namespace {
 
 // Makes the window manager hand out `handle` again for the next window, as it does once its
 // handles wrap around.
-void ReuseHandleNext(HWND handle) { user::Manager().nextHandle = handle; }
+void ReuseHandleNext(HWND handle) { user::manager().nextHandle = handle; }
 
 LONG g_beforeSubclass = 0;
 

@@ -232,7 +232,7 @@ struct ClientLog {
 };
 ClientLog g_clientLog;
 
-LRESULT ClientProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT clientProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_DDE_ACK:
       if (!g_clientLog.server) {
@@ -269,7 +269,7 @@ TEST_F(DdeTest, ConversationRequestsPokesExecutesAndAdvises) {
   wc.lpfnWndProc = ServerProc;
   wc.lpszClassName = "DdeServer";
   RegisterClass(&wc);
-  wc.lpfnWndProc = ClientProc;
+  wc.lpfnWndProc = clientProc;
   wc.lpszClassName = "DdeClient";
   RegisterClass(&wc);
   HWND server = CreateWindow("DdeServer", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);

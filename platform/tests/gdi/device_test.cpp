@@ -21,7 +21,7 @@ COLORREF ScreenAt(int x, int y) {
 
 TEST(GdiDisplay, DrawingLandsAtTheOriginInsideTheArea) {
   RECT visible[2] = {{100, 50, 130, 60}, {100, 60, 110, 80}};
-  HDC dc = GdiCreateDisplayDC(100, 50, visible, 2);
+  HDC dc = gdiCreateDisplayDC(100, 50, visible, 2);
   ASSERT_NE(dc, 0);
   RECT all{0, 0, 40, 40};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -34,16 +34,16 @@ TEST(GdiDisplay, DrawingLandsAtTheOriginInsideTheArea) {
 
   SetBkColor(dc, kRed);
   SetMapMode(dc, MM_TWIPS);
-  GdiResetDisplayDC(dc);
+  gdiResetDisplayDC(dc);
   EXPECT_EQ(GetBkColor(dc), kWhite);
   EXPECT_EQ(GetMapMode(dc), MM_TEXT);
 
   RECT moved{0, 0, 10, 10};
-  GdiSetDisplayDCArea(dc, 0, 0, &moved, 1);
+  gdiSetDisplayDCArea(dc, 0, 0, &moved, 1);
   SetPixel(dc, 2, 2, kBlue);
   EXPECT_EQ(ScreenAt(2, 2), kBlue);
-  EXPECT_TRUE(GdiReleaseDisplayDC(dc));
-  EXPECT_FALSE(GdiReleaseDisplayDC(dc));
+  EXPECT_TRUE(gdiReleaseDisplayDC(dc));
+  EXPECT_FALSE(gdiReleaseDisplayDC(dc));
 }
 
 TEST(GdiDisplay, PngHelpersWriteAndCompare) {

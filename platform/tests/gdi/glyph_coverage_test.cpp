@@ -27,7 +27,7 @@ TEST_P(GlyphRun, CoversWhatTheWholeRunCovers) {
   lf.lfUnderline = c.underline;
   lf.lfStrikeOut = c.strikeOut;
   std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
-  const gdi::RealFont& rf = gdi::RealizeLogFont(lf, c.height, 0, false);
+  const gdi::RealFont& rf = gdi::realizeLogFont(lf, c.height, 0, false);
   ASSERT_NE(rf.scaled, nullptr);
   // The run starts left of and above the box, so glyphs are cut at every side.
   const int baseline = 4 + rf.tm.tmAscent, left = -3;
@@ -43,8 +43,8 @@ TEST_P(GlyphRun, CoversWhatTheWholeRunCovers) {
                                 gdi::IRect{left - 20, 0, left - 10, 30}}) {
     gdi::Mask made;
     made.Reset(box);
-    gdi::CoverLevelRun(made, rf, glyphs, baseline, left, width);
-    std::vector<uint8_t> drawn = gdi::Coverage(box, [&](cairo_t* cr) {
+    gdi::coverLevelRun(made, rf, glyphs, baseline, left, width);
+    std::vector<uint8_t> drawn = gdi::coverage(box, [&](cairo_t* cr) {
       cairo_set_scaled_font(cr, rf.scaled);
       cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
       if (rf.emboldened) {

@@ -7,7 +7,7 @@
 namespace {
 
 // One drawing, used both directly and through a metafile.
-void Draw(HDC dc) {
+void draw(HDC dc) {
   HPEN pen = CreatePen(PS_SOLID, 3, kBlue);
   HBRUSH hatch = CreateHatchBrush(HS_CROSS, kRed);
   HFONT font = CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 1, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
@@ -62,10 +62,10 @@ void Draw(HDC dc) {
 
 TEST(GdiMetafile, PlaybackMatchesDirectDrawing) {
   Canvas direct(100, 100), played(100, 100);
-  Draw(direct.dc());
+  draw(direct.dc());
   HDC rec = CreateMetaFile(nullptr);
   ASSERT_NE(rec, 0);
-  Draw(rec);
+  draw(rec);
   HMETAFILE mf = CloseMetaFile(rec);
   ASSERT_NE(mf, 0);
   EXPECT_TRUE(PlayMetaFile(played.dc(), mf));
@@ -104,7 +104,7 @@ struct WmfBuilder {
     bytes.push_back(static_cast<uint8_t>(w));
     bytes.push_back(static_cast<uint8_t>(w >> 8));
   }
-  void Record(int function, std::initializer_list<int> params) {
+  void record(int function, std::initializer_list<int> params) {
     uint32_t size = static_cast<uint32_t>(3 + params.size());
     Word(size & 0xFFFF);
     Word(size >> 16);
@@ -119,15 +119,15 @@ TEST(GdiMetafile, ByteBuiltFileWithPlaceableHeaderDrawsExactly) {
   for (int v : {0xCDD7, 0x9AC6, 0, 0, 0, 100, 100, 1440, 0, 0, 0}) w.Word(v);
   size_t header = w.bytes.size();
   for (int v : {1, 9, 0x300, 0, 0, 1, 0, 0, 0}) w.Word(v);  // sizes patched below
-  w.Record(META_SETWINDOWORG, {0, 0});
-  w.Record(META_SETWINDOWEXT, {100, 100});                  // y, x
-  w.Record(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0});  // red
-  w.Record(META_SELECTOBJECT, {0});
-  w.Record(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0});
-  w.Record(META_SELECTOBJECT, {1});
-  w.Record(META_RECTANGLE, {60, 50, 20, 10});                // bottom, right, top, left
-  w.Record(META_DELETEOBJECT, {0});
-  w.Record(0, {});
+  w.record(META_SETWINDOWORG, {0, 0});
+  w.record(META_SETWINDOWEXT, {100, 100});                  // y, x
+  w.record(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0});  // red
+  w.record(META_SELECTOBJECT, {0});
+  w.record(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0});
+  w.record(META_SELECTOBJECT, {1});
+  w.record(META_RECTANGLE, {60, 50, 20, 10});                // bottom, right, top, left
+  w.record(META_DELETEOBJECT, {0});
+  w.record(0, {});
   uint32_t words = static_cast<uint32_t>((w.bytes.size() - header) / 2);
   w.bytes[header + 6] = static_cast<uint8_t>(words);
   w.bytes[header + 7] = static_cast<uint8_t>(words >> 8);

@@ -15,7 +15,7 @@ gdi::Rgn RandomRegion(std::mt19937& random, int pieces) {
   std::uniform_int_distribution<int> at(0, kGrid), size(1, 9);
   for (int i = 0; i < pieces; ++i) {
     int l = at(random), t = at(random);
-    g = gdi::CombineRegions(g, gdi::Rgn::FromRect(gdi::IRect{l, t, l + size(random), t + size(random)}),
+    g = gdi::combineRegions(g, gdi::Rgn::fromRect(gdi::IRect{l, t, l + size(random), t + size(random)}),
                             i % 3 == 2 ? RGN_DIFF : RGN_OR);
   }
   return g;
@@ -63,15 +63,15 @@ TEST_P(RegionCombine, KeepsThePixelsOfTheOperator) {
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
     gdi::Rgn a = RandomRegion(random, 1 + round % 6), b = RandomRegion(random, 1 + round % 4);
-    if (round % 10 == 0) b = gdi::Rgn::FromRect(gdi::IRect{-2, -2, kGrid + 12, kGrid + 12});  // holds a
+    if (round % 10 == 0) b = gdi::Rgn::fromRect(gdi::IRect{-2, -2, kGrid + 12, kGrid + 12});  // holds a
     if (round % 10 == 1) b = gdi::Rgn{};
-    gdi::Rgn c = gdi::CombineRegions(a, b, mode);
+    gdi::Rgn c = gdi::combineRegions(a, b, mode);
     ASSERT_NO_FATAL_FAILURE(ExpectBanded(c)) << "round " << round;
     for (int y = -1; y < kGrid + 11; ++y)
       for (int x = -1; x < kGrid + 11; ++x) {
-        bool inA = a.Contains(x, y), inB = b.Contains(x, y);
+        bool inA = a.contains(x, y), inB = b.contains(x, y);
         bool want = mode == RGN_AND ? inA && inB : mode == RGN_OR ? inA || inB : mode == RGN_XOR ? inA != inB : inA && !inB;
-        ASSERT_EQ(c.Contains(x, y), want) << "round " << round << " at " << x << "," << y;
+        ASSERT_EQ(c.contains(x, y), want) << "round " << round << " at " << x << "," << y;
       }
   }
 }

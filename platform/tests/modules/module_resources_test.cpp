@@ -116,7 +116,7 @@ TEST_F(ResourceTest, AcceleratorsIconsAndTypesOfTheModulesOwn) {
   HICON icon = LoadIcon(module_, "APP");
   ASSERT_TRUE(icon);
   RegisterRecordingClass("IconWin");
-  HWND w = Create("w", "IconWin", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64);
+  HWND w = create("w", "IconWin", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64);
   PltPumpUntilIdle();
   HDC dc = GetDC(w);
   EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));

@@ -15,9 +15,9 @@ class InputTest : public UserTest {
 };
 
 TEST_F(InputTest, SetFocusSendsKillFocusBeforeSetFocus) {
-  HWND top = Create("top", "In", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
-  HWND a = Create("a", "In", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
-  HWND b = Create("b", "In", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, top);
+  HWND top = create("top", "In", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND a = create("a", "In", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
+  HWND b = create("b", "In", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, top);
   SetFocus(a);
   Log().clear();
   EXPECT_EQ(SetFocus(b), a);
@@ -31,8 +31,8 @@ TEST_F(InputTest, SetFocusSendsKillFocusBeforeSetFocus) {
 }
 
 TEST_F(InputTest, ActivationSequence) {
-  HWND first = Create("first", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
-  HWND second = Create("second", "In", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100);
+  HWND first = create("first", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND second = create("second", "In", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100);
   EXPECT_EQ(GetActiveWindow(), first);
   Log().clear();
   ShowWindow(second, SW_SHOWNORMAL);
@@ -50,14 +50,14 @@ TEST_F(InputTest, ActivationSequence) {
 }
 
 TEST_F(InputTest, ClickActivatesThenDelivers) {
-  HWND back = Create("back", "In", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
-  HWND front = Create("front", "In", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+  HWND back = create("back", "In", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND front = create("front", "In", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
   (void)front;
   PltPumpUntilIdle();
   Log().clear();
   PltTestClick(10, 10);
   PltPumpUntilIdle();
-  std::vector<std::string> seq = Of("back");
+  std::vector<std::string> seq = of("back");
   std::vector<std::string> filtered;
   for (const std::string& e : seq)
     if (e == "WM_MOUSEACTIVATE" || e == "WM_ACTIVATE" || e == "WM_LBUTTONDOWN" || e == "WM_LBUTTONUP") filtered.push_back(e);
@@ -79,7 +79,7 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
       {"InDbl", 13, 100, false},  // too far (more than 2 pixels)
   };
   for (const Case& c : cases) {
-    HWND w = Create("w", c.cls, WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND w = create("w", c.cls, WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
     PltPumpUntilIdle();
     Log().clear();
     PltTestClick(10, 10);
@@ -87,7 +87,7 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
     PltTestClick(c.secondX, 10);
     PltPumpUntilIdle();
     int dbl = 0, down = 0;
-    for (const std::string& e : Of("w")) {
+    for (const std::string& e : of("w")) {
       dbl += e == "WM_LBUTTONDBLCLK";
       down += e == "WM_LBUTTONDOWN";
     }
@@ -99,7 +99,7 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
 }
 
 TEST_F(InputTest, NonClientDoubleClickOnTheCaptionMaximises) {
-  HWND w = Create("w", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+  HWND w = create("w", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
   PltPumpUntilIdle();
   PltTestClick(200, 110);
   PltTestClick(200, 110);
@@ -108,8 +108,8 @@ TEST_F(InputTest, NonClientDoubleClickOnTheCaptionMaximises) {
 }
 
 TEST_F(InputTest, HitTestingSkipsTransparentWindowsAndCaptureTakesEverything) {
-  HWND top = Create("top", "In", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
-  HWND glass = Create("glass", "In", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+  HWND top = create("top", "In", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND glass = create("glass", "In", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
   Handlers()[glass] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
     if (m != WM_NCHITTEST) return false;
     *r = HTTRANSPARENT;
@@ -119,8 +119,8 @@ TEST_F(InputTest, HitTestingSkipsTransparentWindowsAndCaptureTakesEverything) {
   Log().clear();
   PltTestClick(10, 10);
   PltPumpUntilIdle();
-  EXPECT_TRUE(Of("glass").empty());
-  EXPECT_EQ(Of("top").back(), "WM_LBUTTONUP");
+  EXPECT_TRUE(of("glass").empty());
+  EXPECT_EQ(of("top").back(), "WM_LBUTTONUP");
   SetCapture(glass);
   Log().clear();
   LPARAM where = 0;
@@ -132,14 +132,14 @@ TEST_F(InputTest, HitTestingSkipsTransparentWindowsAndCaptureTakesEverything) {
   PltTestMouse(PLT_MOUSE_MOVE, 300, 300);  // replaces the waiting move
   g_recordNoise = true;
   PltPumpUntilIdle();
-  EXPECT_EQ(Of("glass"), std::vector<std::string>{"WM_MOUSEMOVE"});
+  EXPECT_EQ(of("glass"), std::vector<std::string>{"WM_MOUSEMOVE"});
   EXPECT_EQ(where, MAKELPARAM(300, 300));
   ReleaseCapture();
   EXPECT_EQ(GetCapture(), 0);
 }
 
 TEST_F(InputTest, KeysBecomeCharactersOfTheUsLayout) {
-  HWND w = Create("k", "In", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  HWND w = create("k", "In", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
   SetFocus(w);
   std::string typed;
   Handlers()[w] = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
@@ -161,7 +161,7 @@ TEST_F(InputTest, KeysBecomeCharactersOfTheUsLayout) {
 }
 
 TEST_F(InputTest, AltMakesSystemKeysAndKeyStateFollowsRetrievedMessages) {
-  HWND w = Create("k", "In", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  HWND w = create("k", "In", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
   SetFocus(w);
   int16_t stateDuring = 0;
   Handlers()[w] = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
@@ -176,7 +176,7 @@ TEST_F(InputTest, AltMakesSystemKeysAndKeyStateFollowsRetrievedMessages) {
   PltPumpUntilIdle();
   EXPECT_LT(stateDuring, 0);
   std::vector<std::string> keys;
-  for (const std::string& e : Of("k"))
+  for (const std::string& e : of("k"))
     if (e.find("KEY") != std::string::npos || e.find("CHAR") != std::string::npos) keys.push_back(e);
   std::vector<std::string> expected = {"WM_SYSKEYDOWN", "WM_SYSKEYDOWN", "WM_SYSCHAR", "WM_SYSKEYUP", "WM_SYSKEYUP"};
   EXPECT_EQ(keys, expected);
@@ -184,7 +184,7 @@ TEST_F(InputTest, AltMakesSystemKeysAndKeyStateFollowsRetrievedMessages) {
 }
 
 TEST_F(InputTest, AltAloneAndF10AskTheMenuBarForTheKeyboardAndAltF4Closes) {
-  HWND w = Create("k", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND w = create("k", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
   SetFocus(w);
   std::vector<WPARAM> commands;
   Handlers()[w] = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
@@ -206,7 +206,7 @@ TEST_F(InputTest, AltAloneAndF10AskTheMenuBarForTheKeyboardAndAltF4Closes) {
 }
 
 TEST_F(InputTest, CaptionDragMovesTheWindowOnRelease) {
-  HWND w = Create("d", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+  HWND w = create("d", "In", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
   PltPumpUntilIdle();
   PltTestMouse(PLT_MOUSE_LDOWN, 200, 110);
   PltTestMouse(PLT_MOUSE_MOVE, 230, 150);
@@ -222,7 +222,7 @@ TEST_F(InputTest, CaptionDragMovesTheWindowOnRelease) {
 }
 
 TEST_F(InputTest, WindowScrollBarClicksSendScrollCodes) {
-  HWND w = Create("s", "In", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_VISIBLE, 0, 0, 100, 200);
+  HWND w = create("s", "In", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_VISIBLE, 0, 0, 100, 200);
   SetScrollRange(w, SB_VERT, 0, 10, FALSE);
   EXPECT_EQ(SetScrollPos(w, SB_VERT, 50, TRUE), 0);
   EXPECT_EQ(GetScrollPos(w, SB_VERT), 10);  // kept within the range

@@ -19,7 +19,7 @@ class PaintTest : public UserTest {
 };
 
 TEST_F(PaintTest, BeginPaintErasesWithTheClassBrushAndEmptiesTheUpdateRegion) {
-  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40);
+  HWND w = create("w", "PWin", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40);
   PltPumpUntilIdle();
   EXPECT_EQ(PltScreenPixel(20, 20), GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(PltScreenPixel(5, 5), GetSysColor(COLOR_BACKGROUND));  // the desktop around it
@@ -30,14 +30,14 @@ TEST_F(PaintTest, BeginPaintErasesWithTheClassBrushAndEmptiesTheUpdateRegion) {
   EXPECT_EQ(update.right, 10);
   Log().clear();
   PltPumpUntilIdle();
-  EXPECT_EQ(Of("w"), (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND"}));
+  EXPECT_EQ(of("w"), (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND"}));
   EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
   ValidateRect(w, nullptr);
 }
 
 TEST_F(PaintTest, PaintDrawsOnlyInsideTheUpdateRegionAndSkipsClippedChildren) {
-  HWND parent = Create("parent", "PWin", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100);
-  HWND child = Create("child", "PWin", WS_CHILD | WS_VISIBLE, 50, 50, 20, 20, parent);
+  HWND parent = create("parent", "PWin", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100);
+  HWND child = create("child", "PWin", WS_CHILD | WS_VISIBLE, 50, 50, 20, 20, parent);
   PltPumpUntilIdle();
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   Handlers()[parent] = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
@@ -56,7 +56,7 @@ TEST_F(PaintTest, PaintDrawsOnlyInsideTheUpdateRegionAndSkipsClippedChildren) {
   EXPECT_EQ(PltScreenPixel(45, 45), RGB(255, 0, 0));
   EXPECT_EQ(PltScreenPixel(20, 20), GetSysColor(COLOR_WINDOW));  // outside the update region
   EXPECT_EQ(PltScreenPixel(55, 55), GetSysColor(COLOR_WINDOW));  // the child's area
-  EXPECT_TRUE(Of("child").empty());  // WS_CLIPCHILDREN: the child was not invalidated
+  EXPECT_TRUE(of("child").empty());  // WS_CLIPCHILDREN: the child was not invalidated
   Handlers().clear();
   (void)child;
   DeleteObject(red);
@@ -91,8 +91,8 @@ TEST_F(PaintTest, ADCThatIsOutFollowsChildrenThatAppearGoOrMove) {
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   RECT all{0, 0, 100, 100};
   for (const Case& c : cases) {
-    HWND parent = Create("parent", "PWin", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100);
-    HWND child = Create("child", "PWin", WS_CHILD | WS_BORDER | (c.childVisible ? WS_VISIBLE : 0), 50, 50, 20, 20, parent);
+    HWND parent = create("parent", "PWin", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100);
+    HWND child = create("child", "PWin", WS_CHILD | WS_BORDER | (c.childVisible ? WS_VISIBLE : 0), 50, 50, 20, 20, parent);
     PltPumpUntilIdle();
     if (c.inPaint) {
       Handlers()[parent] = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
@@ -123,27 +123,27 @@ TEST_F(PaintTest, ADCThatIsOutFollowsChildrenThatAppearGoOrMove) {
 }
 
 TEST_F(PaintTest, SetRedrawFalseStopsPaintingUntilTurnedOnAgain) {
-  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20);
+  HWND w = create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20);
   PltPumpUntilIdle();
   SendMessage(w, WM_SETREDRAW, FALSE, 0);
   InvalidateRect(w, nullptr, TRUE);
   Log().clear();
   PltPumpUntilIdle();
-  EXPECT_TRUE(Of("w").empty());
+  EXPECT_TRUE(of("w").empty());
   SendMessage(w, WM_SETREDRAW, TRUE, 0);
   PltPumpUntilIdle();
-  EXPECT_EQ(Of("w"), (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND"}));
+  EXPECT_EQ(of("w"), (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND"}));
 }
 
 TEST_F(PaintTest, CaptionShowsActivationAndTheFrameIsDrawn) {
-  HWND a = Create("a", "PWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND a = create("a", "PWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
   PltPumpUntilIdle();
   int fy = GetSystemMetrics(SM_CYFRAME);
   POINT caption{60, static_cast<int16_t>(fy + 5)};
   EXPECT_EQ(PltScreenPixel(caption.x, caption.y), GetSysColor(COLOR_ACTIVECAPTION));
   EXPECT_EQ(PltScreenPixel(0, 50), GetSysColor(COLOR_WINDOWFRAME));    // outer frame line
   EXPECT_EQ(PltScreenPixel(2, 50), GetSysColor(COLOR_ACTIVEBORDER));   // sizing border
-  HWND b = Create("b", "PWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 100, 100);
+  HWND b = create("b", "PWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 100, 100);
   PltPumpUntilIdle();
   EXPECT_EQ(PltScreenPixel(caption.x, caption.y), GetSysColor(COLOR_INACTIVECAPTION));
   (void)a;
@@ -158,7 +158,7 @@ TEST_F(PaintTest, CaptionShowsActivationAndTheFrameIsDrawn) {
 }
 
 TEST_F(PaintTest, CaretBlinksOnTheTestClock) {
-  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  HWND w = create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
   PltPumpUntilIdle();
   ASSERT_TRUE(CreateCaret(w, 0, 2, 10));
   SetCaretPos(5, 5);
@@ -185,7 +185,7 @@ TEST_F(PaintTest, CaretBlinksOnTheTestClock) {
 }
 
 TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
-  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40);
+  HWND w = create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40);
   PltPumpUntilIdle();
   HDC dc = GetDC(w);
   HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
@@ -213,7 +213,7 @@ bool RegisterIconicClass(const char* name) {
 
 TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
   ASSERT_TRUE(RegisterIconicClass("IconicWin"));
-  HWND w = Create("w", "IconicWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 100);
+  HWND w = create("w", "IconicWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 100);
   ShowWindow(w, SW_SHOWMINIMIZED);
   PltPumpUntilIdle();
   RECT r;
@@ -242,7 +242,7 @@ TEST_F(PaintTest, AMinimisedWindowShowsItsClassIconAtTheBottomOfTheScreen) {
 // the icon spacing wraps onto a second line and stays on the screen, even for the first icon.
 TEST_F(PaintTest, AMinimisedWindowShowsItsIconAloneAndItsWholeTitle) {
   ASSERT_TRUE(RegisterIconicClass("IconicKids"));
-  HWND w = Create("A long window title", "IconicKids", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  HWND w = create("A long window title", "IconicKids", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
   HWND child = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 60, 60, w, 0, 0, nullptr);
   ASSERT_NE(child, 0);
   ShowWindow(w, SW_SHOWMINIMIZED);
@@ -287,7 +287,7 @@ TEST_F(PaintTest, AMovedWindowKeepsItsPixelsAndASizedOneRepaintsWhatIsNew) {
   };
   HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
   for (const Case& c : cases) {
-    HWND w = Create("w", c.cls, WS_POPUP | WS_VISIBLE, 100, 100, 60, 40);
+    HWND w = create("w", c.cls, WS_POPUP | WS_VISIBLE, 100, 100, 60, 40);
     PltPumpUntilIdle();
     HDC dc = GetDC(w);
     RECT all{0, 0, 60, 40};
@@ -327,7 +327,7 @@ TEST_F(PaintTest, SystemMetricsAndColoursOfWindows31) {
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
   int index = COLOR_WINDOW;
   COLORREF yellow = RGB(255, 255, 0), white = GetSysColor(COLOR_WINDOW);
-  HWND w = Create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20);
+  HWND w = create("w", "PWin", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20);
   SetSysColors(1, &index, &yellow);
   PltPumpUntilIdle();
   EXPECT_EQ(PltScreenPixel(10, 10), yellow);

@@ -10,7 +10,7 @@ class QueueTest : public UserTest {
   void SetUp() override {
     UserTest::SetUp();
     RegisterRecordingClass("QWin");
-    w_ = Create("w", "QWin", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    w_ = create("w", "QWin", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     PltPumpUntilIdle();
     Log().clear();
   }
@@ -60,7 +60,7 @@ TEST_F(QueueTest, PeekFiltersAndNoRemove) {
   EXPECT_EQ(m.message, WM_KEYDOWN);
   ASSERT_TRUE(PeekMessage(&m, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
   EXPECT_FALSE(PeekMessage(&m, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
-  HWND other = Create("o", "QWin", WS_POPUP, 0, 0, 1, 1);
+  HWND other = create("o", "QWin", WS_POPUP, 0, 0, 1, 1);
   EXPECT_FALSE(PeekMessage(&m, other, 0, 0, PM_REMOVE));  // the remaining message is for w_
   ASSERT_TRUE(PeekMessage(&m, w_, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.wParam, 1u);
@@ -109,7 +109,7 @@ TEST_F(QueueTest, TimersFireOnTheLayerClock) {
   SetTimer(w_, 7, 10, nullptr);
   Log().clear();
   PltTestAdvance(10);
-  EXPECT_EQ(Of("w"), std::vector<std::string>{"WM_TIMER"});
+  EXPECT_EQ(of("w"), std::vector<std::string>{"WM_TIMER"});
   // Timers die with their window.
   DestroyWindow(w_);
   EXPECT_FALSE(KillTimer(w_, 7));
@@ -120,7 +120,7 @@ TEST_F(QueueTest, QueuesArePerTask) {
   HTASK second = PltCreateTask();
   ASSERT_TRUE(second);
   ASSERT_TRUE(PltSetCurrentTask(second));
-  HWND theirs = Create("t2", "QWin", WS_POPUP, 0, 0, 10, 10);
+  HWND theirs = create("t2", "QWin", WS_POPUP, 0, 0, 10, 10);
   EXPECT_EQ(GetWindowTask(theirs), second);
   ASSERT_TRUE(PltSetCurrentTask(first));
   PostMessage(theirs, WM_USER, 0, 0);

@@ -4,14 +4,14 @@
 
 namespace {
 
-RECT MakeRect(int l, int t, int r, int b) {
+RECT makeRect(int l, int t, int r, int b) {
   RECT rect;
   SetRect(&rect, l, t, r, b);
   return rect;
 }
 
 TEST(Rect, EdgesAreInclusiveOnTheLeftAndTopOnly) {
-  RECT r = MakeRect(10, 10, 20, 20);
+  RECT r = makeRect(10, 10, 20, 20);
   EXPECT_TRUE(PtInRect(&r, POINT{10, 10}));
   EXPECT_TRUE(PtInRect(&r, POINT{19, 19}));
   EXPECT_FALSE(PtInRect(&r, POINT{20, 15}));
@@ -24,13 +24,13 @@ TEST(Rect, IntersectAndUnion) {
     BOOL intersects;
     RECT common, both;
   } cases[] = {
-      {MakeRect(0, 0, 10, 10), MakeRect(5, 5, 15, 15), TRUE, MakeRect(5, 5, 10, 10), MakeRect(0, 0, 15, 15)},
-      {MakeRect(0, 0, 10, 10), MakeRect(10, 0, 20, 10), FALSE, MakeRect(0, 0, 0, 0), MakeRect(0, 0, 20, 10)},  // touching only
-      {MakeRect(0, 0, 10, 10), MakeRect(3, 3, 3, 8), FALSE, MakeRect(0, 0, 0, 0), MakeRect(0, 0, 10, 10)},     // empty b is absent
-      {MakeRect(5, 5, 5, 5), MakeRect(7, 7, 2, 2), FALSE, MakeRect(0, 0, 0, 0), MakeRect(0, 0, 0, 0)},         // both empty
+      {makeRect(0, 0, 10, 10), makeRect(5, 5, 15, 15), TRUE, makeRect(5, 5, 10, 10), makeRect(0, 0, 15, 15)},
+      {makeRect(0, 0, 10, 10), makeRect(10, 0, 20, 10), FALSE, makeRect(0, 0, 0, 0), makeRect(0, 0, 20, 10)},  // touching only
+      {makeRect(0, 0, 10, 10), makeRect(3, 3, 3, 8), FALSE, makeRect(0, 0, 0, 0), makeRect(0, 0, 10, 10)},     // empty b is absent
+      {makeRect(5, 5, 5, 5), makeRect(7, 7, 2, 2), FALSE, makeRect(0, 0, 0, 0), makeRect(0, 0, 0, 0)},         // both empty
   };
   for (const Case& c : cases) {
-    RECT out = MakeRect(1, 2, 3, 4);
+    RECT out = makeRect(1, 2, 3, 4);
     EXPECT_EQ(IntersectRect(&out, &c.a, &c.b), c.intersects);
     EXPECT_TRUE(EqualRect(&out, &c.common));
     UnionRect(&out, &c.a, &c.b);
@@ -39,14 +39,14 @@ TEST(Rect, IntersectAndUnion) {
 }
 
 TEST(Rect, InflateAndOffset) {
-  RECT r = MakeRect(10, 10, 20, 20);
+  RECT r = makeRect(10, 10, 20, 20);
   InflateRect(&r, 2, -3);
-  RECT expected = MakeRect(8, 13, 22, 17);
+  RECT expected = makeRect(8, 13, 22, 17);
   EXPECT_TRUE(EqualRect(&r, &expected));
   OffsetRect(&r, -8, 1);
-  expected = MakeRect(0, 14, 14, 18);
+  expected = makeRect(0, 14, 14, 18);
   EXPECT_TRUE(EqualRect(&r, &expected));
-  EXPECT_TRUE(IsRectEmpty(&(expected = MakeRect(3, 3, 3, 9))));
+  EXPECT_TRUE(IsRectEmpty(&(expected = makeRect(3, 3, 3, 9))));
 }
 
 }  // namespace

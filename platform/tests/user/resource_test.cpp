@@ -48,15 +48,15 @@ TEST(IconFile, TheThirtyTwoPixelImageIsChosenAndBrokenFilesRefused) {
   for (const Case& c : cases) {
     std::vector<uint8_t> f = IconFile(c.sizes);
     user::IconImage image;
-    ASSERT_TRUE(user::ParseIconFile(f.data(), f.size(), false, &image));
+    ASSERT_TRUE(user::parseIconFile(f.data(), f.size(), false, &image));
     EXPECT_EQ(image.width, c.width);
-    EXPECT_FALSE(user::ParseIconFile(f.data(), f.size(), true, &image));  // not a cursor file
+    EXPECT_FALSE(user::parseIconFile(f.data(), f.size(), true, &image));  // not a cursor file
   }
   std::vector<uint8_t> one = IconFile({32});
   user::IconImage image;
-  EXPECT_FALSE(user::ParseIconFile(one.data(), one.size() - 1, false, &image));  // mask cut short
+  EXPECT_FALSE(user::parseIconFile(one.data(), one.size() - 1, false, &image));  // mask cut short
   one[6 + 8] = 0xFF;  // the image claims more bytes than the file has
-  EXPECT_FALSE(user::ParseIconFile(one.data(), one.size(), false, &image));
+  EXPECT_FALSE(user::parseIconFile(one.data(), one.size(), false, &image));
 }
 
 // A program's icons are those of the resource table built into its file; an icon file has one.
@@ -68,7 +68,7 @@ TEST(ExtractIcon, IconsOfProgramsAndIconFiles) {
   };
   write("A.ICO", IconFile({32}));
   write("B.ICO", IconFile({16}));
-  rescomp::Result r = rescomp::Compile("ICON One \"A.ICO\"\nSTRINGTABLE\n 5 \"five\"\nEND\nICON Two \"B.ICO\"", dir.string(), "p.rc");
+  rescomp::Result r = rescomp::compile("ICON One \"A.ICO\"\nSTRINGTABLE\n 5 \"five\"\nEND\nICON Two \"B.ICO\"", dir.string(), "p.rc");
   ASSERT_TRUE(r.ok) << r.error;
   // A program file: its header, bytes that merely look like a table's start, then the table.
   std::vector<uint8_t> program = {0x7F, 'E', 'L', 'F', 'P', 'R', 'E', 'S', 0xFF, 0xFF, 0xFF, 0xFF};
@@ -114,14 +114,14 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
       {"MENU 70000\n", "x.rc:1: resource number out of range"},
   };
   for (const Case& c : cases) {
-    rescomp::Result r = rescomp::Compile(c.script, "/nonexistent", "x.rc");
+    rescomp::Result r = rescomp::compile(c.script, "/nonexistent", "x.rc");
     EXPECT_FALSE(r.ok) << c.script;
     EXPECT_EQ(r.error.compare(0, std::strlen(c.error), c.error), 0) << r.error;
   }
 }
 
 TEST(ResourceCompiler, TablesAreReadBackAndMalformedOnesRefused) {
-  rescomp::Result r = rescomp::Compile("STRINGTABLE\n 5 \"five\"\nEND\nRESOURCE 300 NAMED \"/dev/null\"", "", "t.rc");
+  rescomp::Result r = rescomp::compile("STRINGTABLE\n 5 \"five\"\nEND\nRESOURCE 300 NAMED \"/dev/null\"", "", "t.rc");
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(PltRegisterResources("TABLETEST", r.table.data(), r.table.size(), FALSE));
   PltUnregisterResources(r.table.data());

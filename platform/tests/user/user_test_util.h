@@ -89,7 +89,7 @@ inline void RegisterRecordingClass(const char* name, UINT style = 0, HBRUSH back
 }
 
 // Creates a window of a recording class and names it for the log from its first message on.
-inline HWND Create(const char* logName, const char* cls, DWORD style, int x, int y, int cx, int cy, HWND parent = 0,
+inline HWND create(const char* logName, const char* cls, DWORD style, int x, int y, int cx, int cy, HWND parent = 0,
                    WORD id = 0) {
   g_nextName = logName;
   HWND h = CreateWindow(cls, logName, style, x, y, cx, cy, parent, id, 0, nullptr);
@@ -105,7 +105,7 @@ inline std::string Joined() {
 }
 
 // Keeps only the entries of one window, for tests that check one window's sequence.
-inline std::vector<std::string> Of(const std::string& name) {
+inline std::vector<std::string> of(const std::string& name) {
   std::vector<std::string> out;
   for (const std::string& e : Log())
     if (e.compare(0, name.size() + 1, name + ":") == 0) out.push_back(e.substr(name.size() + 1));

@@ -25,7 +25,7 @@ TEST_F(WindowTest, ClassesAreFoundWithoutRegardToCaseAndNotRegisteredTwice) {
   again.lpszClassName = "RECWIN";
   EXPECT_EQ(RegisterClass(&again), 0);
   // A window of the class keeps it from being unregistered.
-  HWND w = Create("w", "RecWin", WS_POPUP, 0, 0, 10, 10);
+  HWND w = create("w", "RecWin", WS_POPUP, 0, 0, 10, 10);
   EXPECT_FALSE(UnregisterClass("RecWin", 0));
   DestroyWindow(w);
   EXPECT_TRUE(UnregisterClass("RECWIN", 0));
@@ -34,10 +34,10 @@ TEST_F(WindowTest, ClassesAreFoundWithoutRegardToCaseAndNotRegisteredTwice) {
 }
 
 TEST_F(WindowTest, CreateSendsTheClassicSequence) {
-  HWND w = Create("top", "RecWin", WS_OVERLAPPEDWINDOW, 10, 20, 200, 100);
+  HWND w = create("top", "RecWin", WS_OVERLAPPEDWINDOW, 10, 20, 200, 100);
   ASSERT_TRUE(w);
   std::vector<std::string> expected = {"WM_GETMINMAXINFO", "WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_SIZE", "WM_MOVE"};
-  EXPECT_EQ(Of("top"), expected);
+  EXPECT_EQ(of("top"), expected);
   // An overlapped window always has a caption; the client area sits inside frame and caption.
   EXPECT_EQ(GetWindowLong(w, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
   RECT wr, cr;
@@ -56,9 +56,9 @@ TEST_F(WindowTest, CreateSendsTheClassicSequence) {
 }
 
 TEST_F(WindowTest, DefaultPlacementTakesTheShowCommandFromY) {
-  HWND w = Create("d", "RecWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, SW_SHOWMAXIMIZED, CW_USEDEFAULT, 0);
+  HWND w = create("d", "RecWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, SW_SHOWMAXIMIZED, CW_USEDEFAULT, 0);
   EXPECT_TRUE(IsZoomed(w));
-  HWND v = Create("v", "RecWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
+  HWND v = create("v", "RecWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
   EXPECT_TRUE(IsWindowVisible(v));
   EXPECT_FALSE(IsZoomed(v));
   RECT r;
@@ -67,11 +67,11 @@ TEST_F(WindowTest, DefaultPlacementTakesTheShowCommandFromY) {
 }
 
 TEST_F(WindowTest, ChildCreationNotifiesTheParentAndUsesParentCoordinates) {
-  HWND parent = Create("parent", "RecWin", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200);
+  HWND parent = create("parent", "RecWin", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200);
   Log().clear();
-  HWND child = Create("child", "RecWin", WS_CHILD | WS_VISIBLE, 5, 6, 50, 40, parent, 7);
+  HWND child = create("child", "RecWin", WS_CHILD | WS_VISIBLE, 5, 6, 50, 40, parent, 7);
   ASSERT_TRUE(child);
-  EXPECT_EQ(Of("parent"), std::vector<std::string>{"WM_PARENTNOTIFY"});
+  EXPECT_EQ(of("parent"), std::vector<std::string>{"WM_PARENTNOTIFY"});
   EXPECT_EQ(GetParent(child), parent);
   EXPECT_EQ(GetWindowWord(child, GWW_ID), 7);
   EXPECT_EQ(GetWindowWord(child, GWW_HWNDPARENT), parent);
@@ -87,9 +87,9 @@ TEST_F(WindowTest, ChildCreationNotifiesTheParentAndUsesParentCoordinates) {
 }
 
 TEST_F(WindowTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
-  HWND parent = Create("parent", "RecWin", WS_POPUP, 0, 0, 100, 100);
-  HWND child = Create("child", "RecWin", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent);
-  Create("grandchild", "RecWin", WS_CHILD, 0, 0, 5, 5, child);
+  HWND parent = create("parent", "RecWin", WS_POPUP, 0, 0, 100, 100);
+  HWND child = create("child", "RecWin", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent);
+  create("grandchild", "RecWin", WS_CHILD, 0, 0, 5, 5, child);
   Log().clear();
   EXPECT_TRUE(DestroyWindow(parent));
   std::vector<std::string> destroys;
@@ -104,7 +104,7 @@ TEST_F(WindowTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
 }
 
 TEST_F(WindowTest, AWindowDestroysItselfInsideItsProcedure) {
-  HWND w = Create("self", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  HWND w = create("self", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
   bool afterDestroy = false;
   Handlers()[w] = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
     if (m != WM_USER) return false;
@@ -151,7 +151,7 @@ LRESULT Subclass(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(WindowTest, SubclassingThroughProcedureTokens) {
-  HWND w = Create("sub", "RecWin", WS_POPUP, 0, 0, 10, 10);
+  HWND w = create("sub", "RecWin", WS_POPUP, 0, 0, 10, 10);
   LONG original = GetWindowLong(w, GWL_WNDPROC);
   EXPECT_EQ(LongToWndProc(original), &RecordingProc);
   g_oldProc = SetWindowLong(w, GWL_WNDPROC, WndProcToLong(Subclass));
@@ -163,7 +163,7 @@ TEST_F(WindowTest, SubclassingThroughProcedureTokens) {
   EXPECT_FALSE(IsWindow(w));
   EXPECT_EQ(Log().front(), "sub:WM_CLOSE");
   // A value that is no token is refused and changes nothing.
-  HWND other = Create("other", "RecWin", WS_POPUP, 0, 0, 10, 10);
+  HWND other = create("other", "RecWin", WS_POPUP, 0, 0, 10, 10);
   EXPECT_EQ(SetWindowLong(other, GWL_WNDPROC, 0x12345678), 0);
   EXPECT_EQ(GetWindowLong(other, GWL_WNDPROC), original);
 }
@@ -175,7 +175,7 @@ TEST_F(WindowTest, WindowAndClassExtraBytesAreLittleEndianByteArrays) {
   wc.cbClsExtra = 4;
   wc.lpszClassName = "Words";
   ASSERT_TRUE(RegisterClass(&wc));
-  HWND w = Create("words", "Words", WS_POPUP, 0, 0, 10, 10);
+  HWND w = create("words", "Words", WS_POPUP, 0, 0, 10, 10);
   SetWindowLong(w, 0, 0x44332211);
   EXPECT_EQ(GetWindowWord(w, 0), 0x2211);
   EXPECT_EQ(GetWindowWord(w, 1), 0x3322);  // offsets are bytes
@@ -192,8 +192,8 @@ TEST_F(WindowTest, WindowAndClassExtraBytesAreLittleEndianByteArrays) {
 }
 
 TEST_F(WindowTest, ZOrderAndTreeQueries) {
-  HWND a = Create("a", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
-  HWND b = Create("b", "RecWin", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
+  HWND a = create("a", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  HWND b = create("b", "RecWin", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
   EXPECT_EQ(GetTopWindow(0), b);
   EXPECT_EQ(GetNextWindow(b, GW_HWNDNEXT), a);
   POINT overlap{20, 20};
@@ -205,7 +205,7 @@ TEST_F(WindowTest, ZOrderAndTreeQueries) {
   EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), b);
   EXPECT_EQ(FindWindow("recwin", "a"), a);
   EXPECT_EQ(FindWindow(nullptr, "b"), b);
-  HWND child = Create("c", "RecWin", WS_CHILD, 0, 0, 5, 5, a);
+  HWND child = create("c", "RecWin", WS_CHILD, 0, 0, 5, 5, a);
   EXPECT_EQ(SetParent(child, b), a);
   EXPECT_TRUE(IsChild(b, child));
   int count = 0;
@@ -214,7 +214,7 @@ TEST_F(WindowTest, ZOrderAndTreeQueries) {
 }
 
 TEST_F(WindowTest, PropertiesByNameAndAtom) {
-  HWND w = Create("p", "RecWin", WS_POPUP, 0, 0, 5, 5);
+  HWND w = create("p", "RecWin", WS_POPUP, 0, 0, 5, 5);
   EXPECT_TRUE(SetProp(w, "Owner", 0x1234));
   EXPECT_TRUE(SetProp(w, MAKEINTRESOURCE(0xC123), 7));
   EXPECT_EQ(GetProp(w, "OWNER"), 0x1234);
@@ -224,7 +224,7 @@ TEST_F(WindowTest, PropertiesByNameAndAtom) {
 }
 
 TEST_F(WindowTest, ShowWindowCodesAndTheirStates) {
-  HWND w = Create("s", "RecWin", WS_OVERLAPPEDWINDOW, 50, 50, 300, 200);
+  HWND w = create("s", "RecWin", WS_OVERLAPPEDWINDOW, 50, 50, 300, 200);
   EXPECT_FALSE(ShowWindow(w, SW_SHOWNORMAL));
   EXPECT_TRUE(IsWindowVisible(w));
   EXPECT_EQ(GetActiveWindow(), w);
@@ -255,25 +255,25 @@ TEST_F(WindowTest, ShowWindowCodesAndTheirStates) {
 }
 
 TEST_F(WindowTest, MoveWindowSendsPositionMessagesInOrder) {
-  HWND w = Create("m", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND w = create("m", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   PltPumpUntilIdle();
   Log().clear();
   MoveWindow(w, 10, 10, 120, 90, TRUE);
   std::vector<std::string> expected = {"WM_WINDOWPOSCHANGING", "WM_NCCALCSIZE", "WM_NCPAINT", "WM_ERASEBKGND",
                                        "WM_WINDOWPOSCHANGED", "WM_MOVE", "WM_SIZE"};
-  EXPECT_EQ(Of("m"), expected);
+  EXPECT_EQ(of("m"), expected);
   Log().clear();
   MoveWindow(w, 20, 10, 120, 90, TRUE);  // moved only: no WM_SIZE
   std::vector<std::string> moveOnly;
-  for (const std::string& e : Of("m"))
+  for (const std::string& e : of("m"))
     if (e == "WM_MOVE" || e == "WM_SIZE") moveOnly.push_back(e);
   EXPECT_EQ(moveOnly, std::vector<std::string>{"WM_MOVE"});
 }
 
 TEST_F(WindowTest, OwnedPopupsHideWhileTheirOwnerIsMinimised) {
-  HWND owner = Create("owner", "RecWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
-  HWND popup = Create("popup", "RecWin", WS_POPUP | WS_VISIBLE, 50, 50, 50, 50, owner);
-  HWND hidden = Create("hidden", "RecWin", WS_POPUP, 50, 50, 50, 50, owner);
+  HWND owner = create("owner", "RecWin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND popup = create("popup", "RecWin", WS_POPUP | WS_VISIBLE, 50, 50, 50, 50, owner);
+  HWND hidden = create("hidden", "RecWin", WS_POPUP, 50, 50, 50, 50, owner);
   EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
   ShowWindow(owner, SW_MINIMIZE);
   EXPECT_FALSE(IsWindowVisible(popup));
@@ -290,9 +290,9 @@ TEST_F(WindowTest, OwnedPopupsHideWhileTheirOwnerIsMinimised) {
 }
 
 TEST_F(WindowTest, ClicksOnChildrenAreToldToTheParents) {
-  HWND top = Create("top", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
-  HWND mid = Create("mid", "RecWin", WS_CHILD | WS_VISIBLE, 10, 10, 80, 80, top);
-  Create("leaf", "RecWin", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, mid);
+  HWND top = create("top", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND mid = create("mid", "RecWin", WS_CHILD | WS_VISIBLE, 10, 10, 80, 80, top);
+  create("leaf", "RecWin", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, mid);
   std::vector<LPARAM> points;
   Handlers()[top] = [&](HWND, UINT m, WPARAM wp, LPARAM lp, LRESULT*) {
     if (m == WM_PARENTNOTIFY && wp == WM_LBUTTONDOWN) points.push_back(lp);
@@ -302,13 +302,13 @@ TEST_F(WindowTest, ClicksOnChildrenAreToldToTheParents) {
   Log().clear();
   PltTestClick(25, 25);
   PltPumpUntilIdle();
-  EXPECT_EQ(Of("mid"), (std::vector<std::string>{"WM_PARENTNOTIFY"}));
+  EXPECT_EQ(of("mid"), (std::vector<std::string>{"WM_PARENTNOTIFY"}));
   EXPECT_EQ(points, std::vector<LPARAM>{MAKELPARAM(25, 25)});
-  EXPECT_EQ(Of("leaf").back(), "WM_LBUTTONUP");
+  EXPECT_EQ(of("leaf").back(), "WM_LBUTTONUP");
 }
 
 TEST_F(WindowTest, EnableWindowSendsWmEnableAndTakesTheFocusAway) {
-  HWND w = Create("e", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  HWND w = create("e", "RecWin", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
   SetFocus(w);
   EXPECT_EQ(GetFocus(), w);
   Log().clear();
@@ -317,7 +317,7 @@ TEST_F(WindowTest, EnableWindowSendsWmEnableAndTakesTheFocusAway) {
   EXPECT_EQ(GetFocus(), 0);
   EXPECT_TRUE(EnableWindow(w, TRUE));
   std::vector<std::string> expected = {"WM_KILLFOCUS", "WM_ENABLE", "WM_ENABLE"};
-  EXPECT_EQ(Of("e"), expected);
+  EXPECT_EQ(of("e"), expected);
 }
 
 }  // namespace
