@@ -20,14 +20,14 @@ struct ButtonState {
 
 ButtonState& State(HWND hwnd) { return user::stateOf<ButtonState>(hwnd); }
 
-int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 0x0F); }
+int Kind(HWND hwnd) { return static_cast<int>(windowStyle(hwnd) & 0x0F); }
 
 bool isCheckKind(int k) {
   return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE;
 }
 bool isRadioKind(int k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
 
-void Redraw(HWND hwnd) {
+void repaintControl(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, FALSE);
   UpdateWindow(hwnd);
 }
@@ -82,7 +82,7 @@ void paintMark(HWND hwnd, HDC hdc, const RECT& rc, const ButtonState& s, const s
   HBRUSH back = controlBrush(hwnd, hdc, CTLCOLOR_BTN);
   FillRect(hdc, &rc, back);
   int size = 13;
-  bool leftText = Style(hwnd) & BS_LEFTTEXT;
+  bool leftText = windowStyle(hwnd) & BS_LEFTTEXT;
   int top = rc.top + (rc.bottom - rc.top - size) / 2;
   int left = leftText ? rc.right - size : rc.left;
   RECT box = makeRect(left, top, left + size, top + size);
@@ -154,7 +154,7 @@ void setHighlight(HWND hwnd, bool on) {
   if (s.highlighted == on) return;
   s.highlighted = on;
   if (Kind(hwnd) == BS_USERBUTTON) notify(hwnd, on ? BN_HILITE : BN_UNHILITE);
-  Redraw(hwnd);
+  repaintControl(hwnd);
 }
 
 void setCheck(HWND hwnd, WORD check) {
@@ -164,21 +164,21 @@ void setCheck(HWND hwnd, WORD check) {
   ButtonState& s = State(hwnd);
   if (s.check == check) return;
   s.check = check;
-  Redraw(hwnd);
+  repaintControl(hwnd);
 }
 
 // An auto radio button unchecks the other auto radio buttons of its group.
 void checkInGroup(HWND hwnd) {
   HWND parent = GetParent(hwnd);
   HWND first = hwnd;
-  while (!(Style(first) & WS_GROUP)) {
+  while (!(windowStyle(first) & WS_GROUP)) {
     HWND prev = GetWindow(first, GW_HWNDPREV);
     if (!prev) break;
     first = prev;
   }
   for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
-    if (h != first && (Style(h) & WS_GROUP)) break;
-    if (h != hwnd && GetParent(h) == parent && (Style(h) & 0x0F) == BS_AUTORADIOBUTTON) SendMessage(h, BM_SETCHECK, 0, 0);
+    if (h != first && (windowStyle(h) & WS_GROUP)) break;
+    if (h != hwnd && GetParent(h) == parent && (windowStyle(h) & 0x0F) == BS_AUTORADIOBUTTON) SendMessage(h, BM_SETCHECK, 0, 0);
   }
   SendMessage(hwnd, BM_SETCHECK, 1, 0);
 }
@@ -212,19 +212,19 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
     case WM_ENABLE: {
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return r;
     }
     case WM_SETFOCUS:
       State(hwnd).focused = true;
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return 0;
     case WM_KILLFOCUS: {
       ButtonState& s = State(hwnd);
       s.focused = false;
       s.spaceDown = false;
       if (s.highlighted && !s.tracking) setHighlight(hwnd, false);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return 0;
     }
     case WM_LBUTTONDBLCLK:
@@ -310,9 +310,9 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       setHighlight(hwnd, wParam != 0);
       return 0;
     case BM_SETSTYLE: {
-      DWORD style = (Style(hwnd) & ~0x0FUL) | (wParam & 0x0F);
+      DWORD style = (windowStyle(hwnd) & ~0x0FUL) | (wParam & 0x0F);
       SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style));
-      if (LOWORD(lParam)) Redraw(hwnd);
+      if (LOWORD(lParam)) repaintControl(hwnd);
       return 0;
     }
     default:

@@ -27,12 +27,12 @@ struct ComboState {
 
 ComboState& State(HWND hwnd) { return user::stateOf<ComboState>(hwnd); }
 
-int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 3); }
+int Kind(HWND hwnd) { return static_cast<int>(windowStyle(hwnd) & 3); }
 
 // The combo box that a part (its edit field or its list) belongs to.
 HWND comboOf(HWND part) {
   // The edit field is the combo's child; the drop-down list names the combo as its notify target.
-  for (HWND combo : {GetParent(part), NotifyTarget(part)}) {
+  for (HWND combo : {GetParent(part), notifyTarget(part)}) {
     const ComboState* s = user::findState<ComboState>(combo);
     if (s != nullptr && (s->edit == part || s->list == part)) return combo;
   }
@@ -46,15 +46,15 @@ RECT buttonRect(HWND hwnd) {
   return makeRect(rc.right - GetSystemMetrics(SM_CXVSCROLL), 0, rc.right, s.editHeight);
 }
 
-LRESULT List(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT list(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessage(State(hwnd).list, message, wParam, lParam);
 }
 
 std::string itemText(HWND hwnd, int index) {
-  int n = static_cast<int>(List(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
-  if (n < 0 || !(Style(hwnd) & CBS_HASSTRINGS || !(Style(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))) return "";
+  int n = static_cast<int>(list(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
+  if (n < 0 || !(windowStyle(hwnd) & CBS_HASSTRINGS || !(windowStyle(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))) return "";
   std::string text(static_cast<size_t>(n) + 1, '\0');
-  List(hwnd, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  list(hwnd, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<size_t>(n));
   return text;
 }
@@ -62,7 +62,7 @@ std::string itemText(HWND hwnd, int index) {
 // Shows the list's selection in the edit field (selected there) or the drop-down list's display.
 void showSelection(HWND hwnd) {
   ComboState& s = State(hwnd);
-  int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
+  int sel = static_cast<int>(list(hwnd, LB_GETCURSEL, 0, 0));
   if (s.edit) {
     s.settingText = true;
     SetWindowText(s.edit, sel >= 0 ? itemText(hwnd, sel).c_str() : "");
@@ -73,11 +73,11 @@ void showSelection(HWND hwnd) {
 }
 
 void selectByKeyboard(HWND hwnd, int index) {
-  int count = static_cast<int>(List(hwnd, LB_GETCOUNT, 0, 0));
+  int count = static_cast<int>(list(hwnd, LB_GETCOUNT, 0, 0));
   if (count == 0) return;
   index = std::clamp(index, 0, count - 1);
-  if (index == static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0))) return;
-  List(hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (index == static_cast<int>(list(hwnd, LB_GETCURSEL, 0, 0))) return;
+  list(hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   showSelection(hwnd);
   notify(hwnd, CBN_SELCHANGE);
 }
@@ -121,8 +121,8 @@ bool comboKey(HWND hwnd, UINT message, WPARAM key) {
     return true;
   }
   if (alt) return false;
-  int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
-  int count = static_cast<int>(List(hwnd, LB_GETCOUNT, 0, 0));
+  int sel = static_cast<int>(list(hwnd, LB_GETCURSEL, 0, 0));
+  int count = static_cast<int>(list(hwnd, LB_GETCOUNT, 0, 0));
   switch (key) {
     case VK_UP: selectByKeyboard(hwnd, sel < 0 ? 0 : sel - 1); return true;
     case VK_DOWN: selectByKeyboard(hwnd, sel + 1); return true;
@@ -198,7 +198,7 @@ LRESULT forwardOwnerDraw(HWND hwnd, UINT message, LPARAM lParam) {
 void create(HWND hwnd, const CREATESTRUCT* cs) {
   ComboState& s = State(hwnd);
   s = ComboState{};
-  DWORD style = Style(hwnd);
+  DWORD style = windowStyle(hwnd);
   s.editHeight = lineHeight(hwnd) + 6;
   s.dropHeight = std::max(s.editHeight, static_cast<int>(cs->cy) - s.editHeight);
   int width = cs->cx;
@@ -252,12 +252,12 @@ void paint(HWND hwnd, HDC hdc) {
   FillRect(hdc, &field, controlBrush(hwnd, hdc, CTLCOLOR_EDIT));
   frameSys(hdc, field, COLOR_WINDOWFRAME);
   RECT in = makeRect(2, 2, field.right - 2, field.bottom - 2);
-  int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
+  int sel = static_cast<int>(list(hwnd, LB_GETCURSEL, 0, 0));
   if (s.focused) {
     fillSys(hdc, in, COLOR_HIGHLIGHT);
     SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
   }
-  if (Style(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+  if (windowStyle(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
     if (sel < 0) return;
     DRAWITEMSTRUCT d{};
     d.CtlType = ODT_COMBOBOX;
@@ -268,7 +268,7 @@ void paint(HWND hwnd, HDC hdc) {
     d.hwndItem = hwnd;
     d.hDC = hdc;
     d.rcItem = in;
-    d.itemData = static_cast<DWORD>(List(hwnd, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
+    d.itemData = static_cast<DWORD>(list(hwnd, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
     SendMessage(GetParent(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
     return;
   }
@@ -310,7 +310,7 @@ LRESULT comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
       // The scroll bar styles belong to the list, not to the combo box's own frame.
-      SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(Style(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
+      SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(windowStyle(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
       break;
     case WM_CREATE:
       create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
@@ -393,8 +393,8 @@ LRESULT comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       if (Kind(hwnd) == CBS_DROPDOWNLIST) {
         char key[2] = {static_cast<char>(wParam), 0};
-        int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
-        int found = static_cast<int>(List(hwnd, LB_FINDSTRING, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(key)));
+        int sel = static_cast<int>(list(hwnd, LB_GETCURSEL, 0, 0));
+        int found = static_cast<int>(list(hwnd, LB_FINDSTRING, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(key)));
         if (found >= 0) selectByKeyboard(hwnd, found);
         return 0;
       }
@@ -415,9 +415,9 @@ LRESULT comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       ComboState& s = State(hwnd);
       if (s.edit) return SendMessage(s.edit, WM_SETTEXT, wParam, lParam);
-      int found = static_cast<int>(List(hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam));
+      int found = static_cast<int>(list(hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam));
       if (found < 0) return CB_ERR;
-      List(hwnd, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+      list(hwnd, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
       showSelection(hwnd);
       return TRUE;
     }
@@ -425,7 +425,7 @@ LRESULT comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: {
       ComboState& s = State(hwnd);
       if (s.edit) return SendMessage(s.edit, message, wParam, lParam);
-      int sel = static_cast<int>(List(hwnd, LB_GETCURSEL, 0, 0));
+      int sel = static_cast<int>(list(hwnd, LB_GETCURSEL, 0, 0));
       std::string text = sel >= 0 ? itemText(hwnd, sel) : "";
       if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
       if (!lParam || wParam == 0) return 0;
@@ -434,31 +434,31 @@ LRESULT comboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       reinterpret_cast<char*>(lParam)[n] = '\0';
       return static_cast<LRESULT>(n);
     }
-    case CB_ADDSTRING: return List(hwnd, LB_ADDSTRING, wParam, lParam);
-    case CB_INSERTSTRING: return List(hwnd, LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING: return List(hwnd, LB_DELETESTRING, wParam, lParam);
-    case CB_GETCOUNT: return List(hwnd, LB_GETCOUNT, 0, 0);
-    case CB_GETLBTEXT: return List(hwnd, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN: return List(hwnd, LB_GETTEXTLEN, wParam, 0);
-    case CB_FINDSTRING: return List(hwnd, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT: return List(hwnd, LB_FINDSTRINGEXACT, wParam, lParam);
-    case CB_GETITEMDATA: return List(hwnd, LB_GETITEMDATA, wParam, 0);
-    case CB_SETITEMDATA: return List(hwnd, LB_SETITEMDATA, wParam, lParam);
-    case CB_GETITEMHEIGHT: return List(hwnd, LB_GETITEMHEIGHT, wParam, 0);
-    case CB_SETITEMHEIGHT: return List(hwnd, LB_SETITEMHEIGHT, wParam, lParam);
-    case CB_DIR: return List(hwnd, LB_DIR, wParam, lParam);
-    case CB_GETCURSEL: return List(hwnd, LB_GETCURSEL, 0, 0);
+    case CB_ADDSTRING: return list(hwnd, LB_ADDSTRING, wParam, lParam);
+    case CB_INSERTSTRING: return list(hwnd, LB_INSERTSTRING, wParam, lParam);
+    case CB_DELETESTRING: return list(hwnd, LB_DELETESTRING, wParam, lParam);
+    case CB_GETCOUNT: return list(hwnd, LB_GETCOUNT, 0, 0);
+    case CB_GETLBTEXT: return list(hwnd, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN: return list(hwnd, LB_GETTEXTLEN, wParam, 0);
+    case CB_FINDSTRING: return list(hwnd, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT: return list(hwnd, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_GETITEMDATA: return list(hwnd, LB_GETITEMDATA, wParam, 0);
+    case CB_SETITEMDATA: return list(hwnd, LB_SETITEMDATA, wParam, lParam);
+    case CB_GETITEMHEIGHT: return list(hwnd, LB_GETITEMHEIGHT, wParam, 0);
+    case CB_SETITEMHEIGHT: return list(hwnd, LB_SETITEMHEIGHT, wParam, lParam);
+    case CB_DIR: return list(hwnd, LB_DIR, wParam, lParam);
+    case CB_GETCURSEL: return list(hwnd, LB_GETCURSEL, 0, 0);
     case CB_RESETCONTENT:
-      List(hwnd, LB_RESETCONTENT, 0, 0);
+      list(hwnd, LB_RESETCONTENT, 0, 0);
       showSelection(hwnd);
       return CB_OKAY;
     case CB_SETCURSEL: {
-      LRESULT r = List(hwnd, LB_SETCURSEL, wParam, 0);
+      LRESULT r = list(hwnd, LB_SETCURSEL, wParam, 0);
       showSelection(hwnd);
       return r;
     }
     case CB_SELECTSTRING: {
-      LRESULT r = List(hwnd, LB_SELECTSTRING, wParam, lParam);
+      LRESULT r = list(hwnd, LB_SELECTSTRING, wParam, lParam);
       if (r >= 0) showSelection(hwnd);
       return r;
     }

@@ -21,19 +21,19 @@ const bool kRegistered = (PltAddSystemClassInit(registerAll), true);
 }  // namespace
 
 WORD controlId(HWND hwnd) { return static_cast<WORD>(GetWindowWord(hwnd, GWW_ID)); }
-DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+DWORD windowStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
 void setNotifyTarget(HWND hwnd, HWND target) {
   if (user::Window* w = user::windowOf(hwnd)) w->notifyTarget = target;
 }
 
-HWND NotifyTarget(HWND hwnd) {
+HWND notifyTarget(HWND hwnd) {
   const user::Window* w = user::windowOf(hwnd);
   return w != nullptr && w->notifyTarget != 0 ? w->notifyTarget : GetParent(hwnd);
 }
 
 LRESULT notify(HWND hwnd, int code) {
-  HWND parent = NotifyTarget(hwnd);
+  HWND parent = notifyTarget(hwnd);
   if (!parent) return 0;
   return SendMessage(parent, WM_COMMAND, controlId(hwnd), MAKELPARAM(hwnd, static_cast<WORD>(code)));
 }

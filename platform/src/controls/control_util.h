@@ -13,9 +13,9 @@ LRESULT notify(HWND hwnd, int code);
 // The window that gets a control's notifications and owner-draw messages instead of its parent
 // (the combo box of its popup list, whose owner is the top-level window). 0 removes it.
 void setNotifyTarget(HWND hwnd, HWND target);
-HWND NotifyTarget(HWND hwnd);
+HWND notifyTarget(HWND hwnd);
 WORD controlId(HWND hwnd);
-DWORD Style(HWND hwnd);
+DWORD windowStyle(HWND hwnd);
 
 // Asks the parent for the brush (WM_CTLCOLOR with the given CTLCOLOR_ type) and sets the DC's colours;
 // when the parent gives none, the system colours of that type.

@@ -43,7 +43,7 @@ struct EditState {
 
 EditState& State(HWND hwnd) { return user::stateOf<EditState>(hwnd); }
 
-bool multi(HWND hwnd) { return Style(hwnd) & ES_MULTILINE; }
+bool multi(HWND hwnd) { return windowStyle(hwnd) & ES_MULTILINE; }
 size_t selStart(const EditState& s) { return std::min(s.anchor, s.caret); }
 size_t selEnd(const EditState& s) { return std::max(s.anchor, s.caret); }
 
@@ -68,7 +68,7 @@ void relayout(HWND hwnd, EditState& s) {
     s.lines.push_back({0, s.text.size()});
     return;
   }
-  bool wrap = !(Style(hwnd) & ES_AUTOHSCROLL);
+  bool wrap = !(windowStyle(hwnd) & ES_AUTOHSCROLL);
   RECT fr = formatRect(hwnd, s);
   int width = std::max(1, fr.right - fr.left);
   HDC dc = GetDC(hwnd);
@@ -112,7 +112,7 @@ int visibleLines(HWND hwnd, const EditState& s) {
 
 int lineX(HWND hwnd, HDC dc, const EditState& s, int line) {
   RECT fr = formatRect(hwnd, s);
-  DWORD align = Style(hwnd) & 3;
+  DWORD align = windowStyle(hwnd) & 3;
   if (align == ES_LEFT) return fr.left - s.xOffset;
   int w = textWidth(dc, Shown(s, s.lines[line]), 0, s.lines[line].length);
   int room = fr.right - fr.left - w;
@@ -167,8 +167,8 @@ void fitHorizontalBar(HWND hwnd, const EditState& s) {
   RECT client;
   GetClientRect(hwnd, &client);
   // The bar lies over the border's inner line.
-  int taken = GetSystemMetrics(SM_CYHSCROLL) - ((Style(hwnd) & WS_BORDER) ? 1 : 0);
-  bool shown = (Style(hwnd) & WS_HSCROLL) != 0;
+  int taken = GetSystemMetrics(SM_CYHSCROLL) - ((windowStyle(hwnd) & WS_BORDER) ? 1 : 0);
+  bool shown = (windowStyle(hwnd) & WS_HSCROLL) != 0;
   int withoutBar = client.bottom + (shown ? taken : 0);
   bool wanted = withoutBar - taken >= lineHeight(hwnd);
   if (wanted != shown) ShowScrollBar(hwnd, SB_HORZ, wanted);
@@ -203,7 +203,7 @@ void refresh(HWND hwnd) {
 
 // Whether the text fits a control that does not scroll in that direction.
 bool fits(HWND hwnd, EditState& s) {
-  DWORD style = Style(hwnd);
+  DWORD style = windowStyle(hwnd);
   if (!multi(hwnd)) {
     if (style & ES_AUTOHSCROLL) return true;
     HDC dc = GetDC(hwnd);
@@ -237,7 +237,7 @@ void changed(HWND hwnd) {
 // cut at the limit); EN_MAXTEXT when something did not fit. Answers whether the text changed.
 bool replaceSelection(HWND hwnd, std::string insert) {
   EditState& s = State(hwnd);
-  DWORD style = Style(hwnd);
+  DWORD style = windowStyle(hwnd);
   if (!multi(hwnd)) {
     size_t brk = insert.find_first_of("\r\n");
     if (brk != std::string::npos) insert.resize(brk);
@@ -271,7 +271,7 @@ bool replaceSelection(HWND hwnd, std::string insert) {
   return true;
 }
 
-bool readOnly(HWND hwnd) { return Style(hwnd) & ES_READONLY; }
+bool readOnly(HWND hwnd) { return windowStyle(hwnd) & ES_READONLY; }
 
 void setSelection(HWND hwnd, size_t anchor, size_t caret) {
   EditState& s = State(hwnd);
@@ -439,7 +439,7 @@ void paint(HWND hwnd, HDC hdc) {
   IntersectClipRect(hdc, fr.left, fr.top, fr.right, fr.bottom);
   if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
   COLORREF text = GetTextColor(hdc), back = GetBkColor(hdc);
-  bool showSel = s.focused || (Style(hwnd) & ES_NOHIDESEL);
+  bool showSel = s.focused || (windowStyle(hwnd) & ES_NOHIDESEL);
   size_t ss = selStart(s), se = selEnd(s);
   int h = lineHeight(hwnd);
   int last = std::min(static_cast<int>(s.lines.size()), s.firstLine + visibleLines(hwnd, s) + 1);
@@ -507,7 +507,7 @@ void scrollSideways(HWND hwnd, WPARAM code, int thumb) {
   x = std::max(0, x);
   if (x == s.xOffset) return;
   s.xOffset = x;
-  if (Style(hwnd) & WS_HSCROLL) SetScrollPos(hwnd, SB_HORZ, x, TRUE);
+  if (windowStyle(hwnd) & WS_HSCROLL) SetScrollPos(hwnd, SB_HORZ, x, TRUE);
   InvalidateRect(hwnd, nullptr, TRUE);
   placeCaret(hwnd, s);
   notify(hwnd, EN_HSCROLL);
@@ -540,9 +540,9 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
       EditState& s = State(hwnd);
       s = EditState{};
-      s.scrollBars = Style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
+      s.scrollBars = windowStyle(hwnd) & (WS_VSCROLL | WS_HSCROLL);
       const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-      if ((Style(hwnd) & ES_PASSWORD) && !multi(hwnd)) s.passwordChar = '*';
+      if ((windowStyle(hwnd) & ES_PASSWORD) && !multi(hwnd)) s.passwordChar = '*';
       if (cs->lpszName) s.text = cs->lpszName;
       if (!multi(hwnd)) {
         size_t brk = s.text.find_first_of("\r\n");
@@ -566,7 +566,7 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const MSG* m = reinterpret_cast<const MSG*>(lParam);
       // Return, and the character it gives, belong to a multi-line edit that wants them.
       bool returnKey = m && ((m->message == WM_KEYDOWN && m->wParam == VK_RETURN) || (m->message == WM_CHAR && m->wParam == '\r'));
-      if (returnKey && multi(hwnd) && (Style(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+      if (returnKey && multi(hwnd) && (windowStyle(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
       return code;
     }
     case WM_SETTEXT: {
@@ -719,7 +719,7 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case EM_SETREADONLY: {
-      DWORD style = Style(hwnd);
+      DWORD style = windowStyle(hwnd);
       SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
       return TRUE;
     }

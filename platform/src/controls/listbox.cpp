@@ -38,23 +38,23 @@ struct ListState {
 
 ListState& State(HWND hwnd) { return user::stateOf<ListState>(hwnd); }
 
-DWORD lStyle(HWND hwnd) { return Style(hwnd); }
+DWORD lStyle(HWND hwnd) { return windowStyle(hwnd); }
 bool multiSel(HWND hwnd) { return lStyle(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
 bool ownerDraw(HWND hwnd) { return lStyle(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
 bool hasStrings(HWND hwnd) { return !ownerDraw(hwnd) || (lStyle(hwnd) & LBS_HASSTRINGS); }
 int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
 bool valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
 
-void Redraw(HWND hwnd) {
+void repaintControl(HWND hwnd) {
   if (State(hwnd).redraw) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-int ItemHeight(HWND hwnd, const ListState& s, int i) {
+int itemHeight(HWND hwnd, const ListState& s, int i) {
   if ((lStyle(hwnd) & LBS_OWNERDRAWVARIABLE) && valid(s, i)) return s.items[i].height;
   return s.itemHeight;
 }
 
-int Columns(HWND hwnd, const ListState& s) {
+int columnCount(HWND hwnd, const ListState& s) {
   if (!(lStyle(hwnd) & LBS_MULTICOLUMN)) return 1;
   RECT rc;
   GetClientRect(hwnd, &rc);
@@ -81,11 +81,11 @@ RECT itemRect(HWND hwnd, const ListState& s, int i) {
   }
   int y = 0;
   if (i >= s.top) {
-    for (int k = s.top; k < i; ++k) y += ItemHeight(hwnd, s, k);
+    for (int k = s.top; k < i; ++k) y += itemHeight(hwnd, s, k);
   } else {
-    for (int k = i; k < s.top; ++k) y -= ItemHeight(hwnd, s, k);
+    for (int k = i; k < s.top; ++k) y -= itemHeight(hwnd, s, k);
   }
-  return makeRect(-s.xOffset, y, std::max<int>(rc.right, s.horizontalExtent) - s.xOffset, y + ItemHeight(hwnd, s, i));
+  return makeRect(-s.xOffset, y, std::max<int>(rc.right, s.horizontalExtent) - s.xOffset, y + itemHeight(hwnd, s, i));
 }
 
 int itemAt(HWND hwnd, const ListState& s, int x, int y) {
@@ -98,11 +98,11 @@ int itemAt(HWND hwnd, const ListState& s, int x, int y) {
 }
 
 int visibleCount(HWND hwnd, const ListState& s) {
-  if (lStyle(hwnd) & LBS_MULTICOLUMN) return rowsPerColumn(hwnd, s) * Columns(hwnd, s);
+  if (lStyle(hwnd) & LBS_MULTICOLUMN) return rowsPerColumn(hwnd, s) * columnCount(hwnd, s);
   RECT rc;
   GetClientRect(hwnd, &rc);
   int n = 0, y = 0;
-  for (int i = s.top; i < Count(s) && y + ItemHeight(hwnd, s, i) <= rc.bottom; ++i, ++n) y += ItemHeight(hwnd, s, i);
+  for (int i = s.top; i < Count(s) && y + itemHeight(hwnd, s, i) <= rc.bottom; ++i, ++n) y += itemHeight(hwnd, s, i);
   return std::max(1, n);
 }
 
@@ -133,7 +133,7 @@ void updateScroll(HWND hwnd, ListState& s) {
 void scrollSideways(HWND hwnd, WPARAM code, int thumb) {
   ListState& s = State(hwnd);
   if (lStyle(hwnd) & LBS_MULTICOLUMN) {
-    int rows = rowsPerColumn(hwnd, s), columns = Columns(hwnd, s);
+    int rows = rowsPerColumn(hwnd, s), columns = columnCount(hwnd, s);
     int column = s.top / rows;
     switch (code) {
       case SB_LINELEFT: column--; break;
@@ -163,7 +163,7 @@ void scrollSideways(HWND hwnd, WPARAM code, int thumb) {
     }
   }
   updateScroll(hwnd, s);
-  Redraw(hwnd);
+  repaintControl(hwnd);
 }
 
 // Without LBS_NOINTEGRALHEIGHT a list shows whole items only: its height shrinks to a multiple of
@@ -192,12 +192,12 @@ void ensureVisible(HWND hwnd, ListState& s, int i) {
 void sendDelete(HWND hwnd, const ListState& s, int i) {
   if (!ownerDraw(hwnd)) return;
   DELETEITEMSTRUCT d{ODT_LISTBOX, controlId(hwnd), static_cast<UINT>(i), hwnd, s.items[i].data};
-  SendMessage(NotifyTarget(hwnd), WM_DELETEITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+  SendMessage(notifyTarget(hwnd), WM_DELETEITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
 }
 
 int measure(HWND hwnd, int i, DWORD data) {
   MEASUREITEMSTRUCT m{ODT_LISTBOX, controlId(hwnd), static_cast<UINT>(i), 0, static_cast<UINT>(State(hwnd).itemHeight), data};
-  SendMessage(NotifyTarget(hwnd), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
+  SendMessage(notifyTarget(hwnd), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
   return std::max<int>(1, m.itemHeight);
 }
 
@@ -213,7 +213,7 @@ int sortedPosition(HWND hwnd, const ListState& s, const Item& item) {
     } else {
       COMPAREITEMSTRUCT c{ODT_LISTBOX, controlId(hwnd), hwnd, static_cast<UINT>(mid), s.items[mid].data,
                           static_cast<UINT>(-1), item.data};
-      cmp = static_cast<int>(SendMessage(NotifyTarget(hwnd), WM_COMPAREITEM, c.CtlID, reinterpret_cast<LPARAM>(&c)));
+      cmp = static_cast<int>(SendMessage(notifyTarget(hwnd), WM_COMPAREITEM, c.CtlID, reinterpret_cast<LPARAM>(&c)));
     }
     if (cmp <= 0) lo = mid + 1;
     else hi = mid;
@@ -242,7 +242,7 @@ LRESULT Insert(HWND hwnd, int at, LPARAM lParam, bool sorted) {
   if (st.current >= at) st.current++;
   if (st.caret >= at && Count(st) > 1) st.caret++;
   updateScroll(hwnd, st);
-  Redraw(hwnd);
+  repaintControl(hwnd);
   return at;
 }
 
@@ -258,7 +258,7 @@ LRESULT Delete(HWND hwnd, int i) {
   else if (st.current > i) st.current--;
   if (st.caret > i || st.caret >= Count(st)) st.caret = std::max(0, st.caret - 1);
   updateScroll(hwnd, st);
-  Redraw(hwnd);
+  repaintControl(hwnd);
   return Count(st);
 }
 
@@ -269,7 +269,7 @@ void Reset(HWND hwnd) {
   st.top = st.caret = st.anchor = 0;
   st.current = -1;
   updateScroll(hwnd, st);
-  Redraw(hwnd);
+  repaintControl(hwnd);
 }
 
 // Finds the first item after start (wrapping) whose text begins with (or equals) text.
@@ -297,7 +297,7 @@ void setCurrent(HWND hwnd, int i) {
   s.current = valid(s, i) ? i : -1;
   if (valid(s, i)) s.caret = i;
   ensureVisible(hwnd, s, i);
-  Redraw(hwnd);
+  repaintControl(hwnd);
 }
 
 void Select(HWND hwnd, int i, bool on) {
@@ -341,7 +341,7 @@ void choose(HWND hwnd, int i, bool shift, bool ctrl, bool byMouse) {
   }
   s.caret = i;
   ensureVisible(hwnd, s, i);
-  Redraw(hwnd);
+  repaintControl(hwnd);
   UpdateWindow(hwnd);
   notifySelChange(hwnd);
 }
@@ -360,7 +360,7 @@ void paintItem(HWND hwnd, HDC hdc, const ListState& s, int i, const RECT& r) {
     d.hDC = hdc;
     d.rcItem = r;
     d.itemData = s.items[i].data;
-    SendMessage(NotifyTarget(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+    SendMessage(notifyTarget(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
     return;
   }
   COLORREF oldText = GetTextColor(hdc), oldBack = GetBkColor(hdc);
@@ -403,7 +403,7 @@ void paint(HWND hwnd, HDC hdc) {
 
 // WM_VKEYTOITEM / WM_CHARTOITEM: -2 handled, -1 default, an index moves the caret there.
 int askParent(HWND hwnd, UINT message, WPARAM key) {
-  return static_cast<int16_t>(SendMessage(NotifyTarget(hwnd), message, key, MAKELPARAM(hwnd, State(hwnd).caret)));
+  return static_cast<int16_t>(SendMessage(notifyTarget(hwnd), message, key, MAKELPARAM(hwnd, State(hwnd).caret)));
 }
 
 void keyDown(HWND hwnd, WPARAM key) {
@@ -432,7 +432,7 @@ void keyDown(HWND hwnd, WPARAM key) {
     case VK_SPACE:
       if (lStyle(hwnd) & LBS_MULTIPLESEL) {
         s.items[s.caret].selected = !s.items[s.caret].selected;
-        Redraw(hwnd);
+        repaintControl(hwnd);
         notifySelChange(hwnd);
       } else if (lStyle(hwnd) & LBS_EXTENDEDSEL) {
         choose(hwnd, s.caret, false, false, true);
@@ -446,13 +446,13 @@ void keyDown(HWND hwnd, WPARAM key) {
   if (lStyle(hwnd) & LBS_MULTIPLESEL) {
     s.caret = to;
     ensureVisible(hwnd, s, to);
-    Redraw(hwnd);
+    repaintControl(hwnd);
     return;
   }
   if ((lStyle(hwnd) & LBS_EXTENDEDSEL) && ctrl && !shift) {
     s.caret = to;
     ensureVisible(hwnd, s, to);
-    Redraw(hwnd);
+    repaintControl(hwnd);
     return;
   }
   choose(hwnd, to, shift, false, false);
@@ -555,16 +555,16 @@ LRESULT listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_SETREDRAW:
       State(hwnd).redraw = wParam != 0;
-      if (wParam) Redraw(hwnd);
+      if (wParam) repaintControl(hwnd);
       return 0;
     case WM_SETFOCUS:
       State(hwnd).focused = true;
-      Redraw(hwnd);
+      repaintControl(hwnd);
       if (lStyle(hwnd) & LBS_NOTIFY) notify(hwnd, LBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       State(hwnd).focused = false;
-      Redraw(hwnd);
+      repaintControl(hwnd);
       if (lStyle(hwnd) & LBS_NOTIFY) notify(hwnd, LBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN: {
@@ -617,7 +617,7 @@ LRESULT listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       s.top = std::clamp(s.top, 0, std::max(0, Count(s) - page));
       updateScroll(hwnd, s);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return 0;
     }
     case WM_HSCROLL:
@@ -688,7 +688,7 @@ LRESULT listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Select(hwnd, i, wParam != 0);
         s.caret = i;
       }
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return LB_OKAY;
     }
     case LB_GETSEL: {
@@ -714,7 +714,7 @@ LRESULT listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SELITEMRANGE: {
       if (!multiSel(hwnd)) return LB_ERR;
       selectRange(hwnd, LOWORD(lParam), HIWORD(lParam), wParam != 0);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return LB_OKAY;
     }
     case LB_SETCARETINDEX: {
@@ -723,7 +723,7 @@ LRESULT listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!valid(s, i)) return LB_ERR;
       s.caret = i;
       ensureVisible(hwnd, s, i);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return LB_OKAY;
     }
     case LB_GETCARETINDEX:
@@ -745,7 +745,7 @@ LRESULT listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!valid(s, i)) return LB_ERR;
       s.top = i;
       updateScroll(hwnd, s);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return LB_OKAY;
     }
     case LB_GETITEMRECT: {
@@ -766,30 +766,30 @@ LRESULT listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         s.itemHeight = h;
       }
       updateScroll(hwnd, s);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return LB_OKAY;
     }
     case LB_GETITEMHEIGHT:
-      return ItemHeight(hwnd, State(hwnd), static_cast<int16_t>(wParam));
+      return itemHeight(hwnd, State(hwnd), static_cast<int16_t>(wParam));
     case LB_SETTABSTOPS: {
       ListState& s = State(hwnd);
       s.tabStops.clear();
       const int16_t* stops = reinterpret_cast<const int16_t*>(lParam);
       if (wParam == 1 && stops) s.tabStops.push_back(stops[0]);
       for (WPARAM i = 0; wParam > 1 && stops && i < wParam; ++i) s.tabStops.push_back(stops[i]);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return TRUE;
     }
     case LB_SETHORIZONTALEXTENT:
       State(hwnd).horizontalExtent = static_cast<int16_t>(wParam);
       updateScroll(hwnd, State(hwnd));
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return 0;
     case LB_GETHORIZONTALEXTENT:
       return State(hwnd).horizontalExtent;
     case LB_SETCOLUMNWIDTH:
       State(hwnd).columnWidth = std::max<int>(1, static_cast<int16_t>(wParam));
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return 0;
     case LB_DIR:
       return Dir(hwnd, static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));

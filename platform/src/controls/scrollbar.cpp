@@ -24,7 +24,7 @@ struct ScrollState {
 
 ScrollState& State(HWND hwnd) { return user::stateOf<ScrollState>(hwnd); }
 
-bool vertical(HWND hwnd) { return Style(hwnd) & SBS_VERT; }
+bool vertical(HWND hwnd) { return windowStyle(hwnd) & SBS_VERT; }
 
 struct Layout {
   int length = 0;  // along the bar
@@ -120,7 +120,7 @@ void drawArrow(HWND hwnd, HDC hdc, const RECT& r, int part, bool pressed, bool d
 void paint(HWND hwnd, HDC hdc) {
   RECT rc;
   GetClientRect(hwnd, &rc);
-  if (Style(hwnd) & SBS_SIZEBOX) {
+  if (windowStyle(hwnd) & SBS_SIZEBOX) {
     fillSys(hdc, rc, COLOR_BTNFACE);
     return;
   }
@@ -143,11 +143,11 @@ void paint(HWND hwnd, HDC hdc) {
   }
 }
 
-int Along(HWND hwnd, LPARAM lParam) {
+int positionAlong(HWND hwnd, LPARAM lParam) {
   return vertical(hwnd) ? static_cast<int16_t>(HIWORD(lParam)) : static_cast<int16_t>(LOWORD(lParam));
 }
 
-void Redraw(HWND hwnd) {
+void repaintControl(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, FALSE);
   UpdateWindow(hwnd);
 }
@@ -155,7 +155,7 @@ void Redraw(HWND hwnd) {
 void setPos(HWND hwnd, int pos, bool redraw) {
   ScrollState& s = State(hwnd);
   s.pos = std::clamp(pos, std::min(s.minPos, s.maxPos), std::max(s.minPos, s.maxPos));
-  if (redraw) Redraw(hwnd);
+  if (redraw) repaintControl(hwnd);
 }
 
 LRESULT scrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -172,23 +172,23 @@ LRESULT scrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      if (Style(hwnd) & SBS_SIZEBOX) return 0;
-      int along = Along(hwnd, lParam);
+      if (windowStyle(hwnd) & SBS_SIZEBOX) return 0;
+      int along = positionAlong(hwnd, lParam);
       int part = partAt(hwnd, along);
       ScrollState& s = State(hwnd);
       if (part == kNoPart || arrowDisabled(s, part) || s.disabledArrows == ESB_DISABLE_BOTH) return 0;
       SetCapture(hwnd);
-      if (Style(hwnd) & WS_TABSTOP) SetFocus(hwnd);
+      if (windowStyle(hwnd) & WS_TABSTOP) SetFocus(hwnd);
       if (part == SB_THUMBTRACK) {
         Layout l = measure(hwnd);
         s.trackPart = SB_THUMBTRACK;
         s.thumbOffset = along - l.thumbStart;
         s.trackPos = l.thumbStart;
-        Redraw(hwnd);
+        repaintControl(hwnd);
         return 0;
       }
       s.trackPart = part;
-      Redraw(hwnd);
+      repaintControl(hwnd);
       sendScroll(hwnd, part, 0);
       if (IsWindow(hwnd)) SetTimer(hwnd, kRepeatTimer, kFirstDelay, nullptr);
       return 0;
@@ -197,9 +197,9 @@ LRESULT scrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollState& s = State(hwnd);
       if (s.trackPart != SB_THUMBTRACK) return 0;
       Layout l = measure(hwnd);
-      s.trackPos = std::clamp(Along(hwnd, lParam) - s.thumbOffset, l.arrow, l.length - 2 * l.arrow);
+      s.trackPos = std::clamp(positionAlong(hwnd, lParam) - s.thumbOffset, l.arrow, l.length - 2 * l.arrow);
       int pos = positionAt(hwnd, s.trackPos);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       sendScroll(hwnd, SB_THUMBTRACK, pos);
       return 0;
     }
@@ -226,7 +226,7 @@ LRESULT scrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (GetCapture() == hwnd) ReleaseCapture();
       if (part == SB_THUMBTRACK) sendScroll(hwnd, SB_THUMBPOSITION, positionAt(hwnd, s.trackPos));
       if (IsWindow(hwnd)) sendScroll(hwnd, SB_ENDSCROLL, 0);
-      if (IsWindow(hwnd)) Redraw(hwnd);
+      if (IsWindow(hwnd)) repaintControl(hwnd);
       return 0;
     }
     case WM_KEYDOWN: {
@@ -248,7 +248,7 @@ LRESULT scrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_ENABLE:
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return 0;
     case SBM_SETPOS: {
       int old = State(hwnd).pos;
@@ -262,7 +262,7 @@ LRESULT scrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       s.minPos = static_cast<int16_t>(wParam);
       s.maxPos = static_cast<int16_t>(lParam);
       setPos(hwnd, s.pos, false);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return 0;
     }
     case SBM_GETRANGE: {
@@ -275,7 +275,7 @@ LRESULT scrollProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case SBM_ENABLE_ARROWS:
       State(hwnd).disabledArrows = static_cast<UINT>(wParam & ESB_DISABLE_BOTH);
-      Redraw(hwnd);
+      repaintControl(hwnd);
       return TRUE;
     default:
       break;

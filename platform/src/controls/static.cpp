@@ -6,9 +6,9 @@ namespace controls {
 
 namespace {
 
-HICON& Icon(HWND hwnd) { return user::stateOf<HICON>(hwnd); }
+HICON& iconOf(HWND hwnd) { return user::stateOf<HICON>(hwnd); }
 
-int Kind(HWND hwnd) { return static_cast<int>(Style(hwnd) & 0x0F); }
+int Kind(HWND hwnd) { return static_cast<int>(windowStyle(hwnd) & 0x0F); }
 
 // Rectangles and frames take the colours of the window frame, the desktop and the window background.
 int shapeColor(int kind) {
@@ -32,7 +32,7 @@ void paint(HWND hwnd, HDC hdc) {
       return;
     case SS_ICON: {
       FillRect(hdc, &rc, controlBrush(hwnd, hdc, CTLCOLOR_STATIC));
-      if (HICON icon = Icon(hwnd)) DrawIcon(hdc, 0, 0, icon);
+      if (HICON icon = iconOf(hwnd)) DrawIcon(hdc, 0, 0, icon);
       return;
     }
     case SS_USERITEM:
@@ -47,7 +47,7 @@ void paint(HWND hwnd, HDC hdc) {
   else if (kind == SS_RIGHT) format |= DT_RIGHT | DT_WORDBREAK;
   else if (kind == SS_LEFT) format |= DT_WORDBREAK;
   else format |= DT_SINGLELINE;
-  if (Style(hwnd) & SS_NOPREFIX) format |= DT_NOPREFIX;
+  if (windowStyle(hwnd) & SS_NOPREFIX) format |= DT_NOPREFIX;
   HGDIOBJ old = selectFont(hwnd, hdc);
   std::string text = windowText(hwnd);
   if (kind == SS_SIMPLE) {
@@ -69,7 +69,7 @@ LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         // The text of an icon static names the icon in the creating module.
         const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         HICON icon = cs->lpszName && *cs->lpszName ? LoadIcon(cs->hInstance, cs->lpszName) : 0;
-        Icon(hwnd) = icon;
+        iconOf(hwnd) = icon;
         if (icon) SetWindowPos(hwnd, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
@@ -92,13 +92,13 @@ LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case STM_SETICON: {
-      HICON old = Icon(hwnd);
-      Icon(hwnd) = static_cast<HICON>(wParam);
+      HICON old = iconOf(hwnd);
+      iconOf(hwnd) = static_cast<HICON>(wParam);
       InvalidateRect(hwnd, nullptr, FALSE);
       return old;
     }
     case STM_GETICON:
-      return Icon(hwnd);
+      return iconOf(hwnd);
     default:
       break;
   }

@@ -355,7 +355,7 @@ PLT_API HWND CreateDialogIndirect(HINSTANCE hInstance, const void* templ, HWND o
 }
 
 namespace {
-int Modal(HINSTANCE hInstance, const dialog::Template& t, HWND owner, DLGPROC proc, LPARAM param) {
+int modal(HINSTANCE hInstance, const dialog::Template& t, HWND owner, DLGPROC proc, LPARAM param) {
   dialog::Template modal = t;
   modal.style &= ~WS_CHILD;
   modal.style |= WS_POPUP;
@@ -368,7 +368,7 @@ int Modal(HINSTANCE hInstance, const dialog::Template& t, HWND owner, DLGPROC pr
 PLT_API int DialogBoxParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
   dialog::Template t;
   if (!dialog::loadTemplate(hInstance, name, &t)) return -1;
-  return Modal(hInstance, t, owner, proc, param);
+  return modal(hInstance, t, owner, proc, param);
 }
 PLT_API int DialogBox(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc) {
   return DialogBoxParam(hInstance, name, owner, proc, 0);
@@ -376,7 +376,7 @@ PLT_API int DialogBox(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc
 PLT_API int DialogBoxIndirectParam(HINSTANCE hInstance, HGLOBAL templ, HWND owner, DLGPROC proc, LPARAM param) {
   dialog::Template t;
   if (!dialog::blockTemplate(templ, &t)) return -1;
-  return Modal(hInstance, t, owner, proc, param);
+  return modal(hInstance, t, owner, proc, param);
 }
 PLT_API int DialogBoxIndirect(HINSTANCE hInstance, HGLOBAL templ, HWND owner, DLGPROC proc) {
   return DialogBoxIndirectParam(hInstance, templ, owner, proc, 0);

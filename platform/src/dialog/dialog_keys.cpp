@@ -9,7 +9,7 @@ namespace {
 
 DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
 bool usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
-UINT Code(HWND h, MSG* msg) { return static_cast<UINT>(SendMessage(h, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg))); }
+UINT dialogCode(HWND h, MSG* msg) { return static_cast<UINT>(SendMessage(h, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg))); }
 
 // The direct child of dialog that contains hwnd (hwnd may be a part of a combo box).
 HWND itemOf(HWND dialog, HWND hwnd) {
@@ -21,7 +21,7 @@ HWND itemOf(HWND dialog, HWND hwnd) {
   return hwnd;
 }
 
-HWND Next(HWND dialog, HWND h, bool previous) {
+HWND next(HWND dialog, HWND h, bool previous) {
   HWND n = GetWindow(h, previous ? GW_HWNDPREV : GW_HWNDNEXT);
   if (n) return n;
   return GetWindow(GetWindow(dialog, GW_CHILD), previous ? GW_HWNDLAST : GW_HWNDFIRST);
@@ -51,7 +51,7 @@ void pressButton(HWND dialog, int id) {
 }
 
 int defaultId(HWND dialog, HWND focus) {
-  if (focus && (Code(focus, nullptr) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) && GetParent(focus) == dialog)
+  if (focus && (dialogCode(focus, nullptr) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) && GetParent(focus) == dialog)
     return GetDlgCtrlID(focus);
   LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
   return HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
@@ -63,18 +63,18 @@ bool mnemonic(HWND dialog, HWND focus, char c) {
   HWND start = focus ? itemOf(dialog, focus) : 0;
   HWND first = GetWindow(dialog, GW_CHILD);
   if (!first) return false;
-  HWND h = start ? Next(dialog, start, false) : first;
+  HWND h = start ? next(dialog, start, false) : first;
   for (HWND stop = h;;) {
-    if (usable(h) || (Code(h, nullptr) & DLGC_STATIC)) {
+    if (usable(h) || (dialogCode(h, nullptr) & DLGC_STATIC)) {
       std::string text = controls::windowText(h);
       bool noPrefix = controls::classIs(h, "STATIC") && (styleOf(h) & SS_NOPREFIX);
       if (!noPrefix && controls::mnemonic(text) == c) {
-        UINT code = Code(h, nullptr);
+        UINT code = dialogCode(h, nullptr);
         if (code & DLGC_STATIC) {
           // A label: the next control that can take the focus.
           HWND n = h;
-          do n = Next(dialog, n, false);
-          while (n != h && (!usable(n) || (Code(n, nullptr) & DLGC_STATIC)));
+          do n = next(dialog, n, false);
+          while (n != h && (!usable(n) || (dialogCode(n, nullptr) & DLGC_STATIC)));
           if (n != h) setDialogFocus(dialog, n);
           return true;
         }
@@ -88,7 +88,7 @@ bool mnemonic(HWND dialog, HWND focus, char c) {
         return true;
       }
     }
-    h = Next(dialog, h, false);
+    h = next(dialog, h, false);
     if (h == stop) return false;
   }
 }
@@ -114,7 +114,7 @@ bool isPushButton(HWND hwnd) {
 
 void setDialogFocus(HWND dialog, HWND control) {
   if (!control) return;
-  if (Code(control, nullptr) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  if (dialogCode(control, nullptr) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
   SetFocus(control);
   updateDefaultLook(dialog, GetFocus());
 }
@@ -130,7 +130,7 @@ PLT_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   if (!start) start = previous ? first : GetWindow(first, GW_HWNDLAST);
   HWND h = start;
   do {
-    h = dialog::Next(dialog, h, previous);
+    h = dialog::next(dialog, h, previous);
     if ((dialog::styleOf(h) & WS_TABSTOP) && dialog::usable(h)) return h;
   } while (h != start);
   return control;
@@ -170,7 +170,7 @@ PLT_API BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
   if (!msg || !dialog || !IsWindow(dialog)) return FALSE;
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
   HWND target = msg->hwnd;
-  UINT code = dialog::Code(target, msg);
+  UINT code = dialog::dialogCode(target, msg);
   if (code & DLGC_WANTMESSAGE) {
     TranslateMessage(msg);
     DispatchMessage(msg);
@@ -191,7 +191,7 @@ PLT_API BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
           HWND next = GetNextDlgGroupItem(dialog, item, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
           if (next && next != item) {
             dialog::setDialogFocus(dialog, next);
-            UINT nextCode = dialog::Code(next, nullptr);
+            UINT nextCode = dialog::dialogCode(next, nullptr);
             if ((nextCode & DLGC_RADIOBUTTON) && (dialog::styleOf(next) & 0x0F) == BS_AUTORADIOBUTTON)
               controls::clickButton(next);
           }

@@ -52,7 +52,7 @@ bool enterDirectory(LPSTR path, std::string* spec) {
   return true;
 }
 
-int List(HWND dialog, LPSTR path, int idList, int idStatic, UINT attributes, UINT resetMessage, UINT dirMessage) {
+int list(HWND dialog, LPSTR path, int idList, int idStatic, UINT attributes, UINT resetMessage, UINT dirMessage) {
   std::string spec;
   if (!enterDirectory(path, &spec)) return FALSE;
   if (path) lstrcpy(path, spec.c_str());
@@ -94,10 +94,10 @@ BOOL Select(HWND dialog, LPSTR buffer, int id, UINT getCur, UINT getText, UINT g
 }  // namespace dialog
 
 PLT_API int DlgDirList(HWND dialog, LPSTR path, int idList, int idStatic, UINT attributes) {
-  return dialog::List(dialog, path, idList, idStatic, attributes, LB_RESETCONTENT, LB_DIR);
+  return dialog::list(dialog, path, idList, idStatic, attributes, LB_RESETCONTENT, LB_DIR);
 }
 PLT_API int DlgDirListComboBox(HWND dialog, LPSTR path, int idCombo, int idStatic, UINT attributes) {
-  return dialog::List(dialog, path, idCombo, idStatic, attributes, CB_RESETCONTENT, CB_DIR);
+  return dialog::list(dialog, path, idCombo, idStatic, attributes, CB_RESETCONTENT, CB_DIR);
 }
 PLT_API BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int idList) {
   return dialog::Select(dialog, buffer, idList, LB_GETCURSEL, LB_GETTEXT, LB_GETTEXTLEN);

@@ -69,7 +69,7 @@ class FileDialog : public Handler {
 
   BOOL Handle(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_INITDIALOG) {
-      Init(dlg);
+      init(dlg);
       return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
@@ -117,7 +117,7 @@ class FileDialog : public Handler {
   }
 
  private:
-  void Init(HWND dlg) {
+  void init(HWND dlg) {
     filters_ = filters(ofn_->lpstrFilter);
     std::vector<std::pair<std::string, std::string>> custom = filters(ofn_->lpstrCustomFilter);
     size_t index = ofn_->nFilterIndex ? ofn_->nFilterIndex - 1 : 0;
@@ -260,7 +260,7 @@ class FileDialog : public Handler {
       return false;
     }
     if ((flags & OFN_CREATEPROMPT) && !exists) {
-      if (MessageBox(dlg, (shown + "\nThis file does not exist.\nCreate the file?").c_str(), Caption(dlg).c_str(),
+      if (MessageBox(dlg, (shown + "\nThis file does not exist.\nCreate the file?").c_str(), caption(dlg).c_str(),
                      MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     }
@@ -269,14 +269,14 @@ class FileDialog : public Handler {
       return false;
     }
     if (save_ && (flags & OFN_OVERWRITEPROMPT) && exists) {
-      if (MessageBox(dlg, (shown + " already exists.\nDo you want to replace it?").c_str(), Caption(dlg).c_str(),
+      if (MessageBox(dlg, (shown + " already exists.\nDo you want to replace it?").c_str(), caption(dlg).c_str(),
                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
     }
     return true;
   }
 
-  static std::string Caption(HWND dlg) {
+  static std::string caption(HWND dlg) {
     char caption[80] = {};
     GetWindowText(dlg, caption, sizeof caption);
     return caption;

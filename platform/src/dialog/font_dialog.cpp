@@ -72,7 +72,7 @@ class FontDialog : public Handler {
   BOOL Handle(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case WM_INITDIALOG:
-        Init(dlg);
+        init(dlg);
         return TRUE;
       case WM_DESTROY:
         if (sampleFont_) DeleteObject(sampleFont_);
@@ -80,7 +80,7 @@ class FontDialog : public Handler {
         return FALSE;
       case WM_CTLCOLOR:
         if (static_cast<HWND>(LOWORD(lParam)) == GetDlgItem(dlg, kSample)) {
-          SetTextColor(static_cast<HDC>(wParam), Color(dlg));
+          SetTextColor(static_cast<HDC>(wParam), color(dlg));
           SetBkColor(static_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
           return static_cast<BOOL>(PltSysColorBrush(COLOR_WINDOW));
         }
@@ -108,7 +108,7 @@ class FontDialog : public Handler {
 
  private:
   HDC infoDC() { return (cf_->Flags & CF_PRINTERFONTS) && cf_->hDC ? cf_->hDC : 0; }
-  int Dpi() {
+  int dpi() {
     HDC dc = infoDC();
     if (dc) return std::max(1, GetDeviceCaps(dc, LOGPIXELSY));
     HDC screen = GetDC(0);
@@ -125,7 +125,7 @@ class FontDialog : public Handler {
     if (!infoDC()) ReleaseDC(0, dc);
   }
 
-  void Init(HWND dlg) {
+  void init(HWND dlg) {
     if (faces_.empty()) collectFaces();
     for (const std::string& f : faces_) SendDlgItemMessage(dlg, cmb1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
     for (const char* s : kStyles) SendDlgItemMessage(dlg, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
@@ -147,7 +147,7 @@ class FontDialog : public Handler {
       SendDlgItemMessage(dlg, cmb1, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(lf->lfFaceName));
       int style = (lf->lfWeight >= 600 ? 2 : 0) + (lf->lfItalic ? 1 : 0);
       SendDlgItemMessage(dlg, cmb2, CB_SETCURSEL, static_cast<WPARAM>(style), 0);
-      int points = lf->lfHeight < 0 ? MulDiv(-lf->lfHeight, 72, Dpi()) : MulDiv(lf->lfHeight, 72, Dpi());
+      int points = lf->lfHeight < 0 ? MulDiv(-lf->lfHeight, 72, dpi()) : MulDiv(lf->lfHeight, 72, dpi());
       if (points > 0) SetDlgItemInt(dlg, cmb3, static_cast<UINT>(points), FALSE);
       CheckDlgButton(dlg, chx1, lf->lfStrikeOut ? 1 : 0);
       CheckDlgButton(dlg, chx2, lf->lfUnderline ? 1 : 0);
@@ -160,7 +160,7 @@ class FontDialog : public Handler {
     updateSample(dlg);
   }
 
-  COLORREF Color(HWND dlg) {
+  COLORREF color(HWND dlg) {
     LRESULT sel = SendDlgItemMessage(dlg, cmb4, CB_GETCURSEL, 0, 0);
     if (sel < 0) return cf_->rgbColors;
     return static_cast<COLORREF>(SendDlgItemMessage(dlg, cmb4, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
@@ -194,7 +194,7 @@ class FontDialog : public Handler {
     }
     int style = static_cast<int>(SendDlgItemMessage(dlg, cmb2, CB_GETCURSEL, 0, 0));
     if (style < 0) style = 0;
-    lf->lfHeight = static_cast<int16_t>(-MulDiv(*points, Dpi(), 72));
+    lf->lfHeight = static_cast<int16_t>(-MulDiv(*points, dpi(), 72));
     lf->lfWeight = static_cast<int16_t>(style >= 2 ? FW_BOLD : FW_NORMAL);
     lf->lfItalic = (style & 1) ? 1 : 0;
     lf->lfUnderline = IsDlgButtonChecked(dlg, chx2) ? 1 : 0;
@@ -223,7 +223,7 @@ class FontDialog : public Handler {
     if (!Read(dlg, &lf, &points, false)) return false;
     if (cf_->lpLogFont) *cf_->lpLogFont = lf;
     cf_->iPointSize = static_cast<int16_t>(points * 10);
-    cf_->rgbColors = Color(dlg);
+    cf_->rgbColors = color(dlg);
     cf_->nFontType = (infoDC() ? PRINTER_FONTTYPE : SCREEN_FONTTYPE) | (lf.lfWeight >= FW_BOLD ? BOLD_FONTTYPE : REGULAR_FONTTYPE) |
                      (lf.lfItalic ? ITALIC_FONTTYPE : 0);
     if ((cf_->Flags & CF_USESTYLE) && cf_->lpszStyle) {

@@ -35,7 +35,7 @@ PrinterSettings* g_shown = nullptr;
 
 void showSettings(HWND dialog, const PrinterSettings& settings) {
   int count = 0;
-  const gdi::Paper* papers = gdi::Papers(&count);
+  const gdi::Paper* papers = gdi::papers(&count);
   HWND list = GetDlgItem(dialog, kPaperList);
   for (int i = 0; i < count; ++i) {
     SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(papers[i].name));
@@ -47,7 +47,7 @@ void showSettings(HWND dialog, const PrinterSettings& settings) {
 
 void takeSettings(HWND dialog, PrinterSettings* settings) {
   int count = 0;
-  const gdi::Paper* papers = gdi::Papers(&count);
+  const gdi::Paper* papers = gdi::papers(&count);
   LRESULT selected = SendDlgItemMessage(dialog, kPaperList, CB_GETCURSEL, 0, 0);
   if (selected >= 0 && selected < count) settings->paper = papers[selected].code;
   settings->orientation = IsDlgButtonChecked(dialog, kLandscape) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;

@@ -38,7 +38,7 @@ void writeScreenshot() {
   g.screenshotWritten = true;
   // Windows that are still waiting for WM_PAINT are painted first, so the picture is complete.
   for (int round = 0; round < 4; ++round) {
-    std::vector<HWND> tops = user::Desktop()->children;
+    std::vector<HWND> tops = user::desktop()->children;
     for (HWND h : tops) UpdateWindow(h);
   }
   PltWriteScreenPNG(g.screenshot.c_str());
@@ -46,7 +46,7 @@ void writeScreenshot() {
 
 }  // namespace
 
-void Init() {
+void init() {
   if (wantSdl()) g.backend = makeSdl();
   g.headless = !g.backend;
   if (!g.backend) g.backend = makeHeadless();
@@ -95,7 +95,7 @@ void Wait(int ms) {
   g.backend->wait(ms);
 }
 
-void Present() {
+void present() {
   if (g.backend) g.backend->present();
 }
 
@@ -111,7 +111,7 @@ void beep() { g.beeps++; }
 
 int beepCount() { return g.beeps; }
 
-void SetCursorShape(int standardId) {
+void setCursorShape(int standardId) {
   if (g.backend) g.backend->setCursorShape(standardId);
 }
 

@@ -24,18 +24,18 @@ class Backend {
 std::unique_ptr<Backend> makeHeadless();
 std::unique_ptr<Backend> makeSdl();  // nullptr when SDL2 cannot open a window
 
-void Init();
+void init();
 bool isHeadless();
 int screenWidth();
 int screenHeight();
 void Poll();       // back-end input and the PELTRA_EXIT_AFTER deadline
 bool checkDeadline();  // fires the PELTRA_EXIT_AFTER deadline when it is due; true once it has fired
 void Wait(int ms);
-void Present();
+void present();
 long millisecondsToDeadline();  // -1 when there is no deadline
 void quitRetrieved();           // a task retrieved WM_QUIT: PELTRA_SCREENSHOT is written
 void beep();
 int beepCount();
-void SetCursorShape(int standardId);  // IDC_ ordinal, 0 for none (hidden)
+void setCursorShape(int standardId);  // IDC_ ordinal, 0 for none (hidden)
 
 }  // namespace display

@@ -159,7 +159,7 @@ class Sdl : public Backend {
         break;
       case SDL_QUIT: {
         // Closing the real window closes every top-level window, as ending a Windows session would.
-        std::vector<HWND> tops = user::Desktop()->children;
+        std::vector<HWND> tops = user::desktop()->children;
         for (HWND h : tops)
           if (IsWindowVisible(h)) PostMessage(h, WM_CLOSE, 0, 0);
         break;

@@ -204,12 +204,12 @@ namespace {
 // fit, else a uniform table (3-3-2 bits for 256, the default palette order for 16).
 std::vector<uint32_t> tableFor(const BitmapObject& b, int bitCount) {
   int count = 1 << bitCount;
-  if (b.Mono()) return {0x000000, 0xFFFFFF};
+  if (b.mono()) return {0x000000, 0xFFFFFF};
   std::vector<uint32_t> seen;
-  const uint32_t* px = b.Pixels();
+  const uint32_t* px = b.pixels();
   for (int y = 0; y < b.height && static_cast<int>(seen.size()) <= count; ++y)
     for (int x = 0; x < b.width; ++x) {
-      uint32_t c = px[static_cast<size_t>(y) * b.Stride() + x] & 0xFFFFFF;
+      uint32_t c = px[static_cast<size_t>(y) * b.stride() + x] & 0xFFFFFF;
       if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
         seen.push_back(c);
         if (static_cast<int>(seen.size()) > count) break;
@@ -244,10 +244,10 @@ std::vector<uint32_t> callerTable(const BitmapObject& b, const BITMAPINFO* info,
   const uint8_t* t = reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize;
   size_t entry = core ? 3 : 4;
   for (int i = 0; i < count; ++i) table[i] = (static_cast<uint32_t>(t[entry * i + 2]) << 16) | (t[entry * i + 1] << 8) | t[entry * i];
-  const uint32_t* px = b.Pixels();
+  const uint32_t* px = b.pixels();
   for (int y = 0; y < b.height; ++y)
     for (int x = 0; x < b.width; ++x)
-      if (std::find(table.begin(), table.end(), px[static_cast<size_t>(y) * b.Stride() + x] & 0xFFFFFF) == table.end())
+      if (std::find(table.begin(), table.end(), px[static_cast<size_t>(y) * b.stride() + x] & 0xFFFFFF) == table.end())
         return {};
   return table;
 }
@@ -255,17 +255,17 @@ std::vector<uint32_t> callerTable(const BitmapObject& b, const BITMAPINFO* info,
 // Writes DIB pixels into a bitmap (monochrome bitmaps keep black and white by intensity).
 void storePixels(BitmapObject& b, const std::vector<uint32_t>& px, int topRow, int rows, int width) {
   cairo_surface_flush(b.surface);
-  uint32_t* dst = b.Pixels();
+  uint32_t* dst = b.pixels();
   for (int r = 0; r < rows; ++r) {
     int y = topRow + r;
     if (y < 0 || y >= b.height) continue;
     for (int x = 0; x < std::min(width, b.width); ++x) {
       uint32_t c = px[static_cast<size_t>(r) * width + x];
-      if (b.Mono()) {
+      if (b.mono()) {
         int lum = (((c >> 16) & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + (c & 0xFF) * 11) / 100;
         c = lum >= 128 ? 0xFFFFFF : 0;
       }
-      dst[static_cast<size_t>(y) * b.Stride() + x] = c;
+      dst[static_cast<size_t>(y) * b.stride() + x] = c;
     }
   }
   cairo_surface_mark_dirty(b.surface);
@@ -325,11 +325,11 @@ PLT_API LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
   LONG total = std::min<LONG>(count, static_cast<LONG>(rowBytes) * b->height);
   auto* out = static_cast<uint8_t*>(bits);
   std::memset(out, 0, total);
-  const uint32_t* px = b->Pixels();
+  const uint32_t* px = b->pixels();
   for (LONG i = 0; i < total; ++i) {
     int y = static_cast<int>(i / rowBytes), offset = static_cast<int>(i % rowBytes);
-    const uint32_t* row = px + static_cast<size_t>(y) * b->Stride();
-    if (b->Mono()) {
+    const uint32_t* row = px + static_cast<size_t>(y) * b->stride();
+    if (b->mono()) {
       uint8_t v = 0;
       for (int k = 0; k < 8; ++k) {
         int x = offset * 8 + k;
@@ -363,11 +363,11 @@ PLT_API LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
   int rowBytes = ddbRowBytes(*b);
   LONG total = static_cast<LONG>(std::min<DWORD>(count, static_cast<DWORD>(rowBytes) * b->height));
   const auto* in = static_cast<const uint8_t*>(bits);
-  uint32_t* px = b->Pixels();
+  uint32_t* px = b->pixels();
   for (int y = 0; y < b->height; ++y) {
-    uint32_t* row = px + static_cast<size_t>(y) * b->Stride();
+    uint32_t* row = px + static_cast<size_t>(y) * b->stride();
     for (int x = 0; x < b->width; ++x) {
-      if (b->Mono()) {
+      if (b->mono()) {
         LONG i = static_cast<LONG>(y) * rowBytes + x / 8;
         if (i >= total) break;
         row[x] = (in[i] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
@@ -425,7 +425,7 @@ PLT_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, v
   if (!core && h.biSize < 40) return 0;
   auto* ch = reinterpret_cast<BITMAPCOREHEADER*>(info);
   int bitCount = core ? ch->bcBitCount : h.biBitCount;
-  if (bitCount == 0) bitCount = b->Mono() ? 1 : 24;
+  if (bitCount == 0) bitCount = b->mono() ? 1 : 24;
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) return 0;
   if (core) {
     ch->bcWidth = static_cast<WORD>(b->width);
@@ -465,12 +465,12 @@ PLT_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, v
   int rows = static_cast<int>(std::min<UINT>(scanLines, b->height - startScan));
   size_t rowBytes = ((static_cast<size_t>(b->width) * bitCount + 31) / 32) * 4;
   auto* out = static_cast<uint8_t*>(bits);
-  const uint32_t* px = b->Pixels();
+  const uint32_t* px = b->pixels();
   for (int r = 0; r < rows; ++r) {
     int y = b->height - 1 - (static_cast<int>(startScan) + r);
     uint8_t* row = out + rowBytes * r;
     std::memset(row, 0, rowBytes);
-    const uint32_t* src = px + static_cast<size_t>(y) * b->Stride();
+    const uint32_t* src = px + static_cast<size_t>(y) * b->stride();
     for (int x = 0; x < b->width; ++x) {
       uint32_t c = src[x] & 0xFFFFFF;
       if (bitCount == 24) {
@@ -566,8 +566,8 @@ PLT_API int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int 
   IRect clipped = intersect(src, IRect{0, 0, di.width, rows});
   if (clipped.Empty()) return rows;
   IRect dest{dx + clipped.left - src.left, dy + clipped.top - src.top, 0, 0};
-  dest.right = dest.left + clipped.Width();
-  dest.bottom = dest.top + clipped.Height();
+  dest.right = dest.left + clipped.width();
+  dest.bottom = dest.top + clipped.height();
   blitImage(*dc, dest, false, false, &img, clipped, SRCCOPY);
   return rows;
 }

@@ -30,14 +30,14 @@ void blitToPrinter(DcObject& dc, cairo_t* cr, const IRect& dest, bool mirrorX, b
   }
   IRect s = intersect(srcRect, IRect{0, 0, src->width, src->height});
   if (s.Empty() || dest.Empty()) return;
-  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.Width(), s.Height());
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.width(), s.height());
   cairo_surface_flush(img);
   auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img));
   int stride = cairo_image_surface_get_stride(img) / 4;
   uint32_t textPx = resolveColor(dc, dc.s.textColor), bkPx = resolveColor(dc, dc.s.bkColor);
   bool invert = rop == NOTSRCCOPY || rop == NOTSRCERASE;
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) {
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) {
       uint32_t c = convertSource(src->px[static_cast<size_t>(s.top + y) * src->stride + s.left + x], src->mono,
                                  false, textPx, bkPx, bkPx);
       px[y * stride + x] = invert ? (~c & 0xFFFFFF) : c;
@@ -45,13 +45,13 @@ void blitToPrinter(DcObject& dc, cairo_t* cr, const IRect& dest, bool mirrorX, b
   cairo_surface_mark_dirty(img);
   cairo_save(cr);
   applyPrinterClip(dc, cr);
-  cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
+  cairo_rectangle(cr, dest.left, dest.top, dest.width(), dest.height());
   cairo_clip(cr);
   cairo_translate(cr, dest.left, dest.top);
-  double sx = static_cast<double>(dest.Width()) / srcRect.Width();
-  double sy = static_cast<double>(dest.Height()) / srcRect.Height();
+  double sx = static_cast<double>(dest.width()) / srcRect.width();
+  double sy = static_cast<double>(dest.height()) / srcRect.height();
   cairo_scale(cr, mirrorX ? -sx : sx, mirrorY ? -sy : sy);
-  cairo_translate(cr, mirrorX ? -srcRect.Width() : 0, mirrorY ? -srcRect.Height() : 0);
+  cairo_translate(cr, mirrorX ? -srcRect.width() : 0, mirrorY ? -srcRect.height() : 0);
   cairo_set_source_surface(cr, img, s.left - srcRect.left, s.top - srcRect.top);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
@@ -90,15 +90,15 @@ void blitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, cons
       int u = static_cast<int>((static_cast<long long>(i) * srcLength) / destLength);
       return srcStart + (mirror ? srcLength - 1 - u : u);
     };
-    copy.resize(static_cast<size_t>(visible.Width()) * visible.Height(), 0);
-    for (int j = 0; j < visible.Height(); ++j) {
-      int y = sourceIndex(visible.top - sbox.top + j, dest.Height(), srcRect.top, srcRect.Height(), mirrorY);
-      for (int i = 0; i < visible.Width(); ++i) {
-        int x = sourceIndex(visible.left - sbox.left + i, dest.Width(), srcRect.left, srcRect.Width(), mirrorX);
+    copy.resize(static_cast<size_t>(visible.width()) * visible.height(), 0);
+    for (int j = 0; j < visible.height(); ++j) {
+      int y = sourceIndex(visible.top - sbox.top + j, dest.height(), srcRect.top, srcRect.height(), mirrorY);
+      for (int i = 0; i < visible.width(); ++i) {
+        int x = sourceIndex(visible.left - sbox.left + i, dest.width(), srcRect.left, srcRect.width(), mirrorX);
         uint32_t c = (x >= 0 && y >= 0 && x < src->width && y < src->height)
                          ? src->px[static_cast<size_t>(y) * src->stride + x]
                          : 0;
-        copy[static_cast<size_t>(j) * visible.Width() + i] = convertSource(c, src->mono, t.mono, textPx, bkPx, srcBkPx);
+        copy[static_cast<size_t>(j) * visible.width() + i] = convertSource(c, src->mono, t.mono, textPx, bkPx, srcBkPx);
       }
     }
   }
@@ -108,8 +108,8 @@ void blitImage(DcObject& dc, const IRect& dest, bool mirrorX, bool mirrorY, cons
     for (int sy = part.top; sy < part.bottom; ++sy) {
       uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
       for (int sx = part.left; sx < part.right; ++sx) {
-        uint32_t s = src ? copy[static_cast<size_t>(sy - visible.top) * visible.Width() + (sx - visible.left)] : 0;
-        uint32_t p = pattern.At(sx, sy);
+        uint32_t s = src ? copy[static_cast<size_t>(sy - visible.top) * visible.width() + (sx - visible.left)] : 0;
+        uint32_t p = pattern.at(sx, sy);
         if (p & kTransparent) p = bkPx;
         out[sx] = applyRop3(rop, p, s, out[sx] & 0xFFFFFF);
       }

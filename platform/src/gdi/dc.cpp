@@ -49,7 +49,7 @@ COLORREF toColorRef(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, 
 bool isMonoTarget(const DcObject& dc) {
   if (dc.type != DcType::Memory) return false;
   BitmapObject* bm = findBitmap(dc.s.bitmap);
-  return !bm || bm->Mono();
+  return !bm || bm->mono();
 }
 
 uint32_t resolveColor(const DcObject& dc, COLORREF c) {

@@ -39,7 +39,7 @@ struct Layout {
   bool expandTabs;
   int tabWidth;  // device pixels
 
-  int Width(const Line& line, size_t from, size_t to) const {
+  int width(const Line& line, size_t from, size_t to) const {
     int x = 0;
     for (size_t i = from; i < to; ++i) {
       if (line[i].c == '\t' && expandTabs) {
@@ -79,11 +79,11 @@ std::vector<Line> breakLines(const std::vector<Glyph>& text, bool singleLine, bo
       while (end < p.size()) {
         size_t wordEnd = end;
         while (wordEnd < p.size() && p[wordEnd].c != ' ') ++wordEnd;
-        if (layout.Width(p, start, wordEnd) > width && lastBreak != std::string::npos) break;
+        if (layout.width(p, start, wordEnd) > width && lastBreak != std::string::npos) break;
         lastBreak = wordEnd;
         end = wordEnd;
         if (end < p.size()) ++end;  // the blank after the word
-        if (layout.Width(p, start, wordEnd) > width) break;
+        if (layout.width(p, start, wordEnd) > width) break;
       }
       size_t stop = lastBreak == std::string::npos ? p.size() : lastBreak;
       lines.emplace_back(p.begin() + start, p.begin() + stop);
@@ -111,12 +111,12 @@ PLT_API int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
   IRect box = rectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
   std::vector<Glyph> glyphs = stripPrefixes(reinterpret_cast<const uint8_t*>(text), count, (format & DT_NOPREFIX) != 0);
   bool single = (format & DT_SINGLELINE) != 0;
-  std::vector<Line> lines = breakLines(glyphs, single, (format & DT_WORDBREAK) != 0, box.Width(), layout);
+  std::vector<Line> lines = breakLines(glyphs, single, (format & DT_WORDBREAK) != 0, box.width(), layout);
   int lineHeight = rf.tm.tmHeight + ((format & DT_EXTERNALLEADING) ? rf.tm.tmExternalLeading : 0);
   int total = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
     int widest = 0;
-    for (const Line& l : lines) widest = std::max(widest, layout.Width(l, 0, l.size()));
+    for (const Line& l : lines) widest = std::max(widest, layout.width(l, 0, l.size()));
     int lx, ly;
     toLogical(dc->s, box.left + widest, box.top + total, lx, ly);
     rect->right = static_cast<int16_t>(lx);
@@ -124,14 +124,14 @@ PLT_API int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
     return yToLogical(dc->s, total);
   }
   int top = box.top;
-  if (single && (format & DT_VCENTER)) top = box.top + (box.Height() - lineHeight) / 2;
+  if (single && (format & DT_VCENTER)) top = box.top + (box.height() - lineHeight) / 2;
   else if (single && (format & DT_BOTTOM)) top = box.bottom - lineHeight;
   const IRect* clip = (format & DT_NOCLIP) ? nullptr : &box;
   Fill textColor = solidFill(resolveColor(*dc, dc->s.textColor));
   for (const Line& line : lines) {
-    int width = layout.Width(line, 0, line.size());
+    int width = layout.width(line, 0, line.size());
     int left = box.left;
-    if (format & DT_CENTER) left = box.left + (box.Width() - width) / 2;
+    if (format & DT_CENTER) left = box.left + (box.width() - width) / 2;
     else if (format & DT_RIGHT) left = box.right - width;
     // Runs between tabs, each drawn at its place.
     size_t i = 0;
@@ -140,7 +140,7 @@ PLT_API int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
       while (j < line.size() && !(line[j].c == '\t' && layout.expandTabs)) ++j;
       std::vector<uint8_t> run;
       for (size_t k = i; k < j; ++k) run.push_back(line[k].c);
-      int x = left + layout.Width(line, 0, i);
+      int x = left + layout.width(line, 0, i);
       std::vector<int> adv = runAdvances(*dc, rf, run.data(), static_cast<int>(run.size()), nullptr);
       drawRun(*dc, rf, x, top, run.data(), static_cast<int>(run.size()), adv, clip, true);
       int pen = x;

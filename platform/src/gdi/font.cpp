@@ -40,7 +40,7 @@ std::string lower(const char* s) {
 }
 
 // Bitmap faces of fonts-wine by face name.
-const char* BitmapFile(const std::string& face) {
+const char* bitmapFileOf(const std::string& face) {
   if (face == "ms sans serif") return "sserife.fon";
   if (face == "system") return "vgasys.fon";
   if (face == "courier") return "coure.fon";
@@ -348,7 +348,7 @@ const RealFont& realizeLogFont(const LOGFONT& asked, int height, int width, bool
   (void)fcReady;
   auto rf = std::make_unique<RealFont>();
   rf->symbol = lf.lfCharSet == SYMBOL_CHARSET || (lf.lfCharSet == DEFAULT_CHARSET && face == "symbol");
-  const char* bitmapFile = rf->symbol ? nullptr : BitmapFile(face);
+  const char* bitmapFile = rf->symbol ? nullptr : bitmapFileOf(face);
   if (forVector || width != 0 || !bitmapFile || !tryBitmapFace(*rf, bitmapFile, lf, height))
     scalableFace(*rf, lf, height, width);
   rf->faceName = lf.lfFaceName[0] ? lf.lfFaceName : "System";

@@ -18,8 +18,8 @@ namespace gdi {
 struct IRect {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool Empty() const { return right <= left || bottom <= top; }
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
   bool operator==(const IRect&) const = default;
 };
 IRect intersect(const IRect& a, const IRect& b);
@@ -89,9 +89,9 @@ struct BitmapObject : Object {
   cairo_surface_t* surface = nullptr;  // RGB24; a monochrome bitmap holds only black and white
   DWORD dimension = 0;
   HDC selectedInto = 0;
-  bool Mono() const { return planes == 1 && bitsPixel == 1; }
-  uint32_t* Pixels() const;
-  int Stride() const;  // in pixels
+  bool mono() const { return planes == 1 && bitsPixel == 1; }
+  uint32_t* pixels() const;
+  int stride() const;  // in pixels
 };
 
 struct PaletteObject : Object {
@@ -227,7 +227,7 @@ void releaseTarget(Target& t);  // marks the surface dirty and tells the screen
 cairo_surface_t* dcSurface(DcObject& dc, int& ox, int& oy);  // pixels of a raster DC, or null
 // The effective clip in device units (printers too), kept by the DC until what it is made from
 // changes.
-const Rgn& DeviceClip(DcObject& dc);
+const Rgn& deviceClip(DcObject& dc);
 
 // A paint source: solid colour or 8x8 pattern aligned to the brush origin (device units).
 struct Fill {
@@ -236,14 +236,14 @@ struct Fill {
   uint32_t color = 0;
   std::array<uint32_t, 64> cells{};
   int orgX = 0, orgY = 0;
-  uint32_t At(int deviceX, int deviceY) const {
+  uint32_t at(int deviceX, int deviceY) const {
     if (!pattern) return color;
     return cells[((deviceY - orgY) & 7) * 8 + ((deviceX - orgX) & 7)];
   }
 };
 Fill solidFill(uint32_t color);
 Fill brushFill(DcObject& dc, HBRUSH brush);  // none for BS_NULL or a bad handle
-Fill PenFill(DcObject& dc);                  // none for PS_NULL
+Fill fillOfPen(DcObject& dc);                  // none for PS_NULL
 
 uint32_t applyRop2(int rop2, uint32_t pen, uint32_t dst);
 uint32_t applyRop3(DWORD rop, uint32_t pattern, uint32_t src, uint32_t dst);
@@ -256,11 +256,11 @@ struct Mask {
   std::vector<uint8_t> cells;
   void Reset(const IRect& b) {
     box = b;
-    cells.assign(static_cast<size_t>(std::max(0, b.Width())) * std::max(0, b.Height()), 0);
+    cells.assign(static_cast<size_t>(std::max(0, b.width())) * std::max(0, b.height()), 0);
   }
   void set(int x, int y, uint8_t v) {
     if (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
-      cells[static_cast<size_t>(y - box.top) * box.Width() + (x - box.left)] = v;
+      cells[static_cast<size_t>(y - box.top) * box.width() + (x - box.left)] = v;
   }
 };
 

@@ -12,7 +12,7 @@ namespace {
 // The pixels one glyph covers, relative to its origin; empty for a glyph without ink.
 struct GlyphCells {
   IRect box;
-  std::vector<uint8_t> cells;  // box.Width() x box.Height(), 1 = covered
+  std::vector<uint8_t> cells;  // box.width() x box.height(), 1 = covered
 };
 
 bool borderInked(const std::vector<uint8_t>& cells, int width, int height) {
@@ -40,19 +40,19 @@ GlyphCells renderGlyph(cairo_scaled_font_t* font, unsigned long index) {
       cairo_set_scaled_font(cr, font);
       cairo_show_glyphs(cr, &glyph, 1);
     });
-    if (margin >= 128 || !borderInked(cells, box.Width(), box.Height())) break;
+    if (margin >= 128 || !borderInked(cells, box.width(), box.height())) break;
   }
   IRect ink;
-  for (int y = 0; y < box.Height(); ++y)
-    for (int x = 0; x < box.Width(); ++x)
-      if (cells[static_cast<size_t>(y) * box.Width() + x])
+  for (int y = 0; y < box.height(); ++y)
+    for (int x = 0; x < box.width(); ++x)
+      if (cells[static_cast<size_t>(y) * box.width() + x])
         ink = Union(ink, IRect{box.left + x, box.top + y, box.left + x + 1, box.top + y + 1});
   if (ink.Empty()) return out;
   out.box = ink;
-  out.cells.resize(static_cast<size_t>(ink.Width()) * ink.Height());
-  for (int y = 0; y < ink.Height(); ++y) {
-    const uint8_t* from = &cells[static_cast<size_t>(ink.top - box.top + y) * box.Width() + (ink.left - box.left)];
-    std::copy(from, from + ink.Width(), &out.cells[static_cast<size_t>(y) * ink.Width()]);
+  out.cells.resize(static_cast<size_t>(ink.width()) * ink.height());
+  for (int y = 0; y < ink.height(); ++y) {
+    const uint8_t* from = &cells[static_cast<size_t>(ink.top - box.top + y) * box.width() + (ink.left - box.left)];
+    std::copy(from, from + ink.width(), &out.cells[static_cast<size_t>(y) * ink.width()]);
   }
   return out;
 }
@@ -105,10 +105,10 @@ void addGlyph(Mask& mask, const GlyphCells& g, int x, int y) {
   IRect placed{g.box.left + x, g.box.top + y, g.box.right + x, g.box.bottom + y};
   IRect part = intersect(placed, mask.box);
   if (part.Empty()) return;
-  const int width = part.Width();
+  const int width = part.width();
   for (int row = part.top; row < part.bottom; ++row) {
-    const uint8_t* in = &g.cells[static_cast<size_t>(row - placed.top) * g.box.Width() + (part.left - placed.left)];
-    uint8_t* out = &mask.cells[static_cast<size_t>(row - mask.box.top) * mask.box.Width() + (part.left - mask.box.left)];
+    const uint8_t* in = &g.cells[static_cast<size_t>(row - placed.top) * g.box.width() + (part.left - placed.left)];
+    uint8_t* out = &mask.cells[static_cast<size_t>(row - mask.box.top) * mask.box.width() + (part.left - mask.box.left)];
     for (int i = 0; i < width; ++i) out[i] |= in[i];
   }
 }
@@ -116,7 +116,7 @@ void addGlyph(Mask& mask, const GlyphCells& g, int x, int y) {
 void addLine(Mask& mask, int left, int top, int width, int height) {
   IRect part = intersect(normalized(left, top, left + width, top + height), mask.box);
   for (int row = part.top; row < part.bottom; ++row) {
-    uint8_t* out = &mask.cells[static_cast<size_t>(row - mask.box.top) * mask.box.Width()];
+    uint8_t* out = &mask.cells[static_cast<size_t>(row - mask.box.top) * mask.box.width()];
     std::fill(out + (part.left - mask.box.left), out + (part.right - mask.box.left), 1);
   }
 }

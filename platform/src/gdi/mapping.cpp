@@ -68,7 +68,7 @@ IRect rectToDevice(const DcState& s, int l, int t, int r, int b) {
   return normalized(x1, y1, x2, y2);
 }
 
-const Rgn& DeviceClip(DcObject& dc) {
+const Rgn& deviceClip(DcObject& dc) {
   KeptDeviceClip& kept = dc.deviceClip;
   int width = 0, height = 0;
   if (dc.type == DcType::Memory) {
@@ -273,7 +273,7 @@ int clipWithRect(HDC hdc, int l, int t, int r, int b, int mode, WORD function) {
   Rgn base = dc->s.hasClip ? dc->s.clip : Rgn::fromRect(IRect{-32768, -32768, 32768, 32768});
   dc->s.clip = combineRegions(base, rect, mode);
   dc->s.hasClip = true;
-  return DeviceClip(*dc).complexity();
+  return deviceClip(*dc).complexity();
 }
 
 }  // namespace
@@ -288,13 +288,13 @@ PLT_API int SelectClipRgn(HDC hdc, HRGN region) {
   if (!region) {
     dc->s.hasClip = false;
     dc->s.clip = Rgn{};
-    return DeviceClip(*dc).complexity();
+    return deviceClip(*dc).complexity();
   }
   auto* r = Find<RegionObject>(region, Kind::Region);
   if (!r) return ERROR;
   dc->s.clip = r->rgn;
   dc->s.hasClip = true;
-  return DeviceClip(*dc).complexity();
+  return deviceClip(*dc).complexity();
 }
 
 PLT_API int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
@@ -314,13 +314,13 @@ PLT_API int OffsetClipRgn(HDC hdc, int dx, int dy) {
     int ddy = static_cast<int>(std::lround(dy * scaleY(dc->s)));
     dc->s.clip.Offset(ddx, ddy);
   }
-  return DeviceClip(*dc).complexity();
+  return deviceClip(*dc).complexity();
 }
 
 PLT_API int GetClipBox(HDC hdc, LPRECT rect) {
   DcObject* dc = findDc(hdc);
   if (!dc || !rect) return ERROR;
-  const Rgn& clip = DeviceClip(*dc);
+  const Rgn& clip = deviceClip(*dc);
   IRect box = clip.Box();
   int l, t, r, b;
   toLogical(dc->s, box.left, box.top, l, t);
@@ -336,14 +336,14 @@ PLT_API BOOL PtVisible(HDC hdc, int x, int y) {
   if (!dc) return FALSE;
   int dx, dy;
   toDevice(dc->s, x, y, dx, dy);
-  return DeviceClip(*dc).contains(dx, dy);
+  return deviceClip(*dc).contains(dx, dy);
 }
 
 PLT_API BOOL RectVisible(HDC hdc, LPCRECT rect) {
   DcObject* dc = findDc(hdc);
   if (!dc || !rect) return FALSE;
   IRect r = rectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
-  for (const IRect& part : DeviceClip(*dc).rects)
+  for (const IRect& part : deviceClip(*dc).rects)
     if (!intersect(part, r).Empty()) return TRUE;
   return FALSE;
 }

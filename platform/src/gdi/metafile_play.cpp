@@ -291,7 +291,7 @@ bool playRecord(HDC hdc, std::vector<HGDIOBJ>& table, const uint8_t* rec, size_t
         BitmapObject* b = findBitmap(bm);
         cairo_surface_flush(b->surface);
         for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) b->Pixels()[static_cast<size_t>(y) * b->Stride() + x] = px[static_cast<size_t>(y) * w + x];
+          for (int x = 0; x < w; ++x) b->pixels()[static_cast<size_t>(y) * b->stride() + x] = px[static_cast<size_t>(y) * w + x];
         cairo_surface_mark_dirty(b->surface);
         brush = CreatePatternBrush(bm);
         DeleteObject(bm);

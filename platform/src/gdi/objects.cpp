@@ -135,11 +135,11 @@ BitmapObject::~BitmapObject() {
   if (surface) cairo_surface_destroy(surface);
 }
 
-uint32_t* BitmapObject::Pixels() const {
+uint32_t* BitmapObject::pixels() const {
   return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
 }
 
-int BitmapObject::Stride() const { return cairo_image_surface_get_stride(surface) / 4; }
+int BitmapObject::stride() const { return cairo_image_surface_get_stride(surface) / 4; }
 
 }  // namespace gdi
 
@@ -276,12 +276,12 @@ PLT_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
       BitmapObject* bm = findBitmap(static_cast<HBITMAP>(brush->lbHatch));
       if (!bm) return 0;
       cairo_surface_flush(bm->surface);
-      b->monoPattern = bm->Mono();
-      const uint32_t* px = bm->Pixels();
+      b->monoPattern = bm->mono();
+      const uint32_t* px = bm->pixels();
       for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
           uint32_t c = (bm->width && bm->height)
-                           ? px[(y % bm->height) * bm->Stride() + (x % bm->width)] & 0xFFFFFF
+                           ? px[(y % bm->height) * bm->stride() + (x % bm->width)] & 0xFFFFFF
                            : 0;
           b->pattern[y * 8 + x] = b->monoPattern ? (c ? 1u : 0u) : c;
         }

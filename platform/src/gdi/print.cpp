@@ -43,7 +43,7 @@ cairo_t* printerContext(DcObject& dc) {
 
 void applyPrinterClip(DcObject& dc, cairo_t* cr) {
   cairo_new_path(cr);
-  for (const IRect& r : DeviceClip(dc).rects) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+  for (const IRect& r : deviceClip(dc).rects) cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
   cairo_clip(cr);
   cairo_new_path(cr);
 }

@@ -44,7 +44,7 @@ int16_t tenthsOfMm(double points) { return static_cast<int16_t>(std::lround(poin
 
 }  // namespace
 
-const Paper* Papers(int* count) {
+const Paper* papers(int* count) {
   *count = static_cast<int>(std::size(kPapers));
   return kPapers;
 }

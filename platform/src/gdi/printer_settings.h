@@ -15,7 +15,7 @@ struct Paper {
   double heightPt;
 };
 // The papers the PDF printer offers, in the order of its list; `count` receives their number.
-const Paper* Papers(int* count);
+const Paper* papers(int* count);
 // The paper of a DMPAPER_ code, null for one the printer does not offer.
 const Paper* findPaper(int code);
 

@@ -30,7 +30,7 @@ namespace {
 // The DC's clip in surface coordinates, made again only when the device clip or the surface changed.
 const Rgn& targetClipOf(DcObject& dc, cairo_surface_t* surface, int width, int height, int ox, int oy) {
   TargetClip& kept = dc.targetClip;
-  const Rgn& device = DeviceClip(dc);
+  const Rgn& device = deviceClip(dc);
   if (kept.valid && kept.surface == surface && kept.width == width && kept.height == height && kept.ox == ox &&
       kept.oy == oy && kept.device == device.rects)
     return kept.region;
@@ -133,7 +133,7 @@ Fill brushFill(DcObject& dc, HBRUSH brush) {
   return f;
 }
 
-Fill PenFill(DcObject& dc) {
+Fill fillOfPen(DcObject& dc) {
   auto* p = Find<PenObject>(dc.s.pen, Kind::Pen);
   if (!p || p->log.lopnStyle == PS_NULL) return Fill{};
   return solidFill(resolveColor(dc, p->log.lopnColor));
@@ -233,7 +233,7 @@ void applyCells(Target& t, const Mask& mask, const IRect& part, const Fill& prim
   const bool solid[2] = {copiesSolid(primary, rop2), copiesSolid(secondary, rop2)};
   for (int sy = part.top; sy < part.bottom; ++sy) {
     int my = sy - t.oy - mask.box.top;
-    const uint8_t* row = &mask.cells[static_cast<size_t>(my) * mask.box.Width()];
+    const uint8_t* row = &mask.cells[static_cast<size_t>(my) * mask.box.width()];
     const int first = t.ox + mask.box.left;  // the pixel of row[0]
     uint32_t* out = t.px + static_cast<size_t>(sy) * t.stride;
     for (int sx = part.left; sx < part.right;) {
@@ -247,7 +247,7 @@ void applyCells(Target& t, const Mask& mask, const IRect& part, const Fill& prim
         sx = end;
       } else {
         for (; sx < end; ++sx) {
-          uint32_t c = f.At(sx, sy);
+          uint32_t c = f.at(sx, sy);
           if (!(c & kTransparent)) out[sx] = applyRop2(rop2, c, out[sx] & 0xFFFFFF);
         }
       }
@@ -265,14 +265,14 @@ void paintMask(DcObject& dc, const Mask& mask, const Fill& primary, const Fill& 
       if (f.none) continue;
       cairo_save(cr);
       applyPrinterClip(dc, cr);
-      for (int y = 0; y < mask.box.Height(); ++y)
-        for (int x = 0; x < mask.box.Width();) {
-          if (mask.cells[static_cast<size_t>(y) * mask.box.Width() + x] != pass) {
+      for (int y = 0; y < mask.box.height(); ++y)
+        for (int x = 0; x < mask.box.width();) {
+          if (mask.cells[static_cast<size_t>(y) * mask.box.width() + x] != pass) {
             ++x;
             continue;
           }
           int start = x;
-          while (x < mask.box.Width() && mask.cells[static_cast<size_t>(y) * mask.box.Width() + x] == pass) ++x;
+          while (x < mask.box.width() && mask.cells[static_cast<size_t>(y) * mask.box.width() + x] == pass) ++x;
           cairo_rectangle(cr, mask.box.left + start, mask.box.top + y, x - start, 1);
         }
       setSourceFromFill(cr, f);
@@ -298,7 +298,7 @@ void paintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
   if (cairo_t* cr = printerContext(dc)) {
     cairo_save(cr);
     applyPrinterClip(dc, cr);
-    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
     setSourceFromFill(cr, fill);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -319,7 +319,7 @@ void paintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
         continue;
       }
       for (int sx = part.left; sx < part.right; ++sx) {
-        uint32_t c = fill.At(sx, sy);
+        uint32_t c = fill.at(sx, sy);
         if (c & kTransparent) continue;
         out[sx] = applyRop2(rop2, c, out[sx] & 0xFFFFFF);
       }
@@ -330,9 +330,9 @@ void paintRect(DcObject& dc, const IRect& r, const Fill& fill, int rop2) {
 }
 
 std::vector<uint8_t> coverage(const IRect& box, const PathFn& draw) {
-  std::vector<uint8_t> cells(static_cast<size_t>(std::max(0, box.Width())) * std::max(0, box.Height()), 0);
+  std::vector<uint8_t> cells(static_cast<size_t>(std::max(0, box.width())) * std::max(0, box.height()), 0);
   if (box.Empty()) return cells;
-  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, box.Width(), box.Height());
+  cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width(), box.height());
   cairo_t* cr = cairo_create(a8);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_translate(cr, -box.left, -box.top);
@@ -341,10 +341,10 @@ std::vector<uint8_t> coverage(const IRect& box, const PathFn& draw) {
   cairo_surface_flush(a8);
   const uint8_t* data = cairo_image_surface_get_data(a8);
   int stride = cairo_image_surface_get_stride(a8);
-  for (int y = 0; y < box.Height(); ++y) {
+  for (int y = 0; y < box.height(); ++y) {
     const uint8_t* in = data + static_cast<size_t>(y) * stride;
-    uint8_t* out = &cells[static_cast<size_t>(y) * box.Width()];
-    for (int x = 0; x < box.Width(); ++x) out[x] = in[x] >= 128;
+    uint8_t* out = &cells[static_cast<size_t>(y) * box.width()];
+    for (int x = 0; x < box.width(); ++x) out[x] = in[x] >= 128;
   }
   cairo_surface_destroy(a8);
   return cells;
@@ -384,7 +384,7 @@ void paintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd,
   cairo_surface_t* surface = dcSurface(dc, ox, oy);
   if (!surface) return;
   // Only the part of the box that can be seen is rendered.
-  IRect visible = intersect(box, DeviceClip(dc).Box());
+  IRect visible = intersect(box, deviceClip(dc).Box());
   IRect onSurface{-ox, -oy, cairo_image_surface_get_width(surface) - ox,
                   cairo_image_surface_get_height(surface) - oy};
   visible = intersect(visible, onSurface);
@@ -394,13 +394,13 @@ void paintPath(DcObject& dc, const IRect& box, const PathFn& path, bool evenOdd,
     strokeOrFill(cr, evenOdd, strokeWidth);
   };
   Mask mask;
-  if (shapeKey && static_cast<size_t>(box.Width()) * box.Height() <= kLargestKeptCoverage) {
+  if (shapeKey && static_cast<size_t>(box.width()) * box.height() <= kLargestKeptCoverage) {
     // The whole box is kept; the visible part of it is painted.
     const std::vector<uint8_t>& whole = keptCoverage(*shapeKey, box, draw);
     mask.Reset(visible);
     for (int y = visible.top; y < visible.bottom; ++y) {
-      const uint8_t* from = &whole[static_cast<size_t>(y - box.top) * box.Width() + (visible.left - box.left)];
-      std::copy(from, from + visible.Width(), &mask.cells[static_cast<size_t>(y - visible.top) * visible.Width()]);
+      const uint8_t* from = &whole[static_cast<size_t>(y - box.top) * box.width() + (visible.left - box.left)];
+      std::copy(from, from + visible.width(), &mask.cells[static_cast<size_t>(y - visible.top) * visible.width()]);
     }
   } else {
     mask.box = visible;
@@ -427,7 +427,7 @@ std::vector<int> dashPattern(UINT style) {
 void paintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& points, bool excludeLast) {
   auto* pen = Find<PenObject>(dc.s.pen, Kind::Pen);
   if (!pen || pen->log.lopnStyle == PS_NULL || points.size() < 2) return;
-  Fill primary = PenFill(dc);
+  Fill primary = fillOfPen(dc);
   std::vector<int> dash = dashPattern(pen->log.lopnStyle);
   Fill secondary = (!dash.empty() && dc.s.bkMode == OPAQUE) ? solidFill(resolveColor(dc, dc.s.bkColor)) : Fill{};
   if (cairo_t* cr = printerContext(dc)) {
@@ -452,7 +452,7 @@ void paintThinPolyline(DcObject& dc, const std::vector<std::array<int, 2>>& poin
   IRect box{points[0][0], points[0][1], points[0][0] + 1, points[0][1] + 1};
   for (auto& p : points) box = Union(box, IRect{p[0], p[1], p[0] + 1, p[1] + 1});
   Mask mask;
-  mask.Reset(intersect(box, DeviceClip(dc).Box()));
+  mask.Reset(intersect(box, deviceClip(dc).Box()));
   if (mask.box.Empty()) return;
   int period = 0;
   for (int d : dash) period += d;

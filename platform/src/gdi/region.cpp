@@ -60,7 +60,7 @@ namespace {
 
 using Spans = std::vector<std::pair<int, int>>;
 
-bool Keep(int mode, bool a, bool b) {
+bool inResult(int mode, bool a, bool b) {
   switch (mode) {
     case RGN_AND: return a && b;
     case RGN_OR: return a || b;
@@ -130,7 +130,7 @@ void combineSpans(const Band* a, const Band* b, int mode, Spans& out) {
       if (inB) ++ib;
       inB = !inB;
     }
-    bool keep = Keep(mode, inA, inB);
+    bool keep = inResult(mode, inA, inB);
     if (keep == kept) continue;
     if (keep) start = x;
     else out.emplace_back(start, x);
@@ -210,8 +210,8 @@ Rgn combineRegions(const Rgn& a, const Rgn& b, int mode) {
 Rgn regionFromMask(const std::vector<uint8_t>& mask, const IRect& box) {
   Rgn out;
   size_t prevBandStart = 0;
-  int w = box.Width();
-  for (int y = 0; y < box.Height(); ++y) {
+  int w = box.width();
+  for (int y = 0; y < box.height(); ++y) {
     std::vector<std::pair<int, int>> spans;
     for (int x = 0; x < w;) {
       if (!mask[static_cast<size_t>(y) * w + x]) {
@@ -295,13 +295,13 @@ PLT_API HRGN CreateEllipticRgnIndirect(LPCRECT rect) {
 
 PLT_API HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
   IRect box = normalized(left, top, right, bottom);
-  double rx = std::min(std::abs(ellipseW), box.Width()) / 2.0;
-  double ry = std::min(std::abs(ellipseH), box.Height()) / 2.0;
+  double rx = std::min(std::abs(ellipseW), box.width()) / 2.0;
+  double ry = std::min(std::abs(ellipseH), box.height()) / 2.0;
   return newRegion(regionFromPath(
       box,
       [&](cairo_t* cr) {
         if (rx <= 0 || ry <= 0) {
-          cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+          cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
           return;
         }
         double l = box.left, t = box.top, r = box.right, b = box.bottom;

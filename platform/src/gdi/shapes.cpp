@@ -89,7 +89,7 @@ enum class ShapeKey : int64_t { Figure = 1, Polygons = 2 };
 // The pixels whose centres the figure `spec` over `b` covers, over `box`, drawn relative to the box.
 const std::vector<uint8_t>& figureCoverage(const IRect& box, const IRect& b, const FigureSpec& spec) {
   const IRect figure{b.left - box.left, b.top - box.top, b.right - box.left, b.bottom - box.top};
-  const int width = std::max(0, box.Width()), height = std::max(0, box.Height());
+  const int width = std::max(0, box.width()), height = std::max(0, box.height());
   const std::vector<int64_t> key{static_cast<int64_t>(ShapeKey::Figure), static_cast<int64_t>(spec.figure),
                                  keyBits(spec.cornerW), keyBits(spec.cornerH), keyBits(spec.startAngle),
                                  keyBits(spec.endAngle), figure.left, figure.top, figure.right, figure.bottom,
@@ -127,7 +127,7 @@ void coverFigure(Mask& mask, const IRect& b, const FigureSpec& spec, uint8_t val
   IRect part = intersect(b, mask.box);
   if (part.Empty()) return;
   for (int y = part.top; y < part.bottom; ++y) {
-    uint8_t* row = &mask.cells[static_cast<size_t>(y - mask.box.top) * mask.box.Width()];
+    uint8_t* row = &mask.cells[static_cast<size_t>(y - mask.box.top) * mask.box.width()];
     std::fill(row + (part.left - mask.box.left), row + (part.right - mask.box.left), value);
   }
 }
@@ -143,7 +143,7 @@ int penWidth(DcObject& dc, const PenObject* pen) {
 // the line through the pen ring's centre, marked 1 in the mask.
 void strokeStraightSides(Mask& mask, const IRect& outer, int w, const FigureSpec& spec) {
   double cx = (outer.left + outer.right) / 2.0, cy = (outer.top + outer.bottom) / 2.0;
-  double rx = std::max(0.0, outer.Width() / 2.0 - w / 2.0), ry = std::max(0.0, outer.Height() / 2.0 - w / 2.0);
+  double rx = std::max(0.0, outer.width() / 2.0 - w / 2.0), ry = std::max(0.0, outer.height() / 2.0 - w / 2.0);
   // Ends on pixel centres, as the pen's own pixels lie.
   auto snap = [](double v) { return std::floor(v) + 0.5; };
   double x1 = snap(cx + rx * std::cos(spec.startAngle)), y1 = snap(cy + ry * std::sin(spec.startAngle));
@@ -166,9 +166,9 @@ void paintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
   int w = penWidth(dc, pen);
   bool arcOnly = spec.figure == Figure::Arc;
   Fill brush = arcOnly ? Fill{} : brushFill(dc, dc.s.brush);
-  Fill penFill = PenFill(dc);
+  Fill penFill = fillOfPen(dc);
   // Masks cover only what can be seen: a figure far larger than the device costs nothing more.
-  IRect visible = DeviceClip(dc).Box();
+  IRect visible = deviceClip(dc).Box();
   if (w == 0) {
     if (brush.none) return;
     IRect inner{box.left, box.top, box.right - 1, box.bottom - 1};
@@ -211,7 +211,7 @@ void paintFigure(HDC hdc, DcObject& dc, const IRect& box, const FigureSpec& spec
 // Angle on the ellipse of a radial point (the ray from the centre through it).
 double rayAngle(const IRect& box, int x, int y) {
   double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-  double rx = std::max(1.0, box.Width() / 2.0), ry = std::max(1.0, box.Height() / 2.0);
+  double rx = std::max(1.0, box.width() / 2.0), ry = std::max(1.0, box.height() / 2.0);
   return std::atan2((y - cy) / ry, (x - cx) / rx);
 }
 
@@ -251,7 +251,7 @@ void strokeWide(DcObject& dc, const std::vector<Point>& pts, int w, bool closed)
         for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i][0] + 0.5, pts[i][1] + 0.5);
         if (closed) cairo_close_path(cr);
       },
-      false, w, PenFill(dc), dc.s.rop2);
+      false, w, fillOfPen(dc), dc.s.rop2);
 }
 
 void strokePolyline(DcObject& dc, std::vector<Point> pts, bool closed) {
@@ -290,7 +290,7 @@ void fillPolygons(DcObject& dc, const std::vector<std::vector<Point>>& polys) {
     for (auto& poly : polys)
       for (auto& p : poly) box = Union(box, IRect{p[0], p[1], p[0] + 1, p[1] + 1});
     const bool evenOdd = dc.s.polyFillMode == ALTERNATE;
-    std::vector<int64_t> key{static_cast<int64_t>(ShapeKey::Polygons), evenOdd, box.Width(), box.Height()};
+    std::vector<int64_t> key{static_cast<int64_t>(ShapeKey::Polygons), evenOdd, box.width(), box.height()};
     for (auto& poly : polys) {
       key.push_back(static_cast<int64_t>(poly.size()));
       for (auto& p : poly) key.insert(key.end(), {p[0] - box.left, p[1] - box.top});
@@ -313,8 +313,8 @@ void fillPolygons(DcObject& dc, const std::vector<std::vector<Point>>& polys) {
 // A frame of `thick` device pixels inside r, painted with a fill.
 void frameDevice(DcObject& dc, const IRect& r, int thickX, int thickY, const Fill& fill, int rop2) {
   if (r.Empty()) return;
-  thickX = std::min(thickX, r.Width());
-  thickY = std::min(thickY, r.Height());
+  thickX = std::min(thickX, r.width());
+  thickY = std::min(thickY, r.height());
   paintRect(dc, IRect{r.left, r.top, r.right, r.top + thickY}, fill, rop2);
   paintRect(dc, IRect{r.left, r.bottom - thickY, r.right, r.bottom}, fill, rop2);
   paintRect(dc, IRect{r.left, r.top + thickY, r.left + thickX, r.bottom - thickY}, fill, rop2);
@@ -608,7 +608,7 @@ PLT_API COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   }
   int dx, dy;
   toDevice(dc->s, x, y, dx, dy);
-  if (!DeviceClip(*dc).contains(dx, dy)) return CLR_INVALID;
+  if (!deviceClip(*dc).contains(dx, dy)) return CLR_INVALID;
   uint32_t px = resolveColor(*dc, color);
   paintRect(*dc, IRect{dx, dy, dx + 1, dy + 1}, solidFill(px), R2_COPYPEN);
   return toColorRef(px);
@@ -652,12 +652,12 @@ PLT_API BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
   Mask mask;
   mask.Reset(IRect{box.left - t.ox, box.top - t.oy, box.right - t.ox, box.bottom - t.oy});
   std::vector<std::array<int, 2>> stack{{sx, sy}};
-  std::vector<uint8_t> seen(static_cast<size_t>(box.Width()) * box.Height(), 0);
+  std::vector<uint8_t> seen(static_cast<size_t>(box.width()) * box.height(), 0);
   while (!stack.empty()) {
     auto [px, py] = stack.back();
     stack.pop_back();
     if (!t.clip->contains(px, py)) continue;
-    size_t i = static_cast<size_t>(py - box.top) * box.Width() + (px - box.left);
+    size_t i = static_cast<size_t>(py - box.top) * box.width() + (px - box.left);
     if (seen[i] || !inside(px, py)) continue;
     seen[i] = 1;
     mask.set(px - t.ox, py - t.oy, 1);

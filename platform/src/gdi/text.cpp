@@ -99,7 +99,7 @@ void drawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
     } else if (!bg.Empty()) {
       paintPath(dc, turnedBox(bg, angle, px, py), [&](cairo_t* cr) {
         turn(cr);
-        cairo_rectangle(cr, bg.left, bg.top, bg.Width(), bg.Height());
+        cairo_rectangle(cr, bg.left, bg.top, bg.width(), bg.height());
         cairo_identity_matrix(cr);
       }, false, 0, paper, R2_COPYPEN);
     }
@@ -129,7 +129,7 @@ void drawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
     cairo_save(cr);
     applyPrinterClip(dc, cr);
     if (clip) {
-      cairo_rectangle(cr, clip->left, clip->top, clip->Width(), clip->Height());
+      cairo_rectangle(cr, clip->left, clip->top, clip->width(), clip->height());
       cairo_clip(cr);
     }
     uint32_t c = color.color;
@@ -149,7 +149,7 @@ void drawRun(DcObject& dc, const RealFont& rf, int x, int top, const uint8_t* te
   int margin = rf.tm.tmHeight;
   IRect box = turnedBox(IRect{cell.left - margin, cell.top, cell.right + margin, cell.bottom}, angle, px, py);
   if (clip) box = intersect(box, *clip);
-  box = intersect(box, DeviceClip(dc).Box());
+  box = intersect(box, deviceClip(dc).Box());
   if (box.Empty()) return;
   Mask mask;
   mask.box = box;
@@ -424,7 +424,7 @@ PLT_API BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM dat
   cairo_surface_flush(b->surface);
   for (int yy = 0; yy < height; ++yy)
     for (int xx = 0; xx < width; ++xx)
-      if ((b->Pixels()[static_cast<size_t>(yy) * b->Stride() + xx] & 0xFFFFFF) != 0xFFFFFF && ((xx + yy) & 1) == 0)
+      if ((b->pixels()[static_cast<size_t>(yy) * b->stride() + xx] & 0xFFFFFF) != 0xFFFFFF && ((xx + yy) & 1) == 0)
         mask.set(dx + xx, dy + yy, 1);
   Fill f = brush ? brushFill(*dc, brush) : solidFill(0x808080);
   if (f.none) f = solidFill(0x808080);

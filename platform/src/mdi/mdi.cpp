@@ -58,7 +58,7 @@ void renumber(HWND client) {
 
 bool isMaximized(const ClientState& s) { return s.active && IsZoomed(s.active); }
 
-void Activate(HWND client, HWND child) {
+void activate(HWND client, HWND child) {
   ClientState* s = clientOf(client);
   if (!s || s->active == child) return;
   HWND old = s->active;
@@ -218,7 +218,7 @@ HWND createChild(HWND client, MDICREATESTRUCT* mcs) {
   if (!child || !(s = clientOf(client))) return 0;
   s->children.push_back(child);
   ShowWindow(child, maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-  Activate(client, child);
+  activate(client, child);
   return child;
 }
 
@@ -236,7 +236,7 @@ bool forgetChild(HWND client, HWND child) {
     HWND next = nextChild(client, child, false);
     if (next == child) next = 0;
     bool wasMax = IsZoomed(child);
-    Activate(client, next);
+    activate(client, next);
     if (next && wasMax && (s = clientOf(client))) ShowWindow(next, SW_SHOWMAXIMIZED);
   }
   if ((s = clientOf(client))) s->children.erase(std::remove(s->children.begin(), s->children.end(), child), s->children.end());
@@ -284,7 +284,7 @@ LRESULT clientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       destroyChild(hwnd, static_cast<HWND>(wParam));
       return 0;
     case WM_MDIACTIVATE:
-      if (IsWindow(static_cast<HWND>(wParam))) Activate(hwnd, static_cast<HWND>(wParam));
+      if (IsWindow(static_cast<HWND>(wParam))) activate(hwnd, static_cast<HWND>(wParam));
       return 0;
     case WM_MDIGETACTIVE: {
       ClientState* s = clientOf(hwnd);
@@ -300,7 +300,7 @@ LRESULT clientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HWND next = nextChild(hwnd, static_cast<HWND>(wParam), lParam != 0);
       HWND from = wParam ? static_cast<HWND>(wParam) : (clientOf(hwnd) ? clientOf(hwnd)->active : 0);
       if (next && next != from) {
-        Activate(hwnd, next);
+        activate(hwnd, next);
         if (!lParam && from) SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       }
       return 0;

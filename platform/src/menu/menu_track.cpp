@@ -19,7 +19,7 @@ struct PopupWindow {
   int selected = -1;
 };
 
-PopupWindow& Popup(HWND hwnd) { return user::stateOf<PopupWindow>(hwnd); }
+PopupWindow& popupOf(HWND hwnd) { return user::stateOf<PopupWindow>(hwnd); }
 
 int textH(HDC hdc) {
   TEXTMETRIC tm{};
@@ -80,7 +80,7 @@ void paintBar(HWND hwnd, HDC hdc, const RECT* bar) {
   SelectObject(hdc, old);
 }
 
-int ItemHeight(HDC hdc, const Item& item) {
+int itemHeight(HDC hdc, const Item& item) {
   if (item.flags & MF_SEPARATOR) return kSeparatorHeight;
   return textH(hdc) + 2;
 }
@@ -97,7 +97,7 @@ SIZE popupSize(HMENU h) {
     int width = labelWidth(dc, item.text.substr(0, tab));
     if (tab != std::string::npos) width += 2 * kPopupPadX + labelWidth(dc, item.text.substr(tab + 1));
     w = std::max(w, width);
-    h2 += ItemHeight(dc, item);
+    h2 += itemHeight(dc, item);
   }
   SelectObject(dc, old);
   ReleaseDC(0, dc);
@@ -107,7 +107,7 @@ SIZE popupSize(HMENU h) {
 }
 
 int popupItemAt(HWND popup, POINT screen) {
-  PopupWindow& p = Popup(popup);
+  PopupWindow& p = popupOf(popup);
   Menu* m = Find(p.menu);
   if (!m) return -1;
   POINT pt = screen;
@@ -119,7 +119,7 @@ int popupItemAt(HWND popup, POINT screen) {
   HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
   int y = 1, found = -1;
   for (size_t i = 0; i < m->items.size(); ++i) {
-    int h = ItemHeight(dc, m->items[i]);
+    int h = itemHeight(dc, m->items[i]);
     if (pt.y >= y && pt.y < y + h) found = static_cast<int>(i);
     y += h;
   }
@@ -129,7 +129,7 @@ int popupItemAt(HWND popup, POINT screen) {
 }
 
 void paintPopup(HWND hwnd, HDC hdc) {
-  PopupWindow& p = Popup(hwnd);
+  PopupWindow& p = popupOf(hwnd);
   Menu* m = Find(p.menu);
   RECT cr;
   GetClientRect(hwnd, &cr);
@@ -140,7 +140,7 @@ void paintPopup(HWND hwnd, HDC hdc) {
   int y = 1;
   for (size_t i = 0; i < m->items.size(); ++i) {
     const Item& item = m->items[i];
-    int h = ItemHeight(hdc, item);
+    int h = itemHeight(hdc, item);
     RECT r = controls::makeRect(1, y, cr.right - 1, y + h);
     y += h;
     if (item.flags & MF_SEPARATOR) {
@@ -301,7 +301,7 @@ class Tracker {
     SIZE size = popupSize(popup);
     HWND w = CreateWindowEx(WS_EX_TOPMOST, "#32768", "", WS_POPUP, at.x, at.y, size.cx, size.cy, owner_, 0, 0, nullptr);
     if (!w) return;
-    Popup(w) = PopupWindow{popup, -1};
+    popupOf(w) = PopupWindow{popup, -1};
     popupWnd_ = w;
     popup_ = popup;
     ShowWindow(w, SW_SHOWNA);
@@ -316,13 +316,13 @@ class Tracker {
 
   void setPopupSelection(int index) {
     if (!popupWnd_) return;
-    Popup(popupWnd_).selected = index;
+    popupOf(popupWnd_).selected = index;
     InvalidateRect(popupWnd_, nullptr, TRUE);
     UpdateWindow(popupWnd_);
     Select(popup_, index);
   }
 
-  int popupSelection() { return popupWnd_ ? Popup(popupWnd_).selected : -1; }
+  int popupSelection() { return popupWnd_ ? popupOf(popupWnd_).selected : -1; }
 
   void choose(HMENU menu, int index) {
     Menu* m = Find(menu);

@@ -9,7 +9,7 @@ namespace {
 
 void sendActivateApp(HTASK task, BOOL activating, HTASK otherTask) {
   if (!task) return;
-  std::vector<HWND> tops = Desktop()->children;
+  std::vector<HWND> tops = desktop()->children;
   for (HWND h : tops) {
     Window* w = windowOf(h);
     if (w && w->task == task) SendMessage(h, WM_ACTIVATEAPP, static_cast<WPARAM>(activating), MAKELPARAM(otherTask, 0));
@@ -30,7 +30,7 @@ bool focusInside(HWND root) {
 
 }  // namespace
 
-void Activate(HWND hwnd, bool byMouse) {
+void activate(HWND hwnd, bool byMouse) {
   State& s = manager();
   Window* w = windowOf(hwnd);
   if (!w || !isTopLevel(w)) return;
@@ -61,7 +61,7 @@ void activateAnother(HWND leaving) {
   HWND candidate = 0;
   if (l && l->owner && IsWindowVisible(l->owner) && IsWindowEnabled(l->owner)) candidate = l->owner;
   if (!candidate) {
-    for (HWND h : Desktop()->children) {
+    for (HWND h : desktop()->children) {
       Window* w = windowOf(h);
       if (h == leaving || !w || w->destroying || !isReallyVisible(h) || (w->style & WS_DISABLED)) continue;
       candidate = h;
@@ -69,7 +69,7 @@ void activateAnother(HWND leaving) {
     }
   }
   if (candidate) {
-    Activate(candidate, false);
+    activate(candidate, false);
     return;
   }
   HWND old = s.active;
@@ -110,7 +110,7 @@ PLT_API HWND SetFocus(HWND hwnd) {
   if (w->style & WS_DISABLED) return 0;
   HWND top = topLevelOf(hwnd);
   if (top && s.active != top) {
-    Activate(top, false);
+    activate(top, false);
     if (!windowOf(hwnd)) return 0;
     old = s.focus;
   }
@@ -128,7 +128,7 @@ PLT_API HWND SetActiveWindow(HWND hwnd) {
   HWND old = manager().active;
   Window* w = windowOf(hwnd);
   if (!w || !isTopLevel(w)) return 0;
-  Activate(hwnd, false);
+  activate(hwnd, false);
   return old;
 }
 

@@ -41,7 +41,7 @@ HANDLE add(const IconObject& o) {
 bool isStandardIcon(int id) { return id >= 32512 && id <= 32516; }
 bool isStandardCursor(int id) { return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32646); }
 
-HANDLE Standard(std::map<int, HANDLE>& cache, int id, bool cursor) {
+HANDLE standard(std::map<int, HANDLE>& cache, int id, bool cursor) {
   auto it = cache.find(id);
   if (it != cache.end()) return it->second;
   IconObject o;
@@ -142,7 +142,7 @@ void showShape() {
   auto it = g.objects.find(g.current);
   int shape = 0;
   if (g.showCount >= 0 && it != g.objects.end()) shape = it->second.standard ? it->second.standard : 32512;
-  display::SetCursorShape(shape);
+  display::setCursorShape(shape);
 }
 
 BOOL destroy(HANDLE h, bool cursor) {
@@ -166,7 +166,7 @@ PLT_API HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
   if (!name) return 0;
   if (!hInstance) {
     int id = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<uintptr_t>(name)) : 0;
-    return isStandardIcon(id) ? Standard(g.standardIcons, id, false) : 0;
+    return isStandardIcon(id) ? standard(g.standardIcons, id, false) : 0;
   }
   return fromModule(hInstance, name, false);
 }
@@ -175,7 +175,7 @@ PLT_API HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name) {
   if (!name) return 0;
   if (!hInstance) {
     int id = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<uintptr_t>(name)) : 0;
-    return isStandardCursor(id) ? Standard(g.standardCursors, id, true) : 0;
+    return isStandardCursor(id) ? standard(g.standardCursors, id, true) : 0;
   }
   return fromModule(hInstance, name, true);
 }

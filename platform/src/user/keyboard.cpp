@@ -29,11 +29,11 @@ constexpr KeyChar kKeyChars[] = {
     {VK_DIVIDE, '/', '/'}, {VK_BACK, 8, 8}, {VK_TAB, 9, 9}, {VK_RETURN, 13, 13}, {VK_ESCAPE, 27, 27},
 };
 
-bool Down(const BYTE* table, int vk) { return (table[vk & 0xFF] & 0x80) != 0; }
+bool isDown(const BYTE* table, int vk) { return (table[vk & 0xFF] & 0x80) != 0; }
 
 // The character of a key with the given state table, or -1 when the key gives none.
 int charOf(int vk, const BYTE* state) {
-  bool shift = Down(state, VK_SHIFT), ctrl = Down(state, VK_CONTROL), alt = Down(state, VK_MENU);
+  bool shift = isDown(state, VK_SHIFT), ctrl = isDown(state, VK_CONTROL), alt = isDown(state, VK_MENU);
   bool caps = (state[VK_CAPITAL] & 1) != 0;
   if (vk >= 'A' && vk <= 'Z') {
     if (ctrl && !alt) return vk - 'A' + 1;
@@ -68,12 +68,12 @@ void setAsyncKey(int vk, bool down) {
   else g_async[vk] &= 0x01;
 }
 
-bool asyncDown(int vk) { return Down(g_async, vk); }
+bool asyncDown(int vk) { return isDown(g_async, vk); }
 
 bool cookKey(const RawInput& in) {
   int vk = in.virtKey & 0xFF;
   bool down = in.message == WM_KEYDOWN;
-  bool wasDown = Down(g_async, vk);
+  bool wasDown = isDown(g_async, vk);
   setAsyncKey(vk, down);
   State& s = manager();
   HWND target = s.focus;
@@ -83,7 +83,7 @@ bool cookKey(const RawInput& in) {
     sys = true;
   }
   if (!windowOf(target)) return true;
-  bool alt = Down(g_async, VK_MENU), ctrl = Down(g_async, VK_CONTROL);
+  bool alt = isDown(g_async, VK_MENU), ctrl = isDown(g_async, VK_CONTROL);
   if ((alt && !ctrl) || vk == VK_F10 || vk == VK_MENU) sys = true;
   UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   DWORD lParam = 1u | (static_cast<DWORD>(scanCode(vk)) << 16);

@@ -57,7 +57,7 @@ Hit findUnder(const std::vector<HWND>& list, POINT pt) {
 }
 
 Hit hitAt(POINT pt) {
-  std::vector<HWND> tops = Desktop()->children;
+  std::vector<HWND> tops = desktop()->children;
   Hit hit = findUnder(tops, pt);
   if (!hit.hwnd) hit = Hit{manager().desktop, HTCLIENT};
   return hit;
@@ -136,7 +136,7 @@ bool cookMouse(const RawInput& in) {
       HWND top = topLevelOf(hit.hwnd);
       if (top && top != s.active) {
         LRESULT r = SendMessage(hit.hwnd, WM_MOUSEACTIVATE, top, MAKELPARAM(hit.code, message));
-        if (r == 0 || r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) Activate(top, true);
+        if (r == 0 || r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) activate(top, true);
         eat = r == MA_ACTIVATEANDEAT || r == 4;  // 4: no activation, message eaten
       }
     }

@@ -30,7 +30,7 @@ struct DCUse {
 };
 std::map<HDC, DCUse> g_dcs;
 
-std::vector<RECT> Rects(const BoxList& list) { return list.toRects(); }
+std::vector<RECT> rectsOf(const BoxList& list) { return list.toRects(); }
 
 // Marks every part of hwnd and its descendants that lies under box (screen coordinates) invalid.
 void invalidateArea(HWND hwnd, const Box& box, bool erase) {
@@ -65,7 +65,7 @@ BoxList visibleArea(const DCUse& use) {
   switch (use.area) {
     case DCArea::kScreen: {
       BoxList all;
-      all.add(Desktop()->window);
+      all.add(desktop()->window);
       return all;
     }
     case DCArea::kParentClient: {
@@ -90,7 +90,7 @@ POINT originOf(const DCUse& use) {
 HDC makeDC(DCUse use) {
   Window* w = windowOf(use.hwnd);
   POINT origin = originOf(use);
-  std::vector<RECT> rects = Rects(visibleArea(use));
+  std::vector<RECT> rects = rectsOf(visibleArea(use));
   bool client = use.area != DCArea::kWindow;
   HDC* kept = nullptr;
   if (w && client && (w->cls->style & CS_OWNDC)) kept = &w->ownDC;
@@ -154,7 +154,7 @@ BoxList visibleRegion(HWND hwnd, bool client) {
 }
 
 void invalidateScreen(const Box& screenBox) {
-  invalidateArea(Desktop()->hwnd, screenBox, true);
+  invalidateArea(desktop()->hwnd, screenBox, true);
 }
 
 void invalidateWholeWindow(HWND hwnd) {
@@ -183,12 +183,12 @@ void eraseNow(HWND hwnd) {
 
 HWND findPaintWindow(HTASK task, HWND filter) {
   // The desktop belongs to no task: whoever looks for work paints it.
-  Window* desk = Desktop();
+  Window* desk = desktop();
   if (!desk->update.empty() || desk->framePending) {
     desk->framePending = false;
     SendMessage(desk->hwnd, WM_PAINT, 0, 0);
   }
-  std::vector<HWND> stack(Desktop()->children.rbegin(), Desktop()->children.rend());
+  std::vector<HWND> stack(desktop()->children.rbegin(), desktop()->children.rend());
   while (!stack.empty()) {
     HWND h = stack.back();
     stack.pop_back();
@@ -218,7 +218,7 @@ void refreshDCAreas() {
   for (const auto& [dc, use] : g_dcs) {
     if (use.area == DCArea::kScreen || !windowOf(use.hwnd)) continue;
     POINT origin = originOf(use);
-    std::vector<RECT> rects = Rects(visibleArea(use));
+    std::vector<RECT> rects = rectsOf(visibleArea(use));
     gdiSetDisplayDCArea(dc, origin.x, origin.y, rects.data(), static_cast<int>(rects.size()));
   }
 }
@@ -238,7 +238,7 @@ using namespace user;
 PLT_API void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
   ensureInitialised();
   if (!hwnd) {
-    invalidateScreen(Desktop()->window);
+    invalidateScreen(desktop()->window);
     return;
   }
   Window* w = windowOf(hwnd);

@@ -122,7 +122,7 @@ using namespace user;
 PLT_API LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd == kBroadcast) {
     // To every top-level window as they stand now (WM_DDE_INITIATE, WM_WININICHANGE).
-    std::vector<HWND> tops = Desktop()->children;
+    std::vector<HWND> tops = desktop()->children;
     for (HWND top : tops)
       if (windowOf(top)) SendMessage(top, message, wParam, lParam);
     return 0;
@@ -148,7 +148,7 @@ BOOL postTo(HTASK task, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 PLT_API BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ensureInitialised();
   if (hwnd == kBroadcast) {
-    for (HWND top : Desktop()->children)
+    for (HWND top : desktop()->children)
       if (Window* w = windowOf(top)) postTo(w->task, top, message, wParam, lParam);
     return TRUE;
   }
@@ -175,7 +175,7 @@ PLT_API BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remov
   PltProgramReady();
   MSG local;
   if (!peekInternal(msg ? msg : &local, hwnd, first, last, (removeFlags & PM_REMOVE) != 0)) {
-    display::Present();
+    display::present();
     return FALSE;
   }
   return TRUE;
@@ -186,7 +186,7 @@ PLT_API BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
   MSG local;
   LPMSG out = msg ? msg : &local;
   while (!peekInternal(out, hwnd, first, last, true)) {
-    display::Present();
+    display::present();
     display::Wait(waitBudget());
   }
   if (out->message == WM_QUIT) display::quitRetrieved();
@@ -197,7 +197,7 @@ PLT_API void WaitMessage() {
   PltProgramReady();
   MSG m;
   while (!peekInternal(&m, 0, 0, 0, false)) {
-    display::Present();
+    display::present();
     display::Wait(waitBudget());
   }
 }
@@ -260,6 +260,6 @@ PLT_API int PltPumpUntilIdle() {
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
-  display::Present();
+  display::present();
   return count;
 }

@@ -27,7 +27,7 @@ struct Found {
 };
 
 // Never destroyed: modules unregister from static destructors that may run after ours would.
-std::vector<Module>& Modules() {
+std::vector<Module>& moduleTable() {
   static auto* modules = new std::vector<Module>;
   return *modules;
 }
@@ -40,7 +40,7 @@ std::map<HRSRC, Found>& foundTable() {
 PLTLOADMENUHOOK g_menuHook = nullptr;
 
 const Module* moduleOf(HINSTANCE hInstance) {
-  for (const Module& m : Modules()) {
+  for (const Module& m : moduleTable()) {
     if (m.isProgram && (hInstance == 0 || hInstance == PltProgramInstance())) return &m;
     if (hInstance && GetModuleHandle(m.name.c_str()) == hInstance) return &m;
   }
@@ -104,7 +104,7 @@ HBITMAP bitmapFromDib(const uint8_t* dib, size_t size) {
 }
 
 bool hasLibraryResources(const std::string& name) {
-  for (const Module& m : Modules())
+  for (const Module& m : moduleTable())
     if (!m.isProgram && m.name == name) return true;
   return false;
 }
@@ -125,12 +125,12 @@ PLT_API BOOL PltRegisterResources(LPCSTR moduleName, const uint8_t* table, size_
   m.table = table;
   m.size = size;
   m.isProgram = isProgram != 0;
-  Modules().push_back(std::move(m));
+  moduleTable().push_back(std::move(m));
   return TRUE;
 }
 
 PLT_API void PltUnregisterResources(const uint8_t* table) {
-  auto& modules = Modules();
+  auto& modules = moduleTable();
   for (auto it = modules.begin(); it != modules.end(); ++it) {
     if (it->table != table) continue;
     for (auto f = foundTable().begin(); f != foundTable().end();)

@@ -23,7 +23,7 @@ POINT trackMouse(HWND hwnd, F onMove) {
     MSG m;
     if (!PeekMessage(&m, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
       if (display::isHeadless() || !windowOf(hwnd)) break;
-      display::Present();
+      display::present();
       display::Wait(50);
       continue;
     }

@@ -83,7 +83,7 @@ PLT_API void SetSysColors(int count, const int* indexes, const COLORREF* colors)
     }
   }
   ensureInitialised();
-  std::vector<HWND> tops = Desktop()->children;
+  std::vector<HWND> tops = desktop()->children;
   for (HWND h : tops) SendMessage(h, WM_SYSCOLORCHANGE, 0, 0);
-  invalidateScreen(Desktop()->window);
+  invalidateScreen(desktop()->window);
 }

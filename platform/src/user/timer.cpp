@@ -9,7 +9,7 @@
 namespace user {
 
 namespace {
-bool Due(DWORD now, DWORD due) { return static_cast<int32_t>(now - due) >= 0; }
+bool due(DWORD now, DWORD due) { return static_cast<int32_t>(now - due) >= 0; }
 }  // namespace
 
 bool nextTimerMessage(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out) {
@@ -17,7 +17,7 @@ bool nextTimerMessage(HTASK task, HWND filter, UINT first, UINT last, bool remov
   DWORD now = GetTickCount();
   Timer* best = nullptr;
   for (Timer& t : manager().timers) {
-    if (t.task != task || !Due(now, t.due)) continue;
+    if (t.task != task || !due(now, t.due)) continue;
     if (filter && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
     if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
   }

@@ -145,7 +145,7 @@ State& manager();  // the window manager's state
 void ensureInitialised();
 
 Window* windowOf(HWND hwnd);  // nullptr for 0, unknown or destroyed handles
-Window* Desktop();
+Window* desktop();
 HTASK currentTask();
 Queue& queueOf(HTASK task);
 bool isTopLevel(const Window* w);  // a child of the desktop
@@ -189,7 +189,7 @@ int scrollPosAt(HWND hwnd, bool vertical, POINT screen);
 void frameWidths(DWORD style, DWORD exStyle, int* cx, int* cy);
 
 // Focus and activation
-void Activate(HWND hwnd, bool byMouse);
+void activate(HWND hwnd, bool byMouse);
 void windowGoing(HWND hwnd);  // focus, activation, capture and caret leave a window being destroyed
 void activateAnother(HWND leaving);
 

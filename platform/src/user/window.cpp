@@ -112,7 +112,7 @@ void freeWindow(HWND hwnd) {
 // A task that ends takes its windows, its queue and its timers with it.
 void taskEnded(HTASK task, void*) {
   std::vector<HWND> tops;
-  for (HWND h : Desktop()->children)
+  for (HWND h : desktop()->children)
     if (windowOf(h) && windowOf(h)->task == task) tops.push_back(h);
   for (HWND h : tops) DestroyWindow(h);
   auto& timers = manager().timers;
@@ -131,7 +131,7 @@ void ensureInitialised() {
   State& s = manager();
   if (s.initialised) return;
   s.initialised = true;
-  display::Init();
+  display::init();
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS;
   wc.lpfnWndProc = desktopProc;
@@ -159,7 +159,7 @@ Window* windowOf(HWND hwnd) {
   return manager().byHandle[hwnd];  // handle 0 is never a window's
 }
 
-Window* Desktop() {
+Window* desktop() {
   ensureInitialised();
   return windowOf(manager().desktop);
 }
@@ -311,7 +311,7 @@ PLT_API BOOL DestroyWindow(HWND hwnd) {
   }
   if (isTopLevel(w)) {
     std::vector<HWND> owned;
-    for (HWND top : Desktop()->children)
+    for (HWND top : desktop()->children)
       if (windowOf(top) && windowOf(top)->owner == hwnd) owned.push_back(top);
     for (HWND o : owned) DestroyWindow(o);
   }
@@ -380,7 +380,7 @@ PLT_API int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
 
 PLT_API int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
-PLT_API HWND GetDesktopWindow() { return Desktop()->hwnd; }
+PLT_API HWND GetDesktopWindow() { return desktop()->hwnd; }
 
 PLT_API HWND GetParent(HWND hwnd) {
   Window* w = windowOf(hwnd);
@@ -450,7 +450,7 @@ BOOL enumList(const std::vector<HWND>& list, WNDENUMPROC proc, LPARAM lParam, bo
 
 PLT_API BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
   if (!proc) return FALSE;
-  std::vector<HWND> tops = Desktop()->children;
+  std::vector<HWND> tops = desktop()->children;
   enumList(tops, proc, lParam, false, 0, true);
   return TRUE;
 }
@@ -465,14 +465,14 @@ PLT_API BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
 
 PLT_API BOOL EnumTaskWindows(HTASK task, WNDENUMPROC proc, LPARAM lParam) {
   if (!proc) return FALSE;
-  std::vector<HWND> tops = Desktop()->children;
+  std::vector<HWND> tops = desktop()->children;
   enumList(tops, proc, lParam, false, task, false);
   return TRUE;
 }
 
 PLT_API HWND FindWindow(LPCSTR className, LPCSTR windowName) {
   std::string cls = className ? nameKey(className) : std::string();
-  for (HWND h : Desktop()->children) {
+  for (HWND h : desktop()->children) {
     Window* w = windowOf(h);
     if (!w) continue;
     if (className && !(sameText(w->cls->name, cls) ||

@@ -78,7 +78,7 @@ void nextIconPosition(Window* w, int* x, int* y) {
 // is asked with WM_SHOWWINDOW (SW_PARENTCLOSING / SW_PARENTOPENING), whose default processing acts.
 void tellOwnedPopups(HWND owner, bool opening) {
   std::vector<HWND> owned;
-  for (HWND h : Desktop()->children) {
+  for (HWND h : desktop()->children) {
     Window* o = windowOf(h);
     if (o && o->owner == owner && (o->style & WS_POPUP) && ((o->style & WS_VISIBLE) != 0) != opening) owned.push_back(h);
   }
@@ -182,7 +182,7 @@ void invalidateIconTitle(HWND hwnd) {
 void paintIconTitles(HDC dc) {
   HFONT font = newIconTitleFont();
   HGDIOBJ oldFont = SelectObject(dc, font);
-  for (HWND h : Desktop()->children) {
+  for (HWND h : desktop()->children) {
     Box b = iconTitleBox(h);
     if (b.empty()) continue;
     Window* w = windowOf(h);
@@ -400,7 +400,7 @@ PLT_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int
 
   if (flags & SWP_HIDEWINDOW) hiddenWindowLeaves(hwnd);
   if (!(flags & SWP_NOACTIVATE) && isTopLevel(windowOf(hwnd)) && isReallyVisible(hwnd) && manager().active != hwnd)
-    Activate(hwnd, false);
+    activate(hwnd, false);
   if (!(w = windowOf(hwnd))) return TRUE;
 
   bool plain = visible && !zChanged && isReallyVisible(hwnd) &&

@@ -72,7 +72,7 @@ class ControlsLookTest : public ControlsTest {
     PltPumpUntilIdle();
   }
   // A screen pixel at a client point of a control.
-  COLORREF At(int id, int x, int y) const {
+  COLORREF at(int id, int x, int y) const {
     POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
     ClientToScreen(GetDlgItem(dlg_, id), &p);
     return PltScreenPixel(p.x, p.y);
@@ -125,9 +125,9 @@ TEST_F(ControlsLookTest, ControlsWithoutAFontUseTheBoldSystemFont) {
 
 TEST_F(ControlsLookTest, EditInteriorIsTheWindowColour) {
   RECT r = Client(kEditId);
-  EXPECT_EQ(At(kEditId, r.right - 3, r.bottom / 2), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(at(kEditId, r.right - 3, r.bottom / 2), GetSysColor(COLOR_WINDOW));
   RECT m = Client(kMultiEditId);
-  EXPECT_EQ(At(kMultiEditId, m.right - 3, m.bottom - 3), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(at(kMultiEditId, m.right - 3, m.bottom - 3), GetSysColor(COLOR_WINDOW));
 }
 
 // A scroll bar of a bordered window lies on the border: the two outlines are one line.

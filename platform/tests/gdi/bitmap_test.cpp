@@ -77,16 +77,16 @@ TEST(GdiBitmap, CoreHeaderDibDrawsItsColours) {
   uint8_t bits[8] = {0x12, 0, 0, 0, 0x21, 0, 0, 0};
   Canvas c(4, 4);
   EXPECT_EQ(SetDIBitsToDevice(c.dc(), 1, 1, 2, 2, 0, 0, 0, 2, bits, reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS), 2);
-  EXPECT_EQ(c.At(1, 2), kRed);   // bottom row, first pixel: index 1
-  EXPECT_EQ(c.At(2, 2), kBlue);
-  EXPECT_EQ(c.At(1, 1), kBlue);  // top row: 2, 1
-  EXPECT_EQ(c.At(0, 0), kWhite);
+  EXPECT_EQ(c.at(1, 2), kRed);   // bottom row, first pixel: index 1
+  EXPECT_EQ(c.at(2, 2), kBlue);
+  EXPECT_EQ(c.at(1, 1), kBlue);  // top row: 2, 1
+  EXPECT_EQ(c.at(0, 0), kWhite);
 
   c.Clear(kWhite);
   StretchDIBits(c.dc(), 0, 0, 4, 4, 0, 0, 2, 2, bits, reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS, SRCCOPY);
-  EXPECT_EQ(c.At(0, 3), kRed);
-  EXPECT_EQ(c.At(3, 0), kRed);
-  EXPECT_EQ(c.At(0, 0), kBlue);
+  EXPECT_EQ(c.at(0, 3), kRed);
+  EXPECT_EQ(c.at(3, 0), kRed);
+  EXPECT_EQ(c.at(0, 0), kBlue);
 }
 
 TEST(GdiBitmap, PaletteIndexedAndCoreHeaderDibs) {
@@ -107,8 +107,8 @@ TEST(GdiBitmap, PaletteIndexedAndCoreHeaderDibs) {
   info[40] = 1;  // colour 0 -> palette entry 1 (red), colour 1 -> entry 0 (blue)
   uint8_t bits[4] = {0x40, 0, 0, 0};  // pixel 0 = 0, pixel 1 = 1
   SetDIBitsToDevice(c.dc(), 0, 0, 2, 1, 0, 0, 0, 1, bits, reinterpret_cast<BITMAPINFO*>(info), DIB_PAL_COLORS);
-  EXPECT_EQ(c.At(0, 0), kRed);
-  EXPECT_EQ(c.At(1, 0), kBlue);
+  EXPECT_EQ(c.at(0, 0), kRed);
+  EXPECT_EQ(c.at(1, 0), kBlue);
   SelectPalette(c.dc(), old, FALSE);
   DeleteObject(palette);
 

@@ -35,7 +35,7 @@ class Canvas {
     DeleteObject(b);
   }
   // Pixel in device coordinates regardless of the current mapping mode.
-  COLORREF At(int x, int y) const {
+  COLORREF at(int x, int y) const {
     HDC probe = CreateCompatibleDC(0);
     SelectObject(dc_, old_);
     HGDIOBJ keep = SelectObject(probe, bitmap_);
@@ -45,15 +45,15 @@ class Canvas {
     SelectObject(dc_, bitmap_);
     return c;
   }
-  std::vector<COLORREF> Pixels() const {
+  std::vector<COLORREF> pixels() const {
     std::vector<COLORREF> out;
     for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) out.push_back(At(x, y));
+      for (int x = 0; x < width_; ++x) out.push_back(at(x, y));
     return out;
   }
   int CountNot(COLORREF c) const {
     int n = 0;
-    for (COLORREF p : Pixels()) n += p != c;
+    for (COLORREF p : pixels()) n += p != c;
     return n;
   }
 

@@ -56,7 +56,7 @@ TEST_P(GlyphRun, CoversWhatTheWholeRunCovers) {
       if (rf.strikeOut) cairo_rectangle(cr, left, baseline - rf.strikeOffset, width, rf.lineThickness);
       cairo_fill(cr);
     });
-    EXPECT_EQ(made.cells, drawn) << "box " << box.left << "," << box.top << " " << box.Width() << "x" << box.Height();
+    EXPECT_EQ(made.cells, drawn) << "box " << box.left << "," << box.top << " " << box.width() << "x" << box.height();
   }
 }
 

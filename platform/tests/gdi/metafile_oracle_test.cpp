@@ -19,8 +19,8 @@ namespace {
 struct Picture {
   int width = 0, height = 0;
   std::vector<uint32_t> px;  // 0xRRGGBB
-  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
-  bool Ink(int x, int y) const { return At(x, y) != 0xFFFFFF; }
+  uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
+  bool Ink(int x, int y) const { return at(x, y) != 0xFFFFFF; }
 };
 
 // A PNG as wmf2gd writes it: transparent pixels count as white.
@@ -94,7 +94,7 @@ long Unmatched(const Picture& a, const Picture& b, int radius, long& ink) {
       for (int dy = -radius; dy <= radius && !found; ++dy)
         for (int dx = -radius; dx <= radius && !found; ++dx) {
           int u = x + dx, v = y + dy;
-          found = u >= 0 && v >= 0 && u < b.width && v < b.height && Close(a.At(x, y), b.At(u, v));
+          found = u >= 0 && v >= 0 && u < b.width && v < b.height && Close(a.at(x, y), b.at(u, v));
         }
       missing += !found;
     }

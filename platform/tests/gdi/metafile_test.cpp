@@ -139,12 +139,12 @@ TEST(GdiMetafile, ByteBuiltFileWithPlaceableHeaderDrawsExactly) {
   SetViewportExt(c.dc(), 50, 50);  // half size: the metafile sets the window extent
   EXPECT_TRUE(PlayMetaFile(c.dc(), mf));
   // Device (5,10)-(25,30); without a pen one pixel less on the right and bottom.
-  EXPECT_EQ(c.At(5, 10), kRed);
-  EXPECT_EQ(c.At(23, 28), kRed);
-  EXPECT_EQ(c.At(4, 10), kWhite);
-  EXPECT_EQ(c.At(5, 9), kWhite);
-  EXPECT_EQ(c.At(24, 28), kWhite);
-  EXPECT_EQ(c.At(23, 29), kWhite);
+  EXPECT_EQ(c.at(5, 10), kRed);
+  EXPECT_EQ(c.at(23, 28), kRed);
+  EXPECT_EQ(c.at(4, 10), kWhite);
+  EXPECT_EQ(c.at(5, 9), kWhite);
+  EXPECT_EQ(c.at(24, 28), kWhite);
+  EXPECT_EQ(c.at(23, 29), kWhite);
   EXPECT_EQ(c.CountNot(kWhite), 19 * 19);
   DeleteMetaFile(mf);
 }
@@ -183,7 +183,7 @@ TEST(GdiMetafile, EnumMetaFileSeesEveryRecord) {
     return 1;
   }, reinterpret_cast<LPARAM>(&functions)));
   EXPECT_EQ(functions, (std::vector<WORD>{META_MOVETO, META_LINETO, META_ELLIPSE}));
-  EXPECT_EQ(c.At(4, 4), kBlack);  // the line, drawn through PlayMetaFileRecord
+  EXPECT_EQ(c.at(4, 4), kBlack);  // the line, drawn through PlayMetaFileRecord
   DeleteMetaFile(mf);
 }
 

@@ -29,7 +29,7 @@ struct PixelCase {
 
 void ExpectPixels(const Canvas& c, const std::vector<PixelCase>& cases, const char* what) {
   for (const PixelCase& p : cases)
-    EXPECT_EQ(c.At(p.x, p.y), p.expected) << what << " at (" << p.x << "," << p.y << ")";
+    EXPECT_EQ(c.at(p.x, p.y), p.expected) << what << " at (" << p.x << "," << p.y << ")";
 }
 
 TEST(GdiShapes, FiguresCoverWindowsPixels) {
@@ -77,7 +77,7 @@ TEST(GdiShapes, PieAndChordStrokeTheirStraightSides) {
   c.Clear(kWhite);
   Chord(c.dc(), 10, 10, 50, 50, 50, 30, 30, 10);
   int chordInk = 0;
-  for (int y = 17; y < 25; ++y) chordInk += c.At(40, y) == kBlack;
+  for (int y = 17; y < 25; ++y) chordInk += c.at(40, y) == kBlack;
   EXPECT_GE(chordInk, 1) << "no chord line";
   ExpectPixels(c, {{40, 15, kRed}, {40, 26, kWhite}, {35, 30, kWhite}}, "chord");
   SelectObject(c.dc(), old);
@@ -114,12 +114,12 @@ TEST(GdiShapes, EllipseAndArcStayInTheirBox) {
   c.Clear(kWhite);
   // The upper half: counter-clockwise from the right end to the left end.
   Arc(c.dc(), 0, 0, 21, 21, 21, 10, 0, 10);
-  EXPECT_EQ(c.At(10, 0), kBlack);
-  EXPECT_EQ(c.At(10, 20), kWhite);
+  EXPECT_EQ(c.at(10, 0), kBlack);
+  EXPECT_EQ(c.at(10, 20), kWhite);
   c.Clear(kWhite);
   Pie(c.dc(), 0, 0, 21, 21, 21, 10, 0, 10);
-  EXPECT_EQ(c.At(10, 5), kRed);
-  EXPECT_EQ(c.At(10, 15), kWhite);
+  EXPECT_EQ(c.at(10, 5), kRed);
+  EXPECT_EQ(c.at(10, 15), kWhite);
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
   DeleteObject(red);
 }
@@ -133,19 +133,19 @@ TEST(GdiShapes, FiguresPaintedAgainCoverTheirOwnPixels) {
   Ellipse(c.dc(), 0, 0, 21, 17);
   std::vector<COLORREF> first;
   for (int y = 0; y < 17; ++y)
-    for (int x = 0; x < 21; ++x) first.push_back(c.At(x, y));
+    for (int x = 0; x < 21; ++x) first.push_back(c.at(x, y));
   c.Clear(kWhite);
   Ellipse(c.dc(), 30, 25, 51, 42);
   for (int y = 0; y < 17; ++y)
-    for (int x = 0; x < 21; ++x) ASSERT_EQ(c.At(30 + x, 25 + y), first[static_cast<size_t>(y) * 21 + x]) << x << "," << y;
+    for (int x = 0; x < 21; ++x) ASSERT_EQ(c.at(30 + x, 25 + y), first[static_cast<size_t>(y) * 21 + x]) << x << "," << y;
   c.Clear(kWhite);
   Ellipse(c.dc(), 0, 0, 31, 17);  // wider: its right end lies beyond the first one's box
-  EXPECT_EQ(c.At(25, 8), kRed);
-  EXPECT_EQ(c.At(30, 8), kBlack);
+  EXPECT_EQ(c.at(25, 8), kRed);
+  EXPECT_EQ(c.at(30, 8), kBlack);
   c.Clear(kWhite);
   RoundRect(c.dc(), 0, 0, 21, 17, 8, 8);  // the same box, another figure: it reaches nearer the corners
-  EXPECT_EQ(c.At(10, 8), kRed);
-  EXPECT_NE(c.At(1, 1), kWhite);
+  EXPECT_EQ(c.at(10, 8), kRed);
+  EXPECT_NE(c.at(1, 1), kWhite);
 
   // Polygons likewise: moved, they cover the same pixels moved; the same box with other points or
   // another fill mode covers its own.
@@ -162,19 +162,19 @@ TEST(GdiShapes, FiguresPaintedAgainCoverTheirOwnPixels) {
   auto starPixels = [&] {
     std::vector<COLORREF> pixels;
     for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 21; ++x) pixels.push_back(c.At(x, y));
+      for (int x = 0; x < 21; ++x) pixels.push_back(c.at(x, y));
     return pixels;
   };
   const std::vector<COLORREF> starred = starPixels();
-  EXPECT_EQ(c.At(10, 10), kWhite);  // alternate filling leaves the middle of the star
+  EXPECT_EQ(c.at(10, 10), kWhite);  // alternate filling leaves the middle of the star
   starAt(30, 25, 0);
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 21; ++x) ASSERT_EQ(c.At(30 + x, 25 + y), starred[static_cast<size_t>(y) * 21 + x]) << x << "," << y;
+    for (int x = 0; x < 21; ++x) ASSERT_EQ(c.at(30 + x, 25 + y), starred[static_cast<size_t>(y) * 21 + x]) << x << "," << y;
   starAt(0, 0, 3);  // the top point moved right, the box the same
   EXPECT_NE(starPixels(), starred);
   SetPolyFillMode(c.dc(), WINDING);
   starAt(0, 0, 0);
-  EXPECT_EQ(c.At(10, 10), kRed);
+  EXPECT_EQ(c.at(10, 10), kRed);
   SelectObject(c.dc(), GetStockObject(BLACK_PEN));
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
   DeleteObject(red);
@@ -185,7 +185,7 @@ TEST(GdiShapes, XorDrawingTwiceRestores) {
   HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, kBlue);
   SelectObject(c.dc(), hatch);
   Ellipse(c.dc(), 3, 3, 30, 25);
-  std::vector<COLORREF> before = c.Pixels();
+  std::vector<COLORREF> before = c.pixels();
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(12, 200, 90));
   SelectObject(c.dc(), pen);
   SetROP2(c.dc(), R2_XORPEN);
@@ -199,7 +199,7 @@ TEST(GdiShapes, XorDrawingTwiceRestores) {
     PatBlt(c.dc(), 2, 2, 20, 20, PATINVERT);
     PatBlt(c.dc(), 10, 5, 9, 9, DSTINVERT);
   }
-  EXPECT_EQ(c.Pixels(), before);
+  EXPECT_EQ(c.pixels(), before);
   SetROP2(c.dc(), R2_COPYPEN);
   SelectObject(c.dc(), GetStockObject(BLACK_PEN));
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
@@ -303,13 +303,13 @@ TEST(GdiShapes, FloodFillStopsAtTheBorder) {
   HBRUSH blue = CreateSolidBrush(kBlue);
   SelectObject(c.dc(), blue);
   EXPECT_TRUE(FloodFill(c.dc(), 5, 5, kBlack));
-  EXPECT_EQ(c.At(3, 3), kBlue);
-  EXPECT_EQ(c.At(10, 10), kBlue);
-  EXPECT_EQ(c.At(2, 2), kBlack);
-  EXPECT_EQ(c.At(15, 15), kWhite);
+  EXPECT_EQ(c.at(3, 3), kBlue);
+  EXPECT_EQ(c.at(10, 10), kBlue);
+  EXPECT_EQ(c.at(2, 2), kBlack);
+  EXPECT_EQ(c.at(15, 15), kWhite);
   EXPECT_TRUE(ExtFloodFill(c.dc(), 15, 15, kWhite, FLOODFILLSURFACE));
-  EXPECT_EQ(c.At(0, 0), kBlue);
-  EXPECT_EQ(c.At(2, 2), kBlack);
+  EXPECT_EQ(c.at(0, 0), kBlue);
+  EXPECT_EQ(c.at(2, 2), kBlack);
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
   DeleteObject(blue);
 }
@@ -348,8 +348,8 @@ TEST(GdiShapes, BitBltRasterOperations) {
     BitBlt(dst.dc(), 1, 1, 2, 2, src.dc(), 0, 0, k.rop);
     SelectObject(dst.dc(), old);
     DeleteObject(b);
-    EXPECT_EQ(dst.At(1, 1), k.expected & 0xFFFFFF) << std::hex << k.rop;
-    EXPECT_EQ(dst.At(0, 0), k.dst) << std::hex << k.rop;
+    EXPECT_EQ(dst.at(1, 1), k.expected & 0xFFFFFF) << std::hex << k.rop;
+    EXPECT_EQ(dst.at(0, 0), k.dst) << std::hex << k.rop;
   }
 }
 
@@ -362,8 +362,8 @@ TEST(GdiShapes, StretchBltScalesAndMonochromeTakesDcColours) {
   // Mirrored by a negative width.
   dst.Clear(kWhite);
   StretchBlt(dst.dc(), 7, 0, -8, 8, src.dc(), 0, 0, 2, 2, SRCCOPY);
-  EXPECT_EQ(dst.At(6, 0), kRed);
-  EXPECT_EQ(dst.At(0, 0), kWhite);
+  EXPECT_EQ(dst.at(6, 0), kRed);
+  EXPECT_EQ(dst.at(0, 0), kWhite);
 
   HDC mono = CreateCompatibleDC(0);
   HBITMAP bm = CreateBitmap(2, 1, 1, 1, nullptr);  // black (0) pixels
@@ -372,8 +372,8 @@ TEST(GdiShapes, StretchBltScalesAndMonochromeTakesDcColours) {
   SetTextColor(dst.dc(), kRed);
   SetBkColor(dst.dc(), kBlue);
   BitBlt(dst.dc(), 0, 0, 2, 1, mono, 0, 0, SRCCOPY);
-  EXPECT_EQ(dst.At(0, 0), kRed);
-  EXPECT_EQ(dst.At(1, 0), kBlue);
+  EXPECT_EQ(dst.at(0, 0), kRed);
+  EXPECT_EQ(dst.at(1, 0), kBlue);
   SelectObject(mono, old);
   DeleteDC(mono);
   DeleteObject(bm);

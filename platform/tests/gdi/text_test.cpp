@@ -11,7 +11,7 @@ std::pair<int, int> InkColumns(const Canvas& c) {
   int lo = -1, hi = -1;
   for (int x = 0; x < c.width(); ++x)
     for (int y = 0; y < c.height(); ++y)
-      if (c.At(x, y) != kWhite) {
+      if (c.at(x, y) != kWhite) {
         if (lo < 0) lo = x;
         hi = x;
         break;
@@ -39,7 +39,7 @@ TEST_P(GdiText, ExtentsMatchTheDrawnText) {
   // Piece by piece, each at the measured extent of what came before.
   for (size_t i = 0; i < std::strlen(text); ++i)
     TextOut(pieces.dc(), 5 + LOWORD(GetTextExtent(pieces.dc(), text, static_cast<int>(i))), 5, text + i, 1);
-  EXPECT_EQ(whole.Pixels(), pieces.Pixels());
+  EXPECT_EQ(whole.pixels(), pieces.pixels());
 
   int16_t widths[256];
   ASSERT_TRUE(GetCharWidth(whole.dc(), 0, 255, widths));
@@ -82,7 +82,7 @@ TEST_P(GdiText, RunsDrawnAgainLeaveTheirOwnInk) {
     SetBkMode(c.dc(), TRANSPARENT);
     TextOut(c.dc(), x, y, text, static_cast<int>(std::strlen(text)));
     SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
-    return c.Pixels();
+    return c.pixels();
   };
   auto ink = [](const std::vector<COLORREF>& pixels) { return std::count_if(pixels.begin(), pixels.end(), [](COLORREF p) { return p != kWhite; }); };
   const std::vector<COLORREF> drawn = draw(first, plain, 2, 2, "Ag ok");
@@ -111,11 +111,11 @@ TEST(GdiTextLayout, OpaqueCellAndAlignment) {
   TextOut(c.dc(), 10, 10, "Ag", 2);
   DWORD ext = GetTextExtent(c.dc(), "Ag", 2);
   int w = LOWORD(ext), h = HIWORD(ext);
-  EXPECT_NE(c.At(10, 10), kWhite);
-  EXPECT_NE(c.At(10 + w - 1, 10 + h - 1), kWhite);
-  EXPECT_EQ(c.At(10 + w, 10), kWhite);
-  EXPECT_EQ(c.At(10, 10 + h), kWhite);
-  EXPECT_EQ(c.At(9, 10), kWhite);
+  EXPECT_NE(c.at(10, 10), kWhite);
+  EXPECT_NE(c.at(10 + w - 1, 10 + h - 1), kWhite);
+  EXPECT_EQ(c.at(10 + w, 10), kWhite);
+  EXPECT_EQ(c.at(10, 10 + h), kWhite);
+  EXPECT_EQ(c.at(9, 10), kWhite);
 
   // TA_BASELINE puts the cell's ascent above y; TA_RIGHT ends the text at x.
   c.Clear(kWhite);
@@ -123,11 +123,11 @@ TEST(GdiTextLayout, OpaqueCellAndAlignment) {
   GetTextMetrics(c.dc(), &tm);
   SetTextAlign(c.dc(), TA_BASELINE | TA_RIGHT);
   TextOut(c.dc(), 100, 40, "Ag", 2);
-  EXPECT_NE(c.At(99, 40 - tm.tmAscent), kWhite);
-  EXPECT_EQ(c.At(99, 40 - tm.tmAscent - 1), kWhite);
-  EXPECT_EQ(c.At(100, 40), kWhite);
-  EXPECT_NE(c.At(100 - w, 40), kWhite);
-  EXPECT_EQ(c.At(99 - w, 40), kWhite);
+  EXPECT_NE(c.at(99, 40 - tm.tmAscent), kWhite);
+  EXPECT_EQ(c.at(99, 40 - tm.tmAscent - 1), kWhite);
+  EXPECT_EQ(c.at(100, 40), kWhite);
+  EXPECT_NE(c.at(100 - w, 40), kWhite);
+  EXPECT_EQ(c.at(99 - w, 40), kWhite);
 }
 
 TEST(GdiTextLayout, ExtTextOutClipsAndFills) {
@@ -136,11 +136,11 @@ TEST(GdiTextLayout, ExtTextOutClipsAndFills) {
   SetBkColor(c.dc(), kBlue);
   RECT r{20, 5, 40, 30};
   ExtTextOut(c.dc(), 10, 5, ETO_OPAQUE | ETO_CLIPPED, &r, "MMMMMMMM", 8, nullptr);
-  EXPECT_EQ(c.At(20, 29), kBlue);
-  EXPECT_EQ(c.At(39, 5), c.At(39, 5) == kBlue ? kBlue : kBlack);
+  EXPECT_EQ(c.at(20, 29), kBlue);
+  EXPECT_EQ(c.at(39, 5), c.at(39, 5) == kBlue ? kBlue : kBlack);
   for (int y = 0; y < 40; ++y) {
-    EXPECT_EQ(c.At(19, y), kWhite);
-    EXPECT_EQ(c.At(40, y), kWhite);
+    EXPECT_EQ(c.at(19, y), kWhite);
+    EXPECT_EQ(c.at(40, y), kWhite);
   }
 }
 
@@ -170,16 +170,16 @@ TEST(GdiTextLayout, DrawTextFormats) {
   RECT box{0, 0, 200, 100};
   DrawText(dc, "Mid", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   int w = LOWORD(GetTextExtent(dc, "Mid", 3));
-  EXPECT_NE(c.At((200 - w) / 2, (100 - tm.tmHeight) / 2), kWhite);  // opaque cell
-  EXPECT_EQ(c.At((200 - w) / 2 - 1, 50), kWhite);
-  EXPECT_EQ(c.At(100, (100 - tm.tmHeight) / 2 - 1), kWhite);
+  EXPECT_NE(c.at((200 - w) / 2, (100 - tm.tmHeight) / 2), kWhite);  // opaque cell
+  EXPECT_EQ(c.at((200 - w) / 2 - 1, 50), kWhite);
+  EXPECT_EQ(c.at(100, (100 - tm.tmHeight) / 2 - 1), kWhite);
 
   // The prefixed character is underlined just below the baseline.
   c.Clear(kWhite);
   SetBkMode(dc, TRANSPARENT);
   RECT at{0, 0, 200, 100};
   DrawText(dc, "&_", -1, &at, DT_SINGLELINE);
-  EXPECT_NE(c.At(1, tm.tmAscent + 1), kWhite);
+  EXPECT_NE(c.at(1, tm.tmAscent + 1), kWhite);
 
   // Tabs expand to multiples of eight average characters.
   DWORD tabbed = GetTabbedTextExtent(dc, "a\tb", 3, 0, nullptr);
@@ -202,7 +202,7 @@ TEST(GdiTextLayout, JustificationAndGrayString) {
   int lit = 0;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 100; ++x) {
-      COLORREF p = c.At(x, y);
+      COLORREF p = c.at(x, y);
       if (p == kWhite) continue;
       EXPECT_EQ(p, kRed);
       EXPECT_EQ((x - 2 + y - 2) & 1, 0) << x << "," << y;
@@ -297,7 +297,7 @@ std::array<int, 4> InkBox(const Canvas& c) {
   std::array<int, 4> box{-1, -1, -1, -1};
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x)
-      if (c.At(x, y) != kWhite) {
+      if (c.at(x, y) != kWhite) {
         if (box[0] < 0 || x < box[0]) box[0] = x;
         if (box[1] < 0) box[1] = y;
         box[2] = std::max(box[2], x);
@@ -348,7 +348,7 @@ InkShape ShapeOf(const Canvas& c) {
   auto width = [&](int y) {
     int lo = -1, hi = -1;
     for (int x = 0; x < c.width(); ++x)
-      if (c.At(x, y) != kWhite) {
+      if (c.at(x, y) != kWhite) {
         if (lo < 0) lo = x;
         hi = x;
       }

@@ -35,7 +35,7 @@ std::string layerFile() {
   return info.dli_fname;
 }
 
-TEST(Modules, WindowsModuleNamesAnswerTheLayer) {
+TEST(moduleTable, WindowsModuleNamesAnswerTheLayer) {
   HINSTANCE user = LoadLibrary("USER");
   ASSERT_GE(user, 32);
   EXPECT_EQ(LoadLibrary("kernel.exe"), user);
@@ -54,7 +54,7 @@ TEST(Modules, WindowsModuleNamesAnswerTheLayer) {
   EXPECT_NE(GetProcAddress(user, "GetVersion"), nullptr);
 }
 
-TEST(Modules, LayerLoadedByItsFileNameIsTheSameModule) {
+TEST(moduleTable, LayerLoadedByItsFileNameIsTheSameModule) {
   // PELTRA_LIBPATH (set by CTest) or the program's ../lib holds libplatform.so.
   HINSTANCE byFile = LoadLibrary("C:\\PELTRA\\PLATFORM.DLL");
   ASSERT_GE(byFile, 32);
@@ -166,7 +166,7 @@ TEST_F(LibraryPath, ErrorsBelowThirtyTwo) {
   EXPECT_EQ(GetModuleFileName(0, name, sizeof name), 0);
 }
 
-TEST(Modules, TheRunningProgram) {
+TEST(moduleTable, TheRunningProgram) {
   HINSTANCE self = PltProgramInstance();
   ASSERT_GE(self, 32);
   EXPECT_EQ(GetModuleHandle(nullptr), self);
