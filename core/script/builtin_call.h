@@ -47,7 +47,7 @@ struct BuiltinCall {
 
 // A family's run function: does the built-in and gives true, or gives false for a code it does
 // not serve.
-using BuiltinFamily = bool (*)(BuiltinCall& call);
+using BuiltinWorker = bool (*)(BuiltinCall& call);
 
 bool runStringBuiltin(BuiltinCall& call);       // builtins_string.cpp
 bool runNumberBuiltin(BuiltinCall& call);       // builtins_number.cpp

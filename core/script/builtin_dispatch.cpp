@@ -19,7 +19,7 @@ namespace plt::script {
 namespace {
 
 // The families of workers, asked in this order until one serves the code (see builtin_call.h).
-constexpr BuiltinFamily kBuiltinFamilies[] = {
+constexpr BuiltinWorker kBuiltinFamilies[] = {
     runStringBuiltin,
     runNumberBuiltin,
     runSharedValueBuiltin,
@@ -116,7 +116,7 @@ void runBuiltin(BuiltinCall& call) {
     call.result.number = sizeOfLastPush(call.context.stack);
     return;
   }
-  for (BuiltinFamily family : kBuiltinFamilies) {
+  for (BuiltinWorker family : kBuiltinFamilies) {
     if (family(call)) return;
   }
   // No worker yet: the result stays the placeholder, and the code is noted.
