@@ -18,9 +18,10 @@
 //   so every call pushes all of them.
 // - Pure (kPure): the built-in can neither run a script nor free or move a global block, so a run
 //   calls it without unlocking its blocks; kImpure otherwise.
-// - The worker family: the run function that does the built-in, a `case kBi<Id>:` in
-//   core/<layer>/ of its family (see script/builtin_workers.h); None for a built-in without a
-//   worker, which pushes the answer of a missing object.
+// - The worker family (BuiltinFamily, which names each family's file): its run function does the
+//   built-in in a `case kBi<Id>:` and registers itself as the worker of the family's rows (see
+//   script/builtin_workers.h); None for a built-in without a worker, which pushes the answer of a
+//   missing object.
 //
 // Command rows: C(code, Id, "script name", what it pops, text limit, optional arguments). The
 // code's name is kCmd<Id>. What a command pops (CommandPops) becomes the executor's text 1 and
@@ -493,40 +494,40 @@ constexpr OptionalArguments atLeast(int8_t minimum, ArgumentDefault others, int8
 constexpr bool kPure = true;
 constexpr bool kImpure = false;
 
-// The families of workers (one run function each, see script/builtin_workers.h).
+// The families of workers: one run function each, in the file of the core named beside it.
 enum class BuiltinFamily : uint8_t {
-  kNone,
-  kStack,
-  kString,
-  kNumber,
-  kSharedValue,
-  kSystem,
-  kPrint,
-  kMemory,
-  kWindow,
-  kObjectCopy,
-  kDbase,
-  kDde,
-  kDos,
-  kFieldChecking,
-  kObjectText,
-  kObjectPosition,
-  kObjectState,
-  kObjectGeometry,
-  kSql,
-  kPanel,
-  kTableTransfer,
-  kDrop,
-  kFormApi,
-  kObjectProperty,
-  kRuntimeMenu,
-  kTimer,
-  kScriptFile,
-  kPrintFile,
-  kFormPrint,
-  kChart,
-  kGenerator,
-  kStoredReport,
+  kNone,            // no worker
+  kStack,           // script/builtin_dispatch.cpp (SizeOf)
+  kString,          // script/builtins_string.cpp
+  kNumber,          // script/builtins_number.cpp
+  kSharedValue,     // script/builtins_shared_values.cpp
+  kSystem,          // script/builtins_system.cpp
+  kPrint,           // script/builtins_print.cpp
+  kMemory,          // script/builtins_memory.cpp
+  kWindow,          // script/builtins_window.cpp
+  kObjectCopy,      // script/builtins_object_copy.cpp
+  kDbase,           // script/builtins_dbase.cpp
+  kDde,             // script/builtins_dde.cpp
+  kDos,             // script/builtins_dos.cpp
+  kFieldChecking,   // forms/field_checking_builtins.cpp
+  kObjectText,      // forms/object_text_builtins.cpp
+  kObjectPosition,  // forms/object_position_builtins.cpp
+  kObjectState,     // forms/object_state_builtins.cpp
+  kObjectGeometry,  // forms/object_geometry.cpp
+  kSql,             // data/builtins_sql.cpp
+  kPanel,           // forms/panel_builtins.cpp
+  kTableTransfer,   // forms/table_transfer.cpp
+  kDrop,            // forms/object_drop.cpp
+  kFormApi,         // forms/script_api_forms.cpp
+  kObjectProperty,  // forms/object_properties_api.cpp
+  kRuntimeMenu,     // forms/runtime_menus.cpp
+  kTimer,           // forms/script_timers.cpp
+  kScriptFile,      // forms/script_files.cpp
+  kPrintFile,       // forms/print_file.cpp
+  kFormPrint,       // forms/form_print.cpp
+  kChart,           // forms/charts.cpp
+  kGenerator,       // designer/generator_builtins.cpp
+  kStoredReport,    // forms/stored_report_run.cpp
 };
 
 struct BuiltinFunction {
