@@ -4,10 +4,11 @@
 The core's layers, lowest first: model < script < data < forms < designer (see core/README.md).
 An object file of a layer may refer only to symbols its own layer, a lower layer or something
 outside the core defines; a library below the core (one the core links) may refer to no symbol
-that the core defines. The include check sees what a file includes; this one sees what the
-objects really link, read with nm.
+that the core defines, and the first library given (the platform layer, below all the others)
+to none that another library given defines. The include check sees what a file includes; this
+one sees what the objects really link, read with nm.
 
-Usage: check_link_layers.py OBJECTS_DIR [LIBRARY.so ...]
+Usage: check_link_layers.py OBJECTS_DIR [PLATFORM.so [LIBRARY.so ...]]
   OBJECTS_DIR holds the core's object files in one folder per layer.
 """
 import os
@@ -74,9 +75,16 @@ def main(argv):
                     faults.append(f"{os.path.relpath(path, base)} ({LAYERS[index]}) refers to {readable(symbol)} of {higher}")
                     break
     core = set().union(*defined.values())
-    for library, (_, wanted) in symbols(argv[2:], dynamic=True).items() if argv[2:] else ():
+    libraries = symbols(argv[2:], dynamic=True) if argv[2:] else {}
+    for library, (_, wanted) in libraries.items():
         for symbol in sorted(wanted & core):
             faults.append(f"{os.path.basename(library)} (below the core) refers to {readable(symbol)} of the core")
+    if len(argv) > 3:
+        lowest = argv[2]
+        own, wanted = libraries[lowest]
+        for library in argv[3:]:
+            for symbol in sorted((wanted & libraries[library][0]) - own):
+                faults.append(f"{os.path.basename(lowest)} refers to {readable(symbol)} of {os.path.basename(library)}")
     for fault in faults:
         print(fault)
     return 1 if faults else 0
