@@ -21,15 +21,8 @@ int16_t typeOfLetter(char letter) {
     case 'S': return kArgString;
     case 'N': case 'D': return kArgNumber;
     case 'R': return kArgRecord;
-    default: return kArgAny;  // 'A', and '*' (SizeOf takes one value of any kind)
+    default: return kArgAny;  // 'A'
   }
-}
-
-const char* lettersOf(WORD id) {
-  if (const plt::script::BuiltinFunction* function = plt::script::builtinFunction(id)) {
-    return std::strcmp(function->arguments, "*") == 0 ? "A" : function->arguments;
-  }
-  return plt::script::commandArgumentLetters(id);
 }
 
 HINSTANCE instance() {
@@ -56,13 +49,12 @@ WORD commandId(int16_t index) { return index < 0 ? 0 : static_cast<WORD>(kFirstC
 }  // namespace
 
 bool syntaxOf(WORD id, SyntaxRecord* record) {
-  const char* letters = lettersOf(id);
+  const char* letters = plt::script::builtinCallLetters(id);
   if (!letters) return false;
   size_t count = std::strlen(letters);
   if (count > static_cast<size_t>(kMaxArguments)) count = kMaxArguments;
   record->maximum = static_cast<int16_t>(count);
-  const plt::script::OptionalArguments* optional = plt::script::builtinOptionalArguments(id);
-  record->minimum = optional->minimum >= 0 ? optional->minimum : record->maximum;
+  record->minimum = static_cast<int16_t>(plt::script::builtinLeastArguments(id));
   for (int k = 0; k < kMaxArguments; ++k) {
     record->types[k] = static_cast<size_t>(k) < count ? typeOfLetter(letters[k]) : kArgNone;
   }

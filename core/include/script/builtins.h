@@ -623,6 +623,27 @@ constexpr const char* commandArgumentLetters(WORD code) {
   return command != nullptr ? commandArgumentLetters(command->pops) : nullptr;
 }
 
+// The letters a script call of a function or command code takes, in the script's order: the
+// row's argument letters ("A" for SizeOf's "*": one value of any kind), a command's by what it
+// pops; nullptr for any other code.
+constexpr const char* builtinCallLetters(WORD code) {
+  if (const BuiltinFunction* function = builtinFunction(code)) {
+    return function->arguments[0] == '*' ? "A" : function->arguments;
+  }
+  return commandArgumentLetters(code);
+}
+
+// The least argument count of a script call of a function or command code (every letter when no
+// argument is optional); -1 for any other code.
+constexpr int builtinLeastArguments(WORD code) {
+  const char* letters = builtinCallLetters(code);
+  if (letters == nullptr) return -1;
+  int count = 0;
+  while (letters[count] != '\0') ++count;
+  const OptionalArguments* optional = builtinOptionalArguments(code);
+  return optional->minimum >= 0 ? optional->minimum : count;
+}
+
 // Every row's optional arguments fit its argument letters: the least count at most their number,
 // an argument with a default of its own among the optional ones.
 constexpr bool optionalArgumentsFit(const OptionalArguments& optional, const char* letters) {
