@@ -8,6 +8,8 @@
 
 namespace plt::script {
 
+namespace {
+
 bool runSqlBuiltin(BuiltinCall& call) {
   using namespace plt::data;
   BuiltinResult& r = call.result;
@@ -60,5 +62,9 @@ bool runSqlBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kSql, runSqlBuiltin);
 
 }  // namespace plt::script

@@ -6,6 +6,8 @@
 
 namespace plt::script {
 
+namespace {
+
 bool runGeneratorBuiltin(BuiltinCall& call) {
   BuiltinResult& r = call.result;
   HWND form = call.context.formWindow;
@@ -15,5 +17,9 @@ bool runGeneratorBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kGenerator, runGeneratorBuiltin);
 
 }  // namespace plt::script

@@ -354,6 +354,8 @@ PLT_API int16_t PLGSCREATECHART(HWND formWindow, LPCSTR destination, LPCSTR sour
 
 namespace plt::script {
 
+namespace {
+
 bool runChartBuiltin(BuiltinCall& call) {
   if (call.code != kBiGsCreateChart) return false;
   const BuiltinCall& a = call;
@@ -361,5 +363,9 @@ bool runChartBuiltin(BuiltinCall& call) {
                                    a[5].text);
   return true;
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kChart, runChartBuiltin);
 
 }  // namespace plt::script

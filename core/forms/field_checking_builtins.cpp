@@ -5,6 +5,8 @@
 
 namespace plt::script {
 
+namespace {
+
 bool runFieldCheckingBuiltin(BuiltinCall& call) {
   HWND form = call.context.formWindow;
   const char* target = call[0].text;
@@ -17,5 +19,9 @@ bool runFieldCheckingBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kFieldChecking, runFieldCheckingBuiltin);
 
 }  // namespace plt::script

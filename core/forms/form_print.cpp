@@ -214,10 +214,16 @@ PLT_API WORD _PLPRINTOBJECT(HWND formWindow, LPCSTR object) {
 
 namespace plt::script {
 
+namespace {
+
 bool runFormPrintBuiltin(BuiltinCall& call) {
   if (call.code != kBiPrintObject) return false;
   call.result.number = PRINTOBJECT(call.context.formWindow, call[0].text);
   return true;
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kFormPrint, runFormPrintBuiltin);
 
 }  // namespace plt::script

@@ -166,12 +166,18 @@ WORD GETDROPINFO(uint8_t* buffer) {
 
 namespace script {
 
+namespace {
+
 bool runDropBuiltin(BuiltinCall& call) {
   if (call.code != kBiGetDropInfos) return false;
   uint8_t info[drop::kSize] = {};
   call.result.number = GETDROPINFO(info) != 0 && writeFarBytes(call[0].number, info, sizeof info) ? 1 : 0;
   return true;
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kDrop, runDropBuiltin);
 
 }  // namespace script
 }  // namespace plt

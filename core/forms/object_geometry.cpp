@@ -153,6 +153,8 @@ DWORD objectBuiltinGetScreenSize() { return packed(GetSystemMetrics(SM_CXSCREEN)
 
 namespace script {
 
+namespace {
+
 bool runObjectGeometryBuiltin(BuiltinCall& call) {
   HWND form = call.context.formWindow;
   const BuiltinCall& a = call;
@@ -173,6 +175,10 @@ bool runObjectGeometryBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectGeometry, runObjectGeometryBuiltin);
 
 }  // namespace script
 }  // namespace plt

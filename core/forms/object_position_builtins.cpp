@@ -222,6 +222,8 @@ int32_t objectBuiltinListSelectedCount(HWND formWindow, LPCSTR object) {
 
 namespace script {
 
+namespace {
+
 bool runObjectPositionBuiltin(BuiltinCall& call) {
   HWND form = call.context.formWindow;
   const BuiltinCall& a = call;
@@ -247,6 +249,10 @@ bool runObjectPositionBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectPosition, runObjectPositionBuiltin);
 
 }  // namespace script
 }  // namespace plt

@@ -327,6 +327,8 @@ PLT_API int16_t PLSETICON(HWND formWindow, WORD icon) {
 
 namespace plt::script {
 
+namespace {
+
 bool runObjectPropertyBuiltin(BuiltinCall& call) {
   HWND form = call.context.formWindow;
   const BuiltinCall& a = call;
@@ -358,5 +360,9 @@ bool runObjectPropertyBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectProperty, runObjectPropertyBuiltin);
 
 }  // namespace plt::script

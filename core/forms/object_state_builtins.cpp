@@ -247,6 +247,8 @@ int32_t CLIPPASTEOBJECT(HWND formWindow, LPCSTR object) {
 
 namespace script {
 
+namespace {
+
 bool runObjectStateBuiltin(BuiltinCall& call) {
   HWND form = call.context.formWindow;
   const BuiltinCall& a = call;
@@ -279,6 +281,10 @@ bool runObjectStateBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectState, runObjectStateBuiltin);
 
 }  // namespace script
 }  // namespace plt

@@ -335,6 +335,8 @@ int32_t objectBuiltinColumn(HWND formWindow, LPCSTR object, WORD code, LPCSTR ti
 
 namespace script {
 
+namespace {
+
 bool runObjectTextBuiltin(BuiltinCall& call) {
   HWND form = call.context.formWindow;
   const BuiltinCall& a = call;
@@ -353,6 +355,10 @@ bool runObjectTextBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectText, runObjectTextBuiltin);
 
 }  // namespace script
 }  // namespace plt

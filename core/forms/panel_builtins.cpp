@@ -46,6 +46,8 @@ int32_t PLPANELGETORDERBY(DWORD pid, char* buffer) { return getClause(pid, buffe
 
 namespace plt::script {
 
+namespace {
+
 bool runPanelBuiltin(BuiltinCall& call) {
   using namespace plt::panels;
   int32_t& r = call.result.number;
@@ -92,6 +94,10 @@ bool runPanelBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kPanel, runPanelBuiltin);
 
 }  // namespace plt::script
 

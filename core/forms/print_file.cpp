@@ -131,10 +131,16 @@ PLT_API BOOL ABORTDLG1(HWND dialog, UINT message, WPARAM, LPARAM) {
 
 namespace plt::script {
 
+namespace {
+
 bool runPrintFileBuiltin(BuiltinCall& call) {
   if (call.code != kBiPrintFile) return false;
   call.result.number = printFile(call.context.formWindow, call[0].text);
   return true;
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kPrintFile, runPrintFileBuiltin);
 
 }  // namespace plt::script

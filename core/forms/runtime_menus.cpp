@@ -202,6 +202,8 @@ PLT_API HMENU PLMENUCOPY(HWND source, LPCSTR sourceItem, HWND target, LPCSTR tar
 
 namespace plt::script {
 
+namespace {
+
 bool runRuntimeMenuBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   int32_t& r = call.result.number;
@@ -215,5 +217,9 @@ bool runRuntimeMenuBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kRuntimeMenu, runRuntimeMenuBuiltin);
 
 }  // namespace plt::script

@@ -199,6 +199,8 @@ PLT_API int16_t _PLFREEPLXLIBRARY(LPCSTR file) {
 namespace plt::script {
 
 // The built-ins whose workers are the entries above.
+namespace {
+
 bool runFormApiBuiltin(BuiltinCall& call) {
   HWND form = call.context.formWindow;
   const BuiltinCall& a = call;
@@ -242,5 +244,9 @@ bool runFormApiBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kFormApi, runFormApiBuiltin);
 
 }  // namespace plt::script

@@ -96,6 +96,8 @@ const bool kFilesHookRegistered = [] {
 
 namespace plt::script {
 
+namespace {
+
 bool runScriptFileBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   BuiltinResult& r = call.result;
@@ -136,5 +138,9 @@ bool runScriptFileBuiltin(BuiltinCall& call) {
   }
   return true;
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kScriptFile, runScriptFileBuiltin);
 
 }  // namespace plt::script

@@ -67,6 +67,8 @@ PLT_API int16_t _PLKILLTIMER(HWND formWindow, int16_t id) {
 
 namespace plt::script {
 
+namespace {
+
 bool runTimerBuiltin(BuiltinCall& call) {
   switch (call.code) {
     case kBiSetTimer: call.result.number = _PLSETTIMER(call.context.formWindow, call.shortArgument(0)); return true;
@@ -74,5 +76,9 @@ bool runTimerBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kTimer, runTimerBuiltin);
 
 }  // namespace plt::script

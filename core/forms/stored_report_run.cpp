@@ -387,6 +387,8 @@ PLT_API WORD PLREPORT(HWND form, WORD connection, LPCSTR name, LPCSTR prompts, W
 
 namespace plt::script {
 
+namespace {
+
 bool runStoredReportBuiltin(BuiltinCall& call) {
   if (call.code != kBiPrintReport) return false;
   const BuiltinCall& a = call;
@@ -394,5 +396,9 @@ bool runStoredReportBuiltin(BuiltinCall& call) {
                                 static_cast<WORD>(a[3].number));
   return true;
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kStoredReport, runStoredReportBuiltin);
 
 }  // namespace plt::script

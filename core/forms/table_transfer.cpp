@@ -209,6 +209,8 @@ int32_t SCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row) {
 
 namespace script {
 
+namespace {
+
 bool runTableTransferBuiltin(BuiltinCall& call) {
   if (call.code != kBiTableToScreen && call.code != kBiScreenToTable) return false;
   HWND form = call.context.formWindow;
@@ -217,6 +219,10 @@ bool runTableTransferBuiltin(BuiltinCall& call) {
                                                      : SCREENTOTABLE(form, call[0].text, row);
   return true;
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kTableTransfer, runTableTransferBuiltin);
 
 }  // namespace script
 }  // namespace plt

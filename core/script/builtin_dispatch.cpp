@@ -18,40 +18,6 @@ namespace plt::script {
 
 namespace {
 
-// The families of workers, asked in this order until one serves the code (see builtin_call.h).
-constexpr BuiltinFamily kBuiltinFamilies[] = {
-    runStringBuiltin,
-    runNumberBuiltin,
-    runSharedValueBuiltin,
-    runSystemBuiltin,
-    runPrintBuiltin,
-    runMemoryBuiltin,
-    runWindowBuiltin,
-    runObjectCopyBuiltin,
-    runDbaseBuiltin,
-    runDdeBuiltin,
-    runFieldCheckingBuiltin,
-    runObjectTextBuiltin,
-    runObjectPositionBuiltin,
-    runObjectStateBuiltin,
-    runObjectGeometryBuiltin,
-    runSqlBuiltin,
-    runPanelBuiltin,
-    runTableTransferBuiltin,
-    runDropBuiltin,
-    runFormApiBuiltin,
-    runObjectPropertyBuiltin,
-    runRuntimeMenuBuiltin,
-    runDosBuiltin,
-    runTimerBuiltin,
-    runScriptFileBuiltin,
-    runPrintFileBuiltin,
-    runFormPrintBuiltin,
-    runChartBuiltin,
-    runGeneratorBuiltin,
-    runStoredReportBuiltin,
-};
-
 void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {
   switch (letter) {
     case 'S': arg->type = stack.popText(arg->text); break;
@@ -111,14 +77,17 @@ int32_t sizeOfLastPush(ValueStack& stack) {
   }
 }
 
+// The worker of SizeOf, which pops by itself.
+bool runStackBuiltin(BuiltinCall& call) {
+  call.result.number = sizeOfLastPush(call.context.stack);
+  return true;
+}
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kStack, runStackBuiltin);
+
 void runBuiltin(BuiltinCall& call) {
-  if (call.code == kBiSizeOf) {
-    call.result.number = sizeOfLastPush(call.context.stack);
-    return;
-  }
-  for (BuiltinFamily family : kBuiltinFamilies) {
-    if (family(call)) return;
-  }
+  BuiltinWorker worker = builtinWorker(call.code);
+  if (worker != nullptr && worker(call)) return;
   // No worker yet: the result stays the placeholder, and the code is noted.
   scriptState().lastPlaceholderCode = call.code;
 }

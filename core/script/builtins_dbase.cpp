@@ -84,8 +84,10 @@ bool runNdxBuiltin(BuiltinCall& call) {
   }
 }
 
+bool runDbaseBuiltin(BuiltinCall& call) { return runDbfBuiltin(call) || runNdxBuiltin(call); }
+
 }  // namespace
 
-bool runDbaseBuiltin(BuiltinCall& call) { return runDbfBuiltin(call) || runNdxBuiltin(call); }
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kDbase, runDbaseBuiltin);
 
 }  // namespace plt::script

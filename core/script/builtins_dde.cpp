@@ -6,6 +6,8 @@
 
 namespace plt::script {
 
+namespace {
+
 bool runDdeBuiltin(BuiltinCall& call) {
   BuiltinResult& r = call.result;
   HWND channel = static_cast<HWND>(call[0].number);
@@ -28,5 +30,9 @@ bool runDdeBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kDde, runDdeBuiltin);
 
 }  // namespace plt::script

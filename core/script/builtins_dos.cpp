@@ -202,6 +202,8 @@ PLT_API int16_t _PLGETDOSENV(LPCSTR name, LPSTR buffer) {
 
 namespace plt::script {
 
+namespace {
+
 bool runDosBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   BuiltinResult& r = call.result;
@@ -240,5 +242,9 @@ bool runDosBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kDos, runDosBuiltin);
 
 }  // namespace plt::script

@@ -34,6 +34,8 @@ int32_t copyBytes(int32_t destination, int32_t source, int32_t count) {
 
 }  // namespace
 
+namespace {
+
 bool runMemoryBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   int32_t& r = call.result.number;
@@ -50,5 +52,9 @@ bool runMemoryBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kMemory, runMemoryBuiltin);
 
 }  // namespace plt::script

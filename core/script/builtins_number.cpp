@@ -4,6 +4,8 @@
 
 namespace plt::script {
 
+namespace {
+
 bool runNumberBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   BuiltinResult& r = call.result;
@@ -21,5 +23,9 @@ bool runNumberBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kNumber, runNumberBuiltin);
 
 }  // namespace plt::script

@@ -18,6 +18,8 @@ HWND formWindowArgument(const BuiltinCall& call, size_t index) {
 
 }  // namespace
 
+namespace {
+
 bool runObjectCopyBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   int32_t& r = call.result.number;
@@ -44,5 +46,9 @@ bool runObjectCopyBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectCopy, runObjectCopyBuiltin);
 
 }  // namespace plt::script

@@ -29,6 +29,8 @@ int32_t storePair(DWORD pair, const BuiltinCall& call, size_t first) {
 
 }  // namespace
 
+namespace {
+
 bool runPrintBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   int32_t& r = call.result.number;
@@ -64,5 +66,9 @@ bool runPrintBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kPrint, runPrintBuiltin);
 
 }  // namespace plt::script

@@ -19,6 +19,8 @@ int16_t recordOperation(const BuiltinCall& call) {
 
 }  // namespace
 
+namespace {
+
 bool runSharedValueBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   BuiltinResult& r = call.result;
@@ -32,5 +34,9 @@ bool runSharedValueBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kSharedValue, runSharedValueBuiltin);
 
 }  // namespace plt::script

@@ -47,6 +47,8 @@ int stringCharacterOf(const BuiltinArgument& argument) {
 
 }  // namespace
 
+namespace {
+
 bool runStringBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   BuiltinResult& r = call.result;
@@ -87,5 +89,9 @@ bool runStringBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kString, runStringBuiltin);
 
 }  // namespace plt::script

@@ -23,6 +23,8 @@ int32_t swapFlag(bool& flag, int32_t value) {
 
 }  // namespace
 
+namespace {
+
 bool runSystemBuiltin(BuiltinCall& call) {
   const BuiltinCall& a = call;
   BuiltinResult& r = call.result;
@@ -72,5 +74,9 @@ bool runSystemBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kSystem, runSystemBuiltin);
 
 }  // namespace plt::script

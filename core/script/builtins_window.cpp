@@ -10,6 +10,8 @@ namespace {
 constexpr size_t kPaintInfoSize = 32;
 }  // namespace
 
+namespace {
+
 bool runWindowBuiltin(BuiltinCall& call) {
   switch (call.code) {
     case kBiWinPopup:
@@ -33,5 +35,9 @@ bool runWindowBuiltin(BuiltinCall& call) {
     default: return false;
   }
 }
+
+}  // namespace
+
+const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kWindow, runWindowBuiltin);
 
 }  // namespace plt::script

@@ -17,14 +17,6 @@ namespace {
 // Decoded libraries kept per task before the cache starts over (runs hold on to what they use).
 constexpr size_t kMaxCachedLibraries = 64;
 
-constexpr WORD kBlockLeavingBuiltins[] = {
-    kBiAsc,   kBiChr,      kBiStr,   kBiVal,     kBiLen,     kBiSpace,  kBiString, kBiLeft,   kBiRight, kBiMid,
-    kBiInstrL, kBiInstr,   kBiLTrim, kBiRTrim,   kBiDate,    kBiTime,   kBiReplaceStr, kBiUCase, kBiLCase,
-    kBiPadding, kBiFStr,   kBiHiWord, kBiLoWord, kBiMakeLong, kBiRgb,   kBiRnd,    kBiAbs,    kBiSgn,   kBiSqr,
-    kBiCos,   kBiSin,      kBiTan,   kBiAtn,     kBiExp,     kBiLog,    kBiFix,    kBiInt,    kBiRandomize,
-    kBiSizeOf,
-};
-
 Handler operatorHandler(WORD code) {
   switch (code) {
     case kOperAdd: return Handler::kAdd;
@@ -56,7 +48,7 @@ Handler handlerFor(uint8_t opcode, uint8_t flags, WORD operand) {
     case kOpJumpIfZero: return Handler::kJumpIfZero;
     case kOpOperator: return operatorHandler(operand);
     case kOpReturn: return Handler::kReturn;
-    case kOpBuiltin: return builtinLeavesBlocks(operand) ? Handler::kPureBuiltin : Handler::kGeneric;
+    case kOpBuiltin: return builtinIsPure(operand) ? Handler::kPureBuiltin : Handler::kGeneric;
     case kOpEnd: return Handler::kEnd;
     case kOpPushImmediate: return Handler::kPushNumber;
     case kOpIncLong: return Handler::kIncLong;
@@ -320,11 +312,6 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
 }
 
 }  // namespace
-
-bool builtinLeavesBlocks(WORD code) {
-  return std::find(std::begin(kBlockLeavingBuiltins), std::end(kBlockLeavingBuiltins), code) !=
-         std::end(kBlockLeavingBuiltins);
-}
 
 std::shared_ptr<const DecodedCode> decodedCode(HGLOBAL block, const uint8_t* code, DWORD count,
                                                const DWORD* blockSizes, const void* const* handlers) {

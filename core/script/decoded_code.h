@@ -164,8 +164,4 @@ struct DecodedCode {
 std::shared_ptr<const DecodedCode> decodedCode(HGLOBAL block, const uint8_t* code, DWORD count,
                                                const DWORD* blockSizes, const void* const* handlers);
 
-// True for the built-ins that can neither run a script nor free or move a global block (the text
-// and number functions and SizeOf): a run calls them without unlocking its blocks.
-bool builtinLeavesBlocks(WORD code);
-
 }  // namespace plt::script

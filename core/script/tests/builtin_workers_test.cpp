@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/builtin_dispatch.h"
+#include "script/builtin_workers.h"
 #include "script/builtins.h"
 #include "script/script_state.h"
 #include "script_test_support.h"
@@ -87,6 +88,18 @@ TEST_F(BuiltinWorkersTest, NoCodeWithAWorkerAnswersThePlaceholder) {
     EXPECT_NE(scriptState().lastPlaceholderCode, code) << row->name;
   }
   unsetenv("PELTRA_PRINT_DIR");
+}
+
+// Every family registers its run function from its own file when the library is loaded, those
+// of data, forms and designer too: a row that names a family has its worker, a row of None none.
+TEST(BuiltinWorkerTable, EveryRowOfAFamilyHasItsFamilysWorker) {
+  for (const BuiltinFunction& row : kBuiltinFunctions) {
+    EXPECT_EQ(builtinWorker(row.code) != nullptr, row.family != BuiltinFamily::kNone) << row.name;
+  }
+  EXPECT_EQ(builtinWorker(kBiGetCurText), builtinWorker(kBiSetCurText));  // one family, one worker
+  EXPECT_NE(builtinWorker(kBiGetCurText), builtinWorker(kBiLen));
+  EXPECT_EQ(builtinWorker(kFirstBuiltin - 1), nullptr);
+  EXPECT_EQ(builtinWorker(kFirstCommand), nullptr);
 }
 
 }  // namespace

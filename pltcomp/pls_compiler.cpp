@@ -9,7 +9,6 @@
 #include <map>
 #include <set>
 
-#include "langref.h"
 #include "pls_call_graph.h"
 #include "pls_frame_liveness.h"
 #include "pls_lexer.h"
@@ -859,7 +858,7 @@ class Compiler {
     if (v.type == Type::kFixed) {
       pushInteger(static_cast<long long>(v.length) - 1);
       emit("pushs =\" \"");
-      emit("call " + std::to_string(langref::idOf("PADDING$")));
+      emit("call " + std::to_string(plt::script::builtinCode("PADDING$")));
     }
     store(v);
   }
@@ -871,7 +870,7 @@ class Compiler {
     if (constants_.count(key)) fail(name, "a constant cannot be assigned");
     if (const Variable* v = find(name)) return notArray(name, *v);
     if (name.text.find('.') != std::string::npos) fail(name, "no record variable \"" + name.text.substr(0, name.text.find('.')) + "\"");
-    if (procedures_.count(key) || langref::idOf(name.text.c_str()) != 0) fail(name, "\"" + name.text + "\" is a procedure");
+    if (procedures_.count(key) || plt::script::builtinCode(name.text.c_str()) != 0) fail(name, "\"" + name.text + "\" is a procedure");
     Variable v = newVariable(typeOfSuffix(name.text), 0, true);
     globals_[key] = v;
     noteVariable(name.text, v, true);
@@ -1179,7 +1178,7 @@ class Compiler {
   // Compiles a call of `name`; its result type (kNone for a SUB or a command). `statement`: the
   // call stands as a statement, so its arguments may follow without parentheses.
   Type call(const Token& name, bool parenthesised, bool statement) {
-    WORD id = langref::idOf(name.text.c_str());
+    WORD id = plt::script::builtinCode(name.text.c_str());
     std::string key = lower(name.text);
     auto found = procedures_.find(key);
     if (found == procedures_.end() && id != 0 && id == sizeOfId()) return sizeOfCall(name, parenthesised);
@@ -1379,29 +1378,30 @@ class Compiler {
     emit("call " + std::to_string(sizeOfId()));
     return Type::kLong;
   }
-  static WORD sizeOfId() { return langref::idOf("SizeOf"); }
+  static WORD sizeOfId() { return plt::script::builtinCode("SizeOf"); }
 
+  // A call of a built-in function or command, checked and completed by the built-in's row.
   Type callBuiltin(const Token& name, WORD id, const std::vector<Argument>& args) {
-    langref::SyntaxRecord syntax;
-    langref::syntaxOf(id, &syntax);
+    const std::string letters = plt::script::builtinCallLetters(id);
+    int most = static_cast<int>(letters.size());
     int given = static_cast<int>(args.size());
-    if (given < syntax.minimum || given > syntax.maximum) failArgumentCount(name, id, given);
+    if (given < plt::script::builtinLeastArguments(id) || given > most) failArgumentCount(name, id, given);
     bool command = id >= plt::script::kFirstCommand;
-    for (int k = 0; k < syntax.maximum; ++k) {
-      int16_t wanted = syntax.types[k];
+    for (int k = 0; k < most; ++k) {
+      char wanted = letters[static_cast<size_t>(k)];
       if (k >= given) {
-        pushDefault(name, id, command, k + 1);
+        pushDefault(name, id, k + 1);
         continue;
       }
       const Argument& a = args[static_cast<size_t>(k)];
-      bool fits = wanted == langref::kArgRecord ? a.type == Type::kRecord
-                : wanted == langref::kArgString ? a.type == Type::kString
-                : wanted == langref::kArgNumber ? isNumber(a.type)
-                                                : a.type != Type::kRecord;
+      bool fits = wanted == 'R' ? a.type == Type::kRecord
+                : wanted == 'S' ? a.type == Type::kString
+                : wanted == 'A' ? a.type != Type::kRecord
+                                : isNumber(a.type);
       if (!fits) {
-        const char* want = wanted == langref::kArgRecord ? "a record variable" : wanted == langref::kArgString ? "a text"
-                         : wanted == langref::kArgNumber ? "a number" : "a number or a text";
-        fail(*a.at, "argument " + std::to_string(k + 1) + " of " + langref::nameOf(id) + " is " + want);
+        const char* want = wanted == 'R' ? "a record variable" : wanted == 'S' ? "a text"
+                         : wanted == 'A' ? "a number or a text" : "a number";
+        fail(*a.at, "argument " + std::to_string(k + 1) + " of " + plt::script::builtinName(id) + " is " + want);
       }
       if (a.type == Type::kRecord) {
         emit("pushi " + std::to_string(a.recordSize));
@@ -1420,21 +1420,19 @@ class Compiler {
   }
 
   [[noreturn]] void failArgumentCount(const Token& name, WORD id, int given) {
-    langref::SyntaxRecord syntax;
-    langref::syntaxOf(id, &syntax);
-    std::string range = syntax.minimum == syntax.maximum ? std::to_string(syntax.maximum)
-                                                         : std::to_string(syntax.minimum) + " to " + std::to_string(syntax.maximum);
-    fail(name, std::string(langref::nameOf(id)) + " takes " + range + " arguments, not " + std::to_string(given));
+    int least = plt::script::builtinLeastArguments(id);
+    int most = static_cast<int>(std::strlen(plt::script::builtinCallLetters(id)));
+    std::string range = least == most ? std::to_string(most) : std::to_string(least) + " to " + std::to_string(most);
+    fail(name, std::string(plt::script::builtinName(id)) + " takes " + range + " arguments, not " + std::to_string(given));
   }
 
-  void pushDefault(const Token& name, WORD id, bool command, int argument) {
-    int32_t number = 0;
-    char text[256] = {};
-    switch (SYSDLL_OPTPARAM(command ? langref::kKindCommand : langref::kKindFunction, id, static_cast<int16_t>(argument), &number, text)) {
-      case langref::kNumberDefault: return pushInteger(number);
-      case langref::kTextDefault: return emit("pushs =" + quoted(text));
-      default: fail(name, "argument " + std::to_string(argument) + " of " + langref::nameOf(id) + " has no default");
+  void pushDefault(const Token& name, WORD id, int argument) {
+    const plt::script::ArgumentDefault* given = plt::script::builtinArgumentDefault(id, argument);
+    if (given == nullptr) {
+      fail(name, "argument " + std::to_string(argument) + " of " + plt::script::builtinName(id) + " has no default");
     }
+    if (given->text != nullptr) return emit("pushs =" + quoted(given->text));
+    pushInteger(given->number);
   }
 
   // ---- expressions ----
@@ -1596,7 +1594,7 @@ class Compiler {
         return valueOf(v->type);
       }
     }
-    if (procedures_.count(key) || langref::idOf(name.text.c_str()) != 0) {
+    if (procedures_.count(key) || plt::script::builtinCode(name.text.c_str()) != 0) {
       Type result = call(name, parenthesised, false);
       if (result == Type::kNone) fail(name, "\"" + name.text + "\" gives no value");
       return result;

@@ -1,9 +1,9 @@
 // LANGREF: the syntax table of the script language's built-in functions (1001 to 1324) and
 // commands (2001 to 2068), their names and the defaults of omitted optional arguments.
 //
-// The argument counts, types and names of functions and commands are read from the script
-// engine's table of built-ins (script/builtins.h), the one the dispatcher pops by, so the two
-// cannot drift apart.
+// The argument counts, types, names and defaults of functions and commands are read from their
+// rows in the script engine's table of built-ins (script/builtins.h), the one the dispatcher
+// pops by, so the two cannot drift apart.
 #pragma once
 
 #include <cstdint>
