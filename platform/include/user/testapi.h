@@ -6,9 +6,6 @@
 //   PELTRA_DISPLAY=sdl       the screen is shown in one real SDL2 window; mouse and keyboard there
 //                            become the layer's input;
 //   unset                    SDL2 when DISPLAY or WAYLAND_DISPLAY is set and SDL2 starts, else headless.
-// A program started by another one (WinExec sets PELTRA_CMDSHOW) shows in SDL2 only the part of its
-// screen that its visible top-level windows cover, in a real window without a frame of its own
-// placed where they stand, so the program that started it stays in sight.
 // Settings for a program without a display:
 //   PELTRA_SCREENSHOT=path   the screen is written to this PNG file when the program ends (when its
 //                            queue answers WM_QUIT, or at PELTRA_EXIT_AFTER);
