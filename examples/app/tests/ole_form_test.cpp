@@ -74,7 +74,8 @@ TEST_F(OleFormTest, TheButtonsEmbedSaveDeleteLoadAndPrintANote) {
 
 // Under Xvfb: the player shows the OLE form; Embed starts the note server, whose window (at 120,120,
 // 360 by 220) stands over the form while the rest of the form stays on the screen; Alt+F4 typed in
-// the note closes it and the whole form is seen again.
+// the note (the server types " typed" into it) closes it and the whole form is seen again, with the
+// note's card in its control.
 TEST(OleFormUnderXvfb, TheNoteOpensOverTheFormAndAltF4ClosesIt) {
   ExampleCopy copy;
   if (access(buildPath("bin/view").c_str(), X_OK) != 0 || access(buildPath("bin/notesrv").c_str(), X_OK) != 0 ||
@@ -89,7 +90,8 @@ TEST(OleFormUnderXvfb, TheNoteOpensOverTheFormAndAltF4ClosesIt) {
   fs::path here = fs::current_path();
   fs::current_path(copy.dir());
   pid_t app = spawnProgram({buildPath("bin/view"), (copy.dir() / "OLE.PLT").string()},
-                           {"DISPLAY=" + server.display(), "PELTRA_DISPLAY=sdl", windir, "ASAN_OPTIONS=detect_leaks=0"});
+                           {"DISPLAY=" + server.display(), "PELTRA_DISPLAY=sdl", windir, "PLTNOTE_TYPE= typed",
+                            "ASAN_OPTIONS=detect_leaks=0"});
   fs::current_path(here);
   ASSERT_GT(app, 0);
   constexpr uint32_t kBackground = 0xF0F8F0;  // RGB(240, 248, 240), the OLE form's colour
@@ -115,9 +117,12 @@ TEST(OleFormUnderXvfb, TheNoteOpensOverTheFormAndAltF4ClosesIt) {
   EXPECT_GT(open.count(kBackground), formPixels / 2) << "the note's window hides the form";
   server.xdotool({"mousemove", "300", "230"});
   server.xdotool({"key", "alt+F4"});
-  server.waitForSettledScreen(dump, &closed, [&](const Screen& s) { return noteDiffers(s) < 30000; });
+  constexpr uint32_t kCard = 0xFFFFA0;  // RGB(255, 255, 160), the note's card
+  server.waitForSettledScreen(dump, &closed, [&](const Screen& s) { return noteDiffers(s) < 30000 && s.count(kCard) > 1000; });
   EXPECT_LT(noteDiffers(closed), 30000) << "Alt+F4 did not close the note";
   EXPECT_GT(closed.count(kBackground), formPixels - 5000) << "the form is not whole again";
+  EXPECT_EQ(before.count(kCard), 0);
+  EXPECT_GT(closed.count(kCard), 1000) << "the closed note is not shown in the form";
   server.xdotool({"key", "alt+F4"});
   if (waitForExit(app, 20000) < 0) stopProgram(app);
 }
