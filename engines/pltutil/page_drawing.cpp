@@ -1,7 +1,7 @@
 // One page of a job drawn as a table: the heading, the column titles over a rule, the rows (and
 // the closing line on the last page) and the footer.
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "report_job.h"
 #include "win16.h"
@@ -80,18 +80,21 @@ void drawPage(HDC dc, const Job& job, int page, double factor, const char* capti
       s.cell(lefts[c], y, columns[c], row[c], plain);
     }
   }
-  char footer[300];
-  if (caption != nullptr && caption[0] != '\0') {
-    std::snprintf(footer, sizeof footer, "%s", caption);
-  } else {
-    std::snprintf(footer, sizeof footer, "Page %d of %d", page, job.pages);
-  }
-  s.text(kMargin, kPageHeight - kMargin - kTextHeight, footer, plain);
+  s.text(kMargin, kPageHeight - kMargin - kTextHeight, pageFooter(caption, page, job.pages), plain);
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
   DeleteObject(heading);
   DeleteObject(bold);
   DeleteObject(plain);
+}
+
+std::string pageFooter(const char* caption, int page, int pages) {
+  std::string label = caption != nullptr ? caption : "";
+  const std::string captionNumber = "Page" + std::to_string(page);
+  if (label.ends_with(captionNumber)) label.erase(label.size() - captionNumber.size());
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  std::string pageOf = "Page " + std::to_string(page) + " of " + std::to_string(pages);
+  return label.empty() ? pageOf : label + " " + pageOf;
 }
 
 }  // namespace pltutil

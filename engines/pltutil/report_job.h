@@ -43,9 +43,13 @@ void takeTexts(const std::string& description, const std::string& result, Job* j
 // Asks the menu window for the prompt values of the heading and the closing line's query.
 void askForData(Job* job);
 // Draws page `page` (from 1) into dc with its top left at the DC's origin, `factor` device
-// units per page unit (a page is 816 x 1056 units, 1/96 inch each). The footer is the caption
-// when one is given, else "Page n of m".
+// units per page unit (a page is 816 x 1056 units, 1/96 inch each), with the footer of
+// pageFooter.
 void drawPage(HDC dc, const Job& job, int page, double factor, const char* caption);
+// The footer of page `page` of `pages`: "Page n of m", after the caption's text when a caption is
+// given. A printed page's caption is the report's label followed by "Page" and the page number
+// without a blank ("Customer lines Page1"): that number gives way to the footer's own.
+std::string pageFooter(const char* caption, int page, int pages);
 
 constexpr int kPageWidth = 816, kPageHeight = 1056;
 

@@ -32,7 +32,8 @@ inline int runTool(const std::vector<std::string>& args, const std::vector<std::
   return pid > 0 ? waitForExit(pid, 10000) : -1;
 }
 
-// The pixels (RGB) of a root window dump written by xwd (ZPixmap, 32 bits per pixel).
+// The pixels (RGB) of a root window dump written by xwd (ZPixmap, 32 or 24 bits per pixel: with
+// the windows of two programs on the screen xwd may write three bytes a pixel).
 struct Screen {
   uint32_t width = 0, height = 0;
   std::vector<uint32_t> pixels;
@@ -65,7 +66,9 @@ inline bool readDump(const std::string& file, Screen* screen) {
   uint32_t headerSize = big32(b), format = big32(b + 8), width = big32(b + 16), height = big32(b + 20);
   uint32_t byteOrder = big32(b + 28), bpp = big32(b + 44), stride = big32(b + 48), colours = big32(b + 76);
   size_t start = headerSize + size_t(colours) * 12;
-  if (format != 2 || bpp != 32 || stride < size_t(width) * 4 || start + size_t(stride) * height > bytes.size()) {
+  const size_t pixelBytes = bpp / 8;
+  if (format != 2 || (bpp != 32 && bpp != 24) || stride < size_t(width) * pixelBytes ||
+      start + size_t(stride) * height > bytes.size()) {
     return false;
   }
   screen->width = width;
@@ -74,9 +77,11 @@ inline bool readDump(const std::string& file, Screen* screen) {
   uint32_t* out = screen->pixels.data();
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* row = b + start + size_t(y) * stride;
-    for (uint32_t x = 0; x < width; ++x, row += 4) {
-      uint32_t v = byteOrder != 0 ? big32(row)
-                                  : (uint32_t(row[3]) << 24 | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0]);
+    for (uint32_t x = 0; x < width; ++x, row += pixelBytes) {
+      uint32_t v = pixelBytes == 3 ? (byteOrder != 0 ? uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2]
+                                                     : uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0])
+                   : byteOrder != 0 ? big32(row)
+                                    : (uint32_t(row[3]) << 24 | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0]);
       *out++ = v & 0xFFFFFF;
     }
   }

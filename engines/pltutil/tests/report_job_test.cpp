@@ -29,4 +29,24 @@ TEST(ReportJob, TheResultTextEndsAtItsNul) {
   }
 }
 
+// A printed page's footer: the caption's label with the page number spelt out, whatever the
+// caption ends in.
+TEST(ReportJob, TheFooterNamesThePageOfAllPages) {
+  struct Case {
+    const char* caption;
+    int page, pages;
+    const char* footer;
+  };
+  const Case cases[] = {
+      {"Customer lines Page1", 1, 1, "Customer lines Page 1 of 1"},
+      {"Sales Page12", 12, 13, "Sales Page 12 of 13"},
+      {"Sales Page1", 11, 13, "Sales Page1 Page 11 of 13"},  // another page's number stays text
+      {"Page3", 3, 4, "Page 3 of 4"},
+      {"Monthly", 2, 2, "Monthly Page 2 of 2"},
+      {"", 1, 2, "Page 1 of 2"},
+      {nullptr, 2, 2, "Page 2 of 2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pltutil::pageFooter(c.caption, c.page, c.pages), c.footer) << c.caption;
+}
+
 }  // namespace

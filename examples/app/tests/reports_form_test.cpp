@@ -1,7 +1,9 @@
 // The example's reports form end to end, headless: the main form's "Reports" button opens it; the
 // customer typed into its box is printed (the PDF read back with poppler's tools) and previewed
-// in the View Report window, whose picture is compared with its golden image (the two lines, then
-// the total); closing the preview ends the run. "Print landscape" prints a page turned sideways.
+// in the View Report window, which the script turns to the normal scale and whose picture is
+// compared with its golden image (the two lines, then the total, readable); closing the preview
+// ends the run. The printed footer names the report and the page of all pages. "Print landscape"
+// prints a page turned sideways.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,9 +27,11 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
   std::string pdf = (copy_.dir() / "Customer lines report.pdf").string();
   ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
   std::string printed = pdf_testing::PdfText(pdf);
-  for (const char* shown : {"OrderlinesofMorgan", "Paper,A4", "Envelopes", "Items:60", "CustomerlinesPage1"}) {
+  for (const char* shown : {"OrderlinesofMorgan", "Paper,A4", "Envelopes", "Items:60"}) {
     EXPECT_NE(printed.find(shown), std::string::npos) << shown << " in " << printed;
   }
+  // The footer as words, its blanks kept.
+  EXPECT_NE(pdf_testing::Run("pdftotext -raw '" + pdf + "' -").find("Customer lines Page 1 of 1"), std::string::npos);
   EXPECT_EQ(printed.find("Stapler"), std::string::npos);
   // The total follows the last line at once.
   size_t last = printed.find("Envelopes");
@@ -39,6 +43,10 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
   HWND preview = FindWindow("NEWCLASS", "View Report");
   ASSERT_NE(preview, 0);
   EXPECT_EQ(text(form, "Status"), "The lines of Morgan are in the preview");
+  // The script chose Scale, Normal: that item is checked, Fit Window no longer.
+  HMENU menu = GetMenu(preview);
+  EXPECT_TRUE(GetMenuState(menu, 2, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(menu, 7, MF_BYCOMMAND) & MF_CHECKED);
   // Two lines, then the total: no row of its own holds the end of the result file.
   expectGoldenWindow(preview, "examples/app/tests/golden/reports_preview.png", 300);
   SendMessage(preview, WM_COMMAND, 10, 0);
@@ -55,6 +63,18 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
     EXPECT_EQ(printed.find(absent), std::string::npos) << absent << " in " << printed;
   }
   EXPECT_EQ(text(form, "Status"), "The lines of Adams were printed");
+}
+
+TEST_F(ReportsFormTest, AllLinesOpenThePreviewAtTheNormalScale) {
+  HWND form = openFrom("ReportsForm");
+  ASSERT_NE(form, 0);
+  click(form, "AllLines");
+  HWND preview = FindWindow("NEWCLASS", "View Report");
+  ASSERT_NE(preview, 0);
+  EXPECT_TRUE(GetMenuState(GetMenu(preview), 2, MF_BYCOMMAND) & MF_CHECKED);
+  SendMessage(preview, WM_COMMAND, 10, 0);
+  PltPumpUntilIdle();
+  EXPECT_FALSE(IsWindow(preview));
 }
 
 TEST_F(ReportsFormTest, PrintLandscapePrintsAPageWiderThanHigh) {

@@ -1,6 +1,15 @@
 // The SDL2 back-end: the screen image is shown in one real window; SDL's mouse and keyboard events
 // become the layer's raw input.
+//
+// A program started by another one (WinExec hands it PELTRA_CMDSHOW) shares the display with the
+// program that started it, as programs shared the one screen of Windows 3.x: its real window shows
+// only the part of its screen that its own top-level windows cover, where they stand, without a
+// frame of the real display's own, and follows them as they move, resize, show and hide. The
+// calling program's windows stay visible around it.
 #include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "display/display.h"
 #include "gdi/screen.h"
@@ -89,7 +98,11 @@ class Sdl : public Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     int w = gdiScreenWidth(), h = gdiScreenHeight();
-    window_ = SDL_CreateWindow("Peltra", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
+    ownWindowsOnly_ = std::getenv("PELTRA_CMDSHOW") != nullptr;
+    shown_ = user::Box{0, 0, w, h};
+    visible_ = !ownWindowsOnly_;
+    Uint32 flags = ownWindowsOnly_ ? SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS : 0;
+    window_ = SDL_CreateWindow("Peltra", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
@@ -110,11 +123,14 @@ class Sdl : public Backend {
   void present() override {
     if (!g_dirty) return;
     g_dirty = false;
+    if (ownWindowsOnly_ && !followOwnWindows()) return;
     cairo_surface_t* screen = gdiScreenSurface();
     cairo_surface_flush(screen);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(screen), cairo_image_surface_get_stride(screen));
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_Rect from{shown_.left, shown_.top, shown_.right - shown_.left, shown_.bottom - shown_.top};
+    SDL_Rect to{0, 0, from.w, from.h};
+    SDL_RenderCopy(renderer_, texture_, &from, &to);
     SDL_RenderPresent(renderer_);
   }
   void poll() override {
@@ -138,16 +154,57 @@ class Sdl : public Backend {
   }
 
  private:
+  // The screen rectangle that the program's visible top-level windows cover together, cut to the
+  // screen; empty when none is visible.
+  static user::Box ownWindowsBox() {
+    user::Box covered;
+    for (HWND h : user::desktop()->children) {
+      if (!IsWindowVisible(h)) continue;
+      RECT r{};
+      GetWindowRect(h, &r);
+      user::Box box = user::Box::fromRect(r);
+      if (box.empty()) continue;
+      covered = covered.empty() ? box
+                                : user::Box{std::min(covered.left, box.left), std::min(covered.top, box.top),
+                                            std::max(covered.right, box.right), std::max(covered.bottom, box.bottom)};
+    }
+    return covered.intersect(user::Box{0, 0, gdiScreenWidth(), gdiScreenHeight()});
+  }
+  // Gives the real window the place and size of the program's own windows, hiding it while they
+  // are all hidden; false when there is nothing to show.
+  bool followOwnWindows() {
+    user::Box covered = ownWindowsBox();
+    if (covered.empty()) {
+      if (visible_) SDL_HideWindow(window_);
+      visible_ = false;
+      return false;
+    }
+    if (covered.left != shown_.left || covered.top != shown_.top || covered.right != shown_.right ||
+        covered.bottom != shown_.bottom || !visible_) {
+      shown_ = covered;
+      SDL_SetWindowSize(window_, covered.right - covered.left, covered.bottom - covered.top);
+      SDL_SetWindowPosition(window_, covered.left, covered.top);
+      if (!visible_) SDL_ShowWindow(window_);
+      visible_ = true;
+      std::vector<HWND>& tops = user::desktop()->children;
+      auto first = std::find_if(tops.rbegin(), tops.rend(), [](HWND h) { return IsWindowVisible(h) != 0; });
+      char caption[128] = {};
+      if (first != tops.rend()) GetWindowText(*first, caption, sizeof caption);
+      SDL_SetWindowTitle(window_, caption[0] != '\0' ? caption : "Peltra");
+    }
+    return true;
+  }
+
   void handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_MOUSEMOTION: user::pushMouse(WM_MOUSEMOVE, e.motion.x, e.motion.y); break;
+      case SDL_MOUSEMOTION: user::pushMouse(WM_MOUSEMOVE, shown_.left + e.motion.x, shown_.top + e.motion.y); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         UINT m = e.button.button == SDL_BUTTON_RIGHT ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                  : e.button.button == SDL_BUTTON_MIDDLE ? (down ? WM_MBUTTONDOWN : WM_MBUTTONUP)
                                                         : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
-        user::pushMouse(m, e.button.x, e.button.y);
+        user::pushMouse(m, shown_.left + e.button.x, shown_.top + e.button.y);
         break;
       }
       case SDL_KEYDOWN:
@@ -155,7 +212,7 @@ class Sdl : public Backend {
         if (int vk = virtualKey(e.key.keysym.sym)) PltTestKey(vk, e.type == SDL_KEYDOWN);
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) g_dirty = true;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) g_dirty = true;
         break;
       case SDL_QUIT: {
         // Closing the real window closes every top-level window, as ending a Windows session would.
@@ -172,6 +229,9 @@ class Sdl : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Cursor* cursors_[SDL_NUM_SYSTEM_CURSORS] = {};
+  bool ownWindowsOnly_ = false;  // started by another program: show only its own windows
+  bool visible_ = false;         // the real window is shown
+  user::Box shown_;              // the part of the screen the real window shows
 };
 
 }  // namespace
