@@ -167,6 +167,10 @@ std::unique_ptr<sqldrivers::ServerSession> openQuad(const sqldrivers::ConnectFie
     error = {"No database file named", 1};
     return nullptr;
   }
+  // The engine's count of the memory it holds (which takes a lock on every allocation) is not
+  // used: it is switched off before the engine starts, for the first session of the program.
+  static const int counting = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)counting;
   sqlite3* db = nullptr;
   // A session is used by the thread that runs the scripts alone: the engine's locks on the
   // connection are left out.
