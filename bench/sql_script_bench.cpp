@@ -14,7 +14,6 @@
 // faster. The median of nine repetitions is the figure.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,11 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "kernel/path.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/task_state.h"
 #include "peer_timing.h"
+#include "pg_cluster.h"
 #include "plt.h"
 #include "plt_form_records.h"
 #include "win16.h"
@@ -44,20 +45,8 @@ const char* kQuery = "SELECT id, name, amount FROM bench ORDER BY id";
 const char* kCreate = "CREATE TABLE bench (id INTEGER, name VARCHAR(40), amount NUMERIC(10,2))";
 
 // The run's files, removed when the program ends; the player sees the folder as drive R:.
-struct BenchFolder {
-  BenchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "sql-script-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
-
 const fs::path& folder() {
-  static BenchFolder made;
+  static bench::BenchFolder made("sql-script-bench");
   return made.path;
 }
 
@@ -148,19 +137,19 @@ bool writeScriptedForm(const std::string& name, const std::string& mainBody) {
   DosMapDrive('R', nullptr);
   fs::path source = folder() / (name + ".PLS");
   writeFile(source, "SUB Main(event)\n" + mainBody + "  ExitWindows\nEND SUB\n");
-  std::string compile = "cd '" + folder().string() + "' && '" + program("pltcomp") + "' " + name + ".PLS /C";
+  std::string compile = "cd " + shellQuoted(folder().string()) + " && " + shellQuoted(program("pltcomp")) + " " + name + ".PLS /C";
   return saved && std::system(compile.c_str()) == 0;
 }
 
 // The player's command on R:\<name>.PLT.
 std::string playerCommand(const std::string& name) {
-  std::string where = "'" + folder().string() + "'";
-  return "cd " + where + " && PELTRA_DISPLAY=headless PELTRA_WINDIR=" + where + " PELTRA_DRIVE_R=" + where + " '" +
-         program("view") + "' 'R:\\" + name + ".PLT' >/dev/null 2>&1";
+  std::string where = shellQuoted(folder().string());
+  return "cd " + where + " && PELTRA_DISPLAY=headless PELTRA_WINDIR=" + where + " PELTRA_DRIVE_R=" + where + " " +
+         shellQuoted(program("view")) + " " + shellQuoted("R:\\" + name + ".PLT") + " >/dev/null 2>&1";
 }
 
 std::string sqliteCommand(const fs::path& database, const std::string& tail) {
-  return "sqlite3 -batch -separator '\t' '" + database.string() + "' " + tail;
+  return "sqlite3 -batch -separator '\t' " + shellQuoted(database.string()) + " " + tail;
 }
 
 double playerStartSeconds() {
@@ -272,21 +261,10 @@ std::string fetchLoopLines(const std::string& database) {
          kClosingLines;
 }
 
-std::string commandOutput(const std::string& command) {
-  std::string printed;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) printed.append(buffer, read);
-    pclose(pipe);
-  }
-  return printed;
-}
-
 // The count and sums of a filled table, to compare ours with sqlite3's.
 std::string tableSummary(const fs::path& database) {
-  return commandOutput(sqliteCommand(database, "'SELECT count(*), sum(id), sum(length(name)), "
-                                               "sum(CAST(round(amount * 100) AS INTEGER)), min(name), max(name) FROM bench'"));
+  return commandOutput(sqliteCommand(database, shellQuoted("SELECT count(*), sum(id), sum(length(name)), "
+                                                           "sum(CAST(round(amount * 100) AS INTEGER)), min(name), max(name) FROM bench")));
 }
 
 struct Work {
@@ -331,10 +309,10 @@ void runWork(benchmark::State& state, const Work& work) {
     return;
   }
   const std::string peer = sqliteCommand(
-      theirs, work.fills ? "<'" + insertStatements().string() + "' >/dev/null" : std::string("'") + kQuery + "' >/dev/null");
+      theirs, (work.fills ? std::string("<").append(shellQuoted(insertStatements().string())) : shellQuoted(kQuery)) + " >/dev/null");
   // The rows sqlite3 prints give the answer the script must write.
   const std::string expected =
-      work.fills ? insertAnswer("") : work.expected(commandOutput(sqliteCommand(theirs, std::string("'") + kQuery + "'")));
+      work.fills ? insertAnswer("") : work.expected(commandOutput(sqliteCommand(theirs, shellQuoted(kQuery))));
   const double playerStart = playerStartSeconds(), sqliteStart = sqliteStartSeconds();
   if (playerStart < 0 || sqliteStart < 0) {
     state.SkipWithError("an empty run failed");
