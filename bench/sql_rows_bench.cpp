@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_folder.h"
 #include "data/sql_connections.h"
 #include "data/sql_statements.h"
 #include "model/add_objects.h"
@@ -30,20 +31,8 @@ constexpr int kRowsPerAnswer = 32000;
 const char* kQuery = "SELECT id, name, amount FROM bench ORDER BY id";
 
 // The run's database files, removed when the program ends.
-struct BenchFolder {
-  BenchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "sql-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
-
 fs::path benchFolder() {
-  static BenchFolder folder;
+  static bench::BenchFolder folder("sql-bench");
   return folder.path;
 }
 

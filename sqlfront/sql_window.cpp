@@ -23,9 +23,16 @@ void takeDriverText(WORD handle, char* destination, size_t most) {
   GlobalFree(handle);
 }
 
+// The system's wait cursor, a shared handle of the program's life, looked up once: it is shown
+// for every request.
+HCURSOR waitCursor() {
+  static const HCURSOR wait = LoadCursor(0, IDC_WAIT);
+  return wait;
+}
+
 class Hourglass {
  public:
-  Hourglass() : saved_(SetCursor(LoadCursor(0, IDC_WAIT))) {}
+  Hourglass() : saved_(SetCursor(waitCursor())) {}
   ~Hourglass() { SetCursor(saved_); }
  private:
   HCURSOR saved_;

@@ -91,6 +91,21 @@ TEST_F(RequestTest, BaseNameIsCopiedIntoTheBuffer) {
   EXPECT_STREQ(buffer, "inventory");
 }
 
+// The driver works under the wait cursor, request after request, and the cursor shown before comes
+// back after each; the base name is asked without it.
+TEST_F(RequestTest, RequestsShowTheWaitCursorWhileTheDriverWorks) {
+  HCURSOR arrow = LoadCursor(0, IDC_ARROW), wait = LoadCursor(0, IDC_WAIT);
+  SetCursor(arrow);
+  for (int request = 0; request < 2; ++request) {
+    query("SELECT * FROM PARTS");
+    EXPECT_EQ(driver()->cursorAtEntry, wait) << request;
+    EXPECT_EQ(GetCursor(), arrow) << request;
+  }
+  char buffer[PLTSQL_BASE_NAME_BYTES];
+  SendMessage(window, SQLM_BASE_NAME, 0, reinterpret_cast<LPARAM>(buffer));
+  EXPECT_EQ(driver()->cursorAtEntry, arrow);
+}
+
 TEST_F(RequestTest, DateTextsAreRewrittenWithoutTouchingErrors) {
   query("ERRORS");
   char date[PLTSQL_DATE_TEXT_BYTES] = "1993-01-02";

@@ -105,6 +105,7 @@ PLT_API SHORT PltSQLAccess(HWND window, UINT message, WPARAM wParam, WORD lowPar
   record.highParam = highParam;
   record.lowAtEntry = *lowResult;
   record.highAtEntry = *highResult;
+  record.cursorAtEntry = GetCursor();
   switch (message) {
     case SQLM_CONNECT_DIALOG: return connect(window, lowParam);
     case SQLM_DISCONNECT:

@@ -10,6 +10,7 @@ struct TestDriverRecord {
   LPARAM highParam;
   WORD lowAtEntry;        // the result words as the driver found them
   WORD highAtEntry;
+  HCURSOR cursorAtEntry;  // the cursor shown while the driver works
   int connects;
   int disconnects;
   WORD asyncMode;

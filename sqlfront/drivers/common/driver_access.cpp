@@ -2,6 +2,7 @@
 // statements and their rows kept per cursor for the next-rows and fetch requests, transactions,
 // catalog rows, single values of the fetched row, and the break request checked while a
 // statement runs. Texts cross to the server in UTF-8 and come back in ANSI.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,7 @@ constexpr WPARAM kMostCursors = 9;
 
 struct CursorState {
   ResultSet result;
+  std::string titles;     // the result's title line, as every answer of its rows carries it
   size_t nextRow = 0;     // the first row the next-rows request gives
   long fetchedRow = -1;   // the row that the fetch request gave last
   Request parsed;         // the statement parsed on this cursor
@@ -57,10 +59,10 @@ SHORT connect(const ServerKind& kind, HWND window, WORD block) {
 
 // The answer's titles and texts in ANSI; binary values stay the bytes they are.
 void toProgramText(ResultSet& result) {
-  for (std::string& title : result.titles) title = textFromServer(title);
+  for (std::string& title : result.titles) makeProgramText(title);
   for (Row& row : result.rows)
     for (Cell& cell : row)
-      if (cell && !cell.bytes) *cell.value = textFromServer(*cell);
+      if (cell && !cell.bytes) makeProgramText(*cell.value);
 }
 
 // Runs the request with the bound variables; the statement and its values go in UTF-8.
@@ -68,8 +70,8 @@ bool run(Connection& connection, const Request& request, ResultSet& result) {
   BreakCheck breakRequested = [&connection] { return connection.breakAllowed && PROCESSMESSAGE(0) == 1; };
   ServerError error;
   Request sent = withBoundVariables(request, connection.bound);
-  sent.sql = textToServer(sent.sql);
-  for (std::string& value : sent.values) value = textToServer(value);
+  makeServerText(sent.sql);
+  for (std::string& value : sent.values) makeServerText(value);
   if (connection.session->run(sent.sql, sent.values, breakRequested, result, error)) {
     toProgramText(result);
     return true;
@@ -87,8 +89,9 @@ SHORT query(Connection& connection, WPARAM cursor, const Request& request, size_
   state.result = std::move(result);
   state.nextRow = std::min(limit, state.result.rows.size());
   state.fetchedRow = -1;
+  state.titles = titleLine(state.result.titles);
   if (state.nextRow > 0) *rows = textBlock(rowLines(state.result, 0, state.nextRow));
-  *titles = textBlock(titleLine(state.result.titles));
+  *titles = textBlock(state.titles);
   return 1;
 }
 
@@ -96,7 +99,7 @@ SHORT nextRows(Connection& connection, WPARAM cursor, size_t count, WORD* rows, 
   CursorState& state = connection.cursors[cursor];
   if (state.nextRow >= state.result.rows.size()) return 0;
   *rows = textBlock(rowLines(state.result, state.nextRow, count));
-  *titles = textBlock(titleLine(state.result.titles));
+  *titles = textBlock(state.titles);
   state.nextRow = std::min(state.nextRow + count, state.result.rows.size());
   return 1;
 }
@@ -108,7 +111,7 @@ SHORT fetchRow(Connection& connection, WPARAM cursor, SHORT which, WORD* rows, W
   if (row < 0 || static_cast<size_t>(row) >= state.result.rows.size()) return 0;
   state.fetchedRow = row;
   *rows = textBlock(rowLines(state.result, static_cast<size_t>(row), 1));
-  *titles = textBlock(titleLine(state.result.titles));
+  *titles = textBlock(state.titles);
   return 1;
 }
 
@@ -123,13 +126,17 @@ const Cell* fetchedCell(Connection& connection, WPARAM cursor, WORD column) {
 
 SHORT value(Connection& connection, UINT message, WPARAM cursor, WORD column, LPARAM most, WORD* low) {
   const Cell* cell = fetchedCell(connection, cursor, column);
-  std::string text = cell != nullptr ? answerText(*cell) : "";
+  // A text value is read where it lies; a binary one in its answer text.
+  std::string binary;
+  if (cell != nullptr && cell->bytes) binary = answerText(*cell);
+  const std::string& text = cell != nullptr && !cell->bytes ? **cell : binary;
   switch (message) {
-    case SQLM_VALUE_STRING:
+    case SQLM_VALUE_STRING: {
       if (cell == nullptr) return 0;
-      if (most > 0 && text.size() > static_cast<size_t>(most)) text.resize(static_cast<size_t>(most));
-      *low = textBlock(text);
+      size_t length = most > 0 ? std::min(text.size(), static_cast<size_t>(most)) : text.size();
+      *low = bytesBlock(text.data(), length);
       return 1;
+    }
     case SQLM_VALUE_LONG: {
       if (cell == nullptr) return 0;
       uint32_t number = static_cast<uint32_t>(strtol(text.c_str(), nullptr, 10));

@@ -6,15 +6,23 @@
 
 namespace sqldrivers {
 
-std::string answerText(const Cell& cell) {
-  if (!cell.bytes) return *cell;
-  static const char* digits = "0123456789abcdef";
-  std::string hex = "\\x";
-  for (unsigned char c : *cell) {
-    hex += digits[c >> 4];
-    hex += digits[c & 15];
+void appendAnswerText(std::string& into, const Cell& cell) {
+  if (!cell.bytes) {
+    into += *cell;
+    return;
   }
-  return hex;
+  static const char* digits = "0123456789abcdef";
+  into += "\\x";
+  for (unsigned char c : *cell) {
+    into += digits[c >> 4];
+    into += digits[c & 15];
+  }
+}
+
+std::string answerText(const Cell& cell) {
+  std::string text;
+  appendAnswerText(text, cell);
+  return text;
 }
 
 std::string titleLine(const std::vector<std::string>& titles) {
@@ -27,13 +35,19 @@ std::string titleLine(const std::vector<std::string>& titles) {
 }
 
 std::string rowLines(const ResultSet& result, size_t first, size_t count) {
-  std::string lines;
   size_t end = first + std::min(count, result.rows.size() - std::min(first, result.rows.size()));
+  size_t size = 0;
+  for (size_t r = first; r < end; ++r) {
+    for (const Cell& cell : result.rows[r]) size += cell ? (cell.bytes ? 2 + 2 * cell.value->size() : cell.value->size()) + 1 : 1;
+    size += 2;
+  }
+  std::string lines;
+  lines.reserve(size);
   for (size_t r = first; r < end; ++r) {
     const Row& row = result.rows[r];
     for (size_t c = 0; c < row.size(); ++c) {
       if (c > 0) lines += '\t';
-      if (row[c]) lines += answerText(row[c]);
+      if (row[c]) appendAnswerText(lines, row[c]);
     }
     lines += "\r\n";
   }

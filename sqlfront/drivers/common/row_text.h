@@ -13,6 +13,7 @@ namespace sqldrivers {
 // hexadecimal digits per byte (the way PostgreSQL writes bytea), so that no byte of it can end or
 // split the answer. The value's bytes themselves come with the long-value read.
 std::string answerText(const Cell& cell);
+void appendAnswerText(std::string& into, const Cell& cell);
 std::string titleLine(const std::vector<std::string>& titles);
 // Rows [first, first + count) of the result, clipped to its end; NULL cells are empty, binary
 // values in their answer text.

@@ -5,10 +5,11 @@
 namespace sqldrivers {
 namespace {
 
+// Every byte is looked at (no early end), which lets the compiler take many bytes at a time.
 bool isAscii(const std::string& text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+  unsigned char high = 0;
+  for (char c : text) high |= static_cast<unsigned char>(c);
+  return high < 0x80;
 }
 
 using Conversion = int (*)(LPCSTR, int, LPSTR, int);
@@ -24,14 +25,24 @@ std::string converted(const std::string& text, Conversion convert) {
 
 bool holdsBytes(const std::string& value) { return value.find('\0') != std::string::npos; }
 
+void makeServerText(std::string& text) {
+  if (!isAscii(text) && !holdsBytes(text)) text = converted(text, PltAnsiToUtf8);
+}
+
+void makeProgramText(std::string& text) {
+  if (!isAscii(text) && PltIsUtf8(text.data(), static_cast<int>(text.size()))) text = converted(text, PltUtf8ToAnsi);
+}
+
 std::string textToServer(const std::string& ansi) {
-  if (isAscii(ansi) || holdsBytes(ansi)) return ansi;
-  return converted(ansi, PltAnsiToUtf8);
+  std::string text = ansi;
+  makeServerText(text);
+  return text;
 }
 
 std::string textFromServer(const std::string& utf8) {
-  if (isAscii(utf8) || !PltIsUtf8(utf8.data(), static_cast<int>(utf8.size()))) return utf8;
-  return converted(utf8, PltUtf8ToAnsi);
+  std::string text = utf8;
+  makeProgramText(text);
+  return text;
 }
 
 }  // namespace sqldrivers

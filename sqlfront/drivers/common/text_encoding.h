@@ -15,5 +15,9 @@ std::string textToServer(const std::string& ansi);
 // that is not UTF-8 at all (written by an older program in a single-byte code) is taken as ANSI
 // already and comes back unchanged.
 std::string textFromServer(const std::string& utf8);
+// The same two turns done on the text where it lies: a text that needs no turn (every ASCII text)
+// is neither copied nor touched.
+void makeServerText(std::string& text);
+void makeProgramText(std::string& text);
 
 }  // namespace sqldrivers

@@ -19,10 +19,20 @@ using sqldrivers::ServerError;
 
 constexpr int kStepsBetweenBreakChecks = 10000;
 
+// True when the engine's text of a real reads back as the same double. from_chars rounds as
+// strtod does, several times faster; a text it does not take (an infinity) goes to strtod.
+bool readsBackAs(const char* text, double value) {
+  double read = 0;
+  const char* end = text + strlen(text);
+  std::from_chars_result parsed = std::from_chars(text, end, read);
+  if (parsed.ec != std::errc() || parsed.ptr != end) read = strtod(text, nullptr);
+  return read == value;
+}
+
 // A real's text: the engine's own (15 digits) when it reads back as the same double, else the
 // shortest text that does.
 std::string realText(double value, const char* engine) {
-  if (engine != nullptr && strtod(engine, nullptr) == value) return engine;
+  if (engine != nullptr && readsBackAs(engine, value)) return engine;
   char exact[64];
   std::to_chars_result written = std::to_chars(exact, exact + sizeof exact, value);
   return std::string(exact, written.ptr);
@@ -131,6 +141,7 @@ class QuadSession : public sqldrivers::ServerSession {
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
       Row row;
+      row.reserve(static_cast<size_t>(columns));
       for (int c = 0; c < columns; ++c) row.push_back(cellOf(statement, c));
       answer.rows.push_back(std::move(row));
     }
@@ -156,8 +167,15 @@ std::unique_ptr<sqldrivers::ServerSession> openQuad(const sqldrivers::ConnectFie
     error = {"No database file named", 1};
     return nullptr;
   }
+  // The engine's count of the memory it holds (which takes a lock on every allocation) is not
+  // used: it is switched off before the engine starts, for the first session of the program.
+  static const int counting = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)counting;
   sqlite3* db = nullptr;
-  int opened = sqlite3_open_v2(hostFileName(fields.database).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A session is used by the thread that runs the scripts alone: the engine's locks on the
+  // connection are left out.
+  int opened = sqlite3_open_v2(hostFileName(fields.database).c_str(), &db,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (opened != SQLITE_OK) {
     error = {std::string(db != nullptr ? sqlite3_errmsg(db) : "Not enough memory") + ": " + fields.database, opened};
     sqlite3_close_v2(db);

@@ -101,8 +101,8 @@ class DriverTableTest : public SqlTest, public ::testing::WithParamInterface<Ser
     GlobalFree(real);
     return value;
   }
-  std::string stringValue(WORD column) {
-    return takeText(LOWORD(SendMessage(window, SQLM_VALUE_STRING, 0, MAKELONG(column, 0))));
+  std::string stringValue(WORD column, WORD most = 0) {
+    return takeText(LOWORD(SendMessage(window, SQLM_VALUE_STRING, 0, MAKELONG(column, most))));
   }
   bool pg() const { return std::string(GetParam().name) == "Pg"; }
   void fresh(const char* table, const char* columns) {
@@ -229,6 +229,9 @@ TEST_P(DriverTableTest, RowsComeInPiecesAndOneByOne) {
   EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 4).rows, "4\t4.5\r\n");
   EXPECT_EQ(SendMessage(window, SQLM_VALUE_INT, 0, MAKELONG(1, 0)), 4);
   EXPECT_EQ(stringValue(2), "4.5");
+  EXPECT_EQ(stringValue(2, 2), "4.");
+  EXPECT_EQ(stringValue(2, 9), "4.5");
+  EXPECT_EQ(stringValue(3), "");
   EXPECT_EQ(realValue(2), 4.5);
   EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 0xFFFF).rows, "3\t3.5\r\n");
   EXPECT_FALSE(send(SQLM_FETCH_ROW, "", {}, 9).ok);
@@ -236,7 +239,10 @@ TEST_P(DriverTableTest, RowsComeInPiecesAndOneByOne) {
   LRESULT cursor = SendMessage(window, SQLM_GET_CURSOR, 0, 0);
   EXPECT_EQ(cursor, 1);
   EXPECT_EQ(send(SQLM_QUERY, "SELECT max(n) FROM counts", {}, 10, cursor).rows, "5\r\n");
-  EXPECT_EQ(send(SQLM_FETCH_ROW, "", {}, 0).rows, "4\t4.5\r\n");  // cursor 0 keeps its own rows
+  // Cursor 0 keeps its own rows and their titles.
+  Answer fetched = send(SQLM_FETCH_ROW, "", {}, 0);
+  EXPECT_EQ(fetched.rows, "4\t4.5\r\n");
+  EXPECT_EQ(fetched.titles, "n\thalf\r\n");
   EXPECT_EQ(SendMessage(window, SQLM_RELEASE_CURSOR, cursor, 0), 1);
 }
 
