@@ -20,6 +20,7 @@
 #include "script/debugger_link.h"
 #include "script/decoded_code.h"
 #include "script/declared_call_link.h"
+#include "script/loop_kernel.h"
 #include "script/operators.h"
 #include "script/plx_instructions.h"
 #include "script/script_libraries.h"
@@ -101,15 +102,6 @@ inline void putDoubleEntry(uint8_t* p, double value) {
   const uint32_t header = 8u | (uint32_t{kTypeDouble} << 16);
   std::memcpy(p, &header, 4);  // its fourth byte is the value's first, written next
   std::memcpy(p + kEntryHeader, &value, 8);
-}
-// The sum, difference or product of two longs (wrapping at 32 bits) as the groups that compute
-// one of the three choose it, without a jump through a table.
-[[gnu::always_inline]] inline int32_t sumOf(WORD code, int32_t a, int32_t b) {
-  const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
-  uint32_t result = ua + ub;
-  if (code == kOperSubtract) result = ua - ub;
-  if (code == kOperMultiply) result = ua * ub;
-  return static_cast<int32_t>(result);
 }
 // A long (widened) or a double entry as a double; false for any other entry.
 [[gnu::always_inline]] inline bool readNumberEntry(const uint8_t* p, double* out) {
@@ -1128,10 +1120,15 @@ class Run {
     int32_t a = turn.comparesCounter ? static_cast<int32_t>(count) : turn.literal[0], b = turn.literal[1];
     if (!turn.isLiteral[0] && !turn.comparesCounter) std::memcpy(&a, vp[turn.block[1]] + turn.operand[1], 4);
     if (!turn.isLiteral[1]) std::memcpy(&b, vp[turn.block[2]] + turn.operand[2], 4);
-    const bool goesOn = (turn.signs >> (signOf(a, b) + 1)) & 1;
+    bool goesOn = (turn.signs >> (signOf(a, b) + 1)) & 1;
     remaining -= 5;
     pushKind = kPushKindLong;
     if (turn.rowPushes & kRowPushesImmediate) immediate = true;
+    // A body run as one with the turn: the next turns run in registers, at least one of them.
+    if (goesOn && turn.kernel != kNoKernel && remaining >= kernelTurnLength(turn.kernel) && top + turn.bodyRoom <= room) {
+      goesOn = runKernelTurns(turn, vp, &remaining);
+      if (turn.bodyImmediate) immediate = true;
+    }
     PLT_BRANCH(goesOn, turn.body, turn.exit);
   }
 #undef PLT_PLAIN
