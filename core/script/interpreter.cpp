@@ -779,6 +779,32 @@ class Run {
   // A row of pushes jumping to a row of pops, as a call inside the library passes its arguments:
   // every pushed value is read first, the pops take theirs straight into their variables and only
   // the values they leave are pushed.
+// The rows of a call (`N` pushes, `M` pops), with the lengths constants where the switches that
+// run it know them, so that its loops unroll.
+#define PLT_CALL_ROWS(operates, N, M)                                                               \
+  {                                                                                                 \
+    const unsigned rn = (N), rm = (M), rvalues = (operates) ? rn - 1 : rn;                          \
+    int32_t value[kMaxRowLength];                                                                   \
+    for (unsigned i = 0; i < rn; ++i) value[i] = rowValue(ip[i], vp);                               \
+    if (operates) value[rn - 2] = sumOf(ip[rn].operand, value[rn - 2], value[rn - 1]);              \
+    const unsigned kept = rvalues - rm;                                                             \
+    for (unsigned i = 0; i < kept; ++i) {                                                           \
+      putLongEntry(sb + top + i * kLongEntry, value[i]);                                            \
+      offs[depth + i] = static_cast<WORD>(top + i * kLongEntry);                                    \
+    }                                                                                               \
+    top += kept * kLongEntry;                                                                       \
+    depth += kept;                                                                                  \
+    for (unsigned j = 0; j < rm; ++j) std::memcpy(vp[pops[j].block] + pops[j].operand, &value[rvalues - 1 - j], 4); \
+  }
+// The same with the number of pops a constant for the usual calls (the return index and one to
+// three parameters).
+#define PLT_CALL_POPS(operates, N)                                                                  \
+  switch (m) {                                                                                      \
+    case 2: PLT_CALL_ROWS(operates, N, 2u); break;                                                  \
+    case 3: PLT_CALL_ROWS(operates, N, 3u); break;                                                  \
+    case 4: PLT_CALL_ROWS(operates, N, 4u); break;                                                  \
+    default: PLT_CALL_ROWS(operates, N, m); break;                                                  \
+  }
 #define PLT_PUSH_CALL(operates, unfused)                                                            \
   {                                                                                                 \
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
@@ -787,15 +813,13 @@ class Run {
     if (checking || m > values || remaining < more || top + n * kLongEntry > room) {                \
       [[unlikely]] goto unfused;                                                                    \
     }                                                                                               \
-    int32_t value[kMaxRowLength];                                                                   \
-    for (unsigned i = 0; i < n; ++i) value[i] = rowValue(ip[i], vp);                                \
-    if (operates) value[n - 2] = sumOf(ip[n].operand, value[n - 2], value[n - 1]);                  \
-    const unsigned kept = values - m;                                                               \
-    for (unsigned i = 0; i < kept; ++i) {                                                           \
-      putLongEntry(sb + top, value[i]);                                                             \
-      PLT_PUSHED(kLongEntry);                                                                       \
+    switch (n) {                                                                                    \
+      case 3: PLT_CALL_POPS(operates, 3u); break;                                                   \
+      case 4: PLT_CALL_POPS(operates, 4u); break;                                                   \
+      case 5: PLT_CALL_POPS(operates, 5u); break;                                                   \
+      case 6: PLT_CALL_POPS(operates, 6u); break;                                                   \
+      default: PLT_CALL_ROWS(operates, n, m); break;                                                \
     }                                                                                               \
-    for (unsigned j = 0; j < m; ++j) std::memcpy(vp[pops[j].block] + pops[j].operand, &value[values - 1 - j], 4); \
     PLT_NOTE_ROW();                                                                                 \
     remaining -= more;                                                                              \
     ip = pops + m;                                                                                  \
@@ -806,6 +830,8 @@ class Run {
   pushLongsOperateCall:
     PLT_PUSH_CALL(true, pushLongsOperateJump)
 #undef PLT_PUSH_CALL
+#undef PLT_CALL_POPS
+#undef PLT_CALL_ROWS
 #undef PLT_PUSH_ROW
 #undef PLT_NOTE_ROW
   operateStore: {
@@ -855,9 +881,18 @@ class Run {
       depth += n;
       PLT_PLAIN();
     }
-    for (unsigned i = 0; i < n; ++i) {
-      std::memcpy(vp[ip[i].block] + ip[i].operand, sb + entry[n - 1 - i] + kEntryHeader, 4);
+#define PLT_POP_ROW(N)                                                                          \
+  for (unsigned i = 0; i < (N); ++i) {                                                          \
+    std::memcpy(vp[ip[i].block] + ip[i].operand, sb + entry[(N) - 1 - i] + kEntryHeader, 4);      \
+  }
+    // The usual rows (a call's result and saved variables taken back) with their length a constant.
+    switch (n) {
+      case 2: PLT_POP_ROW(2u); break;
+      case 3: PLT_POP_ROW(3u); break;
+      case 4: PLT_POP_ROW(4u); break;
+      default: PLT_POP_ROW(n); break;
     }
+#undef PLT_POP_ROW
     top = entry[0];
     remaining -= n - 1;
     ip += n;

@@ -81,6 +81,14 @@ const CountCase kCountCases[] = {
      "  pushl #7\n  pushl #5\n  pushl #4\n  pushl #3\n  op sub\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n"
      "  pushl v\n  op add\n  popl v\n  end",
      12, 1, 12},
+    {"five pushes and an operator ending in a jump to two pops",
+     "  pushl #9\n  pushl #8\n  pushi 7\n  pushl #5\n  pushl #2\n  op sub\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n"
+     "  pushl v\n  op sub\n  op sub\n  popl v\n  end",
+     14, 1, 8},
+    {"six pushes ending in a jump to three pops",
+     "  pushl #1\n  pushl #2\n  pushl #3\n  pushl #4\n  pushl #5\n  pushi 6\n  jmp into\n  nop\ninto:\n  popl v\n"
+     "  popl v\n  popl v\n  pushl v\n  op sub\n  op sub\n  op sub\n  popl v\n  end",
+     16, 1, -2},
     {"pushes ending in a jump to more pops than they push",
      "  pushl #1\n  pushl #2\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  popl v\n  end", 7, 1, -1},
     {"pushes ending in a return to a wild index", "  pushl #7\n  pushi 999\n  ret", 3, 0, 0},
