@@ -755,10 +755,26 @@ class Run {
     if (checking || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
     const int32_t target = rowValue(ip[n - 1], vp);
     if (static_cast<uint32_t>(target) >= codeCount) PLT_PLAIN();
+    const DecodedInstruction* to = code + target;
+    // One value returned to an operator stored (as in x = x + f(y)): the value meets the entry
+    // below it without being pushed, and the operator's two instructions are counted here.
+    if (n == 2 && to->handler == kHandlers[static_cast<size_t>(Handler::kOperateStore)] && remaining >= n + 2 &&
+        depth > floor && isLongEntry(sb + offs[depth - 1]) && to[1].operand + 4u <= vs[to[1].block]) {
+      const unsigned le = offs[depth - 1];
+      int32_t left;
+      std::memcpy(&left, sb + le + kEntryHeader, 4);
+      const int32_t result = sumOf(to->operand, left, rowValue(ip[0], vp));
+      std::memcpy(vp[to[1].block] + to[1].operand, &result, 4);
+      PLT_NOTE_ROW();
+      PLT_POPPED(le);
+      remaining -= n + 2;
+      ip = to + 2;
+      PLT_DISPATCH();
+    }
     PLT_PUSH_ROW(n - 1);
     PLT_NOTE_ROW();
     remaining -= n;
-    ip = code + target;
+    ip = to;
     // A return to a row of pops (the caller taking the result and its saved variables back).
     if (ip->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)]) PLT_ENTER(popLongs);
     PLT_DISPATCH();

@@ -91,6 +91,8 @@ const CountCase kCountCases[] = {
      16, 1, -2},
     {"pushes ending in a jump to more pops than they push",
      "  pushl #1\n  pushl #2\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  popl v\n  end", 7, 1, -1},
+    {"a value returned to an operator stored",
+     "  pushl #7\n  pushl #3\n  popl v\n  pushl v\n  pushi 8\n  ret\n  nop\n  op sub\n  popl v\n  end", 9, 1, 4},
     {"pushes ending in a return to a wild index", "  pushl #7\n  pushi 999\n  ret", 3, 0, 0},
     {"a long moved, jumping to pushes returning to pops",
      "  pushl #5\n  nop\n  pushl #3\n  popl v\n  jmp back\n  nop\nback:\n  pushl v\n  pushi 10\n  ret\n  popl v\n  popl v\n"
