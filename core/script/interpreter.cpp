@@ -814,13 +814,16 @@ class Run {
   }
 // The same with the number of pops a constant for the usual calls (the return index and one to
 // three parameters).
+// Only the lengths that can meet are made (the call takes no more pops than it has values).
 #define PLT_CALL_POPS(operates, N)                                                                  \
   switch (m) {                                                                                      \
-    case 2: PLT_CALL_ROWS(operates, N, 2u); break;                                                  \
-    case 3: PLT_CALL_ROWS(operates, N, 3u); break;                                                  \
-    case 4: PLT_CALL_ROWS(operates, N, 4u); break;                                                  \
+    case 2: PLT_CALL_FITTING(operates, N, 2u); break;                                               \
+    case 3: PLT_CALL_FITTING(operates, N, 3u); break;                                               \
+    case 4: PLT_CALL_FITTING(operates, N, 4u); break;                                               \
     default: PLT_CALL_ROWS(operates, N, m); break;                                                  \
   }
+#define PLT_CALL_FITTING(operates, N, M)                                                            \
+  if constexpr ((M) <= (N) - ((operates) ? 1u : 0u)) PLT_CALL_ROWS(operates, N, M)
 #define PLT_PUSH_CALL(operates, unfused)                                                            \
   {                                                                                                 \
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
@@ -847,6 +850,7 @@ class Run {
     PLT_PUSH_CALL(true, pushLongsOperateJump)
 #undef PLT_PUSH_CALL
 #undef PLT_CALL_POPS
+#undef PLT_CALL_FITTING
 #undef PLT_CALL_ROWS
 #undef PLT_PUSH_ROW
 #undef PLT_NOTE_ROW
