@@ -210,6 +210,94 @@ void noteOperands(const uint8_t* raw, DWORD pushes, const uint8_t* store, Decode
   if (realPair && (store == nullptr || store[0] == kOpPopDouble)) first->rowPushes |= kRowReal;
 }
 
+// A variable: its block, offset and width.
+struct Place {
+  uint8_t block;
+  WORD offset;
+  DWORD width;
+  bool same(const Place& o) const { return block == o.block && offset == o.offset && width == o.width; }
+  bool overlaps(const Place& o) const {
+    return block == o.block && offset < o.offset + o.width && o.offset < offset + width;
+  }
+};
+
+Place placeOf(const DecodedInstruction& at) {
+  const bool real = at.opcode == kOpPushDouble || at.opcode == kOpPopDouble;
+  return Place{at.block, at.operand, real ? 8u : 4u};
+}
+
+// Where a value that the body or comparison of a loop run as one reads comes from: a literal, or
+// the variable `place`. False for a variable that overlaps the counter or the stored variable
+// without being it, which the turns could not keep in registers.
+bool turnSource(bool literal, const Place& place, const Place& counter, const Place& stored, uint8_t* out) {
+  *out = kFromFixed;
+  if (literal) return true;
+  if (place.same(counter)) *out = kFromCounter;
+  if (place.same(stored)) *out = kFromStored;
+  return *out != kFromFixed || (!place.overlaps(counter) && !place.overlaps(stored));
+}
+
+// The pushes a body run as one reads, in their order (their count answered), and its store; the
+// groups the decoder made tell its shape.
+unsigned kernelPushes(uint8_t kernel, const DecodedInstruction* body, const DecodedInstruction** pushes,
+                      const DecodedInstruction** store) {
+  if (kernel == kLongSumKernel) {
+    pushes[0] = body, pushes[1] = body + 1, *store = body + 3;
+    return 2;
+  }
+  pushes[0] = body, pushes[1] = body + 1, pushes[2] = body + 2, pushes[3] = body + 5, pushes[4] = body + 6;
+  *store = body + 9;
+  return 5;
+}
+
+// The kernel for the loop whose body starts at `body` and whose own increment is at `increment`.
+// The variables of the groups of doubles (which check theirs while running) must lie inside their
+// blocks.
+uint8_t kernelFor(const std::vector<Handler>& groups, const DecodedInstruction* code, DWORD body, DWORD increment,
+                  const DWORD* blockSizes) {
+  if (groups[body] == Handler::kArithmeticStore && body + 4 == increment) return kLongSumKernel;
+  auto realGroup = [&](DWORD at, Handler group, WORD stores) {
+    const DecodedInstruction& first = code[at];
+    return groups[at] == group && first.target == stores && (first.rowPushes & kRowReal) &&
+           first.rowEnd[0] <= blockSizes[0] && first.rowEnd[1] <= blockSizes[1];
+  };
+  if (body + 10 == increment && realGroup(body, Handler::kPushTripleOperate, 0) &&
+      realGroup(body + 5, Handler::kPushPairOperate, 1)) {
+    return kRealSumKernel;
+  }
+  return kNoKernel;
+}
+
+// Marks the turn whose body, from `body` on, is run as one with its turn, the increment at
+// `increment`: every variable it reads must be the counter, the stored variable or apart from
+// both, the stored variable apart from the counter, and the comparison must not read it.
+void noteKernel(const std::vector<Handler>& groups, const DecodedInstruction* code, DWORD body, DWORD increment,
+                const DWORD* blockSizes, LoopTurn* turn) {
+  const uint8_t kernel = kernelFor(groups, code, body, increment, blockSizes);
+  if (kernel == kNoKernel) return;
+  const DecodedInstruction* pushes[5];
+  const DecodedInstruction* storeAt = nullptr;
+  const unsigned n = kernelPushes(kernel, code + body, pushes, &storeAt);
+  const Place counter{turn->block[0], turn->operand[0], 4}, stored = placeOf(*storeAt);
+  if (stored.overlaps(counter)) return;
+  WORD room = 0, highest = 0;
+  for (unsigned j = 0; j < n; ++j) {
+    if (!turnSource(pushes[j]->literal, placeOf(*pushes[j]), counter, stored, &turn->source[j])) return;
+    // The first three pushes stand on the stack together; the last two above the first result.
+    room = static_cast<WORD>(room + (pushes[j]->opcode == kOpPushDouble ? 11 : 7));
+    if (j == 2) highest = room, room = 11;
+  }
+  for (unsigned j = 0; j < 2; ++j) {
+    const Place compared{turn->block[j + 1], turn->operand[j + 1], 4};
+    uint8_t& source = turn->source[n + j];
+    if (!turnSource(turn->isLiteral[j], compared, counter, stored, &source) || source == kFromStored) return;
+  }
+  turn->bodyRoom = std::max(room, highest);
+  turn->bodyImmediate = ((code[body].rowPushes | (kernel == kRealSumKernel ? code[body + 5].rowPushes : 0)) &
+                         kRowPushesImmediate) != 0;
+  turn->kernel = kernel;
+}
+
 std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, const DWORD* blockSizes,
                                           const void* const* handlers) {
   auto decoded = std::make_shared<DecodedCode>();
@@ -305,6 +393,8 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
     turn.comparesCounter = !turn.isLiteral[0] && turn.operand[1] == turn.operand[0] && turn.block[1] == turn.block[0];
     turn.signs = compare->target;
     turn.rowPushes = compare->rowPushes;
+    noteKernel(groups, decoded->instructions.data(), static_cast<DWORD>(turn.body - decoded->instructions.data()),
+               turnsAt[k], blockSizes, &turn);
     increment.turn = &turn;
     increment.handler = handlers[static_cast<size_t>(Handler::kLoopTurn)];
   }

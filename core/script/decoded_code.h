@@ -109,7 +109,24 @@ struct LoopTurn {
   bool comparesCounter;            // the first operand is the counter itself
   WORD signs;                      // as the comparison group's target
   uint8_t rowPushes;               // as the comparison group's
+  // A body the turns can run as one, with the counter and the variable the body stores kept in
+  // registers (loop_kernel.h): a TurnKernel.
+  uint8_t kernel = 0;
+  // Where the body's pushed operands (in their order), then the comparison's, come from (a
+  // TurnSource).
+  uint8_t source[7] = {};
+  WORD bodyRoom = 0;           // the most the body's pushes take on the stack
+  bool bodyImmediate = false;  // the body pushes a pushl #n
 };
+
+// The bodies whose turns run as one: nothing else than a sum stored (pushl a, pushl b,
+// op add|sub|mul, popl v), or than a sum of doubles stored (pushl|pushd u, w, v, op, op, then
+// pushl|pushd y, z, op, op, popd x, both groups on doubles).
+enum TurnKernel : uint8_t { kNoKernel, kLongSumKernel, kRealSumKernel };
+
+// A value the body of such a loop reads: the counter, the body's stored variable, or a value no
+// turn changes (a literal, or a variable apart from both).
+enum TurnSource : uint8_t { kFromFixed, kFromCounter, kFromStored };
 
 struct DecodedInstruction {
   const void* handler;

@@ -20,6 +20,7 @@
 #include "script/debugger_link.h"
 #include "script/decoded_code.h"
 #include "script/declared_call_link.h"
+#include "script/loop_kernel.h"
 #include "script/operators.h"
 #include "script/plx_instructions.h"
 #include "script/script_libraries.h"
@@ -101,15 +102,6 @@ inline void putDoubleEntry(uint8_t* p, double value) {
   const uint32_t header = 8u | (uint32_t{kTypeDouble} << 16);
   std::memcpy(p, &header, 4);  // its fourth byte is the value's first, written next
   std::memcpy(p + kEntryHeader, &value, 8);
-}
-// The sum, difference or product of two longs (wrapping at 32 bits) as the groups that compute
-// one of the three choose it, without a jump through a table.
-[[gnu::always_inline]] inline int32_t sumOf(WORD code, int32_t a, int32_t b) {
-  const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
-  uint32_t result = ua + ub;
-  if (code == kOperSubtract) result = ua - ub;
-  if (code == kOperMultiply) result = ua * ub;
-  return static_cast<int32_t>(result);
 }
 // A long (widened) or a double entry as a double; false for any other entry.
 [[gnu::always_inline]] inline bool readNumberEntry(const uint8_t* p, double* out) {
@@ -763,10 +755,26 @@ class Run {
     if (checking || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
     const int32_t target = rowValue(ip[n - 1], vp);
     if (static_cast<uint32_t>(target) >= codeCount) PLT_PLAIN();
+    const DecodedInstruction* to = code + target;
+    // One value returned to an operator stored (as in x = x + f(y)): the value meets the entry
+    // below it without being pushed, and the operator's two instructions are counted here.
+    if (n == 2 && to->handler == kHandlers[static_cast<size_t>(Handler::kOperateStore)] && remaining >= n + 2 &&
+        depth > floor && isLongEntry(sb + offs[depth - 1]) && to[1].operand + 4u <= vs[to[1].block]) {
+      const unsigned le = offs[depth - 1];
+      int32_t left;
+      std::memcpy(&left, sb + le + kEntryHeader, 4);
+      const int32_t result = sumOf(to->operand, left, rowValue(ip[0], vp));
+      std::memcpy(vp[to[1].block] + to[1].operand, &result, 4);
+      PLT_NOTE_ROW();
+      PLT_POPPED(le);
+      remaining -= n + 2;
+      ip = to + 2;
+      PLT_DISPATCH();
+    }
     PLT_PUSH_ROW(n - 1);
     PLT_NOTE_ROW();
     remaining -= n;
-    ip = code + target;
+    ip = to;
     // A return to a row of pops (the caller taking the result and its saved variables back).
     if (ip->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)]) PLT_ENTER(popLongs);
     PLT_DISPATCH();
@@ -787,6 +795,35 @@ class Run {
   // A row of pushes jumping to a row of pops, as a call inside the library passes its arguments:
   // every pushed value is read first, the pops take theirs straight into their variables and only
   // the values they leave are pushed.
+// The rows of a call (`N` pushes, `M` pops), with the lengths constants where the switches that
+// run it know them, so that its loops unroll.
+#define PLT_CALL_ROWS(operates, N, M)                                                               \
+  {                                                                                                 \
+    const unsigned rn = (N), rm = (M), rvalues = (operates) ? rn - 1 : rn;                          \
+    int32_t value[kMaxRowLength];                                                                   \
+    for (unsigned i = 0; i < rn; ++i) value[i] = rowValue(ip[i], vp);                               \
+    if (operates) value[rn - 2] = sumOf(ip[rn].operand, value[rn - 2], value[rn - 1]);              \
+    const unsigned kept = rvalues - rm;                                                             \
+    for (unsigned i = 0; i < kept; ++i) {                                                           \
+      putLongEntry(sb + top + i * kLongEntry, value[i]);                                            \
+      offs[depth + i] = static_cast<WORD>(top + i * kLongEntry);                                    \
+    }                                                                                               \
+    top += kept * kLongEntry;                                                                       \
+    depth += kept;                                                                                  \
+    for (unsigned j = 0; j < rm; ++j) std::memcpy(vp[pops[j].block] + pops[j].operand, &value[rvalues - 1 - j], 4); \
+  }
+// The same with the number of pops a constant for the usual calls (the return index and one to
+// three parameters).
+// Only the lengths that can meet are made (the call takes no more pops than it has values).
+#define PLT_CALL_POPS(operates, N)                                                                  \
+  switch (m) {                                                                                      \
+    case 2: PLT_CALL_FITTING(operates, N, 2u); break;                                               \
+    case 3: PLT_CALL_FITTING(operates, N, 3u); break;                                               \
+    case 4: PLT_CALL_FITTING(operates, N, 4u); break;                                               \
+    default: PLT_CALL_ROWS(operates, N, m); break;                                                  \
+  }
+#define PLT_CALL_FITTING(operates, N, M)                                                            \
+  if constexpr ((M) <= (N) - ((operates) ? 1u : 0u)) PLT_CALL_ROWS(operates, N, M)
 #define PLT_PUSH_CALL(operates, unfused)                                                            \
   {                                                                                                 \
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
@@ -795,15 +832,13 @@ class Run {
     if (checking || m > values || remaining < more || top + n * kLongEntry > room) {                \
       [[unlikely]] goto unfused;                                                                    \
     }                                                                                               \
-    int32_t value[kMaxRowLength];                                                                   \
-    for (unsigned i = 0; i < n; ++i) value[i] = rowValue(ip[i], vp);                                \
-    if (operates) value[n - 2] = sumOf(ip[n].operand, value[n - 2], value[n - 1]);                  \
-    const unsigned kept = values - m;                                                               \
-    for (unsigned i = 0; i < kept; ++i) {                                                           \
-      putLongEntry(sb + top, value[i]);                                                             \
-      PLT_PUSHED(kLongEntry);                                                                       \
+    switch (n) {                                                                                    \
+      case 3: PLT_CALL_POPS(operates, 3u); break;                                                   \
+      case 4: PLT_CALL_POPS(operates, 4u); break;                                                   \
+      case 5: PLT_CALL_POPS(operates, 5u); break;                                                   \
+      case 6: PLT_CALL_POPS(operates, 6u); break;                                                   \
+      default: PLT_CALL_ROWS(operates, n, m); break;                                                \
     }                                                                                               \
-    for (unsigned j = 0; j < m; ++j) std::memcpy(vp[pops[j].block] + pops[j].operand, &value[values - 1 - j], 4); \
     PLT_NOTE_ROW();                                                                                 \
     remaining -= more;                                                                              \
     ip = pops + m;                                                                                  \
@@ -814,6 +849,9 @@ class Run {
   pushLongsOperateCall:
     PLT_PUSH_CALL(true, pushLongsOperateJump)
 #undef PLT_PUSH_CALL
+#undef PLT_CALL_POPS
+#undef PLT_CALL_FITTING
+#undef PLT_CALL_ROWS
 #undef PLT_PUSH_ROW
 #undef PLT_NOTE_ROW
   operateStore: {
@@ -863,9 +901,18 @@ class Run {
       depth += n;
       PLT_PLAIN();
     }
-    for (unsigned i = 0; i < n; ++i) {
-      std::memcpy(vp[ip[i].block] + ip[i].operand, sb + entry[n - 1 - i] + kEntryHeader, 4);
+#define PLT_POP_ROW(N)                                                                          \
+  for (unsigned i = 0; i < (N); ++i) {                                                          \
+    std::memcpy(vp[ip[i].block] + ip[i].operand, sb + entry[(N) - 1 - i] + kEntryHeader, 4);      \
+  }
+    // The usual rows (a call's result and saved variables taken back) with their length a constant.
+    switch (n) {
+      case 2: PLT_POP_ROW(2u); break;
+      case 3: PLT_POP_ROW(3u); break;
+      case 4: PLT_POP_ROW(4u); break;
+      default: PLT_POP_ROW(n); break;
     }
+#undef PLT_POP_ROW
     top = entry[0];
     remaining -= n - 1;
     ip += n;
@@ -1128,10 +1175,15 @@ class Run {
     int32_t a = turn.comparesCounter ? static_cast<int32_t>(count) : turn.literal[0], b = turn.literal[1];
     if (!turn.isLiteral[0] && !turn.comparesCounter) std::memcpy(&a, vp[turn.block[1]] + turn.operand[1], 4);
     if (!turn.isLiteral[1]) std::memcpy(&b, vp[turn.block[2]] + turn.operand[2], 4);
-    const bool goesOn = (turn.signs >> (signOf(a, b) + 1)) & 1;
+    bool goesOn = (turn.signs >> (signOf(a, b) + 1)) & 1;
     remaining -= 5;
     pushKind = kPushKindLong;
     if (turn.rowPushes & kRowPushesImmediate) immediate = true;
+    // A body run as one with the turn: the next turns run in registers, at least one of them.
+    if (goesOn && turn.kernel != kNoKernel && remaining >= kernelTurnLength(turn.kernel) && top + turn.bodyRoom <= room) {
+      goesOn = runKernelTurns(turn, vp, &remaining);
+      if (turn.bodyImmediate) immediate = true;
+    }
     PLT_BRANCH(goesOn, turn.body, turn.exit);
   }
 #undef PLT_PLAIN

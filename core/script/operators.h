@@ -33,6 +33,16 @@ void APPLYOPERATOR(ValueStack& stack, WORD code);
   }
 }
 
+// The sum, difference or product of two longs (wrapping at 32 bits) as the groups that compute
+// one of the three choose it, without a jump through a table.
+[[gnu::always_inline]] inline int32_t sumOf(WORD code, int32_t a, int32_t b) {
+  const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
+  uint32_t result = ua + ub;
+  if (code == kOperSubtract) result = ua - ub;
+  if (code == kOperMultiply) result = ua * ub;
+  return static_cast<int32_t>(result);
+}
+
 // 1 or 0: comparison `code` (kOperEqual to kOperNotEqual) on the sign of left against right.
 inline int32_t compareResult(WORD code, int sign) {
   switch (code) {

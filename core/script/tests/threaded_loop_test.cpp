@@ -17,7 +17,7 @@ using namespace plt::script::testing;
 
 struct CountCase {
   const char* name;
-  const char* body;  // of a procedure T with no parameters, a long v and a text t
+  const char* body;  // of a procedure T with no parameters, longs v, i and n, a text t, doubles x and h
   unsigned long long instructions;
   WORD result;
   int32_t v;  // the value of v after the run
@@ -31,7 +31,8 @@ class InstructionCountTest : public ScriptTest, public ::testing::WithParamInter
 // after exactly that many instructions, groups of instructions run as one included.
 TEST_P(InstructionCountTest, CountsEveryInstructionOnce) {
   const CountCase& c = GetParam();
-  std::string path = library("COUNT.PLX", std::string(".vars\n  v: long\n  t: string 256\n.proc T 0\n") + c.body);
+  std::string path = library("COUNT.PLX", std::string(".vars\n  v: long\n  t: string 256\n  i: long\n  n: long\n  x: double\n  h: double\n"
+                                                ".proc T 0\n") + c.body);
   setInstructionLimit(0);
   EXPECT_EQ(run(path, "T"), c.result);
   EXPECT_EQ(instructionsExecuted(), c.instructions);
@@ -80,8 +81,18 @@ const CountCase kCountCases[] = {
      "  pushl #7\n  pushl #5\n  pushl #4\n  pushl #3\n  op sub\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n"
      "  pushl v\n  op add\n  popl v\n  end",
      12, 1, 12},
+    {"five pushes and an operator ending in a jump to two pops",
+     "  pushl #9\n  pushl #8\n  pushi 7\n  pushl #5\n  pushl #2\n  op sub\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n"
+     "  pushl v\n  op sub\n  op sub\n  popl v\n  end",
+     14, 1, 8},
+    {"six pushes ending in a jump to three pops",
+     "  pushl #1\n  pushl #2\n  pushl #3\n  pushl #4\n  pushl #5\n  pushi 6\n  jmp into\n  nop\ninto:\n  popl v\n"
+     "  popl v\n  popl v\n  pushl v\n  op sub\n  op sub\n  op sub\n  popl v\n  end",
+     16, 1, -2},
     {"pushes ending in a jump to more pops than they push",
      "  pushl #1\n  pushl #2\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  popl v\n  end", 7, 1, -1},
+    {"a value returned to an operator stored",
+     "  pushl #7\n  pushl #3\n  popl v\n  pushl v\n  pushi 8\n  ret\n  nop\n  op sub\n  popl v\n  end", 9, 1, 4},
     {"pushes ending in a return to a wild index", "  pushl #7\n  pushi 999\n  ret", 3, 0, 0},
     {"a long moved, jumping to pushes returning to pops",
      "  pushl #5\n  nop\n  pushl #3\n  popl v\n  jmp back\n  nop\nback:\n  pushl v\n  pushi 10\n  ret\n  popl v\n  popl v\n"
@@ -89,6 +100,28 @@ const CountCase kCountCases[] = {
      11, 1, 5},
     {"a long moved, jumping to pushes returning to a wild index",
      "  pushl #3\n  popl v\n  jmp back\n  nop\nback:\n  pushl v\n  pushi 999\n  ret", 6, 0, 3},
+    // Loops whose turns run in registers, and loops that look alike but must not.
+    {"a loop summing its counter",
+     "  pushl #0\n  popl v\n  pushl #1\n  popl i\nloop:\n  pushl i\n  pushl #5\n  op le\n  jz done\n  pushl v\n"
+     "  pushl i\n  op add\n  popl v\n  incl i\n  jmp loop\ndone:\n  end",
+     59, 1, 15},
+    {"a loop storing its counter squared, to a limit in a variable",
+     "  pushl #4\n  popl n\n  pushl #1\n  popl i\nloop:\n  pushl i\n  pushl n\n  op le\n  jz done\n  pushl i\n  pushl i\n"
+     "  op mul\n  popl v\n  incl i\n  jmp loop\ndone:\n  end",
+     49, 1, 16},
+    {"a loop whose body stores its counter",
+     "  pushl #0\n  popl v\n  pushl #1\n  popl i\nloop:\n  pushl i\n  pushl #6\n  op le\n  jz done\n  pushl i\n"
+     "  pushl #1\n  op add\n  popl i\n  incl i\n  jmp loop\ndone:\n  pushl i\n  popl v\n  end",
+     41, 1, 7},
+    {"a loop whose body stores its limit",
+     "  pushl #3\n  popl v\n  pushl #1\n  popl i\nloop:\n  pushl i\n  pushl v\n  op le\n  jz done\n  pushl v\n"
+     "  pushl #1\n  op sub\n  popl v\n  incl i\n  jmp loop\ndone:\n  end",
+     29, 1, 1},
+    {"a loop summing doubles",
+     "  pushl #0\n  popd x\n  pushl #2\n  popd h\n  pushl #1\n  popl i\nloop:\n  pushl i\n"
+     "  pushl #4\n  op le\n  jz done\n  pushd x\n  pushl i\n  pushd h\n  op mul\n  op add\n  pushl i\n  pushd h\n"
+     "  op div\n  op sub\n  popd x\n  incl i\n  jmp loop\ndone:\n  pushd x\n  popl v\n  end",
+     77, 1, 15},
     {"a text appended and measured",
      "  pushs =\"ab\"\n  pops t\n  pushs t\n  pushs =\"cde\"\n  op join\n  pops t\n  pushs t\n  call LEN\n  popl v\n  end",
      10, 1, 5},
