@@ -6,7 +6,7 @@
 //   method 2 compress: input -> run-length writer (B) -> password -> output
 //            expand:   input -> password (W, when there is one) -> run-length reader (A) -> output
 //   method 3 compress: input -> run-length writer (B) -> LZW writer (W) -> password -> output
-//            expand:   input -> password (W, when there is one) -> LZW reader (B) -> run-length reader (A) -> output
+//            expand:   input -> password (W, when there is one) -> LZW reader (its window) -> run-length reader (A) -> output
 // A stage that only copies a full buffer into the next one hands the buffer on instead: the bytes
 // that reach the output are the same.
 #include "pressa_engine.h"
@@ -135,10 +135,7 @@ int PressaEngine::CompressFinish() {
 
 int PressaEngine::ExpandFinish() {
   if (int result = checkRunning(State::Expanding)) return result;
-  if (method_ == 3 && reader_.fill > 0) {
-    passOnB(reader_.fill);
-    reader_.fill = 0;
-  }
+  if (method_ == 3) lzwReaderFlush(reader_);
   if (method_ == 2 || method_ == 3) passOnA();  // a marker still pending at the end is dropped
   deliverOutput();
   state_ = State::Idle;
@@ -174,14 +171,10 @@ void PressaEngine::expandPortion(const uint8_t* data, size_t length) {
 }
 
 void PressaEngine::passOnB(size_t fill) {
-  if (state_ == State::Compressing) {
-    if (method_ == 3) {
-      lzwWrite(bufferB_, fill);
-    } else {
-      writeToOutput(bufferB_, fill, true);
-    }
+  if (method_ == 3) {
+    lzwWrite(bufferB_, fill);
   } else {
-    runLengthRead(bufferB_, fill);
+    writeToOutput(bufferB_, fill, true);
   }
 }
 
