@@ -24,6 +24,7 @@ constexpr unsigned kWriterMaxWidth = 12;
 constexpr size_t kLargestGroupBytes = 13;
 constexpr unsigned kRatioInterval = 200;
 constexpr unsigned kRatioMargin = 20;
+constexpr size_t kHeldCodes = 256;  // codes the writer holds back at most
 
 // The hash table's slot for a string is its last byte above its prefix code: strings of one prefix
 // lie apart, and a probe costs one exclusive or after the table is read.
@@ -46,7 +47,7 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
 // Places one code behind the bits already in the current group of W; the bits go to W four bytes
 // at a time. W has room for a whole group at its fill, because it is passed on whenever fewer than
 // 14 bytes would remain.
-[[gnu::always_inline]] inline void PressaEngine::lzwPutCode(LzwWriterState& writer, uint16_t code) {
+[[gnu::always_inline]] inline void PressaEngine::lzwAppendCode(LzwWriterState& writer, uint16_t code) {
   LzwGroup& group = writer.group;
   group.accumulator |= static_cast<uint64_t>(code) << group.bitCount;
   group.bitCount += group.width;
@@ -62,12 +63,28 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
     group.bitCount -= 32;
   }
   ++group.codes;
-  bool clear = code == kClearCode;
-  if (group.codes == kGroupCodes || writer.nextFree > group.largestCode || clear) lzwEndGroup(writer, clear);
 }
 
-// Writes the group's last bits and pads it with zeros to as many bytes as the width.
-[[gnu::always_inline]] inline void PressaEngine::lzwEndGroup(LzwWriterState& writer, bool afterClear) {
+// Writes one code as the dictionary stands now: its group ends after eight codes, when the next
+// free code has outgrown the width (which then grows), or after the clear code.
+[[gnu::always_inline]] inline void PressaEngine::lzwPutCode(LzwWriterState& writer, uint16_t code) {
+  lzwAppendCode(writer, code);
+  bool clear = code == kClearCode, widen = writer.nextFree > writer.group.largestCode;
+  if (writer.group.codes == kGroupCodes || widen || clear) lzwEndGroup(writer, clear, widen);
+}
+
+// Writes codes that were held back while the strings were looked up, all of the current width and
+// none of them ending a group early.
+void PressaEngine::lzwPutCodes(LzwWriterState& writer, const uint16_t* codes, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    lzwAppendCode(writer, codes[k]);
+    if (writer.group.codes == kGroupCodes) lzwEndGroup(writer, false, false);
+  }
+}
+
+// Writes the group's last bits and pads it with zeros to as many bytes as the width; the next group
+// is one bit wider when `widen`, and 9 bits wide after a clear code.
+[[gnu::always_inline]] inline void PressaEngine::lzwEndGroup(LzwWriterState& writer, bool afterClear, bool widen) {
   LzwGroup& group = writer.group;
   uint8_t* const out = bufferW_ + writer.fill;
   for (; group.bytes < group.width; group.accumulator >>= 8) out[group.bytes++] = static_cast<uint8_t>(group.accumulator);
@@ -80,8 +97,7 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
     group = kFirstGroup;
     return;
   }
-  unsigned width = group.width;
-  if (writer.nextFree > group.largestCode) ++width;
+  unsigned width = group.width + (widen ? 1 : 0);
   group = LzwGroup{width, width == kWriterMaxWidth ? kDictionarySize : (1u << width) - 1, 0, 0, 0, 0};
 }
 
@@ -104,11 +120,19 @@ void PressaEngine::lzwRatioCheck(uint64_t consumed) {
   }
 }
 
+// The codes of the strings not found are held back and written a batch at a time, so that the
+// loop that looks the strings up stays short: a code written where the width grows, and the ratio
+// check, write the batch first.
 void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
   if (length == 0) return;
   uint32_t* const table = writerTable_;
   uint16_t* const slotOfCode = writerSlotOfCode_;
   LzwWriterState writer = writer_;
+  uint16_t held[kHeldCodes];
+  size_t heldCount = 0;
+  // The next free code at which the code written ends its group and the width grows.
+  auto widthLimit = [&] { return writer.group.width < kWriterMaxWidth ? writer.group.largestCode + 1 : kDictionarySize + 1; };
+  unsigned limit = widthLimit();
   size_t i = 0;
   if (writer.prefix < 0) writer.prefix = data[i++];
   unsigned prefix = static_cast<unsigned>(writer.prefix);
@@ -122,19 +146,34 @@ void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
       prefix = entry & kCodeMask;
       continue;
     }
-    lzwPutCode(writer, static_cast<uint16_t>(prefix));
+    if (writer.nextFree == limit) [[unlikely]] {
+      lzwPutCodes(writer, held, heldCount);
+      heldCount = 0;
+      lzwPutCode(writer, static_cast<uint16_t>(prefix));
+      limit = widthLimit();
+    } else {
+      held[heldCount++] = static_cast<uint16_t>(prefix);
+      if (heldCount == kHeldCodes) [[unlikely]] {
+        lzwPutCodes(writer, held, heldCount);
+        heldCount = 0;
+      }
+    }
     if (writer.nextFree < kDictionarySize) {
       slotOfCode[writer.nextFree] = static_cast<uint16_t>(slot);
       table[slot] = (key << kCodeBits) | writer.nextFree++;
     } else if (writer.ratioCounter < kRatioInterval) {
       ++writer.ratioCounter;
     } else {
+      lzwPutCodes(writer, held, heldCount);
+      heldCount = 0;
       writer_ = writer;  // the check is rare and not inlined: it takes the state from the engine
       lzwRatioCheck(consumed_ + i + 1);
       writer = writer_;
+      limit = widthLimit();
     }
     prefix = byte;
   }
+  lzwPutCodes(writer, held, heldCount);
   writer.prefix = static_cast<int>(prefix);
   consumed_ += length;
   writer_ = writer;

@@ -142,8 +142,10 @@ class PressaEngine {
   void runLengthClose();
   // LZW writer helpers; they work on the state in locals of the caller.
   void lzwWriterResetDictionary(LzwWriterState& writer);
+  void lzwAppendCode(LzwWriterState& writer, uint16_t code);
   void lzwPutCode(LzwWriterState& writer, uint16_t code);
-  void lzwEndGroup(LzwWriterState& writer, bool afterClear);
+  void lzwPutCodes(LzwWriterState& writer, const uint16_t* codes, size_t count);
+  void lzwEndGroup(LzwWriterState& writer, bool afterClear, bool widen);
   void lzwWriterStart();
   void lzwWriterFinish();
   void lzwRatioCheck(uint64_t consumed);
