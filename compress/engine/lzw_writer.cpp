@@ -14,6 +14,7 @@
 
 #include "lzw_codes.h"
 #include "pressa_engine.h"
+#include "run_length_bytes.h"
 
 namespace pressa {
 
@@ -25,6 +26,8 @@ constexpr size_t kLargestGroupBytes = 13;
 constexpr unsigned kRatioInterval = 200;
 constexpr unsigned kRatioMargin = 20;
 constexpr size_t kHeldCodes = 256;  // codes the writer holds back at most
+constexpr unsigned kNoPrefix = UINT32_MAX;  // before the run's first byte
+constexpr unsigned kNoRun = 256;  // no byte value: no run is open
 
 // The hash table's slot for a string is its last byte above its prefix code: strings of one prefix
 // lie apart, and a probe costs one exclusive or after the table is read.
@@ -123,7 +126,14 @@ void PressaEngine::lzwRatioCheck(uint64_t consumed) {
 // The codes of the strings not found are held back and written a batch at a time, so that the
 // loop that looks the strings up stays short: a code written where the width grows, and the ratio
 // check, write the batch first.
-void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
+//
+// With `kRunLength` the bytes are the input of the run-length stage, which is done in the same
+// loop: a byte that neither repeats the one before nor is the marker goes to the LZW stage as it
+// is, the rest through the run-length writer's rules (runs of 3 to 255 as X, 0x90, count; a pair
+// as X, X; a marker as 0x90, 0), with the open run kept in the run-length writer's state. The LZW
+// stage then sees the bytes that the run-length writer would have written to B.
+template <bool kRunLength>
+void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
   if (length == 0) return;
   uint32_t* const table = writerTable_;
   uint16_t* const slotOfCode = writerSlotOfCode_;
@@ -133,18 +143,21 @@ void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
   // The next free code at which the code written ends its group and the width grows.
   auto widthLimit = [&] { return writer.group.width < kWriterMaxWidth ? writer.group.largestCode + 1 : kDictionarySize + 1; };
   unsigned limit = widthLimit();
-  size_t i = 0;
-  if (writer.prefix < 0) writer.prefix = data[i++];
-  unsigned prefix = static_cast<unsigned>(writer.prefix);
-  for (; i < length; ++i) {
-    const uint32_t byte = data[i];
+  unsigned prefix = writer.prefix < 0 ? kNoPrefix : static_cast<unsigned>(writer.prefix);
+  uint64_t consumed = consumed_;  // bytes the LZW stage has taken in the run
+  auto lzwTake = [&](uint32_t byte) __attribute__((always_inline)) {
+    ++consumed;
+    if (prefix == kNoPrefix) [[unlikely]] {
+      prefix = byte;
+      return;
+    }
     const uint32_t key = (prefix << 8) | byte;
     unsigned slot = tableSlot(prefix, byte);
     uint32_t entry;
     while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
     if (entry != 0) {
       prefix = entry & kCodeMask;
-      continue;
+      return;
     }
     if (writer.nextFree == limit) [[unlikely]] {
       lzwPutCodes(writer, held, heldCount);
@@ -167,17 +180,55 @@ void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
       lzwPutCodes(writer, held, heldCount);
       heldCount = 0;
       writer_ = writer;  // the check is rare and not inlined: it takes the state from the engine
-      lzwRatioCheck(consumed_ + i + 1);
+      lzwRatioCheck(consumed);
       writer = writer_;
       limit = widthLimit();
     }
     prefix = byte;
+  };
+  if constexpr (kRunLength) {
+    // The open run's byte (kNoRun when none is open) and its length so far.
+    unsigned run = runOpen_ ? runByte_ : kNoRun;
+    unsigned count = runOpen_ ? runCount_ : 1;
+    for (size_t i = 0; i < length;) {
+      const uint32_t byte = data[i++];
+      if (byte != run && byte != kMarker && count == 1) [[likely]] {
+        lzwTake(byte);
+        run = byte;
+        continue;
+      }
+      if (byte == run && count < kLongestRun) {
+        // The bytes that repeat the open run only count, up to the longest run.
+        const size_t same = 1 + leadingBytesEqual(data + i, std::min<size_t>(length - i, kLongestRun - count - 1), run);
+        count += static_cast<unsigned>(same);
+        i += same - 1;
+        continue;
+      }
+      if (count >= 3) {
+        lzwTake(kMarker);
+        lzwTake(count);
+      } else if (count == 2) {
+        lzwTake(run);
+      }
+      lzwTake(byte);
+      if (byte == kMarker) lzwTake(0);
+      run = byte == kMarker ? kNoRun : byte;
+      count = 1;
+    }
+    runOpen_ = run != kNoRun;
+    runByte_ = static_cast<uint8_t>(run);
+    runCount_ = count;
+  } else {
+    for (size_t i = 0; i < length; ++i) lzwTake(data[i]);
   }
   lzwPutCodes(writer, held, heldCount);
-  writer.prefix = static_cast<int>(prefix);
-  consumed_ += length;
+  writer.prefix = prefix == kNoPrefix ? -1 : static_cast<int>(prefix);
+  consumed_ = consumed;
   writer_ = writer;
 }
+
+template void PressaEngine::lzwWriteFrom<false>(const uint8_t* data, size_t length);
+template void PressaEngine::lzwWriteFrom<true>(const uint8_t* data, size_t length);
 
 // Writes the pending prefix, then the bytes that the codes of the last, unfinished group occupy,
 // and passes W on.

@@ -129,7 +129,9 @@ class PressaEngine {
   void expandPortion(const uint8_t* data, size_t length);
   void runLengthWrite(const uint8_t* data, size_t length);
   void runLengthRead(const uint8_t* data, size_t length);
-  void lzwWrite(const uint8_t* data, size_t length);
+  // The LZW writer over `data`; with kRunLength over the run-length writer's output for `data`.
+  template <bool kRunLength>
+  void lzwWriteFrom(const uint8_t* data, size_t length);
   void lzwRead(const uint8_t* data, size_t length);
   void passOnB(size_t fill);  // the run-length writer's output, to the next stage
   void passOnW(size_t fill);  // the LZW writer's output, through the password stage
