@@ -35,6 +35,12 @@ constexpr unsigned kCodeBits = 12;
 constexpr uint32_t kCodeMask = (1u << kCodeBits) - 1;
 constexpr unsigned kTableMask = 0xFFFF;
 
+// `value` in little-endian byte order (one store where the machine is little-endian).
+template <typename Word>
+inline void storeLittleEndian(uint8_t* target, Word value) {
+  for (size_t b = 0; b < sizeof value; ++b) target[b] = static_cast<uint8_t>(value >> (8 * b));
+}
+
 inline unsigned tableSlot(unsigned prefix, uint32_t byte) { return (byte << 8 ^ prefix) & kTableMask; }
 
 }  // namespace
@@ -78,9 +84,35 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
 
 // Writes codes that were held back while the strings were looked up, all of the current width and
 // none of them ending a group early.
+// Eight codes that make a whole group are put together in two words and written at once: the
+// group is `width` bytes, and the stores reach at most 12 bytes past its start, within the room
+// W keeps behind its fill.
 void PressaEngine::lzwPutCodes(LzwWriterState& writer, const uint16_t* codes, size_t count) {
-  for (size_t k = 0; k < count; ++k) {
-    lzwAppendCode(writer, codes[k]);
+  size_t k = 0;
+  for (;;) {
+    LzwGroup& group = writer.group;
+    if (group.codes == 0) {
+      const unsigned width = group.width;
+      for (; count - k >= kGroupCodes; k += kGroupCodes) {
+        uint64_t low = 0, high = 0;
+        for (unsigned j = 0; j < kGroupCodes; ++j) {
+          const unsigned bit = j * width;
+          const uint64_t code = codes[k + j];
+          low |= code << (bit & 63) & (bit < 64 ? ~uint64_t{0} : 0);
+          if (bit + width > 64) high |= bit < 64 ? code >> (64 - bit) : code << (bit - 64);
+        }
+        uint8_t* const out = bufferW_ + writer.fill;
+        storeLittleEndian(out, low);
+        storeLittleEndian(out + 8, static_cast<uint32_t>(high));
+        writer.fill += width;
+        if (writer.fill + kLargestGroupBytes >= capacity_) {
+          passOnW(writer.fill);
+          writer.fill = 0;
+        }
+      }
+    }
+    if (k == count) return;
+    lzwAppendCode(writer, codes[k++]);
     if (writer.group.codes == kGroupCodes) lzwEndGroup(writer, false, false);
   }
 }
