@@ -29,8 +29,9 @@ constexpr size_t kHeldCodes = 256;  // codes the writer holds back at most
 constexpr unsigned kNoPrefix = UINT32_MAX;  // before the run's first byte
 constexpr unsigned kNoRun = 256;  // no byte value: no run is open
 
-// The hash table's slot for a string is its last byte above its prefix code: strings of one prefix
-// lie apart, and a probe costs one exclusive or after the table is read.
+// The hash table's slot for a string is its last byte above the prefix's entry (the prefix code, and
+// above it the low bits of the prefix string's last byte; a single byte's entry is the byte):
+// strings of one prefix lie apart, and a probe costs one exclusive or after the table is read.
 constexpr unsigned kCodeBits = 12;
 constexpr uint32_t kCodeMask = (1u << kCodeBits) - 1;
 constexpr unsigned kTableMask = 0xFFFF;
@@ -41,7 +42,7 @@ inline void storeLittleEndian(uint8_t* target, Word value) {
   for (size_t b = 0; b < sizeof value; ++b) target[b] = static_cast<uint8_t>(value >> (8 * b));
 }
 
-inline unsigned tableSlot(unsigned prefix, uint32_t byte) { return (byte << 8 ^ prefix) & kTableMask; }
+inline unsigned tableSlot(uint32_t prefixEntry, uint32_t byte) { return (byte << 8 ^ prefixEntry) & kTableMask; }
 
 }  // namespace
 
@@ -176,19 +177,23 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
   auto widthLimit = [&] { return writer.group.width < kWriterMaxWidth ? writer.group.largestCode + 1 : kDictionarySize + 1; };
   unsigned limit = widthLimit();
   unsigned prefix = writer.prefix < 0 ? kNoPrefix : static_cast<unsigned>(writer.prefix);
+  // The slot is found from the prefix's entry as it was read (its code, and above it the last byte
+  // of its string), which saves taking the code out of it before the next look-up.
+  uint32_t prefixEntry = prefix < kFirstFreeCode || prefix == kNoPrefix ? prefix : table[slotOfCode[prefix]];
   uint64_t consumed = consumed_;  // bytes the LZW stage has taken in the run
   auto lzwTake = [&](uint32_t byte) __attribute__((always_inline)) {
     ++consumed;
     if (prefix == kNoPrefix) [[unlikely]] {
-      prefix = byte;
+      prefix = prefixEntry = byte;
       return;
     }
     const uint32_t key = (prefix << 8) | byte;
-    unsigned slot = tableSlot(prefix, byte);
+    unsigned slot = tableSlot(prefixEntry, byte);
     uint32_t entry;
     while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
     if (entry != 0) {
       prefix = entry & kCodeMask;
+      prefixEntry = entry;
       return;
     }
     if (writer.nextFree == limit) [[unlikely]] {
@@ -216,7 +221,7 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
       writer = writer_;
       limit = widthLimit();
     }
-    prefix = byte;
+    prefix = prefixEntry = byte;
   };
   if constexpr (kRunLength) {
     // The open run's byte (kNoRun when none is open) and its length so far.
