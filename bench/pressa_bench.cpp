@@ -1,15 +1,11 @@
-// PRESSA's engine on a 50 MB mixed corpus (text, runs, markers, zeros and random stretches),
-// compressing and expanding, side by side with `compress -b12` (the same 12-bit codes), `compress`
-// and `gzip` on the same data in the same repetition. Each repetition reports the engine's
-// throughput and the ratios x_<tool> (our processor time over the tool's: below 1 means we are
-// faster; processor time keeps the ratios steady on a loaded machine); the median of seven
-// repetitions is the figure. The engine works in memory there while the tools read and write
-// files: PressaProgramSideBySide compares the same work, the program PRESSA against `compress
-// -b12`, each a whole process reading one file and writing another, on real text (documentation
-// of the machine), real object files (its shared libraries) and the mixed corpus, 50 MB each.
+// PRESSA against `compress -b12` (the same 12-bit LZW codes), file to file: PressaProgramSideBySide
+// runs the program PRESSA and compress, each a whole process reading one file and writing
+// another, on real text (documentation of the machine), real object files (its shared libraries)
+// and a mixed corpus (text, runs, markers, zeros and random stretches), 50 MB each, and reports
+// PRESSA's processor time over compress's. PressaEngineInMemory reports the engine's throughput
+// in memory on the mixed corpus, compressing and expanding; no outside program does that work in
+// memory, so it prints no ratio.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,63 +74,16 @@ size_t runEngine(pressa::PressaEngine& engine, bool compress, const Bytes& input
   return sink.fill;
 }
 
-// The corpus written once to a temporary file, for the outside tools; the file and the tools'
-// packed copies beside it are removed when the program ends.
-struct CorpusFile {
-  fs::path path;
-  CorpusFile() : path(fs::temp_directory_path() / ("pressa-bench-" + std::to_string(getpid()) + ".bin")) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(corpus().data()), static_cast<std::streamsize>(corpus().size()));
-  }
-  ~CorpusFile() {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-    for (const char* suffix : {".b12", ".z", ".gz"}) fs::remove(path.string() + suffix, ignored);
-  }
-};
-
-const fs::path& corpusFile() {
-  static const CorpusFile file;
-  return file.path;
-}
-
-struct OutsideTool {
-  const char* counter;
-  const char* tool;
-  const char* pack;    // reads the corpus on standard input, writes the packed bytes
-  const char* unpack;  // the reverse
-  const char* suffix;  // of the packed copy beside the corpus file
-};
-
-const OutsideTool kTools[] = {
-    {"x_compress_b12", "compress", "compress -b12 -c", "compress -dc", ".b12"},
-    {"x_compress", "compress", "compress -c", "compress -dc", ".z"},
-    {"x_gzip", "gzip", "gzip -c", "gzip -dc", ".gz"},
-};
-
-// The tool's seconds for one pass in the given direction; negative when it is missing or fails.
-double toolSeconds(const OutsideTool& tool, bool unpack) {
-  if (!bench::haveTool(tool.tool)) return -1.0;
-  const std::string in = corpusFile().string(), packed = in + tool.suffix;
-  const std::string packing = std::string(tool.pack) + " < '" + in + "' > '" + packed + "'";
-  if (!unpack) return bench::commandCpuSeconds(packing);
-  if (!fs::exists(packed) && bench::commandCpuSeconds(packing) < 0) return -1.0;
-  return bench::commandCpuSeconds(std::string(tool.unpack) + " < '" + packed + "' > /dev/null");
-}
-
-// Argument 0 packs the corpus, 1 unpacks it.
-void PressaSideBySide(benchmark::State& state) {
+// Argument 0 packs the corpus, 1 unpacks it; the median of seven repetitions is the figure.
+void PressaEngineInMemory(benchmark::State& state) {
   const bool expand = state.range(0) != 0;
   pressa::testing::PlannedEngine planned;
   Sink sink;
   sink.bytes.resize(corpus().size() + 1000);
   const Bytes& input = expand ? packedCorpus() : corpus();
   size_t produced = 0;
-  double ours = 0.0;
   for (auto _ : state) {
-    double start = bench::threadCpuSeconds();
     produced = runEngine(planned.engine, !expand, input, sink);
-    ours += bench::threadCpuSeconds() - start;
     benchmark::DoNotOptimize(sink.bytes.data());
   }
   if (expand && (produced != corpus().size() || std::memcmp(sink.bytes.data(), corpus().data(), produced) != 0)) {
@@ -142,17 +91,12 @@ void PressaSideBySide(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus().size()));
   if (!expand) state.counters["size_ratio"] = static_cast<double>(produced) / static_cast<double>(corpus().size());
-  ours /= static_cast<double>(state.iterations());
-  for (const OutsideTool& tool : kTools) {
-    double theirs = toolSeconds(tool, expand);
-    if (theirs > 0) state.counters[tool.counter] = ours / theirs;
-  }
 }
 
 }  // namespace
 
-BENCHMARK(PressaSideBySide)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PressaEngineInMemory)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 namespace {
 

@@ -5,8 +5,8 @@
 //   method 1 compress: input -> password -> output      expand: input -> password -> output
 //   method 2 compress: input -> run-length writer (B) -> password -> output
 //            expand:   input -> password (W, when there is one) -> run-length reader (A) -> output
-//   method 3 compress: input -> run-length writer (B) -> LZW writer (W) -> password -> output
-//            expand:   input -> password (W, when there is one) -> LZW reader (B) -> run-length reader (A) -> output
+//   method 3 compress: input -> run-length writer and LZW writer in one loop (W) -> password -> output
+//            expand:   input -> password (W, when there is one) -> LZW reader (its window) -> run-length reader (A) -> output
 // A stage that only copies a full buffer into the next one hands the buffer on instead: the bytes
 // that reach the output are the same.
 #include "pressa_engine.h"
@@ -135,10 +135,7 @@ int PressaEngine::CompressFinish() {
 
 int PressaEngine::ExpandFinish() {
   if (int result = checkRunning(State::Expanding)) return result;
-  if (method_ == 3 && reader_.fill > 0) {
-    passOnB(reader_.fill);
-    reader_.fill = 0;
-  }
+  if (method_ == 3) lzwReaderFlush(reader_);
   if (method_ == 2 || method_ == 3) passOnA();  // a marker still pending at the end is dropped
   deliverOutput();
   state_ = State::Idle;
@@ -152,8 +149,8 @@ int PressaEngine::ExpandFinish() {
 void PressaEngine::compressPortion(const uint8_t* data, size_t length) {
   switch (method_) {
     case 1: writeToOutput(data, length, true); break;
-    case 2:
-    case 3: runLengthWrite(data, length); break;
+    case 2: runLengthWrite(data, length); break;
+    case 3: lzwWriteFrom<true>(data, length); break;
     default: break;  // method 4 has no stages
   }
 }
@@ -174,14 +171,10 @@ void PressaEngine::expandPortion(const uint8_t* data, size_t length) {
 }
 
 void PressaEngine::passOnB(size_t fill) {
-  if (state_ == State::Compressing) {
-    if (method_ == 3) {
-      lzwWrite(bufferB_, fill);
-    } else {
-      writeToOutput(bufferB_, fill, true);
-    }
+  if (method_ == 3) {
+    lzwWriteFrom<false>(bufferB_, fill);  // the run still open at the end
   } else {
-    runLengthRead(bufferB_, fill);
+    writeToOutput(bufferB_, fill, true);
   }
 }
 

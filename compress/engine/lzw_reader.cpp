@@ -4,12 +4,16 @@
 //
 // Damage (a code beyond the dictionary, a first byte outside 9 to 13) writes nothing for the code,
 // is remembered and reported only at finish. Reading is linear in the input: every code is handled
-// once, and strings are copied from where B last held them whole, or written backwards from their
-// last byte along prefix links that always point to lower codes, so no input can make the reader
-// loop or overrun B.
+// once, and strings are copied from where the reader's window last held them, or written
+// backwards from their last byte along prefix links that always point to lower codes, so no input
+// can make the reader loop or overrun the window.
 //
-// The reader's state lives in a local copy while a piece is read, so that the bytes it stores in B
-// (which may alias anything) do not force it back to memory; the per-code steps are inlined into
+// The strings go into a window of the engine's own, far larger than B, which goes on to the
+// run-length reader whenever it fills: the bytes that reach the output are the same as through B,
+// and a string is found whole in the window far more often.
+//
+// The reader's state lives in a local copy while a piece is read, so that the bytes it stores in
+// the window (which may alias anything) do not force it back to memory; the per-code steps are inlined into
 // the loop and work on that copy. A group lying whole in the piece is read code by code straight
 // from the piece.
 #include <algorithm>
@@ -26,8 +30,8 @@ namespace {
 
 constexpr unsigned kSmallestMaxWidth = 9;
 constexpr unsigned kLargestMaxWidth = 13;
-constexpr size_t kNowhere = SIZE_MAX;
-constexpr size_t kChunk = 8;  // bytes a string copy moves at a time where it may
+constexpr uint32_t kNowhere = UINT32_MAX;
+constexpr size_t kChunk = 16;  // bytes a string copy moves at a time
 
 // Four bytes of the piece as a little-endian number.
 inline uint32_t fourBytesAt(const uint8_t* bytes) {
@@ -35,33 +39,26 @@ inline uint32_t fourBytesAt(const uint8_t* bytes) {
          static_cast<uint32_t>(bytes[3]) << 24;
 }
 
-// Copies a string front to back from earlier in B. Eight bytes at a time when the bytes past its
-// end fit in B and the source lies at least a chunk before the target, so that no chunk overlaps
-// the one it is copied to (a later chunk may read what an earlier one wrote: the string of the code
-// being defined repeats its own start). A source closer than a chunk is copied exactly when it
-// lies whole before the target, else byte by byte, so that the repetition is replicated.
-inline void copyForward(uint8_t* target, const uint8_t* from, size_t length, bool roomPastEnd) {
-  const auto distance = static_cast<size_t>(target - from);
-  if (roomPastEnd && distance >= kChunk) {
-    for (size_t k = 0; k < length; k += kChunk) std::memcpy(target + k, from + k, kChunk);
-  } else if (distance >= length) {
-    std::memcpy(target, from, length);
-  } else {
-    for (size_t k = 0; k < length; ++k) target[k] = from[k];
-  }
-}
-
-// Every string seen in B so far is forgotten.
-template <typename StringRecord>
-inline void forgetStrings(LzwReaderState& reader, StringRecord* records, size_t count) {
-  if (++reader.stamp == 0) {
-    for (size_t k = 0; k < count; ++k) records[k].stamp = 0;
-    reader.stamp = 1;
-  }
-  reader.emittedWhole = reader.previousWhole = false;
+// Copies a string of `length` bytes from earlier in the window (or from the single bytes before
+// it), a chunk at a time: the bytes past its end are written too and overwritten later. Each chunk
+// is read before it is written, and a string lies whole before its copy, so a chunk that reaches
+// into the copy reads only bytes past the string's end, or bytes an earlier chunk wrote.
+inline void copyChunks(uint8_t* target, const uint8_t* from, size_t length) {
+  size_t k = 0;
+  do {
+    uint8_t chunk[kChunk];
+    std::memcpy(chunk, from + k, kChunk);
+    std::memcpy(target + k, chunk, kChunk);
+    k += kChunk;
+  } while (k < length);
 }
 
 }  // namespace
+
+// The window starts behind the 256 single bytes, which every string of one byte is copied from.
+PressaEngine::ReaderArea::ReaderArea() {
+  for (unsigned code = 0; code < 256; ++code) bytes[code] = static_cast<uint8_t>(code);
+}
 
 void PressaEngine::lzwReaderStart() {
   readerLastByte_ = tables_;
@@ -69,28 +66,43 @@ void PressaEngine::lzwReaderStart() {
   for (unsigned code = 0; code < 256; ++code) {
     readerLastByte_[code] = static_cast<uint8_t>(code);
     readerPrefix_[code] = 0;
-    readerStrings_[code].length = 1;
+    readerStrings_[code] = {code, 1};
   }
   maxWidth_ = codeLimit_ = 0;
   unsupportedWidth_ = false;
   LzwReaderState reader;
   reader.group = kFirstGroup;
-  reader.stamp = reader_.stamp;  // the stamps in the table stay: only a new one is taken
-  forgetStrings(reader, readerStrings_, std::size(readerStrings_));
+  reader.fill = reader.passed = kReaderWindowStart;
   reader_ = reader;
 }
 
-[[gnu::always_inline]] inline void PressaEngine::lzwReaderPassOnB(LzwReaderState& reader) {
-  passOnB(reader.fill);
-  reader.fill = 0;
-  forgetStrings(reader, readerStrings_, std::size(readerStrings_));
+// Hands what the window holds and the next stage has not had on to the run-length reader.
+void PressaEngine::lzwReaderFlush(LzwReaderState& reader) {
+  runLengthRead(readerArea_.bytes + reader.passed, reader.fill - reader.passed);
+  reader.passed = reader.fill;
+}
+
+// Makes room in the window: what it holds goes on, and its last part moves to the window's start,
+// so that the strings written there are still copied from it; the strings before it are walked
+// from their last bytes when next written.
+void PressaEngine::lzwReaderSlide(LzwReaderState& reader) {
+  lzwReaderFlush(reader);
+  const size_t keptFrom = reader.fill - kReaderWindowKept;
+  const size_t shift = keptFrom - kReaderWindowStart;
+  std::memmove(readerArea_.bytes + kReaderWindowStart, readerArea_.bytes + keptFrom, kReaderWindowKept);
+  auto moved = [&](uint32_t at) { return at != kNowhere && at >= keptFrom ? static_cast<uint32_t>(at - shift) : kNowhere; };
+  for (unsigned code = kFirstFreeCode; code < reader.nextFree; ++code) readerStrings_[code].at = moved(readerStrings_[code].at);
+  reader.previousAt = moved(reader.previousAt);
+  reader.emittedAt = moved(reader.emittedAt);
+  reader.fill -= shift;
+  reader.passed = reader.fill;
 }
 
 [[gnu::always_inline]] inline void PressaEngine::lzwReadCode(LzwReaderState& reader, uint16_t code) {
   if (code == kClearCode) {
     reader.nextFree = kFirstFreeCode;
     reader.previous = -1;
-    reader.previousWhole = false;
+    reader.previousAt = kNowhere;
     reader.previousWasClear = true;
     return;
   }
@@ -104,7 +116,7 @@ void PressaEngine::lzwReaderStart() {
     }
     reader.previous = 0;
     reader.previousFirst = 0;
-    reader.previousWhole = false;
+    reader.previousAt = kNowhere;
     return;
   }
   if (code == nextFree) {
@@ -112,50 +124,42 @@ void PressaEngine::lzwReaderStart() {
     // it is about to be written.
     lzwAddCode(reader, static_cast<uint16_t>(reader.previous), reader.previousFirst, reader.fill);
     lzwEmitString(reader, code);
+    // A chunk read the string's last byte before the copy's first was written.
+    readerArea_.bytes[reader.emittedAt + readerStrings_[code].length - 1] = reader.previousFirst;
   } else {
     lzwEmitString(reader, code);
     if (reader.previous >= 0 && growing) {
-      lzwAddCode(reader, static_cast<uint16_t>(reader.previous), reader.lastWrittenFirst,
-                 reader.emittedWhole ? reader.emittedAt : kNowhere);
+      lzwAddCode(reader, static_cast<uint16_t>(reader.previous), reader.lastWrittenFirst, reader.emittedAt);
     }
   }
   reader.previous = code;
   reader.previousFirst = reader.lastWrittenFirst;
   reader.previousAt = reader.emittedAt;
-  reader.previousWhole = reader.emittedWhole;
 }
 
 // The new code's string is the previous code's followed by `lastByte`, which lies (or is about to
-// be written) at `lastByteAt` in B (kNowhere when it is not): when the previous string was written
-// whole just before it, the new string lies there whole too.
+// be written) at `lastByteAt` in the window (kNowhere when it is not): when the previous string
+// was written just before it, the new string lies there whole too.
 [[gnu::always_inline]] inline void PressaEngine::lzwAddCode(LzwReaderState& reader, uint16_t prefix, uint8_t lastByte,
-                                                            size_t lastByteAt) {
+                                                            uint32_t lastByteAt) {
   const unsigned code = reader.nextFree++;
   const uint16_t prefixLength = readerStrings_[prefix].length;
   readerLastByte_[code] = lastByte;
   readerPrefix_[code] = prefix;
-  bool seen = reader.previousWhole && lastByteAt != kNowhere && reader.previousAt + prefixLength == lastByteAt;
-  readerStrings_[code] = {static_cast<uint16_t>(prefixLength + 1), static_cast<uint16_t>(reader.previousAt),
-                          seen ? reader.stamp : uint16_t{0}};
+  const bool whole = reader.previousAt != kNowhere && lastByteAt != kNowhere && reader.previousAt + prefixLength == lastByteAt;
+  readerStrings_[code] = {whole ? reader.previousAt : kNowhere, static_cast<uint16_t>(prefixLength + 1)};
 }
 
-// Writes the string of `code` into B, passing B on first when it lacks room: a single byte as it
-// is, a longer string copied from where it was seen in B, else walked from its last byte back. A string longer than B can hold (possible
-// with the smallest memory plan) is written in parts.
+// Writes the string of `code` into the window, sliding it first when it lacks room: copied from
+// where it was last written, or walked from its last byte back when that has left the window.
+// Either way the string's place is now where it was just written.
 [[gnu::always_inline]] inline void PressaEngine::lzwEmitString(LzwReaderState& reader, uint16_t code) {
-  const size_t length = readerStrings_[code].length;
-  if (reader.fill + length + 1 >= capacity_) lzwReaderPassOnB(reader);
-  if (reader.fill + length + 1 >= capacity_) {
-    reader_ = reader;  // rare and not inlined: the parts are written from the state in the engine
-    lzwEmitInParts(code);
-    reader = reader_;
-    return;
-  }
-  uint8_t* target = bufferB_ + reader.fill;
-  if (code < kClearCode) {
-    target[0] = static_cast<uint8_t>(code);
-  } else if (readerStrings_[code].stamp == reader.stamp) {
-    copyForward(target, bufferB_ + readerStrings_[code].at, length, reader.fill + length + kChunk <= capacity_);
+  ReaderString& string = readerStrings_[code];
+  const size_t length = string.length;
+  if (reader.fill + length + kChunk > sizeof readerArea_.bytes) lzwReaderSlide(reader);
+  uint8_t* target = readerArea_.bytes + reader.fill;
+  if (string.at != kNowhere) {
+    copyChunks(target, readerArea_.bytes + string.at, length);
   } else {
     const uint8_t* lastBytes = readerLastByte_;
     const uint16_t* prefixes = readerPrefix_;
@@ -165,35 +169,10 @@ void PressaEngine::lzwReaderStart() {
       link = prefixes[link];
     }
   }
+  if (code >= kFirstFreeCode) string.at = static_cast<uint32_t>(reader.fill);
   reader.lastWrittenFirst = target[0];
-  reader.emittedAt = reader.fill;
-  reader.emittedWhole = true;
+  reader.emittedAt = static_cast<uint32_t>(reader.fill);
   reader.fill += length;
-}
-
-// A string longer than B's free room: written in B-sized parts, front part first, each walked from
-// the string's last byte back to the end of the part and then written backwards.
-void PressaEngine::lzwEmitInParts(uint16_t code) {
-  LzwReaderState& reader = reader_;
-  const size_t length = readerStrings_[code].length;
-  reader.emittedWhole = false;
-  size_t written = 0;
-  while (written < length) {
-    if (reader.fill + 2 >= capacity_) lzwReaderPassOnB(reader);
-    size_t part = std::min(length - written, capacity_ - 2 - reader.fill);
-    const uint8_t* lastBytes = readerLastByte_;
-    const uint16_t* prefixes = readerPrefix_;
-    unsigned link = code;
-    for (size_t position = length; position > written + part; --position) link = prefixes[link];
-    uint8_t* target = bufferB_ + reader.fill;
-    for (size_t position = part; position > 0; --position) {
-      target[position - 1] = lastBytes[link];
-      link = prefixes[link];
-    }
-    if (written == 0) reader.lastWrittenFirst = target[0];
-    reader.fill += part;
-    written += part;
-  }
 }
 
 // The group after one that ended early (the dictionary outgrew the width, or a clear code): the

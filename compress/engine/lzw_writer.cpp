@@ -14,6 +14,7 @@
 
 #include "lzw_codes.h"
 #include "pressa_engine.h"
+#include "run_length_bytes.h"
 
 namespace pressa {
 
@@ -24,14 +25,24 @@ constexpr unsigned kWriterMaxWidth = 12;
 constexpr size_t kLargestGroupBytes = 13;
 constexpr unsigned kRatioInterval = 200;
 constexpr unsigned kRatioMargin = 20;
+constexpr size_t kHeldCodes = 256;  // codes the writer holds back at most
+constexpr unsigned kNoPrefix = UINT32_MAX;  // before the run's first byte
+constexpr unsigned kNoRun = 256;  // no byte value: no run is open
 
-// The hash table's slot for a string is its last byte above its prefix code: strings of one prefix
-// lie apart, and a probe costs one exclusive or after the table is read.
+// The hash table's slot for a string is its last byte above the prefix's entry (the prefix code, and
+// above it the low bits of the prefix string's last byte; a single byte's entry is the byte):
+// strings of one prefix lie apart, and a probe costs one exclusive or after the table is read.
 constexpr unsigned kCodeBits = 12;
 constexpr uint32_t kCodeMask = (1u << kCodeBits) - 1;
 constexpr unsigned kTableMask = 0xFFFF;
 
-inline unsigned tableSlot(unsigned prefix, uint32_t byte) { return (byte << 8 ^ prefix) & kTableMask; }
+// `value` in little-endian byte order (one store where the machine is little-endian).
+template <typename Word>
+inline void storeLittleEndian(uint8_t* target, Word value) {
+  for (size_t b = 0; b < sizeof value; ++b) target[b] = static_cast<uint8_t>(value >> (8 * b));
+}
+
+inline unsigned tableSlot(uint32_t prefixEntry, uint32_t byte) { return (byte << 8 ^ prefixEntry) & kTableMask; }
 
 }  // namespace
 
@@ -46,7 +57,7 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
 // Places one code behind the bits already in the current group of W; the bits go to W four bytes
 // at a time. W has room for a whole group at its fill, because it is passed on whenever fewer than
 // 14 bytes would remain.
-[[gnu::always_inline]] inline void PressaEngine::lzwPutCode(LzwWriterState& writer, uint16_t code) {
+[[gnu::always_inline]] inline void PressaEngine::lzwAppendCode(LzwWriterState& writer, uint16_t code) {
   LzwGroup& group = writer.group;
   group.accumulator |= static_cast<uint64_t>(code) << group.bitCount;
   group.bitCount += group.width;
@@ -62,12 +73,54 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
     group.bitCount -= 32;
   }
   ++group.codes;
-  bool clear = code == kClearCode;
-  if (group.codes == kGroupCodes || writer.nextFree > group.largestCode || clear) lzwEndGroup(writer, clear);
 }
 
-// Writes the group's last bits and pads it with zeros to as many bytes as the width.
-[[gnu::always_inline]] inline void PressaEngine::lzwEndGroup(LzwWriterState& writer, bool afterClear) {
+// Writes one code as the dictionary stands now: its group ends after eight codes, when the next
+// free code has outgrown the width (which then grows), or after the clear code.
+[[gnu::always_inline]] inline void PressaEngine::lzwPutCode(LzwWriterState& writer, uint16_t code) {
+  lzwAppendCode(writer, code);
+  bool clear = code == kClearCode, widen = writer.nextFree > writer.group.largestCode;
+  if (writer.group.codes == kGroupCodes || widen || clear) lzwEndGroup(writer, clear, widen);
+}
+
+// Writes codes that were held back while the strings were looked up, all of the current width and
+// none of them ending a group early.
+// Eight codes that make a whole group are put together in two words and written at once: the
+// group is `width` bytes, and the stores reach at most 12 bytes past its start, within the room
+// W keeps behind its fill.
+void PressaEngine::lzwPutCodes(LzwWriterState& writer, const uint16_t* codes, size_t count) {
+  size_t k = 0;
+  for (;;) {
+    LzwGroup& group = writer.group;
+    if (group.codes == 0) {
+      const unsigned width = group.width;
+      for (; count - k >= kGroupCodes; k += kGroupCodes) {
+        uint64_t low = 0, high = 0;
+        for (unsigned j = 0; j < kGroupCodes; ++j) {
+          const unsigned bit = j * width;
+          const uint64_t code = codes[k + j];
+          low |= code << (bit & 63) & (bit < 64 ? ~uint64_t{0} : 0);
+          if (bit + width > 64) high |= bit < 64 ? code >> (64 - bit) : code << (bit - 64);
+        }
+        uint8_t* const out = bufferW_ + writer.fill;
+        storeLittleEndian(out, low);
+        storeLittleEndian(out + 8, static_cast<uint32_t>(high));
+        writer.fill += width;
+        if (writer.fill + kLargestGroupBytes >= capacity_) {
+          passOnW(writer.fill);
+          writer.fill = 0;
+        }
+      }
+    }
+    if (k == count) return;
+    lzwAppendCode(writer, codes[k++]);
+    if (writer.group.codes == kGroupCodes) lzwEndGroup(writer, false, false);
+  }
+}
+
+// Writes the group's last bits and pads it with zeros to as many bytes as the width; the next group
+// is one bit wider when `widen`, and 9 bits wide after a clear code.
+[[gnu::always_inline]] inline void PressaEngine::lzwEndGroup(LzwWriterState& writer, bool afterClear, bool widen) {
   LzwGroup& group = writer.group;
   uint8_t* const out = bufferW_ + writer.fill;
   for (; group.bytes < group.width; group.accumulator >>= 8) out[group.bytes++] = static_cast<uint8_t>(group.accumulator);
@@ -80,8 +133,7 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
     group = kFirstGroup;
     return;
   }
-  unsigned width = group.width;
-  if (writer.nextFree > group.largestCode) ++width;
+  unsigned width = group.width + (widen ? 1 : 0);
   group = LzwGroup{width, width == kWriterMaxWidth ? kDictionarySize : (1u << width) - 1, 0, 0, 0, 0};
 }
 
@@ -104,41 +156,116 @@ void PressaEngine::lzwRatioCheck(uint64_t consumed) {
   }
 }
 
-void PressaEngine::lzwWrite(const uint8_t* data, size_t length) {
+// The codes of the strings not found are held back and written a batch at a time, so that the
+// loop that looks the strings up stays short: a code written where the width grows, and the ratio
+// check, write the batch first.
+//
+// With `kRunLength` the bytes are the input of the run-length stage, which is done in the same
+// loop: a byte that neither repeats the one before nor is the marker goes to the LZW stage as it
+// is, the rest through the run-length writer's rules (runs of 3 to 255 as X, 0x90, count; a pair
+// as X, X; a marker as 0x90, 0), with the open run kept in the run-length writer's state. The LZW
+// stage then sees the bytes that the run-length writer would have written to B.
+template <bool kRunLength>
+void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
   if (length == 0) return;
   uint32_t* const table = writerTable_;
   uint16_t* const slotOfCode = writerSlotOfCode_;
   LzwWriterState writer = writer_;
-  size_t i = 0;
-  if (writer.prefix < 0) writer.prefix = data[i++];
-  unsigned prefix = static_cast<unsigned>(writer.prefix);
-  for (; i < length; ++i) {
-    const uint32_t byte = data[i];
+  uint16_t held[kHeldCodes];
+  size_t heldCount = 0;
+  // The next free code at which the code written ends its group and the width grows.
+  auto widthLimit = [&] { return writer.group.width < kWriterMaxWidth ? writer.group.largestCode + 1 : kDictionarySize + 1; };
+  unsigned limit = widthLimit();
+  unsigned prefix = writer.prefix < 0 ? kNoPrefix : static_cast<unsigned>(writer.prefix);
+  // The slot is found from the prefix's entry as it was read (its code, and above it the last byte
+  // of its string), which saves taking the code out of it before the next look-up.
+  uint32_t prefixEntry = prefix < kFirstFreeCode || prefix == kNoPrefix ? prefix : table[slotOfCode[prefix]];
+  uint64_t consumed = consumed_;  // bytes the LZW stage has taken in the run
+  auto lzwTake = [&](uint32_t byte) __attribute__((always_inline)) {
+    ++consumed;
+    if (prefix == kNoPrefix) [[unlikely]] {
+      prefix = prefixEntry = byte;
+      return;
+    }
     const uint32_t key = (prefix << 8) | byte;
-    unsigned slot = tableSlot(prefix, byte);
+    unsigned slot = tableSlot(prefixEntry, byte);
     uint32_t entry;
     while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
     if (entry != 0) {
       prefix = entry & kCodeMask;
-      continue;
+      prefixEntry = entry;
+      return;
     }
-    lzwPutCode(writer, static_cast<uint16_t>(prefix));
+    if (writer.nextFree == limit) [[unlikely]] {
+      lzwPutCodes(writer, held, heldCount);
+      heldCount = 0;
+      lzwPutCode(writer, static_cast<uint16_t>(prefix));
+      limit = widthLimit();
+    } else {
+      held[heldCount++] = static_cast<uint16_t>(prefix);
+      if (heldCount == kHeldCodes) [[unlikely]] {
+        lzwPutCodes(writer, held, heldCount);
+        heldCount = 0;
+      }
+    }
     if (writer.nextFree < kDictionarySize) {
       slotOfCode[writer.nextFree] = static_cast<uint16_t>(slot);
       table[slot] = (key << kCodeBits) | writer.nextFree++;
     } else if (writer.ratioCounter < kRatioInterval) {
       ++writer.ratioCounter;
     } else {
+      lzwPutCodes(writer, held, heldCount);
+      heldCount = 0;
       writer_ = writer;  // the check is rare and not inlined: it takes the state from the engine
-      lzwRatioCheck(consumed_ + i + 1);
+      lzwRatioCheck(consumed);
       writer = writer_;
+      limit = widthLimit();
     }
-    prefix = byte;
+    prefix = prefixEntry = byte;
+  };
+  if constexpr (kRunLength) {
+    // The open run's byte (kNoRun when none is open) and its length so far.
+    unsigned run = runOpen_ ? runByte_ : kNoRun;
+    unsigned count = runOpen_ ? runCount_ : 1;
+    for (size_t i = 0; i < length;) {
+      const uint32_t byte = data[i++];
+      if (byte != run && byte != kMarker && count == 1) [[likely]] {
+        lzwTake(byte);
+        run = byte;
+        continue;
+      }
+      if (byte == run && count < kLongestRun) {
+        // The bytes that repeat the open run only count, up to the longest run.
+        const size_t same = 1 + leadingBytesEqual(data + i, std::min<size_t>(length - i, kLongestRun - count - 1), run);
+        count += static_cast<unsigned>(same);
+        i += same - 1;
+        continue;
+      }
+      if (count >= 3) {
+        lzwTake(kMarker);
+        lzwTake(count);
+      } else if (count == 2) {
+        lzwTake(run);
+      }
+      lzwTake(byte);
+      if (byte == kMarker) lzwTake(0);
+      run = byte == kMarker ? kNoRun : byte;
+      count = 1;
+    }
+    runOpen_ = run != kNoRun;
+    runByte_ = static_cast<uint8_t>(run);
+    runCount_ = count;
+  } else {
+    for (size_t i = 0; i < length; ++i) lzwTake(data[i]);
   }
-  writer.prefix = static_cast<int>(prefix);
-  consumed_ += length;
+  lzwPutCodes(writer, held, heldCount);
+  writer.prefix = prefix == kNoPrefix ? -1 : static_cast<int>(prefix);
+  consumed_ = consumed;
   writer_ = writer;
 }
+
+template void PressaEngine::lzwWriteFrom<false>(const uint8_t* data, size_t length);
+template void PressaEngine::lzwWriteFrom<true>(const uint8_t* data, size_t length);
 
 // Writes the pending prefix, then the bytes that the codes of the last, unfinished group occupy,
 // and passes W on.

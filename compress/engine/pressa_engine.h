@@ -8,8 +8,8 @@
 // The memory plan is accepted once and used for every later run. Output is delivered through the
 // callback given to the init operation: each time the output block is full and once more at finish
 // for the rest (never with a count of 0). Nothing is allocated while data flows; nothing is thrown.
-// Besides the planned blocks the engine holds the LZW writer's hash table and the reader's string
-// records itself (about 330 KB): it belongs where an object of that size fits.
+// Besides the planned blocks the engine holds the LZW writer's hash table, the reader's string
+// records and its window itself (about 600 KB): it belongs where an object of that size fits.
 //
 // Methods (EngineParams::method): 0 means 3 (written back); 1 password stage only; 2 run-length and
 // password; 3 run-length, LZW and password; 4 is accepted but has no stages, so it produces nothing.
@@ -69,21 +69,20 @@ struct LzwGroup {
   unsigned bitCount = 0;
 };
 
-// The LZW reader's state between pieces; a piece is read with it copied into locals.
+// The LZW reader's state between pieces; a piece is read with it copied into locals. Places in
+// the reader's window are offsets from the start of its area; UINT32_MAX is none.
 struct LzwReaderState {
   LzwGroup group;
-  size_t fill = 0;  // of B
+  size_t fill = 0;    // where the next string goes in the window
+  size_t passed = 0;  // the window's bytes before it went on to the next stage
   unsigned nextFree = 257;
   int previous = -1;  // -1: none
   uint8_t previousFirst = 0;     // first byte of the previous code's string
   uint8_t lastWrittenFirst = 0;  // first byte of the string written last
   bool previousWasClear = false;
   bool damaged = false;
-  uint16_t stamp = 0;          // of the strings seen in B since it was last passed on
-  size_t emittedAt = 0;        // where the string written last begins in B
-  bool emittedWhole = false;   // it was written in one part, under the current stamp
-  size_t previousAt = 0;       // the same for the previous code's string
-  bool previousWhole = false;
+  uint32_t emittedAt = UINT32_MAX;   // where the string written last begins
+  uint32_t previousAt = UINT32_MAX;  // where the previous code's string lies whole, if it does
   size_t skipBytes = 0;  // rest of a group still to skip
 };
 
@@ -130,9 +129,11 @@ class PressaEngine {
   void expandPortion(const uint8_t* data, size_t length);
   void runLengthWrite(const uint8_t* data, size_t length);
   void runLengthRead(const uint8_t* data, size_t length);
-  void lzwWrite(const uint8_t* data, size_t length);
+  // The LZW writer over `data`; with kRunLength over the run-length writer's output for `data`.
+  template <bool kRunLength>
+  void lzwWriteFrom(const uint8_t* data, size_t length);
   void lzwRead(const uint8_t* data, size_t length);
-  void passOnB(size_t fill);  // the run-length writer's or the LZW reader's output, to the next stage
+  void passOnB(size_t fill);  // the run-length writer's output, to the next stage
   void passOnW(size_t fill);  // the LZW writer's output, through the password stage
   void passOnA();  // the run-length reader's output, to the output block
   void scramble(const uint8_t* source, uint8_t* target, size_t length);  // the password stage
@@ -143,8 +144,10 @@ class PressaEngine {
   void runLengthClose();
   // LZW writer helpers; they work on the state in locals of the caller.
   void lzwWriterResetDictionary(LzwWriterState& writer);
+  void lzwAppendCode(LzwWriterState& writer, uint16_t code);
   void lzwPutCode(LzwWriterState& writer, uint16_t code);
-  void lzwEndGroup(LzwWriterState& writer, bool afterClear);
+  void lzwPutCodes(LzwWriterState& writer, const uint16_t* codes, size_t count);
+  void lzwEndGroup(LzwWriterState& writer, bool afterClear, bool widen);
   void lzwWriterStart();
   void lzwWriterFinish();
   void lzwRatioCheck(uint64_t consumed);
@@ -152,10 +155,10 @@ class PressaEngine {
   void lzwReaderStart();
   void lzwReadCode(LzwReaderState& reader, uint16_t code);
   void lzwEmitString(LzwReaderState& reader, uint16_t code);
-  void lzwEmitInParts(uint16_t code);  // on the state in the engine
   LzwGroup lzwReaderNextGroup(LzwReaderState& reader);
-  void lzwAddCode(LzwReaderState& reader, uint16_t prefix, uint8_t lastByte, size_t lastByteAt);
-  void lzwReaderPassOnB(LzwReaderState& reader);
+  void lzwAddCode(LzwReaderState& reader, uint16_t prefix, uint8_t lastByte, uint32_t lastByteAt);
+  void lzwReaderFlush(LzwReaderState& reader);
+  void lzwReaderSlide(LzwReaderState& reader);
 
   // Memory, set by PlanMemory.
   bool planned_ = false;
@@ -202,10 +205,12 @@ class PressaEngine {
   uint64_t ratioThreshold_ = 0;
 
   // LZW reader. The dictionary lives in block 3 (per code its last byte and prefix) and in the
-  // engine (per code its string's length, and where in B the string was last written whole, so
-  // that it is copied from there rather than walked along its prefixes: valid while its stamp is
-  // the reader's current one, a new stamp each time B is passed on and at the start of a run).
-  // What the reader needs of a code sits in one record.
+  // engine (per code its string's length and where in the window it was last written, so that it
+  // is copied from there rather than walked along its prefixes). The window holds the strings
+  // written, behind the 256 single bytes that the strings of one byte are copied from; it goes on
+  // to the run-length reader when it fills, and its last part stays for the strings written there.
+  static constexpr size_t kReaderWindowStart = 256 + 16;
+  static constexpr size_t kReaderWindowKept = 32768;  // more than the longest string
   uint8_t* readerLastByte_ = nullptr;
   uint16_t* readerPrefix_ = nullptr;
   unsigned maxWidth_ = 0;   // m, 0 before the first byte
@@ -213,12 +218,16 @@ class PressaEngine {
   bool unsupportedWidth_ = false;
   LzwReaderState reader_;
   struct ReaderString {
+    uint32_t at = UINT32_MAX;  // UINT32_MAX: not in the window
     uint16_t length = 0;
-    uint16_t at = 0;
-    uint16_t stamp = 0;
     uint16_t padding = 0;  // a record is one aligned eight-byte word
   };
   ReaderString readerStrings_[8192];
+  struct ReaderArea {
+    ReaderArea();
+    uint8_t bytes[1u << 18];
+  };
+  ReaderArea readerArea_;
 };
 
 }  // namespace pressa

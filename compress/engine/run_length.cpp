@@ -8,22 +8,13 @@
 #include <cstring>
 
 #include "pressa_engine.h"
+#include "run_length_bytes.h"
 
 namespace pressa {
 
 namespace {
 
-constexpr uint8_t kMarker = 0x90;
-constexpr unsigned kLongestRun = 255;
 constexpr size_t kStageReserve = 4;  // room a stage keeps at the end of its buffer
-
-// Eight bytes as a number whose lowest byte is the first.
-inline uint64_t eightBytesAt(const uint8_t* bytes) {
-  uint64_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
-  return value;
-}
 
 // The number of bytes from the start that are neither the marker nor equal to the byte after
 // them, the last byte not counted (what follows it is not known yet). Each is a run of one, which
@@ -40,19 +31,6 @@ inline size_t plainStretch(const uint8_t* bytes, size_t length) {
     if (stops != 0) return count + static_cast<size_t>(std::countr_zero(stops)) / 8;
   }
   while (count + 1 < length && bytes[count] != kMarker && bytes[count] != bytes[count + 1]) ++count;
-  return count;
-}
-
-// The number of bytes from the start, at most `length`, that equal `value`, eight at a time: the
-// lowest nonzero byte of `x ^ value...` is the first that differs.
-inline size_t leadingBytesEqual(const uint8_t* bytes, size_t length, uint8_t value) {
-  const uint64_t values = 0x0101010101010101u * value;
-  size_t count = 0;
-  for (; count + 8 <= length; count += 8) {
-    uint64_t differ = eightBytesAt(bytes + count) ^ values;
-    if (differ != 0) return count + static_cast<size_t>(std::countr_zero(differ)) / 8;
-  }
-  while (count < length && bytes[count] == value) ++count;
   return count;
 }
 

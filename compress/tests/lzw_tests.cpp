@@ -167,6 +167,31 @@ TEST(PressaLzw, StringsLongerThanTheSmallestBuffer) {
   EXPECT_TRUE(unpacked.output.bytes == Bytes(expected, 'A'));
 }
 
+// A code defined first and used again only after a quarter of a megabyte of other strings: its
+// string has left the reader's window by then and is walked from its last byte; the strings in
+// between each extend the one before, copied from just before them across the window's moves.
+TEST(PressaLzw, StringUsedAgainLongAfterItWasWritten) {
+  auto width = [](unsigned k) { return k < 256 ? 9u : k < 768 ? 10u : k < 1792 ? 11u : 12u; };
+  BitPacker stream;
+  stream.bytes.push_back(12);
+  stream.padTo(1);
+  std::string expected = "ABC";
+  for (unsigned code : {'A', 'B', 'C'}) stream.put(code, 9);  // 257 is "AB", 258 "BC"
+  unsigned k = 3;
+  for (; expected.size() < 300000; ++k) {
+    stream.put(256 + k, width(k));  // each the code being defined: "CC", "CCC", ...
+    expected.append(k - 1, 'C');
+  }
+  stream.put(257, width(k));
+  expected += "AB";
+  PlannedEngine planned;
+  for (size_t piece : {size_t{0}, size_t{777}}) {
+    RunResult unpacked = expandRun(planned.engine, stream.bytes, 3, "", piece);
+    EXPECT_EQ(unpacked.finish, ENGINE_OK);
+    EXPECT_TRUE(std::string(unpacked.output.bytes.begin(), unpacked.output.bytes.end()) == expected) << piece;
+  }
+}
+
 TEST(PressaLzw, DamagedStreamsEndInStreamError) {
   struct DamageCase {
     const char* name;
