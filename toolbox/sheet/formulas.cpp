@@ -179,7 +179,8 @@ bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position) {
   CellValue result = makeStatus(kEmptyValue);
   FORMULAVALUE(sheet, *formula, &result);
   if (result.status == kError) return false;
-  char text[kScratchSize] = "";
+  char text[kScratchSize];  // only its start is cleared: clearing 1 KB cost more than the formula
+  text[0] = '\0';
   bool number = result.kind != kTextValue;
   if (result.status == kEmptyValue) {
     SHEETSETCELLTEXT(sheet, c, r, "", 0);
