@@ -88,13 +88,13 @@ struct Compiler {
 
   // A reference or range; null when the text is none.
   static const char* reference(const char* p, FormulaToken* token) {
-    if ((p = cellPart(p, &token->first)) == nullptr) return nullptr;
+    if ((p = cellPart(p, &token->reference.first)) == nullptr) return nullptr;
     token->range = *p == ':';
     if (!token->range) {
-      token->last = token->first;
+      token->reference.last = token->reference.first;
       return p;
     }
-    return cellPart(p + 1, &token->last);
+    return cellPart(p + 1, &token->reference.last);
   }
 
   // A function call; null when the name is none or the call fails (*failed then tells which).
@@ -191,9 +191,9 @@ struct Compiler {
       const char* close = std::strchr(p + 1, '"');
       if (close == nullptr) return fail();
       FormulaToken& token = program.tokens[emit(FormulaToken::kTextValue)];
-      token.textOffset = static_cast<uint32_t>(program.texts.size());
-      token.textLength = static_cast<uint32_t>(close - p - 1);
-      program.texts.append(p + 1, token.textLength);
+      token.text.offset = static_cast<uint32_t>(program.texts.size());
+      token.text.length = static_cast<uint32_t>(close - p - 1);
+      program.texts.append(p + 1, token.text.length);
       return close + 1;
     }
     bool failed = false;

@@ -153,8 +153,8 @@ struct Evaluator {
 
   // A reference or range; false when a cell's value cannot be had.
   bool reference(const FormulaToken& token, CellValue* out) {
-    int c1 = columnOf(token.first), r1 = rowOf(token.first);
-    int c2 = columnOf(token.last), r2 = rowOf(token.last);
+    int c1 = columnOf(token.reference.first), r1 = rowOf(token.reference.first);
+    int c2 = columnOf(token.reference.last), r2 = rowOf(token.reference.last);
     *out = makeInteger(0, kEmptyValue);
     for (int r = r1; r <= r2; ++r) {
       if (r >= sheet.rowLimit()) break;
@@ -228,8 +228,8 @@ struct Evaluator {
       case FormulaToken::kGroup:
         return evaluate(out) && out->status != kError && !token.fails;
       case FormulaToken::kTextValue:
-        *out = token.textLength == 0 ? CellValue{kEmptyValue, kTextValue, {}}
-                                     : makeText(program.texts.data() + token.textOffset, token.textLength);
+        *out = token.text.length == 0 ? CellValue{kEmptyValue, kTextValue, {}}
+                                     : makeText(program.texts.data() + token.text.offset, token.text.length);
         return out->status != kError;
       case FormulaToken::kNumberValue: *out = token.number; return true;
       case FormulaToken::kCall: return call(token, out);

@@ -33,21 +33,26 @@ struct FormulaToken {
     kEnd,        // the end of the text: the expression ends
     kFailure,    // the evaluation fails here
     kGroup,      // "(": the tokens of the inner expression follow, up to its kStop or kEnd
-    kTextValue,  // a quoted text: textOffset, textLength in the program's texts
+    kTextValue,  // a quoted text
     kNumberValue,
-    kCall,       // function with arguments expressions following, each up to its kStop or kEnd
-    kReference,  // first, last (equal unless range)
+    kCall,       // the arguments' expressions follow, each up to its kStop or kEnd
+    kReference,
   };
   Kind kind = kEnd;
   FormulaOp op = FormulaOp::kNone;
   bool range = false;
   bool fails = false;  // kGroup, kCall: the evaluation fails once the inner expressions are done
   uint8_t arguments = 0;
-  const FunctionEntry* function = nullptr;
-  CellValue number{};
-  uint32_t textOffset = 0, textLength = 0;
-  ReferencePart first, last;
+  // What the kind carries.
+  union {
+    CellValue number;                                  // kNumberValue
+    struct { uint32_t offset, length; } text;          // kTextValue: in the program's texts
+    const FunctionEntry* function;                     // kCall
+    struct { ReferencePart first, last; } reference;  // kReference: equal ends unless range
+  };
+  FormulaToken() : reference{} {}
 };
+static_assert(sizeof(FormulaToken) == 32);
 
 struct FormulaProgram {
   std::vector<FormulaToken> tokens;
