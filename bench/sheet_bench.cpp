@@ -282,7 +282,7 @@ void runRecalcCase(benchmark::State& state, const RecalcCase& work) {
 
 const bool kRecalcRegistered = [] {
   static constexpr RecalcCase kCases[] = {
-      {"chain", 10000, 300}, {"chain", 100000, 30}, {"chain", 300000, 10}, {"sum", 0, 100}};
+      {"chain", 10000, 600}, {"chain", 100000, 60}, {"chain", 300000, 20}, {"sum", 0, 100}};
   for (const RecalcCase& work : kCases) {
     const std::string name = std::string("BM_Recalc_") + work.kind + (work.size > 0 ? "_" + std::to_string(work.size) : "");
     benchmark::RegisterBenchmark(name.c_str(), [&work](benchmark::State& state) { runRecalcCase(state, work); })
