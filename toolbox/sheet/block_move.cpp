@@ -18,6 +18,7 @@ Formula* copyFormula(Sheet& sheet, const Formula* source, int col, int row) {
   formula->col = static_cast<int16_t>(col);
   formula->row = static_cast<int16_t>(row);
   formula->text = source->text;
+  formula->program = source->program;
   return addFormula(sheet, std::move(formula));
 }
 

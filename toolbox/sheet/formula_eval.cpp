@@ -1,8 +1,8 @@
-// The formula evaluator: strictly left to right, only parentheses group. It either evaluates a
-// formula (references read the cells) or collects the cells it refers to into a formula record.
+// The formula evaluator: strictly left to right, only parentheses group. It walks the tokens a
+// formula text was read into (formula_compile.cpp) and either evaluates the formula (references
+// read the cells) or collects the cells it refers to into a formula record.
 #include "formula_eval.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "cell_data.h"
 #include "cell_types.h"
+#include "formula_program.h"
 #include "kernel.h"
 
 namespace sheet {
@@ -37,7 +38,7 @@ void unlockText(const CellValue& v) {
 
 namespace {
 
-enum class Op { kNone, kAdd, kMul, kDiv, kPow, kAnd, kOr, kEq, kNe, kLt, kLe, kGt, kGe };
+using Op = FormulaOp;
 
 bool isOk(const CellValue& v) { return v.status == kOk; }
 bool truthOf(const CellValue& v) {
@@ -125,80 +126,35 @@ void negate(CellValue& v) {
   else if (v.kind == kRealValue) v = makeReal(-valueReal(v), v.status);
 }
 
-// A numeric literal; null when it has no digits or overflows.
-const char* numericLiteral(const char* p, CellValue* out) {
-  std::string copy(p, strnlen(p, 500));
-  const char* start = copy.c_str();
-  char* end = nullptr;
-  errno = 0;
-  long n = std::strtol(start, &end, 10);
-  bool digits = end != start;
-  if (digits && (errno == ERANGE || n > INT32_MAX || n < INT32_MIN)) return nullptr;
-  const char* after = digits ? end : start;
-  while (!digits && (*after == ' ' || *after == '-' || *after == '+')) ++after;
-  if (*after == '.') {
-    errno = 0;
-    double d = std::strtod(start, &end);
-    if (end == start || errno == ERANGE) return nullptr;
-    *out = makeReal(d);
-    return p + (end - start);
-  }
-  if (!digits) return nullptr;
-  *out = makeInteger(static_cast<LONG>(n));
-  return p + (end - start);
-}
-
+// Walks the tokens of a formula (formula_program.h) as the text would be read.
 struct Evaluator {
   Sheet& sheet;
   Formula* collecting;
+  const FormulaProgram& program;
+  size_t at = 0;
 
-  // A column part of a reference; null when it is none. -1 for "#" in collection mode.
-  const char* columnPart(const char* p, int* col, bool* hash) {
-    *hash = *p == '#';
-    if (*hash) {
-      *col = collecting ? -1 : sheet.evalCol;
-      return p + 1;
-    }
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    auto value = [](char c) { return (c | 0x20) - 'a'; };
-    if (!letter(*p)) return nullptr;
-    int external = value(*p) + 1;
-    ++p;
-    if (letter(*p)) {
-      external = external * 26 + value(*p) + 1;
-      ++p;
-    }
-    *col = normalizeCol(sheet, external);
-    return p;
+  // The next token; past the last one (never reached from a read text) the evaluation fails.
+  const FormulaToken& next() {
+    static const FormulaToken failure = [] {
+      FormulaToken token;
+      token.kind = FormulaToken::kFailure;
+      return token;
+    }();
+    return at < program.tokens.size() ? program.tokens[at++] : failure;
   }
 
-  const char* rowPart(const char* p, int* row, bool columnHash) {
-    if (*p == '#') {
-      if (columnHash) return nullptr;
-      *row = collecting ? -1 : sheet.evalRow;
-      return p + 1;
-    }
-    CellValue n;
-    const char* end = numericLiteral(p, &n);
-    if (end == nullptr || n.kind != kIntegerValue) return nullptr;
-    *row = normalizeRow(sheet, valueInteger(n));
-    return end;
+  // The internal column and row of one end of a reference; -1 for "#" in collection mode.
+  int columnOf(const ReferencePart& part) const {
+    return part.colHash ? (collecting ? -1 : sheet.evalCol) : normalizeCol(sheet, part.col);
+  }
+  int rowOf(const ReferencePart& part) const {
+    return part.rowHash ? (collecting ? -1 : sheet.evalRow) : normalizeRow(sheet, part.row);
   }
 
-  const char* cellPart(const char* p, int* col, int* row) {
-    bool hash = false;
-    p = columnPart(p, col, &hash);
-    return p != nullptr ? rowPart(p, row, hash) : nullptr;
-  }
-
-  // A reference or range; null when it fails.
-  const char* reference(const char* p, CellValue* out) {
-    int c1, r1;
-    p = cellPart(p, &c1, &r1);
-    if (p == nullptr) return nullptr;
-    int c2 = c1, r2 = r1;
-    bool range = *p == ':';
-    if (range && (p = cellPart(p + 1, &c2, &r2)) == nullptr) return nullptr;
+  // A reference or range; false when a cell's value cannot be had.
+  bool reference(const FormulaToken& token, CellValue* out) {
+    int c1 = columnOf(token.reference.first), r1 = rowOf(token.reference.first);
+    int c2 = columnOf(token.reference.last), r2 = rowOf(token.reference.last);
     *out = makeInteger(0, kEmptyValue);
     for (int r = r1; r <= r2; ++r) {
       if (r >= sheet.rowLimit()) break;
@@ -209,10 +165,10 @@ struct Evaluator {
           collecting->references.push_back(CellRef{static_cast<int16_t>(c), static_cast<int16_t>(r)});
           continue;
         }
-        if (!readCell(c, r, range, out)) return nullptr;
+        if (!readCell(c, r, token.range, out)) return false;
       }
     }
-    return p;
+    return true;
   }
 
   // Adds (range) or sets the value of one cell; false when it fails.
@@ -238,52 +194,52 @@ struct Evaluator {
     return true;
   }
 
-  // A function call; null when the name is none or the call fails (*failed then tells which).
-  const char* call(const char* p, CellValue* out, bool* failed) {
-    *failed = false;
-    const char* open = std::strchr(p, '(');
-    if (open == nullptr) return nullptr;
-    const FunctionEntry* function = findFunction(sheet, p, static_cast<size_t>(open - p));
-    if (function == nullptr) return nullptr;
+  // A function call with the arguments that follow it; false when the call fails.
+  bool call(const FormulaToken& token, CellValue* out) {
     CellValue arguments[20];
     int count = 0;
-    const char* at = open + 1;
     bool ok = true;
-    int wanted = function->count;
-    while (ok && count < 20 && (wanted < 0 || count < wanted)) {
+    while (count < token.arguments) {
       CellValue& argument = arguments[count];
-      const char* end = evaluate(at, &argument);
+      bool evaluated = evaluate(&argument);
       ++count;
-      if (end == nullptr || argument.status == kError) {
+      if (!evaluated || argument.status == kError) {
         ok = false;
         break;
       }
-      char last = end[-1];
-      at = end;
-      if (wanted < 0) {
-        if (last == ')') break;
-        if (last != ',') ok = false;
-      } else if (last != (count == wanted ? ')' : ',')) {
-        ok = false;
-      }
     }
-    if (ok && wanted < 0 && (count == 20 && at[-1] != ')')) ok = false;
+    if (token.fails) ok = false;
     CellValue result = makeStatus(kEmptyValue);
-    if (ok && !function->proc(&result, arguments, static_cast<SHORT>(count))) ok = false;
+    if (ok && !token.function->proc(&result, arguments, static_cast<SHORT>(count))) ok = false;
     for (int i = 0; i < count; ++i)
       if (!(result.kind == kTextValue && arguments[i].kind == kTextValue && valueText(result) == valueText(arguments[i])))
         CELLVALUEFREE(&arguments[i]);
     if (!ok) {
       CELLVALUEFREE(&result);
-      *failed = true;
-      return nullptr;
+      return false;
     }
     *out = result;
-    return at;
+    return true;
   }
 
-  // FORMULAEVAL: the position after what was consumed; *result the value (status 1 on failure).
-  const char* evaluate(const char* p, CellValue* result) {
+  // One operand token (and for a group or a call the tokens inside it); false when it fails.
+  bool operand(const FormulaToken& token, CellValue* out) {
+    switch (token.kind) {
+      case FormulaToken::kGroup:
+        return evaluate(out) && out->status != kError && !token.fails;
+      case FormulaToken::kTextValue:
+        *out = token.text.length == 0 ? CellValue{kEmptyValue, kTextValue, {}}
+                                     : makeText(program.texts.data() + token.text.offset, token.text.length);
+        return out->status != kError;
+      case FormulaToken::kNumberValue: *out = token.number; return true;
+      case FormulaToken::kCall: return call(token, out);
+      case FormulaToken::kReference: return reference(token, out);
+      default: return false;
+    }
+  }
+
+  // FORMULAEVAL over one expression's tokens: false when it failed (*result then has status 1).
+  bool evaluate(CellValue* result) {
     Op pending = Op::kNone;
     CellValue slots[2] = {makeStatus(kUnset), makeStatus(kUnset)};
     int last = -1;  // the slot holding the latest value
@@ -294,75 +250,27 @@ struct Evaluator {
       slots[slot] = v;
       last = slot;
     };
-    if (*p == '=') ++p;
-    const char* stop = nullptr;
-    while (*p != '\0' && !error) {
-      bool sign = false;
-      while (*p == ' ') ++p;
-      if (*p == '-') {
-        sign = true;
-        ++p;
-        while (*p == ' ') ++p;
+    for (;;) {
+      const FormulaToken* token = &next();
+      bool sign = token->kind == FormulaToken::kSign;
+      if (sign) token = &next();
+      if (token->kind == FormulaToken::kStop || token->kind == FormulaToken::kEnd) break;
+      if (token->kind == FormulaToken::kFailure) {
+        error = true;
+        break;
       }
-      char ch = *p;
-      bool operatorRead = true;
-      switch (ch) {
-        case '+': pending = Op::kAdd; ++p; break;
-        case '*': pending = Op::kMul; ++p; break;
-        case '/': pending = Op::kDiv; ++p; break;
-        case '^': pending = Op::kPow; ++p; break;
-        case '&': pending = Op::kAnd; ++p; break;
-        case '|': pending = Op::kOr; ++p; break;
-        case '=': pending = Op::kEq; ++p; break;
-        case '>': pending = p[1] == '=' ? Op::kGe : Op::kGt; p += p[1] == '=' ? 2 : 1; break;
-        case '<': pending = p[1] == '=' ? Op::kLe : Op::kLt; p += p[1] == '=' ? 2 : 1; break;
-        case '!':
-          if (p[1] != '=') error = true;
-          pending = Op::kNe;
-          p += 2;
+      bool operatorRead = token->kind == FormulaToken::kOperator;
+      if (operatorRead) {
+        pending = static_cast<Op>(token->op);
+      } else {
+        CellValue value = makeStatus(kUnset);
+        if (!operand(*token, &value)) {
+          CELLVALUEFREE(&value);
+          error = true;
           break;
-        case ')': case ',':
-          stop = p + 1;
-          break;
-        default: operatorRead = false; break;
-      }
-      if (stop != nullptr || error) break;
-      if (!operatorRead) {
-        CellValue operand = makeStatus(kUnset);
-        if (ch == '(') {
-          const char* end = evaluate(p + 1, &operand);
-          if (end == nullptr || end[-1] != ')' || operand.status == kError) {
-            CELLVALUEFREE(&operand);
-            error = true;
-            break;
-          }
-          p = end;
-        } else if (ch == '"') {
-          const char* close = std::strchr(p + 1, '"');
-          if (close == nullptr) {
-            error = true;
-            break;
-          }
-          size_t length = static_cast<size_t>(close - p - 1);
-          operand = length == 0 ? CellValue{kEmptyValue, kTextValue, {}} : makeText(p + 1, length);
-          if (operand.status == kError) {
-            error = true;
-            break;
-          }
-          p = close + 1;
-        } else {
-          bool failed = false;
-          const char* end = call(p, &operand, &failed);
-          if (end == nullptr && !failed) end = numericLiteral(p, &operand);
-          if (end == nullptr && !failed) end = reference(p, &operand);
-          if (end == nullptr) {
-            error = true;
-            break;
-          }
-          p = end;
         }
-        if (sign) negate(operand);
-        place(operand);
+        if (sign) negate(value);
+        place(value);
       }
       if (sign && pending == Op::kNone) pending = Op::kAdd;
       // An operator is applied when the operand after it arrives (so "2 3 + 4" is 2 + 4).
@@ -374,14 +282,17 @@ struct Evaluator {
         slots[1] = makeStatus(kUnset);
         last = 0;
         pending = Op::kNone;
-        if (combined.status == kError) error = true;
+        if (combined.status == kError) {
+          error = true;
+          break;
+        }
       }
     }
     if (error) {
       CELLVALUEFREE(&slots[0]);
       CELLVALUEFREE(&slots[1]);
       *result = makeStatus(kError);
-      return stop;
+      return false;
     }
     if (last >= 0) {
       *result = slots[last];
@@ -391,26 +302,40 @@ struct Evaluator {
     }
     if (result->status == kEmptyValue || result->status == kError) std::memset(result->value, 0, 8);
     if (result->status == kUnset) *result = makeStatus(kEmptyValue);
-    return stop != nullptr ? stop : p;
+    return true;
   }
 };
+
+// Runs a read formula; the position after the consumed text, or null when it failed.
+const char* run(Sheet& sheet, const char* text, const FormulaProgram& program, CellValue* result, Formula* collecting) {
+  Evaluator evaluator{sheet, collecting, program};
+  evaluator.evaluate(result);
+  return result->status == kError ? nullptr : text + program.consumed;
+}
 
 }  // namespace
 
 CellValue addValues(const CellValue& a, const CellValue& b) { return applyOp(Op::kAdd, a, b); }
 
 const char* FORMULAEVAL(Sheet& sheet, const char* text, CellValue* result, Formula* collecting) {
-  Evaluator evaluator{sheet, collecting};
-  const char* end = evaluator.evaluate(text, result);
-  return result->status == kError ? nullptr : end;
+  return run(sheet, text, compileFormula(sheet, text), result, collecting);
 }
 
 bool FORMULACHECK(Sheet& sheet, const char* text, Formula* collecting) {
   CellValue value = makeStatus(kEmptyValue);
-  FORMULAEVAL(sheet, text, &value, collecting);
+  FormulaProgram program = compileFormula(sheet, text);
+  run(sheet, text, program, &value, collecting);
   bool ok = value.status != kError;
   CELLVALUEFREE(&value);
+  collecting->program = std::move(program);
   return ok;
+}
+
+void FORMULAVALUE(Sheet& sheet, Formula& formula, CellValue* result) {
+  // A custom function added since the text was read may change how it reads.
+  if (formula.program.functions != sheet.customFunctions.size())
+    formula.program = compileFormula(sheet, formula.text.c_str());
+  run(sheet, formula.text.c_str(), formula.program, result, nullptr);
 }
 
 }  // namespace sheet

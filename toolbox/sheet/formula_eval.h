@@ -12,8 +12,11 @@ namespace sheet {
 // and every referenced position is appended to collecting->references. The position after the
 // consumed text, or null when the formula failed (result status 1). The caller frees *result.
 const char* FORMULAEVAL(Sheet& sheet, const char* text, CellValue* result, Formula* collecting);
-// Collects the references; true unless the formula is an error.
+// Collects the references; true unless the formula is an error. The read text is kept in
+// collecting->program.
 bool FORMULACHECK(Sheet& sheet, const char* text, Formula* collecting);
+// Evaluates a formula from its read text (read again when the sheet's custom functions changed).
+void FORMULAVALUE(Sheet& sheet, Formula& formula, CellValue* result);
 
 // The built-in function of that name (ASCII case ignored, whole length), else the sheet's first
 // custom function of that name; null when none.

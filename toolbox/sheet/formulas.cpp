@@ -1,7 +1,11 @@
 // Formulas of cells, rows and columns: setting and removing them, the dependents of every cell,
-// row and column, and recalculation in an order in which each formula follows what it reads.
+// row and column, and recalculation in an order in which each formula follows what it reads (the
+// sheet's order made when the dependencies are built, a position's when it first changes).
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "attributes.h"
 #include "cell_data.h"
@@ -17,10 +21,18 @@ namespace {
 // The record whose list holds the readers of a position; null for the sheet's own list.
 RecordAttributes* holderOf(Sheet& sheet, int col, int row) { return targetRecord(sheet, col, row); }
 
-const std::vector<CellRef>* dependentsOf(Sheet& sheet, int col, int row) {
-  if (col == -1 && row == -1) return sheet.sheetDependents.empty() ? nullptr : &sheet.sheetDependents;
+// The dependents of a position's record; null when it has no direct ones.
+Dependents* dependentsOf(Sheet& sheet, int col, int row) {
   RecordAttributes* record = holderOf(sheet, col, row);
-  return record == nullptr || !record->dependents || record->dependents->empty() ? nullptr : record->dependents.get();
+  return record == nullptr || !record->dependents || record->dependents->direct.empty() ? nullptr
+                                                                                         : record->dependents.get();
+}
+
+// The formulas that read a position directly; null when none.
+const std::vector<CellRef>* directDependentsOf(Sheet& sheet, int col, int row) {
+  if (col == -1 && row == -1) return sheet.sheetDependents.empty() ? nullptr : &sheet.sheetDependents;
+  Dependents* dependents = dependentsOf(sheet, col, row);
+  return dependents != nullptr ? &dependents->direct : nullptr;
 }
 
 // The formula joins the lists of everything it reads. A position past the sheet's
@@ -42,8 +54,8 @@ bool FORMULAREGISTER(Sheet& sheet, const Formula& formula) {
         registered = false;
         continue;
       }
-      if (!record->dependents) record->dependents = std::make_unique<std::vector<CellRef>>();
-      list = record->dependents.get();
+      if (!record->dependents) record->dependents = std::make_unique<Dependents>();
+      list = &record->dependents->direct;
     }
     list->push_back(CellRef{formula.col, formula.row});
   }
@@ -85,9 +97,9 @@ std::vector<CellRef> closure(Sheet& sheet, CellRef owner, const std::vector<Cell
     auto add = [&](const std::vector<CellRef>* list) {
       if (list != nullptr) frame.lists[frame.count++] = list;
     };
-    if (d.row != -1 && !(d.row == owner.row && d.col == -1)) add(dependentsOf(sheet, -1, d.row));
-    if (d.col != -1 && !(d.col == owner.col && d.row == -1)) add(dependentsOf(sheet, d.col, -1));
-    if (d.col != -1 && d.row != -1 && !(d == owner)) add(dependentsOf(sheet, d.col, d.row));
+    if (d.row != -1 && !(d.row == owner.row && d.col == -1)) add(directDependentsOf(sheet, -1, d.row));
+    if (d.col != -1 && !(d.col == owner.col && d.row == -1)) add(directDependentsOf(sheet, d.col, -1));
+    if (d.col != -1 && d.row != -1 && !(d == owner)) add(directDependentsOf(sheet, d.col, d.row));
     stack.push_back(frame);
   };
   for (auto it = start.rbegin(); it != start.rend(); ++it) {
@@ -113,6 +125,39 @@ std::vector<CellRef> closure(Sheet& sheet, CellRef owner, const std::vector<Cell
   return postorder;
 }
 
+// The most pairs the positions' orders keep between two builds (32 MB); past it an order is walked
+// again for every recalculation that needs it, so that changing every cell of a long chain in turn
+// cannot keep a chain's length of pairs for each of them.
+constexpr size_t kOrderedPairsKept = size_t{1} << 23;
+
+// Every formula that depends on a position with direct dependents, in recalculation order: walked
+// once after a build and kept with the position's record.
+const std::vector<CellRef>& orderOf(Sheet& sheet, CellRef position, Dependents& dependents,
+                                    std::vector<CellRef>* unkept) {
+  if (dependents.ordered) return dependents.order;
+  std::vector<CellRef> order = closure(sheet, position, dependents.direct);
+  if (sheet.orderedPairs + order.size() > kOrderedPairsKept) {
+    *unkept = std::move(order);
+    return *unkept;
+  }
+  sheet.orderedPairs += order.size();
+  dependents.order = std::move(order);
+  dependents.ordered = true;
+  return dependents.order;
+}
+
+// The value as "%.0lf" writes it; the length. A whole number that a double holds exactly is
+// written directly, the rest (halves rounded to even, huge values, infinities) by the format.
+size_t formatWhole(double value, char* text, size_t size) {
+  if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0 && !(value == 0.0 && std::signbit(value))) {
+    char* end = std::to_chars(text, text + size - 1, static_cast<long long>(value)).ptr;
+    *end = '\0';
+    return static_cast<size_t>(end - text);
+  }
+  std::snprintf(text, size, "%.0lf", value);
+  return std::strlen(text);
+}
+
 // Evaluates one position and stores the result by the cell's type.
 bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position) {
   int c = position.col, r = position.row;
@@ -132,17 +177,17 @@ bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position) {
   sheet.evalCol = static_cast<int16_t>(c);
   sheet.evalRow = static_cast<int16_t>(r);
   CellValue result = makeStatus(kEmptyValue);
-  FORMULAEVAL(sheet, formula->text.c_str(), &result, nullptr);
+  FORMULAVALUE(sheet, *formula, &result);
   if (result.status == kError) return false;
-  char text[kScratchSize] = "";
+  char text[kScratchSize];  // only its start is cleared: clearing 1 KB cost more than the formula
+  text[0] = '\0';
   bool number = result.kind != kTextValue;
   if (result.status == kEmptyValue) {
     SHEETSETCELLTEXT(sheet, c, r, "", 0);
   } else if (typeCode(type) == kTypeInteger) {
     if (number) {
       double value = valueAsReal(result);
-      std::snprintf(text, sizeof text, "%.0lf", value);
-      SHEETSETCELLTEXT(sheet, c, r, text, std::strlen(text));
+      SHEETSETCELLTEXT(sheet, c, r, text, formatWhole(value, text, sizeof text));
       if (value < typeI32(type, kIntMin) || value > typeI32(type, kIntMax)) {
         std::snprintf(text, sizeof text, "Extended Table (col %d, row %d): %ld is out of min-max range", c, r,
                       static_cast<long>(value));
@@ -238,6 +283,7 @@ bool FORMULASETCELL(Sheet& sheet, int col, int row, const char* text) {
 
 bool buildDependencies(Sheet& sheet) {
   sheet.sheetDependents.clear();
+  sheet.sheetOrder.clear();
   auto clear = [](RecordAttributes& record) { record.dependents.reset(); };
   sheet.rowTable.forEach([&](int, RowRecord* row) {
     clear(*row);
@@ -248,6 +294,8 @@ bool buildDependencies(Sheet& sheet) {
   bool built = true;
   for (size_t i = 0; i < sheet.formulas.size(); ++i)
     if (!FORMULAREGISTER(sheet, *sheet.formulas[i])) built = false;
+  sheet.sheetOrder = closure(sheet, CellRef{-1, -1}, sheet.sheetDependents);
+  sheet.orderedPairs = 0;
   return built;
 }
 
@@ -258,10 +306,11 @@ bool SHEETRECALCCELL(Sheet& sheet, int col, int row) {
   CellRef owner{static_cast<int16_t>(col), static_cast<int16_t>(row)};
   for (CellRef list : {CellRef{owner.col, -1}, CellRef{-1, owner.row}, owner}) {
     if ((list.col == -1 && col == -1) || (list.row == -1 && row == -1)) continue;
-    const std::vector<CellRef>* direct = dependentsOf(sheet, list.col, list.row);
-    if (direct == nullptr) continue;
+    Dependents* dependents = dependentsOf(sheet, list.col, list.row);
+    if (dependents == nullptr) continue;
     sheet.busy = 1;
-    bool ok = SHEETRECALCLIST(sheet, closure(sheet, list, *direct), false);
+    std::vector<CellRef> unkept;
+    bool ok = SHEETRECALCLIST(sheet, orderOf(sheet, list, *dependents, &unkept), false);
     sheet.busy = busy;
     if (!ok) return false;
   }
@@ -269,8 +318,7 @@ bool SHEETRECALCCELL(Sheet& sheet, int col, int row) {
 }
 
 bool SHEETRECALCALL(Sheet& sheet) {
-  const std::vector<CellRef>* all = dependentsOf(sheet, -1, -1);
-  return all == nullptr || SHEETRECALCLIST(sheet, closure(sheet, CellRef{-1, -1}, *all), true);
+  return sheet.sheetOrder.empty() || SHEETRECALCLIST(sheet, sheet.sheetOrder, true);
 }
 
 void recalcAfterStore(Sheet& sheet, int col, int row) {

@@ -80,6 +80,15 @@ struct BorderSpec {
 
 enum LockValue : uint8_t { kLockInherit = 0, kLocked = 1, kUnlocked = 0xFF };
 
+// The formulas that read a position directly (rebuilt by SSBUILDDEPENDENCIES), and, from the
+// first recalculation that needs it until the next build, every formula that depends on the
+// position directly or through others, each after the formulas it reads.
+struct Dependents {
+  std::vector<CellRef> direct;
+  std::vector<CellRef> order;
+  bool ordered = false;
+};
+
 // What the column, row and cell records share.
 struct RecordAttributes {
   BorderSpec border;
@@ -90,9 +99,8 @@ struct RecordAttributes {
   StoredValue value;
   std::unique_ptr<CellTypeRecord> cellType;
   Formula* formula = nullptr;  // owned by the sheet's formula table
-  // The formulas that read this position directly (rebuilt by SSBUILDDEPENDENCIES), and the
-  // mark of the last recalculation walk that passed here.
-  std::unique_ptr<std::vector<CellRef>> dependents;
+  // The formulas that read this position, and the mark of the last walk that passed here.
+  std::unique_ptr<Dependents> dependents;
   uint32_t walkMark = 0;
 };
 

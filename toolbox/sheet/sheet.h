@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "pltdll/cell_value.h"
+#include "formula_program.h"
 #include "gdi.h"
 #include "records.h"
 #include "sheet_view.h"
@@ -28,6 +29,7 @@ struct Formula {
   std::string text;
   std::vector<CellRef> references;  // collected from the text; (-1, -1) first
   size_t tableIndex = 0;             // its place in the sheet's formula table
+  FormulaProgram program;            // the text as read, for evaluation
 };
 
 // A function a formula can call: the built-ins and the sheet's custom functions.
@@ -83,9 +85,12 @@ struct Sheet {
   // Tables and caches.
   std::vector<std::unique_ptr<Formula>> formulas;  // through addFormula and releaseFormula
   std::deque<CustomFunction> customFunctions;
-  // Every formula with at least one reference (the list of position (-1, -1)), and the mark
-  // of the current recalculation walk.
+  // Every formula with at least one reference (the list of position (-1, -1)) and, made when
+  // the dependencies are built, the same formulas in recalculation order; the pairs the
+  // positions' orders kept since then; the mark of the current walk.
   std::vector<CellRef> sheetDependents;
+  std::vector<CellRef> sheetOrder;
+  size_t orderedPairs = 0;
   uint32_t walkMark = 0;
   SparseTable<RowRecord> rowTable;
   SparseTable<ColumnRecord> colTable;

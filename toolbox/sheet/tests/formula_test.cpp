@@ -1,5 +1,6 @@
 // The formula evaluator, the functions, formulas in cells, rows and columns, and recalculation.
 #include <cmath>
+#include <utility>
 
 #include "sheet_fixture.h"
 
@@ -76,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"range_over_empty_float_cell", "A1:C1", kOk, kIntegerValue, 1}, Expected{"not", "NOT(0)", kOk, kIntegerValue, 1},
         Expected{"neg_empty", "NEG(1/0)", kEmptyValue, 0, 0}, Expected{"round_negative", "ROUND(-1.234,2)", kOk, kRealValue, -1.22},
         Expected{"roundup_negative", "ROUNDUP(-1.234,2)", kOk, kRealValue, -1.23}, Expected{"missing_bang", "1!2", kError, 0, 0},
-        Expected{"unterminated_text", "\"abc", kError, 0, 0}),
+        Expected{"unterminated_text", "\"abc", kError, 0, 0},
+        Expected{"call_closes_the_group", "(ABS(-2)", kOk, kIntegerValue, 2},
+        Expected{"trailing_blank", "2 ", kError, 0, 0}, Expected{"too_many_arguments", "ABS(1,2)", kError, 0, 0},
+        Expected{"open_call", "ABS(2", kError, 0, 0}, Expected{"equals_opens_a_group", "(=3)", kOk, kIntegerValue, 3},
+        Expected{"sign_before_operator", "5-+3", kOk, kIntegerValue, 8},
+        Expected{"hash_range_end", "A1:#3", kOk, kRealValue, 3.5}),
     [](const ::testing::TestParamInfo<Expected>& info) { return std::string(info.param.name); });
 
 TEST_F(SheetTest, HashReferencesReadTheEvaluationCell) {
@@ -205,6 +211,55 @@ TEST_F(SheetTest, CustomFunctionsComeAfterTheBuiltIns) {
   EXPECT_EQ(valueInteger(result), 42);
   FORMULAEVAL(*sheet, "IF(0,1,2)", &result, nullptr);
   EXPECT_EQ(valueInteger(result), 2);
+}
+
+// A kept reading of a formula is read again once a custom function is added: the name now calls it.
+TEST_F(SheetTest, AnAddedCustomFunctionChangesHowKeptFormulasRead) {
+  setType(-1, -1, integerType());
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 1));
+  ASSERT_TRUE(SSSETFORMULA(h, 2, 1, "A1 (21)", TRUE));  // A1, then the group as a second operand
+  EXPECT_EQ(data(2, 1), "21");
+  ASSERT_TRUE(SSADDCUSTOMFUNCTION(h, "A1 ", 1, twice));
+  ASSERT_TRUE(SSRECALC(h));
+  EXPECT_EQ(data(2, 1), "42");
+}
+
+// The order a change walks is kept from its first use to the next build, which replaces it.
+TEST_F(SheetTest, KeptOrdersFollowEveryBuild) {
+  setType(-1, -1, integerType());
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 1));
+  ASSERT_TRUE(SSSETFORMULA(h, 2, 1, "A1+1", TRUE));
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 2));
+  EXPECT_EQ(data(2, 1), "3");
+  ASSERT_TRUE(SSSETFORMULA(h, 3, 1, "B1*10", TRUE));
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 4));
+  EXPECT_EQ(data(3, 1), "50");
+  ASSERT_TRUE(SSSETFORMULA(h, 2, 1, "7", TRUE));  // B1 reads A1 no more
+  EXPECT_EQ(data(3, 1), "70");
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 5));
+  EXPECT_EQ(data(2, 1), "7");
+  EXPECT_EQ(data(3, 1), "70");
+  ASSERT_TRUE(SSSETFORMULA(h, 2, 1, "A1-1", TRUE));
+  SSSETBOOL(h, 7, FALSE);
+  ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 9));
+  ASSERT_TRUE(SSRECALC(h));  // the sheet's order made by that build
+  EXPECT_EQ(data(2, 1), "8");
+  EXPECT_EQ(data(3, 1), "80");
+}
+
+// Integer cells show a result as "%.0lf" writes it: halves to even, a negative zero with its sign.
+TEST_F(SheetTest, IntegerCellsShowResultsAsTheFormatWritesThem) {
+  CellTypeRecord wide{};
+  SSSETTYPEINTEGER(h, &wide, -2000000000, 2000000000);
+  setType(1, 1, wide);
+  const std::pair<const char*, const char*> cases[] = {{"2^0", "1"},   {"5/2", "2"},    {"7/2", "4"},
+                                                       {"-1/2", "-0"}, {"-7/2", "-4"},  {"0.0*-1", "-0"},
+                                                       {"-1999999999.0+0", "-1999999999"}};
+  for (auto [formula, shown] : cases) {
+    ASSERT_TRUE(SSSETFORMULA(h, 1, 1, formula, TRUE)) << formula;
+    EXPECT_EQ(data(1, 1), shown) << formula;
+  }
+  EXPECT_TRUE(recorder->warnings.empty());
 }
 
 TEST_F(SheetTest, InsertedColumnsKeepFormulaPositions) {
