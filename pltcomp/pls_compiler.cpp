@@ -12,8 +12,8 @@
 #include "pls_call_graph.h"
 #include "pls_frame_liveness.h"
 #include "pls_lexer.h"
-#include "plx_assembler.h"
 #include "script/builtins.h"
+#include "script/plx_emitter.h"
 
 namespace pltcomp {
 
@@ -1659,7 +1659,7 @@ Compilation compileSource(const std::string& source) {
     result.message = f.message;
     return result;
   }
-  plxasm::Assembly assembly = plxasm::assemble(result.assembly);
+  plt::script::emitter::Assembly assembly = plt::script::emitter::assemble(result.assembly);
   if (!assembly.ok) {
     result.line = 0;
     result.column = 0;

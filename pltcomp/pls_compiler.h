@@ -1,7 +1,7 @@
 // The script compiler: script source (.PLS) into a compiled library (.PLX) in the current format,
 // following the conventions of the script engine (core/script/CONVENTIONS.md). The compiler
-// writes assembly for the engine's assembler (tools/plxasm), which lays the library out, so the
-// file format is written in one place only. The language is described in lang/LANGUAGE.md.
+// writes assembly for the script library's emitter (script/plx_emitter.h), which lays the library
+// out, so the file format is written in one place only. The language is described in lang/LANGUAGE.md.
 #pragma once
 
 #include <cstdint>

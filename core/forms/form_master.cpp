@@ -7,6 +7,7 @@
 #include "data/sql_statements.h"
 #include "forms/form_master.h"
 #include "forms/panels.h"
+#include "model/pass_on_entry.h"
 #include "model/task_state.h"
 #include "plt_panel.h"
 #include "script/builtins.h"
@@ -303,12 +304,14 @@ void formMasterCommand(HWND window, WORD code, const char* text1, const char* te
 
 }  // namespace plt::panels
 
-PLT_API LONG PLFORMMNEXT(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterMove(formWindow, panel, 1); }
-PLT_API LONG PLFORMMPRIOR(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterMove(formWindow, panel, -1); }
-PLT_API LONG PLFORMMCLEAR(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterClear(formWindow, panel); }
-PLT_API LONG PLFORMMUPDATE(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterUpdate(formWindow, panel); }
-PLT_API LONG PLFORMMINSERT(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterInsert(formWindow, panel); }
-PLT_API LONG PLFORMMDELETE(HWND formWindow, int16_t panel) { PLT_ENTRY(0); return plt::panels::formMasterDelete(formWindow, panel); }
+using plt::passOn;
+
+PLT_API LONG PLFORMMNEXT(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterMove, formWindow, panel, 1); }
+PLT_API LONG PLFORMMPRIOR(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterMove, formWindow, panel, -1); }
+PLT_API LONG PLFORMMCLEAR(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterClear, formWindow, panel); }
+PLT_API LONG PLFORMMUPDATE(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterUpdate, formWindow, panel); }
+PLT_API LONG PLFORMMINSERT(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterInsert, formWindow, panel); }
+PLT_API LONG PLFORMMDELETE(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterDelete, formWindow, panel); }
 // The row count of the select (the task's SQL error is asked as the select ends).
 PLT_API LONG PLFORMMREQUEST(HWND formWindow, int16_t panel) {
   PLT_ENTRY(0);

@@ -7,6 +7,7 @@
 #include "forms/twips_render.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
+#include "model/pass_on_entry.h"
 #include "model/task_state.h"
 #include "plreport.h"
 #include "script/builtin_call.h"
@@ -207,10 +208,7 @@ WORD PRINTOBJECT(HWND formWindow, LPCSTR object) {
   return drawn ? 1 : 0;
 }
 
-PLT_API WORD _PLPRINTOBJECT(HWND formWindow, LPCSTR object) {
-  PLT_ENTRY(0);
-  return PRINTOBJECT(formWindow, object);
-}
+PLT_API WORD _PLPRINTOBJECT(HWND formWindow, LPCSTR object) { return passOn<WORD>(PRINTOBJECT, formWindow, object); }
 
 namespace plt::script {
 

@@ -12,6 +12,7 @@
 #include "model/form_record.h"
 #include "model/le_bytes.h"
 #include "model/locked_block.h"
+#include "model/pass_on_entry.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 #include "script/builtins.h"
@@ -182,7 +183,4 @@ const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kDrop, runDr
 }  // namespace script
 }  // namespace plt
 
-PLT_API WORD _PLGETDROPINFOS(LPVOID buffer) {
-  PLT_ENTRY(0);
-  return plt::GETDROPINFO(static_cast<uint8_t*>(buffer));
-}
+PLT_API WORD _PLGETDROPINFOS(LPVOID buffer) { return plt::passOn<WORD>(plt::GETDROPINFO, static_cast<uint8_t*>(buffer)); }

@@ -5,6 +5,7 @@
 
 #include "forms/actions_executor.h"
 #include "forms/running_forms.h"
+#include "model/pass_on_entry.h"
 #include "plt_script_api.h"
 #include "plt_panel.h"
 #include "model/form_record.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace plt::script;
+using plt::passOn;
 
 constexpr size_t kCommandText = 256;
 
@@ -145,17 +147,10 @@ PLT_API WORD _PLWINCLOSE(HWND formWindow) {
   return 1;
 }
 
-PLT_API WORD _PLMDICASCADE(HWND formWindow) {
-  PLT_ENTRY(0);
-  return static_cast<WORD>(plt::MDIARRANGECMD(formWindow, WM_MDICASCADE));
-}
+// The entries that only pass their arguments on, one row each (model/pass_on_entry.h).
+// clang-format off
+PLT_API WORD _PLMDICASCADE(HWND formWindow) { return passOn<WORD>(plt::MDIARRANGECMD, formWindow, WM_MDICASCADE); }
+PLT_API WORD _PLMDITILE(HWND formWindow) { return passOn<WORD>(plt::MDIARRANGECMD, formWindow, WM_MDITILE); }
+PLT_API WORD _PLMDIARRANGE(HWND formWindow) { return passOn<WORD>(plt::MDIARRANGECMD, formWindow, WM_MDIICONARRANGE); }
+// clang-format on
 
-PLT_API WORD _PLMDITILE(HWND formWindow) {
-  PLT_ENTRY(0);
-  return static_cast<WORD>(plt::MDIARRANGECMD(formWindow, WM_MDITILE));
-}
-
-PLT_API WORD _PLMDIARRANGE(HWND formWindow) {
-  PLT_ENTRY(0);
-  return static_cast<WORD>(plt::MDIARRANGECMD(formWindow, WM_MDIICONARRANGE));
-}

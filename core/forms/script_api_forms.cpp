@@ -7,6 +7,7 @@
 #include "forms/actions_executor.h"
 #include "forms/object_builtin_support.h"
 #include "forms/running_forms.h"
+#include "model/pass_on_entry.h"
 #include "plt_script_api.h"
 #include "model/add_objects.h"
 #include "model/delete_objects.h"
@@ -49,29 +50,25 @@ int16_t swapTaskFlag(bool& flag, int16_t mode) {
 
 }  // namespace
 
-PLT_API int16_t _PLOBJCREATE(HWND formWindow, LPCSTR name, WORD kind, const BYTE* description) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(CREATEOBJECTINWINDOW(formWindow, name, kind, description));
-}
+// The entries that only pass their arguments on, one row each (model/pass_on_entry.h).
+// clang-format off
+PLT_API int16_t _PLOBJCREATE(HWND formWindow, LPCSTR name, WORD kind, const BYTE* description) { return passOn<int16_t>(CREATEOBJECTINWINDOW, formWindow, name, kind, description); }
+PLT_API int16_t _PLOBJDELETE(HWND formWindow, LPCSTR object) { return passOn<int16_t>(DELETEOBJECTBYNAME, formWindow, object); }
+PLT_API int16_t _PLOBJDUPLICATE(HWND sourceWindow, LPCSTR object, HWND targetWindow, LPCSTR name, int16_t x, int16_t y) { return passOn<int16_t>(DUPLICATEOBJECT, sourceWindow, object, targetWindow, name, POINT{x, y}); }
+PLT_API int16_t _PLOBJCOPYDATA(HWND formWindow, LPCSTR source, LPCSTR target) { return passOn<int16_t>(COPYDATABETWEENOBJECTS, formWindow, source, formWindow, target); }
+PLT_API int16_t _PLOBJCOPYDATAW(HWND sourceWindow, LPCSTR source, HWND targetWindow, LPCSTR target) { return passOn<int16_t>(COPYDATABETWEENOBJECTS, sourceWindow, source, targetWindow, target); }
+PLT_API int16_t _PLGETPAINTINFOS(HWND, void* buffer) { return passOn<int16_t>(GETPAINTINFOS, static_cast<uint8_t*>(buffer)); }
+PLT_API int16_t _PLMDICLOSE(HWND formWindow) { return passOn<int16_t>(MDIWINDOWCMD, formWindow, WM_MDIDESTROY, 1); }
+PLT_API int16_t _PLMDICLOSEALL(HWND formWindow) { return passOn<int16_t>(MDIWINDOWCMD, formWindow, WM_MDIDESTROY, 0); }
+PLT_API LONG _PLMDISETBARSSIZE(HWND formWindow, int16_t top, int16_t bottom) { return passOn<LONG>(SETMDIBARSIZES, formWindow, top, bottom); }
+PLT_API int16_t _PLLOADPLXLIBRARY(LPCSTR file) { return passOn<int16_t>(LOADSCRIPTLIBRARY, file); }
+PLT_API int16_t _PLFREEPLXLIBRARY(LPCSTR file) { return passOn<int16_t>(FREESCRIPTLIBRARY, file); }
+// clang-format on
 
-PLT_API int16_t _PLOBJDELETE(HWND formWindow, LPCSTR object) {
+// The zoom flag is the caller's task's own.
+PLT_API int16_t _PLWINZOOM(int16_t mode) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(DELETEOBJECTBYNAME(formWindow, object));
-}
-
-PLT_API int16_t _PLOBJDUPLICATE(HWND sourceWindow, LPCSTR object, HWND targetWindow, LPCSTR name, int16_t x, int16_t y) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(DUPLICATEOBJECT(sourceWindow, object, targetWindow, name, POINT{x, y}));
-}
-
-PLT_API int16_t _PLOBJCOPYDATA(HWND formWindow, LPCSTR source, LPCSTR target) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(COPYDATABETWEENOBJECTS(formWindow, source, formWindow, target));
-}
-
-PLT_API int16_t _PLOBJCOPYDATAW(HWND sourceWindow, LPCSTR source, HWND targetWindow, LPCSTR target) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(COPYDATABETWEENOBJECTS(sourceWindow, source, targetWindow, target));
+  return swapTaskFlag(scriptState().zoomEffect, mode);
 }
 
 PLT_API int16_t _PLOBJSETDATATEXT(HWND formWindow, LPCSTR object, const void* bytes, LONG size) {
@@ -101,11 +98,6 @@ PLT_API LONG _PLOBJGETDATATEXT(HWND formWindow, LPCSTR object, LPSTR buffer) {
   return size != 0 ? GETOBJECTDATATEXTINTO(formWindow, found.index, buffer, size) : 0;
 }
 
-PLT_API int16_t _PLGETPAINTINFOS(HWND, void* buffer) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(GETPAINTINFOS(static_cast<uint8_t*>(buffer)));
-}
-
 PLT_API HWND _PLWINPOPUP(HWND formWindow, WORD objectId, LPCSTR formFile) {
   PLT_ENTRY(0);
   int16_t index = OBJECTINDEXFROMID(formOfWindow(formWindow), objectId);
@@ -116,11 +108,6 @@ PLT_API HWND _PLWINPOPIN(HWND formWindow, LPCSTR object, LPCSTR formFile) {
   PLT_ENTRY(0);
   ObjectRef found = findObjectRef(formWindow, object);
   return openPopupForm(formWindow, found.index, popupFileName(formFile).c_str(), found ? 2 : 1);
-}
-
-PLT_API int16_t _PLWINZOOM(int16_t mode) {
-  PLT_ENTRY(0);
-  return swapTaskFlag(scriptState().zoomEffect, mode);
 }
 
 PLT_API int16_t _PLCANCELCLOSE(HWND formWindow) {
@@ -141,16 +128,6 @@ PLT_API LONG _PLMDIACTIVATE(HWND formWindow, HWND child) {
   return client != 0 && IsWindow(child) ? static_cast<LONG>(SendMessage(client, WM_MDIACTIVATE, child, 0)) : 0;
 }
 
-PLT_API int16_t _PLMDICLOSE(HWND formWindow) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(MDIWINDOWCMD(formWindow, WM_MDIDESTROY, 1));
-}
-
-PLT_API int16_t _PLMDICLOSEALL(HWND formWindow) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(MDIWINDOWCMD(formWindow, WM_MDIDESTROY, 0));
-}
-
 PLT_API int16_t _PLMDISHOW(HWND formWindow, HWND child, LONG option) {
   PLT_ENTRY(0);
   if (!IsWindow(child)) return 0;
@@ -168,11 +145,6 @@ PLT_API int16_t _PLMDISHOW(HWND formWindow, HWND child, LONG option) {
   }
 }
 
-PLT_API LONG _PLMDISETBARSSIZE(HWND formWindow, int16_t top, int16_t bottom) {
-  PLT_ENTRY(0);
-  return static_cast<LONG>(SETMDIBARSIZES(formWindow, top, bottom));
-}
-
 PLT_API HGLOBAL _PLGETTABLELONGCELL(HWND formWindow, LPCSTR table, int16_t row, int16_t column) {
   PLT_ENTRY(0);
   ObjectRef found = findObjectRef(formWindow, table);
@@ -184,16 +156,6 @@ PLT_API HGLOBAL _PLGETTABLELONGCELL(HWND formWindow, LPCSTR table, int16_t row, 
 PLT_API int16_t _PLGETKEYSTATE(int16_t virtualKey) {
   PLT_ENTRY(0);
   return (GetKeyState(virtualKey) & 0x8000) != 0 ? 1 : 0;
-}
-
-PLT_API int16_t _PLLOADPLXLIBRARY(LPCSTR file) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(LOADSCRIPTLIBRARY(file));
-}
-
-PLT_API int16_t _PLFREEPLXLIBRARY(LPCSTR file) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(FREESCRIPTLIBRARY(file));
 }
 
 namespace plt::script {

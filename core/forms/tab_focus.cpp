@@ -6,6 +6,7 @@
 #include "forms/panels.h"
 #include "forms/running_forms.h"
 #include "model/form_record.h"
+#include "model/pass_on_entry.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -159,7 +160,6 @@ WORD RESTOREFOCUS(HWND formWindow) {
 
 }  // namespace plt
 
-PLT_API WORD _PLSETFOCUS(HWND formWindow, LPCSTR nameOrId) {
-  PLT_ENTRY(0);
-  return plt::SETFOCUSTOOBJECT(formWindow, nameOrId);
-}
+using plt::passOn;
+
+PLT_API WORD _PLSETFOCUS(HWND formWindow, LPCSTR nameOrId) { return passOn<WORD>(plt::SETFOCUSTOOBJECT, formWindow, nameOrId); }

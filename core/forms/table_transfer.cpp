@@ -12,6 +12,7 @@
 #include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
+#include "model/pass_on_entry.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
@@ -227,12 +228,7 @@ const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kTableTransf
 }  // namespace script
 }  // namespace plt
 
-PLT_API int32_t _PLTABLETOSCREEN(HWND formWindow, LPCSTR table, int32_t row) {
-  PLT_ENTRY(0);
-  return plt::TABLETOSCREEN(formWindow, table, row);
-}
+using plt::passOn;
 
-PLT_API int32_t _PLSCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row) {
-  PLT_ENTRY(0);
-  return plt::SCREENTOTABLE(formWindow, table, row);
-}
+PLT_API int32_t _PLTABLETOSCREEN(HWND formWindow, LPCSTR table, int32_t row) { return passOn<int32_t>(plt::TABLETOSCREEN, formWindow, table, row); }
+PLT_API int32_t _PLSCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row) { return passOn<int32_t>(plt::SCREENTOTABLE, formWindow, table, row); }

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "model/pass_on_entry.h"
 #include "model/task_state.h"
 #include "script/dde_client.h"
 #include "script/value_stack.h"
 #include "win16.h"
 
 using namespace plt::script;
+using plt::passOn;
 
 namespace {
 
@@ -25,22 +27,15 @@ LONG objectLink(HWND formWindow, LPCSTR object, LPCSTR link, int format, DdeObje
 
 }  // namespace
 
-PLT_API HWND _PLDDEINIT(HWND, LPCSTR application, LPCSTR topic) {
-  PLT_ENTRY(0);
-  return DDEINITIATE(0, given(application).c_str(), given(topic).c_str());
-}
-
-PLT_API int16_t _PLDDETERM(HWND, HWND channel) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(DDETERMINATE(channel));
-}
+// The entries that only pass their arguments on, one row each (model/pass_on_entry.h).
+// clang-format off
+PLT_API HWND _PLDDEINIT(HWND, LPCSTR application, LPCSTR topic) { return passOn<HWND>(DDEINITIATE, 0, given(application).c_str(), given(topic).c_str()); }
+PLT_API int16_t _PLDDETERM(HWND, HWND channel) { return passOn<int16_t>(DDETERMINATE, channel); }
+PLT_API int16_t _PLDDEEXEC(HWND, HWND channel, LPCSTR command) { return passOn<int16_t>(DDESENDEXECUTE, channel, given(command).c_str()); }
+PLT_API int16_t _PLDDESEND(HWND, HWND channel, LPCSTR item, LPCSTR text) { return passOn<int16_t>(DDEPOKETEXT, channel, given(item).c_str(), given(text).c_str()); }
+// clang-format on
 
 PLT_API int16_t _PLDDEUNLINK(HWND window, HWND channel) { return _PLDDETERM(window, channel); }
-
-PLT_API int16_t _PLDDEEXEC(HWND, HWND channel, LPCSTR command) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(DDESENDEXECUTE(channel, given(command).c_str()));
-}
 
 PLT_API int16_t _PLDDEGET(HWND, HWND channel, LPCSTR item, LPSTR buffer, LONG size) {
   PLT_ENTRY(0);
@@ -48,11 +43,6 @@ PLT_API int16_t _PLDDEGET(HWND, HWND channel, LPCSTR item, LPSTR buffer, LONG si
   int result = DDEREQUESTTEXT(channel, given(item).c_str(), text);
   if (buffer != nullptr && size > 0) lstrcpyn(buffer, text, static_cast<int>(std::min<LONG>(size, kTextSlot)));
   return static_cast<int16_t>(result);
-}
-
-PLT_API int16_t _PLDDESEND(HWND, HWND channel, LPCSTR item, LPCSTR text) {
-  PLT_ENTRY(0);
-  return static_cast<int16_t>(DDEPOKETEXT(channel, given(item).c_str(), given(text).c_str()));
 }
 
 PLT_API LONG _PLDDELINK(HWND formWindow, LPCSTR object, LPCSTR link, int16_t format) {

@@ -1,5 +1,5 @@
-// The PLX assembler (see plx_assembler.h).
-#include "plx_assembler.h"
+// The PLX emitter (see script/plx_emitter.h).
+#include "script/plx_emitter.h"
 
 #include <cstring>
 #include <map>
@@ -10,11 +10,10 @@
 #include "script/plx_format.h"
 #include "script/plx_instructions.h"
 
-namespace plxasm {
+namespace plt::script::emitter {
 
 namespace {
 
-using namespace plt::script;
 using plt::putU16;
 using plt::putU32;
 
@@ -446,4 +445,4 @@ Assembly assemble(const std::string& source) {
   return result;
 }
 
-}  // namespace plxasm
+}  // namespace plt::script::emitter
