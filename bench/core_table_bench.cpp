@@ -9,6 +9,7 @@
 #include <string>
 
 #include "forms/table_window.h"
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/table_cells.h"
@@ -40,8 +41,7 @@ const std::string& contentsText() {
 HGLOBAL textBlock() {
   const std::string& text = contentsText();
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1));
-  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
+  std::memcpy(platform::LockedBlock<>(block).get(), text.c_str(), text.size() + 1);
   return block;
 }
 

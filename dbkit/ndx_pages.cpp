@@ -10,6 +10,7 @@
 #include <new>
 
 #include "dbkit_internal.h"
+#include "kernel/locked_block.h"
 
 namespace dbkit {
 namespace {
@@ -565,10 +566,10 @@ PLT_API UINT DBNDXBUF(WORD handle, DWORD size, HGLOBAL block) {
   if (size != 0 && uint64_t{rounded} < uint64_t{h->nextFree} * kPageSize) return fail(912, DBKIT_FAILED);
   BYTE* data = nullptr;
   if (size != 0) {
-    // The block must really hold the size given.
-    data = GlobalSize(block) >= size ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+    // The block must really hold the size given. Its address stays valid once unlocked; the block
+    // is the caller's to lock and free.
+    data = GlobalSize(block) >= size ? platform::LockedBlock<BYTE>(block).get() : nullptr;
     if (!data) return fail(912, DBKIT_FAILED);
-    GlobalUnlock(block);
   }
   // Pages changed in page mode reach the file before the image is read from it.
   if (size != 0 && !h->imageMode() && flushIndex(*h) != DBKIT_OK) return DBKIT_WRITE;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dbkit_internal.h"
+#include "kernel/locked_block.h"
 
 namespace dbkit {
 namespace {
@@ -66,6 +67,8 @@ void cutAfterRecords(DbfHandleRecord& h) {
 UINT allocateBuffer(DbfHandleRecord& h, DWORD bytes) {
   if (h.callerOwnedBuffer) return DBKIT_OK;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+  // The buffer of our own stays locked for the handle's life: records are read and written through
+  // the kept address across calls, and freeBuffer unlocks it before freeing.
   BYTE* data = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
   if (!data) {
     if (block) GlobalFree(block);
@@ -85,7 +88,7 @@ DbfHandleRecord::~DbfHandleRecord() { freeBuffer(*this); }
 
 void freeBuffer(DbfHandleRecord& h) {
   if (h.buffer && !h.callerOwnedBuffer) {
-    GlobalUnlock(h.buffer);
+    GlobalUnlock(h.buffer);  // the lock allocateBuffer left for the buffer's life
     GlobalFree(h.buffer);
   }
   h.buffer = 0;
@@ -280,9 +283,9 @@ PLT_API UINT DBDBFBUF(WORD handle, DWORD size, HGLOBAL block) {
   if (h->automatic()) return fail(901, DBKIT_FAILED);
   if (size <= h->recordLength) return fail(902, DBKIT_FAILED);
   // The block must really hold `size` bytes, or the buffer would run past it.
-  BYTE* data = GlobalSize(block) >= size ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+  // The address stays valid once unlocked; the block is the caller's to lock and free.
+  BYTE* data = GlobalSize(block) >= size ? platform::LockedBlock<BYTE>(block).get() : nullptr;
   if (!data) return fail(903, DBKIT_FAILED);
-  GlobalUnlock(block);  // the address stays valid; the block is the caller's to lock and free
   freeBuffer(*h);
   h->buffer = block;
   h->bufferData = data;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "langref.h"
 #include "script/builtins.h"
 #include "win16.h"
@@ -157,9 +158,9 @@ HGLOBAL loadText(int group) {
   size_t size = (text.size() + 1 + 15) / 16 * 16;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
   if (!block) return 0;
-  auto* bytes = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* bytes = blockLock.get();
   std::memcpy(bytes, text.data(), text.size());
-  GlobalUnlock(block);
   return block;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "sqlfront_internal.h"
 
 namespace {
@@ -67,7 +68,8 @@ void putText(BYTE* block, size_t offset, size_t bytes, const std::string& text) 
 // The connect block's texts, handed to the driver's connect and wiped before the block is freed.
 HGLOBAL makeConnectBlock(const std::string& type, const sqlfront::ConnectionTexts& texts) {
   HGLOBAL handle = GlobalAlloc(GHND | GMEM_SHARE, SQLCONNECT_BLOCK_BYTES);
-  BYTE* block = static_cast<BYTE*>(GlobalLock(handle));
+  platform::LockedBlock<BYTE> handleLock(handle);
+  BYTE* block = handleLock.get();
   if (block == nullptr) {
     if (handle != 0) GlobalFree(handle);
     return 0;
@@ -77,14 +79,12 @@ HGLOBAL makeConnectBlock(const std::string& type, const sqlfront::ConnectionText
   putText(block, SQLCONNECT_USER, SQLCONNECT_USER_BYTES, texts.user);
   putText(block, SQLCONNECT_PASSWORD, SQLCONNECT_PASSWORD_BYTES, texts.password);
   putText(block, SQLCONNECT_DATABASE, SQLCONNECT_DATABASE_BYTES, texts.database);
-  GlobalUnlock(handle);
   return handle;
 }
 
 void freeConnectBlock(HGLOBAL handle) {
-  if (BYTE* block = static_cast<BYTE*>(GlobalLock(handle))) {
+  if (platform::LockedBlock<BYTE> handleLock(handle); BYTE* block = handleLock.get()) {
     memset(block, 0, GlobalSize(handle));
-    GlobalUnlock(handle);
   }
   GlobalFree(handle);
 }

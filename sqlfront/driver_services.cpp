@@ -2,6 +2,7 @@
 // oversized result text, and the message pump that notices a break request.
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "sqlfront_internal.h"
 
 namespace {
@@ -21,11 +22,11 @@ bool appendText(HGLOBAL& block, DWORD& used, const std::string& piece) {
     if (grown == 0) return false;
     block = grown;
   }
-  char* bytes = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* bytes = blockLock.get();
   if (bytes == nullptr) return false;
   memcpy(bytes + used, piece.data(), piece.size());
   used += static_cast<DWORD>(piece.size());
-  GlobalUnlock(block);
   return true;
 }
 
@@ -72,17 +73,16 @@ PLT_API void PLTSQLSHRINKBUFFER(HGLOBAL* text) {
   DWORD size = GlobalSize(*text);
   if (size < kShrinkFrom) return;
   DWORD cut = size >= kKeepLarge ? 64000 : 32000;
-  char* bytes = static_cast<char*>(GlobalLock(*text));
-  if (bytes == nullptr) return;
+  platform::LockedBlock<char> bytes(*text);
+  if (!bytes) return;
   DWORD at = size - cut;
   while (at > 0 && bytes[at] != '\n') --at;
   DWORD length = bytes[at] == '\n' ? at + 1 : 0;
   bytes[length] = '\0';
-  GlobalUnlock(*text);
+  bytes.unlock();
   if (HGLOBAL shrunk = GlobalReAlloc(*text, length + 2, GMEM_MOVEABLE)) {
-    if (char* kept = static_cast<char*>(GlobalLock(shrunk))) {
+    if (platform::LockedBlock<char> shrunkLock(shrunk); char* kept = shrunkLock.get()) {
       kept[length + 1] = '\0';
-      GlobalUnlock(shrunk);
     }
     *text = shrunk;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "kernel/locked_block.h"
 #include "sqlfront_internal.h"
 
 namespace {
@@ -14,11 +15,10 @@ HWND connectingWindow = 0;
 // Copies at most `most` characters of a driver's text handle over `destination` and frees it.
 void takeDriverText(WORD handle, char* destination, size_t most) {
   if (handle == 0) return;
-  if (const char* text = static_cast<const char*>(GlobalLock(handle))) {
+  if (platform::LockedBlock<const char> handleLock(handle); const char* text = handleLock.get()) {
     size_t length = std::min(strnlen(text, GlobalSize(handle)), most);
     memcpy(destination, text, length);
     destination[length] = '\0';
-    GlobalUnlock(handle);
   }
   GlobalFree(handle);
 }

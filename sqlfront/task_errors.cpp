@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "sqlfront_internal.h"
 
 namespace {
@@ -61,11 +62,11 @@ TaskSlot* currentSlot() {
 
 // The text's length inside its block (the block is zero-filled past the text).
 DWORD textLength(HGLOBAL text) {
-  const char* bytes = static_cast<const char*>(GlobalLock(text));
+  platform::LockedBlock<const char> textLock(text);
+  const char* bytes = textLock.get();
   if (bytes == nullptr) return 0;
   DWORD size = GlobalSize(text);
   DWORD length = static_cast<DWORD>(strnlen(bytes, size));
-  GlobalUnlock(text);
   return length;
 }
 
@@ -114,12 +115,12 @@ int copyErrorText(char* buffer, size_t most) {
   buffer[0] = '\0';
   TaskSlot* slot = currentSlot();
   if (slot == nullptr || slot->text == 0) return 0;
-  const char* text = static_cast<const char*>(GlobalLock(slot->text));
+  platform::LockedBlock<const char> locked(slot->text);
+  const char* text = locked.get();
   if (text == nullptr) return 0;
   size_t length = std::min<size_t>(strnlen(text, GlobalSize(slot->text)), most);
   memcpy(buffer, text, length);
   buffer[length] = '\0';
-  GlobalUnlock(slot->text);
   return static_cast<int>(length);
 }
 
@@ -158,7 +159,8 @@ PLT_API void PLTSQLACCUMERRORMSG(LPCSTR text, LONG code) {
     MessageBox(0, "Memory allocation error !", nullptr, MB_OK | MB_TASKMODAL);
     return;
   }
-  char* bytes = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* bytes = blockLock.get();
   memcpy(bytes + used, line, added);
   used += added;
   if (used == 0 || (bytes[used - 1] != '\r' && bytes[used - 1] != '\n')) {
@@ -166,7 +168,7 @@ PLT_API void PLTSQLACCUMERRORMSG(LPCSTR text, LONG code) {
     bytes[used++] = '\n';
   }
   bytes[used] = '\0';
-  GlobalUnlock(block);
+  blockLock.unlock();
   if (slot->firstCode == 0) slot->firstCode = code;
 }
 
@@ -179,10 +181,11 @@ PLT_API SHORT PLTSQLRELEASEERRMSG() {
 PLT_API void PLTSQLDISPLAYERRMSG() {
   TaskSlot* slot = currentSlot();
   if (slot == nullptr || slot->text == 0 || slot->display == 0) return;
-  const char* text = static_cast<const char*>(GlobalLock(slot->text));
+  platform::LockedBlock<const char> locked(slot->text);
+  const char* text = locked.get();
   if (text == nullptr) return;
   std::string shown(text, strnlen(text, GlobalSize(slot->text)));
-  GlobalUnlock(slot->text);
+  locked.unlock();
   MessageBox(sqlfront::boxOwner(), shown.c_str(), slot->firstCode == 0 ? "Message" : nullptr,
              MB_OK | MB_TASKMODAL);
 }

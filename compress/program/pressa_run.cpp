@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "compressed_header.h"
+#include "kernel/locked_block.h"
 #include "pressa_engine.h"
 #include "win16.h"
 
@@ -14,20 +15,20 @@ constexpr DWORD kLargestBuffer = 32000;
 constexpr DWORD kSmallestBuffer = 500;
 constexpr UINT kReadFailed = 0xFFFF;  // HFILE_ERROR as an _lread count
 
-// A movable, zero-filled global block, locked while it is held and freed with its holder.
-class LockedBlock {
+// A movable, zero-filled global block of our own: locked while it is held, freed with its holder.
+class OwnedBuffer {
  public:
-  LockedBlock() = default;
-  LockedBlock(const LockedBlock&) = delete;
-  LockedBlock& operator=(const LockedBlock&) = delete;
-  ~LockedBlock() { release(); }
+  OwnedBuffer() = default;
+  OwnedBuffer(const OwnedBuffer&) = delete;
+  OwnedBuffer& operator=(const OwnedBuffer&) = delete;
+  ~OwnedBuffer() { release(); }
 
   bool allocate(DWORD bytes) {
     release();
-    handle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    if (handle_ == 0) return false;
-    address_ = static_cast<uint8_t*>(GlobalLock(handle_));
-    if (address_ == nullptr) {
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (handle == 0) return false;
+    lock_ = platform::LockedBlock<uint8_t>(handle);
+    if (!lock_) {
       release();
       return false;
     }
@@ -35,25 +36,24 @@ class LockedBlock {
     return true;
   }
   void release() {
-    if (handle_ == 0) return;
-    if (address_ != nullptr) GlobalUnlock(handle_);
-    GlobalFree(handle_);
-    handle_ = 0;
-    address_ = nullptr;
+    const HGLOBAL handle = lock_.handle();
+    if (handle == 0) return;
+    lock_.unlock();
+    GlobalFree(handle);
+    lock_ = {};
     size_ = 0;
   }
-  uint8_t* address() const { return address_; }
+  uint8_t* address() const { return lock_.get(); }
   DWORD size() const { return size_; }
 
  private:
-  HGLOBAL handle_ = 0;
-  uint8_t* address_ = nullptr;
+  platform::LockedBlock<uint8_t> lock_;
   DWORD size_ = 0;
 };
 
 // The engine's three blocks, obtained by its memory plan: each of its minimum plus half the way to
 // its maximum, or of its minimum when that fails.
-bool allocateEngineMemory(PressaEngine& engine, LockedBlock (&blocks)[kEngineBlockCount]) {
+bool allocateEngineMemory(PressaEngine& engine, OwnedBuffer (&blocks)[kEngineBlockCount]) {
   EngineMemoryPlan plan;
   engine.PlanMemory(plan);
   plan.offered = plan.needed;
@@ -69,7 +69,7 @@ bool allocateEngineMemory(PressaEngine& engine, LockedBlock (&blocks)[kEngineBlo
 }
 
 // The input/output buffer: 32000 bytes, halved on failure down to 500.
-bool allocateBuffer(LockedBlock& buffer) {
+bool allocateBuffer(OwnedBuffer& buffer) {
   for (DWORD bytes = kLargestBuffer; bytes >= kSmallestBuffer; bytes /= 2) {
     if (buffer.allocate(bytes)) return true;
   }
@@ -100,7 +100,7 @@ uint16_t writeToDestination(void* context, const uint8_t* data, uint16_t length)
 
 // Feeds the source through the engine in pieces of the buffer's size. The result is the first
 // non-zero result of init and the pieces (RUN_FILE_ERROR for a failed read), else the finish result.
-int runEngine(PressaEngine& engine, bool expand, const char* password, HFILE source, const LockedBlock& buffer,
+int runEngine(PressaEngine& engine, bool expand, const char* password, HFILE source, const OwnedBuffer& buffer,
               Destination& destination) {
   EngineParams params{kWrittenMethod, password};
   int result = expand ? engine.ExpandInit(params, writeToDestination, &destination)
@@ -123,7 +123,7 @@ int runEngine(PressaEngine& engine, bool expand, const char* password, HFILE sou
 // Everything after the source is open. Returns the run result; the destination is deleted here
 // whenever it was created and the result is not 0.
 int runOnOpenSource(PressaEngine& engine, HFILE source, const char* sourcePath, const char* destinationPath,
-                    const char* password, bool expand, const LockedBlock& buffer) {
+                    const char* password, bool expand, const OwnedBuffer& buffer) {
   if (expand) {
     uint8_t header[kHeaderSize];
     UINT got = _lread(source, header, kHeaderSize);
@@ -154,9 +154,9 @@ int runOnOpenSource(PressaEngine& engine, HFILE source, const char* sourcePath, 
 
 int RunPressa(const char* source, const char* destination, const char* password, bool expand) {
   PressaEngine engine;
-  LockedBlock engineBlocks[kEngineBlockCount];
+  OwnedBuffer engineBlocks[kEngineBlockCount];
   if (!allocateEngineMemory(engine, engineBlocks)) return RUN_NO_MEMORY;
-  LockedBlock buffer;
+  OwnedBuffer buffer;
   if (!allocateBuffer(buffer)) return RUN_NO_MEMORY;
 
   HFILE sourceFile = _lopen(source, READ);

@@ -5,23 +5,21 @@
 #include <cstddef>
 
 #include "custom_control.h"
+#include "kernel/locked_block.h"
 #include "kernel/memory.h"
 #include "user/dialog.h"
 #include "user/input.h"
 
 namespace ctl {
 
-// A new zero-filled shareable block of `size` bytes, locked through `bytes`; 0 (nothing left
-// allocated) when it cannot be had or locked.
-inline HGLOBAL allocLocked(DWORD size, BYTE** bytes) {
+// A new zero-filled shareable block of `size` bytes, locked for the guard's life (the handle in
+// its handle()); an empty guard (nothing left allocated) when it cannot be had or locked.
+inline platform::LockedBlock<BYTE> allocLocked(DWORD size) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
-  if (block == 0) return 0;
-  *bytes = static_cast<BYTE*>(GlobalLock(block));
-  if (*bytes == nullptr) {
-    GlobalFree(block);
-    return 0;
-  }
-  return block;
+  if (block == 0) return {};
+  platform::LockedBlock<BYTE> bytes(block);
+  if (!bytes) GlobalFree(block);
+  return bytes;
 }
 
 // One class of a library's class list.
@@ -34,9 +32,9 @@ struct ClassListEntry {
 
 // The CtlClassList block of `count` classes; 0 when it cannot be had.
 inline HGLOBAL buildClassList(const ClassListEntry* entries, int count) {
-  BYTE* p = nullptr;
-  HGLOBAL block = allocLocked(classListSize(count), &p);
-  if (block == 0) return 0;
+  platform::LockedBlock<BYTE> block = allocLocked(classListSize(count));
+  if (!block) return 0;
+  BYTE* p = block.get();
   putWord(p, kClassListCount, static_cast<WORD>(count));
   for (int i = 0; i < count; ++i) {
     const int entry = kClassListEntries + i * kClassEntrySize;
@@ -45,8 +43,7 @@ inline HGLOBAL buildClassList(const ClassListEntry* entries, int count) {
     putProc(p, entry + kEntryFlags, entries[i].flags);
     putText(p, entry + kEntryClassName, kClassNameSize, entries[i].name);
   }
-  GlobalUnlock(block);
-  return block;
+  return block.handle();
 }
 template <std::size_t N>
 HGLOBAL buildClassList(const ClassListEntry (&entries)[N]) {
@@ -57,14 +54,15 @@ HGLOBAL buildClassList(const ClassListEntry (&entries)[N]) {
 // host's style record and callbacks, the focus given back afterwards; answers the dialog's result.
 inline SHORT runStyleDialog(HINSTANCE instance, HWND parent, HGLOBAL style, STRTOIDPROC strToId,
                             IDTOSTRPROC idToStr, LPCSTR templateName, DLGPROC procedure) {
-  BYTE* p = nullptr;
-  HGLOBAL params = allocLocked(kParamSize, &p);
-  if (params == 0) return 0;
+  platform::LockedBlock<BYTE> locked = allocLocked(kParamSize);
+  if (!locked) return 0;
+  const HGLOBAL params = locked.handle();
+  BYTE* p = locked.get();
   HWND focus = GetFocus();
   putWord(p, kParamStyle, style);
   putProc(p, kParamStrToId, strToId);
   putProc(p, kParamIdToStr, idToStr);
-  GlobalUnlock(params);
+  locked.unlock();
   int result = DialogBoxParam(instance, templateName, parent, procedure, static_cast<LPARAM>(params));
   if (focus != 0) SetFocus(focus);
   GlobalFree(params);

@@ -27,9 +27,9 @@ constexpr WORD kInfoVersionValue = 256;
 constexpr SHORT kWepSystemExit = 1;
 
 HGLOBAL buildInfo(const ClassInfo& info) {
-  BYTE* p = nullptr;
-  HGLOBAL block = ctl::allocLocked(ctl::kInfoSize, &p);
-  if (block == 0) return 0;
+  platform::LockedBlock<BYTE> block = ctl::allocLocked(ctl::kInfoSize);
+  if (!block) return 0;
+  BYTE* p = block.get();
   ctl::putWord(p, ctl::kInfoVersion, kInfoVersionValue);
   ctl::putWord(p, ctl::kInfoTypeCount, 1);
   ctl::putText(p, ctl::kInfoClassName, ctl::kClassNameSize, info.className);
@@ -40,8 +40,7 @@ HGLOBAL buildInfo(const ClassInfo& info) {
   ctl::putText(p, type + ctl::kTypeDescription, ctl::kDescriptionSize, info.className);
   ctl::putWord(p, type + ctl::kTypeBitmap, LoadBitmap(g_instance, info.bitmap));
   ctl::putWord(p, type + ctl::kTypeCursor, LoadCursor(g_instance, info.cursor));
-  GlobalUnlock(block);
-  return block;
+  return block.handle();
 }
 
 // Neither class spells its style bits: the Flags text is always empty.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "nvctl_internal.h"
 
 namespace {
@@ -71,19 +72,18 @@ HGLOBAL getItems(HWND hwnd) {
       }
       block = bigger;
     }
-    char* text = static_cast<char*>(GlobalLock(block));
-    if (text == nullptr) {
+    platform::LockedBlock<char> text(block);
+    if (!text) {
       GlobalFree(block);
       return 0;
     }
-    SendMessage(child, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text + used));
+    SendMessage(child, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.get() + used));
     used += static_cast<DWORD>(length);
     if (i + 1 < count) {
       text[used++] = '\r';
       text[used++] = '\n';
     }
     text[used] = '\0';
-    GlobalUnlock(block);
   }
   return block;
 }
@@ -114,11 +114,7 @@ void setItems(HWND hwnd, HGLOBAL block) {
     return;
   }
   SendMessage(child, WM_SETREDRAW, 0, 0);
-  const char* text = static_cast<const char*>(GlobalLock(block));
-  if (text != nullptr) {
-    addLines(child, text, GlobalSize(block));
-    GlobalUnlock(block);
-  }
+  if (platform::LockedBlock<const char> text(block); text) addLines(child, text.get(), GlobalSize(block));
   SendMessage(child, WM_SETREDRAW, 1, 0);
   InvalidateRect(child, nullptr, TRUE);
   GlobalFree(block);

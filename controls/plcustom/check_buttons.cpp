@@ -53,19 +53,20 @@ bool has(HWND window, WORD bits) { return (state(window) & bits) != 0; }
 RECT storedRect(HWND window, int offset) {
   RECT r{0, 0, 0, 0};
   HGLOBAL block = GetWindowWord(window, kWordRects);
-  const BYTE* p = block != 0 ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
+  platform::LockedBlock<const BYTE> locked(block);
+  const BYTE* p = locked.get();
   if (p == nullptr) return r;
   r.left = static_cast<int16_t>(ctl::getWord(p, offset));
   r.top = static_cast<int16_t>(ctl::getWord(p, offset + 2));
   r.right = static_cast<int16_t>(ctl::getWord(p, offset + 4));
   r.bottom = static_cast<int16_t>(ctl::getWord(p, offset + 6));
-  GlobalUnlock(block);
   return r;
 }
 
 void storeRects(HWND window, const RECT& image, const RECT& text) {
   HGLOBAL block = GetWindowWord(window, kWordRects);
-  BYTE* p = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+  platform::LockedBlock<BYTE> locked(block);
+  BYTE* p = locked.get();
   if (p == nullptr) return;
   const RECT* rects[] = {&image, &text};
   for (int i = 0; i < 2; ++i) {
@@ -75,7 +76,6 @@ void storeRects(HWND window, const RECT& image, const RECT& text) {
     ctl::putWord(p, offset + 4, static_cast<WORD>(rects[i]->right));
     ctl::putWord(p, offset + 6, static_cast<WORD>(rects[i]->bottom));
   }
-  GlobalUnlock(block);
 }
 
 void invalidateStored(HWND window, int offset) {

@@ -68,9 +68,9 @@ LPCSTR resourceName(WORD number, const char* name) {
 }
 
 HGLOBAL buildInfo(const ClassInfo& info) {
-  BYTE* p = nullptr;
-  HGLOBAL block = ctl::allocLocked(ctl::kInfoSize, &p);
-  if (block == 0) return 0;
+  platform::LockedBlock<BYTE> block = ctl::allocLocked(ctl::kInfoSize);
+  if (!block) return 0;
+  BYTE* p = block.get();
   ctl::putWord(p, ctl::kInfoVersion, info.version);
   ctl::putWord(p, ctl::kInfoTypeCount, static_cast<WORD>(info.typeCount));
   ctl::putText(p, ctl::kInfoClassName, ctl::kClassNameSize, info.className);
@@ -89,8 +89,7 @@ HGLOBAL buildInfo(const ClassInfo& info) {
     if (t.cursor != 0 || t.cursorName != nullptr)
       ctl::putWord(p, type + ctl::kTypeCursor, LoadCursor(self, resourceName(t.cursor, t.cursorName)));
   }
-  GlobalUnlock(block);
-  return block;
+  return block.handle();
 }
 
 }  // namespace

@@ -20,15 +20,16 @@ HGLOBAL createTable(WORD cells, DWORD cellSize) {
 SHORT deleteTable(HGLOBAL table, DWORD cellSize, std::initializer_list<int> offsets, int objectType) {
   const DWORD size = table != 0 ? GlobalSize(table) : 0;
   if (size == 0) return 0;
-  BYTE* p = static_cast<BYTE*>(GlobalLock(table));
-  if (p == nullptr) return 0;
-  for (DWORD cell = 0; cell + cellSize <= size; cell += cellSize) {
-    for (int offset : offsets) {
-      HGDIOBJ object = ctl::getWord(p, static_cast<int>(cell) + offset);
-      if (object != 0 && GetObjectType(object) == objectType) DeleteObject(object);
+  {
+    platform::LockedBlock<BYTE> p(table);
+    if (!p) return 0;
+      for (DWORD cell = 0; cell + cellSize <= size; cell += cellSize) {
+      for (int offset : offsets) {
+        HGDIOBJ object = ctl::getWord(p.get(), static_cast<int>(cell) + offset);
+        if (object != 0 && GetObjectType(object) == objectType) DeleteObject(object);
+      }
     }
   }
-  GlobalUnlock(table);
   GlobalFree(table);
   return 1;
 }
@@ -41,11 +42,13 @@ void replaceObject(BYTE* cell, int offset, HGDIOBJ object, int objectType) {
   ctl::putWord(cell, offset, object);
 }
 
-// The locked cell `index` of a table of `cellSize`-byte cells, or null (nothing locked).
-BYTE* lockCell(HGLOBAL table, WORD index, DWORD cellSize) {
-  if (table == 0 || index >= GlobalSize(table) / cellSize) return nullptr;
-  BYTE* p = static_cast<BYTE*>(GlobalLock(table));
-  return p != nullptr ? p + static_cast<DWORD>(index) * cellSize : nullptr;
+// The table of `cellSize`-byte cells locked, its cell `index` in `*cell`; an empty guard (nothing
+// locked) when there is no such cell.
+platform::LockedBlock<BYTE> lockCell(HGLOBAL table, WORD index, DWORD cellSize, BYTE** cell) {
+  if (table == 0 || index >= GlobalSize(table) / cellSize) return {};
+  platform::LockedBlock<BYTE> p(table);
+  if (p) *cell = p.get() + static_cast<DWORD>(index) * cellSize;
+  return p;
 }
 
 }  // namespace
@@ -57,8 +60,9 @@ PLT_API SHORT PLDELETEBMPTABLE(HGLOBAL table) { return deleteTable(table, kBitma
 PLT_API SHORT PLDELETEBRUSHTABLE(HGLOBAL table) { return deleteTable(table, kBrushCell, {2}, OBJ_BRUSH); }
 
 PLT_API SHORT PLSETBMPTABLECELL(HGLOBAL table, WORD index, WORD type, LPCSTR first, LPCSTR second) {
-  BYTE* cell = lockCell(table, index, kBitmapCell);
-  if (cell == nullptr) return 0;
+  BYTE* cell = nullptr;
+  platform::LockedBlock<BYTE> locked = lockCell(table, index, kBitmapCell, &cell);
+  if (!locked) return 0;
   ctl::putWord(cell, 4, type);
   SHORT result = 1;
   const LPCSTR files[] = {first, second};
@@ -68,16 +72,15 @@ PLT_API SHORT PLSETBMPTABLECELL(HGLOBAL table, WORD index, WORD type, LPCSTR fir
     if (bitmap == 0) result = 0;
     else replaceObject(cell, 2 * i, bitmap, OBJ_BITMAP);
   }
-  GlobalUnlock(table);
   return result;
 }
 
 PLT_API SHORT PLSETBRUSHTABLECELL(HGLOBAL table, WORD index, WORD type, DWORD colour) {
-  BYTE* cell = lockCell(table, index, kBrushCell);
-  if (cell == nullptr) return 0;
+  BYTE* cell = nullptr;
+  platform::LockedBlock<BYTE> locked = lockCell(table, index, kBrushCell, &cell);
+  if (!locked) return 0;
   ctl::putWord(cell, 0, type);
   HBRUSH brush = CreateSolidBrush(colour);
   replaceObject(cell, 2, brush, OBJ_BRUSH);
-  GlobalUnlock(table);
   return brush != 0 ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "list_model.h"
 #include "plcustom_internal.h"
 #include "tree_data.h"
@@ -139,23 +140,25 @@ LRESULT LISTLOADFILE(HWND window, ListState* s, LPCSTR name, bool redraw) {
 }
 
 LRESULT LISTLOADTEXTHANDLE(HWND window, ListState* s, HGLOBAL block, bool redraw) {
-  const char* p = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
+  platform::LockedBlock<const char> text(block);
+  const char* p = text.get();
   if (p == nullptr) return 0;
   const size_t length = strnlen(p, GlobalSize(block));
   std::vector<list::Item> items = list::LISTPARSELINES(p, length);
   const bool hasLine = std::find(p, p + length, '\n') != p + length;
-  GlobalUnlock(block);
+  text.unlock();
   if (!hasLine) return 0;
   GlobalFree(block);
   return finishLoad(window, s, std::move(items), redraw);
 }
 
 LRESULT loadRecords(HWND window, ListState* s, HGLOBAL block, bool redraw) {
-  const BYTE* p = block != 0 ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
+  platform::LockedBlock<const BYTE> records(block);
+  const BYTE* p = records.get();
   if (p == nullptr) return 0;
   std::vector<list::Item> items;
   for (size_t i = 0; i < GlobalSize(block) / list::kRecordSize; ++i) items.push_back(list::fromRecord(p + i * list::kRecordSize));
-  GlobalUnlock(block);
+  records.unlock();
   for (const list::Item& item : items)
     if (item.type == 0) return 0;
   return finishLoad(window, s, std::move(items), redraw);
@@ -170,13 +173,13 @@ void deleteOwnBitmaps(ListState* s) {
 // The list's own icon-size copies of the first bitmaps of the caller's table.
 void buildOwnBitmaps(ListState* s) {
   deleteOwnBitmaps(s);
-  const BYTE* table = s->bitmapTable != 0 ? static_cast<const BYTE*>(GlobalLock(s->bitmapTable)) : nullptr;
+  platform::LockedBlock<const BYTE> locked(s->bitmapTable);
+  const BYTE* table = locked.get();
   if (table == nullptr) return;
   const int cells = std::min<int>(s->bitmapCells, static_cast<int>(GlobalSize(s->bitmapTable) / 6));
   for (int i = 0; i < cells; ++i)
     s->ownBitmaps.emplace_back(stretchedCopy(ctl::getWord(table, 6 * i), s->iconSize),
                                static_cast<int16_t>(ctl::getWord(table, 6 * i + 4)));
-  GlobalUnlock(s->bitmapTable);
 }
 
 HBRUSH brushOfType(const ListState& s, int16_t type) { return brushForType(s.brushTable, s.brushCells, type); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "palette_layout.h"
 #include "plcustom_internal.h"
 
@@ -21,7 +22,8 @@ constexpr DWORD kPaletteStyle = 0x50000000;  // WS_CHILD | WS_VISIBLE
 
 void initDialog(HWND dialog) {
   makeLabelBrush(dialog);
-  BYTE* p = g_style != 0 ? static_cast<BYTE*>(GlobalLock(g_style)) : nullptr;
+  platform::LockedBlock<BYTE> locked(g_style);
+  BYTE* p = locked.get();
   if (p != nullptr) {
     char title[ctl::kTitleSize] = {};
     std::memcpy(title, p + ctl::kStyleTitle, ctl::kTitleSize - 1);
@@ -33,7 +35,6 @@ void initDialog(HWND dialog) {
     SetDlgItemText(dialog, kColumnsEdit, number);
     if ((ctl::getDword(p, ctl::kStyleStyle) & WS_BORDER) != 0)
       SendDlgItemMessage(dialog, kBorderCheck, BM_SETCHECK, 1, 0);
-    GlobalUnlock(g_style);
   }
   SetProp(dialog, kStyleProperty, g_style);
   CENTERDIALOG(dialog, GetParent(dialog));
@@ -44,7 +45,8 @@ void storeStyle(HWND dialog) {
   GetDlgItemText(dialog, kRowsEdit, rows, sizeof rows);
   GetDlgItemText(dialog, kColumnsEdit, columns, sizeof columns);
   HGLOBAL style = GetProp(dialog, kStyleProperty);
-  BYTE* p = style != 0 ? static_cast<BYTE*>(GlobalLock(style)) : nullptr;
+  platform::LockedBlock<BYTE> locked(style);
+  BYTE* p = locked.get();
   if (p == nullptr) return;
   if (rows[0] != '\0' && columns[0] != '\0') {
     char title[8];
@@ -55,7 +57,6 @@ void storeStyle(HWND dialog) {
     if (SendDlgItemMessage(dialog, kBorderCheck, BM_GETCHECK, 0, 0) == 1) value |= WS_BORDER;
     ctl::putDword(p, ctl::kStyleStyle, value);
   }
-  GlobalUnlock(style);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "plcustom_internal.h"
 
 namespace {
@@ -124,13 +125,13 @@ HBITMAP stretchedCopy(HBITMAP source, int side) {
 }
 
 HBRUSH brushForType(HGLOBAL table, int cells, int16_t type) {
-  const BYTE* p = table != 0 ? static_cast<const BYTE*>(GlobalLock(table)) : nullptr;
+  platform::LockedBlock<const BYTE> locked(table);
+  const BYTE* p = locked.get();
   if (p == nullptr) return 0;
   HBRUSH brush = 0;
   const int count = std::min<int>(cells, static_cast<int>(GlobalSize(table) / 4));
   for (int i = 0; i < count && brush == 0; ++i)
     if (static_cast<int16_t>(ctl::getWord(p, 4 * i)) == type) brush = ctl::getWord(p, 4 * i + 2);
-  GlobalUnlock(table);
   return brush;
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "kernel/locked_block.h"
 #include "tree_window.h"
 
 namespace plcustom::tree {
@@ -370,7 +371,8 @@ void deleteIconCopies(TreeWindow* t) {
 
 void TREEMAKEICONCOPIES(TreeWindow* t) {
   deleteIconCopies(t);
-  const BYTE* table = t->bitmapTable != 0 ? static_cast<const BYTE*>(GlobalLock(t->bitmapTable)) : nullptr;
+  platform::LockedBlock<const BYTE> locked(t->bitmapTable);
+  const BYTE* table = locked.get();
   if (table == nullptr) return;
   const int cells = std::min<int>(t->iconCount, static_cast<int>(GlobalSize(t->bitmapTable) / 6));
   for (int i = 0; i < cells; ++i) {
@@ -381,7 +383,6 @@ void TREEMAKEICONCOPIES(TreeWindow* t) {
     cell.type = static_cast<int16_t>(ctl::getWord(table, 6 * i + 4));
     t->cells.push_back(cell);
   }
-  GlobalUnlock(t->bitmapTable);
 }
 
 LRESULT drawIcon(HWND window, TreeWindow* t, int item, HBITMAP bitmap, HBITMAP collapsedBitmap) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "plcustom_internal.h"
 #include "tree_data.h"
 
@@ -15,13 +16,13 @@ using namespace plcustom;
 HGLOBAL blockOf(const std::vector<BYTE>& records) {
   if (records.empty()) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(records.size()));
-  BYTE* p = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+  platform::LockedBlock<BYTE> locked(block);
+  BYTE* p = locked.get();
   if (p == nullptr) {
     if (block != 0) GlobalFree(block);
     return 0;
   }
   std::memcpy(p, records.data(), records.size());
-  GlobalUnlock(block);
   return block;
 }
 
@@ -52,10 +53,10 @@ PLT_API HGLOBAL PLTREESORTDATA(HWND window, HGLOBAL block) {
   if (!IsWindow(window) || block == 0) return 0;
   const DWORD size = GlobalSize(block);
   const size_t count = size / tree::kRecordSize;
-  BYTE* p = count != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
-  if (p == nullptr) return 0;
-  const std::vector<BYTE> sorted = tree::sortRecords(p, count);
-  std::memcpy(p, sorted.data(), sorted.size());
-  GlobalUnlock(block);
+  if (count == 0) return 0;
+  platform::LockedBlock<BYTE> p(block);
+  if (!p) return 0;
+  const std::vector<BYTE> sorted = tree::sortRecords(p.get(), count);
+  std::memcpy(p.get(), sorted.data(), sorted.size());
   return block;
 }

@@ -10,6 +10,13 @@
 
 #include "tree_window.h"
 
+#include "kernel/locked_block.h"
+
+
+
+
+
+
 namespace {
 
 using namespace plcustom;
@@ -245,13 +252,14 @@ LRESULT setDataFile(HWND window, TreeWindow* t, bool redraw, LPCSTR name) {
 // Copies the caller's records field by field (texts cut to their widths); the block stays the caller's.
 LRESULT setDataHandle(HWND window, TreeWindow* t, HGLOBAL block, bool redraw) {
   if (block == 0) return 0;
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> locked(block);
+  const BYTE* p = locked.get();
   if (p == nullptr) return -1;
   const size_t count = std::min<size_t>(GlobalSize(block) / kRecordSize, kMostNodes);
   t->sourceKind = kRecords;
   t->lastFile.clear();
   t->records.assign(p, p + count * kRecordSize);
-  GlobalUnlock(block);
+  locked.unlock();
   for (size_t i = 0; i < count; ++i) {
     BYTE* r = t->records.data() + i * kRecordSize;
     r[kText + kTextWidth - 1] = 0;

@@ -1,5 +1,6 @@
 // PLTOLE's start and exit, its class registration, the custom control interface (class list,
 // Info, Style, Flags), the style dialog and the ordinal table.
+#include "kernel/locked_block.h"
 #include "pltole_internal.h"
 
 namespace {
@@ -77,7 +78,8 @@ PLT_API SHORT WEP(SHORT) { return 1; }
 PLT_API HGLOBAL LISTCLASSES(LPCSTR, WORD, FARPROC, FARPROC) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE,
                               std::max<DWORD>(kClassListSize, ctl::classListSize(1)));
-  BYTE* p = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+  platform::LockedBlock<BYTE> locked(block);
+  BYTE* p = locked.get();
   if (p == nullptr) {
     if (block != 0) GlobalFree(block);
     return 0;
@@ -87,14 +89,14 @@ PLT_API HGLOBAL LISTCLASSES(LPCSTR, WORD, FARPROC, FARPROC) {
   ctl::putProc(p, ctl::kClassListEntries + ctl::kEntryStyle, &PLTOLESTYLE);
   ctl::putProc(p, ctl::kClassListEntries + ctl::kEntryFlags, &PLTOLEFLAG);
   ctl::putText(p, ctl::kClassListEntries + ctl::kEntryClassName, ctl::kClassNameSize, "PLTOLE");
-  GlobalUnlock(block);
   return block;
 }
 
 PLT_API HGLOBAL PLTOLEINFO() {
   if (pltole::library().instance == 0) startLibrary();
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, ctl::kInfoSize);
-  BYTE* p = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+  platform::LockedBlock<BYTE> locked(block);
+  BYTE* p = locked.get();
   if (p == nullptr) {
     if (block != 0) GlobalFree(block);
     return 0;
@@ -111,13 +113,13 @@ PLT_API HGLOBAL PLTOLEINFO() {
   ctl::putText(p, type + ctl::kTypeDescription, ctl::kDescriptionSize, "PLTOLE");
   ctl::putWord(p, type + ctl::kTypeBitmap, LoadBitmap(pltole::library().instance, "BITMAP_PLTOLE"));
   ctl::putWord(p, type + ctl::kTypeCursor, LoadCursor(pltole::library().instance, "CURSOR_PLTOLE"));
-  GlobalUnlock(block);
   return block;
 }
 
 PLT_API SHORT PLTOLESTYLE(HWND parent, HGLOBAL style, ctl::STRTOIDPROC strToId, ctl::IDTOSTRPROC idToStr) {
   HGLOBAL params = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, ctl::kParamSize);
-  BYTE* p = params != 0 ? static_cast<BYTE*>(GlobalLock(params)) : nullptr;
+  platform::LockedBlock<BYTE> locked(params);
+  BYTE* p = locked.get();
   if (p == nullptr) {
     if (params != 0) GlobalFree(params);
     return 0;
@@ -125,7 +127,7 @@ PLT_API SHORT PLTOLESTYLE(HWND parent, HGLOBAL style, ctl::STRTOIDPROC strToId, 
   ctl::putWord(p, ctl::kParamStyle, style);
   ctl::putProc(p, ctl::kParamStrToId, strToId);
   ctl::putProc(p, ctl::kParamIdToStr, idToStr);
-  GlobalUnlock(params);
+  locked.unlock();
   if (pltole::library().instance == 0) startLibrary();
   const int result = DialogBoxParam(pltole::library().instance, "DIALOG_PLTOLE_STYLE", parent,
                                     reinterpret_cast<DLGPROC>(PLTOLESTYLEDLG), static_cast<LPARAM>(params));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "class_registry.h"
+#include "kernel/locked_block.h"
 #include "pltole_internal.h"
 
 namespace pltole {
@@ -228,8 +229,7 @@ bool pointLinkTo(ObjectNode* node, const std::string& path) {
     if (block != 0) GlobalFree(block);
     return false;
   }
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
+  std::memcpy(platform::LockedBlock<>(block).get(), bytes.data(), bytes.size());
   const bool ok = CHECKOLESTATUS(OleSetData(node->object, doc->objectLinkFormat, block), doc, node, true) == OLE_OK;
   GlobalFree(block);
   if (ok) replaceAtom(&node->documentAtom, path);  // a refused link keeps showing its document

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/table_cells.h"
 #include "win16.h"
@@ -43,7 +43,7 @@ std::string sheetCell(const std::string& text, int row, int column) {
 
 std::string blockText(HGLOBAL handle) {
   std::string text;
-  if (LockedBlock<const char> bytes(handle); bytes) text.assign(bytes.get(), strnlen(bytes.get(), GlobalSize(handle)));
+  if (platform::LockedBlock<const char> bytes(handle); bytes) text.assign(bytes.get(), strnlen(bytes.get(), GlobalSize(handle)));
   return text;
 }
 

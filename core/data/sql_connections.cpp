@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/task_state.h"
 #include "pltsql.h"
 #include "win16.h"
@@ -28,7 +28,7 @@ void appendCut(std::string& texts, const char* text, size_t most) {
 bool takeBlockBytes(WORD handle, void* into, size_t size) {
   if (handle == 0) return false;
   bool read = false;
-  if (LockedBlock<const uint8_t> bytes(handle); bytes && GlobalSize(handle) >= size) {
+  if (platform::LockedBlock<const uint8_t> bytes(handle); bytes && GlobalSize(handle) >= size) {
     memcpy(into, bytes.get(), size);
     read = true;
   }
@@ -190,7 +190,7 @@ void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_
   auto handle = static_cast<WORD>(SendMessage(target.window, SQLM_VALUE_STRING, target.cursor,
                                               MAKELONG(column, most)));
   if (handle == 0) return;
-  if (LockedBlock<const char> held(handle); held) {
+  if (platform::LockedBlock<const char> held(handle); held) {
     size_t length = std::min({strnlen(held.get(), GlobalSize(handle)), size - 1, kValueStringMost});
     memcpy(text, held.get(), length);
     text[length] = '\0';

@@ -8,11 +8,11 @@
 #include "data/sql_connections.h"
 #include "data/sql_substitution.h"
 #include "data/object_texts.h"
+#include "kernel/locked_block.h"
 #include "model/content_files.h"
 #include "model/debug_log.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -35,7 +35,7 @@ HGLOBAL freedBlock(HGLOBAL block) {
 HGLOBAL requestBlock(size_t size, HGLOBAL text, const std::vector<HGLOBAL>& values) {
   size = std::max(size, 4 + 2 * values.size());
   HGLOBAL block = GlobalAlloc(kBlockFlags, size);
-  LockedBlock<uint8_t> bytes(block);
+  platform::LockedBlock<uint8_t> bytes(block);
   if (!bytes) return freedBlock(block);
   putU16(bytes.get(), request_block::kCount, static_cast<WORD>(values.size()));
   putU16(bytes.get(), request_block::kText, static_cast<WORD>(text));
@@ -213,7 +213,7 @@ HGLOBAL sqlRequestFromArgument(HWND formWindow, const char* argument, HWND conne
 HGLOBAL sqlBindBlock(WORD type, const char* name, DWORD length, DWORD address) {
   HGLOBAL bind = GlobalAlloc(kBlockFlags, bind_record::kSize);
   {
-    LockedBlock<uint8_t> bytes(bind);
+    platform::LockedBlock<uint8_t> bytes(bind);
     if (!bytes) return freedBlock(bind);
     putU32(bytes.get(), bind_record::kAddress, address);
     putFixedText(bytes.get(), bind_record::kName, bind_record::kNameWidth, name);
@@ -230,8 +230,8 @@ HGLOBAL sqlBlobBlock(const char* table, const char* column, const char* where, H
   if (lengths[0] + lengths[1] + lengths[2] + 3 > blob_block::kDescriptorSize) return 0;
   HGLOBAL descriptor = GlobalAlloc(kBlockFlags, blob_block::kDescriptorSize);
   HGLOBAL block = GlobalAlloc(kBlockFlags, blob_block::kSize);
-  LockedBlock<char> texts(descriptor);
-  LockedBlock<uint8_t> bytes(block);
+  platform::LockedBlock<char> texts(descriptor);
+  platform::LockedBlock<uint8_t> bytes(block);
   if (!texts || !bytes) {
     texts.unlock();
     bytes.unlock();
@@ -250,7 +250,7 @@ HGLOBAL sqlBlobBlock(const char* table, const char* column, const char* where, H
 
 void freeSqlBlock(HGLOBAL block) {
   if (block == 0) return;
-  if (LockedBlock<const uint8_t> bytes(block); bytes) {
+  if (platform::LockedBlock<const uint8_t> bytes(block); bytes) {
     size_t size = GlobalSize(block);
     WORD count = size >= 2 ? getU16(bytes.get(), 0) : 0;
     for (size_t k = 0; k <= count && 2 + 2 * k + 1 < size; ++k) {
@@ -262,7 +262,7 @@ void freeSqlBlock(HGLOBAL block) {
 
 void freeBlobBlock(HGLOBAL block) {
   if (block == 0) return;
-  if (LockedBlock<const uint8_t> bytes(block); bytes) {
+  if (platform::LockedBlock<const uint8_t> bytes(block); bytes) {
     if (WORD descriptor = getU16(bytes.get(), blob_block::kDescriptor)) GlobalFree(descriptor);
   }
   GlobalFree(block);

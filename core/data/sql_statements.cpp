@@ -6,9 +6,9 @@
 #include "data/sql_connections.h"
 #include "data/sql_requests.h"
 #include "data/object_texts.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/runtime_pack.h"
 #include "model/object_commands.h"
@@ -160,7 +160,7 @@ int32_t sqlReadBlob(int32_t value, const char* table, const char* column, const 
   if (block == 0) return 0;
   LRESULT answer = SendMessage(target.window, SQLM_READ_BLOB, target.cursor, MAKELONG(block, 0));
   DWORD size = 0;
-  if (LockedBlock<const uint8_t> bytes(block); bytes && GlobalSize(block) >= 12) size = getU32(bytes.get(), 8);
+  if (platform::LockedBlock<const uint8_t> bytes(block); bytes && GlobalSize(block) >= 12) size = getU32(bytes.get(), 8);
   freeBlobBlock(block);
   if (auto data = static_cast<HGLOBAL>(LOWORD(answer))) {
     if (size > GlobalSize(data)) size = GlobalSize(data);

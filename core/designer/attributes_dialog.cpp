@@ -9,9 +9,9 @@
 #include "designer/designer_state.h"
 #include "designer/dialog_controls.h"
 #include "designer/key_names.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "plt.h"
 #include "win16.h"
@@ -278,7 +278,7 @@ WORD ATTRIBUTESDLG(HWND formWindow, int index) {
     if (!form.valid() || !form.inUse(index)) return 0;
     ObjectSlot object = form.object(index);
     std::memset(w.action, 0, sizeof w.action);
-    if (LockedBlock<> action{object.actionBlock()})
+    if (platform::LockedBlock<> action{object.actionBlock()})
       std::memcpy(w.action, action.get(), std::min<size_t>(sizeof w.action, GlobalSize(object.actionBlock())));
     std::memcpy(w.record, object.bytes(), kObjectRecordSize);
   }
@@ -291,7 +291,7 @@ WORD ATTRIBUTESDLG(HWND formWindow, int index) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, action::kSize);
     object.setU16(slot::kAction, block);
   }
-  if (LockedBlock<> action{object.actionBlock()})
+  if (platform::LockedBlock<> action{object.actionBlock()})
     std::memcpy(action.get(), w.action, std::min<size_t>(action::kSize, GlobalSize(object.actionBlock())));
   return 1;
 }

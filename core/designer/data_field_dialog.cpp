@@ -14,10 +14,10 @@
 #include "designer/dialog_controls.h"
 #include "designer/generator_validation.h"
 #include "designer/property_dialogs.h"
+#include "kernel/locked_block.h"
 #include "model/data_field_values.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/mask_templates.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -47,22 +47,22 @@ const char* const kTextSamples[] = {"Ab1-Cd2+Ef3*Gh4/Ij5=Kl6$Mn7%Op", "AbCdEfGhI
 DataFieldWork& work() { return state().dataField; }
 
 WORD copyWord(size_t offset) {
-  LockedBlock<const uint8_t> p{work().copy};
+  platform::LockedBlock<const uint8_t> p{work().copy};
   return p ? getU16(p.get(), offset) : 0;
 }
 void setCopyWord(size_t offset, WORD value) {
-  LockedBlock<uint8_t> p{work().copy};
+  platform::LockedBlock<uint8_t> p{work().copy};
   if (p) putU16(p.get(), offset, value);
 }
 // Replaces a far-heap text of the copy (empty: none).
 void setCopyText(size_t offset, const char* text) {
-  LockedBlock<uint8_t> p{work().copy};
+  platform::LockedBlock<uint8_t> p{work().copy};
   if (!p) return;
   FARFREE(getU32(p.get(), offset));
   putU32(p.get(), offset, text != nullptr && text[0] != '\0' ? _OPTILSTRCPY(0, text) : 0);
 }
 std::string copyText(size_t offset) {
-  LockedBlock<const uint8_t> p{work().copy};
+  platform::LockedBlock<const uint8_t> p{work().copy};
   return p ? std::string(FARTEXT(getU32(p.get(), offset))) : std::string();
 }
 WORD valueType() { return copyWord(data_field::kValueType); }
@@ -318,7 +318,7 @@ bool expressionAccepted(HWND dialog, const char* expression) {
     lstrcpyn(v.fieldName, FARTEXT(form.object(w.index).name()), sizeof v.fieldName);
   }
   {
-    LockedBlock<const uint8_t> p{w.copy};
+    platform::LockedBlock<const uint8_t> p{w.copy};
     if (!p) return false;
     std::memcpy(v.dataField, p.get(), data_field::kSize);
   }
@@ -399,7 +399,7 @@ void keepTemplates(HWND formWindow) {
   if (GlobalSize(t.block) < needed) {
     if (HGLOBAL grown = GlobalReAlloc(t.block, needed, GMEM_MOVEABLE | GMEM_ZEROINIT)) t.block = grown;
   }
-  if (LockedBlock<uint8_t> p{t.block}; p && GlobalSize(t.block) >= needed)
+  if (platform::LockedBlock<uint8_t> p{t.block}; p && GlobalSize(t.block) >= needed)
     std::memset(p.get() + (t.last + 1) * kMaskEntrySize, 0, kMaskEntrySize);
   FormView form(formOfWindow(formWindow));
   form.setU16(header::kMaskHandle, t.block);
@@ -410,7 +410,7 @@ void keepTemplates(HWND formWindow) {
 // memory for a record, a block that cannot be locked): the record is then left as it was.
 std::optional<bool> storeCopy(HWND formWindow, int index) {
   DataFieldWork& w = work();
-  LockedBlock<const uint8_t> copy{w.copy};
+  platform::LockedBlock<const uint8_t> copy{w.copy};
   if (!copy) return std::nullopt;
   FormView form(formOfWindow(formWindow));
   ObjectSlot object = form.object(index);
@@ -420,7 +420,7 @@ std::optional<bool> storeCopy(HWND formWindow, int index) {
   if (props == 0) return std::nullopt;
   bool changed;
   {
-    LockedBlock<uint8_t> record{props};
+    platform::LockedBlock<uint8_t> record{props};
     if (!record) {
       if (tooShort) GlobalFree(props);
       return std::nullopt;

@@ -9,8 +9,8 @@
 #include "designer/designer_state.h"
 #include "designer/dialog_controls.h"
 #include "kernel/clock.h"
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/mask_templates.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -35,7 +35,7 @@ std::string entryAt(const char* p, int index) { return std::string(p + index * k
 std::vector<std::string> entries() {
   std::vector<std::string> out;
   TemplateList& t = templates();
-  LockedBlock<const char> p{t.block};
+  platform::LockedBlock<const char> p{t.block};
   if (!p) return out;
   for (int i = 0; i <= t.last && (i + 1) * kEntrySize <= static_cast<int>(GlobalSize(t.block)); ++i) out.push_back(entryAt(p.get(), i));
   return out;
@@ -45,7 +45,7 @@ bool makeBuiltInList() {
   TemplateList& t = templates();
   t.block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, kBuiltInEntries * kEntrySize);
   if (t.block == 0) return false;
-  LockedBlock<uint8_t> p{t.block};
+  platform::LockedBlock<uint8_t> p{t.block};
   for (size_t i = 0; i < std::size(kBuiltIn); ++i) putFixedText(p.get(), i * kEntrySize, kEntrySize, kBuiltIn[i]);
   t.capacity = kBuiltInEntries;
   t.last = static_cast<int>(std::size(kBuiltIn)) - 1;
@@ -62,7 +62,7 @@ int appendTemplate(const std::string& text) {
     t.block = grown;
     t.capacity += kGrowth;
   }
-  LockedBlock<uint8_t> p{t.block};
+  platform::LockedBlock<uint8_t> p{t.block};
   if (!p) return -1;
   ++t.last;
   putFixedText(p.get(), t.last * kEntrySize, kEntrySize, text.c_str());

@@ -4,8 +4,8 @@
 #include "designer/designer_settings.h"
 #include "designer/designer_state.h"
 #include "forms/object_drop.h"
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_groups.h"
 #include "model/object_paste.h"
 #include "model/selection_marks.h"
@@ -26,7 +26,7 @@ WORD DESIGNDROPNOTIFY(HGLOBAL dropInfo, POINT* point, BOOL free) {
   WORD done = 0;
   HWND source = 0, destination = 0;
   {
-    LockedBlock<uint8_t> block(dropInfo);
+    platform::LockedBlock<uint8_t> block(dropInfo);
     if (block && GlobalSize(dropInfo) >= drop::kSize) {
       point->x = getI16(block.get(), drop::kDestX);
       point->y = getI16(block.get(), drop::kDestY);

@@ -13,12 +13,12 @@
 #include "designer/tab_order.h"
 #include "forms/form_paint.h"
 #include "forms/running_forms.h"
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/designer_link.h"
 #include "model/file_commands.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
-#include "model/locked_block.h"
 #include "model/object_groups.h"
 #include "model/property_blocks.h"
 #include "model/selection_marks.h"
@@ -460,7 +460,7 @@ int styleWord(HWND surface, int index, size_t offset, int fallback) {
     props = view.object(index).props();
   }
   if (props == 0 || GlobalSize(props) < style::kSize) return fallback;
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   return p ? getI16(p.get(), offset) : fallback;
 }
 

@@ -6,8 +6,8 @@
 #include "designer/font_choice.h"
 #include "designer/small_dialogs.h"
 #include "designer/style_dialogs.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_groups.h"
 #include "model/object_properties.h"
 #include "model/property_blocks.h"
@@ -165,7 +165,7 @@ auto readStyle(HGLOBAL form, int index, Read read, decltype(read(nullptr)) fallb
     FormView view(form);
     if (view.inUse(index)) props = view.object(index).props();
   }
-  LockedBlock<> block{props};
+  platform::LockedBlock<> block{props};
   if (!block || GlobalSize(props) < style::kSize) return fallback;
   return read(block.get());
 }

@@ -7,12 +7,12 @@
 #include "designer/designer_state.h"
 #include "designer/generator_compile.h"
 #include "designer/generator_settings.h"
+#include "kernel/locked_block.h"
 #include "model/file_commands.h"
 #include "plt_script_api.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
-#include "model/locked_block.h"
 #include "model/path_names.h"
 #include "model/property_blocks.h"
 #include "model/shared_routines.h"
@@ -137,7 +137,7 @@ struct FormBuilder {
       props = object.props();
     }
     {
-      LockedBlock<uint8_t> p(props);
+      platform::LockedBlock<uint8_t> p(props);
       if (!p || GlobalSize(props) < data_field::kSize) return -1;
       bool repeatedFirst = row == 1;
       WORD placement = repeatedFirst ? settings.firstRowPlacement : settings.labelPlacement;

@@ -8,10 +8,10 @@
 #include "designer/generator_validation_state.h"
 #include "forms/field_checking.h"
 #include "forms/line_edit_model.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/shared_routines.h"
 #include "model/task_state.h"
@@ -63,7 +63,7 @@ HGLOBAL COMPILEVALIDATIONCODE(const std::string& declarations, const std::string
     if (file != HFILE_ERROR) _lclose(file);
     deleteFile(library);
     if (!bytes.empty()) block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, static_cast<DWORD>(bytes.size()) + 1);
-    if (LockedBlock<char> p(block); p) std::memcpy(p.get(), bytes.data(), bytes.size());
+    if (platform::LockedBlock<char> p(block); p) std::memcpy(p.get(), bytes.data(), bytes.size());
   }
   generator().fieldName.clear();
   return block;
@@ -84,7 +84,7 @@ std::vector<CheckedObject> checkedObjects(HGLOBAL record) {
     ObjectSlot o = form.object(i);
     o.setU16(slot::kFlagsHigh, o.u16(slot::kFlagsHigh) & ~kObjectReferenced);
     HGLOBAL props = o.props();
-    LockedBlock<const uint8_t> p(props);
+    platform::LockedBlock<const uint8_t> p(props);
     if (!p) continue;
     DWORD size = GlobalSize(props);
     // Only fields checked in mode 1 or 2 take part: an input box with checking on but no mode

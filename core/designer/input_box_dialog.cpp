@@ -12,9 +12,9 @@
 #include "designer/property_dialogs.h"
 #include "designer/slot_blocks.h"
 #include "forms/line_edit_model.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -259,7 +259,7 @@ WORD INPUTBOXPROPERTIESDLG(HWND formWindow) {
     props = form.object(w.index).props();
   }
   uint8_t before[input_box::kSize];
-  if (LockedBlock<const uint8_t> p{props}; p && GlobalSize(props) >= input_box::kSize)
+  if (platform::LockedBlock<const uint8_t> p{props}; p && GlobalSize(props) >= input_box::kSize)
     std::memcpy(w.block, p.get(), input_box::kSize);
   else
     defaults(w.block);

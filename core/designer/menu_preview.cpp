@@ -8,9 +8,9 @@
 #include "designer/designer_state.h"
 #include "designer/menu_objects.h"
 #include "forms/form_menus.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/task_state.h"
 #include "plt.h"
@@ -37,7 +37,7 @@ std::string menuText(HGLOBAL form) {
     FormView view(form);
     block = view.valid() ? view.u16(header::kMenuHandle) : 0;
   }
-  LockedBlock<char> text{block};
+  platform::LockedBlock<char> text{block};
   return text ? std::string(text.get(), strnlen(text.get(), GlobalSize(block))) : std::string();
 }
 

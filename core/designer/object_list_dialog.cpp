@@ -12,10 +12,10 @@
 #include "designer/dialog_controls.h"
 #include "designer/generator_validation.h"
 #include "designer/property_dialogs.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_groups.h"
 #include "model/property_blocks.h"
 #include "model/selection_marks.h"
@@ -89,7 +89,7 @@ void dropMenuTextName(HGLOBAL form, const std::string& name) {
     FormView view(form);
     block = view.valid() ? view.u16(header::kMenuHandle) : 0;
   }
-  LockedBlock<char> text{block};
+  platform::LockedBlock<char> text{block};
   if (!text) return;
   std::string all(text.get(), strnlen(text.get(), GlobalSize(block))), result;
   size_t start = 0;
@@ -127,7 +127,7 @@ std::string objectListLine(HGLOBAL form, int index, bool plainKind) {
   std::snprintf(head, sizeof head, "%03d  %-22s\t", index + 1, name.substr(0, 22).c_str());
   std::string kind;
   if (!plainKind && object.kind() == kKindCustomControl) {
-    if (LockedBlock<char> props{object.props()};
+    if (platform::LockedBlock<char> props{object.props()};
         props && GlobalSize(object.props()) >= custom_control::kClassName + custom_control::kClassNameWidth)
       kind.assign(props.get() + custom_control::kClassName,
                   strnlen(props.get() + custom_control::kClassName, custom_control::kClassNameWidth));

@@ -14,8 +14,8 @@
 #include "designer/table_definition_dialog.h"
 #include "designer/status_line.h"
 #include "forms/custom_controls.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -176,7 +176,7 @@ void replaceDataText(HWND surface, int index, HGLOBAL text) {
 void keepCurrentText(HWND surface, int index, bool evenEmpty) {
   HGLOBAL text = GETOBJECTDATATEXT(formOfWindow(surface), index, 0);
   if (text != 0 && !evenEmpty) {
-    LockedBlock<char> kept{text};
+    platform::LockedBlock<char> kept{text};
     if (!kept || kept[0] == '\0') {
       kept.unlock();
       GlobalFree(text);
@@ -272,7 +272,7 @@ WORD OBJECTPROPERTIESDLG(int kind, HWND surface, HWND window, int index) {
     if (!form.inUse(index)) return 0;
     props = form.object(index).props();
   }
-  if (LockedBlock<> p{props}; p && GlobalSize(props) >= control::kSize) std::memcpy(block(), p.get(), control::kSize);
+  if (platform::LockedBlock<> p{props}; p && GlobalSize(props) >= control::kSize) std::memcpy(block(), p.get(), control::kSize);
   else fillDefaults(kind);
   DWORD before = windowStyle();
   int result = DialogBox(task().host.instance, dialog->name, surface, dialog->proc);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/task_state.h"
 #include "pltdll/cell_type_record.h"
 #include "pltdll/date_records.h"
@@ -132,7 +132,7 @@ void readCellTypeSettings(HWND sheet, int col, int row, CellTypeSettings* s) {
       s->charCase = std::clamp<int>(t.bytes[kEditCase], 0, 2);
       break;
     case kTypePicMask: {
-      LockedBlock<const char> mask{static_cast<HGLOBAL>(typeI16(t, kPicMask))};
+      platform::LockedBlock<const char> mask{static_cast<HGLOBAL>(typeI16(t, kPicMask))};
       s->mask = mask ? std::string(mask.get()) : std::string();
       s->length = maskLength(s->mask);
       break;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "win16.h"
 
@@ -16,7 +16,7 @@ namespace plt::designer {
 inline bool storeSlotBlock(ObjectSlot object, size_t slotOffset, DWORD makeSize, const uint8_t* bytes, size_t size) {
   if (object.u16(slotOffset) == 0) object.setU16(slotOffset, allocBlock(makeSize));
   HGLOBAL handle = object.u16(slotOffset);
-  LockedBlock<> block{handle};
+  platform::LockedBlock<> block{handle};
   if (!block || GlobalSize(handle) < size) return false;
   std::memcpy(block.get(), bytes, size);
   return true;

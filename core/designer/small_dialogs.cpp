@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commdlg.h"
+#include "kernel/locked_block.h"
 #include "user/dlgs.h"
 #include "designer/attributes_dialog.h"
 #include "designer/designer_state.h"
@@ -11,7 +12,6 @@
 #include "designer/slot_blocks.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "plt.h"
@@ -159,12 +159,12 @@ WORD SCROLLBARPROPERTIESDIALOG(HWND surface) {
     data = form.object(index).data();
   }
   std::memset(d.scrollControl, 0, sizeof d.scrollControl);
-  if (LockedBlock<> block{props})
+  if (platform::LockedBlock<> block{props})
     std::memcpy(d.scrollControl, block.get(), std::min<size_t>(control::kSize, GlobalSize(props)));
   else
     putU32(d.scrollControl, control::kWindowStyle, kScrollBarDefaultStyle);
   d.scrollRange = kDefaultRange;
-  if (LockedBlock<> block{data}; block && GlobalSize(data) >= 4) d.scrollRange = getU32(block.get(), 0);
+  if (platform::LockedBlock<> block{data}; block && GlobalSize(data) >= 4) d.scrollRange = getU32(block.get(), 0);
   if (DialogBox(instanceOf(surface), MAKEINTRESOURCE(399), surface, SCROLLDLGPROC) != 1) return 0;
   HWND window = 0;
   bool stored;

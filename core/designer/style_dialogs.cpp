@@ -9,8 +9,8 @@
 #include "designer/dialog_controls.h"
 #include "designer/menu_objects.h"
 #include "designer/small_dialogs.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "plt.h"
@@ -65,7 +65,7 @@ WORD runStyleDialog(HWND formWindow, bool defaults, int templateId, DLGPROC proc
       FormView form(formOfWindow(formWindow));
       if (form.inUse(index)) props = form.object(index).props();
     }
-    LockedBlock<> block{props};
+    platform::LockedBlock<> block{props};
     if (!block || GlobalSize(props) < bytes) return 0;
     std::memcpy(w.style, block.get(), bytes);
   }
@@ -75,7 +75,7 @@ WORD runStyleDialog(HWND formWindow, bool defaults, int templateId, DLGPROC proc
     task().designer.frameStyle = frameOf(w.style);
     task().designer.alignment = alignmentOf(w.style);
   } else if (!useDefaults) {
-    LockedBlock<> block{props};
+    platform::LockedBlock<> block{props};
     if (!block || GlobalSize(props) < bytes) return 0;
     std::memcpy(block.get(), w.style, bytes);
   }

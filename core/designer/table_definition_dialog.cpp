@@ -8,8 +8,8 @@
 #include "designer/designer_state.h"
 #include "designer/dialog_controls.h"
 #include "designer/property_dialogs.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/shared_routines.h"
 #include "model/task_state.h"
@@ -40,7 +40,7 @@ class Copy {
   explicit operator bool() const { return static_cast<bool>(block_); }
 
  private:
-  LockedBlock<> block_;
+  platform::LockedBlock<> block_;
 };
 
 std::string columnTitle(const Copy& copy, int n) {
@@ -187,7 +187,7 @@ bool storeTable(HWND formWindow, int index, HGLOBAL props, WORD oldColumns) {
   }
   copy.setU16(table::kColumns, static_cast<WORD>(columns));
   copy.setU16(table::kRows, static_cast<WORD>(rows));
-  LockedBlock<> target{props};
+  platform::LockedBlock<> target{props};
   if (!target) return false;
   std::memcpy(target.get(), copy.bytes(), std::min<DWORD>(GlobalSize(props), kWorkSize));
   return true;
@@ -231,7 +231,7 @@ WORD TABLEDEFRUN(HWND formWindow) {
   WORD oldColumns = 0;
   {
     Copy copy;
-    LockedBlock<> old{props};
+    platform::LockedBlock<> old{props};
     if (!copy || !old) {
       GlobalFree(w.copy);
       w.copy = 0;

@@ -5,7 +5,7 @@
 
 #include "designer/designer_state.h"
 #include "designer/status_line.h"
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/task_state.h"
 #include "plt.h"
 #include "win16.h"
@@ -28,13 +28,13 @@ enum PaletteField { kEntries = 1, kColumns, kRows, kCount, kSelected, kWidth, kH
 
 int GETPALETTEFIELD(HWND palette, int field) {
   if (field < 1 || field > 8) return 0;
-  LockedBlock<uint8_t> block(static_cast<HGLOBAL>(GetWindowWord(palette, 0)));
+  platform::LockedBlock<uint8_t> block(static_cast<HGLOBAL>(GetWindowWord(palette, 0)));
   return block ? static_cast<int16_t>(getU16(block.get(), (field - 1) * 2)) : 0;
 }
 
 void SETPALETTEFIELD(HWND palette, int field, int value) {
   if (field < 1 || field > 8) return;
-  LockedBlock<uint8_t> block(static_cast<HGLOBAL>(GetWindowWord(palette, 0)));
+  platform::LockedBlock<uint8_t> block(static_cast<HGLOBAL>(GetWindowWord(palette, 0)));
   if (block) putU16(block.get(), (field - 1) * 2, static_cast<WORD>(value));
 }
 
@@ -47,7 +47,7 @@ struct PaletteEntry {
 void freeEntries(HGLOBAL entries, int count) {
   if (entries == 0) return;
   {
-    LockedBlock<uint8_t> block(entries);
+    platform::LockedBlock<uint8_t> block(entries);
     if (block && GlobalSize(entries) >= static_cast<DWORD>(count) * 4)
       for (int i = 0; i < count; ++i) DeleteObject(static_cast<HBITMAP>(getU16(block.get(), i * 4)));
   }
@@ -58,7 +58,7 @@ std::vector<PaletteEntry> paletteEntries(HWND palette) {
   std::vector<PaletteEntry> entries;
   HGLOBAL handle = static_cast<HGLOBAL>(GETPALETTEFIELD(palette, kEntries));
   int count = GETPALETTEFIELD(palette, kCount);
-  LockedBlock<uint8_t> block(handle);
+  platform::LockedBlock<uint8_t> block(handle);
   if (!block || count <= 0 || GlobalSize(handle) < static_cast<DWORD>(count) * 4) return entries;
   for (int i = 0; i < count; ++i)
     entries.push_back({static_cast<HBITMAP>(getU16(block.get(), i * 4)), static_cast<int16_t>(getU16(block.get(), i * 4 + 2))});
@@ -410,7 +410,7 @@ LRESULT ADDPALETTEBUTTONS(HWND palette, int n, HGLOBAL block) {
   if (n <= 0 || n > kMaxPaletteAdd || block == 0) return 0;
   std::vector<uint8_t> added;
   {
-    LockedBlock<uint8_t> source(block);
+    platform::LockedBlock<uint8_t> source(block);
     if (!source || GlobalSize(block) < static_cast<DWORD>(n) * 4) return 0;
     added.assign(source.get(), source.get() + n * 4);
   }
@@ -418,7 +418,7 @@ LRESULT ADDPALETTEBUTTONS(HWND palette, int n, HGLOBAL block) {
   HGLOBAL entries = static_cast<HGLOBAL>(GETPALETTEFIELD(palette, kEntries));
   HGLOBAL grown = entries != 0 ? GlobalReAlloc(entries, (count + n) * 4, GMEM_MOVEABLE)
                                : GlobalAlloc(GMEM_MOVEABLE, (count + n) * 4);
-  LockedBlock<uint8_t> target(grown);
+  platform::LockedBlock<uint8_t> target(grown);
   if (!target) {
     // The palette keeps what it had; the new buttons' bitmaps go with their block.
     freeEntries(block, n);

@@ -10,8 +10,8 @@
 #include "forms/form_master.h"
 #include "forms/office_commands.h"
 #include "forms/running_forms.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/object_list.h"
@@ -144,7 +144,7 @@ void runCommand(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode,
     case kCmdChain: {
       const char* name = setInputForm(text2);
       HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, kChainBlockBytes);
-      LockedBlock<char> bytes(block);
+      platform::LockedBlock<char> bytes(block);
       if (!bytes) return;
       lstrcpyn(bytes.get(), name, kChainBlockBytes);
       bytes.unlock();

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "forms/actions_executor.h"
+#include "kernel/locked_block.h"
 #include "model/content_files.h"
 #include "model/file_dialog.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/runtime_pack.h"
@@ -63,7 +63,7 @@ const char* contentExtension(HWND formWindow, int index, WORD kind) {
 void writeFormTexts(HWND formWindow, const char* name) {
   HGLOBAL text = GETFORMDATATEXT(formOfWindow(formWindow));
   if (text == 0) return;
-  if (LockedBlock<const char> bytes(text); bytes) {
+  if (platform::LockedBlock<const char> bytes(text); bytes) {
     OFSTRUCT ofs{};
     HFILE file = OpenFile(name, &ofs, OF_CREATE | OF_WRITE);
     if (file != HFILE_ERROR) {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "forms/running_forms.h"
+#include "kernel/locked_block.h"
 #include "model/action_commands.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "forms/actions_executor.h"
 #include "win16.h"
@@ -67,7 +67,7 @@ WORD RUNOBJECTACTION(HWND formWindow, int16_t objectIndex, WORD eventCode) {
     ObjectSlot object = form.object(objectIndex);
     HGLOBAL block = object.actionBlock();
     if (object.eventMask() == 0 || block == 0) return 0;
-    LockedBlock<const char> bytes(block);
+    platform::LockedBlock<const char> bytes(block);
     if (!bytes || GlobalSize(block) < action::kSize) return 0;
     lstrcpyn(keyword, bytes.get() + action::kKeyword, sizeof keyword);
     lstrcpyn(first, bytes.get() + action::kFirst, sizeof first);
@@ -122,7 +122,7 @@ WORD SETOBJECTACTIONTEXT(HWND formWindow, int16_t objectIndex, WORD eventCode, L
     HGLOBAL block = object.actionBlock();
     if ((object.eventMask() & eventCode) == 0 || block == 0) return 0;
     lstrcpyn(name, FARTEXT(object.name()), sizeof name);
-    LockedBlock<char> bytes(block);
+    platform::LockedBlock<char> bytes(block);
     if (!bytes) return 0;
     if (GlobalSize(block) >= action::kSize) {
       lstrcpyn(bytes.get() + action::kFirst, text != nullptr ? text : name, action::kArgumentWidth);

@@ -7,9 +7,9 @@
 
 #include "custom_control.h"
 #include "forms/subclass_proc.h"
+#include "kernel/locked_block.h"
 #include "model/custom_classes.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -48,7 +48,7 @@ void warnUnknownClass(HWND formWindow) {
 void readProps(HGLOBAL props, std::string* className, DWORD* style) {
   className->clear();
   *style = kDefaultStyle;
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   if (!p || GlobalSize(props) < custom_control::kSize) return;
   char name[custom_control::kClassNameWidth + 1] = {};
   std::memcpy(name, p.get() + custom_control::kClassName, custom_control::kClassNameWidth);
@@ -74,7 +74,7 @@ void fillStyleRecord(uint8_t* record, ObjectSlot object) {
   if (object.window() != 0) GetWindowText(object.window(), title, sizeof title);
   else lstrcpyn(title, textOfBlock(object.data()).c_str(), sizeof title);
   ctl::putText(record, ctl::kStyleTitle, ctl::kTitleSize, title);
-  LockedBlock<const uint8_t> p(object.props());
+  platform::LockedBlock<const uint8_t> p(object.props());
   if (p && GlobalSize(object.props()) >= custom_control::kSize)
     std::memcpy(record + ctl::kStyleDataSize, p.get() + custom_control::kControlData, kControlDataSize);
 }
@@ -90,7 +90,7 @@ bool takeStyleRecord(const uint8_t* record, int index, HGLOBAL form) {
     object.setU16(slot::kProps, props);
   }
   {
-    LockedBlock<uint8_t> p(props);
+    platform::LockedBlock<uint8_t> p(props);
     if (!p || GlobalSize(props) < custom_control::kSize) return false;
     putU32(p.get(), control::kWindowStyle, ctl::getDword(record, ctl::kStyleStyle) | kChildBit);
     std::memcpy(p.get() + custom_control::kControlData, record + ctl::kStyleDataSize, kControlDataSize);
@@ -188,7 +188,7 @@ WORD CUSTOMPROPERTIESDLG(HWND formWindow) {
   HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, ctl::kStyleSize);
   if (record == 0) return 0;
   {
-    LockedBlock<uint8_t> p(record);
+    platform::LockedBlock<uint8_t> p(record);
     if (!p) {
       GlobalFree(record);
       return 0;
@@ -201,7 +201,7 @@ WORD CUSTOMPROPERTIESDLG(HWND formWindow) {
   const SHORT answer = style(top, record, PLT_FNSTRTOID, PLT_FNIDTOSTR);
   bool changed = false;
   if (answer == 1) {
-    LockedBlock<const uint8_t> p(record);
+    platform::LockedBlock<const uint8_t> p(record);
     changed = p && takeStyleRecord(p.get(), index, form);
   }
   GlobalFree(record);

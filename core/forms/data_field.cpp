@@ -9,13 +9,13 @@
 #include "forms/panels.h"
 #include "forms/running_forms.h"
 #include "forms/subclass_proc.h"
+#include "kernel/locked_block.h"
 #include "model/data_field_values.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/mask_templates.h"
 #include "model/object_commands.h"
 #include "model/property_blocks.h"
@@ -67,7 +67,7 @@ COLORREF colorOrSystem(DWORD color, int system) { return color == kSystemColor ?
 
 FieldLook lookOf(HGLOBAL props) {
   FieldLook look;
-  LockedBlock<const uint8_t> block(props);
+  platform::LockedBlock<const uint8_t> block(props);
   if (!block || GlobalSize(props) < data_field::kSize) return look;
   const uint8_t* p = block.get();
   look.valid = true;
@@ -256,7 +256,7 @@ bool fieldMaskText(HWND formWindow, HGLOBAL props, char (&mask)[kMaskTextSize]) 
     masks = form.u16(header::kMaskHandle);
   }
   WORD number = 0;
-  if (LockedBlock<const uint8_t> p(props); p && GlobalSize(props) >= data_field::kSize) {
+  if (platform::LockedBlock<const uint8_t> p(props); p && GlobalSize(props) >= data_field::kSize) {
     number = getU16(p.get(), data_field::kFormat3);
   }
   return masks != 0 && MASKTEXTAT(masks, number, mask) != 0;

@@ -7,10 +7,10 @@
 
 #include "forms/data_field.h"
 #include "forms/object_builtin_support.h"
+#include "kernel/locked_block.h"
 #include "model/data_field_values.h"
 #include "model/form_mapping.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -26,7 +26,7 @@ constexpr int kShownRow = 2;
 constexpr size_t kMergedSize = 256;  // room for any mask's display text
 
 bool isMasked(HGLOBAL props) {
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   return p && GlobalSize(props) >= data_field::kSize && getU16(p.get(), data_field::kValueType) == kFieldMasked;
 }
 

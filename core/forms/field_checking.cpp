@@ -6,9 +6,9 @@
 
 #include "forms/form_hooks.h"
 #include "forms/line_edit.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "script/check_runs.h"
@@ -38,7 +38,7 @@ struct CheckedField {
 // checking word (0x4000 set when switched off).
 WORD checkingModeOf(const ObjectSlot& object) {
   HGLOBAL props = object.props();
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   if (!p) return 0;
   DWORD size = GlobalSize(props);
   if (object.kind() == kKindInputBox && size >= input_box::kSize) {
@@ -76,7 +76,7 @@ bool targetNames(LPCSTR target, const CheckedField& field) {
 WORD switchDataField(HGLOBAL record, int index, WORD enable) {
   FormView form(record);
   HGLOBAL props = form.object(index).props();
-  LockedBlock<uint8_t> p(props);
+  platform::LockedBlock<uint8_t> p(props);
   if (!p || GlobalSize(props) < data_field::kSize) return 0;
   WORD word = getU16(p.get(), data_field::kCheckWord);
   putU16(p.get(), data_field::kCheckWord, static_cast<WORD>(enable ? word & ~0x4000 : word | 0x4000));

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "win16.h"
 
 namespace plt {
@@ -139,7 +139,7 @@ HMENU FORMMENU(HGLOBAL record, HWND window) {
   if (block == 0) return 0;
   std::string text;
   {
-    LockedBlock<const char> p(block);
+    platform::LockedBlock<const char> p(block);
     if (!p) return 0;
     // The text ends at its NUL or at the end of its block.
     text.assign(p.get(), strnlen(p.get(), GlobalSize(block)));

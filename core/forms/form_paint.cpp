@@ -8,9 +8,9 @@
 #include "forms/object_windows.h"
 #include "forms/running_forms.h"
 #include "forms/shapes_paint.h"
+#include "kernel/locked_block.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/selection_marks.h"
 #include "model/task_state.h"
@@ -64,7 +64,7 @@ void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
         // The data field's frame, then its caption and value inside the frame, where the field's
         // editor lies when it edits the value.
         if (object.props() != 0) {
-          LockedBlock<const uint8_t> style(object.props());
+          platform::LockedBlock<const uint8_t> style(object.props());
           int inset = 2;
           if (style && GlobalSize(object.props()) >= style::kSize) {
             bool owned;
@@ -187,7 +187,7 @@ void DRAWOWNERBUTTON(HWND formWindow, const DRAWITEMSTRUCT* item) {
   ObjectSlot object = form.object(index);
   HGLOBAL props = object.props();
   if (props == 0 || object.window() == 0) return;
-  LockedBlock<const uint8_t> style(props);
+  platform::LockedBlock<const uint8_t> style(props);
   if (style && GlobalSize(props) >= style::kSize) {
     RECT r;
     GetClientRect(object.window(), &r);

@@ -3,8 +3,8 @@
 
 #include "forms/line_edit.h"
 #include "forms/subclass_proc.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -38,7 +38,7 @@ void copyText(char* out, size_t width, const uint8_t* p, size_t offset, size_t f
 
 // The creation block from the object's InputBoxProps.
 bool fillCreateBlock(HGLOBAL props, LineEditCreateBlock* block) {
-  LockedBlock<const uint8_t> locked(props);
+  platform::LockedBlock<const uint8_t> locked(props);
   const uint8_t* p = locked.get();
   if (p == nullptr) return false;
   bool whole = GlobalSize(props) >= input_box::kSize;

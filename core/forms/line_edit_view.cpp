@@ -3,7 +3,6 @@
 #include "forms/line_edit_view.h"
 
 #include <cstring>
-#include <new>
 
 #include "model/task_state.h"
 
@@ -40,14 +39,6 @@ int availableWidth(HWND window, const LineEditRecord& r, const TwipsDC& dc) {
 }
 
 }  // namespace
-
-RecordLock::RecordLock(HWND window) : handle_(static_cast<HGLOBAL>(GetWindowWord(window, 0))) {
-  if (handle_ != 0) record_ = std::launder(static_cast<LineEditRecord*>(GlobalLock(handle_)));
-}
-
-RecordLock::~RecordLock() {
-  if (record_ != nullptr) GlobalUnlock(handle_);
-}
 
 void setTwipsMapping(HDC dc) {
   SetMapMode(dc, MM_ANISOTROPIC);

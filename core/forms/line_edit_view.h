@@ -3,24 +3,14 @@
 #pragma once
 
 #include "forms/line_edit.h"
+#include "kernel/locked_block.h"
 #include "win16.h"
 
 namespace plt::lineedit {
 
 // The record of the window, locked for the lifetime of the object; null when the window has none.
-class RecordLock {
- public:
-  explicit RecordLock(HWND window);
-  ~RecordLock();
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-  LineEditRecord* get() const { return record_; }
-  LineEditRecord* operator->() const { return record_; }
-  explicit operator bool() const { return record_ != nullptr; }
-
- private:
-  HGLOBAL handle_;
-  LineEditRecord* record_ = nullptr;
+struct RecordLock : platform::LockedBlock<LineEditRecord> {
+  explicit RecordLock(HWND window) : platform::LockedBlock<LineEditRecord>(HGLOBAL(GetWindowWord(window, 0))) {}
 };
 
 // A device context of the window (or the given one) in the twips mapping with the control's font

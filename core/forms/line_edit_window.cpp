@@ -5,7 +5,7 @@
 
 #include "forms/line_edit.h"
 #include "forms/line_edit_view.h"
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -69,7 +69,7 @@ void copySelection(HWND window, const LineEditRecord& r) {
   int count = r.selEnd - r.selStart;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(count + 1));
   {
-    LockedBlock<char> text(block);
+    platform::LockedBlock<char> text(block);
     if (!text) {
       if (block != 0) GlobalFree(block);
       return;
@@ -91,7 +91,7 @@ void clipboardText(HWND window, char* out, int size) {
   out[0] = '\0';
   if (!OpenClipboard(window)) return;
   HGLOBAL block = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT));
-  if (LockedBlock<const char> text(block); text) {
+  if (platform::LockedBlock<const char> text(block); text) {
     DWORD available = GlobalSize(block);
     int n = 0;
     while (n < size - 1 && static_cast<DWORD>(n) < available && text[n] != '\0') ++n;
@@ -273,7 +273,7 @@ HWND CREATELINEEDIT(HWND parent, const LineEditCreateBlock* block) {
                              static_cast<HMENU>(block->id), instance, nullptr);
   if (window == 0) return 0;
   HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(LineEditRecord));
-  LockedBlock<uint8_t> locked(handle);
+  platform::LockedBlock<uint8_t> locked(handle);
   void* bytes = locked.get();
   if (bytes == nullptr) {
     // No control is left without its record.

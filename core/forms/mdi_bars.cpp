@@ -1,8 +1,8 @@
 // The MDI client of a running form that is an MDI frame, laid out between the form's top and
 // bottom bars; and the paint information a script reads while it paints on its form.
 #include "forms/running_forms.h"
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/running_form_hooks.h"
 #include "win16.h"
 
@@ -44,7 +44,7 @@ DWORD SETMDIBARSIZES(HWND formWindow, int16_t top, int16_t bottom) {
 void SETPAINTINFOS(HWND formWindow, const PAINTSTRUCT& paint) {
   RunningForms& forms = runningForms();
   if (forms.paintInfo == 0) forms.paintInfo = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, kPaintInfoSize);
-  if (LockedBlock<> locked(forms.paintInfo); locked) {
+  if (platform::LockedBlock<> locked(forms.paintInfo); locked) {
     uint8_t* bytes = locked.get();
     // The 16-bit PAINTSTRUCT: dc, erase flag, the rectangle, restore and incremental-update
     // flags, then 16 reserved bytes.
@@ -61,7 +61,7 @@ void SETPAINTINFOS(HWND formWindow, const PAINTSTRUCT& paint) {
 }
 
 WORD GETPAINTINFOS(uint8_t* buffer) {
-  LockedBlock<const uint8_t> bytes(runningForms().paintInfo);
+  platform::LockedBlock<const uint8_t> bytes(runningForms().paintInfo);
   if (!bytes) return 0;
   for (DWORD i = 0; i < kPaintInfoSize; ++i) buffer[i] = bytes[i];
   return 1;

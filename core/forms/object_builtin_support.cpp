@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "forms/running_forms.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "script/value_stack.h"
@@ -56,7 +56,7 @@ ObjectRef objectAtIndex(HWND formWindow, int index) {
 
 DWORD storedWindowStyle(const ObjectRef& object) {
   if (object.props == 0 || GlobalSize(object.props) < control::kSize) return 0;
-  LockedBlock<const uint8_t> p(object.props);
+  platform::LockedBlock<const uint8_t> p(object.props);
   return p ? getU32(p.get(), control::kWindowStyle) : 0;
 }
 

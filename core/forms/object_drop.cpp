@@ -1,5 +1,6 @@
 // Drops onto form windows (see object_drop.h).
 #include "forms/object_drop.h"
+#include "kernel/locked_block.h"
 #include "model/sheet_object.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "forms/table_window.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/pass_on_entry.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
@@ -63,7 +63,7 @@ void DROPONFORM(HWND sourceForm, LPCSTR sourceName, HWND target, POINT screen) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, drop::kSize);
   if (block == 0) return;
   {
-    LockedBlock<uint8_t> p(block);
+    platform::LockedBlock<uint8_t> p(block);
     if (!p) {
       GlobalFree(block);
       return;
@@ -125,8 +125,8 @@ WORD RECEIVEDROP(HWND receiver, HGLOBAL handle) {
     if (state.lastDrop != 0) GlobalFree(state.lastDrop);
     state.lastDrop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, drop::kSize);
   }
-  LockedBlock<> last(state.lastDrop);
-  LockedBlock<> block(GlobalSize(handle) >= drop::kSize ? handle : 0);
+  platform::LockedBlock<> last(state.lastDrop);
+  platform::LockedBlock<> block(GlobalSize(handle) >= drop::kSize ? handle : 0);
   if (!last || !block) {
     block.unlock();
     GlobalFree(handle);
@@ -158,7 +158,7 @@ WORD RECEIVEDROP(HWND receiver, HGLOBAL handle) {
 WORD GETDROPINFO(uint8_t* buffer) {
   HGLOBAL last = dropTask().lastDrop;
   if (last == 0 || buffer == nullptr) return 0;
-  LockedBlock<const uint8_t> p(last);
+  platform::LockedBlock<const uint8_t> p(last);
   if (!p) return 0;
   WORD size = getU16(p.get(), drop::kWSize);
   if (size != 0) std::memcpy(buffer, p.get(), std::min<size_t>(size, drop::kSize));

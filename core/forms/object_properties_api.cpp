@@ -6,10 +6,10 @@
 
 #include "forms/object_builtin_support.h"
 #include "forms/object_builtins.h"
+#include "kernel/locked_block.h"
 #include "plt_script_api.h"
 #include "model/far_heap.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_properties.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -38,7 +38,7 @@ LONG sign16(WORD value) { return static_cast<int16_t>(value); }
 
 WORD styleWord(const ObjectRef& object, size_t offset) {
   if (object.props == 0 || GlobalSize(object.props) < style::kSize) return 0;
-  LockedBlock<const uint8_t> p(object.props);
+  platform::LockedBlock<const uint8_t> p(object.props);
   return p ? getU16(p.get(), offset) : 0;
 }
 
@@ -183,7 +183,7 @@ LONG objectText(const ObjectRef& object, LONG number, LPSTR buffer) {
     block = form.object(object.index).actionBlock();
   }
   if (block == 0 || GlobalSize(block) < action::kSize) return 0;
-  LockedBlock<const char> p(block);
+  platform::LockedBlock<const char> p(block);
   if (!p) return 0;
   size_t width = number == kPropKeyword ? action::kKeywordWidth : action::kArgumentWidth;
   lstrcpyn(buffer, p.get() + actionOffset(number), static_cast<int>(width));
@@ -202,7 +202,7 @@ LONG setObjectText(const ObjectRef& object, LONG number, LPCSTR text) {
   if (number != kPropKeyword && number != kPropFirstText && number != kPropSecondText) return 0;
   HGLOBAL block = actionBlockOf(object);
   if (block == 0) return 0;
-  LockedBlock<char> p(block);
+  platform::LockedBlock<char> p(block);
   if (!p) return 0;
   size_t chars = number == kPropKeyword ? kKeywordChars : kActionTextChars;
   lstrcpyn(p.get() + actionOffset(number), text, static_cast<int>(chars + 1));

@@ -10,8 +10,8 @@
 #include "forms/object_builtin_support.h"
 #include "forms/object_builtins.h"
 #include "forms/subclass_proc.h"
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_clipboard.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
@@ -58,7 +58,7 @@ COLORREF setInputBoxBackground(const ObjectRef& object, COLORREF color) {
     return old;
   }
   if (object.props == 0) return 0;
-  LockedBlock<> p(object.props);
+  platform::LockedBlock<> p(object.props);
   if (!p) return 0;
   COLORREF old = getU32(p.get(), style::kFillColor);
   putU32(p.get(), style::kFillColor, color);

@@ -10,11 +10,11 @@
 #include "forms/spreadsheet_object.h"
 #include "forms/subclass_proc.h"
 #include "forms/table_window.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -54,7 +54,7 @@ const KindWindow* kindWindow(WORD kind) {
 // The scroll bar's range from the first two words of its data, 0 to 255 without data.
 void setScrollBarRange(HWND bar, HGLOBAL data) {
   int low = 0, high = 255;
-  if (LockedBlock<const uint8_t> p(data); p && GlobalSize(data) >= 4) {
+  if (platform::LockedBlock<const uint8_t> p(data); p && GlobalSize(data) >= 4) {
     low = getI16(p.get(), 0);
     high = getI16(p.get(), 2);
   }
@@ -81,7 +81,7 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
   const KindWindow* k = kindWindow(object.kind());
   if (k == nullptr) return 0;
   DWORD style = k->styleWithoutBlock;
-  if (LockedBlock<const uint8_t> props(object.props()); props && GlobalSize(object.props()) >= control::kSize) {
+  if (platform::LockedBlock<const uint8_t> props(object.props()); props && GlobalSize(object.props()) >= control::kSize) {
     style = getU32(props.get(), control::kWindowStyle);
   }
   std::string title;
@@ -173,7 +173,7 @@ HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, P
     window = createStandardKindWindow(formWindow, index, client, show != 0);
   }
   if (window == 0 || props == 0) return window;
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   if (p && GlobalSize(props) >= style::kSize) {
     LOGFONT font{};
     readLogFont(p.get() + style::kFont, &font);
@@ -201,7 +201,7 @@ HWND windowAbove(HGLOBAL record, int index) {
 // A custom control object whose stored style opens a group of the form's tab (table) order.
 bool opensGroup(ObjectSlot object) {
   if (object.kind() != kKindCustomControl) return false;
-  LockedBlock<const uint8_t> p(object.props());
+  platform::LockedBlock<const uint8_t> p(object.props());
   return p && GlobalSize(object.props()) >= control::kWindowStyle + 4 &&
          (getU32(p.get(), control::kWindowStyle) & WS_GROUP) != 0;
 }

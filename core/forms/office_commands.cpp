@@ -6,8 +6,8 @@
 
 #include "forms/actions_executor.h"
 #include "forms/form_hooks.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/task_state.h"
@@ -90,7 +90,7 @@ void poke(HWND formWindow, WORD code, const char* objectOrText, const DdeLinkPar
   }
   HGLOBAL data = pokeData(formWindow, objectOrText);
   if (data == 0) data = NEWTEXTHANDLE("");
-  LockedBlock<const char> text(data);
+  platform::LockedBlock<const char> text(data);
   if (!text) return;
   WORD dataFormat = 0;
   transfer(formWindow, link, path, CF_TEXT, text.get(), spreadsheet, &dataFormat);

@@ -7,9 +7,9 @@
 #include "forms/object_windows.h"
 #include "forms/form_menus.h"
 #include "forms/running_forms.h"
+#include "kernel/locked_block.h"
 #include "model/form_file_link.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "forms/actions_executor.h"
 #include "script/script_libraries.h"
@@ -53,7 +53,7 @@ bool mainStartsHidden(HWND formWindow) {
 
 void storeFileName(HWND formWindow, LPCSTR fileName) {
   HGLOBAL block = static_cast<HGLOBAL>(GetWindowWord(formWindow, kRunWordRunRecord));
-  if (LockedBlock<char> bytes(block); bytes) lstrcpyn(bytes.get() + run::kFileName, fileName, run::kFileNameWidth);
+  if (platform::LockedBlock<char> bytes(block); bytes) lstrcpyn(bytes.get() + run::kFileName, fileName, run::kFileNameWidth);
 }
 
 void storeZoomRect(HWND formWindow, const RECT& r) {
@@ -213,7 +213,7 @@ HWND OPENFORMWINDOW(HWND callingWindow, LPCSTR fileName, WORD mode) {
 
 HWND REPLACEFORM(HWND formWindow, HGLOBAL nameHandle) {
   char name[run::kFileNameWidth] = {};
-  if (LockedBlock<const char> text(nameHandle); text) lstrcpyn(name, text.get(), sizeof name);
+  if (platform::LockedBlock<const char> text(nameHandle); text) lstrcpyn(name, text.get(), sizeof name);
   GlobalFree(nameHandle);
   lstrcpyn(name, besideCallingForm(formWindow, name).c_str(), sizeof name);
   HGLOBAL record = READFORMFILE(name, 0);

@@ -4,8 +4,8 @@
 #include "forms/actions_executor.h"
 #include "forms/data_field.h"
 #include "forms/panels.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "win16.h"
 
 namespace plt::panels {
@@ -48,7 +48,7 @@ void prepareFieldEvent(const Panel& panel, int index, int16_t fieldId) {
     FormView form(formOfWindow(panel.window));
     block = form.object(index).actionBlock();
   }
-  if (LockedBlock<char> bytes(block); bytes && GlobalSize(block) >= action::kSize) {
+  if (platform::LockedBlock<char> bytes(block); bytes && GlobalSize(block) >= action::kSize) {
     lstrcpyn(bytes.get() + action::kFirst, panel.alias.c_str(), action::kArgumentWidth);
   }
   SETEVENTTEXT(objectNameById(panel.window, fieldId).c_str());

@@ -11,9 +11,9 @@
 #include "forms/line_edit_model.h"
 #include "forms/object_builtins.h"
 #include "forms/panels.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -57,7 +57,7 @@ HGLOBAL propsOf(HWND window, WORD id) {
 // A 2- or 4-byte field of the object's property block (0 when the block is shorter).
 DWORD propsField(HWND window, WORD id, size_t offset, size_t width) {
   HGLOBAL props = propsOf(window, id);
-  LockedBlock<const uint8_t> bytes(props);
+  platform::LockedBlock<const uint8_t> bytes(props);
   if (!bytes || GlobalSize(props) < offset + width) return 0;
   return width == 4 ? getU32(bytes.get(), offset) : getU16(bytes.get(), offset);
 }
@@ -185,7 +185,7 @@ std::string storedCell(HWND window, int16_t id, int row, int column) {
   HGLOBAL block = TABLEROWOFFSET(window, index, row, &offset);
   if (block == 0 || offset < 0) return {};
   DWORD length = tableTextLength(block);
-  LockedBlock<const char> text(block);
+  platform::LockedBlock<const char> text(block);
   if (!text || static_cast<DWORD>(offset) >= length) return {};
   const char* p = text.get();
   auto ends = [&](DWORD at) { return at >= length || p[at] == '\t' || p[at] == '\r'; };

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "forms/running_forms.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -23,20 +23,20 @@ HGLOBAL runRecordOf(HWND formWindow) {
 
 WORD runField(HWND formWindow, size_t offset) {
   HGLOBAL block = runRecordOf(formWindow);
-  LockedBlock<const uint8_t> bytes(block);
+  platform::LockedBlock<const uint8_t> bytes(block);
   return bytes ? getU16(bytes.get(), offset) : 0;
 }
 
 void setRunField(HWND formWindow, size_t offset, WORD value) {
   HGLOBAL block = runRecordOf(formWindow);
-  if (LockedBlock<uint8_t> bytes(block); bytes) putU16(bytes.get(), offset, value);
+  if (platform::LockedBlock<uint8_t> bytes(block); bytes) putU16(bytes.get(), offset, value);
 }
 
 void runFileName(HWND formWindow, char* buffer, size_t size) {
   if (size == 0) return;
   buffer[0] = '\0';
   HGLOBAL block = runRecordOf(formWindow);
-  LockedBlock<const char> bytes(block);
+  platform::LockedBlock<const char> bytes(block);
   if (bytes) lstrcpyn(buffer, bytes.get() + run::kFileName, static_cast<int>(std::min(size, run::kFileNameWidth)));
 }
 

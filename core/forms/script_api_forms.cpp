@@ -7,12 +7,12 @@
 #include "forms/actions_executor.h"
 #include "forms/object_builtin_support.h"
 #include "forms/running_forms.h"
+#include "kernel/locked_block.h"
 #include "model/pass_on_entry.h"
 #include "plt_script_api.h"
 #include "model/add_objects.h"
 #include "model/delete_objects.h"
 #include "model/duplicate_objects.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/task_state.h"
 #include "script/builtin_call.h"
@@ -78,7 +78,7 @@ PLT_API int16_t _PLOBJSETDATATEXT(HWND formWindow, LPCSTR object, const void* by
   if (!found) return 0;
   // The size counts the terminating NUL: the last byte becomes 0 whatever the caller gave.
   HGLOBAL block = size > 0 && bytes != nullptr ? NEWDATAHANDLEFROMBYTES(bytes, static_cast<DWORD>(size)) : 0;
-  if (LockedBlock<char> p(block); p) p[size - 1] = '\0';
+  if (platform::LockedBlock<char> p(block); p) p[size - 1] = '\0';
   _SETDATA(formWindow, found.index, block, kDataText, 0);
   return 1;
 }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -77,7 +77,7 @@ HBRUSH styleBrush(const uint8_t* style, bool* owned) {
 }
 
 void drawShape(HDC dc, WORD kind, WORD dataFormat, const RECT& rect, HGLOBAL styleHandle, HGLOBAL text) {
-  LockedBlock<const uint8_t> locked(styleHandle);
+  platform::LockedBlock<const uint8_t> locked(styleHandle);
   const uint8_t* style = locked.get();
   if (style == nullptr || GlobalSize(styleHandle) < style::kSize) return;
   bool ownedBrush;
@@ -250,7 +250,7 @@ RECT fitBitmap(int bitmapWidth, int bitmapHeight, int x, int y, int width, int h
 void playMetafilePicture(HDC dc, const RECT& rect, HANDLE data) {
   METAFILEPICT picture{};
   {
-    LockedBlock<const uint8_t> p(data);
+    platform::LockedBlock<const uint8_t> p(data);
     if (!p) return;
     if (GlobalSize(data) >= 8) {
       picture.mm = getI16(p.get(), 0);
@@ -280,7 +280,7 @@ void DRAWSTYLEFRAME(HDC dc, const RECT* rect, HBRUSH brush, const uint8_t* style
 
 void DRAWOBJECTTEXT(HDC dc, HGLOBAL text, const RECT* rect, HGLOBAL style, BOOL noPrefix) {
   if (text == 0 || style == 0 || rect == nullptr) return;
-  LockedBlock<const uint8_t> s(style);
+  platform::LockedBlock<const uint8_t> s(style);
   if (!s || GlobalSize(style) < style::kSize) return;
   TextDrawing how;
   how.fontDpi = task().screen.dpiY;

@@ -8,10 +8,10 @@
 #include "forms/object_builtin_support.h"
 #include "forms/running_forms.h"
 #include "forms/subclass_proc.h"
+#include "kernel/locked_block.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/property_blocks.h"
 #include "model/sheet_object.h"
@@ -31,14 +31,14 @@ constexpr COLORREF kSystemDefault = 0xFF000000;
 
 // The window style of the object's block, the default without one.
 DWORD windowStyleOf(HGLOBAL props) {
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   if (!p || GlobalSize(props) < control::kSize) return kSheetDefaultStyle;
   return getU32(p.get(), control::kWindowStyle);
 }
 
 // Without a saved sheet, the object's colours and font apply to the whole sheet.
 void applyStyle(HWND sheet, HGLOBAL props) {
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   if (!p || GlobalSize(props) < style::kSize) return;
   COLORREF fill = getU32(p.get(), style::kFillColor), text = getU32(p.get(), style::kTextColor);
   LOGFONT font{};
@@ -191,7 +191,7 @@ bool answerSheet(const ObjectRef& object, const KindCall& call, KindAnswer& answ
       SHORT length = SSGETDATALEN(sheet, static_cast<SHORT>(column == 0 ? -32767 : column),
                                   static_cast<SHORT>(row == 0 ? -32767 : row));
       answer.handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(std::max<SHORT>(length, 0)) + 1);
-      if (LockedBlock<char> p(answer.handle); p)
+      if (platform::LockedBlock<char> p(answer.handle); p)
         XTABLEGETDATA(sheet, static_cast<int16_t>(row), static_cast<int16_t>(column), p.get(), length + 1);
       return true;
     }

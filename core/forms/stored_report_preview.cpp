@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "forms/stored_reports.h"
+#include "kernel/locked_block.h"
 #include "plt_script_api.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "plt_sql.h"
 #include "win16.h"
@@ -26,7 +26,7 @@ enum PreviewCommand : UINT { kNext = 9, kExit = 10, kPrintCurrent = 11, kPrintFr
 // The engine's job block, locked while `use` reads or writes it.
 template <typename Use>
 void withJobBlock(HGLOBAL block, Use&& use) {
-  if (LockedBlock<BYTE> bytes(block); bytes) use(bytes.get());
+  if (platform::LockedBlock<BYTE> bytes(block); bytes) use(bytes.get());
 }
 
 std::string labelText() {
@@ -38,7 +38,7 @@ std::string labelText() {
 HGLOBAL textBlock(HWND form, const char* object) {
   LONG length = _PLOBJGETDATATEXTLEN(form, object);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(std::max<LONG>(length, 0) + 10));
-  if (LockedBlock<char> text(block); text && length > 0) _PLOBJGETDATATEXT(form, object, text.get());
+  if (platform::LockedBlock<char> text(block); text && length > 0) _PLOBJGETDATATEXT(form, object, text.get());
   return block;
 }
 
@@ -212,7 +212,7 @@ void scroll(HWND window, int bar, WPARAM code) {
 }  // namespace
 
 void answerQueryRequest(HGLOBAL block) {
-  LockedBlock<BYTE> locked(block);
+  platform::LockedBlock<BYTE> locked(block);
   BYTE* bytes = locked.get();
   if (bytes == nullptr) return;
   char* statement = nullptr;
@@ -257,7 +257,7 @@ void answerPromptRequest(HGLOBAL block, int32_t number) {
   }
   if (block == 0) return;
   std::string value = objectText(menu, "PROMPT", found, 5);
-  if (LockedBlock<BYTE> bytes(block); bytes) {
+  if (platform::LockedBlock<BYTE> bytes(block); bytes) {
     char* buffer = nullptr;
     std::memcpy(&buffer, bytes.get() + kRequestValues, sizeof buffer);
     // The engine's buffer holds kPromptBufferSize bytes: the value is cut to fit.

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "forms/table_window.h"
+#include "kernel/locked_block.h"
 #include "model/content_files.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/shared_routines.h"
 #include "model/table_cells.h"
 #include "model/table_contents.h"
@@ -194,7 +194,7 @@ struct Painter {
 
   // The cells; records the last row and column reached.
   void cells(const TableContents& contents) const {
-    LockedBlock<const char> locked(contents.text);
+    platform::LockedBlock<const char> locked(contents.text);
     const char* text = locked.get();
     PaintRow last;
     RECT cell;

@@ -8,8 +8,8 @@
 #include "forms/object_builtins.h"
 #include "forms/running_forms.h"
 #include "forms/table_transfer.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/pass_on_entry.h"
@@ -72,7 +72,7 @@ HGLOBAL propsOf(HWND form, int index) {
 // An input box with the commas flag gets its value without commas.
 bool stripsCommas(HWND form, int index) {
   HGLOBAL props = propsOf(form, index);
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   return p && GlobalSize(props) >= input_box::kSize && (getU32(p.get(), input_box::kInputFlags) & kInputCommas) != 0;
 }
 

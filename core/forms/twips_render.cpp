@@ -1,6 +1,7 @@
 // The twips object renderer (see twips_render.h): the mapping, the conversions, and the drawing of
 // every kind but tables (twips_table.cpp).
 #include "forms/twips_render.h"
+#include "kernel/locked_block.h"
 #include "model/sheet_object.h"
 
 #include <string>
@@ -11,7 +12,6 @@
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -60,7 +60,7 @@ class Props {
   void release() { block_.unlock(); }
 
  private:
-  LockedBlock<const uint8_t> block_;
+  platform::LockedBlock<const uint8_t> block_;
 };
 
 TextDrawing twipsText() { return TextDrawing{kTwipsPerInch, kEffectOffset}; }

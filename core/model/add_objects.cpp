@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/custom_classes.h"
 #include "model/designer_link.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_groups.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -87,7 +87,7 @@ StyleValues designerStyle() {
 template <typename Edit>
 void editBlock(HGLOBAL block, DWORD minimum, Edit edit) {
   if (block == 0 || GlobalSize(block) < minimum) return;
-  if (LockedBlock<> p(block); p) edit(p.get());
+  if (platform::LockedBlock<> p(block); p) edit(p.get());
 }
 
 // A new 88-byte style block with the values; 0 when memory is short.

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "plfileio.h"
 #include "model/dib_pictures.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/runtime_pack.h"
 #include "model/shared_routines.h"
@@ -78,7 +78,7 @@ bool readExact(HFILE file, void* buffer, DWORD count) {
 
 HGLOBAL newMetafilePict(int16_t mapMode, int16_t xExt, int16_t yExt, HMETAFILE metafile) {
   HGLOBAL block = GlobalAlloc(kShareFlags, kMetafilePictSize);
-  LockedBlock<uint8_t> p(block);
+  platform::LockedBlock<uint8_t> p(block);
   if (!p) {
     if (block != 0) GlobalFree(block);
     return 0;
@@ -106,7 +106,7 @@ PLT_API HGLOBAL _READTEXTFILE(LPCSTR fileName) {
   return withPackedFile(fileName, [](HFILE file, DWORD length) -> HGLOBAL {
     if (length == 0 || length >= 0x7FFFFFFF) return 0;
     HGLOBAL block = GlobalAlloc(kShareFlags, length + 1);
-    LockedBlock<char> p(block);
+    platform::LockedBlock<char> p(block);
     if (!p) {
       if (block != 0) GlobalFree(block);
       return 0;
@@ -150,7 +150,7 @@ HMETAFILE READMETAFILEAT(HFILE file, DWORD size) {
   if (size == 0) return 0;
   HGLOBAL bits = GlobalAlloc(GMEM_MOVEABLE, size);
   bool read = false;
-  if (LockedBlock<uint8_t> p(bits); p) read = OWNREADFILE(file, p.get(), size) == size;
+  if (platform::LockedBlock<uint8_t> p(bits); p) read = OWNREADFILE(file, p.get(), size) == size;
   HMETAFILE metafile = read ? SetMetaFileBits(bits) : 0;
   if (metafile == 0 && bits != 0) GlobalFree(bits);  // no metafile: the block stays ours
   return metafile;
@@ -177,7 +177,7 @@ DWORD READPCXFILE(LPCSTR fileName) {
   if (result == 0 || result == -1 || result == -4 || result == -5) return 0;
   HGLOBAL packed = static_cast<HGLOBAL>(static_cast<WORD>(result));
   {
-    LockedBlock<uint8_t> p(packed);
+    platform::LockedBlock<uint8_t> p(packed);
     if (!p) {
       GlobalFree(packed);
       return 0;
@@ -268,7 +268,7 @@ void plt::drawTextFile(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textC
   int saved = SaveDC(dc);
   SetTextColor(dc, textColor == kSystemColor ? GetSysColor(COLOR_WINDOWTEXT) : textColor);
   SetBkMode(dc, TRANSPARENT);
-  if (LockedBlock<const char> lines(text); lines) DrawText(dc, lines.get(), -1, &box, DT_NOPREFIX);
+  if (platform::LockedBlock<const char> lines(text); lines) DrawText(dc, lines.get(), -1, &box, DT_NOPREFIX);
   RestoreDC(dc, saved);
   GlobalFree(text);
 }
@@ -285,7 +285,7 @@ void DRAWFILEINRECT(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColo
       HGLOBAL picture = _READMETAFILEFILE(fileName);
       if (picture == 0) return;
       HMETAFILE metafile = 0;
-      if (LockedBlock<const uint8_t> p(picture); p) metafile = getU16(p.get(), 6);
+      if (platform::LockedBlock<const uint8_t> p(picture); p) metafile = getU16(p.get(), 6);
       // The metafile's own window extent is mapped onto the rectangle.
       int saved = SaveDC(dc);
       SetMapMode(dc, MM_ANISOTROPIC);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/path_names.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -90,7 +90,7 @@ void addClass(CustomControlTables& t, const std::array<BYTE, ctl::kInfoSize>& in
 // Copies a block the library handed over, at most `size` bytes, into a zero-filled 560-byte image.
 bool copyBlock(HGLOBAL block, std::array<BYTE, ctl::kInfoSize>* image, DWORD* size) {
   image->fill(0);
-  LockedBlock<const BYTE> p(block);
+  platform::LockedBlock<const BYTE> p(block);
   if (!p) return false;
   *size = GlobalSize(block);
   std::memcpy(image->data(), p.get(), *size < ctl::kInfoSize ? *size : ctl::kInfoSize);
@@ -102,7 +102,7 @@ int addListedClasses(CustomControlTables& t, HMODULE module, ctl::LISTCLASSESPRO
   HGLOBAL list = listClasses(task().host.appName, 0x0101, nullptr, nullptr);
   if (list == 0) return -1;
   int added = 0;
-  LockedBlock<const BYTE> p(list);
+  platform::LockedBlock<const BYTE> p(list);
   const DWORD size = p ? GlobalSize(list) : 0;
   const int count = size >= 2 ? ctl::getWord(p.get(), ctl::kClassListCount) : 0;
   for (int i = 0; i < count && t.classes.size() < kMostClasses; ++i) {
@@ -301,7 +301,7 @@ WORD GETCUSTOMTOOLBITMAPS(HGLOBAL* block, int16_t firstClass) {
   if (entries.empty()) return 0;
   HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(entries.size() * 4));
   {
-    LockedBlock<BYTE> p(list);
+    platform::LockedBlock<BYTE> p(list);
     if (!p) {
       if (list != 0) GlobalFree(list);
       for (const auto& entry : entries) DeleteObject(entry.first);

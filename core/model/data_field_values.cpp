@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "pltdll/date_records.h"
 #include "model/far_heap.h"
 #include "model/field_time_text.h"
 #include "model/intl_format.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -57,7 +57,7 @@ class FieldView {
   }
 
  private:
-  LockedBlock<uint8_t> p_;
+  platform::LockedBlock<uint8_t> p_;
 };
 
 // The date format record: the century flag of the field's code, the order code given.

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "plfileio.h"
 #include "model/content_files.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "win16.h"
 
 namespace plt {
@@ -110,7 +110,7 @@ HGLOBAL readHeadersWithin(HFILE file, DWORD limit, DWORD* imageSize) {
   if (tableEnd > limit) return 0;
   HGLOBAL block = GlobalAlloc(kDibFlags, kInfoHeaderSize + h.colors * 4);
   bool read = false;
-  if (LockedBlock<> p(block); p) {
+  if (platform::LockedBlock<> p(block); p) {
     writeInfoHeader(p.get(), h);
     uint8_t* table = p.get() + kInfoHeaderSize;
     read = readExact(file, table, h.colors * entryBytes);
@@ -156,7 +156,7 @@ DWORD dibImageBytes(LONG width, LONG height, WORD bitCount) {
 bool packedDibIsWhole(HGLOBAL packedDib) {
   DWORD size = packedDib != 0 ? GlobalSize(packedDib) : 0;
   if (size < kInfoHeaderSize) return false;
-  LockedBlock<const uint8_t> p(packedDib);
+  platform::LockedBlock<const uint8_t> p(packedDib);
   DibHeader h;
   if (!p || getU32(p.get(), dib::kSize) != kInfoHeaderSize || !parseInfoHeader(p.get(), kInfoHeaderSize, &h)) return false;
   uint64_t needed = kInfoHeaderSize + uint64_t{h.colors} * 4 + dibImageBytes(h.width, h.height, h.bitCount);
@@ -172,7 +172,7 @@ HGLOBAL readPackedDib(HFILE file, DWORD limit) {
   if (block == 0) return 0;
   bool read;
   {
-    LockedBlock<> p(block);
+    platform::LockedBlock<> p(block);
     read = p && OWNREADFILE(file, p.get() + headerAndTable, imageSize) == imageSize;
   }
   if (!read) {
@@ -229,7 +229,7 @@ HBITMAP READDIBFROMFILE(HFILE file, HPALETTE* palette) {
 }
 
 HBITMAP DIBTODEVICEBITMAP(HGLOBAL packedDib, HPALETTE palette) {
-  LockedBlock<const uint8_t> locked(packedDib);
+  platform::LockedBlock<const uint8_t> locked(packedDib);
   if (!locked) return 0;
   const uint8_t* p = locked.get();
   HDC screen = GetDC(0);
@@ -244,7 +244,7 @@ HBITMAP DIBTODEVICEBITMAP(HGLOBAL packedDib, HPALETTE palette) {
 }
 
 HPALETTE PALETTEFROMDIB(HGLOBAL packedDib) {
-  LockedBlock<const uint8_t> locked(packedDib);
+  platform::LockedBlock<const uint8_t> locked(packedDib);
   if (!locked) return 0;
   const uint8_t* p = locked.get();
   HPALETTE palette = 0;
@@ -285,7 +285,7 @@ HGLOBAL BITMAPTOPACKEDDIB(HBITMAP bitmap, DWORD compression, WORD bitCount, HPAL
   HGLOBAL block = GlobalAlloc(kDibFlags, kInfoHeaderSize + tableBytes);
   bool ok = false;
   DWORD imageSize = 0;
-  if (LockedBlock<> p(block); p) {
+  if (platform::LockedBlock<> p(block); p) {
     std::memcpy(p.get(), header, sizeof header);
     ok = GetDIBits(screen, bitmap, 0, info.bmHeight, nullptr, reinterpret_cast<BITMAPINFO*>(p.get()), DIB_RGB_COLORS) != 0;
     if (ok) {
@@ -303,7 +303,7 @@ HGLOBAL BITMAPTOPACKEDDIB(HBITMAP bitmap, DWORD compression, WORD bitCount, HPAL
     if (ok) block = grown;
   }
   if (ok) {
-    LockedBlock<> p(block);
+    platform::LockedBlock<> p(block);
     ok = p && GetDIBits(screen, bitmap, 0, info.bmHeight, p.get() + kInfoHeaderSize + tableBytes,
                         reinterpret_cast<BITMAPINFO*>(p.get()), DIB_RGB_COLORS) != 0;
   }
@@ -330,7 +330,7 @@ PLT_API DWORD _WRITEDIB(HFILE file, HBITMAP bitmap, HPALETTE palette) {
   if (packed == 0) return 0;
   DWORD packedSize = GlobalSize(packed);
   DWORD fileSize = 0;
-  if (LockedBlock<const uint8_t> p(packed); p) {
+  if (platform::LockedBlock<const uint8_t> p(packed); p) {
     fileSize = packedSize + kBitmapFileHeaderSize;
     uint8_t header[kBitmapFileHeaderSize] = {'B', 'M'};
     putU32(header, 2, fileSize);
@@ -347,7 +347,7 @@ PLT_API DWORD _WRITEDIB(HFILE file, HBITMAP bitmap, HPALETTE palette) {
 void DRAWDIB(HDC dc, const RECT* destination, HGLOBAL packedDib, POINT sourceOrigin, POINT sourceSize, DWORD rop) {
   int width = destination->right - destination->left;
   int height = destination->bottom - destination->top;
-  LockedBlock<const uint8_t> p(packedDib);
+  platform::LockedBlock<const uint8_t> p(packedDib);
   if (!p) {
     PatBlt(dc, destination->left, destination->top, width, height, rop);
     return;

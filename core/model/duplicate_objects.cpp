@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/mask_templates.h"
 #include "model/object_data.h"
 #include "model/object_groups.h"
@@ -121,7 +121,7 @@ int16_t DUPLICATEGROUP(HGLOBAL* record, int groupIndex) {
   if (old.props() != 0) GlobalFree(old.props());
   FARFREE(old.name());
   HGLOBAL list = old.data();
-  if (LockedBlock<> p(list); p) {
+  if (platform::LockedBlock<> p(list); p) {
     for (size_t i = 0; i < members.size(); ++i) putU16(p.get(), 2 + 2 * i, members[i]);
   }
   return addGroupHolding(record, old.kind(), old.rect(), list);
@@ -177,7 +177,7 @@ void copyObjectInto(HGLOBAL source, int from, HGLOBAL* target, int to) {
     } else if (!group) {
       if (kind == kKindDataField) {
         duplicateDataFieldTexts(copy.props());
-        if (LockedBlock<const uint8_t> p(copy.props()); p) {
+        if (platform::LockedBlock<const uint8_t> p(copy.props()); p) {
           masked = getU16(p.get(), data_field::kValueType) == kFieldMasked;
           sourceMaskNumber = getU16(p.get(), data_field::kFormat3);
         }
@@ -202,7 +202,7 @@ void copyObjectInto(HGLOBAL source, int from, HGLOBAL* target, int to) {
       FormView targetForm(*target);
       targetForm.setU16(header::kMaskHandle, targetMasks);
       HGLOBAL props = targetForm.object(to).props();
-      LockedBlock<> p(props);
+      platform::LockedBlock<> p(props);
       if (p && getU16(p.get(), data_field::kValueType) == kFieldMasked) putU16(p.get(), data_field::kFormat3, number);
     }
   }

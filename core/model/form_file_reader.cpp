@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/content_files.h"
 #include "model/far_heap.h"
 #include "model/form_file_link.h"
 #include "model/form_record.h"
 #include "model/form_upgrade.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/runtime_pack.h"
@@ -49,7 +49,7 @@ class FormSource {
     if (size == 0 || !holds(offset, size)) return 0;
     HGLOBAL block = allocBlock(size);
     bool ok = false;
-    if (LockedBlock<> p(block); p) ok = read(offset, p.get(), size);
+    if (platform::LockedBlock<> p(block); p) ok = read(offset, p.get(), size);
     if (!ok && block != 0) {
       GlobalFree(block);
       block = 0;
@@ -180,7 +180,7 @@ void readObjectData(const FormSource& source, uint8_t* s) {
     HGLOBAL pict = source.readBlock(offset, kMetafilePictSize);
     if (pict == 0) return;
     HMETAFILE metafile = READMETAFILEAT(source.file(), size);
-    if (LockedBlock<> p(pict); p) putU16(p.get(), 6, metafile);
+    if (platform::LockedBlock<> p(pict); p) putU16(p.get(), 6, metafile);
     putU16(s, slot::kData, pict);
   } else {
     putU16(s, slot::kData, source.readBlock(offset, size));
@@ -230,7 +230,7 @@ PLT_API HGLOBAL PLREADPLT(LPSTR fileName, WORD keepSelection) {
     SetCursor(previous);
     return PLINITPLTSTRUCT();
   }
-  LockedBlock<> locked(record);
+  platform::LockedBlock<> locked(record);
   uint8_t* p = locked.get();
   if (p == nullptr) {
     GlobalFree(record);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "plfileio.h"
 #include "model/content_files.h"
 #include "model/dib_pictures.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/path_names.h"
 #include "model/property_blocks.h"
@@ -44,7 +44,7 @@ DWORD appendBytes(HFILE file, const void* bytes, DWORD size) {
 // Appends the whole block (the size the system reports for it); its position and size.
 void appendBlock(HFILE file, HGLOBAL block, DWORD* offset, DWORD* size) {
   *size = GlobalSize(block);
-  LockedBlock<const uint8_t> p(block);
+  platform::LockedBlock<const uint8_t> p(block);
   *offset = p ? appendBytes(file, p.get(), *size) : appendPosition(file);
   if (!p) *size = 0;
 }
@@ -57,7 +57,7 @@ void appendText(std::string* out, const char* text) {
 // A data field's 242 bytes followed by its texts, as the file holds them.
 std::string dataFieldImage(HGLOBAL props) {
   std::string image;
-  LockedBlock<const uint8_t> block(props);
+  platform::LockedBlock<const uint8_t> block(props);
   if (!block || GlobalSize(props) < data_field::kSize) return image;
   const uint8_t* p = block.get();
   image.assign(reinterpret_cast<const char*>(p), data_field::kSize);
@@ -209,7 +209,7 @@ WORD plt::writeFormFile(HGLOBAL record, LPSTR fileName, bool fieldIds) {
   // A record that cannot be locked, or a block too small for a form, is refused before the file
   // is created over the old one.
   DWORD size = GlobalSize(record);
-  LockedBlock<> locked(record);
+  platform::LockedBlock<> locked(record);
   OFSTRUCT ofs{};
   HFILE file = locked && size >= kFormHeaderSize ? OpenFile(fileName, &ofs, OF_CREATE | OF_READWRITE) : HFILE_ERROR;
   if (file == HFILE_ERROR) {
@@ -318,7 +318,7 @@ WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* bytes, WORD recordPositions) {
     } else if (picture && format == kDataMetafile) {
       offset = appendPosition(file);
       HMETAFILE metafile = 0;
-      if (LockedBlock<const uint8_t> pict(data); pict) {
+      if (platform::LockedBlock<const uint8_t> pict(data); pict) {
         // The picture header as the file holds it: the handle means nothing on disk.
         uint8_t header[kMetafilePictSize] = {};
         const DWORD held = GlobalSize(data);
@@ -331,7 +331,7 @@ WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* bytes, WORD recordPositions) {
       HGLOBAL bits = metafile != 0 ? GetMetaFileBits(CopyMetaFile(metafile, nullptr)) : 0;
       if (bits != 0) {
         size = GlobalSize(bits);
-        if (LockedBlock<const uint8_t> p(bits); p) appendBytes(file, p.get(), size);
+        if (platform::LockedBlock<const uint8_t> p(bits); p) appendBytes(file, p.get(), size);
         GlobalFree(bits);
       }
     } else if (kind == kKindGroupSelect || kind == kKindScrollBar || kind == kKindGroup ||
@@ -339,7 +339,7 @@ WORD WRITEOBJECTCONTENT(HFILE file, uint8_t* bytes, WORD recordPositions) {
       appendBlock(file, data, &offset, &size);
     } else {
       std::string copy;
-      if (LockedBlock<const char> text(data); text) copy.assign(text.get(), strnlen(text.get(), GlobalSize(data)));
+      if (platform::LockedBlock<const char> text(data); text) copy.assign(text.get(), strnlen(text.get(), GlobalSize(data)));
       size = static_cast<DWORD>(copy.size());
       size += 1;
       offset = appendBytes(file, copy.c_str(), size);

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/debug_log.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -12,21 +12,17 @@
 
 namespace plt {
 
-FormView::FormView(HGLOBAL record)
-    : ByteFields(record != 0 ? static_cast<uint8_t*>(GlobalLock(record)) : nullptr), handle_(record) {
+FormView::FormView(HGLOBAL record) : ByteFields(nullptr), lock_(record) {
+  p_ = lock_.get();
   // A block too small for its own header and slots is not a form record.
   if (p_ != nullptr) {
     DWORD size = GlobalSize(record);
     if (size < kFormHeaderSize || size < formRecordBytes(getU16(p_, header::kCapacity)) ||
         getU16(p_, header::kCount) > getU16(p_, header::kCapacity)) {
-      GlobalUnlock(record);
+      lock_.unlock();
       p_ = nullptr;
     }
   }
-}
-
-FormView::~FormView() {
-  if (p_ != nullptr) GlobalUnlock(handle_);
 }
 
 HGLOBAL formOfWindow(HWND formWindow) {
@@ -234,7 +230,7 @@ BOOL objectCanBeDragged(HWND formWindow, int index) {
   if ((object.flags() & kObjectDraggable) == 0) return FALSE;
   if (object.kind() != kKindListBox && object.kind() != kKindComboBox) return TRUE;
   // A list is draggable only while it holds data.
-  LockedBlock<const char> text(object.data());
+  platform::LockedBlock<const char> text(object.data());
   return text && text[0] != '\0';
 }
 

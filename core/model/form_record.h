@@ -10,6 +10,7 @@
 // in window word 0 and the current object's index in window word 2 (-1 for none).
 #pragma once
 
+#include "kernel/locked_block.h"
 #include "plt.h"
 #include "plt_form_records.h"
 
@@ -87,12 +88,9 @@ class ObjectSlot : public ByteFields {
 class FormView : public ByteFields {
  public:
   explicit FormView(HGLOBAL record);
-  ~FormView();
-  FormView(const FormView&) = delete;
-  FormView& operator=(const FormView&) = delete;
 
   bool valid() const { return p_ != nullptr; }
-  HGLOBAL handle() const { return handle_; }
+  HGLOBAL handle() const { return lock_.handle(); }
 
   WORD count() const { return u16(header::kCount); }
   WORD capacity() const { return u16(header::kCapacity); }
@@ -102,7 +100,7 @@ class FormView : public ByteFields {
   bool inUse(int index) const { return index >= 0 && index < count(); }
 
  private:
-  HGLOBAL handle_;
+  platform::LockedBlock<uint8_t> lock_;
 };
 
 // The size in bytes of a record with `capacity` slots.

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -183,7 +183,7 @@ HGLOBAL upgradePropertyBlock(HGLOBAL block, WORD kind, WORD version) {
     }
     block = grown;
   }
-  LockedBlock<> locked(block);
+  platform::LockedBlock<> locked(block);
   uint8_t* p = locked.get();
   if (p == nullptr) return block;
   switch (kind) {
@@ -210,7 +210,7 @@ HGLOBAL upgradePropertyBlock(HGLOBAL block, WORD kind, WORD version) {
 
 HGLOBAL takeDataFieldTexts(HGLOBAL block) {
   DWORD size = GlobalSize(block);
-  LockedBlock<> locked(block);
+  platform::LockedBlock<> locked(block);
   uint8_t* p = locked.get();
   if (p == nullptr || size < data_field::kSize) return block;
   DWORD at = data_field::kSize;

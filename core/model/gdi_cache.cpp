@@ -1,9 +1,9 @@
 // The font and brush cache (see gdi_cache.h).
 #include "model/gdi_cache.h"
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -45,7 +45,7 @@ HGDIOBJ GETCACHEDGDIOBJECT(const void* description, WORD kind) {
   if (block == 0) {
     block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, entryAt(kCacheGrowth));
     if (block == 0) return 0;
-    if (plt::LockedBlock<> p(block); p) plt::putU16(p.get(), 0, kCacheGrowth);
+    if (platform::LockedBlock<> p(block); p) plt::putU16(p.get(), 0, kCacheGrowth);
   }
   // Fonts are asked for in twips and made in screen pixels.
   LOGFONT font{};
@@ -59,7 +59,7 @@ HGDIOBJ GETCACHEDGDIOBJECT(const void* description, WORD kind) {
   }
   WORD capacity, free;
   {
-    plt::LockedBlock<> p(block);
+    platform::LockedBlock<> p(block);
     if (!p) return 0;
     capacity = plt::getU16(p.get(), 0);
     for (WORD i = 0; i < capacity; ++i) {
@@ -78,12 +78,12 @@ HGDIOBJ GETCACHEDGDIOBJECT(const void* description, WORD kind) {
   if (grow) {
     HGLOBAL grown = GlobalReAlloc(block, entryAt(capacity + kCacheGrowth), GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (grown == 0) {
-      plt::LockedBlock<> p(block);
+      platform::LockedBlock<> p(block);
       return p ? fallback(p.get()) : 0;
     }
     block = grown;
   }
-  plt::LockedBlock<> p(block);
+  platform::LockedBlock<> p(block);
   if (!p) return 0;
   if (grow) plt::putU16(p.get(), 0, capacity + kCacheGrowth);
   HGDIOBJ made = kind == kCacheFont ? CreateFontIndirect(&font)
@@ -97,7 +97,7 @@ HGDIOBJ GETCACHEDGDIOBJECT(const void* description, WORD kind) {
 WORD RELEASECACHEDGDIOBJECT(HGDIOBJ object, WORD kind) {
   if (kind > kCacheBrush || object == 0) return 0;
   HGLOBAL block = plt::task().gdiCache[kind];
-  plt::LockedBlock<> p(block);
+  platform::LockedBlock<> p(block);
   if (!p) return 0;
   WORD capacity = plt::getU16(p.get(), 0);
   for (WORD i = 0; i < capacity; ++i) {
@@ -124,7 +124,7 @@ HBRUSH FORMCTLCOLOR(HWND control, HDC dc, WORD controlType) {
     plt::ObjectSlot object = form.object(index);
     HGLOBAL props = object.props();
     {
-      plt::LockedBlock<const uint8_t> p(props);
+      platform::LockedBlock<const uint8_t> p(props);
       if (!p || GlobalSize(props) < plt::style::kSize) return 0;
       SetBkMode(dc, controlType == CTLCOLOR_EDIT ? OPAQUE : plt::getI16(p.get(), plt::style::kBackMode));
       COLORREF text = plt::getU32(p.get(), plt::style::kTextColor);
@@ -147,7 +147,7 @@ namespace plt {
 void releaseGdiCaches() {
   for (HGLOBAL& block : task().gdiCache) {
     if (block == 0) continue;
-    if (LockedBlock<> p(block); p) {
+    if (platform::LockedBlock<> p(block); p) {
       WORD capacity = getU16(p.get(), 0);
       for (WORD i = 0; i < capacity; ++i) {
         if (getU16(p.get(), entryAt(i) + 4) != 0) DeleteObject(getU16(p.get(), entryAt(i) + 4));

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "win16.h"
@@ -58,7 +58,7 @@ void controlToText(HGLOBAL* text, HWND control, const ListMessages& m) {
       if (grown == 0) break;
       *text = grown;
     }
-    plt::LockedBlock<char> p(*text);
+    platform::LockedBlock<char> p(*text);
     if (!p) break;
     std::string item(static_cast<size_t>(length) + 1, '\0');
     SendMessage(control, m.text, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
@@ -71,7 +71,7 @@ void controlToText(HGLOBAL* text, HWND control, const ListMessages& m) {
     }
     p[used] = '\0';
   }
-  if (plt::LockedBlock<char> p(*text); p) p[used] = '\0';
+  if (platform::LockedBlock<char> p(*text); p) p[used] = '\0';
 }
 
 }  // namespace

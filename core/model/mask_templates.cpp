@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "win16.h"
 
 namespace {
@@ -25,7 +25,7 @@ WORD entryCount(const char* p, DWORD size) {
 WORD MASKTEXTAT(HGLOBAL maskList, int index, LPSTR buffer) {
   buffer[0] = '\0';
   if (maskList == 0 || index < 0) return 0;
-  plt::LockedBlock<const char> p(maskList);
+  platform::LockedBlock<const char> p(maskList);
   if (!p) return 0;
   WORD found = index < entryCount(p.get(), GlobalSize(maskList)) ? 1 : 0;
   if (found) lstrcpyn(buffer, p.get() + index * kEntrySize, kEntrySize);
@@ -36,14 +36,14 @@ WORD ADDMASKTEMPLATE(HGLOBAL* maskList, LPCSTR templateText) {
   if (*maskList == 0) {
     HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, (std::size(kDefaults) + 1) * kEntrySize);
     if (list == 0) return 0;
-    if (plt::LockedBlock<> p(list); p) {
+    if (platform::LockedBlock<> p(list); p) {
       for (size_t i = 0; i < std::size(kDefaults); ++i) plt::putFixedText(p.get(), i * kEntrySize, kEntrySize, kDefaults[i]);
     }
     *maskList = list;
   }
   WORD count;
   {
-    plt::LockedBlock<const char> p(*maskList);
+    platform::LockedBlock<const char> p(*maskList);
     if (!p) return 0;
     count = entryCount(p.get(), GlobalSize(*maskList));
     for (WORD i = 0; i < count; ++i) {
@@ -54,7 +54,7 @@ WORD ADDMASKTEMPLATE(HGLOBAL* maskList, LPCSTR templateText) {
   HGLOBAL grown = GlobalReAlloc(*maskList, (count + 2) * kEntrySize, GMEM_MOVEABLE | GMEM_ZEROINIT);
   if (grown == 0) return 0;
   *maskList = grown;
-  plt::LockedBlock<> p(*maskList);
+  platform::LockedBlock<> p(*maskList);
   if (!p) return 0;
   plt::putFixedText(p.get(), count * kEntrySize, kEntrySize, templateText);
   std::memset(p.get() + (count + 1) * kEntrySize, 0, kEntrySize);

@@ -1,4 +1,5 @@
 // An object's data through the clipboard (see object_clipboard.h).
+#include "kernel/locked_block.h"
 #include "model/object_clipboard.h"
 #include "model/sheet_object.h"
 
@@ -7,7 +8,6 @@
 #include "model/dib_pictures.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "win16.h"
@@ -27,7 +27,7 @@ struct Picture {
 // A text block of the clipboard, cut at its first NUL or at the block's end.
 HGLOBAL textCopy(HGLOBAL block) {
   DWORD size = GlobalSize(block);
-  LockedBlock<const char> p(block);
+  platform::LockedBlock<const char> p(block);
   if (!p) return 0;
   return NEWDATAHANDLEFROMBYTES(p.get(), static_cast<DWORD>(strnlen(p.get(), size)));
 }
@@ -48,7 +48,7 @@ void replaceWithText(const ObjectSlot& object, HGLOBAL text) {
 
 bool isPictureButtonSlot(const ObjectSlot& object) {
   if (object.props() == 0 || GlobalSize(object.props()) < control::kSize) return false;
-  LockedBlock<const uint8_t> p(object.props());
+  platform::LockedBlock<const uint8_t> p(object.props());
   return p && (getU32(p.get(), control::kWindowStyle) & 0x000B) == 0x000B;
 }
 
@@ -64,7 +64,7 @@ bool pasteIntoSlot(HWND formWindow, const ObjectSlot& object) {
         replaceWithText(object, text);
         return false;
       }
-      SetWindowText(window, LockedBlock<const char>(text).get());
+      SetWindowText(window, platform::LockedBlock<const char>(text).get());
       GlobalFree(text);
       if (object.data() != 0) GlobalFree(object.data());
       object.setU16(slot::kData, 0);
@@ -100,7 +100,7 @@ bool pasteIntoSlot(HWND formWindow, const ObjectSlot& object) {
       HGLOBAL text = GETCLIPBOARDDATACOPY(formWindow, kDataText);
       if (text != 0) {
         replaceWithText(object, text);
-        if (window != 0) SetWindowText(window, LockedBlock<const char>(text).get());
+        if (window != 0) SetWindowText(window, platform::LockedBlock<const char>(text).get());
       }
       return window != 0;
     }

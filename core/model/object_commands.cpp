@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/object_properties.h"
 #include "model/sheet_object.h"
@@ -65,7 +65,7 @@ void menuItemCommand(HWND formWindow, WORD command, HGLOBAL record, int index) {
 
 namespace plt {
 std::string textOfBlock(HGLOBAL block) {
-  LockedBlock<const char> p(block);
+  platform::LockedBlock<const char> p(block);
   return p ? std::string(p.get(), strnlen(p.get(), GlobalSize(block))) : std::string();
 }
 }  // namespace plt

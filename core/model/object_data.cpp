@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/dib_pictures.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/sheet_object.h"
 #include "model/task_state.h"
@@ -35,7 +35,7 @@ HGLOBAL copyMetafilePicture(HGLOBAL source) {
   if (copy == 0) return 0;
   HMETAFILE metafile;
   {
-    LockedBlock<> p(copy);
+    platform::LockedBlock<> p(copy);
     metafile = CopyMetaFile(getU16(p.get(), 6), nullptr);
     putU16(p.get(), 6, metafile);
   }
@@ -56,7 +56,7 @@ void FREEOBJECTDATA(HANDLE data, HANDLE palette, WORD format) {
       break;
     case kDataMetafile:
       if (data != 0) {
-        LockedBlock<const uint8_t> p(data);
+        platform::LockedBlock<const uint8_t> p(data);
         HMETAFILE metafile = p && GlobalSize(data) >= 8 ? getU16(p.get(), 6) : 0;
         p.unlock();
         GlobalFree(data);
@@ -94,14 +94,14 @@ HGLOBAL NEWTEXTHANDLE(const char* text) {
   size_t length = std::strlen(text);
   HGLOBAL block = GlobalAlloc(kTextFlags, length + 1);
   if (block == 0) return 0;
-  std::memcpy(LockedBlock<>(block).get(), text, length + 1);
+  std::memcpy(platform::LockedBlock<>(block).get(), text, length + 1);
   return block;
 }
 
 HGLOBAL NEWDATAHANDLEFROMBYTES(const void* bytes, DWORD count) {
   HGLOBAL block = GlobalAlloc(kTextFlags, count + 1);
   if (block == 0) return 0;
-  if (count > 0) std::memcpy(LockedBlock<>(block).get(), bytes, count);
+  if (count > 0) std::memcpy(platform::LockedBlock<>(block).get(), bytes, count);
   return block;
 }
 
@@ -115,7 +115,7 @@ HGLOBAL storedText(HGLOBAL data) {
   DWORD size = data != 0 ? GlobalSize(data) : 0;
   HGLOBAL text = GlobalAlloc(kTextFlags, size + 1);
   if (text == 0 || size == 0) return text;
-  std::memcpy(LockedBlock<>(text).get(), LockedBlock<const uint8_t>(data).get(), size);
+  std::memcpy(platform::LockedBlock<>(text).get(), platform::LockedBlock<const uint8_t>(data).get(), size);
   return text;
 }
 
@@ -123,7 +123,7 @@ HGLOBAL storedText(HGLOBAL data) {
 // are shown by the data field itself).
 HGLOBAL dataFieldText(HGLOBAL props) {
   std::string value;
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   if (p && GlobalSize(props) >= data_field::kSize) {
     WORD type = getU16(p.get(), data_field::kValueType);
     if (type == kFieldText || type == kFieldMasked) value = FARTEXT(getU32(p.get(), data_field::kValue));
@@ -172,7 +172,7 @@ HGLOBAL objectText(HGLOBAL record, int index) {
 
 void replaceSeparator(HGLOBAL text, char separator, char replacement) {
   if (text == 0 || replacement == 0 || separator == 0) return;
-  LockedBlock<char> p(text);
+  platform::LockedBlock<char> p(text);
   for (DWORD i = 0, size = p ? GlobalSize(text) : 0; i < size && p[i] != '\0'; ++i) {
     if (p[i] == separator) p[i] = replacement;
   }
@@ -216,7 +216,7 @@ std::string textForCaller(HWND formWindow, int index) {
   }
   if (text == 0) return "";
   std::string result;
-  if (LockedBlock<const char> p(text); p) result.assign(p.get(), strnlen(p.get(), GlobalSize(text)));
+  if (platform::LockedBlock<const char> p(text); p) result.assign(p.get(), strnlen(p.get(), GlobalSize(text)));
   GlobalFree(text);
   return result;
 }

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/data_field_values.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -30,7 +30,7 @@ std::string textOf(HGLOBAL handle) {
 
 // Cuts a trailing CR LF of the text in the block itself.
 void cutTrailingLineEnd(HGLOBAL handle) {
-  LockedBlock<char> p(handle);
+  platform::LockedBlock<char> p(handle);
   if (!p) return;
   size_t length = strnlen(p.get(), GlobalSize(handle));
   if (length >= 2 && p[length - 2] == '\r' && p[length - 1] == '\n') p[length - 2] = '\0';
@@ -62,7 +62,7 @@ bool isPictureButtonObject(ObjectSlot object) {
   if (object.window() != 0) return isPictureButton(object.window());
   // Without a window the button's property block holds the style it is made with.
   HGLOBAL props = object.props();
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   return p && GlobalSize(props) >= control::kSize && (getU32(p.get(), control::kWindowStyle) & 0x000B) == 0x000B;
 }
 
@@ -135,7 +135,7 @@ bool storeText(HWND formWindow, ObjectSlot object, HGLOBAL handle) {
       object.setU16(slot::kData, 0);
       object.setU16(slot::kPalette, 0);
       if (window != 0 && handle != 0) {
-        if (LockedBlock<char> p(handle); p) {
+        if (platform::LockedBlock<char> p(handle); p) {
           for (DWORD i = 0, size = GlobalSize(handle); i < size && p[i] != '\0'; ++i) {
             if (p[i] == ';') p[i] = '\t';
           }

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/delete_objects.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -97,7 +97,7 @@ std::vector<WORD> groupMembers(HGLOBAL record, int index) {
   }
   DWORD size = list != 0 ? GlobalSize(list) : 0;
   if (size < 2) return members;
-  LockedBlock<const uint8_t> p(list);
+  platform::LockedBlock<const uint8_t> p(list);
   if (!p) return members;
   // Only the ids the block really holds count.
   WORD count = std::min<DWORD>(getU16(p.get(), 0), (size - 2) / 2);
@@ -109,7 +109,7 @@ bool storeMembers(ObjectSlot group, const std::vector<WORD>& ids, size_t room) {
   HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 2 * (std::max(room, ids.size()) + 1));
   if (list == 0) return false;
   {
-    LockedBlock<uint8_t> p(list);
+    platform::LockedBlock<uint8_t> p(list);
     if (!p) {
       GlobalFree(list);
       return false;

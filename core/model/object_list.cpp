@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_file_link.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
@@ -26,7 +26,7 @@ std::string blockText(const uint8_t* p, DWORD size, size_t offset, size_t width)
 
 std::string kindName(const ObjectSlot& object) {
   if (object.kind() == kKindCustomControl && object.props() != 0) {
-    LockedBlock<const uint8_t> p(object.props());
+    platform::LockedBlock<const uint8_t> p(object.props());
     if (!p) return "";
     return blockText(p.get(), GlobalSize(object.props()), custom_control::kClassName, custom_control::kClassNameWidth);
   }
@@ -42,7 +42,7 @@ std::string listText(HGLOBAL record) {
     ObjectSlot object = form.object(i);
     text += FARTEXT(object.name());
     text += '\t' + kindName(object) + '\t';
-    if (LockedBlock<const uint8_t> p(object.actionBlock()); p) {
+    if (platform::LockedBlock<const uint8_t> p(object.actionBlock()); p) {
       DWORD size = GlobalSize(object.actionBlock());
       text += blockText(p.get(), size, action::kKeyword, action::kKeywordWidth) + '\t' +
               blockText(p.get(), size, action::kFirst, action::kArgumentWidth) + '\t' +

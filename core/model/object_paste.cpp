@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/duplicate_objects.h"
 #include "model/far_heap.h"
@@ -11,7 +12,6 @@
 #include "model/form_file_writer.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_groups.h"
 #include "model/running_form_hooks.h"
 #include "model/shared_routines.h"
@@ -41,7 +41,7 @@ std::string clipboardFormPath(HWND formWindow) {
   bool whole = false;
   if (HGLOBAL block = GetClipboardData(format)) {
     DWORD size = GlobalSize(block);
-    if (LockedBlock<const char> p(block); p) {
+    if (platform::LockedBlock<const char> p(block); p) {
       size_t length = strnlen(p.get(), size);
       whole = length < size && length < kPathSize;
       if (whole) path.assign(p.get(), length);
@@ -96,7 +96,7 @@ int16_t mergeGroup(HGLOBAL source, int groupIndex, HGLOBAL* target, POINT moveBy
     if (id >= 0) merged.push_back(static_cast<WORD>(id));
   }
   {
-    LockedBlock<> p(list);
+    platform::LockedBlock<> p(list);
     if (p) {
       putU16(p.get(), 0, static_cast<WORD>(merged.size()));
       for (size_t i = 0; i < merged.size(); ++i) putU16(p.get(), 2 + 2 * i, merged[i]);
@@ -211,7 +211,7 @@ WORD COPYSELECTIONTOCLIPBOARD(HWND formWindow, int index) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(length + 1));
   bool put = false;
   if (block != 0) {
-    if (LockedBlock<> p(block); p) std::memcpy(p.get(), saved, length + 1);
+    if (platform::LockedBlock<> p(block); p) std::memcpy(p.get(), saved, length + 1);
     put = SetClipboardData(format, block) != 0;
     if (!put) GlobalFree(block);
   }

@@ -3,12 +3,12 @@
 
 #include <optional>
 
+#include "kernel/locked_block.h"
 #include "model/designer_link.h"
 #include "model/selection_marks.h"
 #include "model/form_mapping.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/sheet_object.h"
 #include "model/task_state.h"
@@ -57,7 +57,7 @@ class StyleAccess {
 
  private:
   FormView form_;
-  std::optional<LockedBlock<uint8_t>> block_;
+  std::optional<platform::LockedBlock<uint8_t>> block_;
   WORD kind_ = 0;
   bool hidden_ = false;
 };
@@ -90,7 +90,7 @@ void giveInputBoxTextBack(HGLOBAL record, int index) {
   int length = GetWindowTextLength(window);
   if (length > 0) {
     HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, length + 1);
-    LockedBlock<char> p(text);
+    platform::LockedBlock<char> p(text);
     if (p) {
       GetWindowText(window, p.get(), length + 1);
       p.unlock();

@@ -4,10 +4,10 @@
 #include <cfloat>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/custom_classes.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/running_form_hooks.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -45,7 +45,7 @@ template <typename Fill>
 bool buildProps(HGLOBAL record, int index, DWORD size, Fill fill) {
   HGLOBAL block = allocBlock(size);
   if (block == 0) return false;
-  fill(LockedBlock<>(block).get());
+  fill(platform::LockedBlock<>(block).get());
   if (!storeProps(record, index, block)) {
     GlobalFree(block);
     return false;
@@ -101,7 +101,7 @@ void writeLogFont(uint8_t* p, const LOGFONT& font) {
 }
 
 bool isCommandButtonBlock(HGLOBAL props) {
-  LockedBlock<const uint8_t> p(props);
+  platform::LockedBlock<const uint8_t> p(props);
   BYTE type = p && GlobalSize(props) > control::kOptionByte ? p[control::kOptionByte] : 0;
   return type == 0 || type == 4;
 }
@@ -113,7 +113,7 @@ HGLOBAL copyBlock(HGLOBAL source, DWORD minimum) {
   if (size == 0) return 0;
   HGLOBAL copy = allocBlock(size > minimum ? size : minimum);
   if (copy == 0) return 0;
-  std::memcpy(LockedBlock<>(copy).get(), LockedBlock<const uint8_t>(source).get(), size);
+  std::memcpy(platform::LockedBlock<>(copy).get(), platform::LockedBlock<const uint8_t>(source).get(), size);
   return copy;
 }
 
@@ -133,7 +133,7 @@ void forEachFieldText(uint8_t* p, Each each) {
 template <typename Each>
 void withFieldTexts(HGLOBAL record, Each each) {
   if (GlobalSize(record) < data_field::kSize) return;
-  LockedBlock<> locked(record);
+  platform::LockedBlock<> locked(record);
   uint8_t* p = locked.get();
   if (p == nullptr) return;
   forEachFieldText(p, [&](size_t field) { each(p, field); });
@@ -157,7 +157,7 @@ void duplicateDataFieldTexts(HGLOBAL record) {
 
 void setEmptyFieldValue(HGLOBAL record) {
   if (GlobalSize(record) < data_field::kSize) return;
-  LockedBlock<> locked(record);
+  platform::LockedBlock<> locked(record);
   uint8_t* p = locked.get();
   if (p == nullptr) return;
   WORD type = getU16(p, data_field::kValueType);
@@ -181,7 +181,7 @@ void setEmptyFieldValue(HGLOBAL record) {
 void changeFieldType(HGLOBAL record, WORD type) {
   if (GlobalSize(record) < data_field::kSize) return;
   {
-    LockedBlock<> p(record);
+    platform::LockedBlock<> p(record);
     if (!p) return;
     WORD old = getU16(p.get(), data_field::kValueType);
     if (old == kFieldText || old == kFieldMasked) FARFREE(getU32(p.get(), data_field::kValue));
@@ -229,7 +229,7 @@ WORD TABLEPROPSCREATE(HGLOBAL record, int index) {
 
 BOOL TABLEHASDATA(HGLOBAL tableProps) {
   if (tableProps == 0 || GlobalSize(tableProps) < table::kColumnArray) return FALSE;
-  LockedBlock<const uint8_t> p(tableProps);
+  platform::LockedBlock<const uint8_t> p(tableProps);
   if (!p) return FALSE;
   return getI16(p.get(), table::kRows) > 0 && getI16(p.get(), table::kColumns) > 0;
 }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/content_files.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -42,7 +42,7 @@ std::string baseName(LPCSTR path) {
 // false when there is none. The first and second offsets go out.
 bool findEntry(HGLOBAL directory, const std::string& name, DWORD* first, DWORD* second) {
   if (directory == 0 || name.empty()) return false;
-  LockedBlock<const uint8_t> locked(directory);
+  platform::LockedBlock<const uint8_t> locked(directory);
   const uint8_t* p = locked.get();
   if (p == nullptr) return false;
   DWORD size = GlobalSize(directory);
@@ -65,7 +65,7 @@ bool findEntry(HGLOBAL directory, const std::string& name, DWORD* first, DWORD* 
 }
 
 bool namesCarryExtensions(HGLOBAL directory) {
-  LockedBlock<const uint8_t> p(directory);
+  platform::LockedBlock<const uint8_t> p(directory);
   return p && GlobalSize(directory) >= pack::kHeaderSize && getU16(p.get(), pack::kWithExtensions) != 0;
 }
 
@@ -119,7 +119,7 @@ PLT_API HGLOBAL _INITPLR(LPSTR fileName) {
   HGLOBAL directory = 0;
   if (isPack && bytes <= pack::kMaxDirectoryBytes) {
     directory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    LockedBlock<> locked(directory);
+    platform::LockedBlock<> locked(directory);
     uint8_t* p = locked.get();
     bool read = p != nullptr && _llseek(file, 0, 0) == 0 && _hread(file, p, static_cast<LONG>(bytes)) == static_cast<LONG>(bytes);
     if (read && getU16(p, pack::kEntryCount) > 0) {
@@ -252,7 +252,7 @@ PLT_API HGLOBAL READBLOBFILE(DWORD* size, LPCSTR fileName) {
   if (length > 0 && length < 0x7FFFFFFF) {
     block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, length + 1);
     bool read = false;
-    if (LockedBlock<> p(block); p) read = _hread(file, p.get(), static_cast<LONG>(length)) == static_cast<LONG>(length);
+    if (platform::LockedBlock<> p(block); p) read = _hread(file, p.get(), static_cast<LONG>(length)) == static_cast<LONG>(length);
     if (!read && block != 0) {
       GlobalFree(block);
       block = 0;
@@ -267,7 +267,7 @@ WORD WRITEBLOBFILE(LPCSTR fileName, HGLOBAL block, DWORD size) {
   if (block == 0 || GlobalSize(block) < size) return 0;
   HFILE file = _lcreat(fileName, 0);
   if (file == HFILE_ERROR) return 0;
-  if (LockedBlock<const uint8_t> p(block); p && size > 0) _hwrite(file, p.get(), static_cast<LONG>(size));
+  if (platform::LockedBlock<const uint8_t> p(block); p && size > 0) _hwrite(file, p.get(), static_cast<LONG>(size));
   _lclose(file);
   return 1;
 }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/file_commands.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/runtime_pack.h"
 #include "model/shared_routines.h"
 #include "model/task_state.h"
@@ -27,7 +27,7 @@ std::vector<WORD> groupSelectionMembers(const FormView& form, bool* isGroupSelec
   if (last.kind() != kKindGroupSelect) return ids;
   *isGroupSelection = true;
   HGLOBAL list = last.data();
-  LockedBlock<const uint8_t> p(list);
+  platform::LockedBlock<const uint8_t> p(list);
   if (!p) return ids;
   DWORD size = GlobalSize(list);
   WORD count = size >= 2 ? getU16(p.get(), 0) : 0;
@@ -108,7 +108,7 @@ WORD WRITESELECTIONFORM(HWND formWindow, LPSTR fileName) {
   if (exported == 0) return 0;
   {
     FormView source(formOfWindow(formWindow));
-    LockedBlock<> locked(exported);
+    platform::LockedBlock<> locked(exported);
     uint8_t* p = locked.get();
     if (p == nullptr || !source.valid()) {
       locked.unlock();

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/gdi_cache.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "win16.h"
 
 namespace {
@@ -32,7 +32,7 @@ BYTE HUGEBYTEAT(const void* pointer, WORD offset) { return static_cast<const BYT
 const char* TEXTLINEPTR(int32_t line, const char* text, HGLOBAL lineIndex) {
   if (line <= 0) return text;
   if (lineIndex != 0) {
-    plt::LockedBlock<const uint8_t> locked(lineIndex);
+    platform::LockedBlock<const uint8_t> locked(lineIndex);
     const uint8_t* index = locked.get();
     if (index == nullptr) return text;
     DWORD size = GlobalSize(lineIndex);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/task_state.h"
 #include "pltdll/sheet_exports.h"
 #include "pltdll/sheet_window_exports.h"
@@ -36,7 +36,7 @@ std::string cellText(HWND sheet, SHORT column, SHORT row) {
 
 // The text of a caller's block, read no further than the block (or its NUL).
 std::string blockText(HGLOBAL handle) {
-  plt::LockedBlock<const char> p(handle);
+  platform::LockedBlock<const char> p(handle);
   if (!p) return {};
   return std::string(p.get(), strnlen(p.get(), GlobalSize(handle)));
 }
@@ -231,7 +231,7 @@ HGLOBAL XTABLEGETCONTENTS(HWND sheet) {
     text += "\r\n";
   }
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, text.size() + kContentsStep);
-  if (plt::LockedBlock<char> p(block); p) std::memcpy(p.get(), text.data(), text.size());
+  if (platform::LockedBlock<char> p(block); p) std::memcpy(p.get(), text.data(), text.size());
   return block;
 }
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/table_contents.h"
 #include "model/table_props.h"
@@ -70,7 +70,7 @@ class TableObject {
 // A zero-filled shareable block of `bytes` (more than the text) holding the text; 0 when none can be had.
 HGLOBAL sharedTextBlock(const std::string& text, DWORD bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, bytes);
-  LockedBlock<char> out(block);
+  platform::LockedBlock<char> out(block);
   if (!out) {
     if (block != 0) GlobalFree(block);
     return 0;
@@ -84,7 +84,7 @@ int copyCellOf(const TableObject& table, int row, int column, char* buffer, int 
   buffer[0] = '\0';
   int32_t offset = table.lineOffset(row);
   if (offset < 0) return 0;
-  LockedBlock<const char> text(table.peek().text);
+  platform::LockedBlock<const char> text(table.peek().text);
   return text ? tableFieldCopy(column - 1, text.get() + offset, buffer, size, reading) : 0;
 }
 
@@ -92,7 +92,7 @@ int copyCellOf(const TableObject& table, int row, int column, char* buffer, int 
 bool lineIsEmpty(const TableObject& table, int row) {
   int32_t offset = table.lineOffset(row);
   if (offset < 0) return true;
-  LockedBlock<const char> text(table.peek().text);
+  platform::LockedBlock<const char> text(table.peek().text);
   return !text || text[offset] == '\0' || text[offset] == '\r';
 }
 
@@ -217,7 +217,7 @@ HGLOBAL TABLECELLPTR(HWND formWindow, int index, int row, int column, BOOL crlf)
   if (!table.valid() || column < 1) return 0;
   int32_t offset = table.lineOffset(row);
   if (offset < 0) return 0;
-  LockedBlock<const char> text(table.peek().text);
+  platform::LockedBlock<const char> text(table.peek().text);
   if (!text) return 0;
   CellReading reading = taskCellReading();
   const char* p = text.get() + offset;
@@ -432,7 +432,7 @@ void TABLESETTITLES(HGLOBAL record, int index, HGLOBAL text) {
   if (!table.valid() || text == 0) return;
   std::string line;
   {
-    LockedBlock<const char> p(text);
+    platform::LockedBlock<const char> p(text);
     if (!p) return;
     size_t length = strnlen(p.get(), GlobalSize(text));
     size_t end = std::string(p.get(), length).find_first_of("\r\n");

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "win16.h"
 
@@ -19,9 +19,9 @@ constexpr WORD kMaxStoredLength = 0xFFFF;
 constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
 
 // A locked block read as bytes or as text.
-class Locked : public LockedBlock<> {
+class Locked : public platform::LockedBlock<> {
  public:
-  using LockedBlock::LockedBlock;
+  using HeapBlockLock::HeapBlockLock;
   uint8_t* bytes() const { return get(); }
   char* text() const { return reinterpret_cast<char*>(get()); }
 };
@@ -601,7 +601,7 @@ std::string tableCellText(const TableContents& contents, int32_t row, int column
   if (firstByte != nullptr) *firstByte = 0;
   int32_t offset = tableLineOffset(contents, row);
   if (offset < 0 || contents.text == 0 || static_cast<DWORD>(offset) >= tableTextLength(contents.text)) return {};
-  LockedBlock<const char> text(contents.text);
+  platform::LockedBlock<const char> text(contents.text);
   if (!text) return {};
   const char* line = text.get() + offset;
   if (firstByte != nullptr) *firstByte = line[0];

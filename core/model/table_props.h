@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "wintypes.h"
 
@@ -51,7 +51,7 @@ class TablePropsView {
   uint8_t* column(int n) const;
 
  private:
-  LockedBlock<uint8_t> p_;
+  platform::LockedBlock<uint8_t> p_;
   DWORD size_;
 };
 

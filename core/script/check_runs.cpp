@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "script/interpreter.h"
 #include "script/plx_format.h"
@@ -57,7 +57,7 @@ bool checkingActive() { return gRunsInProgress != 0 && !checkRuns().runs.empty()
 bool checkJumpStops(DWORD target, HGLOBAL procedures) {
   CheckRuns& state = checkRuns();
   if (state.runs.empty() || procedures == 0) return false;
-  LockedBlock<const uint8_t> locked(procedures);
+  platform::LockedBlock<const uint8_t> locked(procedures);
   const uint8_t* table = locked.get();
   if (table == nullptr) return false;
   DWORD size = GlobalSize(procedures);

@@ -3,8 +3,8 @@
 // holds field 1, the second field 2, ...).
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "script/builtins.h"
 #include "script/dbase_files.h"
 #include "win16.h"
@@ -26,7 +26,7 @@ bool showText(ObjectSlot object, const char* text) {
   }
   size_t length = std::strlen(text);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, length + 1);
-  if (LockedBlock<char> bytes(block); bytes) {
+  if (platform::LockedBlock<char> bytes(block); bytes) {
     std::memcpy(bytes.get(), text, length + 1);
   } else {
     if (block != 0) GlobalFree(block);
@@ -44,7 +44,7 @@ bool takeText(ObjectSlot object, char* text) {
     return true;
   }
   HGLOBAL block = object.data();
-  LockedBlock<const char> bytes(block);
+  platform::LockedBlock<const char> bytes(block);
   if (!bytes) return false;
   size_t room = std::min<size_t>(GlobalSize(block), kTextSlot);
   size_t length = strnlen(bytes.get(), room);

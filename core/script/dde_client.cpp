@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "dde.h"
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "script/dde_data_block.h"
 #include "script/value_stack.h"
@@ -147,7 +147,7 @@ bool post(HWND window, UINT message, LPARAM lParam) {
 HGLOBAL textBlock(WORD flags, WORD format, const char* text, size_t header) {
   size_t length = std::strlen(text);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, header + length + 1);
-  LockedBlock<> locked(block);
+  platform::LockedBlock<> locked(block);
   uint8_t* bytes = locked.get();
   if (bytes == nullptr) {
     if (block != 0) GlobalFree(block);
@@ -261,7 +261,7 @@ HANDLE ddeRequestObjectData(HWND conversation, const char* item, WORD format, WO
 void acknowledgeDdeData(HWND conversation, HGLOBAL block, WORD itemAtom) {
   DdeDataBlock data;
   {
-    LockedBlock<const uint8_t> bytes(block);
+    platform::LockedBlock<const uint8_t> bytes(block);
     data = readDdeDataBlock(bytes.get(), bytes ? GlobalSize(block) : 0);
   }
   if ((data.flags & DDE_FACKREQ) != 0) {
@@ -276,7 +276,7 @@ bool ddeAdvise(HWND conversation, const char* item, WORD format) {
   if (record == nullptr) return false;
   // Neither an acknowledgement of each change nor deferred updates: the data comes every time.
   HGLOBAL options = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, 4);
-  if (LockedBlock<> bytes(options); bytes) {
+  if (platform::LockedBlock<> bytes(options); bytes) {
     putU16(bytes.get(), 2, format);
   } else {
     if (options != 0) GlobalFree(options);

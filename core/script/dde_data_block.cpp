@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dde.h"
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/object_data.h"
 #include "script/dde_client.h"
 #include "script/value_stack.h"
@@ -78,7 +78,7 @@ UINT ddeFormat(int which) {
 
 HANDLE takeDdeObjectData(HGLOBAL block, WORD wanted, WORD* dataFormat) {
   *dataFormat = kDataNone;
-  LockedBlock<const uint8_t> bytes(block);
+  platform::LockedBlock<const uint8_t> bytes(block);
   if (!bytes) return 0;
   DdeDataBlock data = readDdeDataBlock(bytes.get(), GlobalSize(block));
   WORD plain = plainFormat(data.format);
@@ -96,7 +96,7 @@ HANDLE takeDdeObjectData(HGLOBAL block, WORD wanted, WORD* dataFormat) {
 
 bool takeDdeDataText(HGLOBAL block, char* text) {
   text[0] = '\0';
-  LockedBlock<const uint8_t> bytes(block);
+  platform::LockedBlock<const uint8_t> bytes(block);
   if (!bytes) return false;
   DdeDataBlock data = readDdeDataBlock(bytes.get(), GlobalSize(block));
   bool taken = data.valid && (data.format == CF_TEXT || data.format == CF_SYLK || data.format == CF_DIF);

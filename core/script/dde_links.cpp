@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dde.h"
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/object_data.h"
 #include "script/dde_client.h"
@@ -107,7 +107,7 @@ int32_t poke(HWND formWindow, int16_t index, const DdeLinkParts& parts) {
   HGLOBAL record = formOfWindow(formWindow);
   HGLOBAL text = index < 0 ? GETFORMDATATEXT(record) : GETOBJECTDATATEXT(record, index, '\t');
   if (text == 0) text = NEWTEXTHANDLE("");
-  LockedBlock<const char> bytes(text);
+  platform::LockedBlock<const char> bytes(text);
   if (!bytes) return 0;
   int32_t ack = 0;
   if (HWND conversation = DDEINITIATE(formWindow, parts.application.c_str(), parts.topic.c_str())) {
@@ -188,7 +188,7 @@ int pasteLinkText(char* text) {
   HANDLE data = GetClipboardData(ddeFormat(kDdeLink));
   size_t length = 0;
   {
-    LockedBlock<const char> bytes(data);
+    platform::LockedBlock<const char> bytes(data);
     if (!bytes) {
       CloseClipboard();
       failure("Cannot render clipboard in Link format");

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/task_state.h"
 #include "script/interpreter.h"
 #include "script/plx_instructions.h"
@@ -158,7 +158,7 @@ void DebugRun::ended(HWND formWindow, DWORD lastInstruction) {
 bool debugStopsAt(DWORD index) {
   HGLOBAL breakBlock = task().run.debugBlock;
   if (!debuggerPresent() || breakBlock == 0) return false;
-  LockedBlock<const uint8_t> p(breakBlock);
+  platform::LockedBlock<const uint8_t> p(breakBlock);
   if (!p || (index + 1) * kBreakEntrySize > GlobalSize(breakBlock)) return false;
   BYTE mask = task().run.traceType == debug::kTraceBreak ? kStopOnBreak : kStopOnStep;
   return (p[index * kBreakEntrySize] & mask) != 0;
@@ -166,7 +166,7 @@ bool debugStopsAt(DWORD index) {
 
 void debugStop(HWND formWindow, DWORD index, uint8_t opcode) {
   WORD number = 0;
-  if (LockedBlock<const uint8_t> p(task().run.debugBlock); p) number = getU16(p.get(), index * kBreakEntrySize + 2);
+  if (platform::LockedBlock<const uint8_t> p(task().run.debugBlock); p) number = getU16(p.get(), index * kBreakEntrySize + 2);
   bool stored = (opcode >= kOpPopLong && opcode <= kOpPopRecord) || opcode == kOpPopShort || opcode == kOpPopByte ||
                 (opcode >= kOpIncLong && opcode <= kOpIncByte);
   if (stored) sendToDebugger(debug::kStored, 0, nullptr);
@@ -222,7 +222,7 @@ WORD QUEUESCRIPTEVENT(const uint8_t* queued) {
     MessageBox(0, kQueueFullText, nullptr, MB_OK | MB_ICONSTOP);
     return 0;
   }
-  LockedBlock<> ring(state.eventQueue);
+  platform::LockedBlock<> ring(state.eventQueue);
   if (!ring) return 0;
   std::memcpy(ring.get() + state.queueWrite * debug::kEntrySize, queued, debug::kEntrySize);
   state.queueWrite = static_cast<WORD>((state.queueWrite + 1) % debug::kQueueEntries);
@@ -233,7 +233,7 @@ WORD QUEUESCRIPTEVENT(const uint8_t* queued) {
 WORD DEQUEUESCRIPTEVENT(uint8_t* out) {
   ScriptState& state = scriptState();
   if (state.eventQueue == 0 || state.queueCount == 0) return 0;
-  LockedBlock<> ring(state.eventQueue);
+  platform::LockedBlock<> ring(state.eventQueue);
   if (!ring) return 0;
   uint8_t* at = ring.get() + state.queueRead * debug::kEntrySize;
   std::memcpy(out, at, debug::kEntrySize);

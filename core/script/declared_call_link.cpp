@@ -4,7 +4,6 @@
 // declared parameter and result types: a LONG as a 32-bit integer, an INTEGER as a 16-bit one, a
 // DOUBLE as a double, a STRING by value as the address of a copy, a record and any parameter by
 // reference as the address of the script's variable, which the procedure may change.
-#include "model/locked_block.h"
 #include "script/declared_call_link.h"
 
 #include <ffi.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "script/plx_format.h"
 #include "script/script_state.h"
@@ -40,7 +40,7 @@ struct Declaration {
 
 // Entry `index` of block E; false when there is none.
 bool readDeclaration(HGLOBAL declarations, WORD index, Declaration* out) {
-  LockedBlock<const uint8_t> locked(declarations);
+  platform::LockedBlock<const uint8_t> locked(declarations);
   const uint8_t* e = locked.get();
   if (e == nullptr) return false;
   DWORD at = static_cast<DWORD>(index) * plx::kDeclarationSize;

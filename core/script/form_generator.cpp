@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
 #include "model/gdi_cache.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -182,7 +182,7 @@ WORD writeGeneratedForm(const char* file, Fill fill) {
 
 HGLOBAL actionBlock(const char* keyword, const char* first, const char* second) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, action::kSize);
-  LockedBlock<char> p(block);
+  platform::LockedBlock<char> p(block);
   if (!p) return 0;
   lstrcpyn(p.get() + action::kKeyword, keyword, action::kKeywordWidth);
   lstrcpyn(p.get() + action::kFirst, first, action::kArgumentWidth);

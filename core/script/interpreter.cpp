@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/object_commands.h"
 #include "model/running_form_class.h"
 #include "model/task_state.h"
@@ -59,7 +59,7 @@ bool procedureNameFor(HWND formWindow, int16_t objectOrEvent, char* out) {
 
 // Looks the procedure up in block D: its first instruction index and parameter count.
 bool findProcedure(HGLOBAL procedures, const char* wanted, WORD* start, WORD* params) {
-  LockedBlock<const uint8_t> table(procedures);
+  platform::LockedBlock<const uint8_t> table(procedures);
   if (!table) return false;
   DWORD size = GlobalSize(procedures) - 1;
   bool found = false;
@@ -285,7 +285,7 @@ class Run {
 
   // Unlocks what lock() locked.
   void unlock() {
-    for (std::optional<LockedBlock<uint8_t>>& block : locked_) block.reset();
+    for (std::optional<platform::LockedBlock<uint8_t>>& block : locked_) block.reset();
   }
 
   // Unlocks around work that may run other scripts or free blocks, then locks again; a block that
@@ -1376,7 +1376,7 @@ class Run {
   // come back through `top` and `count`.
   template <typename Work>
   void relockedStack(WORD& top, WORD& count, Work work) {
-    LockedBlock<uint8_t> bytes(stackHandle_);
+    platform::LockedBlock<uint8_t> bytes(stackHandle_);
     if (!bytes) return;
     ValueStack stack(bytes.get(), top, count);
     work(stack);
@@ -1402,7 +1402,7 @@ class Run {
   // Reads the text of declaration entry `d`; false when block E has no such entry.
   bool declarationText(DWORD d, char* out) {
     if (blocks_.e == 0) return false;
-    LockedBlock<const char> e(blocks_.e);
+    platform::LockedBlock<const char> e(blocks_.e);
     if (!e) return false;
     bool present = (d + 1) * plx::kDeclarationSize <= GlobalSize(blocks_.e) - 1;
     if (present) lstrcpyn(out, e.get() + d * plx::kDeclarationSize, plx::kDeclarationTextWidth);
@@ -1516,7 +1516,7 @@ class Run {
   DWORD codeCount_ = 0;
   int32_t pc_ = -1;
   static constexpr int kLocked = 4;  // the stack, blocks A, B and C
-  std::optional<LockedBlock<uint8_t>> locked_[kLocked];
+  std::optional<platform::LockedBlock<uint8_t>> locked_[kLocked];
   bool failed_ = false;
   bool chained_ = false;
   bool relocked_ = false;  // set when work ran with the blocks unlocked
@@ -1529,7 +1529,7 @@ class Run {
 // Pushes the entry values of an event procedure on a fresh stack.
 bool pushEntryValues(HGLOBAL stackHandle, WORD params, WORD eventNumber, LPCSTR text1, LPCSTR text2, WORD* top,
                      WORD* count) {
-  LockedBlock<uint8_t> bytes(stackHandle);
+  platform::LockedBlock<uint8_t> bytes(stackHandle);
   if (!bytes) return false;
   ValueStack stack(bytes.get(), 0, 0);
   stack.pushLong(-1);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "win16.h"
 
 namespace plt::script {
@@ -15,16 +16,13 @@ int32_t allocateScriptBlock(int32_t size) {
   return static_cast<int32_t>(MAKELONG(0, block));
 }
 
-FarBytes::FarBytes(int32_t address, DWORD count) : block_(static_cast<HGLOBAL>(HIWORD(address))) {
+FarBytes::FarBytes(int32_t address, DWORD count) {
+  const HGLOBAL block = static_cast<HGLOBAL>(HIWORD(address));
   DWORD offset = LOWORD(address);
-  DWORD size = block_ != 0 ? GlobalSize(block_) : 0;
+  DWORD size = block != 0 ? GlobalSize(block) : 0;
   if (size == 0 || offset > size || count > size - offset) return;
-  auto* base = static_cast<uint8_t*>(GlobalLock(block_));
-  if (base != nullptr) bytes_ = base + offset;
-}
-
-FarBytes::~FarBytes() {
-  if (bytes_ != nullptr) GlobalUnlock(block_);
+  lock_ = platform::LockedBlock<uint8_t>(block);
+  if (lock_) bytes_ = lock_.get() + offset;
 }
 
 bool writeFarBytes(int32_t address, const void* bytes, size_t size) {

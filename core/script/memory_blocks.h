@@ -3,6 +3,7 @@
 // the handle in the high word), and freed when the task's last running form closes.
 #pragma once
 
+#include "kernel/locked_block.h"
 #include "script/script_state.h"
 
 namespace plt::script {
@@ -15,13 +16,10 @@ int32_t allocateScriptBlock(int32_t size);
 class FarBytes {
  public:
   FarBytes(int32_t address, DWORD count);
-  ~FarBytes();
-  FarBytes(const FarBytes&) = delete;
-  FarBytes& operator=(const FarBytes&) = delete;
   uint8_t* get() const { return bytes_; }
 
  private:
-  HGLOBAL block_;
+  platform::LockedBlock<uint8_t> lock_;
   uint8_t* bytes_ = nullptr;
 };
 

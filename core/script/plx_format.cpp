@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/runtime_pack.h"
 #include "win16.h"
 
@@ -32,7 +32,7 @@ bool readBlock(const ByteSource& source, DWORD offset, DWORD size, HGLOBAL* out)
   *out = allocateBlock(size);
   if (*out == 0) return false;
   if (size == 0) return true;
-  LockedBlock<> p(*out);
+  platform::LockedBlock<> p(*out);
   if (!p) return false;
   source(offset, p.get(), size);
   return true;
@@ -46,7 +46,7 @@ bool readDeclarations(const ByteSource& source, DWORD offset, DWORD size, bool c
   if (size == 0) return true;
   std::vector<uint8_t> stored(size);
   source(offset, stored.data(), size);
-  LockedBlock<> p(*out);
+  platform::LockedBlock<> p(*out);
   if (!p) return false;
   convertPlxDeclarations(stored.data(), p.get(), size / plx::kDeclarationSize);
   return true;
@@ -75,7 +75,7 @@ bool loadLegacy(const ByteSource& source, const uint8_t* header, bool convert, P
   blocks->a = allocateBlock(image + variables);
   if (blocks->a == 0) return false;
   if (image > 0) {
-    LockedBlock<> p(blocks->a);
+    platform::LockedBlock<> p(blocks->a);
     if (!p) return false;
     source(headerSize, p.get(), image);
   }
@@ -179,7 +179,7 @@ BOOL LOADPLXFROMFORM(HWND formWindow, PlxBlocks* blocks) {
     checks = form.u16(plt::header::kChecksHandle);
   }
   if (checks == 0) return FALSE;
-  plt::LockedBlock<const uint8_t> bytes(checks);
+  platform::LockedBlock<const uint8_t> bytes(checks);
   if (!bytes) return FALSE;
   return loadPlxFromMemory(bytes.get(), GlobalSize(checks), blocks, false);
 }

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/runtime_pack.h"
 #include "model/running_form_hooks.h"
 #include "model/task_state.h"
@@ -56,7 +56,7 @@ void libraryNameOfForm(const char* formFile, char* out) {
 // Frees every entry's blocks and the table itself.
 void freeLibraryTable(ScriptState& state) {
   if (state.libraryTable != 0) {
-    if (LockedBlock<> table(state.libraryTable); table) {
+    if (platform::LockedBlock<> table(state.libraryTable); table) {
       for (int i = 0; i <= state.lastLibrary; ++i) releaseEntry(table.get() + i * library_entry::kSize);
     }
     GlobalFree(state.libraryTable);
@@ -98,7 +98,7 @@ void freeFormLibraries(HWND formWindow) {
 void tellDebuggerLibraryName(const char* name) {
   const HostValues& host = task().host;
   if (!task().run.debugMode || host.plxFileName == 0) return;
-  LockedBlock<char> block(host.plxFileName);
+  platform::LockedBlock<char> block(host.plxFileName);
   if (!block) return;
   DWORD size = GlobalSize(host.plxFileName);
   lstrcpyn(block.get(), name, static_cast<int>(size < kLibraryNameWidth ? size : kLibraryNameWidth));
@@ -149,7 +149,7 @@ using namespace plt::script;
 int16_t FINDSCRIPTLIBRARY(LPCSTR name) {
   ScriptState& state = scriptState();
   if (name == nullptr || state.libraryTable == 0) return -1;
-  LockedBlock<const uint8_t> table(state.libraryTable);
+  platform::LockedBlock<const uint8_t> table(state.libraryTable);
   for (int i = 0; table && i <= state.lastLibrary; ++i) {
     const char* entryName = reinterpret_cast<const char*>(table.get() + i * library_entry::kSize);
     if (strncmp(entryName, name, library_entry::kNameWidth) == 0) return static_cast<int16_t>(i);
@@ -180,7 +180,7 @@ int16_t ADDSCRIPTLIBRARY(LPCSTR name) {
     freePlxBlocks(&blocks);
     return -1;
   }
-  LockedBlock<> table(state.libraryTable);
+  platform::LockedBlock<> table(state.libraryTable);
   if (!table) {
     freePlxBlocks(&blocks);
     GlobalFree(spare);
@@ -199,7 +199,7 @@ BOOL GETSCRIPTLIBRARY(int16_t index, PlxBlocks* blocks) {
   ScriptState& state = scriptState();
   *blocks = PlxBlocks{};
   if (state.libraryTable == 0 || index < 0 || index > state.lastLibrary) return FALSE;
-  LockedBlock<const uint8_t> table(state.libraryTable);
+  platform::LockedBlock<const uint8_t> table(state.libraryTable);
   if (!table) return FALSE;
   readEntry(table.get() + index * library_entry::kSize, blocks);
   return TRUE;
@@ -208,7 +208,7 @@ BOOL GETSCRIPTLIBRARY(int16_t index, PlxBlocks* blocks) {
 WORD FREESCRIPTLIBRARY(LPCSTR name) {
   ScriptState& state = scriptState();
   if (name == nullptr || name[0] == '\0' || state.libraryTable == 0) return 0;
-  LockedBlock<> table(state.libraryTable);
+  platform::LockedBlock<> table(state.libraryTable);
   for (int i = 0; table && i <= state.lastLibrary; ++i) {
     uint8_t* entry = table.get() + i * library_entry::kSize;
     const char* entryName = reinterpret_cast<const char*>(entry);

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "script/script_state.h"
 #include "win16.h"
 
@@ -24,16 +24,11 @@ class SharedTable {
       state_.sharedValueCapacity = shared_entry::kGrowth;
       state_.lastSharedValue = -1;
     }
-    p_ = static_cast<uint8_t*>(GlobalLock(state_.sharedValues));
+    table_ = platform::LockedBlock<uint8_t>(state_.sharedValues);
   }
-  ~SharedTable() {
-    if (p_ != nullptr) GlobalUnlock(state_.sharedValues);
-  }
-  SharedTable(const SharedTable&) = delete;
-  SharedTable& operator=(const SharedTable&) = delete;
 
-  bool valid() const { return p_ != nullptr; }
-  uint8_t* entry(int index) const { return p_ + index * shared_entry::kSize; }
+  bool valid() const { return bool(table_); }
+  uint8_t* entry(int index) const { return table_.get() + index * shared_entry::kSize; }
 
   int find(const char* name) const {
     char wanted[shared_entry::kNameWidth];
@@ -51,15 +46,14 @@ class SharedTable {
     if (index >= 0) return index;
     if (state_.lastSharedValue + 1 >= state_.sharedValueCapacity) {
       WORD capacity = static_cast<WORD>(state_.sharedValueCapacity + shared_entry::kGrowth);
-      GlobalUnlock(state_.sharedValues);
-      p_ = nullptr;
+      table_.unlock();
       HGLOBAL grown = GlobalReAlloc(state_.sharedValues, static_cast<DWORD>(capacity) * shared_entry::kSize, kFlags);
       if (grown != 0) {
         state_.sharedValues = grown;
         state_.sharedValueCapacity = capacity;
       }
-      p_ = static_cast<uint8_t*>(GlobalLock(state_.sharedValues));
-      if (grown == 0 || p_ == nullptr) return -1;
+      table_ = platform::LockedBlock<uint8_t>(state_.sharedValues);
+      if (grown == 0 || !table_) return -1;
     }
     index = ++state_.lastSharedValue;
     putFixedText(entry(index), shared_entry::kName, shared_entry::kNameWidth, name);
@@ -68,7 +62,7 @@ class SharedTable {
 
  private:
   ScriptState& state_;
-  uint8_t* p_ = nullptr;
+  platform::LockedBlock<uint8_t> table_;
 };
 
 // Frees the record block an entry holds, leaving it without one.
@@ -114,7 +108,7 @@ int16_t findValue(SharedTable& table, LPCSTR name, WORD type, uint8_t** out) {
 
 void FREESHAREDVALUES(ScriptState& state) {
   if (state.sharedValues != 0) {
-    if (LockedBlock<> p(state.sharedValues); p) {
+    if (platform::LockedBlock<> p(state.sharedValues); p) {
       for (int i = 0; i <= state.lastSharedValue; ++i) dropRecord(p.get() + i * shared_entry::kSize);
     }
     GlobalFree(state.sharedValues);
@@ -157,7 +151,7 @@ int16_t setSharedRecord(const VariableBlock& variables, WORD offset, WORD size, 
   uint8_t* e = takeEntry(table, name, &existed);
   if (e == nullptr) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size) + 1);
-  if (LockedBlock<> copy(block); copy) {
+  if (platform::LockedBlock<> copy(block); copy) {
     std::memcpy(copy.get(), variables.bytes() + offset, size);
   } else {
     if (block != 0) GlobalFree(block);
@@ -177,7 +171,7 @@ int16_t getSharedRecord(const VariableBlock& variables, WORD offset, WORD size, 
   if (found != 1) return found == 0 ? 0 : -1;
   HGLOBAL block = getU16(e, shared_entry::kRecordBlock);
   WORD stored = getU16(e, shared_entry::kRecordLength);
-  LockedBlock<const uint8_t> copy(block);
+  platform::LockedBlock<const uint8_t> copy(block);
   if (!copy) return -1;
   WORD n = size < stored ? size : stored;
   if (variables.holds(offset, n)) std::memcpy(variables.bytes() + offset, copy.get(), n);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dbkit_test_support.h"
+#include "kernel/locked_block.h"
 
 using namespace dbkit_test;
 
@@ -108,12 +109,13 @@ TEST_F(DbkitMemoTest, ReadNeverPassesTheCallersBlock) {
   ASSERT_EQ(DBPUTM(h, std::string(3000, 'w').c_str(), field), 0u);
   // The caller sized its block for a memo buffer of 100; another caller then raised the setting.
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 101);
-  char* text = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* text = blockLock.get();
   DBSETMEMOBUF(5000);
   EXPECT_EQ(DBGETM(h, field, text), 1u);
   EXPECT_EQ(DBGETERRCODE(), 4305u);
   EXPECT_EQ(strlen(text), 100u);
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(block);
   ASSERT_EQ(DBMCLOSE(h), 0u);
 }

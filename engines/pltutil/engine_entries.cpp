@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "plreport.h"
 #include "report_job.h"
@@ -34,20 +35,16 @@ void setCurrent(BYTE* block, int page) {
 }
 
 bool withBlock(HGLOBAL block, void (*use)(BYTE*, int), int page) {
-  auto* bytes = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
-  if (bytes == nullptr) return false;
-  use(bytes, page);
-  GlobalUnlock(block);
+  platform::LockedBlock<BYTE> bytes(block);
+  if (!bytes) return false;
+  use(bytes.get(), page);
   return true;
 }
 
 // A page handle of ours: a small block that holds the page number.
 HGLOBAL pageHandle(int page) {
   HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4);
-  if (auto* bytes = handle != 0 ? static_cast<BYTE*>(GlobalLock(handle)) : nullptr) {
-    plt::putU32(bytes, 0, static_cast<uint32_t>(page));
-    GlobalUnlock(handle);
-  }
+  if (platform::LockedBlock<BYTE> bytes(handle); bytes) plt::putU32(bytes.get(), 0, static_cast<uint32_t>(page));
   return handle;
 }
 

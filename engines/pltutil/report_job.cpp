@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "win16.h"
 
@@ -88,16 +89,13 @@ template <typename Fill>
 void request(HWND menu, LPARAM prompt, const char* text, char* values, Fill&& takeAnswer) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, pltutil::kRequestBlockSize);
   if (block == 0) return;
-  if (auto* bytes = static_cast<BYTE*>(GlobalLock(block))) {
-    std::memcpy(bytes + kRequestText, &text, sizeof text);
-    std::memcpy(bytes + kRequestValues, &values, sizeof values);
-    GlobalUnlock(block);
+  if (platform::LockedBlock<BYTE> bytes(block); bytes) {
+    std::memcpy(bytes.get() + kRequestText, &text, sizeof text);
+    std::memcpy(bytes.get() + kRequestValues, &values, sizeof values);
   }
   SendMessage(menu, kDataRequest, block, prompt);
-  if (auto* bytes = static_cast<BYTE*>(GlobalLock(block))) {
-    takeAnswer(static_cast<HGLOBAL>(plt::getU16(bytes, kRequestAnswer)));
-    GlobalUnlock(block);
-  }
+  if (platform::LockedBlock<BYTE> bytes(block); bytes)
+    takeAnswer(static_cast<HGLOBAL>(plt::getU16(bytes.get(), kRequestAnswer)));
   GlobalFree(block);
 }
 
@@ -153,10 +151,7 @@ std::string statementAnswer(HWND menu, const Description& d) {
   std::string answer;
   request(menu, 0, statement.c_str(), nullptr, [&](HGLOBAL result) {
     if (result == 0) return;
-    if (const auto* text = static_cast<const char*>(GlobalLock(result))) {
-      answer.assign(text, strnlen(text, GlobalSize(result)));
-      GlobalUnlock(result);
-    }
+    if (platform::LockedBlock<const char> text(result); text) answer.assign(text.get(), strnlen(text.get(), GlobalSize(result)));
     GlobalFree(result);
   });
   std::vector<std::string> rows = lines(answer);

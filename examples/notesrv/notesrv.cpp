@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "kernel/registry.h"
 #include "win16.h"
 
@@ -98,8 +99,7 @@ std::string cardPicture(const std::string& text, int* width, int* height) {
   HMETAFILE picture = CloseMetaFile(dc);
   HGLOBAL bits = picture != 0 ? GetMetaFileBits(picture) : 0;
   if (bits == 0) return "";
-  std::string bytes(static_cast<const char*>(GlobalLock(bits)), GlobalSize(bits));
-  GlobalUnlock(bits);
+  std::string bytes(platform::LockedBlock<const char>(bits).get(), GlobalSize(bits));
   GlobalFree(bits);
   return bytes;
 }

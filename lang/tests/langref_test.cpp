@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "langref.h"
 #include "script/builtin_dispatch.h"
 #include "script/builtins.h"
@@ -152,10 +153,11 @@ TEST(LangrefTexts, EveryNameHasOneEntryInItsText) {
     SCOPED_TRACE(group);
     HGLOBAL block = loaders[group]();
     ASSERT_NE(block, 0);
-    const char* text = static_cast<const char*>(GlobalLock(block));
+    platform::LockedBlock<const char> blockLock(block);
+    const char* text = blockLock.get();
     std::string whole(text);
     EXPECT_EQ(GlobalSize(block) % 16, 0u);
-    GlobalUnlock(block);
+    blockLock.unlock();
     GlobalFree(block);
     ASSERT_EQ(whole.rfind("@beg of file@\r\n\r\n", 0), 0u);
     ASSERT_GE(whole.size(), 15u);

@@ -4,15 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "win16.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(size ? size : 1));
   if (!block) return 0;
-  if (size) std::memcpy(GlobalLock(block), data, size);
-  else GlobalLock(block);
-  GlobalUnlock(block);
+  if (size) std::memcpy(platform::LockedBlock<>(block).get(), data, size);
   HBRUSH brush = CreateDIBPatternBrush(block, DIB_RGB_COLORS);
   if (brush) DeleteObject(brush);
   GlobalFree(block);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "lang/compiler.h"
 #include "run/report_model.h"
 
@@ -15,9 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t split = size ? strnlen(bytes, size) : 0;
   HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, split + 1);
   if (!text) return 0;
-  if (split) std::memcpy(GlobalLock(text), bytes, split);
-  else GlobalLock(text);
-  GlobalUnlock(text);
+  if (split) std::memcpy(platform::LockedBlock<>(text).get(), bytes, split);
   HGLOBAL compiled = RP_INTERPRETE(text);
   GlobalFree(text);
   if (!compiled) return 0;

@@ -1,6 +1,12 @@
 // Writing, reading and freeing CompiledReport trees of global blocks.
 #include "lang/compiled_report.h"
 
+#include "kernel/locked_block.h"
+
+
+
+
+
 #include <array>
 #include <cstring>
 
@@ -80,10 +86,11 @@ HGLOBAL newBlock(uint32_t count, uint32_t recordSize, uint32_t step, Fill fill) 
   if (capacity == 0) capacity = step ? step : 1;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, capacity * recordSize);
   if (!block) return 0;
-  auto* data = static_cast<uint8_t*>(GlobalLock(block));
-  Cursor cursor(data, capacity * recordSize);
-  fill(cursor);
-  GlobalUnlock(block);
+  {
+    platform::LockedBlock<uint8_t> data(block);
+    Cursor cursor(data.get(), capacity * recordSize);
+    fill(cursor);
+  }
   return block;
 }
 
@@ -91,11 +98,11 @@ HGLOBAL newBlock(uint32_t count, uint32_t recordSize, uint32_t step, Fill fill) 
 template <typename Read>
 bool readBlock(HGLOBAL block, uint32_t bytes, Read read) {
   if (!block || GlobalSize(block) < bytes) return false;
-  auto* data = static_cast<uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<uint8_t> data(block);
   if (!data) return false;
-  Cursor cursor(data, static_cast<uint32_t>(GlobalSize(block)));
+  Cursor cursor(data.get(), static_cast<uint32_t>(GlobalSize(block)));
   read(cursor);
-  GlobalUnlock(block);
+  data.unlock();
   return cursor.ok();
 }
 

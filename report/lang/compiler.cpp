@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "lang/report_lang.h"
 
 namespace report {
@@ -170,7 +171,8 @@ bool& reportBusy() { return busy; }
 
 std::optional<ReportLayout> compileLayout(HGLOBAL hDescription) {
   if (!hDescription) return std::nullopt;
-  const char* text = static_cast<const char*>(GlobalLock(hDescription));
+  platform::LockedBlock<const char> locked(hDescription);
+  const char* text = locked.get();
   if (!text) return std::nullopt;
   uint32_t size = static_cast<uint32_t>(GlobalSize(hDescription));
   uint32_t length = static_cast<uint32_t>(strnlen(text, size));
@@ -178,7 +180,7 @@ std::optional<ReportLayout> compileLayout(HGLOBAL hDescription) {
   ReportErrors errors(lexer);
   Compiler compiler(errors);
   int failed = REPORTPARSE(lexer, compiler, errors);
-  GlobalUnlock(hDescription);
+  locked.unlock();
   if (failed || errors.shown()) return std::nullopt;
   if (!orderingHolds(compiler.layout)) {
     errors.ordering();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "print/print_api.h"
 
 namespace report {
@@ -44,23 +45,21 @@ class PrinterDriver {
   ExtDeviceModeProc deviceMode_ = nullptr;
 };
 
-// A zero-filled movable block, locked while the object lives.
-class LockedBlock {
+// A zero-filled movable DEVMODE block of our own, locked while the object lives and then freed.
+class DeviceModeBlock {
  public:
-  explicit LockedBlock(DWORD size) : handle_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)) {
-    mode_ = handle_ ? static_cast<LPDEVMODE>(GlobalLock(handle_)) : nullptr;
-  }
-  ~LockedBlock() {
-    if (mode_) GlobalUnlock(handle_);
+  explicit DeviceModeBlock(DWORD size) : handle_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)), mode_(handle_) {}
+  ~DeviceModeBlock() {
+    mode_.unlock();
     if (handle_) GlobalFree(handle_);
   }
-  LockedBlock(const LockedBlock&) = delete;
-  LockedBlock& operator=(const LockedBlock&) = delete;
-  LPDEVMODE mode() const { return mode_; }
+  DeviceModeBlock(const DeviceModeBlock&) = delete;
+  DeviceModeBlock& operator=(const DeviceModeBlock&) = delete;
+  LPDEVMODE mode() const { return mode_.get(); }
 
  private:
   HGLOBAL handle_;
-  LPDEVMODE mode_ = nullptr;
+  platform::LockedBlock<DEVMODE> mode_;
 };
 
 // Changes the printer's own settings to the fields of `mode` named by `fields`, the driver given
@@ -78,7 +77,7 @@ HDC PRINTERCREATEDC(HWND hwnd, bool portrait) {
   PrinterDriver driver(name);
   if (driver.hasDeviceMode()) {
     DWORD size = driver.blockSize(hwnd);
-    LockedBlock changed(size), current(size);
+    DeviceModeBlock changed(size), current(size);
     if (changed.mode() && current.mode() && driver.call(hwnd, current.mode(), nullptr, DM_COPY) == IDOK) {
       rememberedOrientation = current.mode()->dmOrientation;
       current.mode()->dmOrientation = portrait ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
@@ -97,7 +96,7 @@ void PRINTERRESTORE(HWND hwnd, HDC dc) {
   PrinterName name = readPrinterName();
   PrinterDriver driver(name);
   if (driver.hasDeviceMode()) {
-    LockedBlock restored(driver.blockSize(hwnd));
+    DeviceModeBlock restored(driver.blockSize(hwnd));
     if (restored.mode()) {
       restored.mode()->dmOrientation = rememberedOrientation;
       updatePrinter(driver, hwnd, nullptr, restored.mode(), DM_ORIENTATION);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "lang/compiler.h"
 #include "print/print_api.h"
 
@@ -298,14 +299,15 @@ PLT_API int16_t RP_PRINTREPORT(HWND hwnd, HGLOBAL hDataText, HGLOBAL hReport, in
   std::optional<ReportLayout> layout;
   if (bInterpret) {
     layout = compileLayout(hReport);
-  } else if (const char* titles = hReport ? static_cast<const char*>(GlobalLock(hReport)) : nullptr) {
-    std::string copy(titles, strnlen(titles, GlobalSize(hReport)));
-    GlobalUnlock(hReport);
+  } else if (platform::LockedBlock<const char> titles(hReport); titles) {
+    std::string copy(titles.get(), strnlen(titles.get(), GlobalSize(hReport)));
+    titles.unlock();
     layout = defaultLayout(copy.c_str());
   }
-  const char* data = hDataText ? static_cast<const char*>(GlobalLock(hDataText)) : nullptr;
+  platform::LockedBlock<const char> locked(hDataText);
+  const char* data = locked.get();
   if (!layout || !layout->hasColumns || layout->columns.empty() || !data) {
-    if (data) GlobalUnlock(hDataText);
+    locked.unlock();
     DeleteDC(ic);
     reportBusy() = false;
     return 0;
@@ -313,7 +315,7 @@ PLT_API int16_t RP_PRINTREPORT(HWND hwnd, HGLOBAL hDataText, HGLOBAL hReport, in
   buildModel(*layout, maxPages, ic);
   DeleteDC(ic);
   bool printed = printReport(hwnd, data, static_cast<uint32_t>(strnlen(data, GlobalSize(hDataText))));
-  GlobalUnlock(hDataText);
+  locked.unlock();
   run.model = ReportModel{};
   reportBusy() = false;
   return printed ? 1 : 0;

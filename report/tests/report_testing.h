@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "pdf_pages.h"
 #include "win16.h"
 
@@ -38,8 +39,7 @@ class PrintFixture : public ::testing::Test {
 
 inline HGLOBAL globalText(const std::string& text) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
-  std::memcpy(GlobalLock(h), text.c_str(), text.size() + 1);
-  GlobalUnlock(h);
+  std::memcpy(platform::LockedBlock<>(h).get(), text.c_str(), text.size() + 1);
   return h;
 }
 

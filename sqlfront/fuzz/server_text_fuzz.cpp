@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "sqlfront_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PLTSQLACCUMERRORMSG(text.c_str(), 1);
   PLTSQLRELEASEERRMSG();
   HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(size) * 40 + 1);
-  if (char* bytes = static_cast<char*>(GlobalLock(block))) {
+  if (platform::LockedBlock<char> blockLock(block); char* bytes = blockLock.get()) {
     for (size_t i = 0; i < 40 && size > 0; ++i) memcpy(bytes + i * size, data, size);
-    GlobalUnlock(block);
   }
   PLTSQLSHRINKBUFFER(&block);
   if (block != 0) GlobalFree(block);

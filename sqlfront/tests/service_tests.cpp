@@ -2,6 +2,7 @@
 // result text, the message pump and the per-task error slots.
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "sql_harness.h"
 
 namespace {
@@ -10,9 +11,9 @@ using ServiceTest = SqlTest;
 
 HGLOBAL linesBlock(DWORD bytes) {
   HGLOBAL block = GlobalAlloc(GHND, bytes);
-  char* text = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* text = blockLock.get();
   for (DWORD i = 0; i < bytes; ++i) text[i] = (i % 100 == 99) ? '\n' : 'x';
-  GlobalUnlock(block);
   return block;
 }
 
@@ -56,14 +57,15 @@ TEST_F(ServiceTest, ShrinkKeepsWholeLines) {
     int beeps = PltTestBeepCount();
     PLTSQLSHRINKBUFFER(&block);
     EXPECT_EQ(PltTestBeepCount(), beeps + 1);
-    const char* text = static_cast<const char*>(GlobalLock(block));
+    platform::LockedBlock<const char> blockLock(block);
+    const char* text = blockLock.get();
     size_t length = strnlen(text, GlobalSize(block));
     EXPECT_EQ(length, c.size == c.kept ? GlobalSize(block) : c.kept);
     if (c.size != c.kept) {
       EXPECT_LT(GlobalSize(block), c.kept + 40);
       EXPECT_EQ(text[length - 1], '\n');
     }
-    GlobalUnlock(block);
+    blockLock.unlock();
     GlobalFree(block);
   }
   HGLOBAL none = 0;

@@ -1,5 +1,7 @@
 #include "sql_harness.h"
 
+#include "kernel/locked_block.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -118,29 +120,30 @@ TestDriverRecord* SqlTest::driver() {
 
 HGLOBAL SqlTest::requestBlock(const std::string& sql) {
   HGLOBAL text = GlobalAlloc(GHND | GMEM_SHARE, sql.size() + 1);
-  memcpy(GlobalLock(text), sql.data(), sql.size());
-  GlobalUnlock(text);
+  memcpy(platform::LockedBlock<>(text).get(), sql.data(), sql.size());
   HGLOBAL block = GlobalAlloc(GHND | GMEM_SHARE, 6);
-  BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+  platform::LockedBlock<BYTE> blockLock(block);
+  BYTE* bytes = blockLock.get();
   bytes[2] = LOBYTE(text);
   bytes[3] = HIBYTE(text);
-  GlobalUnlock(block);
   return block;
 }
 
 void SqlTest::freeRequestBlock(HGLOBAL block) {
-  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> blockLock(block);
+  const BYTE* bytes = blockLock.get();
   HGLOBAL text = static_cast<HGLOBAL>(bytes[2] | (bytes[3] << 8));
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(text);
   GlobalFree(block);
 }
 
 std::string SqlTest::takeText(WORD handle) {
   if (handle == 0) return "";
-  const char* text = static_cast<const char*>(GlobalLock(handle));
+  platform::LockedBlock<const char> handleLock(handle);
+  const char* text = handleLock.get();
   std::string result(text, strnlen(text, GlobalSize(handle)));
-  GlobalUnlock(handle);
+  handleLock.unlock();
   GlobalFree(handle);
   return result;
 }

@@ -5,6 +5,8 @@
 
 #include "test_driver.h"
 
+#include "kernel/locked_block.h"
+
 namespace {
 
 TestDriverRecord record{};
@@ -14,29 +16,28 @@ const char* const kPartsTitles = "ID\tNAME\r\n";
 
 HGLOBAL textBlock(const std::string& text) {
   HGLOBAL handle = GlobalAlloc(GHND | GMEM_SHARE, text.size() + 1);
-  if (char* bytes = static_cast<char*>(GlobalLock(handle))) {
+  if (platform::LockedBlock<char> handleLock(handle); char* bytes = handleLock.get()) {
     memcpy(bytes, text.data(), text.size());
-    GlobalUnlock(handle);
   }
   return handle;
 }
 
 std::string blockText(HGLOBAL handle, size_t offset = 0, size_t bytes = 0) {
-  const char* text = static_cast<const char*>(GlobalLock(handle));
+  platform::LockedBlock<const char> handleLock(handle);
+  const char* text = handleLock.get();
   if (text == nullptr) return "";
   size_t size = GlobalSize(handle);
   if (bytes == 0) bytes = size - offset;
   std::string result(text + offset, strnlen(text + offset, bytes));
-  GlobalUnlock(handle);
   return result;
 }
 
 // The SQL text of a request block: n at 0, the text handle at 2.
 std::string requestText(WORD block) {
-  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> blockLock(block);
+  const BYTE* bytes = blockLock.get();
   if (bytes == nullptr) return "";
   HGLOBAL text = static_cast<HGLOBAL>(bytes[2] | (bytes[3] << 8));
-  GlobalUnlock(block);
   return blockText(text);
 }
 

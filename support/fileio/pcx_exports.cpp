@@ -4,6 +4,7 @@
 
 #include "fileio/pcx_convert.h"
 #include "fileio/pcx_error_box.h"
+#include "kernel/locked_block.h"
 #include "plfileio.h"
 #include "kernel.h"
 
@@ -67,36 +68,32 @@ class BmpFileOutput : public pcx::DibOutput {
 class DibBlockOutput : public pcx::DibOutput {
  public:
   explicit DibBlockOutput(HGLOBAL block) : block_(block) {}
-  ~DibBlockOutput() override { unlock(); }
   HGLOBAL block() const { return block_; }
-  void unlock() {
-    if (bytes_) GlobalUnlock(block_);
-    bytes_ = nullptr;
-  }
+  void unlock() { bytes_.unlock(); }
   bool begin(const pcx::Layout& layout) override {
     layout_ = layout;
     const DWORD size = layout.dibBitsOffset() + layout.imageSize;
     const HGLOBAL grown = GlobalReAlloc(block_, size, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (grown == 0) return false;
     block_ = grown;
-    bytes_ = static_cast<uint8_t*>(GlobalLock(block_));
+    bytes_ = platform::LockedBlock<uint8_t>(block_);
     if (!bytes_) return false;
-    pcx::writeInfoHeader(layout, bytes_);
+    pcx::writeInfoHeader(layout, bytes_.get());
     return true;
   }
   bool writePalette(const uint8_t* entries, uint32_t bytes) override {
-    std::memcpy(bytes_ + pcx::kInfoHeaderSize, entries, bytes);
+    std::memcpy(bytes_.get() + pcx::kInfoHeaderSize, entries, bytes);
     return true;
   }
   bool storeRow(int32_t bottomUpIndex, const uint8_t* row) override {
-    std::memcpy(bytes_ + layout_.dibBitsOffset() + size_t(layout_.rowSize) * size_t(bottomUpIndex), row, layout_.rowSize);
+    std::memcpy(bytes_.get() + layout_.dibBitsOffset() + size_t(layout_.rowSize) * size_t(bottomUpIndex), row, layout_.rowSize);
     return true;
   }
   bool finish(int32_t) override { return true; }
 
  private:
   HGLOBAL block_;
-  uint8_t* bytes_ = nullptr;
+  platform::LockedBlock<uint8_t> bytes_;
   pcx::Layout layout_;
 };
 
@@ -110,8 +107,7 @@ HGLOBAL handleApartFromCodes(HGLOBAL block) {
   const DWORD size = GlobalSize(block);
   const HGLOBAL other = GlobalAlloc(GMEM_MOVEABLE, size);
   if (other != 0) {
-    hmemcpy(GlobalLock(other), GlobalLock(block), LONG(size));
-    GlobalUnlock(other);
+    hmemcpy(platform::LockedBlock<>(other).get(), platform::LockedBlock<>(block).get(), LONG(size));
   }
   GlobalFree(block);
   return other;

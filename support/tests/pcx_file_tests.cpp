@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fileio/pcx_error_box.h"
+#include "kernel/locked_block.h"
 #include "plfileio.h"
 #include "win16.h"
 #include "pcx_builder.h"
@@ -59,9 +60,10 @@ class PcxFiles : public testing::Test {
     if (code <= 0) return {};
     const HGLOBAL block = HGLOBAL(code);
     EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u) << "the block must come back unlocked";
-    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+    platform::LockedBlock<const uint8_t> blockLock(block);
+    const auto* bytes = blockLock.get();
     std::vector<uint8_t> dib(bytes, bytes + GlobalSize(block));
-    GlobalUnlock(block);
+    blockLock.unlock();
     GlobalFree(block);
     return dib;
   }

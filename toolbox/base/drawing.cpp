@@ -8,6 +8,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pictures/dib.h"
 #include "user.h"
 
@@ -72,11 +73,12 @@ WORD wordAt(const uint8_t* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 // Runs `draw` over the locked packed DIB, then unlocks and frees its handle in every case.
 template <typename Draw>
 int withPackedDib(HGLOBAL handle, Draw draw) {
-  auto* block = static_cast<const uint8_t*>(GlobalLock(handle));
   int result = 0;
-  pltdll::PackedDib dib;
-  if (block != nullptr && pltdll::readPackedDib(block, GlobalSize(handle), dib)) result = draw(dib);
-  if (block != nullptr) GlobalUnlock(handle);
+  {
+    platform::LockedBlock<const uint8_t> block(handle);
+    pltdll::PackedDib dib;
+    if (block && pltdll::readPackedDib(block.get(), GlobalSize(handle), dib)) result = draw(dib);
+  }
   GlobalFree(handle);
   return result;
 }

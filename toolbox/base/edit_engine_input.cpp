@@ -6,6 +6,7 @@
 #include "base/edit_engine_internal.h"
 #include "base/startup.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "user.h"
 #include "user/clipboard.h"
 
@@ -275,8 +276,7 @@ void copySelection(HWND hwnd) {
   size_t size = strlen(selected) + 1;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, static_cast<DWORD>(size));
   if (block == 0) return;
-  memcpy(GlobalLock(block), selected, size);
-  GlobalUnlock(block);
+  memcpy(platform::LockedBlock<>(block).get(), selected, size);
   if (!OpenClipboard(hwnd)) {
     GlobalFree(block);
     return;
@@ -300,10 +300,9 @@ void paste(HWND hwnd) {
   char pasted[kEditTextMax + 1] = "";
   if (!OpenClipboard(hwnd)) return;
   if (HGLOBAL data = GetClipboardData(CF_TEXT)) {
-    if (const char* text = static_cast<const char*>(GlobalLock(data))) {
+    if (platform::LockedBlock<const char> text(data); text) {
       DWORD size = GlobalSize(data);
-      snprintf(pasted, sizeof pasted, "%.*s", static_cast<int>(strnlen(text, size) < kEditTextMax ? strnlen(text, size) : kEditTextMax), text);
-      GlobalUnlock(data);
+      snprintf(pasted, sizeof pasted, "%.*s", static_cast<int>(strnlen(text.get(), size) < kEditTextMax ? strnlen(text.get(), size) : kEditTextMax), text.get());
     }
   }
   CloseClipboard();

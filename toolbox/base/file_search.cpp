@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/dos.h"
 
 namespace {
@@ -90,10 +91,7 @@ PLT_API HLOCAL FILEFINDFIRST(LPSTR name, LPWORD attribute, LPCSTR spec, WORD att
   if (SYSFINDFIRST(attributes, spec, record) != 0) return 0;
   HLOCAL search = onLibraryHeap([] { return LocalAlloc(LMEM_MOVEABLE, DOS_FIND_RECORD_SIZE); });
   if (search == 0) return 0;
-  onLibraryHeap([&] {
-    std::memcpy(LocalLock(search), record, sizeof record);
-    return LocalUnlock(search);
-  });
+  onLibraryHeap([&] { return std::memcpy(platform::LockedLocalBlock<>(search).get(), record, sizeof record); });
   reportEntry(record, name, attribute);
   return search;
 }
@@ -101,11 +99,11 @@ PLT_API HLOCAL FILEFINDFIRST(LPSTR name, LPWORD attribute, LPCSTR spec, WORD att
 PLT_API HLOCAL FILEFINDNEXT(LPSTR name, LPWORD attribute, HLOCAL search) {
   if (search == 0) return 0;
   return onLibraryHeap([&]() -> HLOCAL {
-    auto* record = static_cast<BYTE*>(LocalLock(search));
-    if (record == nullptr) return 0;
-    bool found = SYSFINDNEXT(record) == 0;
-    if (found) reportEntry(record, name, attribute);
-    LocalUnlock(search);
+    platform::LockedLocalBlock<BYTE> record(search);
+    if (!record) return 0;
+    bool found = SYSFINDNEXT(record.get()) == 0;
+    if (found) reportEntry(record.get(), name, attribute);
+    record.unlock();
     if (found) return search;
     LocalFree(search);
     return 0;

@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 
 namespace {
 
@@ -87,10 +88,7 @@ HGLOBAL allocateBlock(int type, DWORD size, UINT flags) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | flags, size);
   if (block == 0) return 0;
   if (type != kPatternHatch) {
-    if (void* bytes = GlobalLock(block)) {
-      std::memset(bytes, 0xFF, size);
-      GlobalUnlock(block);
-    }
+    if (platform::LockedBlock<> bytes(block); bytes) std::memset(bytes.get(), 0xFF, size);
   }
   return block;
 }
@@ -98,10 +96,7 @@ HGLOBAL allocateBlock(int type, DWORD size, UINT flags) {
 // Reads up to `count` bytes of a block from its file position; a short file leaves the rest as it was.
 void readBlock(HFILE file, HGLOBAL block, LONG position, UINT count) {
   if (count == 0 || _llseek(file, position, 0) != position) return;
-  if (BYTE* bytes = static_cast<BYTE*>(GlobalLock(block))) {
-    _lread(file, bytes, count);
-    GlobalUnlock(block);
-  }
+  if (platform::LockedBlock<BYTE> bytes(block); bytes) _lread(file, bytes.get(), count);
 }
 
 // Reads the colour table (at most 64 bytes) into the library's screen colours.
@@ -124,27 +119,21 @@ void freeBlocks(PatternSet& set) {
 HGLOBAL allocateSet(const BYTE* header, LPCSTR fileName, const OFSTRUCT& openFile) {
   HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, sizeof(PatternSet));
   if (handle == 0) return 0;
-  auto* set = static_cast<PatternSet*>(GlobalLock(handle));
-  if (set == nullptr) {
+  platform::LockedBlock<PatternSet> set(handle);
+  if (!set) {
     GlobalFree(handle);
     return 0;
   }
   std::memcpy(set->header, header, kHeaderSize);
   std::strncpy(set->name, fileName, kNameSize - 1);
   set->openFile = openFile;
-  GlobalUnlock(handle);
   return handle;
 }
 
-// The locked record of a valid set, or null (nothing left locked).
-PatternSet* lockSet(HGLOBAL handle) {
-  if (handle == 0) return nullptr;
-  auto* set = static_cast<PatternSet*>(GlobalLock(handle));
-  if (set == nullptr) return nullptr;
-  if (wordAt(set->header, 0) != kFormatMark) {
-    GlobalUnlock(handle);
-    return nullptr;
-  }
+// The record of a valid set, locked for the guard's life; null (nothing left locked) otherwise.
+platform::LockedBlock<PatternSet> lockSet(HGLOBAL handle) {
+  platform::LockedBlock<PatternSet> set(handle);
+  if (set && wordAt(set->header, 0) != kFormatMark) set.unlock();
   return set;
 }
 
@@ -227,13 +216,12 @@ HGLOBAL PATTERNLOAD(LPCSTR fileName) {
     handle = allocateSet(header, fileName, openFile);
   if (handle != 0) {
     readColourTable(file, colourTableSize(header));
-    auto* set = static_cast<PatternSet*>(GlobalLock(handle));
+    platform::LockedBlock<PatternSet> set(handle);
     for (int type = 0; type < kBlockCount; ++type) {
       DWORD size = blockSize(header, type);
       set->block(type) = allocateBlock(type, size + 1, GMEM_DISCARDABLE);
       if (set->block(type) != 0) readBlock(file, set->block(type), blockPosition(header, type), size);
     }
-    GlobalUnlock(handle);
   }
   _lclose(file);
   return handle;
@@ -265,7 +253,7 @@ HGLOBAL PATTERNEDIT(LPCSTR fileName, SHORT count) {
   putWord(header, 10, WORD(count));
   HGLOBAL handle = allocateSet(header, fileName, openFile);
   if (handle != 0) {
-    auto* set = static_cast<PatternSet*>(GlobalLock(handle));
+    platform::LockedBlock<PatternSet> set(handle);
     bool complete = true;
     for (int type = 0; type < kBlockCount; ++type) {
       WORD size = blockSize(header, type);
@@ -276,7 +264,7 @@ HGLOBAL PATTERNEDIT(LPCSTR fileName, SHORT count) {
         readBlock(file, set->block(type), blockPosition(oldHeader, type), size < oldSize ? size : oldSize);
       }
     }
-    GlobalUnlock(handle);
+    set.unlock();
     if (!complete) {
       PATTERNFREE(handle);
       handle = 0;
@@ -287,71 +275,65 @@ HGLOBAL PATTERNEDIT(LPCSTR fileName, SHORT count) {
 }
 
 SHORT PATTERNSAVE(HGLOBAL handle) {
-  PatternSet* set = lockSet(handle);
-  if (set == nullptr) return 0;
+  platform::LockedBlock<PatternSet> set = lockSet(handle);
+  if (!set) return 0;
   HFILE file = _lcreat(set->name, 0);
-  if (file == HFILE_ERROR) {
-    GlobalUnlock(handle);
-    return 0;
-  }
+  if (file == HFILE_ERROR) return 0;
   ensureScreenColours();
   putWord(set->header, 8, kColourTableSize);
   _lwrite(file, set->header, kHeaderSize);
   _lwrite(file, screenColours, kColourTableSize);
   for (int type = 0; type < kBlockCount; ++type) {
     WORD size = blockSize(set->header, type);
-    const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(set->block(type)));
-    bool whole = bytes != nullptr && GlobalSize(set->block(type)) >= size && _lwrite(file, bytes, size) == size;
-    if (bytes != nullptr) GlobalUnlock(set->block(type));
+    platform::LockedBlock<const BYTE> bytes(set->block(type));
+    bool whole = bytes && GlobalSize(set->block(type)) >= size && _lwrite(file, bytes.get(), size) == size;
+    bytes.unlock();
     if (!whole) break;
   }
-  GlobalUnlock(handle);
+  set.unlock();
   return _lclose(file) == HFILE_ERROR ? -1 : 0;
 }
 
 SHORT PATTERNFREE(HGLOBAL handle) {
   if (handle == 0) return 1;
-  if (auto* set = static_cast<PatternSet*>(GlobalLock(handle))) {
-    freeBlocks(*set);
-    GlobalUnlock(handle);
-  }
+  if (platform::LockedBlock<PatternSet> set(handle); set) freeBlocks(*set.get());
   GlobalFree(handle);
   return 1;
 }
 
 SHORT PATTERNGETITEMCOUNT(HGLOBAL handle) {
-  PatternSet* set = lockSet(handle);
-  if (set == nullptr) return 0;
-  SHORT count = SHORT(patternCount(set->header));
-  GlobalUnlock(handle);
-  return count;
+  platform::LockedBlock<PatternSet> set = lockSet(handle);
+  if (!set) return 0;
+  return SHORT(patternCount(set->header));
 }
 
 SHORT PATTERNGETSTRUCTSIZE(SHORT type) { return SHORT(recordSize(type)); }
 
 LPVOID PATTERNLOCK(HGLOBAL handle, SHORT type, SHORT index) {
   BYTE* record = nullptr;
-  PatternSet* set = lockSet(handle);
+  platform::LockedBlock<PatternSet> set = lockSet(handle);
   UINT size = recordSize(type);
-  if (set != nullptr && size != 0 && index >= 0 && index < SHORT(patternCount(set->header))) {
+  if (set && size != 0 && index >= 0 && index < SHORT(patternCount(set->header))) {
     HGLOBAL& block = set->block(type);
     bool present = block != 0 && (GlobalFlags(block) & GMEM_DISCARDED) == 0;
-    if (!present && block != 0) present = reloadBlock(*set, type);
+    if (!present && block != 0) present = reloadBlock(*set.get(), type);
     // The record must lie inside the block: a file may claim more patterns than its blocks hold.
+    // The pattern block stays locked after the call: the caller reads the record through the
+    // answered pointer and gives the lock back with PATTERNUNLOCK.
     if (present && DWORD(index + 1) * size <= GlobalSize(block)) {
       if (BYTE* bytes = static_cast<BYTE*>(GlobalLock(block))) record = bytes + DWORD(index) * size;
     }
   }
-  if (set != nullptr) GlobalUnlock(handle);
+  set.unlock();
   if (record == nullptr) pltdll::showDebugBox("Null Pointer in PatternLock");
   return record;
 }
 
 SHORT PATTERNUNLOCK(HGLOBAL handle, SHORT type) {
-  PatternSet* set = lockSet(handle);
-  if (set == nullptr) return 0;
+  platform::LockedBlock<PatternSet> set = lockSet(handle);
+  if (!set) return 0;
+  // The lock PATTERNLOCK left on the pattern block for its caller.
   if (recordSize(type) != 0 && set->block(type) != 0) GlobalUnlock(set->block(type));
-  GlobalUnlock(handle);
   return 1;
 }
 

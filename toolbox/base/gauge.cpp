@@ -7,6 +7,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "user.h"
 #include "user/dialog.h"
 
@@ -38,12 +39,9 @@ bool isGauge(HWND hwnd) {
   return lstrcmpi(name, "kxGauge") == 0 || lstrcmpi(name, "KxProGauge") == 0;
 }
 
-// The gauge's record, locked, or null (with the handle 0) when it has none.
-GaugeRecord* lockGauge(HWND hwnd, HGLOBAL& handle) {
-  handle = isGauge(hwnd) ? HGLOBAL(GetWindowWord(hwnd, 0)) : 0;
-  GaugeRecord* record = handle != 0 ? static_cast<GaugeRecord*>(GlobalLock(handle)) : nullptr;
-  if (record == nullptr) handle = 0;
-  return record;
+// The gauge's record, locked for the guard's life; null when it has none.
+platform::LockedBlock<GaugeRecord> lockGauge(HWND hwnd) {
+  return platform::LockedBlock<GaugeRecord>(isGauge(hwnd) ? HGLOBAL(GetWindowWord(hwnd, 0)) : 0);
 }
 
 HFONT helvFont(const GaugeRecord& g, int weight) {
@@ -80,8 +78,8 @@ LRESULT createGauge(HWND hwnd) {
     MessageBox(hwnd, "fail alloc", "", MB_OK);
     return 0;
   }
-  auto* g = static_cast<GaugeRecord*>(GlobalLock(handle));
-  if (g == nullptr) {
+  platform::LockedBlock<GaugeRecord> g(handle);
+  if (!g) {
     MessageBox(hwnd, "fail loc", "", MB_OK);
     GlobalFree(handle);
     return 0;
@@ -95,8 +93,8 @@ LRESULT createGauge(HWND hwnd) {
   g->maximum = 100;
   g->position = 0;
   g->columnTop = -1;
-  measureFont(hwnd, *g);
-  GlobalUnlock(handle);
+  measureFont(hwnd, *g.get());
+  g.unlock();
   SetWindowWord(hwnd, 0, WORD(handle));
   return 0;
 }
@@ -242,14 +240,12 @@ LRESULT GAUGEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return createGauge(hwnd);
     case WM_SIZE:
     case WM_PAINT: {
-      HGLOBAL handle;
-      GaugeRecord* g = lockGauge(hwnd, handle);
+      platform::LockedBlock<GaugeRecord> g = lockGauge(hwnd);
       if (message == WM_SIZE) {
-        if (g != nullptr) sizeGauge(*g, hwnd, HIWORD(lParam));
+        if (g) sizeGauge(*g.get(), hwnd, HIWORD(lParam));
       } else {
-        paintGauge(hwnd, g);
+        paintGauge(hwnd, g.get());
       }
-      if (g != nullptr) GlobalUnlock(handle);
       return 0;
     }
     case WM_CLOSE:
@@ -265,70 +261,58 @@ LRESULT GAUGEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HGLOBAL GAUGESETRANGE(HWND hwnd, SHORT minimum, SHORT maximum) {
-  HGLOBAL handle;
-  GaugeRecord* g = lockGauge(hwnd, handle);
-  if (g == nullptr) return 0;
+  platform::LockedBlock<GaugeRecord> g = lockGauge(hwnd);
+  if (!g) return 0;
   g->minimum = minimum;
   g->maximum = maximum;
   if (g->position > maximum) g->position = maximum;
-  GlobalUnlock(handle);
+  g.unlock();
   InvalidateRect(hwnd, nullptr, TRUE);
-  return handle;
+  return g.handle();
 }
 
 HGLOBAL GAUGEGETRANGE(HWND hwnd, SHORT* minimum, SHORT* maximum) {
-  HGLOBAL handle;
-  GaugeRecord* g = lockGauge(hwnd, handle);
-  if (g == nullptr) return 0;
+  platform::LockedBlock<GaugeRecord> g = lockGauge(hwnd);
+  if (!g) return 0;
   if (minimum != nullptr) *minimum = g->minimum;
   if (maximum != nullptr) *maximum = g->maximum;
-  GlobalUnlock(handle);
-  return handle;
+  return g.handle();
 }
 
 SHORT GAUGESETPOS(HWND hwnd, SHORT position) {
-  HGLOBAL handle;
-  GaugeRecord* g = lockGauge(hwnd, handle);
-  if (g == nullptr) return 0;
-  if (position > g->maximum) {
-    GlobalUnlock(handle);
-    return 0;
-  }
+  platform::LockedBlock<GaugeRecord> g = lockGauge(hwnd);
+  if (!g) return 0;
+  if (position > g->maximum) return 0;
   SHORT previous = g->position;
   g->position = position;
   bool drawnBefore = g->columnTop >= 0;
-  GlobalUnlock(handle);
+  g.unlock();
   InvalidateRect(hwnd, nullptr, !drawnBefore);
   if (drawnBefore) UpdateWindow(hwnd);
   return previous;
 }
 
 SHORT GAUGEGETPOS(HWND hwnd, SHORT* position) {
-  HGLOBAL handle;
-  GaugeRecord* g = lockGauge(hwnd, handle);
-  if (g == nullptr) return 0;
+  platform::LockedBlock<GaugeRecord> g = lockGauge(hwnd);
+  if (!g) return 0;
   SHORT value = g->position;
   if (position != nullptr) *position = value;
-  GlobalUnlock(handle);
   return value;
 }
 
 SHORT GAUGESETCOLORS(HWND hwnd, COLORREF background, COLORREF body, COLORREF column, COLORREF fourth) {
-  HGLOBAL handle;
-  GaugeRecord* g = lockGauge(hwnd, handle);
-  if (g == nullptr) return 0;
+  platform::LockedBlock<GaugeRecord> g = lockGauge(hwnd);
+  if (!g) return 0;
   if (background != 0) g->background = background;
   if (body != 0) g->body = body;
   if (column != 0) g->column = column;
   if (fourth != 0) g->fourth = fourth;
-  GlobalUnlock(handle);
   return 1;
 }
 
 LPCSTR GAUGESETTITLE(HWND hwnd, LPSTR title) {
-  HGLOBAL handle;
-  GaugeRecord* g = lockGauge(hwnd, handle);
-  if (g == nullptr) return nullptr;
+  platform::LockedBlock<GaugeRecord> g = lockGauge(hwnd);
+  if (!g) return nullptr;
   std::memcpy(g->previousTitle, g->title, kTitleSize);
   if (title != nullptr) {
     trimInPlace(title);
@@ -336,7 +320,7 @@ LPCSTR GAUGESETTITLE(HWND hwnd, LPSTR title) {
     std::strcpy(g->title, title);
   }
   LPCSTR previous = g->previousTitle;
-  GlobalUnlock(handle);  // the block never moves while it exists, so the text stays readable
+  g.unlock();  // the block never moves while it exists, so the text stays readable
   InvalidateRect(hwnd, nullptr, FALSE);
   UpdateWindow(hwnd);
   return previous;

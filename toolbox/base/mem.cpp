@@ -5,6 +5,7 @@
 
 #include "base/strings.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ PLT_API HGLOBAL KXMEMALLOC(HGLOBAL handle, DWORD size, UINT flags) {
   HGLOBAL result = handle == 0 ? GlobalAlloc(flags, size)
                                : GlobalReAlloc(handle, size, flags | GMEM_MOVEABLE);
   if (result == 0 || size <= oldSize) return result;
-  auto* bytes = static_cast<uint8_t*>(GlobalLock(result));
-  if (bytes != nullptr) {
-    std::memset(bytes + oldSize, 0, size - oldSize);
-    GlobalUnlock(result);
-  }
+  if (platform::LockedBlock<uint8_t> bytes(result); bytes) std::memset(bytes.get() + oldSize, 0, size - oldSize);
   return result;
 }
 
@@ -41,6 +38,8 @@ PLT_API BOOL KXMEMFREE(HGLOBAL handle) {
   return GlobalFree(handle) == 0 ? 1 : 0;
 }
 
+// The lock calls below are the library's own lock API: the lock each takes is its caller's, kept
+// across calls until the matching unlock, so they stay plain GlobalLock/LocalLock calls.
 PLT_API BOOL KXMEMFREELOCK(HGLOBAL handle) {
   if (handle == 0) return 1;
   GlobalUnlock(handle);

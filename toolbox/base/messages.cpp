@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "user.h"
 #include "user/dialog.h"
 
@@ -33,7 +34,8 @@ LPSTR loadMessage(HINSTANCE instance, WORD number, LPSTR text, size_t size, LPST
     loadFailure(message);
     return nullptr;
   }
-  auto* bytes = static_cast<const uint8_t*>(LockResource(loaded));
+  platform::LockedBlock<const uint8_t> locked(loaded);
+  const uint8_t* bytes = locked.get();
   if (bytes == nullptr) {
     FreeResource(loaded);
     loadFailure("Unable to lock message resource");
@@ -52,7 +54,7 @@ LPSTR loadMessage(HINSTANCE instance, WORD number, LPSTR text, size_t size, LPST
     *type = entry.type;
     *flags = entry.flags;
   }
-  GlobalUnlock(loaded);
+  locked.unlock();
   FreeResource(loaded);
   return present ? text : nullptr;
 }

@@ -11,6 +11,7 @@
 #include "base/picture_mask.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/mem.h"
 #include "user.h"
 #include "user/clipboard.h"
@@ -26,17 +27,14 @@ using PictureLock = TypedBlockLock<PictureBlock>;
 
 std::string blockText(HGLOBAL handle) {
   if (handle == 0) return "";
-  const char* text = static_cast<const char*>(GlobalLock(handle));
-  std::string copy = text != nullptr ? std::string(text, strnlen(text, GlobalSize(handle))) : "";
-  GlobalUnlock(handle);
-  return copy;
+  platform::LockedBlock<const char> text(handle);
+  return text ? std::string(text.get(), strnlen(text.get(), GlobalSize(handle))) : "";
 }
 
 HGLOBAL newTextBlock(const std::string& text) {
   HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, static_cast<DWORD>(text.size() + 1));
   if (handle == 0) return 0;
-  memcpy(GlobalLock(handle), text.c_str(), text.size() + 1);
-  GlobalUnlock(handle);
+  memcpy(platform::LockedBlock<>(handle).get(), text.c_str(), text.size() + 1);
   return handle;
 }
 

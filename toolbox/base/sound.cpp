@@ -5,6 +5,7 @@
 
 #include "base/startup.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/dos.h"
 #include "user.h"
 
@@ -56,11 +57,9 @@ bool isPlayer(HWND hwnd) {
 template <typename Change>
 bool withPlayer(HWND hwnd, Change change) {
   if (!isPlayer(hwnd)) return false;
-  HGLOBAL handle = HGLOBAL(GetWindowLong(hwnd, 0));
-  auto* record = handle != 0 ? static_cast<PlayerRecord*>(GlobalLock(handle)) : nullptr;
-  if (record == nullptr) return false;
-  change(*record);
-  GlobalUnlock(handle);
+  platform::LockedBlock<PlayerRecord> record(HGLOBAL(GetWindowLong(hwnd, 0)));
+  if (!record) return false;
+  change(*record.get());
   return true;
 }
 
@@ -124,7 +123,8 @@ bool readCommands(PlayerRecord& player, char* text, size_t length, size_t& pos) 
 // One step of the melody: commands, then one note or rest and its duration; true when the text
 // has ended (the caller then ends the melody, once the record is unlocked).
 bool stepMelody(HWND hwnd, PlayerRecord& player) {
-  auto* text = static_cast<char*>(GlobalLock(player.text));
+  platform::LockedBlock<char> locked(player.text);
+  char* text = locked.get();
   if (text == nullptr) return true;
   size_t length = std::strlen(text);
   size_t pos = player.position;
@@ -150,7 +150,6 @@ bool stepMelody(HWND hwnd, PlayerRecord& player) {
   }
   // Any other character leaves the position on it: the melody stays silent there until stopped.
   player.position = WORD(pos);
-  GlobalUnlock(player.text);
   return ended;
 }
 
@@ -203,19 +202,21 @@ HWND PLAY(HWND parent, LPCSTR notes, SHORT tempo) {
   if (length > 0xFFFE) return 0;  // positions are 16-bit
   HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, sizeof(PlayerRecord));
   HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, length + 1);
-  auto* player = record != 0 ? static_cast<PlayerRecord*>(GlobalLock(record)) : nullptr;
-  auto* copy = text != 0 ? static_cast<char*>(GlobalLock(text)) : nullptr;
-  if (player == nullptr || copy == nullptr) {
+  platform::LockedBlock<PlayerRecord> player(record);
+  platform::LockedBlock<char> copy(text);
+  if (!player || !copy) {
+    player.unlock();
+    copy.unlock();
     if (record != 0) GlobalFree(record);
     if (text != 0) GlobalFree(text);
     return 0;
   }
-  std::memcpy(copy, notes, length + 1);
-  GlobalUnlock(text);
+  std::memcpy(copy.get(), notes, length + 1);
+  copy.unlock();
   player->playing = 1;
   player->tempo = BYTE(tempo);
   player->text = text;
-  GlobalUnlock(record);
+  player.unlock();
   HWND hwnd = CreateWindow("kxPlay", "", WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
                            WS_MAXIMIZEBOX, 0, 0, 0, 0, parent, 0, pltdll::libraryInstance(),
                            reinterpret_cast<LPVOID>(uintptr_t(record)));
@@ -256,10 +257,7 @@ LRESULT PLAYWNDPROC(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
       TONEOFF();
       KillTimer(hwnd, kStepTimer);
       HGLOBAL handle = HGLOBAL(GetWindowLong(hwnd, 0));
-      if (auto* player = handle != 0 ? static_cast<PlayerRecord*>(GlobalLock(handle)) : nullptr) {
-        GlobalFree(player->text);
-        GlobalUnlock(handle);
-      }
+      if (platform::LockedBlock<PlayerRecord> player(handle); player) GlobalFree(player->text);
       if (handle != 0) GlobalFree(handle);
       SetWindowLong(hwnd, 0, 0);
       return 0;

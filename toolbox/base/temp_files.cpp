@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/numbers.h"
 
 namespace {
@@ -106,6 +107,7 @@ PLT_API LPSTR TEMPNAM(LPCSTR directory, LPCSTR prefix) {
   UINT size = static_cast<UINT>(folder.size() + lead.size() + 8);
   UINT previousHeap = PltSetLocalHeap(0);
   HLOCAL block = LocalAlloc(LMEM_FIXED, size);
+  // The block stays locked on success: the answered name lives in it until the caller frees it.
   auto* result = static_cast<LPSTR>(LocalLock(block));
   PltSetLocalHeap(previousHeap);
   if (result == nullptr) return nullptr;

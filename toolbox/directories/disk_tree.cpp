@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/dos.h"
 
 namespace {
@@ -21,22 +22,7 @@ constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr WORD kTableStep = 10;
 
 // A block locked for the guard's life.
-class Locked {
- public:
-  explicit Locked(HGLOBAL h) : h_(h), b_(h != 0 ? static_cast<BYTE*>(GlobalLock(h)) : nullptr) {}
-  ~Locked() {
-    if (b_ != nullptr) GlobalUnlock(h_);
-  }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-  BYTE* operator->() const { return b_; }
-  BYTE* get() const { return b_; }
-  explicit operator bool() const { return b_ != nullptr; }
-
- private:
-  HGLOBAL h_;
-  BYTE* b_;
-};
+using Locked = platform::LockedBlock<BYTE>;
 
 // Splits a found 8.3 name at its point into the 9-byte name and 4-byte extension fields.
 void splitName(const char* found, BYTE* name, BYTE* extension) {

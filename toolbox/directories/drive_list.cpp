@@ -13,6 +13,7 @@
 #include "directories/disk_tree.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/colour_objects.h"
 #include "user.h"
 #include "user/controls.h"
@@ -112,28 +113,30 @@ void drawPicture(HDC dc, const DriveListRecord& r, WORD kind, int x, int y, int 
 
 // The entry at `index` of the table: its name and kind; false outside the table.
 bool driveAt(HGLOBAL table, DWORD index, char* name, WORD* kind) {
-  BYTE* t = table != 0 ? static_cast<BYTE*>(GlobalLock(table)) : nullptr;
+  platform::LockedBlock<BYTE> tableLock(table);
+  BYTE* t = tableLock.get();
   if (t == nullptr) return false;
   HGLOBAL array = get16(t, 0);
   WORD count = get16(t, 2);
-  GlobalUnlock(table);
+  tableLock.unlock();
   if (index >= count) return false;
-  BYTE* a = static_cast<BYTE*>(GlobalLock(array));
+  platform::LockedBlock<BYTE> arrayLock(array);
+  BYTE* a = arrayLock.get();
   HGLOBAL entry = get16(a, int(index) * 2);
-  GlobalUnlock(array);
-  BYTE* e = static_cast<BYTE*>(GlobalLock(entry));
+  arrayLock.unlock();
+  platform::LockedBlock<BYTE> entryLock(entry);
+  BYTE* e = entryLock.get();
   if (e == nullptr) return false;
   memcpy(name, e + driveentry::kName, 3);
   *kind = get16(e, driveentry::kKind);
-  GlobalUnlock(entry);
   return true;
 }
 
 WORD driveCount(HGLOBAL table) {
-  BYTE* t = table != 0 ? static_cast<BYTE*>(GlobalLock(table)) : nullptr;
+  platform::LockedBlock<BYTE> tableLock(table);
+  BYTE* t = tableLock.get();
   if (t == nullptr) return 0;
   WORD count = get16(t, 2);
-  GlobalUnlock(table);
   return count;
 }
 
@@ -338,31 +341,35 @@ PLT_API HGLOBAL BUILDDRIVETABLE(WORD kinds) {
     if (!wanted) continue;
     HGLOBAL entry = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, driveentry::kSize_);
     if (entry == 0) break;
-    BYTE* e = static_cast<BYTE*>(GlobalLock(entry));
+    platform::LockedBlock<BYTE> entryLock(entry);
+    BYTE* e = entryLock.get();
     snprintf(reinterpret_cast<char*>(e + driveentry::kName), 3, "%c:", 'A' + drive);
     put16(e, driveentry::kKind, kind);
-    GlobalUnlock(entry);
-    BYTE* a = static_cast<BYTE*>(GlobalLock(array));
+    entryLock.unlock();
+    platform::LockedBlock<BYTE> arrayLock(array);
+    BYTE* a = arrayLock.get();
     put16(a, count * 2, entry);
-    GlobalUnlock(array);
+    arrayLock.unlock();
     ++count;
   }
-  BYTE* t = static_cast<BYTE*>(GlobalLock(table));
+  platform::LockedBlock<BYTE> tableLock(table);
+  BYTE* t = tableLock.get();
   put16(t, 0, array);
   put16(t, 2, count);
-  GlobalUnlock(table);
   return table;
 }
 
 PLT_API void FREEDRIVETABLE(HGLOBAL table) {
-  BYTE* t = table != 0 ? static_cast<BYTE*>(GlobalLock(table)) : nullptr;
+  platform::LockedBlock<BYTE> tableLock(table);
+  BYTE* t = tableLock.get();
   if (t == nullptr) return;
   HGLOBAL array = get16(t, 0);
   WORD count = get16(t, 2);
-  GlobalUnlock(table);
-  BYTE* a = static_cast<BYTE*>(GlobalLock(array));
+  tableLock.unlock();
+  platform::LockedBlock<BYTE> arrayLock(array);
+  BYTE* a = arrayLock.get();
   for (WORD i = 0; a != nullptr && i < count; ++i) FREEDRIVEENTRY(get16(a, i * 2));
-  if (a != nullptr) GlobalUnlock(array);
+  arrayLock.unlock();
   GlobalFree(array);
   GlobalFree(table);
 }

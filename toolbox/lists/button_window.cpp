@@ -6,6 +6,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "user.h"
 
 namespace pltdll {
@@ -38,35 +39,27 @@ HGLOBAL globalTextCopy(LPCSTR text) {
   if (text == nullptr) text = "";
   size_t length = strlen(text);
   HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(length + 1));
-  void* bytes = copy != 0 ? GlobalLock(copy) : nullptr;
-  if (bytes == nullptr) {
+  platform::LockedBlock<> bytes(copy);
+  if (!bytes) {
     if (copy != 0) GlobalFree(copy);
     return 0;
   }
-  memcpy(bytes, text, length + 1);
-  GlobalUnlock(copy);
+  memcpy(bytes.get(), text, length + 1);
   return copy;
 }
 
 LRESULT copyGlobalText(HGLOBAL text, WPARAM size, LPSTR buffer) {
-  const char* bytes = text != 0 ? static_cast<const char*>(GlobalLock(text)) : nullptr;
-  if (bytes == nullptr || size == 0 || buffer == nullptr) {
-    if (bytes != nullptr) GlobalUnlock(text);
-    return 0;
-  }
-  size_t n = std::min(strlen(bytes), size_t(size) - 1);
-  memcpy(buffer, bytes, n);
+  platform::LockedBlock<const char> bytes(text);
+  if (!bytes || size == 0 || buffer == nullptr) return 0;
+  size_t n = std::min(strlen(bytes.get()), size_t(size) - 1);
+  memcpy(buffer, bytes.get(), n);
   buffer[n] = '\0';
-  GlobalUnlock(text);
   return LRESULT(n + 1);
 }
 
 LRESULT globalTextLength(HGLOBAL text) {
-  const char* bytes = text != 0 ? static_cast<const char*>(GlobalLock(text)) : nullptr;
-  if (bytes == nullptr) return 0;
-  LRESULT length = LRESULT(strlen(bytes));
-  GlobalUnlock(text);
-  return length;
+  platform::LockedBlock<const char> bytes(text);
+  return bytes ? LRESULT(strlen(bytes.get())) : 0;
 }
 
 HFONT fontOrDefault(HWND hwnd, HFONT font) {

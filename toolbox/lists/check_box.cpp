@@ -5,6 +5,7 @@
 
 #include "base/drawing.h"
 #include "base/startup.h"
+#include "kernel/locked_block.h"
 #include "lists/button_window.h"
 #include "gdi.h"
 #include "kernel.h"
@@ -22,16 +23,8 @@ constexpr int kMostGroupSteps = 1000;
 
 HGLOBAL recordHandle(HWND hwnd) { return IsWindow(hwnd) ? HGLOBAL(GetWindowLong(hwnd, kRecordLong)) : 0; }
 
-struct RecordLock {
-  explicit RecordLock(HWND hwnd)
-      : handle(recordHandle(hwnd)), record(handle != 0 ? static_cast<CheckBoxRecord*>(GlobalLock(handle)) : nullptr) {}
-  ~RecordLock() {
-    if (record != nullptr) GlobalUnlock(handle);
-  }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-  HGLOBAL handle;
-  CheckBoxRecord* record;
+struct RecordLock : platform::LockedBlock<CheckBoxRecord> {
+  explicit RecordLock(HWND hwnd) : platform::LockedBlock<CheckBoxRecord>(recordHandle(hwnd)) {}
 };
 
 int typeOf(const CheckBoxRecord& r) { return int(r.style & 0x0F); }
@@ -77,7 +70,7 @@ LRESULT create(HWND hwnd, const CREATESTRUCT& cs, Kind kind) {
   if (handle == 0) return -1;
   SetWindowLong(hwnd, kRecordLong, LONG(handle));
   RecordLock lock(hwnd);
-  CheckBoxRecord& r = *lock.record;
+  CheckBoxRecord& r = *lock.get();
   r.focusBrush = pltdll::checkerboardBrush(0xAA, &r.focusPattern);
   takeDefinitions(Kind::check, hwnd, r);
   r.sharedPictures = 1;
@@ -96,8 +89,8 @@ LRESULT create(HWND hwnd, const CREATESTRUCT& cs, Kind kind) {
 void destroy(HWND hwnd, Kind kind) {
   {
     RecordLock lock(hwnd);
-    if (lock.record != nullptr) {
-      CheckBoxRecord& r = *lock.record;
+    if (lock) {
+      CheckBoxRecord& r = *lock.get();
       DeleteObject(r.focusBrush);
       DeleteObject(r.focusPattern);
       if (r.text != 0) GlobalFree(r.text);
@@ -265,10 +258,10 @@ LRESULT windowProc(Kind kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return 0;
   }
   RecordLock lock(hwnd);
-  if (lock.record == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (!lock) return DefWindowProc(hwnd, message, wParam, lParam);
   bool handled = true;
-  LRESULT result = kind == Kind::radio ? radio(hwnd, *lock.record, message, wParam, lParam, handled)
-                                       : engine(hwnd, *lock.record, message, wParam, lParam, handled);
+  LRESULT result = kind == Kind::radio ? radio(hwnd, *lock.get(), message, wParam, lParam, handled)
+                                       : engine(hwnd, *lock.get(), message, wParam, lParam, handled);
   return handled ? result : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -300,5 +293,6 @@ PLT_API SHORT REGISTERRADIOCLASS(HINSTANCE instance) { return registerClass(inst
 PLT_API CheckBoxRecord* CHECKBOXLOCKDATA(HWND window, HGLOBAL* handle) {
   HGLOBAL h = recordHandle(window);
   if (handle != nullptr) *handle = h;
+  // The record stays locked for the caller, who gives the lock back with GlobalUnlock(*handle).
   return h != 0 ? static_cast<CheckBoxRecord*>(GlobalLock(h)) : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "base/startup.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "lists/check_box.h"
 
 namespace pltdll::checkbox {
@@ -31,9 +32,8 @@ int find(const Table& t, const ButtonDef* defs, HINSTANCE instance) {
 
 SHORT loadDefinition(Kind kind, HINSTANCE instance, WORD flags, LPCSTR name) {
   Table& t = table(kind);
-  auto* defs = t.block != 0 ? static_cast<ButtonDef*>(GlobalLock(t.block)) : nullptr;
-  int index = defs != nullptr ? find(t, defs, instance) : -1;
-  if (defs != nullptr) GlobalUnlock(t.block);
+  int index = -1;
+  if (platform::LockedBlock<ButtonDef> defs(t.block); defs) index = find(t, defs.get(), instance);
   if (index < 0) {
     DWORD size = DWORD(t.count + 1) * sizeof(ButtonDef);
     HGLOBAL grown = t.block == 0 ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, size)
@@ -41,29 +41,26 @@ SHORT loadDefinition(Kind kind, HINSTANCE instance, WORD flags, LPCSTR name) {
     if (grown == 0) return 0;
     t.block = grown;
     index = t.count++;
-    defs = static_cast<ButtonDef*>(GlobalLock(t.block));
+    platform::LockedBlock<ButtonDef> defs(t.block);
     defs[index] = ButtonDef{};
     defs[index].id = uint16_t(instance);
-    GlobalUnlock(t.block);
   }
-  defs = static_cast<ButtonDef*>(GlobalLock(t.block));
+  platform::LockedBlock<ButtonDef> defs(t.block);
   CHECKBOXLOADIMAGES(0, instance, &defs[index], flags, name);
-  GlobalUnlock(t.block);
   return 1;
 }
 
 SHORT unloadDefinitions(Kind kind, HINSTANCE instance) {
   Table& t = table(kind);
   if (t.block == 0) return 1;
-  auto* defs = static_cast<ButtonDef*>(GlobalLock(t.block));
-  int index = find(t, defs, instance);
-  if (index < 0) {
-    GlobalUnlock(t.block);
-    return 1;
+  {
+    platform::LockedBlock<ButtonDef> locked(t.block);
+    ButtonDef* defs = locked.get();
+    int index = find(t, defs, instance);
+    if (index < 0) return 1;
+    for (ButtonImage& slot : defs[index].slots) SUPERBTNFREEIMAGES(&slot);
+    memmove(defs + index, defs + index + 1, size_t(t.count - index - 1) * sizeof(ButtonDef));
   }
-  for (ButtonImage& slot : defs[index].slots) SUPERBTNFREEIMAGES(&slot);
-  memmove(defs + index, defs + index + 1, size_t(t.count - index - 1) * sizeof(ButtonDef));
-  GlobalUnlock(t.block);
   if (--t.count == 0) {
     GlobalFree(t.block);
     t.block = 0;
@@ -85,10 +82,9 @@ const char* const kRadioPictures[6] = {"kxRB_Up", "kxRB_Down", "kxRB_FocusUp", "
 bool findDefinition(Kind kind, HINSTANCE instance, ButtonDef* out) {
   Table& t = table(kind);
   if (t.block == 0) return false;
-  auto* defs = static_cast<ButtonDef*>(GlobalLock(t.block));
-  int index = find(t, defs, instance);
+  platform::LockedBlock<ButtonDef> defs(t.block);
+  int index = find(t, defs.get(), instance);
   if (index >= 0) *out = defs[index];
-  GlobalUnlock(t.block);
   return index >= 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/drawing.h"
 #include "gdi.h"
+#include "kernel/locked_block.h"
 #include "lists/button_window.h"
 #include "kernel.h"
 #include "lists/check_box.h"
@@ -69,8 +70,8 @@ PLT_API void CHECKBOXPAINTCELL(HWND window, CheckBoxRecord* record, HDC dc, LPCR
   const ButtonImage* slot = chooseSlot(r);
   int pw = slot != nullptr ? int(slot->width * sx) : 0, ph = slot != nullptr ? int(slot->height * sy) : 0;
   HGDIOBJ oldFont = r.font != 0 ? SelectObject(dc, r.font) : 0;
-  const char* text = r.text != 0 ? static_cast<const char*>(GlobalLock(r.text)) : nullptr;
-  if (text == nullptr) text = "";
+  platform::LockedBlock<const char> textLock(r.text);
+  const char* text = textLock ? textLock.get() : "";
   RECT measure = {0, 0, 0, 0};
   DrawText(dc, text, -1, &measure, DT_CALCRECT | DT_SINGLELINE);
   int textWidth = measure.right - measure.left;
@@ -114,6 +115,5 @@ PLT_API void CHECKBOXPAINTCELL(HWND window, CheckBoxRecord* record, HDC dc, LPCR
     RECT frame = {SHORT(textRect.left - 1), textRect.top, SHORT(textRect.right + 1), SHORT(textRect.bottom + 1)};
     FrameRect(dc, &frame, r.focusBrush);
   }
-  if (r.text != 0) GlobalUnlock(r.text);
   if (oldFont != 0) SelectObject(dc, oldFont);
 }

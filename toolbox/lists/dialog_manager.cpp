@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/mem.h"
 #include "user.h"
 #include "user/dialog.h"
@@ -47,9 +48,11 @@ PLT_API HWND DIALOGNEW(HWND owner, LPCSTR templateName, HINSTANCE instance) {
   if (found == 0) return 0;
   HGLOBAL resource = LoadResource(instance, found);
   if (resource == 0) return 0;
-  auto* bytes = static_cast<BYTE*>(LockResource(resource));
+  platform::LockedBlock<BYTE> locked(resource);
+  BYTE* bytes = locked.get();
   DWORD size = GlobalSize(resource);
   if (bytes == nullptr || size < kHeightOffset + 2) {
+    locked.unlock();
     FreeResource(resource);
     return 0;
   }
@@ -58,11 +61,8 @@ PLT_API HWND DIALOGNEW(HWND owner, LPCSTR templateName, HINSTANCE instance) {
   add16(bytes + kHeightOffset, kExtraHeight);
   HWND dialog = CreateDialogIndirect(instance, bytes, owner, DLGMANAGERPROC);
   add16(bytes + kHeightOffset, -kExtraHeight);
-  if (auto* words = static_cast<WORD*>(KXMEMLOCK(marker))) {
-    words[2] = resource;
-    KXMEMUNLOCK(marker);
-  }
-  GlobalUnlock(resource);
+  if (platform::LockedBlock<WORD> words(marker); words) words[2] = resource;
+  locked.unlock();
   FreeResource(resource);
   if (dialog == 0) {
     KXMEMFREE(marker);

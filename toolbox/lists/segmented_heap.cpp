@@ -119,6 +119,7 @@ HLOCAL freeText(HLOCAL heap, DWORD reference) {
 
 LPSTR lockText(HLOCAL heap, DWORD reference) {
   Slot* slot = slotOf(descriptorOf(heap), reference);
+  // The segment stays locked with the text, across calls, until unlockText gives both back.
   if (slot == nullptr || GlobalLock(slot->segment) == nullptr) return nullptr;
   UINT offset = SEGLOCALLOCK(slot->segment, LOWORD(reference));
   if (offset == 0) {

@@ -243,5 +243,6 @@ PLT_API SHORT REGISTERSUPERBTNCLASS(HINSTANCE instance) {
 PLT_API SuperBtnRecord* SUPERBTNLOCKDATA(HWND window, HGLOBAL* handle) {
   HGLOBAL h = IsWindow(window) ? HGLOBAL(GetWindowWord(window, kRecordWord)) : 0;
   if (handle != nullptr) *handle = h;
+  // The record stays locked for the caller, who gives the lock back with GlobalUnlock(*handle).
   return h != 0 ? static_cast<SuperBtnRecord*>(GlobalLock(h)) : nullptr;
 }

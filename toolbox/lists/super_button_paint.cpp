@@ -8,6 +8,7 @@
 #include "base/drawing.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "lists/button_window.h"
 #include "pltdll/super_button.h"
 #include "user.h"
@@ -191,7 +192,8 @@ PLT_API void SUPERBTNPAINT(HWND, SuperBtnRecord* record, HDC dc, LPCRECT area, B
     painter.frame(r, !(b.style & kSuperInnerRaised));
     pltdll::SHRINKRECT(&r, b.bevel, b.bevel);
   }
-  const char* caption = b.caption != 0 ? static_cast<const char*>(GlobalLock(b.caption)) : nullptr;
+  platform::LockedBlock<const char> captionLock(b.caption);
+  const char* caption = captionLock.get();
   size_t length = caption != nullptr ? strlen(caption) : 0;
   RECT p = r, t = r;
   ButtonImage& slot = !enabled && b.disabled.kind != 0 ? b.disabled : painter.pressed && b.down.kind != 0 ? b.down : b.up;
@@ -213,7 +215,6 @@ PLT_API void SUPERBTNPAINT(HWND, SuperBtnRecord* record, HDC dc, LPCRECT area, B
     }
     if (length > 0 || (widthOf(r) > 12 && heightOf(r) > 12)) SUPERBTNFOCUSFRAME(dc, &f, b.focusBrush);
   }
-  if (caption != nullptr) GlobalUnlock(b.caption);
   if (oldFont != 0) SelectObject(dc, oldFont);
 }
 

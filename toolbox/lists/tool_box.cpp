@@ -190,10 +190,9 @@ void mnemonic(HWND hwnd, ToolBoxRecord& r, char typed) {
     Tools tools(r);
     for (int i = 0; tools && i < r.count && chosen < 0; ++i) {
       if (tools[i].text == 0) continue;
-      const char* text = static_cast<const char*>(GlobalLock(tools[i].text));
-      for (const char* c = text; c != nullptr && *c != '\0' && chosen < 0; ++c)
+      platform::LockedBlock<const char> text(tools[i].text);
+      for (const char* c = text.get(); c != nullptr && *c != '\0' && chosen < 0; ++c)
         if (c[0] == '&' && c[1] == typed) chosen = i;
-      GlobalUnlock(tools[i].text);
     }
   }
   if (chosen < 0 || disabled(r, chosen)) return;

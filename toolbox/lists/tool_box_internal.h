@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/tool_box.h"
 #include "user.h"
 
@@ -33,21 +34,8 @@ struct ToolBoxRecord {
 };
 
 // The tool list, locked for the guard's life; never held across a message to another window.
-class Tools {
- public:
-  explicit Tools(const ToolBoxRecord& r)
-      : handle_(r.tools), entries_(handle_ != 0 ? static_cast<ToolEntry*>(GlobalLock(handle_)) : nullptr) {}
-  ~Tools() {
-    if (entries_ != nullptr) GlobalUnlock(handle_);
-  }
-  Tools(const Tools&) = delete;
-  Tools& operator=(const Tools&) = delete;
-  ToolEntry& operator[](int i) const { return entries_[i]; }
-  explicit operator bool() const { return entries_ != nullptr; }
-
- private:
-  HGLOBAL handle_;
-  ToolEntry* entries_;
+struct Tools : platform::LockedBlock<ToolEntry> {
+  explicit Tools(const ToolBoxRecord& r) : platform::LockedBlock<ToolEntry>(r.tools) {}
 };
 
 // The index of the first tool with the id, or -1.

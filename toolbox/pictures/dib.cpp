@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/caller_buffer.h"
+#include "kernel/locked_block.h"
 #include "pictures/picture_source.h"
 #include "kernel.h"
 #include "user.h"
@@ -73,7 +74,8 @@ HGLOBAL readHeader(PictureSource& in) {
   if (h.biSizeImage == 0 || (h.biCompression == BI_RGB && h.biSizeImage < rows)) h.biSizeImage = DWORD(rows);
   if (h.biClrUsed == 0) h.biClrUsed = colours;
   HGLOBAL block = GlobalAlloc(kDibFlags, kInfoSize + DWORD(colours) * 4);
-  BYTE* out = block != 0 ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+  platform::LockedBlock<BYTE> locked(block);
+  BYTE* out = locked.get();
   if (out == nullptr) {
     if (block != 0) GlobalFree(block);
     return 0;
@@ -92,7 +94,7 @@ HGLOBAL readHeader(PictureSource& in) {
   } else {
     in.read(table, DWORD(colours) * 4);
   }
-  GlobalUnlock(block);
+  locked.unlock();
   if (offBits != 0) in.seek(start + offBits);
   return block;
 }
@@ -182,9 +184,9 @@ PLT_API HGLOBAL DIBREADBMP(LPCSTR fileName, const BYTE* memory, DWORD size) {
     if (grown == 0) GlobalFree(dib);
   }
   if (grown != 0) {
-    BYTE* block = static_cast<BYTE*>(GlobalLock(grown));
+    platform::LockedBlock<BYTE> locked(grown);
+    BYTE* block = locked.get();
     readBits(in, DIBBITS(block), h.biSizeImage);  // bits ending early stay zero
-    GlobalUnlock(grown);
   }
   if (file != HFILE_ERROR) _lclose(file);
   return grown;
@@ -207,10 +209,12 @@ PLT_API WORD DIBCOLORTABLESIZE(const void* header) {
 }
 
 PLT_API BOOL DIBGETINFO(HGLOBAL dib, BITMAPINFOHEADER* info) {
-  const BYTE* block = dib != 0 && info != nullptr ? static_cast<const BYTE*>(GlobalLock(dib)) : nullptr;
-  if (block == nullptr) return 0;
-  memcpy(info, block, kInfoSize);
-  GlobalUnlock(dib);
+  if (info == nullptr) return 0;
+  {
+    platform::LockedBlock<const BYTE> block(dib);
+    if (!block) return 0;
+    memcpy(info, block.get(), kInfoSize);
+  }
   if (info->biSize == kInfoSize) {
     if (info->biSizeImage == 0) info->biSizeImage = DWORD(dibRowBytes(info->biWidth, info->biBitCount) * DWORD(std::abs(info->biHeight)));
     if (info->biClrUsed == 0) info->biClrUsed = coloursOf(*info);
@@ -230,7 +234,8 @@ PLT_API void DIBINITHEADER(BITMAPINFOHEADER* header, LONG width, LONG height, WO
 }
 
 PLT_API HPALETTE DIBCREATEPALETTE(HGLOBAL dib) {
-  const BYTE* block = dib != 0 ? static_cast<const BYTE*>(GlobalLock(dib)) : nullptr;
+  platform::LockedBlock<const BYTE> locked(dib);
+  const BYTE* block = locked.get();
   if (block == nullptr) return 0;
   HPALETTE palette = 0;
   if (GlobalSize(dib) >= kInfoSize && le32(block) == kInfoSize && GlobalSize(dib) >= kInfoSize + DIBCOLORTABLESIZE(block)) {
@@ -246,16 +251,15 @@ PLT_API HPALETTE DIBCREATEPALETTE(HGLOBAL dib) {
     }
     if (!entries.empty()) palette = paletteOf(entries);
   }
-  GlobalUnlock(dib);
   return palette;
 }
 
 PLT_API HBITMAP DIBTOBITMAP(HGLOBAL dib, HPALETTE palette, BOOL withTable) {
-  const BYTE* block = dib != 0 ? static_cast<const BYTE*>(GlobalLock(dib)) : nullptr;
+  platform::LockedBlock<const BYTE> locked(dib);
+  const BYTE* block = locked.get();
   if (block == nullptr) return 0;
   // A block too short for its rows (a caller's, or a header's wrong sizes) makes no bitmap.
   if (GlobalSize(dib) < kInfoSize) {
-    GlobalUnlock(dib);
     return 0;
   }
   DWORD offset = le32(block) + (withTable ? DIBCOLORTABLESIZE(block) : 0);
@@ -263,14 +267,13 @@ PLT_API HBITMAP DIBTOBITMAP(HGLOBAL dib, HPALETTE palette, BOOL withTable) {
   memcpy(&h, block, kInfoSize);
   unsigned long long needed = dibRowBytes(h.biWidth, h.biBitCount) * (unsigned long long)std::abs((long long)h.biHeight);
   if (le32(block) != kInfoSize || h.biCompression != BI_RGB || offset + needed > GlobalSize(dib)) {
-    GlobalUnlock(dib);
     return 0;
   }
   ScreenContext screen(palette);
   const BYTE* bits = block + offset;
   HBITMAP bitmap = CreateDIBitmap(screen.get(), reinterpret_cast<const BITMAPINFOHEADER*>(block), CBM_INIT, bits,
                                   reinterpret_cast<const BITMAPINFO*>(block), DIB_RGB_COLORS);
-  GlobalUnlock(dib);
+  locked.unlock();
   return bitmap;
 }
 
@@ -284,7 +287,8 @@ PLT_API HGLOBAL BITMAPTODIB(HBITMAP bitmap, DWORD compression, WORD depth, HPALE
   DWORD table = DIBCOLORTABLESIZE(&h);
   ScreenContext screen(palette);
   HGLOBAL dib = GlobalAlloc(kDibFlags, kInfoSize + table);
-  BYTE* block = dib != 0 ? static_cast<BYTE*>(GlobalLock(dib)) : nullptr;
+  platform::LockedBlock<BYTE> locked(dib);
+  BYTE* block = locked.get();
   if (block == nullptr) {
     if (dib != 0) GlobalFree(dib);
     return 0;
@@ -292,7 +296,7 @@ PLT_API HGLOBAL BITMAPTODIB(HBITMAP bitmap, DWORD compression, WORD depth, HPALE
   memcpy(block, &h, kInfoSize);
   GetDIBits(screen.get(), bitmap, 0, UINT(h.biHeight), nullptr, reinterpret_cast<BITMAPINFO*>(block), DIB_RGB_COLORS);
   memcpy(&h, block, kInfoSize);
-  GlobalUnlock(dib);
+  locked.unlock();
   if (h.biSizeImage == 0) {
     h.biSizeImage = DWORD(dibRowBytes(h.biWidth, h.biBitCount) * DWORD(h.biHeight));
     if (compression != BI_RGB) h.biSizeImage = h.biSizeImage * 3 / 2;
@@ -302,11 +306,12 @@ PLT_API HGLOBAL BITMAPTODIB(HBITMAP bitmap, DWORD compression, WORD depth, HPALE
     GlobalFree(dib);
     return 0;
   }
-  block = static_cast<BYTE*>(GlobalLock(grown));
+  platform::LockedBlock<BYTE> grownLock(grown);
+  block = grownLock.get();
   memcpy(block, &h, kInfoSize);
   int lines = GetDIBits(screen.get(), bitmap, 0, UINT(h.biHeight), block + kInfoSize + table,
                         reinterpret_cast<BITMAPINFO*>(block), DIB_RGB_COLORS);
-  GlobalUnlock(grown);
+  grownLock.unlock();
   if (lines == 0) {
     GlobalFree(grown);
     return 0;
@@ -323,7 +328,8 @@ PLT_API HGLOBAL DIBFROMBITMAP(HBITMAP bitmap, HPALETTE palette) {
   DIBINITHEADER(&h, bm.bmWidth, bm.bmHeight, WORD(bm.bmPlanes * bm.bmBitsPixel));
   DWORD table = DIBCOLORTABLESIZE(&h);
   HGLOBAL dib = GlobalAlloc(kDibFlags, kInfoSize + table + h.biSizeImage);
-  BYTE* block = dib != 0 ? static_cast<BYTE*>(GlobalLock(dib)) : nullptr;
+  platform::LockedBlock<BYTE> locked(dib);
+  BYTE* block = locked.get();
   if (block == nullptr) {
     if (dib != 0) GlobalFree(dib);
     return 0;
@@ -332,7 +338,7 @@ PLT_API HGLOBAL DIBFROMBITMAP(HBITMAP bitmap, HPALETTE palette) {
   ScreenContext screen(palette);
   int lines = GetDIBits(screen.get(), bitmap, 0, UINT(h.biHeight), DIBBITS(block), reinterpret_cast<BITMAPINFO*>(block),
                         DIB_RGB_COLORS);
-  GlobalUnlock(dib);
+  locked.unlock();
   if (lines == 0) {
     GlobalFree(dib);
     return 0;

@@ -184,7 +184,8 @@ PLT_API HGLOBAL SSGETMULTISELBLOCKS(HWND h, SHORT* count) {
   else if (currentIsBlock(*s)) blocks.push_back({s->blockCol1, s->blockRow1, s->blockCol2, s->blockRow2});
   if (blocks.empty()) return 0;
   HGLOBAL result = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(blocks.size() * 8));
-  auto* p = result != 0 ? static_cast<uint8_t*>(GlobalLock(result)) : nullptr;
+  platform::LockedBlock<uint8_t> resultLock(result);
+  uint8_t* p = resultLock.get();
   if (p == nullptr) {
     if (result != 0) GlobalFree(result);
     return 0;
@@ -194,7 +195,7 @@ PLT_API HGLOBAL SSGETMULTISELBLOCKS(HWND h, SHORT* count) {
       *p++ = static_cast<uint8_t>(v & 0xFF);
       *p++ = static_cast<uint8_t>((v >> 8) & 0xFF);
     }
-  GlobalUnlock(result);
+  resultLock.unlock();
   if (count != nullptr) *count = static_cast<SHORT>(blocks.size());
   return result;
 }

@@ -10,6 +10,7 @@
 #include "cell_types.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/numbers.h"
 #include "pltdll/picture_viewer.h"
 #include "pltdll/sheet_window_exports.h"
@@ -243,9 +244,8 @@ std::string typeBlockText(const CellTypeRecord& type, int at) {
   HGLOBAL block = static_cast<HGLOBAL>(typeI16(type, at));
   std::string text;
   if (block == 0) return text;
-  if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+  if (platform::LockedBlock<const char> blockLock(block); const char* p = blockLock.get()) {
     text.assign(p, strnlen(p, GlobalSize(block)));
-    GlobalUnlock(block);
   }
   return text;
 }

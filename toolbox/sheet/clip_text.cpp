@@ -8,6 +8,7 @@
 #include "cell_data.h"
 #include "cell_types.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
 #include "user.h"
@@ -139,9 +140,9 @@ namespace {
 HGLOBAL globalText(const std::string& text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
   if (block == 0) return 0;
-  char* bytes = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* bytes = blockLock.get();
   std::memcpy(bytes, text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
   return block;
 }
 
@@ -233,7 +234,8 @@ PLT_API BOOL SSCLIPBOARDPASTE(HWND h) {
   HANDLE data = IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_OEMTEXT)
                     ? GetClipboardData(CF_TEXT) : 0;
   if (data != 0) {
-    const char* text = static_cast<const char*>(GlobalLock(data));
+    platform::LockedBlock<const char> dataLock(data);
+    const char* text = dataLock.get();
     POINT first{}, last{};
     if (!selectedBlock(h, &first, &last)) {
       first.x = static_cast<int16_t>(s->activeCol - s->headerCols + 1);
@@ -244,7 +246,6 @@ PLT_API BOOL SSCLIPBOARDPASTE(HWND h) {
     long length = static_cast<long>(strnlen(text, GlobalSize(data))) + 1;
     length = std::min<long>(length, static_cast<long>(GlobalSize(data)));
     result = clipIn(*s, first.x, first.y, last.x, last.y, text, length, false, true);
-    GlobalUnlock(data);
   }
   CloseClipboard();
   return result;
@@ -254,9 +255,10 @@ PLT_API HGLOBAL CLIPBOARDTEXTCOPY(HWND h) {
   if (!OpenClipboard(h)) return 0;
   HGLOBAL copy = 0;
   if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    const char* text = static_cast<const char*>(GlobalLock(data));
+    platform::LockedBlock<const char> dataLock(data);
+    const char* text = dataLock.get();
     std::string bytes(text, strnlen(text, GlobalSize(data)));
-    GlobalUnlock(data);
+    dataLock.unlock();
     if (!bytes.empty()) copy = globalText(bytes);
   }
   CloseClipboard();

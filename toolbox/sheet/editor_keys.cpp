@@ -7,6 +7,7 @@
 #include "base/startup.h"
 #include "cell_types.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "sheet_window.h"
 #include "user/clipboard.h"
 #include "user/controls.h"
@@ -41,13 +42,13 @@ bool acceptChar(const CellTypeRecord& type, char* c) {
 HGLOBAL textBlock(const std::string& text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size()) + 1);
   if (block == 0) return 0;
-  char* p = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* p = blockLock.get();
   if (p == nullptr) {
     GlobalFree(block);
     return 0;
   }
   std::memcpy(p, text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
   return block;
 }
 
@@ -66,9 +67,8 @@ void EDITORPASTEFILTER(Sheet& s, WNDPROC base, HWND editor, UINT message, WPARAM
   if (!s.clipboardKeys || !OpenClipboard(editor)) return;
   std::string before;
   if (HANDLE data = GetClipboardData(CF_TEXT))
-    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+    if (platform::LockedBlock<const char> dataLock(data); const char* p = dataLock.get()) {
       before.assign(p, strnlen(p, GlobalSize(data)));
-      GlobalUnlock(data);
     }
   bool hadText = IsClipboardFormatAvailable(CF_TEXT);
   CloseClipboard();

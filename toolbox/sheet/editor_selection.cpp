@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
 #include "user/controls.h"
@@ -59,7 +60,8 @@ PLT_API HGLOBAL SSGETSELTEXT(HWND h) {
   if (start >= end || length <= 0) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(length) + 1);
   if (block == 0) return 0;
-  char* text = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* text = blockLock.get();
   if (text == nullptr) {
     GlobalFree(block);
     return 0;
@@ -68,6 +70,5 @@ PLT_API HGLOBAL SSGETSELTEXT(HWND h) {
   int stop = std::min(end, length);
   if (start < stop) std::memmove(text, text + start, static_cast<size_t>(stop - start));
   text[std::max(stop - start, 0)] = '\0';
-  GlobalUnlock(block);
   return block;
 }

@@ -12,28 +12,18 @@
 #include "cell_types.h"
 #include "formula_program.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 
 namespace sheet {
 
 CellValue makeText(const char* text, size_t length) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(length + 1));
   if (block == 0) return makeStatus(kError);
-  std::memcpy(GlobalLock(block), text, length);
-  GlobalUnlock(block);
+  std::memcpy(platform::LockedBlock<>(block).get(), text, length);
   CellValue v{kOk, kTextValue, {}};
   v.value[0] = static_cast<BYTE>(block);
   v.value[1] = static_cast<BYTE>(block >> 8);
   return v;
-}
-
-const char* lockText(const CellValue& v) {
-  HGLOBAL block = valueText(v);
-  const char* text = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
-  return text != nullptr ? text : "";
-}
-
-void unlockText(const CellValue& v) {
-  if (valueText(v) != 0) GlobalUnlock(valueText(v));
 }
 
 namespace {
@@ -55,10 +45,7 @@ uint8_t bothStatus(const CellValue& a, const CellValue& b) {
 
 int compareValues(const CellValue& a, const CellValue& b) {
   if (a.kind == kTextValue) {
-    int result = lstrcmpi(lockText(a), lockText(b));
-    unlockText(a);
-    unlockText(b);
-    return result;
+    return lstrcmpi(ValueText(a).text(), ValueText(b).text());
   }
   if (a.kind == kRealValue || b.kind == kRealValue) {
     double x = valueAsReal(a), y = valueAsReal(b);

@@ -207,9 +207,8 @@ bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position) {
       sheet.display().warning(text);
     }
   } else if (!number) {
-    const char* resultText = lockText(result);
-    SHEETSETCELLTEXT(sheet, c, r, resultText, std::strlen(resultText));
-    unlockText(result);
+    const ValueText resultText(result);
+    SHEETSETCELLTEXT(sheet, c, r, resultText.text(), std::strlen(resultText.text()));
   }
   sheet.display().invalidateCell(c, r);
   CELLVALUEFREE(&result);

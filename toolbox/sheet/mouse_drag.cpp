@@ -8,6 +8,7 @@
 
 #include "geometry.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
 
@@ -297,10 +298,11 @@ void SHEETDROPBLOCK(Sheet& s) {
     HGLOBAL text = SSCLIPOUT(hwnd, c1, r1, c2, r2);
     bool stored = false;
     if (text != 0) {
-      const char* p = static_cast<const char*>(GlobalLock(text));
+      platform::LockedBlock<const char> textLock(text);
+      const char* p = textLock.get();
       stored = p != nullptr && SSCLIPIN(hwnd, dst.col2 == -1 ? SHORT(-1) : ec(dst.col1), dst.row2 == -1 ? SHORT(-1) : er(dst.row1),
                                         ec(dst.col2), er(dst.row2), p, static_cast<LONG>(strnlen(p, GlobalSize(text))));
-      GlobalUnlock(text);
+      textLock.unlock();
       GlobalFree(text);
     }
     if (stored && !copy)

@@ -10,6 +10,7 @@
 #include "cell_types.h"
 #include "full_sheet.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/sheet_exports.h"
 
 namespace sheet {
@@ -118,8 +119,7 @@ PLT_API HGLOBAL SSSAVETOBUFFER(HWND h, LONG* length, BOOL valuesOnly) {
   if (s == nullptr || !saveBlock(*s, valuesOnly != 0, bytes)) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(bytes.size()));
   if (block == 0) return 0;
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
+  std::memcpy(platform::LockedBlock<>(block).get(), bytes.data(), bytes.size());
   if (length != nullptr) *length = static_cast<LONG>(bytes.size());
   return block;
 }
@@ -128,12 +128,12 @@ PLT_API BOOL SSLOADFROMBUFFER(HWND h, HGLOBAL block, LONG length) {
   Sheet* s = sheetOf(h);
   if (s == nullptr) return FALSE;
   if (block == 0) return TRUE;
-  const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* bytes = blockLock.get();
   if (bytes == nullptr) return FALSE;
   // Never past the block, whatever length the caller vouches for.
   size_t size = std::min<size_t>(length < 0 ? 0 : static_cast<size_t>(length), GlobalSize(block));
   int result = loadBlock(*s, bytes, size);
-  GlobalUnlock(block);
   return result;
 }
 

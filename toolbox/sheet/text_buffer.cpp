@@ -12,6 +12,8 @@ PLT_API void* TEXTBUFFERAPPEND(void* buffer, LONG* used, LPCSTR text, LONG lengt
   if (int64_t{*used} + length > *capacity) {
     int64_t grown = int64_t{*capacity} + (length > 200 ? length : 200);
     HGLOBAL block = 0;
+    // The buffer stays locked between calls: the caller appends through the answered pointer and
+    // owns the lock with the handle. Growing gives the old lock back and takes one on the new block.
     if (*handle != 0) GlobalUnlock(*handle);
     // A size beyond what the counts can hold fails as memory running out does.
     if (grown <= 0x7FFFFFFF)

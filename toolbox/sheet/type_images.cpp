@@ -8,6 +8,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pictures/dib.h"
 #include "pltdll/sheet_exports.h"
 #include "user.h"
@@ -24,9 +25,8 @@ constexpr size_t kHeaderSize = 40;
 std::string blockText(HGLOBAL block) {
   std::string text;
   if (block == 0) return text;
-  if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+  if (platform::LockedBlock<const char> blockLock(block); const char* p = blockLock.get()) {
     text.assign(p, strnlen(p, GlobalSize(block)));
-    GlobalUnlock(block);
   }
   return text;
 }
@@ -48,7 +48,8 @@ void writePicture(ByteWriter& out, HBITMAP bitmap, PictureTable& table) {
   DWORD total = 0;
   WORD tableSize = 0;
   HGLOBAL dib = BITMAPTODIB(bitmap, BI_RGB, WORD(bits), 0, &total, &tableSize);
-  const uint8_t* block = dib != 0 ? static_cast<const uint8_t*>(GlobalLock(dib)) : nullptr;
+  platform::LockedBlock<const uint8_t> dibLock(dib);
+  const uint8_t* block = dibLock.get();
   if (block == nullptr) {
     if (dib != 0) GlobalFree(dib);
     out.u32(0);
@@ -72,7 +73,7 @@ void writePicture(ByteWriter& out, HBITMAP bitmap, PictureTable& table) {
     table.written = true;
   }
   out.raw(block + kHeaderSize + tableSize, pixels);
-  GlobalUnlock(dib);
+  dibLock.unlock();
   GlobalFree(dib);
 }
 
@@ -80,7 +81,8 @@ void writePicture(ByteWriter& out, HBITMAP bitmap, PictureTable& table) {
 HGLOBAL packedDib(const uint8_t* header, const std::vector<uint8_t>& colours, size_t colourSize, const uint8_t* bits,
                   size_t pixels) {
   HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(kHeaderSize + colourSize + pixels));
-  uint8_t* block = dib != 0 ? static_cast<uint8_t*>(GlobalLock(dib)) : nullptr;
+  platform::LockedBlock<uint8_t> dibLock(dib);
+  uint8_t* block = dibLock.get();
   if (block == nullptr) {
     if (dib != 0) GlobalFree(dib);
     return 0;
@@ -89,7 +91,6 @@ HGLOBAL packedDib(const uint8_t* header, const std::vector<uint8_t>& colours, si
   block[32] = uint8_t(colourSize / 4), block[33] = uint8_t(colourSize / 4 >> 8), block[34] = block[35] = 0;
   if (colourSize > 0) memcpy(block + kHeaderSize, colours.data(), colourSize);
   memcpy(block + kHeaderSize + colourSize, bits, pixels);
-  GlobalUnlock(dib);
   return dib;
 }
 
@@ -158,9 +159,8 @@ void writeTypeExtras(ByteWriter& out, const CellTypeRecord& t, PictureTable& pic
     case kTypeComboBox:
       if (typeI32(t, kComboItems) != 0 && typeI16(t, kComboCount) > 0) {
         std::string bytes;
-        if (const char* p = static_cast<const char*>(GlobalLock(handleAt(t, kComboItems)))) {
+        if (platform::LockedBlock<const char> locked(handleAt(t, kComboItems)); const char* p = locked.get()) {
           bytes.assign(p, GlobalSize(handleAt(t, kComboItems)));
-          GlobalUnlock(handleAt(t, kComboItems));
         }
         size_t at = 0;
         for (int i = 0; i < typeI16(t, kComboCount); ++i) {

@@ -12,6 +12,7 @@
 #include "base/time_values.h"
 #include "cell_types.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/numbers.h"
 #include "pltdll/picture_edit.h"
 #include "pltdll/sheet_exports.h"
@@ -36,9 +37,8 @@ constexpr int kCheckText = 7, kCheckPictures = 9, kCheckFlags = 33;
 HGLOBAL sheetBlock(Sheet& sheet, const char* bytes, size_t length) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
   if (block == 0) return 0;
-  if (char* p = static_cast<char*>(GlobalLock(block))) {
+  if (platform::LockedBlock<char> blockLock(block); char* p = blockLock.get()) {
     std::memcpy(p, bytes, length);
-    GlobalUnlock(block);
   }
   sheet.typeBlocks.push_back(block);
   return block;
@@ -47,9 +47,8 @@ HGLOBAL sheetBlock(Sheet& sheet, const char* bytes, size_t length) {
 std::string blockBytes(HGLOBAL block) {
   std::string text;
   if (block == 0) return text;
-  if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+  if (platform::LockedBlock<const char> blockLock(block); const char* p = blockLock.get()) {
     text.assign(p, GlobalSize(block));
-    GlobalUnlock(block);
   }
   return text;
 }
@@ -156,9 +155,8 @@ bool pictureMaskToValue(const CellTypeRecord& type, const char* text, int form, 
   if (maskBlock == 0) return false;
   for (auto [block, bytes] : {std::pair{maskBlock, &mask}, std::pair{templBlock, &templ}})
     if (block != 0)
-      if (char* p = static_cast<char*>(GlobalLock(block))) {
+      if (platform::LockedBlock<char> blockLock(block); char* p = blockLock.get()) {
         std::memcpy(p, bytes->data(), bytes->size());
-        GlobalUnlock(block);
       }
   char output[164] = "";
   bool ok = PICFMTTEXT(0, templBlock, maskBlock, text, output, form == kValueText ? 1 : 0) != 0;

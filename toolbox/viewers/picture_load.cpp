@@ -89,6 +89,7 @@ SHORT loadPicture(HWND hwnd, ViewPictRecord& r, PictureEntry& entry, LPARAM name
   const BYTE* memory = nullptr;
   DWORD size = 0;
   HGLOBAL resource = 0;
+  platform::LockedBlock<const BYTE> resourceLock;
   SHORT result = kNothing;
   bool ready = true;
   if (flags & kViewPictResource) {
@@ -96,7 +97,8 @@ SHORT loadPicture(HWND hwnd, ViewPictRecord& r, PictureEntry& entry, LPARAM name
     HRSRC info = FindResource(instance, name, "VIEWPICT");
     resource = info != 0 ? LoadResource(instance, info) : 0;
     size = info != 0 ? SizeofResource(instance, info) : 0;
-    memory = resource != 0 ? static_cast<const BYTE*>(LockResource(resource)) : nullptr;
+    resourceLock = platform::LockedBlock<const BYTE>(resource);
+    memory = resourceLock.get();
     ready = memory != nullptr;
   }
   if (ready) {
@@ -115,7 +117,7 @@ SHORT loadPicture(HWND hwnd, ViewPictRecord& r, PictureEntry& entry, LPARAM name
     }
   }
   if (resource != 0) {
-    GlobalUnlock(resource);
+    resourceLock.unlock();
     FreeResource(resource);
   }
   if (result == kLoaded && first) {

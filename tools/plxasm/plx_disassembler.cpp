@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "plx_assembler.h"
 #include "script/builtins.h"
@@ -17,14 +18,8 @@ namespace {
 using namespace plt::script;
 
 // A locked block with its declared size (one byte less than allocated).
-struct Block {
-  explicit Block(HGLOBAL h) : handle(h), p(h ? static_cast<const uint8_t*>(GlobalLock(h)) : nullptr), size(h ? GlobalSize(h) - 1 : 0) {}
-  ~Block() {
-    if (p) GlobalUnlock(handle);
-  }
-  Block(const Block&) = delete;
-  Block& operator=(const Block&) = delete;
-  HGLOBAL handle;
+struct Block : platform::LockedBlock<const uint8_t> {
+  explicit Block(HGLOBAL h) : platform::LockedBlock<const uint8_t>(h), p(get()), size(h ? GlobalSize(h) - 1 : 0) {}
   const uint8_t* p;
   DWORD size;
 };

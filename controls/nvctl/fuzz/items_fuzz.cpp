@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "nvctl.h"
 
 namespace {
@@ -26,16 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (list == 0) std::abort();
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size == 0 ? 1 : static_cast<DWORD>(size));
   if (block == 0) return 0;
-  void* bytes = GlobalLock(block);
-  if (size != 0) std::memcpy(bytes, data, size);
-  GlobalUnlock(block);
+  if (size != 0) std::memcpy(platform::LockedBlock<>(block).get(), data, size);
   SendMessage(list, OLM_SETITEMS, 0, MAKELPARAM(block, 0));
   HGLOBAL items = static_cast<HGLOBAL>(SendMessage(list, OLM_GETITEMS, 0, 0));
   if (items == 0) std::abort();
-  const char* text = static_cast<const char*>(GlobalLock(items));
-  const size_t length = strnlen(text, GlobalSize(items));
-  if (length >= GlobalSize(items)) std::abort();  // the text must end inside its block
-  GlobalUnlock(items);
+  {
+    platform::LockedBlock<const char> text(items);
+    const size_t length = strnlen(text.get(), GlobalSize(items));
+    if (length >= GlobalSize(items)) std::abort();  // the text must end inside its block
+  }
   GlobalFree(items);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "nvctl_test_host.h"
 
 namespace {
@@ -28,15 +29,13 @@ class OptionList : public ::testing::Test {
   std::string items() {
     HGLOBAL block = static_cast<HGLOBAL>(SendMessage(list, OLM_GETITEMS, 0, 0));
     EXPECT_NE(block, 0);
-    std::string text = static_cast<const char*>(GlobalLock(block));
-    GlobalUnlock(block);
+    std::string text = platform::LockedBlock<const char>(block).get();
     GlobalFree(block);
     return text;
   }
   void setItems(const std::string& text) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(text.size() + 1));
-    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
+    std::memcpy(platform::LockedBlock<>(block).get(), text.c_str(), text.size() + 1);
     SendMessage(list, OLM_SETITEMS, 0, MAKELPARAM(block, 0));
   }
   // The screen rectangle of an item.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "nvctl_test_host.h"
 
 namespace {
@@ -29,7 +30,8 @@ TEST_F(NvctlRecords, ClassListNamesBothClassesWithTheirOperations) {
   HGLOBAL block = LISTCLASSES("AnyHost", 0x0101, nullptr, nullptr);
   ASSERT_NE(block, 0);
   EXPECT_EQ(GlobalSize(block) >= static_cast<DWORD>(ctl::classListSize(2)), true);
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> blockLock(block);
+  const BYTE* p = blockLock.get();
   EXPECT_EQ(ctl::getWord(p, ctl::kClassListCount), 2);
   struct Expected {
     const char* name;
@@ -45,7 +47,7 @@ TEST_F(NvctlRecords, ClassListNamesBothClassesWithTheirOperations) {
     EXPECT_EQ(ctl::getProc<ctl::CTLSTYLEPROC>(p, entry + ctl::kEntryStyle), expected[i].style);
     EXPECT_EQ(ctl::getProc<ctl::CTLFLAGSPROC>(p, entry + ctl::kEntryFlags), expected[i].flags);
   }
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(block);
 }
 
@@ -80,7 +82,8 @@ TEST_F(NvctlRecords, InfoDescribesOneTypePerClass) {
     HGLOBAL block = c.info();
     ASSERT_NE(block, 0);
     EXPECT_GE(GlobalSize(block), static_cast<DWORD>(ctl::kInfoSize));
-    const BYTE* p = static_cast<const BYTE*>(GlobalLock(block));
+    platform::LockedBlock<const BYTE> blockLock(block);
+    const BYTE* p = blockLock.get();
     EXPECT_EQ(ctl::getWord(p, ctl::kInfoVersion), 256);
     EXPECT_EQ(ctl::getWord(p, ctl::kInfoTypeCount), 1);
     expectField(p, ctl::kInfoClassName, ctl::kClassNameSize, c.name);
@@ -99,7 +102,7 @@ TEST_F(NvctlRecords, InfoDescribesOneTypePerClass) {
     EXPECT_NE(ctl::getWord(p, type + ctl::kTypeCursor), 0);
     for (int i = ctl::kInfoTypes + ctl::kTypeSize; i < ctl::kInfoSize; ++i) ASSERT_EQ(p[i], 0) << "byte " << i;
     DeleteObject(tool);
-    GlobalUnlock(block);
+    blockLock.unlock();
     GlobalFree(block);
   }
 }
@@ -120,12 +123,12 @@ WORD idToStr(WORD id, LPSTR buffer, WORD size) {
 
 HGLOBAL newStyleRecord(WORD id, DWORD style) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, ctl::kStyleSize);
-  BYTE* p = static_cast<BYTE*>(GlobalLock(block));
+  platform::LockedBlock<BYTE> blockLock(block);
+  BYTE* p = blockLock.get();
   ctl::putWord(p, ctl::kStyleX, 0x8005);
   ctl::putWord(p, ctl::kStyleId, id);
   ctl::putDword(p, ctl::kStyleStyle, style);
   ctl::putText(p, ctl::kStyleClassName, ctl::kClassNameSize, "Spin");
-  GlobalUnlock(block);
   return block;
 }
 
@@ -161,11 +164,12 @@ TEST_F(NvctlRecords, StyleDialogShowsAndRewritesIdAndBit) {
     EXPECT_EQ(c.styleProc(nvtest::host().window, record, strToId, idToStr), 1);
     EXPECT_TRUE(shownChecked);
     EXPECT_EQ(shownId, "7");
-    const BYTE* p = static_cast<const BYTE*>(GlobalLock(record));
+    platform::LockedBlock<const BYTE> recordLock(record);
+    const BYTE* p = recordLock.get();
     EXPECT_EQ(ctl::getWord(p, ctl::kStyleId), 42);
     EXPECT_EQ(ctl::getDword(p, ctl::kStyleStyle), 0x50000000u);  // only the class bit went
     EXPECT_EQ(ctl::getWord(p, ctl::kStyleX), 0x8005);
-    GlobalUnlock(record);
+    recordLock.unlock();
     GlobalFree(record);
   }
 }
@@ -180,10 +184,11 @@ TEST_F(NvctlRecords, CancelLeavesTheRecordAlone) {
       SendMessage(dialog, WM_COMMAND, c.cancel, 0);
     };
     EXPECT_EQ(c.styleProc(nvtest::host().window, record, strToId, idToStr), 0);
-    const BYTE* p = static_cast<const BYTE*>(GlobalLock(record));
+    platform::LockedBlock<const BYTE> recordLock(record);
+    const BYTE* p = recordLock.get();
     EXPECT_EQ(ctl::getWord(p, ctl::kStyleId), 9);
     EXPECT_EQ(ctl::getDword(p, ctl::kStyleStyle), 0x40800000u);
-    GlobalUnlock(record);
+    recordLock.unlock();
     GlobalFree(record);
   }
 }

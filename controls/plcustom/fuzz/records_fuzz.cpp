@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bmp_image.h"
+#include "kernel/locked_block.h"
 #include "plcustom.h"
 
 namespace {
@@ -23,9 +24,7 @@ void styleRecord(const uint8_t* data, size_t size) {
   if (size < 1) return;
   const ctl::CTLSTYLEPROC style = kStyles[data[0] % 9];
   HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, ctl::kStyleSize);
-  BYTE* p = static_cast<BYTE*>(GlobalLock(record));
-  std::memcpy(p, data + 1, size - 1 < ctl::kStyleSize ? size - 1 : ctl::kStyleSize);
-  GlobalUnlock(record);
+  std::memcpy(platform::LockedBlock<>(record).get(), data + 1, size - 1 < ctl::kStyleSize ? size - 1 : ctl::kStyleSize);
   style(0, record, strToId, idToStr);
   GlobalFree(record);
 }

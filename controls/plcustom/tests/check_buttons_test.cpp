@@ -1,6 +1,7 @@
 // The check box, radio button and push button driven by messages and by injected mouse and keys.
 #include <gtest/gtest.h>
 
+#include "kernel/locked_block.h"
 #include "test_host.h"
 
 namespace {
@@ -153,12 +154,13 @@ TEST_F(Buttons, LeftTextPutsTheImageAtTheRightEdge) {
   SetFocus(box);
   UpdateWindow(box);
   HGLOBAL rects = GetWindowWord(box, 2);
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(rects));
+  platform::LockedBlock<const BYTE> rectsLock(rects);
+  const BYTE* p = rectsLock.get();
   const int imageLeft = static_cast<int16_t>(ctl::getWord(p, 0));
   const int imageRight = static_cast<int16_t>(ctl::getWord(p, 4));
   const int textLeft = static_cast<int16_t>(ctl::getWord(p, 8));
   const int textRight = static_cast<int16_t>(ctl::getWord(p, 12));
-  GlobalUnlock(rects);
+  rectsLock.unlock();
   EXPECT_EQ(imageRight, 119);  // inside the one-pixel margin
   EXPECT_EQ(imageLeft, 106);
   EXPECT_EQ(textLeft, 1);

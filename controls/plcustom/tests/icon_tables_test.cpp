@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bmp_image.h"
+#include "kernel/locked_block.h"
 #include "test_host.h"
 
 namespace {
@@ -90,7 +91,8 @@ TEST_F(IconTables, BitmapTablesHoldTypesAndTheirPictures) {
   EXPECT_EQ(PLSETBMPTABLECELL(table, 0, 7, good.c_str(), nullptr), 1);  // a null second name loads one
   EXPECT_EQ(PLSETBMPTABLECELL(table, 1, 8, good.c_str(), bad.c_str()), 0);
   EXPECT_EQ(PLSETBMPTABLECELL(table, 2, 9, "C:\\NO\\SUCH.BMP", nullptr), 0);
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(table));
+  platform::LockedBlock<const BYTE> tableLock(table);
+  const BYTE* p = tableLock.get();
   const HBITMAP first = ctl::getWord(p, 0);
   EXPECT_EQ(GetObjectType(first), OBJ_BITMAP);
   EXPECT_EQ(ctl::getWord(p, 2), 0);
@@ -101,7 +103,7 @@ TEST_F(IconTables, BitmapTablesHoldTypesAndTheirPictures) {
   EXPECT_EQ(ctl::getWord(p, 10), 8);
   EXPECT_EQ(ctl::getWord(p, 12), 0);
   EXPECT_EQ(ctl::getWord(p, 16), 9);
-  GlobalUnlock(table);
+  tableLock.unlock();
   BITMAP bm{};
   GetObject(first, sizeof bm, &bm);
   EXPECT_EQ(bm.bmWidth, 2);
@@ -110,10 +112,11 @@ TEST_F(IconTables, BitmapTablesHoldTypesAndTheirPictures) {
   EXPECT_EQ(GetObjectType(first), OBJ_BITMAP);
   EXPECT_EQ(PLSETBMPTABLECELL(table, 0, 7, good.c_str(), good.c_str()), 1);
   EXPECT_EQ(GetObjectType(first), 0);
-  p = static_cast<const BYTE*>(GlobalLock(table));
+  tableLock = platform::LockedBlock<const BYTE>(table);
+  p = tableLock.get();
   const HBITMAP refilled = ctl::getWord(p, 0);
   const HBITMAP second = ctl::getWord(p, 2);
-  GlobalUnlock(table);
+  tableLock.unlock();
   EXPECT_EQ(GetObjectType(refilled), OBJ_BITMAP);
   EXPECT_EQ(GetObjectType(second), OBJ_BITMAP);
   EXPECT_EQ(PLDELETEBMPTABLE(table), 1);
@@ -130,11 +133,12 @@ TEST_F(IconTables, BrushTablesHoldTypesAndSolidBrushes) {
   ASSERT_EQ(GlobalSize(table), 8u);
   EXPECT_EQ(PLSETBRUSHTABLECELL(table, 2, 5, RGB(1, 2, 3)), 0);
   EXPECT_EQ(PLSETBRUSHTABLECELL(table, 1, 5, RGB(1, 2, 3)), 1);
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(table));
+  platform::LockedBlock<const BYTE> tableLock(table);
+  const BYTE* p = tableLock.get();
   EXPECT_EQ(ctl::getWord(p, 0), 0);  // the refused call wrote nothing
   EXPECT_EQ(ctl::getWord(p, 4), 5);
   const HBRUSH brush = ctl::getWord(p, 6);
-  GlobalUnlock(table);
+  tableLock.unlock();
   LOGBRUSH lb{};
   ASSERT_EQ(GetObjectType(brush), OBJ_BRUSH);
   GetObject(brush, sizeof lb, &lb);
@@ -142,9 +146,10 @@ TEST_F(IconTables, BrushTablesHoldTypesAndSolidBrushes) {
   EXPECT_EQ(colour, RGB(1, 2, 3));
   EXPECT_EQ(PLSETBRUSHTABLECELL(table, 1, 6, RGB(4, 5, 6)), 1);  // the replaced brush is deleted
   EXPECT_EQ(GetObjectType(brush), 0);
-  p = static_cast<const BYTE*>(GlobalLock(table));
+  tableLock = platform::LockedBlock<const BYTE>(table);
+  p = tableLock.get();
   const HBRUSH refilled = ctl::getWord(p, 6);
-  GlobalUnlock(table);
+  tableLock.unlock();
   EXPECT_EQ(GetObjectType(refilled), OBJ_BRUSH);
   EXPECT_EQ(PLDELETEBRUSHTABLE(table), 1);
   EXPECT_EQ(GetObjectType(refilled), 0);

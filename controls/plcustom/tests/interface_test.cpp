@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "test_host.h"
 
 namespace {
 
 std::vector<BYTE> bytesOf(HGLOBAL block) {
   std::vector<BYTE> bytes(GlobalSize(block));
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> blockLock(block);
+  const BYTE* p = blockLock.get();
   std::memcpy(bytes.data(), p, bytes.size());
-  GlobalUnlock(block);
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "list_model.h"
 #include "test_host.h"
 
@@ -97,26 +98,26 @@ TEST_F(ListWindow, LoadsFilesSortedAndRefusesTheSameNameTwice) {
 TEST_F(ListWindow, LoadsTextAndRecordBlocks) {
   HWND list = make(WS_BORDER | 2);  // sorted by text
   HGLOBAL none = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8);
-  std::strcpy(static_cast<char*>(GlobalLock(none)), "1\tx");
-  GlobalUnlock(none);
+  std::strcpy(platform::LockedBlock<char>(none).get(), "1\tx");
   EXPECT_EQ(PLLISTFMFILEHANDLE(list, none, 0), 0);
   EXPECT_NE(GlobalSize(none), 0u);  // kept
   GlobalFree(none);
   HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 32);
-  std::strcpy(static_cast<char*>(GlobalLock(text)), "1\tpear\n2\tapple\n");
-  GlobalUnlock(text);
+  std::strcpy(platform::LockedBlock<char>(text).get(), "1\tpear\n2\tapple\n");
   EXPECT_EQ(PLLISTFMFILEHANDLE(list, text, 1), 1);
   EXPECT_EQ(textOf(list, 1), "2apple");
 
   HGLOBAL records = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * list::kRecordSize);
-  BYTE* r = static_cast<BYTE*>(GlobalLock(records));
+  platform::LockedBlock<BYTE> recordsLock(records);
+  BYTE* r = recordsLock.get();
   list::toRecord(list::Item{4, "zeta", "", ""}, r);
   list::toRecord(list::Item{0, "no type", "", ""}, r + list::kRecordSize);
-  GlobalUnlock(records);
+  recordsLock.unlock();
   EXPECT_EQ(PLLISTFMHANDLE(list, records, 1), 0);
-  r = static_cast<BYTE*>(GlobalLock(records));
+  recordsLock = platform::LockedBlock<BYTE>(records);
+  r = recordsLock.get();
   list::toRecord(list::Item{5, "eta", "t", "f"}, r + list::kRecordSize);
-  GlobalUnlock(records);
+  recordsLock.unlock();
   EXPECT_EQ(PLLISTFMHANDLE(list, records, 1), 1);
   GlobalFree(records);  // the caller's block stays the caller's
   EXPECT_EQ(textOf(list, 1) + textOf(list, 2), "5eta4zeta");
@@ -132,8 +133,7 @@ TEST_F(ListWindow, LoadsTextAndRecordBlocks) {
 TEST_F(ListWindow, ClicksSelectAndNotify) {
   HWND list = make(WS_BORDER | 1 | 0x8, 250);  // multiple selection
   HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 64);
-  std::strcpy(static_cast<char*>(GlobalLock(text)), "1\tone\n1\ttwo\n1\tthree\n1\tfour\n1\tfive\n");
-  GlobalUnlock(text);
+  std::strcpy(platform::LockedBlock<char>(text).get(), "1\tone\n1\ttwo\n1\tthree\n1\tfour\n1\tfive\n");
   ASSERT_EQ(PLLISTFMFILEHANDLE(list, text, 1), 1);
   POINT origin{0, 0};
   ClientToScreen(list, &origin);
@@ -162,8 +162,7 @@ TEST_F(ListWindow, BrushTableColoursTheIconsByType) {
   PLSETBRUSHTABLECELL(brushes, 0, 3, RGB(200, 0, 0));
   EXPECT_EQ(PLLISTICONCOLOR(list, brushes, 1), 1);
   HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 32);
-  std::strcpy(static_cast<char*>(GlobalLock(text)), "3\tred\n4\tnone\n");
-  GlobalUnlock(text);
+  std::strcpy(platform::LockedBlock<char>(text).get(), "3\tred\n4\tnone\n");
   ASSERT_EQ(PLLISTFMFILEHANDLE(list, text, 1), 1);
   POINT origin{0, 0};
   ClientToScreen(list, &origin);

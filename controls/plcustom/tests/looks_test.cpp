@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "test_host.h"
 
 namespace {
@@ -103,10 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Controls, Looks, ::testing::ValuesIn(kLooks),
 TEST(DialogLook, StaticStyleDialogMatchesGolden) {
   pctest::createHost();
   HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, ctl::kStyleSize);
-  BYTE* p = static_cast<BYTE*>(GlobalLock(record));
+  platform::LockedBlock<BYTE> recordLock(record);
+  BYTE* p = recordLock.get();
   ctl::putDword(p, ctl::kStyleStyle, WS_CHILD | WS_TABSTOP | SS_LOWEREDTEXT | PSS_CENTER | SS_RAISED);
   ctl::putText(p, ctl::kStyleTitle, ctl::kTitleSize, "Label");
-  GlobalUnlock(record);
+  recordLock.unlock();
   long differing = -3;
   host().onDialogIdle = [&differing](HWND dialog) {
     HideCaret(GetFocus());  // the title edit's caret blinks on the real clock

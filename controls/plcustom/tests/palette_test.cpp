@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "palette_layout.h"
 #include "test_host.h"
 
@@ -78,11 +79,12 @@ TEST_F(Palette, MessagesReadAndSetColoursAndSelection) {
   HWND pal = pctest::createControl("PltColor", "4 4", 0, 10, 10, 160, 80, 12);
   ASSERT_NE(pal, 0);
   HGLOBAL colours = static_cast<HGLOBAL>(SendMessage(pal, PALM_GETPALETTE, 0, 0));
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(colours));
+  platform::LockedBlock<const BYTE> coloursLock(colours);
+  const BYTE* p = coloursLock.get();
   EXPECT_EQ(ctl::getWord(p, 0), 4);
   EXPECT_EQ(ctl::getWord(p, 2), 4);
   EXPECT_EQ(ctl::getDword(p, 4 + 4 * 1), RGB(255, 0, 0));
-  GlobalUnlock(colours);
+  coloursLock.unlock();
   EXPECT_EQ(SendMessage(pal, PALM_SETCURSEL, 5, 0), 0);
   ASSERT_EQ(host().notifications.size(), 1u);
   EXPECT_EQ(host().notifications[0].code, 1);
@@ -102,11 +104,12 @@ TEST_F(Palette, MessagesReadAndSetColoursAndSelection) {
   EXPECT_EQ(SendMessage(pal, PALM_SETPALETTE, tooShort, 0), 0);
   GlobalFree(tooShort);
   HGLOBAL small = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4 + 4 * 2);
-  BYTE* s = static_cast<BYTE*>(GlobalLock(small));
+  platform::LockedBlock<BYTE> smallLock(small);
+  BYTE* s = smallLock.get();
   ctl::putWord(s, 0, 2);
   ctl::putWord(s, 2, 1);
   ctl::putDword(s, 8, RGB(9, 9, 9));
-  GlobalUnlock(small);
+  smallLock.unlock();
   HGLOBAL previousCells = static_cast<HGLOBAL>(SendMessage(pal, PALM_SETPALETTE, small, 0));
   EXPECT_NE(previousCells, 0);
   GlobalFree(previousCells);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "test_host.h"
 
 namespace {
@@ -24,7 +25,8 @@ WORD idToStr(WORD id, LPSTR buffer, WORD size) {
 
 HGLOBAL makeRecord(DWORD style, const char* title, WORD id) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, ctl::kStyleSize);
-  BYTE* p = static_cast<BYTE*>(GlobalLock(block));
+  platform::LockedBlock<BYTE> blockLock(block);
+  BYTE* p = blockLock.get();
   for (int f : {ctl::kStyleX, ctl::kStyleY, ctl::kStyleCx, ctl::kStyleCy}) ctl::putWord(p, f, 0x8010);
   ctl::putWord(p, ctl::kStyleId, id);
   ctl::putDword(p, ctl::kStyleStyle, style);
@@ -32,14 +34,13 @@ HGLOBAL makeRecord(DWORD style, const char* title, WORD id) {
   ctl::putText(p, ctl::kStyleTitle, ctl::kTitleSize, title);
   p[ctl::kStyleDataSize] = 3;
   p[ctl::kStyleData] = 0xAB;
-  GlobalUnlock(block);
   return block;
 }
 
 std::vector<BYTE> bytesOf(HGLOBAL block) {
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> blockLock(block);
+  const BYTE* p = blockLock.get();
   std::vector<BYTE> bytes(p, p + ctl::kStyleSize);
-  GlobalUnlock(block);
   return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "test_host.h"
 #include "tree_data.h"
 
@@ -161,10 +162,11 @@ TEST_F(TreeEntries, ScriptsBuildSortAndFreeRecordBlocks) {
   ASSERT_NE(mixed, 0);
   EXPECT_EQ(PLTREESORTDATA(0, mixed), 0);
   EXPECT_EQ(PLTREESORTDATA(pctest::host().window, mixed), mixed);
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(mixed));
+  platform::LockedBlock<const BYTE> mixedLock(mixed);
+  const BYTE* p = mixedLock.get();
   std::string order;
   for (size_t i = 0; i < 6; ++i) order += std::string(reinterpret_cast<const char*>(p + i * kRecordSize + kText)) + " ";
-  GlobalUnlock(mixed);
+  mixedLock.unlock();
   EXPECT_EQ(order, "R A B A1 A2 B1 ");
   PLTREEDELETEDATAHANDLE(mixed);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "test_host.h"
 #include "tree_data.h"
 
@@ -367,13 +368,11 @@ class TreeStyleDialog : public ::testing::Test {
   void TearDown() override { pctest::destroyHost(); }
   static HGLOBAL record(DWORD style) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, ctl::kStyleSize);
-    ctl::putDword(static_cast<BYTE*>(GlobalLock(block)), ctl::kStyleStyle, style);
-    GlobalUnlock(block);
+    ctl::putDword(platform::LockedBlock<BYTE>(block).get(), ctl::kStyleStyle, style);
     return block;
   }
   static DWORD styleOf(HGLOBAL block) {
-    const DWORD style = ctl::getDword(static_cast<BYTE*>(GlobalLock(block)), ctl::kStyleStyle);
-    GlobalUnlock(block);
+    const DWORD style = ctl::getDword(platform::LockedBlock<BYTE>(block).get(), ctl::kStyleStyle);
     return style;
   }
   static void click(HWND dialog, int id) {

@@ -8,8 +8,8 @@
 #include "designer/key_names.h"
 #include "designer/menu_objects.h"
 #include "designer_test_support.h"
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
-#include "model/locked_block.h"
 
 namespace plt::testing {
 namespace {
@@ -66,7 +66,7 @@ class AttributesTest : public DesignerTest {
     FormView view(form());
     HGLOBAL block = view.object(index).actionBlock();
     t.exists = block != 0;
-    if (LockedBlock<> p{block}) {
+    if (platform::LockedBlock<> p{block}) {
       t.size = GlobalSize(block);
       t.keyword = reinterpret_cast<const char*>(p.get() + action::kKeyword);
       t.first = reinterpret_cast<const char*>(p.get() + action::kFirst);

@@ -6,9 +6,9 @@
 
 #include "designer/data_field_pieces.h"
 #include "designer_test_support.h"
+#include "kernel/locked_block.h"
 #include "model/data_field_values.h"
 #include "model/far_heap.h"
-#include "model/locked_block.h"
 #include "model/mask_templates.h"
 #include "model/property_blocks.h"
 
@@ -25,19 +25,19 @@ class DataFieldDialogTest : public DesignerTest {
     return view.object(index).props();
   }
   WORD word(int index, size_t offset) const {
-    LockedBlock<const uint8_t> p{props(index)};
+    platform::LockedBlock<const uint8_t> p{props(index)};
     return getU16(p.get(), offset);
   }
   std::string text(int index, size_t offset) const {
-    LockedBlock<const uint8_t> p{props(index)};
+    platform::LockedBlock<const uint8_t> p{props(index)};
     return FARTEXT(getU32(p.get(), offset));
   }
   void setText(int index, size_t offset, const char* value) {
-    LockedBlock<uint8_t> p{props(index)};
+    platform::LockedBlock<uint8_t> p{props(index)};
     putU32(p.get(), offset, _OPTILSTRCPY(0, value));
   }
   void setWord(int index, size_t offset, WORD value) {
-    LockedBlock<uint8_t> p{props(index)};
+    platform::LockedBlock<uint8_t> p{props(index)};
     putU16(p.get(), offset, value);
   }
   std::string mask(int number) const {
@@ -205,7 +205,7 @@ TEST_F(DataFieldDialogTest, AChangedFormatResetsTheValueAndAnUnchangedOneKeepsIt
     press(dialog, IDOK);
   });
   properties();
-  EXPECT_EQ(getU32(LockedBlock<const uint8_t>(props(f)).get(), data_field::kValue), 0x7FFFFFFFu) << "the empty long";
+  EXPECT_EQ(getU32(platform::LockedBlock<const uint8_t>(props(f)).get(), data_field::kValue), 0x7FFFFFFFu) << "the empty long";
 }
 
 TEST_F(DataFieldDialogTest, AnExpressionIsCheckedWhenChangedAndARangeMadeElsewhereIsKept) {

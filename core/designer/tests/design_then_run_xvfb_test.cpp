@@ -18,10 +18,10 @@
 
 #include "child_process.h"
 #include "designer_host.h"
+#include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_file_link.h"
 #include "model/form_record.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 #include "win16.h"
@@ -192,18 +192,18 @@ struct SavedForm {
   // The keyword and the first two arguments of the object's action, joined by "|".
   std::string action(int index) const {
     FormView form(record);
-    LockedBlock<const char> a{form.object(index).actionBlock()};
+    platform::LockedBlock<const char> a{form.object(index).actionBlock()};
     if (!a) return "";
     return std::string(a.get() + action::kKeyword) + "|" + (a.get() + action::kFirst) + "|" + (a.get() + action::kSecond);
   }
   WORD word(int index, size_t offset) const {
     FormView form(record);
-    LockedBlock<const uint8_t> p{form.object(index).props()};
+    platform::LockedBlock<const uint8_t> p{form.object(index).props()};
     return p ? getU16(p.get(), offset) : 0xFFFF;
   }
   std::string columnTitle(int column) const {
     FormView form(record);
-    LockedBlock<const char> p{form.object(table).props()};
+    platform::LockedBlock<const char> p{form.object(table).props()};
     return p ? std::string(p.get() + table::kColumnArray + column * table::kColumnSize + table::kColumnTitle) : "";
   }
   // The form window's client area on the screen: the window at the header's place, its frame,
@@ -216,7 +216,7 @@ struct SavedForm {
   }
   std::string menuText() const {
     FormView form(record);
-    LockedBlock<const char> p{form.u16(header::kMenuHandle)};
+    platform::LockedBlock<const char> p{form.u16(header::kMenuHandle)};
     return p ? std::string(p.get()) : "";
   }
 };

@@ -14,6 +14,7 @@
 #include "designer/generator_validation.h"
 #include "forms/field_checking.h"
 #include "forms/line_edit_model.h"
+#include "kernel/locked_block.h"
 #include "plt_script_api.h"
 #include "model/custom_classes.h"
 #include "model/far_heap.h"
@@ -162,16 +163,16 @@ class ValidationGeneratorTest : public RunningFormTest {
         FormView form(record);
         for (size_t i = 0; i < boxes.size(); ++i) {
           HGLOBAL props = form.object(static_cast<int>(i)).props();
-          auto* p = static_cast<uint8_t*>(GlobalLock(props));
+          platform::LockedBlock<uint8_t> propsLock(props);
+          auto* p = propsLock.get();
           putU32(p, input_box::kInputFlags, boxes[i].inputType | kInputChecked);
           putU16(p, input_box::kCheckMode, boxes[i].mode);
           lstrcpy(reinterpret_cast<char*>(p + input_box::kCheckArgument), boxes[i].text);
-          GlobalUnlock(props);
         }
         HGLOBAL props = form.object(static_cast<int>(boxes.size())).props();
-        auto* p = static_cast<uint8_t*>(GlobalLock(props));
+        platform::LockedBlock<uint8_t> propsLock(props);
+        auto* p = propsLock.get();
         putU32(p, input_box::kInputFlags, kInputDecimal);
-        GlobalUnlock(props);
       }
       GENERATEFORMCODE(record);
       FormView form(record);

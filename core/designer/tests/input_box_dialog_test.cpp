@@ -5,7 +5,7 @@
 
 #include "designer_test_support.h"
 #include "forms/line_edit_model.h"
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 
@@ -18,7 +18,7 @@ class InputBoxDialogTest : public DesignerTest {
   int16_t box() { return draw(kKindInputBox, 20, 20, 200, 44); }
   std::vector<uint8_t> block(int index) const {
     FormView view(form());
-    LockedBlock<const uint8_t> p{view.object(index).props()};
+    platform::LockedBlock<const uint8_t> p{view.object(index).props()};
     return std::vector<uint8_t>(p.get(), p.get() + input_box::kSize);
   }
   HWND windowOf(int index) const {
@@ -82,7 +82,7 @@ TEST_F(InputBoxDialogTest, AChangedLengthDropsTheTextAndNoChangeKeepsIt) {
   EXPECT_FALSE(IsWindow(window));
   HGLOBAL text = GETOBJECTDATATEXT(form(), b, 0);
   {
-    LockedBlock<const char> kept{text};
+    platform::LockedBlock<const char> kept{text};
     ASSERT_TRUE(kept);
     EXPECT_STREQ(kept.get(), "typed");
   }
@@ -95,7 +95,7 @@ TEST_F(InputBoxDialogTest, AChangedLengthDropsTheTextAndNoChangeKeepsIt) {
   properties();
   PltPumpUntilIdle();
   text = GETOBJECTDATATEXT(form(), b, 0);
-  LockedBlock<const char> dropped{text};
+  platform::LockedBlock<const char> dropped{text};
   EXPECT_TRUE(!dropped || dropped[0] == '\0');
 }
 

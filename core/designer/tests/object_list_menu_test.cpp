@@ -9,9 +9,9 @@
 #include "designer/menu_preview.h"
 #include "designer/object_list_dialog.h"
 #include "designer_test_support.h"
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/far_heap.h"
-#include "model/locked_block.h"
 #include "model/object_data.h"
 #include "model/object_groups.h"
 
@@ -37,7 +37,7 @@ class MenuAndListTest : public DesignerTest {
   std::string menuText() {
     FormView view(form());
     HGLOBAL block = view.u16(header::kMenuHandle);
-    LockedBlock<char> text{block};
+    platform::LockedBlock<char> text{block};
     return text ? std::string(text.get()) : std::string("(none)");
   }
   int menuObject(const char* name) { return FINDMENUOBJECT(surface_, name); }
@@ -135,7 +135,7 @@ TEST_F(MenuAndListTest, ChoosingAPreviewEntryOpensItsObjectsAttributes) {
   EXPECT_EQ(title, "mnuFile");
   EXPECT_TRUE(IsWindowEnabled(preview));
   FormView view(form());
-  LockedBlock<char> action{view.object(menuObject("mnuFile")).actionBlock()};
+  platform::LockedBlock<char> action{view.object(menuObject("mnuFile")).actionBlock()};
   ASSERT_TRUE(action);
   EXPECT_STREQ(action.get(), "BEEP");
 }

@@ -3,7 +3,7 @@
 // box keeping its text, list items edited and kept after Cancel.
 #include "designer/property_dialogs.h"
 #include "designer_test_support.h"
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 
@@ -15,12 +15,12 @@ class PropertyDialogTest : public DesignerTest {
   DialogSteps& steps() { return DialogSteps::get(); }
   DWORD styleOf(int index) {
     FormView view(form());
-    LockedBlock<> p{view.object(index).props()};
+    platform::LockedBlock<> p{view.object(index).props()};
     return p ? getU32(p.get(), control::kWindowStyle) : 0;
   }
   std::string dataText(int index) {
     FormView view(form());
-    LockedBlock<char> p{view.object(index).data()};
+    platform::LockedBlock<char> p{view.object(index).data()};
     return p ? std::string(p.get()) : std::string("(none)");
   }
   HWND windowOf(int index) {
@@ -105,14 +105,14 @@ TEST_F(PropertyDialogTest, AnEditBoxKeepsItsTextAcrossAChangeOfItsProperties) {
   EXPECT_FALSE(IsWindow(window));
   HGLOBAL text = GETOBJECTDATATEXT(form(), edit, 0);
   {
-    LockedBlock<char> kept{text};
+    platform::LockedBlock<char> kept{text};
     ASSERT_TRUE(kept);
     EXPECT_STREQ(kept.get(), "kept text");
   }
   GlobalFree(text);
   EXPECT_EQ(styleOf(edit), 0x40010004u | 0x00200040);
   FormView view(form());
-  LockedBlock<> p{view.object(edit).props()};
+  platform::LockedBlock<> p{view.object(edit).props()};
   EXPECT_EQ(getU16(p.get(), control::kSort), 12);
 }
 

@@ -5,8 +5,8 @@
 #include "designer/generator_settings.h"
 #include "designer/small_dialogs.h"
 #include "designer_test_support.h"
+#include "kernel/locked_block.h"
 #include "model/custom_classes.h"
-#include "model/locked_block.h"
 #include "model/object_properties.h"
 #include "model/property_blocks.h"
 #include "user/dlgs.h"
@@ -164,7 +164,7 @@ TEST_F(SmallDialogTest, TheScrollBarDialogStoresOrientationAndRangeAndDropsTheWi
   if (before != 0) {
     EXPECT_FALSE(IsWindow(before)) << "the next painting makes the bar anew";
   }
-  LockedBlock<> props{object.props()}, data{object.data()};
+  platform::LockedBlock<> props{object.props()}, data{object.data()};
   ASSERT_TRUE(props && data);
   EXPECT_EQ(getU32(props.get(), control::kWindowStyle) & 1, 1u);
   EXPECT_EQ(GlobalSize(object.data()), 16u);
@@ -180,7 +180,7 @@ TEST_F(SmallDialogTest, ALetterInTheRangeStoresZero) {
   });
   run(kProperties, surface_);
   FormView view(form());
-  LockedBlock<> data{view.object(bar).data()};
+  platform::LockedBlock<> data{view.object(bar).data()};
   ASSERT_TRUE(data);
   EXPECT_EQ(getU16(data.get(), 0), 0);
 }

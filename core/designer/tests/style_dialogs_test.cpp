@@ -3,8 +3,8 @@
 #include "designer/formatting_commands.h"
 #include "designer/style_dialogs.h"
 #include "designer_test_support.h"
+#include "kernel/locked_block.h"
 #include "model/designer_link.h"
-#include "model/locked_block.h"
 #include "model/property_blocks.h"
 
 namespace plt::testing {
@@ -22,12 +22,12 @@ class StyleTest : public DesignerTest {
   }
   DWORD u32At(int index, size_t offset) {
     FormView view(form());
-    LockedBlock<> p{view.object(index).props()};
+    platform::LockedBlock<> p{view.object(index).props()};
     return p ? getU32(p.get(), offset) : 0;
   }
   void setU32At(int index, size_t offset, DWORD value) {
     FormView view(form());
-    LockedBlock<> p{view.object(index).props()};
+    platform::LockedBlock<> p{view.object(index).props()};
     putU32(p.get(), offset, value);
   }
   WORD u16At(int index, size_t offset) { return LOWORD(u32At(index, offset)); }

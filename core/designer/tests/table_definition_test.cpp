@@ -3,7 +3,7 @@
 // scroll bar words, the contents edited and kept after Cancel, the colours mapped to the 16.
 #include "designer/table_definition_dialog.h"
 #include "designer_test_support.h"
-#include "model/locked_block.h"
+#include "kernel/locked_block.h"
 #include "model/property_blocks.h"
 #include "model/shared_routines.h"
 
@@ -20,12 +20,12 @@ class TableDefinitionTest : public DesignerTest {
   }
   WORD word(size_t offset) {
     FormView view(form());
-    LockedBlock<> p{view.object(table_).props()};
+    platform::LockedBlock<> p{view.object(table_).props()};
     return p ? getU16(p.get(), offset) : 0;
   }
   std::string title(int column) {
     FormView view(form());
-    LockedBlock<char> p{view.object(table_).props()};
+    platform::LockedBlock<char> p{view.object(table_).props()};
     return p.get() + table::kColumnArray + column * table::kColumnSize + table::kColumnTitle;
   }
   WORD width(int column) { return word(table::kColumnArray + column * table::kColumnSize + table::kColumnWidth); }
@@ -56,7 +56,7 @@ TEST_F(TableDefinitionTest, ACountLargerThanItsBlockComesDownToWhatTheBlockHolds
   int held = word(table::kColumns);
   {
     FormView view(form());
-    LockedBlock<> p{view.object(table_).props()};
+    platform::LockedBlock<> p{view.object(table_).props()};
     putU16(p.get(), table::kColumns, static_cast<WORD>(held + 5));  // as a damaged file may say
   }
   steps().add([](HWND dialog) { press(dialog, IDOK); });
@@ -127,7 +127,7 @@ TEST_F(TableDefinitionTest, CancelAfterEditingTheContentsKeepsThemButNoPropertyC
   properties();
   EXPECT_EQ(word(table::kRows), rows);
   FormView view(form());
-  LockedBlock<char> data{view.object(table_).data()};
+  platform::LockedBlock<char> data{view.object(table_).data()};
   ASSERT_TRUE(data);
   EXPECT_STREQ(data.get(), "1\t2\r\n3\t4");
 }

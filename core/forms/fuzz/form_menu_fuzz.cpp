@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "forms/form_menus.h"
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/task_state.h"
@@ -33,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(size > 0 ? size : 1));
   if (text != 0) {
-    if (size > 0) std::memcpy(GlobalLock(text), data, size);
-    GlobalUnlock(text);
+    if (size > 0) std::memcpy(platform::LockedBlock<>(text).get(), data, size);
     plt::FormView form(record);
     form.setU16(plt::header::kMenuHandle, text);
   }

@@ -10,6 +10,7 @@
 
 #include "custom_control.h"
 #include "forms/custom_controls.h"
+#include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 #include "model/custom_classes.h"
 #include "model/object_commands.h"
@@ -225,10 +226,10 @@ TEST_F(CustomControls, StyleDialogOfAnObjectGoesThroughTheHostCallbacks) {
   ObjectSlot object = form.object(index);
   EXPECT_EQ(textOfBlock(object.data()), "Styled");
   EXPECT_EQ(object.id(), 7);  // the id is not taken back
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(object.props()));
+  platform::LockedBlock<const uint8_t> locked(object.props());
+  const uint8_t* p = locked.get();
   EXPECT_EQ(getU32(p, control::kWindowStyle), 0x50001234u);
   EXPECT_EQ(p[custom_control::kControlData + 1], 0x5A);
-  GlobalUnlock(object.props());
 }
 
 TEST(HostCallbacks, ConvertIdsAndTexts) {

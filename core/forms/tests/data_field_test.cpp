@@ -8,6 +8,7 @@
 
 #include "forms/data_field.h"
 #include "forms/object_builtins.h"
+#include "kernel/locked_block.h"
 #include "model/data_field_values.h"
 #include "model/intl_records.h"
 #include "model/le_bytes.h"
@@ -22,9 +23,10 @@ namespace {
 void setType(HGLOBAL record, int index, WORD type) {
   FormView form(record);
   HGLOBAL props = form.object(index).props();
-  auto* p = static_cast<uint8_t*>(GlobalLock(props));
+  platform::LockedBlock<uint8_t> propsLock(props);
+  uint8_t* p = propsLock.get();
   putU16(p, data_field::kValueType, type);
-  GlobalUnlock(props);
+  propsLock.unlock();
   setEmptyFieldValue(props);
 }
 
@@ -148,9 +150,9 @@ TEST_F(DataFieldTest, AMaskedFieldTakesAndGivesItsRawValue) {
     FormView form(record);
     form.setU16(header::kMaskHandle, masks);
     setType(record, 0, kFieldMasked);
-    auto* p = static_cast<uint8_t*>(GlobalLock(form.object(0).props()));
+    platform::LockedBlock<uint8_t> locked(form.object(0).props());
+    uint8_t* p = locked.get();
     putU16(p, data_field::kFormat3, number);
-    GlobalUnlock(form.object(0).props());
   });
   form_ = open("MASKRAW");
   ASSERT_NE(form_, 0);
@@ -179,9 +181,9 @@ TEST_F(DataFieldTest, ADateThatIsNoCalendarDayLeavesTheFieldAsItWas) {
             [](HGLOBAL record) {
               setType(record, 0, kFieldDate);
               FormView form(record);
-              auto* p = static_cast<uint8_t*>(GlobalLock(form.object(0).props()));
+              platform::LockedBlock<uint8_t> locked(form.object(0).props());
+              uint8_t* p = locked.get();
               putU16(p, data_field::kFormat3, 3);  // four-digit years
-              GlobalUnlock(form.object(0).props());
             });
   form_ = open("DATE");
   ASSERT_NE(form_, 0);
@@ -222,10 +224,10 @@ TEST_F(DataFieldTest, AMaskedFieldEditsInThePictureEditWithItsTemplate) {
               form.setU16(header::kMaskHandle, masks);
               for (int i : {0, 1}) {
                 setType(record, i, kFieldMasked);
-                auto* p = static_cast<uint8_t*>(GlobalLock(form.object(i).props()));
+                platform::LockedBlock<uint8_t> locked(form.object(i).props());
+                uint8_t* p = locked.get();
                 putU16(p, data_field::kFormat3, number);
                 if (i == 1) putU16(p, data_field::kCheckWord, 0x4000);  // checking switched off
-                GlobalUnlock(form.object(i).props());
               }
             });
   form_ = open("MASKED");

@@ -4,6 +4,7 @@
 
 #include "dbase_test_support.h"
 #include "forms/line_edit_model.h"
+#include "kernel/locked_block.h"
 #include "model/form_file_link.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -43,15 +44,14 @@ class DbaseScreenTest : public DbaseFormTest {
         o.kind = slot.kind();
         o.rect = slot.rect();
         if (HGLOBAL data = slot.data(); data != 0 && slot.kind() == kKindPicture) {
-          o.text = static_cast<const char*>(GlobalLock(data));
-          GlobalUnlock(data);
+          o.text = platform::LockedBlock<const char>(data).get();
         }
         if (HGLOBAL props = slot.props(); props != 0 && slot.kind() == kKindInputBox) {
-          auto* p = static_cast<const uint8_t*>(GlobalLock(props));
+          platform::LockedBlock<const uint8_t> propsLock(props);
+          const uint8_t* p = propsLock.get();
           o.inputFlags = getU32(p, input_box::kInputFlags);
           o.length = getU16(p, input_box::kMaxLength);
           o.decimals = getU16(p, input_box::kDecimals);
-          GlobalUnlock(props);
         }
       }
     }

@@ -3,6 +3,7 @@
 // back from them; and the dBase entries for outside C libraries.
 #include "dbkit.h"
 #include "dbase_test_support.h"
+#include "kernel/locked_block.h"
 #include "plt_dbase.h"
 
 namespace plt::testing {
@@ -35,8 +36,7 @@ class DbaseTransferTest : public DbaseFormTest {
     FormView view(formOfWindow(form));
     HGLOBAL data = view.object(indexOf(form, name)).data();
     if (data == 0) return "(none)";
-    std::string text(static_cast<const char*>(GlobalLock(data)));
-    GlobalUnlock(data);
+    std::string text(platform::LockedBlock<const char>(data).get());
     return text;
   }
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dde.h"
+#include "kernel/locked_block.h"
 #include "running_test_support.h"
 
 namespace plt::testing {
@@ -43,7 +44,8 @@ inline void postDdeData(HWND server, HWND client, const std::string& item, WORD 
                         WORD flags = DDE_FRELEASE) {
   size_t size = format == CF_BITMAP ? 6 : 4 + text.size() + 1;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
-  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<uint8_t> blockLock(block);
+  uint8_t* bytes = blockLock.get();
   bytes[0] = static_cast<uint8_t>(flags);
   bytes[1] = static_cast<uint8_t>(flags >> 8);
   bytes[2] = static_cast<uint8_t>(format);
@@ -56,7 +58,7 @@ inline void postDdeData(HWND server, HWND client, const std::string& item, WORD 
   } else {
     std::memcpy(bytes + 4, text.c_str(), text.size() + 1);
   }
-  GlobalUnlock(block);
+  blockLock.unlock();
   PostMessage(client, WM_DDE_DATA, server, MAKELONG(block, GlobalAddAtom(item.c_str())));
 }
 
@@ -96,9 +98,10 @@ inline LRESULT ddeServerProc(HWND server, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_DDE_ADVISE: {
       HGLOBAL options = LOWORD(lParam);
-      auto* bytes = static_cast<const uint8_t*>(GlobalLock(options));
+      platform::LockedBlock<const uint8_t> optionsLock(options);
+      const uint8_t* bytes = optionsLock.get();
       log.advised = atomText(HIWORD(lParam)) + ":" + std::to_string(bytes[2] | (bytes[3] << 8));
-      GlobalUnlock(options);
+      optionsLock.unlock();
       GlobalFree(options);
       log.advisedClient = client;
       ++log.advises;
@@ -112,8 +115,7 @@ inline LRESULT ddeServerProc(HWND server, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_DDE_POKE: {
       HGLOBAL block = LOWORD(lParam);
-      log.poked = atomText(HIWORD(lParam)) + "=" + (static_cast<const char*>(GlobalLock(block)) + 4);
-      GlobalUnlock(block);
+      log.poked = atomText(HIWORD(lParam)) + "=" + (platform::LockedBlock<const char>(block).get() + 4);
       GlobalFree(block);
       ack(server, client, true, HIWORD(lParam));
       return 0;
@@ -122,8 +124,7 @@ inline LRESULT ddeServerProc(HWND server, UINT message, WPARAM wParam, LPARAM lP
       if (log.quitOnExecute) PostQuitMessage(3);
       if (log.silent) return 0;
       HGLOBAL block = HIWORD(lParam);
-      log.executed = static_cast<const char*>(GlobalLock(block));
-      GlobalUnlock(block);
+      log.executed = platform::LockedBlock<const char>(block).get();
       log.executes.push_back(log.executed);
       for (auto& [document, open] : log.documents) open = open || log.executed.find(document) != std::string::npos;
       ack(server, client, log.executed != "[fail]", block);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "running_test_support.h"
 #include "script/debugger_link.h"
 #include "script/script_state.h"
@@ -73,7 +73,7 @@ LRESULT CALLBACK debuggerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       d.seen.push_back(Seen{seen.id, 0, 0, 0});
       return d.breakBlock;
     case script::debug::kStopped:
-      if (LockedBlock<const uint8_t> b(d.variables); b) seen.n = static_cast<int32_t>(getU32(b.get(), 0));
+      if (platform::LockedBlock<const uint8_t> b(d.variables); b) seen.n = static_cast<int32_t>(getU32(b.get(), 0));
       d.seen.push_back(seen);
       if (d.onStop) d.onStop(seen);
       PostMessage(_GETHCURTESTWND(), kMsgDebugRelease1, 0, 0);  // step on
@@ -120,7 +120,7 @@ class DebuggerLinkTest : public RunningFormTest {
   // indexes with their numbers.
   static HGLOBAL breakBlock(const std::vector<std::pair<WORD, WORD>>& stops) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, 4 * 16);
-    LockedBlock<> p(block);
+    platform::LockedBlock<> p(block);
     for (auto [index, number] : stops) {
       p[index * 4] = 2;
       putU16(p.get(), index * 4 + 2, number);

@@ -8,6 +8,7 @@
 
 #include "forms/field_checking.h"
 #include "forms/line_edit.h"
+#include "kernel/locked_block.h"
 #include "model/property_blocks.h"
 #include "pls_compiler.h"
 #include "running_test_support.h"
@@ -42,14 +43,13 @@ class FieldCheckingTest : public RunningFormTest {
       for (size_t i = 0; i < boxes.size(); ++i) {
         if (boxes[i].second == 0) continue;
         HGLOBAL props = form.object(static_cast<int>(i)).props();
-        auto* p = static_cast<uint8_t*>(GlobalLock(props));
+        platform::LockedBlock<uint8_t> propsLock(props);
+        uint8_t* p = propsLock.get();
         putU32(p, input_box::kInputFlags, kInputChecked);
         putU16(p, input_box::kCheckMode, boxes[i].second);
-        GlobalUnlock(props);
       }
       HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(checks.size()));
-      std::memcpy(GlobalLock(block), checks.data(), checks.size());
-      GlobalUnlock(block);
+      std::memcpy(platform::LockedBlock<>(block).get(), checks.data(), checks.size());
       form.setU16(header::kChecksHandle, block);
     });
     return open("CHECKED");

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "data/sql_connections.h"
+#include "kernel/locked_block.h"
 #include "plt_script_api.h"
 #include "forms/sql_create_screen.h"
 #include "model/form_file_reader.h"
@@ -48,22 +49,21 @@ std::vector<SavedObject> objectsOf(const std::string& file) {
       ObjectSlot o = form.object(i);
       SavedObject saved{o.kind(), o.flags(), 0, 0, FARTEXT(o.name()), o.rect(), "", "", "", ""};
       if (o.kind() == kKindInputBox && o.props() != 0) {
-        auto* p = static_cast<const uint8_t*>(GlobalLock(o.props()));
+        platform::LockedBlock<const uint8_t> locked(o.props());
+        const uint8_t* p = locked.get();
         saved.inputFlags = getU32(p, input_box::kInputFlags);
         saved.maxLength = getU16(p, input_box::kMaxLength);
-        GlobalUnlock(o.props());
       }
       if (HGLOBAL action = o.actionBlock()) {
-        auto* p = static_cast<const char*>(GlobalLock(action));
+        platform::LockedBlock<const char> actionLock(action);
+        const char* p = actionLock.get();
         saved.keyword = p + action::kKeyword;
         saved.first = p + action::kFirst;
         saved.second = p + action::kSecond;
-        GlobalUnlock(action);
       }
       if (o.dataFormat() == kDataText && o.u16(slot::kData) != 0) {
         HGLOBAL data = o.u16(slot::kData);
-        saved.text = static_cast<const char*>(GlobalLock(data));
-        GlobalUnlock(data);
+        saved.text = platform::LockedBlock<const char>(data).get();
       }
       objects.push_back(saved);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/line_edit.h"
+#include "kernel/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "running_test_support.h"
@@ -15,12 +16,12 @@ namespace {
 void setInputBox(HGLOBAL record, int index, DWORD flags, WORD length, WORD decimals, const char* templateText = "") {
   FormView form(record);
   HGLOBAL props = form.object(index).props();
-  auto* p = static_cast<uint8_t*>(GlobalLock(props));
+  platform::LockedBlock<uint8_t> propsLock(props);
+  uint8_t* p = propsLock.get();
   putU32(p, input_box::kInputFlags, flags);
   putU16(p, input_box::kMaxLength, length);
   putU16(p, input_box::kDecimals, decimals);
   lstrcpyn(reinterpret_cast<char*>(p + input_box::kTemplate), templateText, input_box::kTemplateWidth);
-  GlobalUnlock(props);
 }
 
 std::string textOf(HWND window) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 
 namespace {
@@ -13,9 +14,9 @@ using plt::testing::KindsTest;
 WORD capacityOf(WORD kind) {
   HGLOBAL block = task().gdiCache[kind];
   if (block == 0) return 0;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* p = blockLock.get();
   WORD capacity = getU16(p, 0);
-  GlobalUnlock(block);
   return capacity;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 #include "model/object_commands.h"
 
@@ -19,9 +20,10 @@ using plt::testing::KindsTest;
 using plt::testing::windowText;
 
 std::string takeText(HGLOBAL text) {
-  const char* p = static_cast<const char*>(GlobalLock(text));
+  platform::LockedBlock<const char> textLock(text);
+  const char* p = textLock.get();
   std::string s = p != nullptr ? p : "";
-  GlobalUnlock(text);
+  textLock.unlock();
   GlobalFree(text);
   return s;
 }

@@ -2,6 +2,7 @@
 // only when the value changed and the object is not hidden on a running form.
 #include <gtest/gtest.h>
 
+#include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 #include "model/delete_objects.h"
 #include "model/designer_link.h"
@@ -31,9 +32,9 @@ class PropertiesTest : public KindsTest {
   }
   int16_t penStyle() {
     FormView form(record());
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(form.object(shape_).props()));
+    platform::LockedBlock<const uint8_t> locked(form.object(shape_).props());
+    const uint8_t* p = locked.get();
     int16_t value = getI16(p, style::kPenStyle);
-    GlobalUnlock(form.object(shape_).props());
     return value;
   }
   int shape_ = -1;

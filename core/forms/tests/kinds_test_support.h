@@ -11,6 +11,7 @@
 #include "../../model/tests/model_test_support.h"
 #include "forms/form_paint.h"
 #include "forms/object_windows.h"
+#include "kernel/locked_block.h"
 #include "model/gdi_cache.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
@@ -131,9 +132,9 @@ class KindsTest : public ::testing::Test {
   template <typename Change>
   void editProps(int index, Change change) {
     FormView form(record());
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(form.object(index).props()));
+    platform::LockedBlock<uint8_t> locked(form.object(index).props());
+    uint8_t* p = locked.get();
     change(p);
-    GlobalUnlock(form.object(index).props());
   }
   void setStyle32(int index, size_t offset, DWORD value) {
     editProps(index, [&](uint8_t* p) { putU32(p, offset, value); });

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 #include "model/object_data.h"
 
@@ -23,12 +24,12 @@ std::string classOf(HWND window) {
 DWORD cachedReferences(HGDIOBJ handle) {
   HGLOBAL block = task().gdiCache[kCacheFont];
   if (block == 0 || handle == 0) return 0;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* p = blockLock.get();
   DWORD count = 0;
   for (WORD i = 0; i < getU16(p, 0); ++i) {
     if (getU16(p, 2 + i * 6 + 4) == handle) count = getU32(p, 2 + i * 6);
   }
-  GlobalUnlock(block);
   return count;
 }
 

@@ -11,6 +11,7 @@
 
 #include "forms/line_edit.h"
 #include "forms/line_edit_view.h"
+#include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 
 namespace plt::testing {
@@ -73,17 +74,13 @@ class LineEditWindowTest : public KindsTest {
     std::string text;
     if (!OpenClipboard(0)) return text;
     HGLOBAL block = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT));
-    if (const char* p = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
-      text = p;
-      GlobalUnlock(block);
-    }
+    if (platform::LockedBlock<const char> p(block); p) text = p.get();
     CloseClipboard();
     return text;
   }
   static void setClipboard(const char* text) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, lstrlen(text) + 1);
-    lstrcpy(static_cast<char*>(GlobalLock(block)), text);
-    GlobalUnlock(block);
+    lstrcpy(platform::LockedBlock<char>(block).get(), text);
     ASSERT_TRUE(OpenClipboard(0));
     EmptyClipboard();
     SetClipboardData(CF_TEXT, block);

@@ -2,6 +2,7 @@
 // from scripts compiled by PLTCOMP.
 #include <cstdlib>
 
+#include "kernel/locked_block.h"
 #include "running_test_support.h"
 
 namespace plt::testing {
@@ -68,13 +69,14 @@ END SUB
   ASSERT_EQ(title.rfind("1;", 0), 0u) << title;
   long address = std::atol(title.c_str() + 2);
   auto block = static_cast<HGLOBAL>(HIWORD(address));
-  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* bytes = blockLock.get();
   ASSERT_NE(bytes, nullptr);
   RECT client;
   GetClientRect(form, &client);
   EXPECT_EQ(getI16(bytes, 8), client.right) << "the whole client area was painted";
   EXPECT_EQ(getI16(bytes, 10), client.bottom);
-  GlobalUnlock(block);
+  blockLock.unlock();
   uint8_t kept[32] = {};
   EXPECT_EQ(GETPAINTINFOS(kept), 1);
   EXPECT_EQ(getI16(kept, 8), client.right);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/object_drop.h"
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "model/object_data.h"
 #include "pltdll/sheet_window_exports.h"
@@ -112,14 +113,14 @@ TEST_F(DropTest, DropsOnTheBackgroundARowAndACell) {
 // A posted block for a drop at (x, y) that names `named` as its destination window.
 HGLOBAL dropBlock(HWND named, int x, int y) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, drop::kSize);
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<uint8_t> blockLock(block);
+  uint8_t* p = blockLock.get();
   putU16(p, drop::kWSize, drop::kSize);
   putU16(p, drop::kType, drop::kDropType);
   putFixedText(p, drop::kSourceObject, drop::kNameWidth, "Names");
   putU16(p, drop::kDestWindow, named);
   putI16(p, drop::kDestX, static_cast<int16_t>(x));
   putI16(p, drop::kDestY, static_cast<int16_t>(y));
-  GlobalUnlock(block);
   return block;
 }
 

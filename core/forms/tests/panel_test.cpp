@@ -10,6 +10,7 @@
 #include "forms/panels.h"
 #include "forms/line_edit_model.h"
 #include "forms/object_builtins.h"
+#include "kernel/locked_block.h"
 #include "model/delete_objects.h"
 #include "model/le_bytes.h"
 #include "model/object_data.h"
@@ -570,10 +571,10 @@ TEST_P(PanelTest, ADateBoxShowsTwoDigitsOfTheYearAndAnUnchangedDateKeepsItsCentu
     HWND form = openForm(objects, [](HGLOBAL record) {
       FormView view(record);
       for (int index : {2, 3}) {  // E.DAY.1 and E.DAY.2
-        auto* p = static_cast<uint8_t*>(GlobalLock(view.object(index).props()));
+        platform::LockedBlock<uint8_t> locked(view.object(index).props());
+        uint8_t* p = locked.get();
         putU32(p, input_box::kInputFlags, kInputDate);
         putU16(p, input_box::kMaxLength, 8);
-        GlobalUnlock(view.object(index).props());
       }
     });
     ASSERT_NE(form, 0);

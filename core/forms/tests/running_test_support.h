@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "forms/running_forms.h"
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_file_writer.h"
 #include "model/form_record.h"
@@ -139,11 +140,11 @@ class RunningFormTest : public ::testing::Test {
 
   static HGLOBAL actionBlock(const char* keyword, const char* first, const char* second) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, action::kSize);
-    auto* bytes = static_cast<char*>(GlobalLock(block));
+    platform::LockedBlock<char> blockLock(block);
+    char* bytes = blockLock.get();
     lstrcpyn(bytes + action::kKeyword, keyword, action::kKeywordWidth);
     lstrcpyn(bytes + action::kFirst, first, action::kArgumentWidth);
     lstrcpyn(bytes + action::kSecond, second, action::kArgumentWidth);
-    GlobalUnlock(block);
     return block;
   }
 

@@ -3,6 +3,7 @@
 // letting the task's messages run first, memory blocks and the print built-ins.
 #include <cstdlib>
 
+#include "kernel/locked_block.h"
 #include "running_test_support.h"
 #include "script/script_state.h"
 
@@ -127,10 +128,11 @@ END SUB
   EXPECT_EQ(LOWORD(address), 0);
   auto block = static_cast<HGLOBAL>(HIWORD(address));
   ASSERT_GE(GlobalSize(block), 64u);
-  auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* bytes = blockLock.get();
   ASSERT_NE(bytes, nullptr);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(bytes[i], 0) << i;
-  GlobalUnlock(block);
+  blockLock.unlock();
   EXPECT_TRUE(titleOf(caller).ends_with(";0"));
   ASSERT_EQ(script::scriptState().memoryBlocks.size(), 1u);
   DestroyWindow(caller);

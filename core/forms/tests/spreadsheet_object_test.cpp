@@ -10,6 +10,7 @@
 #include "compiled_script_support.h"
 #include "forms/running_forms.h"
 #include "forms/spreadsheet_object.h"
+#include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 #include "model/form_file_link.h"
 #include "model/form_file_writer.h"
@@ -81,9 +82,8 @@ TEST_F(SheetObjectTest, ContentsFillTheSheetOrTheSelectedBlock) {
   EXPECT_EQ(size(), std::make_pair(2, 10));
   EXPECT_EQ(cell(1, 1) + cell(1, 2) + cell(2, 1) + cell(2, 2), "abcd");
   HGLOBAL contents = XTABLEGETCONTENTS(sheet_);
-  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(contents))),
+  EXPECT_EQ(std::string(platform::LockedBlock<const char>(contents).get()),
             "a\tb\t\t\t\t\t\t\t\t\r\nc\td\t\t\t\t\t\t\t\t\r\n");
-  GlobalUnlock(contents);
   GlobalFree(contents);
   // Cells beyond the text's columns are cleared; a row mark colours the row.
   XTABLESETDATA(sheet_, 1, 5, "old");
@@ -105,8 +105,7 @@ TEST_F(SheetObjectTest, ContentsFillTheSheetOrTheSelectedBlock) {
   HGLOBAL block = NEWTEXTHANDLE(source);
   SSDESELECTBLOCK(sheet_);
   XTABLESETCONTENTS(sheet_, block);
-  EXPECT_STREQ(static_cast<const char*>(GlobalLock(block)), source);
-  GlobalUnlock(block);
+  EXPECT_STREQ(platform::LockedBlock<const char>(block).get(), source);
   GlobalFree(block);
   EXPECT_EQ(XTABLESETCONTENTS(sheet_, 0), 0);
   EXPECT_EQ(cell(1, 1), "");

@@ -6,6 +6,7 @@
 
 #include "data/object_texts.h"
 #include "data/sql_connections.h"
+#include "kernel/locked_block.h"
 #include "plt_sql.h"
 #include "data/sql_requests.h"
 #include "data/sql_statements.h"
@@ -73,11 +74,12 @@ class SqlSubstitutionTest : public RunningFormTest {
   static Substituted read(HGLOBAL block) {
     Substituted out;
     if (block == 0) return out;
-    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+    platform::LockedBlock<const uint8_t> blockLock(block);
+    const uint8_t* bytes = blockLock.get();
     WORD count = getU16(bytes, 0);
     out.sql = data::blockText(getU16(bytes, 2));
     for (WORD k = 0; k < count; ++k) out.values.push_back(data::blockText(getU16(bytes, 4 + 2 * k)));
-    GlobalUnlock(block);
+    blockLock.unlock();
     data::freeSqlBlock(block);
     return out;
   }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../../../tools/testing/pdf_pages.h"
+#include "kernel/locked_block.h"
 #include "plt_script_api.h"
 #include "forms/stored_reports.h"
 #include "plt_sql.h"
@@ -98,9 +99,9 @@ class StoredReportTest : public RunningFormTest {
   // The engine's job block's current page.
   static long currentPage() {
     HGLOBAL block = storedReports().engine.jobBlock();
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    platform::LockedBlock<BYTE> blockLock(block);
+    BYTE* bytes = blockLock.get();
     long page = static_cast<long>(getU32(bytes, pltutil::kJobCurrentPage));
-    GlobalUnlock(block);
     return page;
   }
 
@@ -263,20 +264,21 @@ TEST_F(StoredReportTest, ThePreviewShowsPagesTurnsThemPrintsAndEndsTheRun) {
 // Sends a data request to the menu form as the engine does; answers the text of the answer.
 std::string request(const char* text, char* values, LPARAM prompt, bool* answeredWithBlock = nullptr) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, pltutil::kRequestBlockSize);
-  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+  platform::LockedBlock<BYTE> blockLock(block);
+  BYTE* bytes = blockLock.get();
   std::memcpy(bytes + pltutil::kRequestText, &text, sizeof text);
   std::memcpy(bytes + pltutil::kRequestValues, &values, sizeof values);
-  GlobalUnlock(block);
+  blockLock.unlock();
   SendMessage(storedReports().menu, pltutil::kDataRequest, block, prompt);
-  bytes = static_cast<BYTE*>(GlobalLock(block));
+  blockLock = platform::LockedBlock<BYTE>(block);
+  bytes = blockLock.get();
   auto answer = static_cast<HGLOBAL>(getU16(bytes, pltutil::kRequestAnswer));
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(block);
   if (answeredWithBlock != nullptr) *answeredWithBlock = answer != 0;
   std::string out;
   if (answer != 0) {
-    out = static_cast<const char*>(GlobalLock(answer));
-    GlobalUnlock(answer);
+    out = platform::LockedBlock<const char>(answer).get();
     GlobalFree(answer);
   }
   return out;

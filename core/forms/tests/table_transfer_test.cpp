@@ -7,6 +7,7 @@
 
 #include "forms/table_transfer.h"
 #include "forms/table_window.h"
+#include "kernel/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
 #include "model/table_cells.h"
@@ -44,10 +45,10 @@ class TableTransferTest : public RunningFormTest {
                 form.object(3).setU16(slot::kDataFormat, 1);
                 // "Member" is a check box.
                 HGLOBAL props = form.object(4).props();
-                uint8_t* p = static_cast<uint8_t*>(GlobalLock(props));
+                platform::LockedBlock<uint8_t> propsLock(props);
+                uint8_t* p = propsLock.get();
                 p[control::kOptionByte] = 1;
                 putU32(p, control::kWindowStyle, getU32(p, control::kWindowStyle) | BS_AUTOCHECKBOX);
-                GlobalUnlock(props);
               });
     writeScript("PEOPLE", script);
     form_ = open("PEOPLE");
@@ -99,8 +100,7 @@ TEST_F(TableTransferTest, RowGoesIntoNamedObjectsAndBack) {
   char copy[64];
   HGLOBAL note = TABLECELLPTR(form_, gridIndex(), 3, 4, FALSE);
   ASSERT_NE(note, 0);
-  lstrcpyn(copy, static_cast<const char*>(GlobalLock(note)), sizeof copy);
-  GlobalUnlock(note);
+  lstrcpyn(copy, platform::LockedBlock<const char>(note).get(), sizeof copy);
   GlobalFree(note);
   EXPECT_STREQ(copy, "two\nlines");
   EXPECT_EQ(_PLSCREENTOTABLE(form_, "Name", 1), 0);  // not a table

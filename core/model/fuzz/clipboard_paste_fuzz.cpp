@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz_form_window.h"
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/object_clipboard.h"
@@ -23,8 +24,7 @@ namespace {
 HGLOBAL blockOf(const uint8_t* data, size_t size) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size > 0 ? static_cast<DWORD>(size) : 1);
   if (block == 0) return 0;
-  if (size > 0) std::memcpy(GlobalLock(block), data, size);
-  GlobalUnlock(block);
+  if (size > 0) std::memcpy(platform::LockedBlock<>(block).get(), data, size);
   return block;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz_form_window.h"
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
@@ -27,12 +28,14 @@ void checkIndex(HGLOBAL record, int index) {
   if (!plt::readTableSlot(record, index, &slot) || slot.text == 0 || slot.index == 0) return;
   HGLOBAL fresh = plt::buildTableLineIndex(slot.text, nullptr);
   if (fresh == 0) return;
-  const uint8_t* a = static_cast<const uint8_t*>(GlobalLock(slot.index));
-  const uint8_t* b = static_cast<const uint8_t*>(GlobalLock(fresh));
+  platform::LockedBlock<const uint8_t> locked(slot.index);
+  const uint8_t* a = locked.get();
+  platform::LockedBlock<const uint8_t> freshLock(fresh);
+  const uint8_t* b = freshLock.get();
   uint32_t n = plt::getU32(b, 0);
   if (plt::getU32(a, 0) != n || std::memcmp(a + 6, b + 6, n * 6) != 0) std::abort();
-  GlobalUnlock(fresh);
-  GlobalUnlock(slot.index);
+  freshLock.unlock();
+  locked.unlock();
   GlobalFree(fresh);
 }
 
@@ -54,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int index = OBJECTINDEXFROMID(record, static_cast<WORD>(id));
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(length > 0 ? length : 1));
   if (index >= 0 && block != 0) {
-    std::memcpy(GlobalLock(block), text, length);
-    GlobalUnlock(block);
+    std::memcpy(platform::LockedBlock<>(block).get(), text, length);
     {
       plt::FormView form(record);
       form.object(index).setU16(plt::slot::kData, block);

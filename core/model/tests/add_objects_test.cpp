@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/property_blocks.h"
@@ -55,7 +56,8 @@ TEST_P(AddFromDescriptionTest, KindGetsItsDefaultBlockAndStyle) {
   }
   ASSERT_NE(o.props(), 0);
   EXPECT_EQ(GlobalSize(o.props()), c.blockSize);
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(o.props()));
+  platform::LockedBlock<const uint8_t> locked(o.props());
+  const uint8_t* p = locked.get();
   EXPECT_EQ(getU32(p, style::kTextColor), c.textColor);
   EXPECT_EQ(getU16(p, style::kAlignment), c.alignment);
   EXPECT_EQ(getU16(p, style::kFillPattern), c.pattern);
@@ -69,7 +71,6 @@ TEST_P(AddFromDescriptionTest, KindGetsItsDefaultBlockAndStyle) {
   if (c.windowStyle != 0) {
     EXPECT_EQ(getU32(p, control::kWindowStyle), c.windowStyle);
   }
-  GlobalUnlock(o.props());
 }
 
 constexpr COLORREF kDrawn = 0x00800000;
@@ -98,20 +99,23 @@ TEST_F(FormTest, BuildersFillTheKindSpecificDefaults) {
   WORD table = static_cast<WORD>(add(kKindTable, "grid"));
   WORD field = static_cast<WORD>(add(kKindDataField, "field"));
   FormView form(record());
-  auto bytes = [&](WORD id) { return static_cast<const uint8_t*>(GlobalLock(form.object(index(id)).props())); };
-  const uint8_t* p = bytes(input);
+  auto bytes = [&](WORD id) { return platform::LockedBlock<const uint8_t>(form.object(index(id)).props()); };
+  platform::LockedBlock<const uint8_t> locked = bytes(input);
+  const uint8_t* p = locked.get();
   EXPECT_EQ(getU16(p, control::kBorder), 1);
   EXPECT_EQ(getU16(p, input_box::kMaxLength), 255);
   EXPECT_EQ(getU16(p, input_box::kOldMaxLength), 255);
   EXPECT_EQ(getU32(p, input_box::kInputFlags), 0u);
-  p = bytes(table);
+  locked = bytes(table);
+  p = locked.get();
   EXPECT_EQ(getU16(p, table::kRows), 10);
   EXPECT_EQ(getU16(p, table::kColumns), 10);
   EXPECT_EQ(getU16(p, table::kColumnArray), 40);
   EXPECT_STREQ(reinterpret_cast<const char*>(p + table::kColumnArray + 35 + 2), "A");
   EXPECT_STREQ(reinterpret_cast<const char*>(p + table::kColumnArray + 10 * 35 + 2), "J");
   EXPECT_EQ(getU16(p, table::kColumnArray + 10 * 35), 80);
-  p = bytes(field);
+  locked = bytes(field);
+  p = locked.get();
   EXPECT_EQ(getU16(p, data_field::kPlacement), 16);
   EXPECT_EQ(getU16(p, data_field::kValueType), kFieldText);
   EXPECT_EQ(getU32(p, data_field::kOptionFlags), 128u);
@@ -119,7 +123,6 @@ TEST_F(FormTest, BuildersFillTheKindSpecificDefaults) {
   EXPECT_EQ(getU32(p, data_field::kCaptionStyle + style::kFrameStyle), 0x0F010004u);
   EXPECT_EQ(getU32(p, data_field::kValueStyle + style::kFrameStyle), 0u);
   EXPECT_EQ(getU32(p, data_field::kValueStyle + style::kTextColor), 0u);
-  for (WORD id : {input, table, field}) GlobalUnlock(form.object(index(id)).props());
 }
 
 struct FieldCase {
@@ -143,7 +146,8 @@ TEST_P(GeneratedFieldTest, InputTypeChoosesTheValueSettings) {
                                0x1234 /* low byte 0x34 */, c.decimals);
   ASSERT_EQ(id, 1);
   FormView form(rec);
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(form.object(0).props()));
+  platform::LockedBlock<const uint8_t> locked(form.object(0).props());
+  const uint8_t* p = locked.get();
   EXPECT_EQ(getU16(p, data_field::kValueType), c.valueType);
   EXPECT_EQ(getU32(p, data_field::kOptionFlags), c.options);
   EXPECT_EQ(getU16(p, data_field::kFormat1), c.format1);
@@ -157,7 +161,6 @@ TEST_P(GeneratedFieldTest, InputTypeChoosesTheValueSettings) {
   if (c.valueType == kFieldDouble) {
     EXPECT_EQ(getU32(p, data_field::kValue + 4), 0x7FEFFFFFu);
   }
-  GlobalUnlock(form.object(0).props());
 }
 
 INSTANTIATE_TEST_SUITE_P(InputTypes, GeneratedFieldTest,
@@ -174,12 +177,12 @@ TEST_F(FormTest, GeneratedInputBoxKeepsTypeLengthDecimalsAndTemplate) {
   HGLOBAL rec = record();
   ASSERT_EQ(ADDOBJECTRECORD(&rec, kKindInputBox, "in", "99/99/99", POINT{0, 0}, POINT{80, 20}, 0x84, 0x10F, 0x102), 1);
   FormView form(rec);
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(form.object(0).props()));
+  platform::LockedBlock<const uint8_t> locked(form.object(0).props());
+  const uint8_t* p = locked.get();
   EXPECT_EQ(getU32(p, input_box::kInputFlags), 0x84u);
   EXPECT_EQ(getU16(p, input_box::kMaxLength), 0x0F);
   EXPECT_EQ(getU16(p, input_box::kDecimals), 0x02);
   EXPECT_STREQ(reinterpret_cast<const char*>(p + input_box::kTemplate), "99/99/99");
-  GlobalUnlock(form.object(0).props());
 }
 
 TEST_F(FormTest, DescriptionsAreCheckedBeforeUse) {
@@ -226,10 +229,10 @@ TEST_F(FormTest, DesignerObjectsAreNamedAfterTheirIdAndStyledByTheDesigner) {
   ASSERT_GE(i, 0);
   EXPECT_EQ(nameAt(i), "FID12");
   FormView form(rec);
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(form.object(i).props()));
+  platform::LockedBlock<const uint8_t> locked(form.object(i).props());
+  const uint8_t* p = locked.get();
   EXPECT_EQ(getU32(p, style::kFillColor), 0x00123456u);
   EXPECT_EQ(getI16(p, style::kPenStyle), 5);  // no pen without a width
-  GlobalUnlock(form.object(i).props());
 }
 
 TEST_F(FormTest, GroupSelectionAroundNothingIsNotAdded) {

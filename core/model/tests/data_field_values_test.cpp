@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/data_field_values.h"
 #include "model/intl_records.h"
 #include "model/le_bytes.h"
@@ -38,15 +39,17 @@ class FieldValues : public ::testing::TestWithParam<FieldCase> {
     GlobalFree(record_);
   }
   void setWords(const FieldCase& c) {
-    auto* p = static_cast<uint8_t*>(GlobalLock(record_));
+    platform::LockedBlock<uint8_t> recordLock(record_);
+    uint8_t* p = recordLock.get();
     putU16(p, data_field::kValueType, c.type);
-    GlobalUnlock(record_);
+    recordLock.unlock();
     setEmptyFieldValue(record_);
-    p = static_cast<uint8_t*>(GlobalLock(record_));
+    recordLock = platform::LockedBlock<uint8_t>(record_);
+    p = recordLock.get();
     putU16(p, data_field::kFormat1, c.format1);
     putU16(p, data_field::kFormat2, c.format2);
     putU16(p, data_field::kFormat3, c.format3);
-    GlobalUnlock(record_);
+    recordLock.unlock();
   }
   TaskScope scope_;
   HGLOBAL record_ = 0;
@@ -98,14 +101,15 @@ TEST(FieldValueEntry, TakesOverTheTextAndStoresTheValueOrTheEmptyValue) {
   HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, data_field::kSize);
   HGLOBAL shortBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, data_field::kSize - 1);
   auto value = [record] {
-    auto* p = static_cast<uint8_t*>(GlobalLock(record));
+    platform::LockedBlock<uint8_t> recordLock(record);
+    uint8_t* p = recordLock.get();
     DWORD v = getU32(p, data_field::kValue);
-    GlobalUnlock(record);
     return v;
   };
-  auto* p = static_cast<uint8_t*>(GlobalLock(record));
+  platform::LockedBlock<uint8_t> recordLock(record);
+  uint8_t* p = recordLock.get();
   putU16(p, data_field::kValueType, kFieldLong);
-  GlobalUnlock(record);
+  recordLock.unlock();
 
   DWORD text = _OPTILSTRCPY(0, "1250");
   ASSERT_NE(FarToPointer(text), nullptr);

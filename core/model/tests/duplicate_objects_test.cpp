@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/duplicate_objects.h"
 #include "model/host_interface.h"
 #include "model/mask_templates.h"
@@ -20,19 +21,18 @@ using plt::testing::FormTest;
 std::string dataText(HGLOBAL record, int index) {
   HGLOBAL text = GETOBJECTDATATEXT(record, index, 0);
   if (text == 0) return "<none>";
-  std::string s = static_cast<const char*>(GlobalLock(text));
-  GlobalUnlock(text);
+  std::string s = platform::LockedBlock<const char>(text).get();
   GlobalFree(text);
   return s;
 }
 
 HGLOBAL newAction(const char* keyword, const char* first, const char* second) {
   HGLOBAL block = GlobalAlloc(GHND, action::kSize);
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<uint8_t> blockLock(block);
+  uint8_t* p = blockLock.get();
   putFixedText(p, action::kKeyword, action::kKeywordWidth, keyword);
   putFixedText(p, action::kFirst, action::kArgumentWidth, first);
   putFixedText(p, action::kSecond, action::kArgumentWidth, second);
-  GlobalUnlock(block);
   return block;
 }
 
@@ -45,9 +45,9 @@ TEST_F(FormTest, DuplicateCopiesFlagsPropertiesAndDataButNotNameOrAction) {
     o.setU16(slot::kEventMask, 0x91);
     o.setU16(slot::kAction, newAction("SCRIPT", "a", "b"));
     o.setU16(slot::kHotKeyKey, 'I');
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(o.props()));
+    platform::LockedBlock<uint8_t> locked(o.props());
+    uint8_t* p = locked.get();
     putU16(p, control::kSort, 0);
-    GlobalUnlock(o.props());
   }
   _SETDATA(window_, static_cast<int16_t>(index(list)), NEWTEXTHANDLE("one\r\ntwo"), kDataText, 0);
   HGLOBAL rec = record();
@@ -63,9 +63,10 @@ TEST_F(FormTest, DuplicateCopiesFlagsPropertiesAndDataButNotNameOrAction) {
   EXPECT_EQ(o.actionBlock(), 0);
   EXPECT_EQ(o.u16(slot::kHotKeyKey), 0);
   EXPECT_NE(o.props(), form.object(0).props());
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(o.props()));
+  platform::LockedBlock<const uint8_t> locked(o.props());
+  const uint8_t* p = locked.get();
   EXPECT_EQ(getU16(p, control::kSort), 0);
-  GlobalUnlock(o.props());
+  locked.unlock();
   EXPECT_EQ(dataText(rec, copy), "one\r\ntwo");
   EXPECT_NE(o.data(), form.object(0).data());
 }
@@ -77,22 +78,23 @@ TEST_F(FormTest, DuplicatedDataFieldOwnsCopiesOfItsTexts) {
     FormView form(record());
     props = form.object(index(field)).props();
   }
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(props));
+  platform::LockedBlock<uint8_t> propsLock(props);
+  uint8_t* p = propsLock.get();
   putU32(p, data_field::kValue, _OPTILSTRCPY(0, "value"));
   putU32(p, data_field::kHelpText, _OPTILSTRCPY(0, "help"));
-  GlobalUnlock(props);
+  propsLock.unlock();
   HGLOBAL rec = record();
   int copy = DUPLICATEOBJECTRECORD(&rec, index(field));
   SetWindowWord(window_, kFormWindowWordRecord, rec);
   ASSERT_GE(copy, 0);
   FormView form(rec);
-  const uint8_t* original = static_cast<const uint8_t*>(GlobalLock(props));
-  const uint8_t* duplicate = static_cast<const uint8_t*>(GlobalLock(form.object(copy).props()));
+  platform::LockedBlock<const uint8_t> originalLock(props);
+  const uint8_t* original = originalLock.get();
+  platform::LockedBlock<const uint8_t> duplicateLock(form.object(copy).props());
+  const uint8_t* duplicate = duplicateLock.get();
   EXPECT_NE(getU32(duplicate, data_field::kValue), getU32(original, data_field::kValue));
   EXPECT_STREQ(FARTEXT(getU32(duplicate, data_field::kValue)), "value");
   EXPECT_STREQ(FARTEXT(getU32(duplicate, data_field::kHelpText)), "help");
-  GlobalUnlock(form.object(copy).props());
-  GlobalUnlock(props);
 }
 
 TEST_F(FormTest, CopyToAnotherFormGivesAMaskedFieldATemplateOfTheTarget) {
@@ -109,9 +111,10 @@ TEST_F(FormTest, CopyToAnotherFormGivesAMaskedFieldATemplateOfTheTarget) {
   ADDOBJECTRECORD(&rec, kKindDataField, "Code", nullptr, POINT{0, 0}, POINT{50, 20}, 0x80, 20, 0);
   {
     FormView form(rec);
-    uint8_t* p = static_cast<uint8_t*>(GlobalLock(form.object(0).props()));
+    platform::LockedBlock<uint8_t> locked(form.object(0).props());
+    uint8_t* p = locked.get();
     putU16(p, data_field::kFormat3, 5);
-    GlobalUnlock(form.object(0).props());
+    locked.unlock();
     form.object(0).setU16(slot::kAction, newAction("SCRIPT", "x", "y"));
   }
   HGLOBAL target = PLINITPLTSTRUCT();
@@ -122,9 +125,10 @@ TEST_F(FormTest, CopyToAnotherFormGivesAMaskedFieldATemplateOfTheTarget) {
     ObjectSlot o = form.object(0);
     EXPECT_EQ(o.rect(), (RECT{100, 100, 150, 120}));
     EXPECT_NE(o.actionBlock(), 0);
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(o.props()));
+    platform::LockedBlock<const uint8_t> locked(o.props());
+    const uint8_t* p = locked.get();
     WORD number = getU16(p, data_field::kFormat3);
-    GlobalUnlock(o.props());
+    locked.unlock();
     EXPECT_EQ(number, 4);
     char text[32];
     ASSERT_EQ(MASKTEXTAT(form.u16(header::kMaskHandle), number, text), 1);
@@ -132,9 +136,9 @@ TEST_F(FormTest, CopyToAnotherFormGivesAMaskedFieldATemplateOfTheTarget) {
   }
   {
     FormView form(rec);
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(form.object(0).props()));
+    platform::LockedBlock<const uint8_t> locked(form.object(0).props());
+    const uint8_t* p = locked.get();
     EXPECT_EQ(getU16(p, data_field::kFormat3), 5);  // the source keeps its own number
-    GlobalUnlock(form.object(0).props());
   }
   PLRELEASEPLTSTRUCT(target);
   HGLOBAL missing = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/locked_block.h"
 #include "model/data_field_values.h"
 #include "model/intl_records.h"
 #include "model/le_bytes.h"
@@ -29,13 +30,15 @@ class FieldTimeTexts : public ::testing::TestWithParam<TimeCase> {
     std::strcpy(task().intlInfo.s1159, "vorm");
     std::strcpy(task().intlInfo.s2359, "nachm");
     record_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, data_field::kSize);
-    auto* p = static_cast<uint8_t*>(GlobalLock(record_));
+    platform::LockedBlock<uint8_t> recordLock(record_);
+    uint8_t* p = recordLock.get();
     putU16(p, data_field::kValueType, kFieldTime);
-    GlobalUnlock(record_);
+    recordLock.unlock();
     setEmptyFieldValue(record_);
-    p = static_cast<uint8_t*>(GlobalLock(record_));
+    recordLock = platform::LockedBlock<uint8_t>(record_);
+    p = recordLock.get();
     putU16(p, data_field::kFormat3, 1);  // 24-hour clock with seconds
-    GlobalUnlock(record_);
+    recordLock.unlock();
   }
   void TearDown() override {
     freeDataFieldTexts(record_);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "form_file_generator.h"
+#include "kernel/locked_block.h"
 #include "model_test_support.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
@@ -70,9 +71,9 @@ inline ReadObject objectAt(HGLOBAL record, int index) {
 // The bytes of a global block.
 inline Bytes blockBytes(HGLOBAL block) {
   if (block == 0) return {};
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* p = blockLock.get();
   Bytes bytes(p, p + GlobalSize(block));
-  GlobalUnlock(block);
   return bytes;
 }
 

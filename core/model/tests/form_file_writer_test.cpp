@@ -9,6 +9,7 @@
 
 #include "file_test_support.h"
 #include "form_file_generator.h"
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_file_reader.h"
 #include "model/form_file_writer.h"
@@ -208,12 +209,12 @@ TEST_F(FormFileWriterTest, PicturesKeepTheirDataAndRecordTheirSizes) {
   _SETDATA(window_, static_cast<int16_t>(index(bitmapId)), bitmap, kDataBitmap, 0);
   Bytes mf = smallMetafile();
   HGLOBAL mfBlock = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(mf.size()));
-  std::memcpy(GlobalLock(mfBlock), mf.data(), mf.size());
-  GlobalUnlock(mfBlock);
+  std::memcpy(platform::LockedBlock<>(mfBlock).get(), mf.data(), mf.size());
   HGLOBAL pict = GlobalAlloc(GMEM_MOVEABLE, 8);
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(pict));
+  platform::LockedBlock<uint8_t> pictLock(pict);
+  uint8_t* p = pictLock.get();
   putU16(p, 0, 8), putU16(p, 2, 0), putU16(p, 4, 0), putU16(p, 6, SetMetaFileBits(mfBlock));
-  GlobalUnlock(pict);
+  pictLock.unlock();
   _SETDATA(window_, static_cast<int16_t>(index(metafileId)), pict, kDataMetafile, 0);
   ASSERT_EQ(save(record(), "PICTURES.PLT"), 1);
   EXPECT_EQ(objectAt(record(), index(metafileId)).dataSize, mf.size());

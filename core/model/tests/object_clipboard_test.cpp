@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "file_lock.h"
+#include "kernel/locked_block.h"
 #include "model/dib_pictures.h"
 #include "model/form_file_link.h"
 #include "model/le_bytes.h"
-#include "model/locked_block.h"
 #include "model/mask_templates.h"
 #include "model/object_clipboard.h"
 #include "model/object_data.h"
@@ -32,7 +32,7 @@ using plt::testing::makeFormWindow;
 
 std::string textOf(HGLOBAL block) {
   if (block == 0) return "<none>";
-  LockedBlock<const char> p(block);
+  platform::LockedBlock<const char> p(block);
   return std::string(p.get(), strnlen(p.get(), GlobalSize(block)));
 }
 
@@ -45,7 +45,7 @@ std::string dataText(HGLOBAL record, int index) {
 
 std::vector<uint8_t> blockBytes(HGLOBAL block) {
   if (block == 0) return {};
-  LockedBlock<const uint8_t> p(block);
+  platform::LockedBlock<const uint8_t> p(block);
   return std::vector<uint8_t>(p.get(), p.get() + GlobalSize(block));
 }
 
@@ -62,7 +62,7 @@ HGLOBAL metafilePicture() {
   Rectangle(dc, 0, 0, 10, 10);
   HMETAFILE metafile = CloseMetaFile(dc);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 8);
-  LockedBlock<> p(block);
+  platform::LockedBlock<> p(block);
   putU16(p.get(), 0, MM_ANISOTROPIC);
   putU16(p.get(), 2, 100);
   putU16(p.get(), 4, 100);
@@ -73,7 +73,7 @@ HGLOBAL metafilePicture() {
 // A packed 24-bit DIB of 2 x 2 pixels whose header claims `height` rows.
 HGLOBAL packedDib(LONG height) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, kInfoHeaderSize + 16);
-  LockedBlock<> p(block);
+  platform::LockedBlock<> p(block);
   putU32(p.get(), dib::kSize, kInfoHeaderSize);
   putU32(p.get(), dib::kWidth, 2);
   putU32(p.get(), dib::kHeight, static_cast<DWORD>(height));
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormTest, PastedTextIsCutAtTheEndOfABlockWithoutNul) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 4);
-  std::memcpy(LockedBlock<>(block).get(), "abcd", 4);
+  std::memcpy(platform::LockedBlock<>(block).get(), "abcd", 4);
   fillClipboard({{CF_TEXT, block}});
   HANDLE copy = GETCLIPBOARDDATACOPY(window_, kDataText);
   EXPECT_EQ(textOf(copy), "abcd");
@@ -197,13 +197,13 @@ TEST_F(ObjectPasteTest, AGroupOfEveryKindPastesIntoAnotherFormWithNewIdsAndFreeN
     o.setU16(slot::kEventMask, static_cast<WORD>(kind));
     o.setU16(slot::kFlags, static_cast<WORD>(o.flags() | 0x20));
     HGLOBAL action = GlobalAlloc(GHND, action::kSize);
-    putFixedText(LockedBlock<>(action).get(), action::kFirst, action::kArgumentWidth, name.c_str());
+    putFixedText(platform::LockedBlock<>(action).get(), action::kFirst, action::kArgumentWidth, name.c_str());
     o.setU16(slot::kAction, action);
     if (kind == kKindPicture) {
       o.setU16(slot::kData, smallBitmap());
       o.setU16(slot::kDataFormat, kDataBitmap);
     } else if (kind == kKindDataField) {
-      LockedBlock<> p(o.props());
+      platform::LockedBlock<> p(o.props());
       putU16(p.get(), data_field::kValueType, kFieldMasked);
       putU16(p.get(), data_field::kFormat3, mask);
       putU32(p.get(), data_field::kValue, _OPTILSTRCPY(0, "AB-12"));
@@ -256,7 +256,7 @@ TEST_F(ObjectPasteTest, AGroupOfEveryKindPastesIntoAnotherFormWithNewIdsAndFreeN
     EXPECT_EQ(blockBytes(b.actionBlock()), blockBytes(a.actionBlock()));
     EXPECT_EQ(b.dataFormat(), a.dataFormat());
     if (a.kind() == kKindDataField) {
-      LockedBlock<const uint8_t> p(b.props());
+      platform::LockedBlock<const uint8_t> p(b.props());
       EXPECT_STREQ(FARTEXT(getU32(p.get(), data_field::kValue)), "AB-12");
       EXPECT_STREQ(FARTEXT(getU32(p.get(), data_field::kHelpText)), "help");
       char text[32] = {};
@@ -315,7 +315,7 @@ TEST_F(ObjectPasteTest, OneObjectIsCentredOnThePointAndDamagedClipboardsPasteNot
 
   WORD count = FormView(formOfWindow(target)).count();
   HGLOBAL noNul = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 3);
-  std::memcpy(LockedBlock<>(noNul).get(), "C:\\", 3);
+  std::memcpy(platform::LockedBlock<>(noNul).get(), "C:\\", 3);
   struct Damaged {
     const char* name;
     HGLOBAL block;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/gdi_cache.h"
 #include "model/le_bytes.h"
 #include "model/shared_routines.h"
@@ -35,7 +36,8 @@ TEST(TextLinePtr, WalksCrLfLinesWithoutAnIndex) {
 TEST(TextLinePtr, UsesTheLineIndexAndStopsAtItsLastLine) {
   const char* text = "one\r\ntwo\r\nthree";
   HGLOBAL index = GlobalAlloc(GHND, 6 + 3 * 6);
-  uint8_t* p = static_cast<uint8_t*>(GlobalLock(index));
+  platform::LockedBlock<uint8_t> indexLock(index);
+  uint8_t* p = indexLock.get();
   plt::putU32(p, 0, 3);
   const DWORD offsets[3] = {0, 5, 10};
   const WORD lengths[3] = {3, 3, 5};
@@ -43,13 +45,14 @@ TEST(TextLinePtr, UsesTheLineIndexAndStopsAtItsLastLine) {
     plt::putU32(p, 6 + i * 6, offsets[i]);
     plt::putU16(p, 6 + i * 6 + 4, lengths[i]);
   }
-  GlobalUnlock(index);
+  indexLock.unlock();
   EXPECT_EQ(TEXTLINEPTR(2, text, index), text + 5);
   EXPECT_EQ(TEXTLINEPTR(10, text, index), text + 15);
   // An index that claims more lines than its block holds is read only as far as it goes.
-  p = static_cast<uint8_t*>(GlobalLock(index));
+  indexLock = platform::LockedBlock<uint8_t>(index);
+  p = indexLock.get();
   plt::putU32(p, 0, 1000);
-  GlobalUnlock(index);
+  indexLock.unlock();
   EXPECT_EQ(TEXTLINEPTR(500, text, index), text + 15);
   GlobalFree(index);
 }
@@ -102,9 +105,9 @@ class GdiCacheTest : public ::testing::Test {
   void TearDown() override { plt::releaseGdiCaches(); }
   static WORD capacity(WORD kind) {
     HGLOBAL block = plt::task().gdiCache[kind];
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+    platform::LockedBlock<const uint8_t> blockLock(block);
+    const uint8_t* p = blockLock.get();
     WORD value = plt::getU16(p, 0);
-    GlobalUnlock(block);
     return value;
   }
   plt::TaskScope scope_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "model/table_cells.h"
 #include "model/table_contents.h"
@@ -19,15 +20,14 @@ namespace {
 
 HGLOBAL textBlock(const std::string& text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(text.size() + 1));
-  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
+  std::memcpy(platform::LockedBlock<>(block).get(), text.c_str(), text.size() + 1);
   return block;
 }
 
 std::string textOf(HGLOBAL block) {
-  const char* p = static_cast<const char*>(GlobalLock(block));
+  platform::LockedBlock<const char> blockLock(block);
+  const char* p = blockLock.get();
   std::string text(p, strnlen(p, GlobalSize(block)));
-  GlobalUnlock(block);
   return text;
 }
 
@@ -41,11 +41,11 @@ std::ostream& operator<<(std::ostream& os, const Entry& e) { return os << "{" <<
 std::vector<Entry> entriesOf(HGLOBAL index) {
   std::vector<Entry> entries;
   if (index == 0) return entries;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(index));
+  platform::LockedBlock<const uint8_t> indexLock(index);
+  const uint8_t* p = indexLock.get();
   DWORD n = getU32(p, 0);
   EXPECT_EQ(getU16(p, 4), 0);
   for (DWORD k = 1; k <= n; ++k) entries.push_back(Entry{getU32(p, k * 6), getU16(p, k * 6 + 4)});
-  GlobalUnlock(index);
   return entries;
 }
 
@@ -119,8 +119,7 @@ TEST(TableIndexBounds, OffsetsOutsideTheLines) {
 
 TEST(TableText, UnterminatedBlockGetsItsNul) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 3);
-  std::memcpy(GlobalLock(block), "abc", 3);
-  GlobalUnlock(block);
+  std::memcpy(platform::LockedBlock<>(block).get(), "abc", 3);
   EXPECT_EQ(tableTextLength(block), 3u);
   ASSERT_TRUE(terminateTableText(&block));
   EXPECT_EQ(textOf(block), "abc");
@@ -439,8 +438,7 @@ TEST_F(TableObjectTest, TableWithoutPropertyBlockSurvives) {
 
 TEST_F(TableObjectTest, TextReadFromAFileWithoutItsNul) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
-  std::memcpy(GlobalLock(block), "a\tbc", 4);
-  GlobalUnlock(block);
+  std::memcpy(platform::LockedBlock<>(block).get(), "a\tbc", 4);
   {
     FormView form(record());
     form.object(at()).setU16(slot::kData, block);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/object_data.h"
 #include "model/task_state.h"
 #include "script/dde_client.h"
@@ -20,10 +21,9 @@ using namespace plt::script;
 
 HGLOBAL blockOf(const uint8_t* data, size_t size) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(size));
-  void* bytes = block != 0 ? GlobalLock(block) : nullptr;
-  if (bytes == nullptr) return 0;
-  if (size > 0) std::memcpy(bytes, data, size);
-  GlobalUnlock(block);
+  platform::LockedBlock<> bytes(block);
+  if (!bytes) return 0;
+  if (size > 0) std::memcpy(bytes.get(), data, size);
   return block;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/form_record.h"
 #include "model/task_state.h"
 #include "plx_assembler.h"
@@ -54,7 +55,8 @@ void setChecks(HGLOBAL record, HGLOBAL checks) {
 }
 
 void runProcedures(HWND window, const PlxBlocks& blocks) {
-  const auto* table = static_cast<const uint8_t*>(GlobalLock(blocks.d));
+  platform::LockedBlock<const uint8_t> locked(blocks.d);
+  const uint8_t* table = locked.get();
   if (table == nullptr) return;
   DWORD size = GlobalSize(blocks.d) - 1;
   for (DWORD at = 0, n = 0; at + plx::kProcedureSize <= size && n < 8; at += plx::kProcedureSize, ++n) {
@@ -64,17 +66,16 @@ void runProcedures(HWND window, const PlxBlocks& blocks) {
     HGLOBAL stack = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kValueStackSize);
     WORD top = 0, count = 0;
     {
-      ValueStack s(static_cast<uint8_t*>(GlobalLock(stack)), 0, 0);
+      platform::LockedBlock<uint8_t> stackLock(stack);
+      ValueStack s(stackLock.get(), 0, 0);
       s.pushLong(-1);
       s.pushText("argument");
       top = s.top();
       count = s.count();
-      GlobalUnlock(stack);
     }
     RUNSCRIPT(window, 0, 0, "", "", name, 0, nullptr, stack, &top, &count);
     GlobalFree(stack);
   }
-  GlobalUnlock(blocks.d);
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (window == 0) return 0;
   HGLOBAL checks = GlobalAlloc(GMEM_MOVEABLE, size > 0 ? size : 1);
   if (checks != 0) {
-    if (size > 0) std::memcpy(GlobalLock(checks), data, size), GlobalUnlock(checks);
+    if (size > 0) std::memcpy(platform::LockedBlock<>(checks).get(), data, size);
     setChecks(recordOf(window), checks);
     PlxBlocks blocks;
     if (loadPlxFromMemory(data, static_cast<DWORD>(size), &blocks, false)) {

@@ -3,6 +3,7 @@
 // table of shared libraries with LoadPlxLibrary and FreePlxLibrary.
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "model/running_form_hooks.h"
 #include "script/plx_format.h"
@@ -19,9 +20,9 @@ class PlxLoaderTest : public ScriptTest {};
 
 std::vector<uint8_t> blockBytes(HGLOBAL h) {
   if (h == 0) return {};
-  const auto* p = static_cast<const uint8_t*>(GlobalLock(h));
+  platform::LockedBlock<const uint8_t> hLock(h);
+  const uint8_t* p = hLock.get();
   std::vector<uint8_t> bytes(p, p + GlobalSize(h));
-  GlobalUnlock(h);
   return bytes;
 }
 
@@ -183,8 +184,7 @@ TEST_F(PlxLoaderTest, FormsOwnLibraryIsLoadedOnceFoundAndCached) {
   EXPECT_EQ(RUNSCRIPT(window_, 0, 1, "", "", "Go", 1, nullptr, 0, nullptr, nullptr), 1);  // cached
   task().run.debugMode = 0;
   task().host.plxFileName = 0;
-  EXPECT_STREQ(static_cast<const char*>(GlobalLock(nameBlock)), dosPath("ORDERS.PLX").c_str());
-  GlobalUnlock(nameBlock);
+  EXPECT_STREQ(platform::LockedBlock<const char>(nameBlock).get(), dosPath("ORDERS.PLX").c_str());
   GlobalFree(nameBlock);
   hooks.fileName = runningFileName;
 }
@@ -192,8 +192,7 @@ TEST_F(PlxLoaderTest, FormsOwnLibraryIsLoadedOnceFoundAndCached) {
 TEST_F(PlxLoaderTest, ValidationCodeRunsFromTheFormsBlock) {
   std::vector<uint8_t> bytes = assembled(".proc Check 0\n  end\n");
   HGLOBAL checks = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
-  std::memcpy(GlobalLock(checks), bytes.data(), bytes.size());
-  GlobalUnlock(checks);
+  std::memcpy(platform::LockedBlock<>(checks).get(), bytes.data(), bytes.size());
   EXPECT_EQ(RUNSCRIPT(window_, 0, 1, "", "", "Check", 0, nullptr, 0, nullptr, nullptr), 0);  // no block yet
   {
     FormView form(formOfWindow(window_));
@@ -217,9 +216,10 @@ TEST_F(PlxLoaderTest, SharedLibraryTableGrowsAndFreedEntriesStay) {
   EXPECT_FALSE(GETSCRIPTLIBRARY(6, &again));
 
   EXPECT_EQ(FREESCRIPTLIBRARY("shared.plx"), 1);  // by file name, without path, any case
-  const auto* table = static_cast<const char*>(GlobalLock(scriptState().libraryTable));
+  platform::LockedBlock<const char> locked(scriptState().libraryTable);
+  const char* table = locked.get();
   EXPECT_STREQ(table, kInvalidLibraryName);
-  GlobalUnlock(scriptState().libraryTable);
+  locked.unlock();
   EXPECT_EQ(FREESCRIPTLIBRARY("NOTLOADED.PLX"), 1);
   EXPECT_EQ(FREESCRIPTLIBRARY(""), 0);
 

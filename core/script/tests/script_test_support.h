@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/task_state.h"
@@ -109,22 +110,24 @@ class ScriptTest : public ::testing::Test {
     HGLOBAL stack = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kValueStackSize);
     WORD top = 0, count = 0;
     {
-      ValueStack s(static_cast<uint8_t*>(GlobalLock(stack)), 0, 0);
+      platform::LockedBlock<uint8_t> stackLock(stack);
+      ValueStack s(stackLock.get(), 0, 0);
       s.pushLong(-1);
       for (const Value& v : arguments) push(s, v);
       top = s.top();
       count = s.count();
-      GlobalUnlock(stack);
     }
     WORD ran = RUNSCRIPT(window_, 0, 0, "", "", procedure, 1, path.c_str(), stack, &top, &count);
     if (result) *result = ran;
     std::vector<Value> left;
-    ValueStack s(static_cast<uint8_t*>(GlobalLock(stack)), top, count);
-    StackValue v;
-    while (s.count() > 0 && s.pop(&v)) {
-      left.insert(left.begin(), Value{v.type, v.number, v.real, v.isText() ? v.text : ""});
+    {
+      platform::LockedBlock<uint8_t> stackLock(stack);
+      ValueStack s(stackLock.get(), top, count);
+      StackValue v;
+      while (s.count() > 0 && s.pop(&v)) {
+        left.insert(left.begin(), Value{v.type, v.number, v.real, v.isText() ? v.text : ""});
+      }
     }
-    GlobalUnlock(stack);
     GlobalFree(stack);
     return left;
   }
@@ -140,9 +143,9 @@ class ScriptTest : public ::testing::Test {
     PlxBlocks blocks;
     int16_t index = FINDSCRIPTLIBRARY(path.c_str());
     if (index < 0 || !GETSCRIPTLIBRARY(index, &blocks) || blocks.b == 0) return {};
-    const auto* p = static_cast<const uint8_t*>(GlobalLock(blocks.b));
+    platform::LockedBlock<const uint8_t> locked(blocks.b);
+    const uint8_t* p = locked.get();
     std::vector<uint8_t> bytes(p, p + GlobalSize(blocks.b) - 1);
-    GlobalUnlock(blocks.b);
     return bytes;
   }
 

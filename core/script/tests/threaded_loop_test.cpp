@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "script/operators.h"
 #include "script_test_support.h"
@@ -373,9 +374,10 @@ TEST_F(ThreadedLoopTest, CodeChangedInItsBlockIsDecodedAgain) {
 
   PlxBlocks blocks;
   ASSERT_TRUE(GETSCRIPTLIBRARY(FINDSCRIPTLIBRARY(path.c_str()), &blocks));
-  auto* code = static_cast<uint8_t*>(GlobalLock(blocks.c));
+  platform::LockedBlock<uint8_t> locked(blocks.c);
+  uint8_t* code = locked.get();
   putU16(code, 1 * kInstructionSize + 2, 9);  // instruction 1, pushl #5, now pushes 9
-  GlobalUnlock(blocks.c);
+  locked.unlock();
 
   std::vector<Value> after = call(path, "T");
   ASSERT_EQ(after.size(), 2u);

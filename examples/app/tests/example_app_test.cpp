@@ -17,6 +17,7 @@
 #include "build_path.h"
 #include "child_process.h"
 #include "example_form_fixture.h"
+#include "kernel/locked_block.h"
 #include "x_screen.h"
 #include "model/form_file_reader.h"
 #include "model/form_record.h"
@@ -62,13 +63,13 @@ TEST(ExampleApp, FormsNameEachOtherWithoutAFolder) {
       plt::FormView form(record);
       for (int i = 0; i < form.count(); ++i) {
         HGLOBAL block = form.object(i).actionBlock();
-        const char* bytes = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
+        platform::LockedBlock<const char> blockLock(block);
+        const char* bytes = blockLock.get();
         if (bytes == nullptr) continue;
         for (size_t field : {plt::action::kFirst, plt::action::kSecond}) {
           std::string argument(bytes + field, strnlen(bytes + field, plt::action::kArgumentWidth));
           EXPECT_EQ(argument.find_first_of(":\\"), std::string::npos) << file << ": " << argument;
         }
-        GlobalUnlock(block);
       }
     }
     PLRELEASEPLTSTRUCT(record);

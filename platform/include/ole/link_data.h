@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 
 namespace ole {
 
@@ -13,7 +14,8 @@ namespace ole {
 // part runs past its end or when the class is empty.
 inline bool readLinkData(HANDLE data, std::string* className, std::string* document, std::string* item) {
   const DWORD size = GlobalSize(data);
-  const char* p = static_cast<const char*>(GlobalLock(data));
+  platform::LockedBlock<const char> block(data);
+  const char* p = block.get();
   if (p == nullptr) return false;
   std::string parts[3];
   DWORD at = 0;
@@ -27,7 +29,7 @@ inline bool readLinkData(HANDLE data, std::string* className, std::string* docum
     part.assign(p + at, static_cast<const char*>(end) - (p + at));
     at += static_cast<DWORD>(part.size()) + 1;
   }
-  GlobalUnlock(data);
+  block.unlock();
   if (!whole || parts[0].empty()) return false;
   *className = parts[0];
   *document = parts[1];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "win16.h"
 
 namespace {
@@ -33,12 +34,12 @@ void freeData(UINT format, HANDLE data) {
       return;
     case CF_METAFILEPICT: case CF_DSPMETAFILEPICT: {
       // A block too short for a METAFILEPICT holds no metafile to delete.
-      const METAFILEPICT* mfp = GlobalSize(data) >= sizeof(METAFILEPICT) ? static_cast<const METAFILEPICT*>(GlobalLock(data)) : nullptr;
-      if (mfp) {
-        HMETAFILE mf = mfp->hMF;
-        GlobalUnlock(data);
-        if (mf) DeleteMetaFile(mf);
+      HMETAFILE mf = 0;
+      if (GlobalSize(data) >= sizeof(METAFILEPICT)) {
+        platform::LockedBlock<const METAFILEPICT> mfp(data);
+        if (mfp) mf = mfp->hMF;
       }
+      if (mf) DeleteMetaFile(mf);
       GlobalFree(data);
       return;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/control_util.h"
+#include "kernel/locked_block.h"
 #include "user/kept_state.h"
 
 namespace controls {
@@ -292,10 +293,10 @@ void copyToClipboard(HWND hwnd) {
   if (!OpenClipboard(hwnd)) return;
   EmptyClipboard();
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
-  if (char* p = static_cast<char*>(GlobalLock(h))) {
-    std::copy(text.begin(), text.end(), p);
+  if (platform::LockedBlock<char> p(h); p) {
+    std::copy(text.begin(), text.end(), p.get());
     p[text.size()] = '\0';
-    GlobalUnlock(h);
+    p.unlock();
     SetClipboardData(CF_TEXT, h);
   }
   CloseClipboard();
@@ -305,9 +306,8 @@ void paste(HWND hwnd) {
   if (readOnly(hwnd) || !OpenClipboard(hwnd)) return;
   std::string text;
   if (HGLOBAL h = GetClipboardData(CF_TEXT)) {
-    const char* p = static_cast<const char*>(GlobalLock(h));
-    if (p) text.assign(p, strnlen(p, GlobalSize(h)));
-    GlobalUnlock(h);
+    platform::LockedBlock<const char> p(h);
+    if (p) text.assign(p.get(), strnlen(p.get(), GlobalSize(h)));
   }
   CloseClipboard();
   replaceSelection(hwnd, text);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dialog/dialog_internal.h"
+#include "kernel/locked_block.h"
 #include "user/kept_state.h"
 
 namespace commdlg {
@@ -40,13 +41,12 @@ BOOL commonProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool templateBytes(const Run& run, std::vector<uint8_t>* out) {
   if (run.useTemplateHandle) {
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(run.templateHandle));
+    platform::LockedBlock<const uint8_t> p(run.templateHandle);
     if (!p) {
       setError(CDERR_NOTEMPLATE);
       return false;
     }
-    out->assign(p, p + GlobalSize(run.templateHandle));
-    GlobalUnlock(run.templateHandle);
+    out->assign(p.get(), p.get() + GlobalSize(run.templateHandle));
     return true;
   }
   if (run.useTemplateName) {
@@ -60,14 +60,14 @@ bool templateBytes(const Run& run, std::vector<uint8_t>* out) {
       return false;
     }
     HGLOBAL block = LoadResource(run.hInstance, res);
-    const uint8_t* p = static_cast<const uint8_t*>(LockResource(block));
+    platform::LockedBlock<const uint8_t> p(block);
     if (!p) {
       FreeResource(block);
       setError(CDERR_LOADRESFAILURE);
       return false;
     }
-    out->assign(p, p + SizeofResource(run.hInstance, res));
-    GlobalUnlock(block);
+    out->assign(p.get(), p.get() + SizeofResource(run.hInstance, res));
+    p.unlock();
     FreeResource(block);
     return true;
   }

@@ -6,6 +6,7 @@
 #include "dialog/dialog_internal.h"
 #include "dialog/dialog_template.h"
 #include "display/display.h"
+#include "kernel/locked_block.h"
 #include "user/kept_state.h"
 
 namespace dialog {
@@ -259,18 +260,16 @@ bool loadTemplate(HINSTANCE hInstance, LPCSTR name, Template* t) {
   if (!res) return false;
   HGLOBAL block = LoadResource(hInstance, res);
   if (!block) return false;
-  const uint8_t* bytes = static_cast<const uint8_t*>(LockResource(block));
-  bool ok = bytes && parseTemplate(bytes, SizeofResource(hInstance, res), t);
-  GlobalUnlock(block);
+  platform::LockedBlock<const uint8_t> bytes(block);
+  bool ok = bytes && parseTemplate(bytes.get(), SizeofResource(hInstance, res), t);
+  bytes.unlock();
   FreeResource(block);
   return ok;
 }
 
 bool blockTemplate(HGLOBAL block, Template* t) {
-  const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(block));
-  bool ok = bytes && parseTemplate(bytes, GlobalSize(block), t);
-  if (bytes) GlobalUnlock(block);
-  return ok;
+  platform::LockedBlock<const uint8_t> bytes(block);
+  return bytes && parseTemplate(bytes.get(), GlobalSize(block), t);
 }
 
 // Templates given by address only: Windows trusts the caller; we read at most one segment.

@@ -4,6 +4,7 @@
 
 #include "dialog/commdlg_common.h"
 #include "dialog/template_writer.h"
+#include "kernel/locked_block.h"
 
 namespace commdlg {
 
@@ -39,17 +40,16 @@ HGLOBAL devNames(const Printer& p) {
   size_t driverAt = 8, deviceAt = driverAt + p.driver.size() + 1, outputAt = deviceAt + p.device.size() + 1;
   size_t size = outputAt + p.port.size() + 1;
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
-  uint8_t* b = static_cast<uint8_t*>(GlobalLock(h));
+  platform::LockedBlock<> b(h);
   if (!b) return 0;
   size_t words[4] = {driverAt, deviceAt, outputAt, DN_DEFAULTPRN};
   for (int i = 0; i < 4; ++i) {
     b[2 * i] = static_cast<uint8_t>(words[i] & 0xFF);
     b[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
   }
-  std::copy(p.driver.begin(), p.driver.end(), b + driverAt);
-  std::copy(p.device.begin(), p.device.end(), b + deviceAt);
-  std::copy(p.port.begin(), p.port.end(), b + outputAt);
-  GlobalUnlock(h);
+  std::copy(p.driver.begin(), p.driver.end(), b.get() + driverAt);
+  std::copy(p.device.begin(), p.device.end(), b.get() + deviceAt);
+  std::copy(p.port.begin(), p.port.end(), b.get() + outputAt);
   return h;
 }
 

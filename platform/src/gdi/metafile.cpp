@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "metafile_internal.h"
 
 namespace gdi {
@@ -170,23 +171,22 @@ PLT_API HGLOBAL GetMetaFileBits(HMETAFILE metafile) {
   if (!m) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(m->bytes.size()));
   if (!block) return 0;
-  void* p = GlobalLock(block);
-  if (!p) {
-    GlobalFree(block);
-    return 0;
+  {
+    platform::LockedBlock<> p(block);
+    if (!p) {
+      GlobalFree(block);
+      return 0;
+    }
+    std::memcpy(p.get(), m->bytes.data(), m->bytes.size());
   }
-  std::memcpy(p, m->bytes.data(), m->bytes.size());
-  GlobalUnlock(block);
   removeObject(metafile);
   return block;
 }
 
 PLT_API HMETAFILE SetMetaFileBitsBetter(HGLOBAL bits) {
-  const void* p = GlobalLock(bits);
+  platform::LockedBlock<const void> p(bits);
   if (!p) return 0;
-  HMETAFILE h = PltMetaFileFromBytes(p, GlobalSize(bits));
-  GlobalUnlock(bits);
-  return h;
+  return PltMetaFileFromBytes(p.get(), GlobalSize(bits));
 }
 
 PLT_API HMETAFILE SetMetaFileBits(HGLOBAL bits) {

@@ -3,6 +3,7 @@
 
 #include "gdi_internal.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 
 namespace gdi {
 namespace {
@@ -289,20 +290,20 @@ PLT_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     }
     case BS_DIBPATTERN: {
       HGLOBAL dib = static_cast<HGLOBAL>(brush->lbHatch);
-      const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(dib));
+      platform::LockedBlock<const uint8_t> bytes(dib);
       if (!bytes) return 0;
       DibInfo info;
-      bool ok = parseDibHeader(bytes, GlobalSize(dib), static_cast<UINT>(brush->lbColor), nullptr, info);
+      bool ok = parseDibHeader(bytes.get(), GlobalSize(dib), static_cast<UINT>(brush->lbColor), nullptr, info);
       size_t need = info.headerSize + info.tableBytes + info.rowBytes * info.height;
       bool usable = ok && need <= GlobalSize(dib) && info.width > 0 && info.height > 0;
       if (usable) {
         std::vector<uint32_t> px;
-        dibToPixels(info, bytes + info.headerSize + info.tableBytes, 0, info.height, px);
+        dibToPixels(info, bytes.get() + info.headerSize + info.tableBytes, 0, info.height, px);
         for (int y = 0; y < 8; ++y)
           for (int x = 0; x < 8; ++x)
             b->pattern[y * 8 + x] = px[(y % info.height) * info.width + (x % info.width)];
       }
-      GlobalUnlock(dib);
+      bytes.unlock();
       if (!usable) return 0;
       break;
     }

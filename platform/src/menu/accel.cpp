@@ -1,4 +1,5 @@
 // TranslateAccelerator over tables of 5-byte entries: flags byte, key word, command word.
+#include "kernel/locked_block.h"
 #include "win16.h"
 
 namespace {
@@ -23,7 +24,7 @@ PLT_API int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
   if (!msg || !IsWindow(hwnd) || !table) return 0;
   if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN && msg->message != WM_CHAR && msg->message != WM_SYSCHAR)
     return 0;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(table));
+  platform::LockedBlock<const uint8_t> p(table);
   if (!p) return 0;
   DWORD size = GlobalSize(table);
   WORD command = 0;
@@ -39,7 +40,7 @@ PLT_API int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
     }
     if (flags & 0x80) break;
   }
-  GlobalUnlock(table);
+  p.unlock();
   if (!found) return 0;
   HMENU sys = GetSystemMenu(hwnd, FALSE);
   if (GetMenuState(sys, command, MF_BYCOMMAND) != 0xFFFF) {

@@ -4,6 +4,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "ole/link_data.h"
 #include "ole/ole_internal.h"
 #include "user/clipboard.h"
@@ -44,8 +45,7 @@ HANDLE linkDataBlock(LPOLEOBJECT object) {
   std::string bytes = object->className + '\0' + object->document + '\0' + object->item + '\0' + '\0';
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size());
   if (block == 0) return 0;
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
+  std::memcpy(platform::LockedBlock<>(block).get(), bytes.data(), bytes.size());
   return block;
 }
 
@@ -53,16 +53,19 @@ HANDLE linkDataBlock(LPOLEOBJECT object) {
 bool clipboardPicture(ole::Rendering* rendering) {
   HANDLE data = GetClipboardData(CF_METAFILEPICT);
   if (data == 0 || GlobalSize(data) < sizeof(METAFILEPICT)) return false;
-  const auto* picture = static_cast<const METAFILEPICT*>(GlobalLock(data));
-  HMETAFILE copy = CopyMetaFile(picture->hMF, nullptr);
-  rendering->width = picture->xExt;
-  rendering->height = picture->yExt;
-  GlobalUnlock(data);
+  HMETAFILE copy = 0;
+  {
+    platform::LockedBlock<const METAFILEPICT> picture(data);
+    copy = CopyMetaFile(picture->hMF, nullptr);
+    rendering->width = picture->xExt;
+    rendering->height = picture->yExt;
+  }
   HGLOBAL bits = copy != 0 ? GetMetaFileBits(copy) : 0;
   if (bits == 0) return false;
-  const BYTE* p = static_cast<const BYTE*>(GlobalLock(bits));
-  rendering->metafile.assign(p, p + GlobalSize(bits));
-  GlobalUnlock(bits);
+  {
+    platform::LockedBlock<const BYTE> p(bits);
+    rendering->metafile.assign(p.get(), p.get() + GlobalSize(bits));
+  }
   GlobalFree(bits);
   return true;
 }
@@ -119,9 +122,8 @@ PLT_API OLESTATUS OleCreateFromClip(LPCSTR protocol, LPOLECLIENT client, LHCLIEN
     HANDLE owner = GetClipboardData(RegisterClipboardFormat("OwnerLink"));
     if (native == 0 || owner == 0 || !readLinkData(owner, &className, &document, &item))
       return OLE_ERROR_CLIPBOARD;
-    const BYTE* p = static_cast<const BYTE*>(GlobalLock(native));
-    if (p != nullptr) rendering.native.assign(p, p + GlobalSize(native));
-    GlobalUnlock(native);
+    platform::LockedBlock<const BYTE> p(native);
+    if (p) rendering.native.assign(p.get(), p.get() + GlobalSize(native));
   }
   if (!clipboardPicture(&rendering) && isStatic(protocol)) return OLE_ERROR_CLIPBOARD;
   LPOLEOBJECT made = ole::newObject(doc, client, name);
@@ -300,8 +302,7 @@ PLT_API OLESTATUS OleGetData(LPOLEOBJECT object, OLECLIPFORMAT format, HANDLE* d
     const std::vector<BYTE>& native = object->rendering.native;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, native.empty() ? 1 : native.size());
     if (block == 0) return OLE_ERROR_MEMORY;
-    if (!native.empty()) std::memcpy(GlobalLock(block), native.data(), native.size());
-    GlobalUnlock(block);
+    if (!native.empty()) std::memcpy(platform::LockedBlock<>(block).get(), native.data(), native.size());
     *data = block;
     return OLE_OK;
   }

@@ -6,6 +6,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "user/resource_table.h"
 #include "user/user_internal.h"
 
@@ -170,9 +171,7 @@ PLT_API HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo) {
   const ResourceEntry* e = Entry(it->second);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, e->size ? e->size : 1);
   if (!block) return 0;
-  void* p = GlobalLock(block);
-  if (p && e->size) std::memcpy(p, it->second.module->table + e->offset, e->size);
-  GlobalUnlock(block);
+  if (platform::LockedBlock<> p(block); p && e->size) std::memcpy(p.get(), it->second.module->table + e->offset, e->size);
   return block;
 }
 

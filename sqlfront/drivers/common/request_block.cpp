@@ -1,5 +1,7 @@
 #include "request_block.h"
 
+#include "kernel/locked_block.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +13,8 @@ namespace {
 // The NUL-ended text of a global block, at most its size.
 std::string blockText(WORD handle, size_t offset = 0, size_t most = 0) {
   if (handle == 0) return "";
-  const char* bytes = static_cast<const char*>(GlobalLock(handle));
+  platform::LockedBlock<const char> handleLock(handle);
+  const char* bytes = handleLock.get();
   if (bytes == nullptr) return "";
   size_t size = GlobalSize(handle);
   std::string text;
@@ -20,7 +23,6 @@ std::string blockText(WORD handle, size_t offset = 0, size_t most = 0) {
     if (most != 0 && most < room) room = most;
     text.assign(bytes + offset, strnlen(bytes + offset, room));
   }
-  GlobalUnlock(handle);
   return text;
 }
 
@@ -28,14 +30,15 @@ std::string blockText(WORD handle, size_t offset = 0, size_t most = 0) {
 
 Request readRequestBlock(WORD block) {
   Request request;
-  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> blockLock(block);
+  const BYTE* bytes = blockLock.get();
   if (bytes == nullptr) return request;
   size_t size = GlobalSize(block);
   auto word = [&](size_t at) -> WORD { return at + 1 < size ? static_cast<WORD>(bytes[at] | (bytes[at + 1] << 8)) : 0; };
   WORD count = word(0);
   std::vector<WORD> handles;
   for (size_t k = 0; k <= count && 2 + 2 * k + 1 < size; ++k) handles.push_back(word(2 + 2 * k));
-  GlobalUnlock(block);
+  blockLock.unlock();
   if (handles.empty()) return request;
   request.sql = blockText(handles[0]);
   for (size_t k = 1; k < handles.size(); ++k) request.values.push_back(blockText(handles[k]));
@@ -53,7 +56,8 @@ ConnectFields readConnectBlock(WORD block) {
 
 BlobRequest readBlobBlock(WORD block, bool withData) {
   BlobRequest blob;
-  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> blockLock(block);
+  const BYTE* bytes = blockLock.get();
   if (bytes == nullptr) return blob;
   size_t size = GlobalSize(block);
   WORD descriptor = 0, data = 0;
@@ -63,15 +67,14 @@ BlobRequest readBlobBlock(WORD block, bool withData) {
     data = static_cast<WORD>(bytes[6] | (bytes[7] << 8));
     dataSize = bytes[8] | (bytes[9] << 8) | (bytes[10] << 16) | (static_cast<DWORD>(bytes[11]) << 24);
   }
-  GlobalUnlock(block);
+  blockLock.unlock();
   // The descriptor holds three NUL-ended texts one after the other.
   blob.table = blockText(descriptor);
   blob.column = blockText(descriptor, blob.table.size() + 1);
   blob.where = blockText(descriptor, blob.table.size() + blob.column.size() + 2);
   if (withData && data != 0) {
-    if (const char* held = static_cast<const char*>(GlobalLock(data))) {
+    if (platform::LockedBlock<const char> dataLock(data); const char* held = dataLock.get()) {
       blob.data.assign(held, std::min<size_t>(dataSize, GlobalSize(data)));
-      GlobalUnlock(data);
     }
   }
   return blob;
@@ -79,11 +82,11 @@ BlobRequest readBlobBlock(WORD block, bool withData) {
 
 bool readBindBlock(WORD block, Binding& binding) {
   WORD record = 0;
-  if (const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block))) {
+  if (platform::LockedBlock<const BYTE> blockLock(block); const BYTE* bytes = blockLock.get()) {
     if (GlobalSize(block) >= 4) record = static_cast<WORD>(bytes[2] | (bytes[3] << 8));
-    GlobalUnlock(block);
   }
-  const BYTE* fields = record != 0 ? static_cast<const BYTE*>(GlobalLock(record)) : nullptr;
+  platform::LockedBlock<const BYTE> recordLock(record);
+  const BYTE* fields = recordLock.get();
   if (fields == nullptr) return false;
   bool complete = GlobalSize(record) >= 50;
   WORD data = 0, type = 0;
@@ -94,9 +97,10 @@ bool readBindBlock(WORD block, Binding& binding) {
     type = static_cast<WORD>(fields[44] | (fields[45] << 8));
     length = fields[46] | (fields[47] << 8) | (fields[48] << 16) | (static_cast<DWORD>(fields[49]) << 24);
   }
-  GlobalUnlock(record);
+  recordLock.unlock();
   if (!complete || binding.name.empty()) return false;
-  const BYTE* value = data != 0 ? static_cast<const BYTE*>(GlobalLock(data)) : nullptr;
+  platform::LockedBlock<const BYTE> dataLock(data);
+  const BYTE* value = dataLock.get();
   if (value == nullptr) return false;
   size_t held = std::min<size_t>(GlobalSize(data), length);
   bool known = true;
@@ -117,16 +121,15 @@ bool readBindBlock(WORD block, Binding& binding) {
   } else {
     known = false;
   }
-  GlobalUnlock(data);
   return known;
 }
 
 void writeBlobSize(WORD block, DWORD size) {
-  BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+  platform::LockedBlock<BYTE> blockLock(block);
+  BYTE* bytes = blockLock.get();
   if (bytes == nullptr) return;
   if (GlobalSize(block) >= 12)
     for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<BYTE>(size >> (8 * i));
-  GlobalUnlock(block);
 }
 
 void wipeSecret(std::string& secret) {

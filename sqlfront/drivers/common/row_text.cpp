@@ -1,5 +1,7 @@
 #include "row_text.h"
 
+#include "kernel/locked_block.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -57,9 +59,8 @@ std::string rowLines(const ResultSet& result, size_t first, size_t count) {
 WORD bytesBlock(const void* bytes, size_t size) {
   HGLOBAL handle = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(size + 1));
   if (handle == 0) return 0;
-  if (void* into = GlobalLock(handle)) {
+  if (platform::LockedBlock<void> handleLock(handle); void* into = handleLock.get()) {
     memcpy(into, bytes, size);
-    GlobalUnlock(handle);
   }
   return handle;
 }

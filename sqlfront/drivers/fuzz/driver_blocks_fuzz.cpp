@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/locked_block.h"
 #include "request_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     length = std::min(length, size - at);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, static_cast<DWORD>(length));
     if (length > 0) {
-      memcpy(GlobalLock(block), data + at, length);
-      GlobalUnlock(block);
+      memcpy(platform::LockedBlock<>(block).get(), data + at, length);
     }
     blocks.push_back(block);
     at += length;
@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, static_cast<DWORD>(main.size()));
   if (!main.empty()) {
-    memcpy(GlobalLock(block), main.data(), main.size());
-    GlobalUnlock(block);
+    memcpy(platform::LockedBlock<>(block).get(), main.data(), main.size());
   }
   sqldrivers::readRequestBlock(block);
   sqldrivers::readBlobBlock(block, true);

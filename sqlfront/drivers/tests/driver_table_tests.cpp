@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "server_fixtures.h"
 #include "sql_harness.h"
 
@@ -28,27 +29,27 @@ struct Step {
 // A request block (count, text, values) as the core builds it.
 HGLOBAL hostRequest(const std::string& sql, const std::vector<std::string>& values) {
   HGLOBAL block = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(4 + 2 * std::max<size_t>(values.size(), 1)));
-  BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+  platform::LockedBlock<BYTE> blockLock(block);
+  BYTE* bytes = blockLock.get();
   auto put = [&](size_t at, const std::string& text) {
     HGLOBAL handle = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(text.size() + 1));
-    memcpy(GlobalLock(handle), text.data(), text.size());
-    GlobalUnlock(handle);
+    memcpy(platform::LockedBlock<>(handle).get(), text.data(), text.size());
     bytes[at] = LOBYTE(handle);
     bytes[at + 1] = HIBYTE(handle);
   };
   bytes[0] = static_cast<BYTE>(values.size());
   put(2, sql);
   for (size_t k = 0; k < values.size(); ++k) put(4 + 2 * k, values[k]);
-  GlobalUnlock(block);
   return block;
 }
 
 void freeHostRequest(HGLOBAL block) {
-  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> blockLock(block);
+  const BYTE* bytes = blockLock.get();
   size_t handles = 1 + bytes[0];
   std::vector<HGLOBAL> owned;
   for (size_t k = 0; k < handles; ++k) owned.push_back(static_cast<HGLOBAL>(bytes[2 + 2 * k] | (bytes[3 + 2 * k] << 8)));
-  GlobalUnlock(block);
+  blockLock.unlock();
   for (HGLOBAL handle : owned) GlobalFree(handle);
   GlobalFree(block);
 }
@@ -96,8 +97,7 @@ class DriverTableTest : public SqlTest, public ::testing::WithParamInterface<Ser
     WORD real = LOWORD(SendMessage(window, SQLM_VALUE_REAL, 0, MAKELONG(column, 0)));
     double value = std::nan("");
     if (real == 0) return value;
-    memcpy(&value, GlobalLock(real), sizeof value);
-    GlobalUnlock(real);
+    memcpy(&value, platform::LockedBlock<>(real).get(), sizeof value);
     GlobalFree(real);
     return value;
   }
@@ -306,24 +306,24 @@ HGLOBAL blobBlock(const std::string& table, const std::string& column, const std
                   DWORD size) {
   HGLOBAL descriptor = GlobalAlloc(GHND | GMEM_SHARE, 300);
   std::string texts = table + '\0' + column + '\0' + where + '\0';
-  memcpy(GlobalLock(descriptor), texts.data(), texts.size());
-  GlobalUnlock(descriptor);
+  memcpy(platform::LockedBlock<>(descriptor).get(), texts.data(), texts.size());
   HGLOBAL block = GlobalAlloc(GHND | GMEM_SHARE, 52);
-  BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+  platform::LockedBlock<BYTE> blockLock(block);
+  BYTE* bytes = blockLock.get();
   bytes[0] = 1;
   bytes[4] = LOBYTE(descriptor);
   bytes[5] = HIBYTE(descriptor);
   bytes[6] = LOBYTE(data);
   bytes[7] = HIBYTE(data);
   for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<BYTE>(size >> (8 * i));
-  GlobalUnlock(block);
   return block;
 }
 
 void freeBlobBlock(HGLOBAL block) {
-  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  platform::LockedBlock<const BYTE> blockLock(block);
+  const BYTE* bytes = blockLock.get();
   HGLOBAL descriptor = static_cast<HGLOBAL>(bytes[4] | (bytes[5] << 8));
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(descriptor);
   GlobalFree(block);
 }
@@ -331,8 +331,7 @@ void freeBlobBlock(HGLOBAL block) {
 // Writes the value as the body of the table's rows of the where clause; the driver's answer.
 LRESULT writeBody(HWND window, const std::string& table, const std::string& where, const std::string& value) {
   HGLOBAL data = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(value.size()));
-  memcpy(GlobalLock(data), value.data(), value.size());
-  GlobalUnlock(data);
+  memcpy(platform::LockedBlock<>(data).get(), value.data(), value.size());
   HGLOBAL write = blobBlock(table, "body", where, data, static_cast<DWORD>(value.size()));
   LRESULT answer = SendMessage(window, SQLM_WRITE_BLOB, 0, MAKELONG(write, 0));
   freeBlobBlock(write);
@@ -345,14 +344,14 @@ LRESULT writeBody(HWND window, const std::string& table, const std::string& wher
 bool readBody(HWND window, const std::string& table, const std::string& where, std::string* value, DWORD* size) {
   HGLOBAL read = blobBlock(table, "body", where, 0, 0);
   WORD got = LOWORD(SendMessage(window, SQLM_READ_BLOB, 0, MAKELONG(read, 0)));
-  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(read));
+  platform::LockedBlock<const BYTE> readLock(read);
+  const BYTE* bytes = readLock.get();
   *size = bytes[8] | (bytes[9] << 8) | (bytes[10] << 16) | (static_cast<DWORD>(bytes[11]) << 24);
-  GlobalUnlock(read);
+  readLock.unlock();
   freeBlobBlock(read);
   if (got == 0) return false;
-  if (const char* held = static_cast<const char*>(GlobalLock(got))) {
+  if (platform::LockedBlock<const char> gotLock(got); const char* held = gotLock.get()) {
     value->assign(held, std::min<size_t>(GlobalSize(got), *size));
-    GlobalUnlock(got);
   }
   GlobalFree(got);
   return true;

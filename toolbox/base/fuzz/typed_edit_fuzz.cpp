@@ -9,6 +9,7 @@
 
 #include "base/edit_engine.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "user.h"
 #include "user/clipboard.h"
 #include "user/testapi.h"
@@ -36,10 +37,11 @@ HWND parentWindow() {
 
 void putOnClipboard(HWND owner, const uint8_t* bytes, size_t size) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(size + 1));
-  char* text = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* text = blockLock.get();
   memcpy(text, bytes, size);
   text[size] = 0;
-  GlobalUnlock(block);
+  blockLock.unlock();
   if (!OpenClipboard(owner)) {
     GlobalFree(block);
     return;

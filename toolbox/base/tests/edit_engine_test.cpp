@@ -8,6 +8,7 @@
 #include "base/edit_engine.h"
 #include "edit_fixture.h"
 #include "edit_keys.h"
+#include "kernel/locked_block.h"
 #include "user/clipboard.h"
 
 namespace {
@@ -141,8 +142,7 @@ TEST_F(Engine, ClipboardCutCopyPaste) {
   // A long clipboard text fills the field to 159 characters.
   std::string longText(300, 'y');
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(longText.size() + 1));
-  strcpy(static_cast<char*>(GlobalLock(block)), longText.c_str());
-  GlobalUnlock(block);
+  strcpy(platform::LockedBlock<char>(block).get(), longText.c_str());
   OpenClipboard(edit);
   EmptyClipboard();
   SetClipboardData(CF_TEXT, block);

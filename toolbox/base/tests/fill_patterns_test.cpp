@@ -7,6 +7,7 @@
 #include "base/fill_patterns.h"
 #include "drive_fixture.h"
 #include "gdi.h"
+#include "kernel/locked_block.h"
 #include "user.h"
 #include "user/dialog.h"
 
@@ -94,9 +95,10 @@ TEST_F(FillPatterns, DiscardedBlockIsReadBackFromTheFile) {
   HGLOBAL set = PATTERNLOAD("X:\\TEN.PAT");
   ASSERT_NE(set, 0);
   // The record holds a reserved word, then the handles of the screen, hatch and plot blocks.
-  auto* record = static_cast<HGLOBAL*>(GlobalLock(set));
+  platform::LockedBlock<HGLOBAL> setLock(set);
+  HGLOBAL* record = setLock.get();
   HGLOBAL plotBlock = record[3];
-  GlobalUnlock(set);
+  setLock.unlock();
   ASSERT_NE(GlobalDiscard(plotBlock), 0);
   ASSERT_NE(GlobalFlags(plotBlock) & GMEM_DISCARDED, 0u);
   EXPECT_EQ(patternByte(set, kPatternPlot, 2, 0), 0x12);

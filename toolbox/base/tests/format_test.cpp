@@ -9,6 +9,7 @@
 
 #include "base/format.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 
 namespace {
 
@@ -61,13 +62,14 @@ TEST(FormattedOutput, LibraryConversions) {
 
 TEST(FormattedOutput, FarPointerShowsSelectorAndOffset) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 64);
-  auto* bytes = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* bytes = blockLock.get();
   char expected[16];
   std::snprintf(expected, sizeof expected, "%04X:%04X", block, 10);
   EXPECT_EQ(print("%p", bytes + 10), expected);
   std::snprintf(expected, sizeof expected, "%04X", 10);
   EXPECT_EQ(print("%Np", bytes + 10), expected);
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(block);
 }
 

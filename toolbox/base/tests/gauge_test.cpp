@@ -8,6 +8,7 @@
 #include "gdi.h"
 #include "gdi/testing.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/gauge.h"
 #include "user.h"
 
@@ -133,9 +134,9 @@ TEST_F(Gauge, PaintsColumnAndBackgroundInItsColours) {
 // its four colours.
 std::pair<int, int> fontSize(HWND hwnd) {
   HGLOBAL handle = HGLOBAL(GetWindowWord(hwnd, 0));
-  auto* bytes = static_cast<const BYTE*>(GlobalLock(handle));
+  platform::LockedBlock<const BYTE> handleLock(handle);
+  const BYTE* bytes = handleLock.get();
   std::pair<int, int> size{bytes[16] | (bytes[17] << 8), bytes[18] | (bytes[19] << 8)};
-  GlobalUnlock(handle);
   return size;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/mem.h"
 
 namespace {
@@ -20,8 +21,7 @@ bool allZero(const uint8_t* bytes, size_t from, size_t to) {
 TEST(GlobalMemory, NewAndGrownBytesAreZero) {
   // A fresh block of the system may hold anything: fill one, free it, then ask again.
   HGLOBAL dirty = GlobalAlloc(GMEM_MOVEABLE, 10);
-  std::memset(GlobalLock(dirty), 0xAB, 10);
-  GlobalUnlock(dirty);
+  std::memset(platform::LockedBlock<>(dirty).get(), 0xAB, 10);
   GlobalFree(dirty);
 
   HGLOBAL block = KXMEMALLOC(0, 10, GMEM_MOVEABLE);
@@ -78,10 +78,11 @@ TEST(SegmentLocalHeaps, BlocksLiveInTheSegmentAndTheLibraryHeapStaysCurrent) {
   UINT offset = SEGLOCALLOCK(segment, block);
   EXPECT_GE(offset, 16u);
   EXPECT_EQ(SEGLOCALFLAGS(segment, block) & LMEM_LOCKCOUNT, 1u);
-  auto* base = static_cast<uint8_t*>(GlobalLock(segment));
+  platform::LockedBlock<uint8_t> segmentLock(segment);
+  uint8_t* base = segmentLock.get();
   base[offset] = 0x42;
   EXPECT_EQ(static_cast<uint8_t*>(FarToPointer(MAKELONG(offset, segment)))[0], 0x42);
-  GlobalUnlock(segment);
+  segmentLock.unlock();
   SEGLOCALUNLOCK(segment, block);
   block = SEGLOCALREALLOC(segment, block, 300, LMEM_MOVEABLE);
   EXPECT_GE(SEGLOCALSIZE(segment, block), 300u);

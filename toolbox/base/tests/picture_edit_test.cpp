@@ -7,6 +7,7 @@
 
 #include "edit_fixture.h"
 #include "edit_keys.h"
+#include "kernel/locked_block.h"
 #include "pltdll/picture_edit.h"
 #include "user/clipboard.h"
 
@@ -107,8 +108,7 @@ TEST_F(PictureEdit, RawValuesAndSetTexts) {
 TEST_F(PictureEdit, PasteFillsPlaceholders) {
   HWND edit = focus(make("KXPic", "(999) 999", 0));
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 16);
-  strcpy(static_cast<char*>(GlobalLock(block)), "12x3456");
-  GlobalUnlock(block);
+  strcpy(platform::LockedBlock<char>(block).get(), "12x3456");
   OpenClipboard(edit);
   EmptyClipboard();
   SetClipboardData(CF_TEXT, block);

@@ -8,6 +8,7 @@
 #include "base/win.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "user.h"
 
 namespace {
@@ -174,13 +175,14 @@ TEST(Drawing, PackedDibsAreFreedAlsoWhenDrawingFails) {
   Canvas canvas;
   // A 2 by 2 24-bit DIB: header, no colours, two rows of 8 bytes.
   HGLOBAL good = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 40 + 16);
-  auto* bytes = static_cast<BYTE*>(GlobalLock(good));
+  platform::LockedBlock<BYTE> goodLock(good);
+  BYTE* bytes = goodLock.get();
   bytes[0] = 40;
   bytes[4] = 2;
   bytes[8] = 2;
   bytes[12] = 1;
   bytes[14] = 24;
-  GlobalUnlock(good);
+  goodLock.unlock();
   RECT rect{0, 0, 64, 64};
   EXPECT_EQ(pltdll::DRAWDIBCLIPPED(canvas.dc, good, &rect, 5, 5), 2);
   EXPECT_EQ(GlobalSize(good), 0u);

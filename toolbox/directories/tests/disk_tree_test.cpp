@@ -10,6 +10,7 @@
 #include "base/tests/drive_fixture.h"
 #include "directories/disk_tree.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/dos.h"
 
 namespace {
@@ -26,30 +27,33 @@ class DiskTree : public MappedDrive {
   // The subdirectories of a node by name, in their sibling order, as "NAME/depth/position".
   static std::string children(HGLOBAL node) {
     std::string all;
-    BYTE* n = static_cast<BYTE*>(GlobalLock(node));
+    platform::LockedBlock<BYTE> nodeLock(node);
+    BYTE* n = nodeLock.get();
     HGLOBAL child = get16(n, dirnode::kFirstChild), previous = 0;
-    GlobalUnlock(node);
+    nodeLock.unlock();
     while (child != 0) {
-      BYTE* c = static_cast<BYTE*>(GlobalLock(child));
+      platform::LockedBlock<BYTE> childLock(child);
+      BYTE* c = childLock.get();
       EXPECT_EQ(get16(c, dirnode::kParent), node);
       EXPECT_EQ(get16(c, dirnode::kPrevious), previous);
       all += (all.empty() ? "" : " ") + nameOf(c) + "/" + std::to_string(c[dirnode::kDepth]) + "/" +
              std::to_string(get16(c, dirnode::kPosition));
       previous = child;
       child = get16(c, dirnode::kNext);
-      GlobalUnlock(previous);
     }
     return all;
   }
   static HGLOBAL childNamed(HGLOBAL node, const std::string& name) {
-    BYTE* n = static_cast<BYTE*>(GlobalLock(node));
+    platform::LockedBlock<BYTE> nodeLock(node);
+    BYTE* n = nodeLock.get();
     HGLOBAL child = get16(n, dirnode::kFirstChild);
-    GlobalUnlock(node);
+    nodeLock.unlock();
     while (child != 0) {
-      BYTE* c = static_cast<BYTE*>(GlobalLock(child));
+      platform::LockedBlock<BYTE> childLock(child);
+      BYTE* c = childLock.get();
       bool match = nameOf(c) == name;
       HGLOBAL next = get16(c, dirnode::kNext);
-      GlobalUnlock(child);
+      childLock.unlock();
       if (match) return child;
       child = next;
     }
@@ -68,13 +72,14 @@ TEST_F(DiskTree, ScansTheGeneratedTree) {
 
   HGLOBAL drive = SCANDRIVE(char(kLetter - 'A' + 'a'), nullptr);
   ASSERT_NE(drive, 0);
-  BYTE* d = static_cast<BYTE*>(GlobalLock(drive));
+  platform::LockedBlock<BYTE> driveLock(drive);
+  BYTE* d = driveLock.get();
   EXPECT_EQ(GlobalSize(drive), 17u);
   EXPECT_STREQ(reinterpret_cast<const char*>(d), (std::string(1, kLetter) + ":").c_str());
   EXPECT_EQ(get16(d, driveentry::kKind), kDriveFixed);
   EXPECT_EQ(get16(d, driveentry::kDirectories), 5);  // DATA, SUB.DIR, DEEP, DOCS, EMPTY; not the loop
   HGLOBAL root = get16(d, driveentry::kRoot);
-  GlobalUnlock(drive);
+  driveLock.unlock();
 
   std::string top = children(root);
   for (const char* name : {"DATA/1/", "DOCS/1/", "EMPTY/1/"}) EXPECT_NE(top.find(name), std::string::npos) << top;
@@ -82,36 +87,37 @@ TEST_F(DiskTree, ScansTheGeneratedTree) {
   HGLOBAL data = childNamed(root, "DATA"), sub = childNamed(data, "SUB.DIR");
   ASSERT_NE(sub, 0);
   EXPECT_EQ(children(sub), "DEEP/3/0");
-  BYTE* s = static_cast<BYTE*>(GlobalLock(sub));
+  platform::LockedBlock<BYTE> subLock(sub);
+  BYTE* s = subLock.get();
   EXPECT_STREQ(reinterpret_cast<const char*>(s + dirnode::kExtension), "DIR");
   EXPECT_EQ(s[dirnode::kState], 2);
-  GlobalUnlock(sub);
-  BYTE* e = static_cast<BYTE*>(GlobalLock(childNamed(root, "EMPTY")));
-  EXPECT_EQ(e[dirnode::kState], 0);
-  GlobalUnlock(childNamed(root, "EMPTY"));
+  subLock.unlock();
+  EXPECT_EQ(platform::LockedBlock<BYTE>(childNamed(root, "EMPTY"))[dirnode::kState], 0);
 
   char path[DOS_MAX_PATH];
   HGLOBAL deep = childNamed(sub, "DEEP");
   EXPECT_STREQ(DIRNODEPATH(path, deep), (std::string(1, kLetter) + ":\\DATA\\SUB.DIR\\DEEP").c_str());
 
   // Files: 25 of them in exactly 600 bytes, with their sizes; a hidden file is listed.
-  BYTE* n = static_cast<BYTE*>(GlobalLock(data));
+  platform::LockedBlock<BYTE> dataLock(data);
+  BYTE* n = dataLock.get();
   ASSERT_TRUE(SCANDIRFILES(DIRNODEPATH(path, data), n));
   EXPECT_EQ(get16(n, dirnode::kFiles), 25);
   EXPECT_EQ(get32(n, dirnode::kSize), 300u);  // 0 + 1 + ... + 24
   HGLOBAL table = get16(n, dirnode::kFileTable);
   EXPECT_EQ(GlobalSize(table), 600u);
-  GlobalUnlock(data);
+  dataLock.unlock();
   HGLOBAL docs = childNamed(root, "DOCS");
-  n = static_cast<BYTE*>(GlobalLock(docs));
-  ASSERT_TRUE(SCANDIRFILES(DIRNODEPATH(path, docs), n));
-  ASSERT_EQ(get16(n, dirnode::kFiles), 1);
-  BYTE* f = static_cast<BYTE*>(GlobalLock(get16(n, dirnode::kFileTable)));
-  EXPECT_STREQ(reinterpret_cast<const char*>(f + fileentry::kName), "README");
-  EXPECT_EQ(f[fileentry::kAttribute] & 0x02, 0x02);
-  EXPECT_EQ(get32(f, fileentry::kSize), 3u);
-  GlobalUnlock(get16(n, dirnode::kFileTable));
-  GlobalUnlock(docs);
+  {
+    platform::LockedBlock<BYTE> docsLock(docs);
+    n = docsLock.get();
+    ASSERT_TRUE(SCANDIRFILES(DIRNODEPATH(path, docs), n));
+    ASSERT_EQ(get16(n, dirnode::kFiles), 1);
+    platform::LockedBlock<BYTE> f(get16(n, dirnode::kFileTable));
+    EXPECT_STREQ(reinterpret_cast<const char*>(f.get() + fileentry::kName), "README");
+    EXPECT_EQ(f[fileentry::kAttribute] & 0x02, 0x02);
+    EXPECT_EQ(get32(f.get(), fileentry::kSize), 3u);
+  }
 
   UINT before = GlobalLiveBlocks(0, nullptr, 0);
   FREEDRIVEENTRY(drive);
@@ -123,13 +129,15 @@ TEST_F(DiskTree, ADriveWithoutFolders) {
   write("ONLY.TXT", "1");
   HGLOBAL drive = SCANDRIVE(kLetter, nullptr);
   ASSERT_NE(drive, 0);
-  BYTE* d = static_cast<BYTE*>(GlobalLock(drive));
+  platform::LockedBlock<BYTE> driveLock(drive);
+  BYTE* d = driveLock.get();
   EXPECT_EQ(get16(d, driveentry::kDirectories), 0);
-  BYTE* root = static_cast<BYTE*>(GlobalLock(get16(d, driveentry::kRoot)));
-  EXPECT_EQ(root[dirnode::kState], 0);
-  EXPECT_EQ(root[dirnode::kAttribute], 0x10);
-  GlobalUnlock(get16(d, driveentry::kRoot));
-  GlobalUnlock(drive);
+  {
+    platform::LockedBlock<BYTE> root(get16(d, driveentry::kRoot));
+    EXPECT_EQ(root[dirnode::kState], 0);
+    EXPECT_EQ(root[dirnode::kAttribute], 0x10);
+  }
+  driveLock.unlock();
   FREEDRIVEENTRY(drive);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel/locked_block.h"
 #include "wintypes.h"
 
 namespace sheet {
@@ -54,9 +55,11 @@ inline CellValue makeReal(double d, uint8_t status = kOk) {
 inline CellValue makeStatus(uint8_t status) { return CellValue{status, kIntegerValue, {}}; }
 // A text value in a new global block; an error value when the block cannot be had.
 CellValue makeText(const char* text, size_t length);
-// The text of a kind-2 value ("" without a handle).
-const char* lockText(const CellValue& v);
-void unlockText(const CellValue& v);
+// The text of a kind-2 value, locked for the guard's life; text() is "" without a handle.
+struct ValueText : platform::LockedBlock<const char> {
+  explicit ValueText(const CellValue& v) : platform::LockedBlock<const char>(valueText(v)) {}
+  const char* text() const { return get() != nullptr ? get() : ""; }
+};
 
 }  // namespace sheet
 

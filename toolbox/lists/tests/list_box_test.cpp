@@ -9,6 +9,7 @@
 
 #include "base/tests/drive_fixture.h"
 #include "base/tests/edit_fixture.h"
+#include "kernel/locked_block.h"
 #include "lists/segmented_heap.h"
 #include "pltdll/list_box.h"
 #include "user/controls.h"
@@ -135,10 +136,11 @@ TEST_F(ListBoxTest, TextMessagesAndTheirErrors) {
   EXPECT_EQ(SendMessage(hwnd, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
   // A buffer in a global block is filled only to its end.
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 3);
-  char* three = static_cast<char*>(GlobalLock(block));
+  platform::LockedBlock<char> blockLock(block);
+  char* three = blockLock.get();
   EXPECT_EQ(SendMessage(hwnd, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(three)), 6);
   EXPECT_STREQ(three, "ab");
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(block);
   // Clearing the selection; the selection count of nothing is -1.
   EXPECT_EQ(SendMessage(hwnd, LB_SETCURSEL, WPARAM(-1), 0), 0);

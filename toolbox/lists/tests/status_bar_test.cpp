@@ -10,6 +10,7 @@
 #include "base/tests/edit_fixture.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/status_bar.h"
 
 namespace {
@@ -76,10 +77,11 @@ TEST_F(StatusBarTest, TextsAndUnknownIds) {
   EXPECT_EQ(SendMessage(bar, kStatusSetText, 8, reinterpret_cast<LPARAM>("none")), 0);
   // A buffer in a global block is filled only to the block's end, and terminated.
   HGLOBAL small = GlobalAlloc(GMEM_MOVEABLE, 3);
-  char* block = static_cast<char*>(GlobalLock(small));
+  platform::LockedBlock<char> smallLock(small);
+  char* block = smallLock.get();
   SendMessage(bar, kStatusGetText, 7, reinterpret_cast<LPARAM>(block));
   EXPECT_STREQ(block, "bu");
-  GlobalUnlock(small);
+  smallLock.unlock();
   GlobalFree(small);
   BYTE attributes[kStatusAttributesSize];
   SendMessage(bar, kStatusGetAttributes, 0, reinterpret_cast<LPARAM>(attributes));

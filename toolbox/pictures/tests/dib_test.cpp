@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pictures/dib.h"
 #include "pictures/tests/picture_tools.h"
 
@@ -51,14 +52,15 @@ TEST_P(BmpFixtures, EqualImageMagicksReading) {
   HGLOBAL fromMemory = DIBREADBMP(nullptr, bytes.data(), DWORD(bytes.size()));
   EXPECT_EQ(rgbOfDib(fromMemory, f.width, f.height), expected);
   DWORD offBits = bytes[10] | bytes[11] << 8;
-  BYTE* locked = static_cast<BYTE*>(GlobalLock(dib));
+  platform::LockedBlock<BYTE> dibLock(dib);
+  BYTE* locked = dibLock.get();
   if (offBits == 14 + DWORD(locked[0]) + DIBCOLORTABLESIZE(locked) || bytes[14] == 12) {
     std::vector<BYTE> bare(bytes.begin() + 14, bytes.end());
     HGLOBAL headless = DIBREADBMP(nullptr, bare.data(), DWORD(bare.size()));
     EXPECT_EQ(rgbOfDib(headless, f.width, f.height), expected);
     GlobalFree(headless);
   }
-  GlobalUnlock(dib);
+  dibLock.unlock();
   GlobalFree(fromMemory);
   GlobalFree(dib);
 }
@@ -127,9 +129,10 @@ TEST(Dib, ShortBitsStayZeroAndDerivedSizes) {
 
 TEST(Dib, PalettesAndTheWayBack) {
   HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 40 + 3 * 4 * 2);
-  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  platform::LockedBlock<BITMAPINFOHEADER> dibLock(dib);
+  BITMAPINFOHEADER* h = dibLock.get();
   DIBINITHEADER(h, 4, 2, 24);
-  GlobalUnlock(dib);
+  dibLock.unlock();
   HPALETTE cube = DIBCREATEPALETTE(dib);
   ASSERT_NE(cube, 0);
   PALETTEENTRY entries[256] = {};
@@ -196,9 +199,10 @@ TEST(Dib, RefusesSizesThatDoNotHold) {
   // An 8-bit header naming 256 colours in a block that holds only the header and two colours.
   for (DWORD size : {DWORD(39), DWORD(40 + 8), DWORD(40 + 256 * 4 + 11)}) {
     HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    auto* h = static_cast<BYTE*>(GlobalLock(dib));
+    platform::LockedBlock<BYTE> dibLock(dib);
+    BYTE* h = dibLock.get();
     if (size >= 40) DIBINITHEADER(reinterpret_cast<BITMAPINFOHEADER*>(h), 4, 3, 8);
-    GlobalUnlock(dib);
+    dibLock.unlock();
     HPALETTE palette = DIBCREATEPALETTE(dib);
     EXPECT_EQ(palette != 0, size == 40 + 256 * 4 + 11) << size;  // the table is whole only there
     if (palette != 0) DeleteObject(palette);

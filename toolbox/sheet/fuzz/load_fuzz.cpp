@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "sheet/sheet.h"
 #include "pltdll/sheet_exports.h"
 
@@ -13,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sheet::createSheet(kWindow, 0, nullptr);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(size > 0 ? size : 1));
   if (block != 0) {
-    if (size > 0) std::memcpy(GlobalLock(block), data, size);
-    GlobalUnlock(block);
+    if (size > 0) std::memcpy(platform::LockedBlock<>(block).get(), data, size);
     SSLOADFROMBUFFER(kWindow, block, static_cast<LONG>(size) + 64);  // a length beyond the block too
     GlobalFree(block);
   }

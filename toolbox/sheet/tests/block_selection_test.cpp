@@ -7,6 +7,7 @@
 
 #include "golden_image.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "window_fixture.h"
 
 namespace sheet::testing {
@@ -24,7 +25,8 @@ class BlockSelectionTest : public SheetWindowTest {
     HGLOBAL block = SSGETMULTISELBLOCKS(sheet_, &count);
     std::string text;
     if (block == 0) return "none " + std::to_string(count);
-    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+    platform::LockedBlock<const uint8_t> blockLock(block);
+    const uint8_t* p = blockLock.get();
     EXPECT_EQ(GlobalSize(block) >= static_cast<DWORD>(count) * 8, true);
     for (int i = 0; i < count; ++i) {
       int16_t v[4];
@@ -32,7 +34,7 @@ class BlockSelectionTest : public SheetWindowTest {
       text += (i > 0 ? " " : "") + std::to_string(v[0]) + "," + std::to_string(v[1]) + "-" + std::to_string(v[2]) +
               "," + std::to_string(v[3]);
     }
-    GlobalUnlock(block);
+    blockLock.unlock();
     GlobalFree(block);
     return text;
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "kernel/locked_block.h"
 #include "sheet_fixture.h"
 
 #include "kernel.h"
@@ -13,8 +14,7 @@ namespace {
 
 std::string globalString(HGLOBAL block) {
   if (block == 0) return "<none>";
-  std::string text(static_cast<const char*>(GlobalLock(block)));
-  GlobalUnlock(block);
+  std::string text(platform::LockedBlock<const char>(block).get());
   GlobalFree(block);
   return text;
 }

@@ -1,5 +1,6 @@
 // The full sheet block: save, load and save again byte for byte; a hand-built version 1 block;
 // damaged blocks.
+#include "kernel/locked_block.h"
 #include "sheet_fixture.h"
 
 #include "kernel.h"
@@ -13,17 +14,17 @@ std::vector<uint8_t> saveFull(HWND h) {
   HGLOBAL block = SSSAVETOBUFFER(h, &length, FALSE);
   EXPECT_NE(block, 0);
   if (block == 0) return {};
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* p = blockLock.get();
   std::vector<uint8_t> bytes(p, p + length);
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(block);
   return bytes;
 }
 
 BOOL loadBytes(HWND h, const std::vector<uint8_t>& bytes, LONG length) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(std::max<size_t>(bytes.size(), 1)));
-  if (!bytes.empty()) std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
+  if (!bytes.empty()) std::memcpy(platform::LockedBlock<>(block).get(), bytes.data(), bytes.size());
   BOOL result = SSLOADFROMBUFFER(h, block, length);
   GlobalFree(block);
   return result;

@@ -10,6 +10,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "sheet_fixture.h"
 #include "user.h"
 
@@ -21,17 +22,17 @@ std::vector<uint8_t> saved(HWND window) {
   HGLOBAL block = SSSAVETOBUFFER(window, &length, FALSE);
   std::vector<uint8_t> bytes;
   if (block == 0) return bytes;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* p = blockLock.get();
   bytes.assign(p, p + length);
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(block);
   return bytes;
 }
 
 BOOL load(HWND window, const std::vector<uint8_t>& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size()));
-  memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
+  memcpy(platform::LockedBlock<>(block).get(), bytes.data(), bytes.size());
   BOOL loaded = SSLOADFROMBUFFER(window, block, LONG(bytes.size()));
   GlobalFree(block);
   return loaded;

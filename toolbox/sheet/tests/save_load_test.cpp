@@ -1,6 +1,7 @@
 // Saving and loading: values-only blocks byte for byte, tab-text blocks, damaged blocks and files.
 #include <filesystem>
 
+#include "kernel/locked_block.h"
 #include "sheet_fixture.h"
 
 #include "kernel.h"
@@ -10,16 +11,15 @@ namespace sheet::testing {
 namespace {
 
 std::vector<uint8_t> bytesOf(HGLOBAL block, LONG length) {
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* p = blockLock.get();
   std::vector<uint8_t> bytes(p, p + length);
-  GlobalUnlock(block);
   return bytes;
 }
 
 HGLOBAL blockOf(const std::vector<uint8_t>& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
+  std::memcpy(platform::LockedBlock<>(block).get(), bytes.data(), bytes.size());
   return block;
 }
 
@@ -111,9 +111,10 @@ std::vector<uint8_t> savedFull(HWND window) {
   HGLOBAL block = SSSAVETOBUFFER(window, &length, FALSE);
   std::vector<uint8_t> bytes;
   if (block == 0) return bytes;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+  platform::LockedBlock<const uint8_t> blockLock(block);
+  const uint8_t* p = blockLock.get();
   bytes.assign(p, p + length);
-  GlobalUnlock(block);
+  blockLock.unlock();
   GlobalFree(block);
   return bytes;
 }

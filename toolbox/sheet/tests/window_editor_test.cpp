@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "user/clipboard.h"
 #include "user/dialog.h"
 #include "window_fixture.h"
@@ -33,8 +34,7 @@ class SheetEditorTest : public SheetWindowTest {
   }
   void putClipboard(const char* text) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(std::strlen(text)) + 1);
-    std::strcpy(static_cast<char*>(GlobalLock(block)), text);
-    GlobalUnlock(block);
+    std::strcpy(platform::LockedBlock<char>(block).get(), text);
     ASSERT_TRUE(OpenClipboard(parent_));
     EmptyClipboard();
     SetClipboardData(CF_TEXT, block);
@@ -63,8 +63,7 @@ TEST_F(SheetEditorTest, SelectionCallsActOnTheOpenEditorOnly) {
   EXPECT_EQ(end, 3);
   HGLOBAL selected = SSGETSELTEXT(sheet_);
   ASSERT_NE(selected, 0);
-  EXPECT_STREQ(static_cast<const char*>(GlobalLock(selected)), "bc");
-  GlobalUnlock(selected);
+  EXPECT_STREQ(platform::LockedBlock<const char>(selected).get(), "bc");
   GlobalFree(selected);
   ASSERT_TRUE(SSREPLACESEL(sheet_, "XY"));
   SSSETSEL(sheet_, 2, 2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel.h"
+#include "kernel/locked_block.h"
 #include "pltdll/sheet_exports.h"
 #include "sheet/sheet_window.h"
 #include "pltdll/sheet_window_exports.h"
@@ -133,8 +134,7 @@ class SheetWindowTest : public ::testing::Test {
     std::string text;
     if (!OpenClipboard(parent_)) return "(closed)";
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
-      text = static_cast<const char*>(GlobalLock(data));
-      GlobalUnlock(data);
+      text = platform::LockedBlock<const char>(data).get();
     }
     CloseClipboard();
     return text;
