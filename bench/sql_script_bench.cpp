@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench_folder.h"
+#include "kernel/locked_block.h"
 #include "kernel/path.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
@@ -124,8 +125,7 @@ bool writeScriptedForm(const std::string& name, const std::string& mainBody) {
     plt::ObjectSlot main = form.object(index);
     main.setU16(plt::slot::kEventMask, plt::kFormLoad);
     HGLOBAL action = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, plt::action::kSize);
-    lstrcpyn(static_cast<char*>(GlobalLock(action)) + plt::action::kKeyword, "SCRIPT", plt::action::kKeywordWidth);
-    GlobalUnlock(action);
+    lstrcpyn(platform::LockedBlock<char>(action).get() + plt::action::kKeyword, "SCRIPT", plt::action::kKeywordWidth);
     main.setU16(plt::slot::kAction, action);
     form.setI16(plt::header::kWidth, 400);
     form.setI16(plt::header::kHeight, 300);
