@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "forms/table_window.h"
+#include "forms/objects/table_window.h"
 #include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"

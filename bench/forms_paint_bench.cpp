@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "forms/form_paint.h"
+#include "forms/paint/form_paint.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"
 #include "model/object_data.h"

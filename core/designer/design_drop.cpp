@@ -3,7 +3,7 @@
 
 #include "designer/designer_settings.h"
 #include "designer/designer_state.h"
-#include "forms/object_drop.h"
+#include "forms/objects/object_drop.h"
 #include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "model/object_groups.h"

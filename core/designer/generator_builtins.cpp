@@ -1,7 +1,7 @@
 // The generators' built-ins: SQLCreateScreen (a data entry form from an SQL table's description)
 // and PanelCreateForm (a panel form from a form definition file).
 #include "designer/generator_definition.h"
-#include "forms/sql_create_screen.h"
+#include "forms/panels/sql_create_screen.h"
 #include "script/builtin_call.h"
 
 namespace plt::script {

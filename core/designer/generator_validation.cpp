@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "designer/generator_validation_state.h"
-#include "forms/field_checking.h"
-#include "forms/line_edit_model.h"
+#include "forms/objects/field_checking.h"
+#include "forms/objects/line_edit_model.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"

@@ -11,7 +11,7 @@
 #include "designer/generator_validation.h"
 #include "designer/property_dialogs.h"
 #include "designer/slot_blocks.h"
-#include "forms/line_edit_model.h"
+#include "forms/objects/line_edit_model.h"
 #include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"

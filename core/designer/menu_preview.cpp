@@ -7,7 +7,7 @@
 #include "designer/attributes_dialog.h"
 #include "designer/designer_state.h"
 #include "designer/menu_objects.h"
-#include "forms/form_menus.h"
+#include "forms/window/form_menus.h"
 #include "kernel/locked_block.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"

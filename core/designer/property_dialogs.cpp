@@ -13,7 +13,7 @@
 #include "designer/small_dialogs.h"
 #include "designer/table_definition_dialog.h"
 #include "designer/status_line.h"
-#include "forms/custom_controls.h"
+#include "forms/objects/custom_controls.h"
 #include "kernel/locked_block.h"
 #include "model/form_record.h"
 #include "model/object_data.h"

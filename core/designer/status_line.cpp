@@ -4,7 +4,7 @@
 #include <string>
 
 #include "designer/designer_state.h"
-#include "forms/running_forms.h"
+#include "forms/window/running_forms.h"
 #include "model/data_field_values.h"
 #include "model/far_heap.h"
 #include "model/form_mapping.h"

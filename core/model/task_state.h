@@ -164,22 +164,22 @@ struct TaskState {
   TaskSlot dbase;           // script/dbase_files.cpp: DbaseState
   TaskSlot dde;             // script/dde_client.cpp: DdeState
   TaskSlot messageWait;     // script/message_wait.cpp: WaitState
-  TaskSlot tables;          // forms/table_window.cpp: TableTask
-  TaskSlot actions;         // forms/actions_run.cpp: ActionState
-  TaskSlot drag;            // forms/object_drag.cpp: DragState
-  TaskSlot runningForms;    // forms/run_form_record.cpp: RunningForms
-  TaskSlot lineEdits;       // forms/line_edit_view.cpp: LineEditTask
-  TaskSlot objectControls;  // forms/subclass_proc.cpp: ObjectControlState
-  TaskSlot drops;           // forms/object_drop.cpp: DropTask
-  TaskSlot panels;          // forms/panel_registry.cpp: PanelRegistry
-  TaskSlot scriptFiles;     // forms/script_files.cpp: ScriptFiles
-  TaskSlot scriptTimers;    // forms/script_timers.cpp: ScriptTimers
-  TaskSlot printing;        // forms/twips_render.cpp: PrintTask
-  TaskSlot filePrinting;    // forms/print_file.cpp: FilePrintState
+  TaskSlot tables;          // forms/objects/table_window.cpp: TableTask
+  TaskSlot actions;         // forms/builtins/actions_run.cpp: ActionState
+  TaskSlot drag;            // forms/objects/object_drag.cpp: DragState
+  TaskSlot runningForms;    // forms/window/run_form_record.cpp: RunningForms
+  TaskSlot lineEdits;       // forms/objects/line_edit_view.cpp: LineEditTask
+  TaskSlot objectControls;  // forms/window/subclass_proc.cpp: ObjectControlState
+  TaskSlot drops;           // forms/objects/object_drop.cpp: DropTask
+  TaskSlot panels;          // forms/panels/panel_registry.cpp: PanelRegistry
+  TaskSlot scriptFiles;     // forms/builtins/script_files.cpp: ScriptFiles
+  TaskSlot scriptTimers;    // forms/window/script_timers.cpp: ScriptTimers
+  TaskSlot printing;        // forms/paint/twips_render.cpp: PrintTask
+  TaskSlot filePrinting;    // forms/paint/print_file.cpp: FilePrintState
   TaskSlot designerState;   // designer/designer_state.cpp: DesignerState
-  TaskSlot charts;          // forms/charts.cpp: ChartServer
+  TaskSlot charts;          // forms/objects/charts.cpp: ChartServer
   TaskSlot validationGenerator;  // designer/generator_validation_compile.cpp: ValidationTask
-  TaskSlot storedReports;   // forms/stored_report_run.cpp: StoredReportState
+  TaskSlot storedReports;   // forms/panels/stored_report_run.cpp: StoredReportState
   TaskSlot sheetDialogs;    // designer/sheet_dialogs.cpp: SheetDialogState
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/actions_executor.h"
+#include "forms/builtins/actions_executor.h"
 #include "langref.h"
 #include "pls_compiler.h"
 #include "script/builtin_dispatch.h"

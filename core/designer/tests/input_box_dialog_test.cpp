@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "designer_test_support.h"
-#include "forms/line_edit_model.h"
+#include "forms/objects/line_edit_model.h"
 #include "kernel/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"

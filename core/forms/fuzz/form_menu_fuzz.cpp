@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "forms/form_menus.h"
+#include "forms/window/form_menus.h"
 #include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "forms/line_edit_model.h"
+#include "forms/objects/line_edit_model.h"
 #include "win16.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/object_windows.h"
+#include "forms/objects/object_windows.h"
 #include "plt_script_api.h"
 #include "model/add_objects.h"
 #include "model/form_record.h"

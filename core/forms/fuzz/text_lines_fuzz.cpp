@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "forms/text_file_lines.h"
+#include "forms/paint/text_file_lines.h"
 #include "win16.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

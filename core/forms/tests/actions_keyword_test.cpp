@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/task_state.h"
-#include "forms/actions_executor.h"
+#include "forms/builtins/actions_executor.h"
 
 namespace plt {
 namespace {

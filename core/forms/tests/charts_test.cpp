@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "forms/charts.h"
-#include "forms/object_builtin_support.h"
-#include "forms/object_builtins.h"
+#include "forms/objects/charts.h"
+#include "forms/builtins/object_builtin_support.h"
+#include "forms/builtins/object_builtins.h"
 #include "kinds_test_support.h"
 #include "model/object_data.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "custom_control.h"
-#include "forms/custom_controls.h"
+#include "forms/objects/custom_controls.h"
 #include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 #include "model/custom_classes.h"

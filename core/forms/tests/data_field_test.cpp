@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "forms/data_field.h"
-#include "forms/object_builtins.h"
+#include "forms/objects/data_field.h"
+#include "forms/builtins/object_builtins.h"
 #include "kernel/locked_block.h"
 #include "model/data_field_values.h"
 #include "model/intl_records.h"

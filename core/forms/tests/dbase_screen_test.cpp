@@ -3,7 +3,7 @@
 #include <map>
 
 #include "dbase_test_support.h"
-#include "forms/line_edit_model.h"
+#include "forms/objects/line_edit_model.h"
 #include "kernel/locked_block.h"
 #include "model/form_file_link.h"
 #include "model/object_data.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "forms/field_checking.h"
-#include "forms/line_edit.h"
+#include "forms/objects/field_checking.h"
+#include "forms/objects/line_edit.h"
 #include "kernel/locked_block.h"
 #include "model/property_blocks.h"
 #include "pls_compiler.h"

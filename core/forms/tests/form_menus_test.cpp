@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/form_menus.h"
+#include "forms/window/form_menus.h"
 #include "model/object_data.h"
 #include "running_test_support.h"
 

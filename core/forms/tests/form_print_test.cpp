@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "forms/form_print.h"
-#include "forms/shapes_paint.h"
-#include "forms/twips_render.h"
+#include "forms/paint/form_print.h"
+#include "forms/paint/shapes_paint.h"
+#include "forms/paint/twips_render.h"
 #include "kinds_test_support.h"
 #include "model/add_objects.h"
 #include "pdf_pages.h"

@@ -9,7 +9,7 @@
 #include "data/sql_connections.h"
 #include "kernel/locked_block.h"
 #include "plt_script_api.h"
-#include "forms/sql_create_screen.h"
+#include "forms/panels/sql_create_screen.h"
 #include "model/form_file_reader.h"
 #include "model/object_data.h"
 #include "model/far_heap.h"

@@ -3,7 +3,7 @@
 // the control, and typing, Tab and Enter turned into the object's events.
 #include <gtest/gtest.h>
 
-#include "forms/line_edit.h"
+#include "forms/objects/line_edit.h"
 #include "kernel/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"

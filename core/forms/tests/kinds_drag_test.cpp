@@ -3,7 +3,7 @@
 // drag flag never start a drag.
 #include <gtest/gtest.h>
 
-#include "forms/object_drag.h"
+#include "forms/objects/object_drag.h"
 #include "kinds_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the client size, and the objects' windows moving with the surface.
 #include <gtest/gtest.h>
 
-#include "forms/form_scroll.h"
+#include "forms/window/form_scroll.h"
 #include "kinds_test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // design-mode mouse forwarding and plain behaviour when neither running nor designing.
 #include <gtest/gtest.h>
 
-#include "forms/subclass_proc.h"
+#include "forms/window/subclass_proc.h"
 #include "kinds_test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../../model/tests/model_test_support.h"
-#include "forms/form_paint.h"
-#include "forms/object_windows.h"
+#include "forms/paint/form_paint.h"
+#include "forms/objects/object_windows.h"
 #include "kernel/locked_block.h"
 #include "model/gdi_cache.h"
 #include "model/object_data.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/line_edit_model.h"
+#include "forms/objects/line_edit_model.h"
 
 namespace plt::testing {
 

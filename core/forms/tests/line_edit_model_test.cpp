@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "forms/line_edit_model.h"
+#include "forms/objects/line_edit_model.h"
 #include "forms/tests/line_edit_keys.h"
 #include "win16.h"
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "forms/line_edit.h"
-#include "forms/line_edit_view.h"
+#include "forms/objects/line_edit.h"
+#include "forms/objects/line_edit_view.h"
 #include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "forms/object_drop.h"
+#include "forms/objects/object_drop.h"
 #include "kernel/locked_block.h"
 #include "model/le_bytes.h"
 #include "model/object_data.h"

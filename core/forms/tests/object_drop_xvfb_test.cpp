@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "child_process.h"
-#include "forms/object_drop.h"
+#include "forms/objects/object_drop.h"
 #include "model/object_data.h"
 #include "running_test_support.h"
 #include "x_screen.h"

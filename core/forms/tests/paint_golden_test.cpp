@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "forms/shapes_paint.h"
+#include "forms/paint/shapes_paint.h"
 #include "kinds_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "forms/form_hooks.h"
+#include "forms/window/form_hooks.h"
 #include "model/file_commands.h"
 #include "model/form_file_reader.h"
 #include "model/shared_routines.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/running_forms.h"
+#include "forms/window/running_forms.h"
 #include "kernel/locked_block.h"
 #include "model/add_objects.h"
 #include "model/form_file_writer.h"

@@ -4,7 +4,7 @@
 
 #include "model/object_data.h"
 #include "model/zoom_effect.h"
-#include "forms/actions_executor.h"
+#include "forms/builtins/actions_executor.h"
 #include "running_test_support.h"
 
 namespace plt::testing {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "compiled_script_support.h"
-#include "forms/running_forms.h"
-#include "forms/spreadsheet_object.h"
+#include "forms/window/running_forms.h"
+#include "forms/objects/spreadsheet_object.h"
 #include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 #include "model/form_file_link.h"

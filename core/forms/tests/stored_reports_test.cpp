@@ -10,7 +10,7 @@
 #include "../../../tools/testing/pdf_pages.h"
 #include "kernel/locked_block.h"
 #include "plt_script_api.h"
-#include "forms/stored_reports.h"
+#include "forms/panels/stored_reports.h"
 #include "plt_sql.h"
 #include "running_test_support.h"
 

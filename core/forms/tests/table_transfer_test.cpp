@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "forms/table_transfer.h"
-#include "forms/table_window.h"
+#include "forms/objects/table_transfer.h"
+#include "forms/objects/table_window.h"
 #include "kernel/locked_block.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/table_window.h"
+#include "forms/objects/table_window.h"
 #include "model/object_data.h"
 #include "model/table_cells.h"
 #include "model/table_props.h"

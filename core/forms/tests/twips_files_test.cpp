@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "forms/twips_render.h"
+#include "forms/paint/twips_render.h"
 #include "kinds_test_support.h"
 #include "model/le_bytes.h"
 #include "model/object_data.h"

@@ -26,7 +26,7 @@
 // Command rows: C(code, Id, "script name", what it pops, text limit, optional arguments). The
 // code's name is kCmd<Id>. What a command pops (CommandPops) becomes the executor's text 1 and
 // text 2, each cut to the row's text limit. Commands push nothing; their worker is a
-// `case kCmd<Id>:` of the form command executor (forms/actions_commands.cpp).
+// `case kCmd<Id>:` of the form command executor (forms/builtins/actions_commands.cpp).
 #pragma once
 
 #include <cstddef>
@@ -509,25 +509,25 @@ enum class BuiltinFamily : uint8_t {
   kDbase,           // script/builtins_dbase.cpp
   kDde,             // script/builtins_dde.cpp
   kDos,             // script/builtins_dos.cpp
-  kFieldChecking,   // forms/field_checking_builtins.cpp
-  kObjectText,      // forms/object_text_builtins.cpp
-  kObjectPosition,  // forms/object_position_builtins.cpp
-  kObjectState,     // forms/object_state_builtins.cpp
-  kObjectGeometry,  // forms/object_geometry.cpp
+  kFieldChecking,   // forms/builtins/field_checking_builtins.cpp
+  kObjectText,      // forms/builtins/object_text_builtins.cpp
+  kObjectPosition,  // forms/builtins/object_position_builtins.cpp
+  kObjectState,     // forms/builtins/object_state_builtins.cpp
+  kObjectGeometry,  // forms/objects/object_geometry.cpp
   kSql,             // data/builtins_sql.cpp
-  kPanel,           // forms/panel_builtins.cpp
-  kTableTransfer,   // forms/table_transfer.cpp
-  kDrop,            // forms/object_drop.cpp
-  kFormApi,         // forms/script_api_forms.cpp
-  kObjectProperty,  // forms/object_properties_api.cpp
-  kRuntimeMenu,     // forms/runtime_menus.cpp
-  kTimer,           // forms/script_timers.cpp
-  kScriptFile,      // forms/script_files.cpp
-  kPrintFile,       // forms/print_file.cpp
-  kFormPrint,       // forms/form_print.cpp
-  kChart,           // forms/charts.cpp
+  kPanel,           // forms/panels/panel_builtins.cpp
+  kTableTransfer,   // forms/objects/table_transfer.cpp
+  kDrop,            // forms/objects/object_drop.cpp
+  kFormApi,         // forms/api/script_api_forms.cpp
+  kObjectProperty,  // forms/api/object_properties_api.cpp
+  kRuntimeMenu,     // forms/window/runtime_menus.cpp
+  kTimer,           // forms/window/script_timers.cpp
+  kScriptFile,      // forms/builtins/script_files.cpp
+  kPrintFile,       // forms/paint/print_file.cpp
+  kFormPrint,       // forms/paint/form_print.cpp
+  kChart,           // forms/objects/charts.cpp
   kGenerator,       // designer/generator_builtins.cpp
-  kStoredReport,    // forms/stored_report_run.cpp
+  kStoredReport,    // forms/panels/stored_report_run.cpp
 };
 
 struct BuiltinFunction {

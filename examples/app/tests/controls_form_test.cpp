@@ -11,7 +11,7 @@
 #include <string>
 
 #include "build_path.h"
-#include "forms/running_forms.h"
+#include "forms/window/running_forms.h"
 #include "model/custom_classes.h"
 #include "model/form_record.h"
 #include "model/host_interface.h"

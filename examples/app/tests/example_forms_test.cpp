@@ -8,7 +8,7 @@
 
 #include "build_path.h"
 #include "example_form_fixture.h"
-#include "forms/running_forms.h"
+#include "forms/window/running_forms.h"
 #include "model/form_record.h"
 #include "model/host_interface.h"
 #include "model/object_data.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "example_form_fixture.h"
-#include "forms/table_window.h"
+#include "forms/objects/table_window.h"
 #include "model/object_data.h"
 #include "model/table_cells.h"
 #include "model/table_props.h"
