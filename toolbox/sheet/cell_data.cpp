@@ -11,12 +11,14 @@
 #include "formula.h"
 #include "pltdll/sheet_exports.h"
 #include "typed_cell_types.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kDataChanged = 1288;
 constexpr UINT kCommand = 0x0111;  // WM_COMMAND
 constexpr int kButtonKind = 17;
 

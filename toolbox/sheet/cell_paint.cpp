@@ -16,12 +16,14 @@
 #include "pltdll/sheet_window_exports.h"
 #include "pools.h"
 #include "sheet_window.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kOwnerDraw = 1297;
 constexpr int kButtonText = 7, kButtonKind = 17;
 
 RECT makeRect(int left, int top, int right, int bottom) {

@@ -17,13 +17,14 @@
 #include "sheet_window.h"
 #include "typed_cell_types.h"
 #include "user/controls.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kEditBegins = 1282, kEditEnds = 1283, kLockedCell = 1284, kPastDataRows = 1285, kPastDataCols = 1286,
-               kPastBoth = 1287, kDataChanged = 1288;
 constexpr UINT kButtonGetState = WM_USER + 56, kButtonSetState = WM_USER + 57;
 constexpr UINT kCheckGetState = WM_USER + 2, kCheckSetState = WM_USER + 3;
 constexpr WORD kFormulaEntered = 0x38;

@@ -11,12 +11,14 @@
 #include "sheet_window.h"
 #include "user/clipboard.h"
 #include "user/controls.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kKeyNotice = 1291;
 constexpr UINT kLeaveOrEnter = WM_USER, kNextCell = WM_USER + 1, kPrevCell = WM_USER + 2, kTabMove = WM_USER + 6;
 
 bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
@@ -143,7 +145,7 @@ LRESULT keyDown(Sheet& s, WNDPROC base, HWND editor, WPARAM key, LPARAM lParam) 
 
 bool editorKeyEaten(Sheet& s, WPARAM key) {
   int flags = (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0);
-  return SHEETNOTIFY(s, kKeyNotice, controlIdOf(s.window), MAKELPARAM(key, flags)) != 0;
+  return SHEETNOTIFY(s, kKeyDown, controlIdOf(s.window), MAKELPARAM(key, flags)) != 0;
 }
 
 void EDITORFIRSTKEY(Sheet& s) {

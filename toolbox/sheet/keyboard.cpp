@@ -2,12 +2,15 @@
 // Tab and Enter, the selection keys with Space and the clipboard keys.
 #include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kKeyDown = 1291, kDoubleClickWork = 1573;
+constexpr UINT kDoubleClickWork = 1573;
 
 bool down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 

@@ -10,13 +10,14 @@
 #include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
 #include "pltdll/sheet_window_exports.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kDoubleClickNotice = 1281, kPastDataRows = 1285, kPastDataCols = 1286, kPastBoth = 1287,
-               kClickNotice = 1290, kRightButtonNotice = 1293;
 constexpr UINT kClickWork = 1572, kDoubleClickWork = 1573;
 constexpr int16_t kHeader = -32767;
 
@@ -111,7 +112,7 @@ void doubleClick(Sheet& s, int col, int row, bool comboOpens) {
       return;
     }
     if (!comboOpens) {
-      LRESULT answer = SHEETNOTIFY(s, kDoubleClickNotice, controlIdOf(hwnd),
+      LRESULT answer = SHEETNOTIFY(s, kDoubleClick, controlIdOf(hwnd),
                                    MAKELPARAM(external(col, s.headerCols), external(row, s.headerRows)));
       if (answer != 0 || SHEETDESTROYED(hwnd)) return;
     }
@@ -119,7 +120,7 @@ void doubleClick(Sheet& s, int col, int row, bool comboOpens) {
     return;
   }
   if (col == -2 || row == -2) return;
-  SHEETNOTIFY(s, kDoubleClickNotice, controlIdOf(hwnd),
+  SHEETNOTIFY(s, kDoubleClick, controlIdOf(hwnd),
               MAKELPARAM(noticeCoord(col, s.headerCols), noticeCoord(row, s.headerRows)));
 }
 
@@ -241,7 +242,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     if (SHEETDESTROYED(hwnd) || !moved) return;
     if (s.operationMode == 4) toggleRowMark(s);
     SHEETDRAWACTIVECELL(s, true);
-    SHEETNOTIFY(s, kClickNotice, controlIdOf(hwnd), MAKELPARAM(kHeader, external(row, s.headerRows)));
+    SHEETNOTIFY(s, kClick, controlIdOf(hwnd), MAKELPARAM(kHeader, external(row, s.headerRows)));
     return;
   } else if (!outside) {
     if (!headerClick(s, col, row, &selecting) && SHEETDESTROYED(hwnd)) return;
@@ -251,7 +252,7 @@ void clickWork(Sheet& s, bool doubled, int x, int y) {
     return;
   }
   if (outside) return;
-  LRESULT answer = SHEETNOTIFY(s, kClickNotice, controlIdOf(hwnd),
+  LRESULT answer = SHEETNOTIFY(s, kClick, controlIdOf(hwnd),
                                MAKELPARAM(noticeCoord(col, s.headerCols), noticeCoord(row, s.headerRows)));
   if (answer != 0 || SHEETDESTROYED(hwnd)) return;
   if (editorCell) {
@@ -306,7 +307,7 @@ void rightButton(Sheet& s, UINT message, int x, int y) {
   int16_t record[5] = {static_cast<int16_t>(col < 0 ? kHeader : col), static_cast<int16_t>(row < 0 ? kHeader : row),
                        static_cast<int16_t>(x), static_cast<int16_t>(y),
                        static_cast<int16_t>(message == WM_RBUTTONDOWN ? 0 : message == WM_RBUTTONUP ? 1 : 2)};
-  SHEETNOTIFY(s, kRightButtonNotice, controlIdOf(s.window), reinterpret_cast<LPARAM>(record));
+  SHEETNOTIFY(s, kRightButton, controlIdOf(s.window), reinterpret_cast<LPARAM>(record));
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include "kernel/locked_block.h"
 #include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kColsResized = 1295, kRowsResized = 1296, kBlockDropped = 1299;
 constexpr int kGrab = 2, kEdge = 3;
 
 int external(int index, int headers) { return index < 0 ? -1 : index - headers + 1; }
@@ -135,7 +137,7 @@ void endResize(Sheet& s, int x, int y) {
     if (active >= first && active <= last) cols ? SHEETMOVELEFT(s, true) : SHEETMOVEUP(s, true);
   }
   w.resizeKind = 0;
-  SHEETNOTIFY(s, cols ? kColsResized : kRowsResized, controlIdOf(s.window), MAKELPARAM(first, last));
+  SHEETNOTIFY(s, cols ? kColumnsResized : kRowsResized, controlIdOf(s.window), MAKELPARAM(first, last));
 }
 
 bool wholeRows(const Sheet& s) { return s.blockCol2 == -1; }

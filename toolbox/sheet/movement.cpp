@@ -7,13 +7,14 @@
 #include "cell_types.h"
 #include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kLockedCell = 1284, kPastDataRows = 1285, kPastDataCols = 1286, kPastBoth = 1287, kLeaveCell = 1289,
-               kLeaveRow = 1292;
 
 // The column or the row side of the sheet, so each movement is written once.
 struct Axis {

@@ -7,12 +7,14 @@
 
 #include "cell_types.h"
 #include "sheet_window.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kRowEditBegins = 1294;
 
 int external(int index, int headers) { return index - headers + 1; }
 

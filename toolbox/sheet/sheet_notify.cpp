@@ -1,11 +1,13 @@
 // The notification chain of a sheet window: the window itself, then, while nobody answered, its
 // owner and its callback, with the nesting count that the focus and selection code reads.
 #include "sheet_window.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
-constexpr UINT kDataChanged = 1288;
 }
 
 LRESULT SHEETSENDNOTIFY(Sheet& sheet, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -7,12 +7,14 @@
 #include "geometry.h"
 #include "pltdll/sheet_exports.h"
 #include "sheet_window.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace sheet {
 
+using namespace sheet_notice;
+
 namespace {
 
-constexpr UINT kFillRows = 1298;
 constexpr int kToTopKey = 5, kToBottomKey = 6;
 enum Reason : int16_t { kBelow = 1, kAbove = 2, kJumpTop = 3, kJumpBottom = 4 };
 

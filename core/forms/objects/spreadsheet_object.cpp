@@ -18,6 +18,7 @@
 #include "model/task_state.h"
 #include "script/builtins.h"
 #include "pltdll/sheet_exports.h"
+#include "pltdll/sheet_notifications.h"
 #include "win16.h"
 
 namespace plt {
@@ -25,7 +26,6 @@ namespace {
 
 using namespace script;
 
-constexpr UINT kDoubleClickNotice = 1281, kChangeNotice = 1288, kClickNotice = 1290;
 constexpr SHORT kRedrawOption = 8, kMoveAfterEditOption = 18;
 constexpr COLORREF kSystemDefault = 0xFF000000;
 
@@ -247,9 +247,9 @@ namespace plt {
 bool postSpreadsheetNoticeEvent(HWND formWindow, UINT message, WPARAM id) {
   WORD bit, code;
   switch (message) {
-    case kClickNotice: bit = kEventClick; code = kEventClick; break;
-    case kDoubleClickNotice: bit = kEventDoubleClick; code = kEventDoubleClick; break;
-    case kChangeNotice: bit = kEventChanged; code = kEventChanged; break;
+    case sheet_notice::kClick: bit = kEventClick; code = kEventClick; break;
+    case sheet_notice::kDoubleClick: bit = kEventDoubleClick; code = kEventDoubleClick; break;
+    case sheet_notice::kDataChanged: bit = kEventChanged; code = kEventChanged; break;
     default: return false;
   }
   HGLOBAL record = formOfWindow(formWindow);

@@ -14,6 +14,7 @@
 #include "script/interpreter.h"
 #include "script/script_libraries.h"
 #include "win16.h"
+#include "pltdll/sheet_notifications.h"
 
 namespace plt {
 namespace {
@@ -333,7 +334,7 @@ PLT_API LRESULT TSTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case kMsgReplaceForm:
       REPLACEFORM(window, static_cast<HGLOBAL>(wParam));
       return 0;
-    case 1281: case 1288: case 1290:
+    case sheet_notice::kDoubleClick: case sheet_notice::kDataChanged: case sheet_notice::kClick:
       postSpreadsheetNoticeEvent(window, message, wParam);
       return 0;
     case kMsgDrop:
