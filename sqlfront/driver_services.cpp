@@ -4,6 +4,7 @@
 
 #include "kernel/locked_block.h"
 #include "sqlfront_internal.h"
+#include "sql_type_codes.h"
 
 namespace {
 
@@ -33,10 +34,12 @@ bool appendText(HGLOBAL& block, DWORD& used, const std::string& piece) {
 }  // namespace
 
 PLT_API SHORT ISSQLTEXT(SHORT, SHORT sqlType) {
-  return (sqlType == 1 || sqlType == 12 || (sqlType >= -5 && sqlType <= -1)) ? 1 : 0;
+  using namespace sql_type;
+  bool character = sqlType == kChar || sqlType == kVarChar;
+  return (character || (sqlType >= kBigInt && sqlType <= kLongVarChar)) ? 1 : 0;
 }
 
-PLT_API SHORT ISSQLDATE(SHORT, SHORT sqlType) { return (sqlType >= 9 && sqlType <= 11) ? 1 : 0; }
+PLT_API SHORT ISSQLDATE(SHORT, SHORT sqlType) { return (sqlType >= sql_type::kDate && sqlType <= sql_type::kTimestamp) ? 1 : 0; }
 
 PLT_API void PROCESSSQLDATE(WORD, WORD, WORD, WORD, WORD, WORD, WORD) {}
 

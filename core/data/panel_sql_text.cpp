@@ -4,6 +4,7 @@
 
 #include "data/sql_requests.h"
 #include "pltsql.h"
+#include "sql_type_codes.h"
 
 namespace plt::data {
 
@@ -57,8 +58,8 @@ std::string plainLiteralValue(const std::string& value, bool byExample) {
 PanelColumnType panelColumnType(int16_t serverType, int16_t sqlType) {
   if (ISSQLTEXT(serverType, sqlType) != 0) return PanelColumnType::kText;
   if (ISSQLDATE(serverType, sqlType) != 0) return PanelColumnType::kDate;
-  if (sqlType == -7) return PanelColumnType::kBit;
-  if (sqlType == -99) return PanelColumnType::kBoolean;
+  if (sqlType == sql_type::kBit) return PanelColumnType::kBit;
+  if (sqlType == sql_type::kBoolean) return PanelColumnType::kBoolean;
   return PanelColumnType::kNumeric;
 }
 

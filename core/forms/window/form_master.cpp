@@ -12,6 +12,7 @@
 #include "plt_panel.h"
 #include "script/builtins.h"
 #include "win16.h"
+#include "sql_type_codes.h"
 
 namespace plt::panels {
 
@@ -21,7 +22,7 @@ constexpr WORD kFormMasterOptions = 0x72;
 
 Panel* formPanelOf(HWND window, int number) { return FINDPANEL(window, number); }
 
-std::string emptyLiteral(const Panel& panel, int column) { return panel.columns[column].type == -7 ? "0" : "NULL"; }
+std::string emptyLiteral(const Panel& panel, int column) { return panel.columns[column].type == sql_type::kBit ? "0" : "NULL"; }
 
 // "select a ,b ... from t"
 void selectList(const Panel& panel, data::StatementText* text) { data::BUILDPANELSELECT(panelShape(panel), text); }

@@ -15,6 +15,7 @@
 #include "row_text.h"
 #include "server_session.h"
 #include "text_encoding.h"
+#include "sql_type_codes.h"
 
 namespace sqldrivers {
 namespace {
@@ -169,13 +170,14 @@ std::string typeLines(const ServerSession& session) {
   ResultSet shaped;
   for (const std::string& name : session.typeNames()) {
     int code = sqlTypeCode(name);
-    bool text = code == 1 || code == 12 || code == -1;
-    bool quoted = text || code == 9 || code == 10 || code == 11;
-    bool sized = code == 1 || code == 12 || code == 2;
+    using namespace sql_type;
+    bool text = code == kChar || code == kVarChar || code == kLongVarChar;
+    bool quoted = text || code == kDate || code == kTime || code == kTimestamp;
+    bool sized = code == kChar || code == kVarChar || code == kNumeric;
     shaped.rows.push_back({name, std::to_string(code), std::string(text ? "65535" : ""),
                            std::string(quoted ? "'" : ""), std::string(quoted ? "'" : ""),
-                           std::string(sized ? (code == 2 ? "precision,scale" : "max length") : ""), std::string("1"),
-                           std::string(text ? "1" : "0"), std::string(code == -4 ? "0" : "3")});
+                           std::string(sized ? (code == kNumeric ? "precision,scale" : "max length") : ""), std::string("1"),
+                           std::string(text ? "1" : "0"), std::string(code == kLongVarBinary ? "0" : "3")});
   }
   return rowLines(shaped, 0, shaped.rows.size());
 }

@@ -1,6 +1,7 @@
 #include "row_text.h"
 
 #include "kernel/locked_block.h"
+#include "sql_type_codes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,22 +72,23 @@ int sqlTypeCode(const std::string& typeName) {
   std::string name = typeName;
   for (char& c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
-  if (has("BIGINT") || has("INT8")) return -5;
-  if (has("SMALLINT") || has("INT2")) return 5;
-  if (has("INT")) return 4;
-  if (has("BOOL")) return -7;
-  if (has("TIMESTAMP")) return 11;
-  if (has("DATE")) return 9;
-  if (has("TIME")) return 10;
-  if (has("NUMERIC")) return 2;
-  if (has("DEC")) return 3;
-  if (has("DOUBLE") || has("FLOAT8")) return 8;
-  if (has("REAL") || has("FLOAT")) return 7;
-  if (has("BLOB") || has("BYTEA")) return -4;
-  if (has("VARCHAR") || has("VARYING")) return 12;
-  if (has("CHAR")) return 1;
-  if (has("TEXT") || has("CLOB")) return -1;
-  return 12;
+  using namespace sql_type;
+  if (has("BIGINT") || has("INT8")) return kBigInt;
+  if (has("SMALLINT") || has("INT2")) return kSmallInt;
+  if (has("INT")) return kInteger;
+  if (has("BOOL")) return kBit;
+  if (has("TIMESTAMP")) return kTimestamp;
+  if (has("DATE")) return kDate;
+  if (has("TIME")) return kTime;
+  if (has("NUMERIC")) return kNumeric;
+  if (has("DEC")) return kDecimal;
+  if (has("DOUBLE") || has("FLOAT8")) return kDouble;
+  if (has("REAL") || has("FLOAT")) return kReal;
+  if (has("BLOB") || has("BYTEA")) return kLongVarBinary;
+  if (has("VARCHAR") || has("VARYING")) return kVarChar;
+  if (has("CHAR")) return kChar;
+  if (has("TEXT") || has("CLOB")) return kLongVarChar;
+  return kVarChar;
 }
 
 }  // namespace sqldrivers
