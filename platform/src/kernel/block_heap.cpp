@@ -35,11 +35,19 @@ void BlockHeap::setSize(Block& block, DWORD bytes, std::unique_ptr<BYTE[]> fresh
 }
 
 void BlockHeap::forgetAddress(const Block& block) {
-  if (block.data) byAddress_.erase(block.data.get());
+  if (addressesKept_ && block.data) byAddress_.erase(block.data.get());
 }
 
 void BlockHeap::rememberAddress(HANDLE handle, const Block& block) {
-  if (block.data) byAddress_[block.data.get()] = handle;
+  if (addressesKept_ && block.data) byAddress_[block.data.get()] = handle;
+}
+
+// The address map is made on the first question by address and kept from then on: a process
+// that never asks pays nothing for it on each allocation and free.
+void BlockHeap::keepAddresses() {
+  if (addressesKept_) return;
+  addressesKept_ = true;
+  table_.forEach([&](HANDLE handle, const Block& block) { rememberAddress(handle, block); });
 }
 
 HANDLE BlockHeap::allocate(UINT flags, DWORD bytes) {
@@ -162,6 +170,7 @@ void* BlockHeap::address(HANDLE handle, DWORD offset, DWORD* available) {
 
 bool BlockHeap::locate(const void* pointer, HANDLE* handle, DWORD* offset) {
   std::lock_guard<std::mutex> guard(mutex_);
+  keepAddresses();
   const BYTE* byte = static_cast<const BYTE*>(pointer);
   auto after = byAddress_.upper_bound(byte);
   if (after == byAddress_.begin()) return false;

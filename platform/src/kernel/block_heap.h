@@ -60,9 +60,11 @@ class BlockHeap {
   HANDLE moveToNewRun(HANDLE handle, unsigned pieces);
   void forgetAddress(const Block& block);
   void rememberAddress(HANDLE handle, const Block& block);
+  void keepAddresses();
 
   std::mutex mutex_;
   HandleTable<Block> table_;
+  bool addressesKept_ = false;               // whether byAddress_ is made and kept up to date
   std::map<const BYTE*, HANDLE> byAddress_;  // first byte of each block's storage -> handle
   DWORD pieceSize_;
   HANDLE step_;

@@ -12,6 +12,7 @@
 // by find() stay valid until that handle is released (slots never move).
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,8 @@ template <typename T>
 class HandleTable {
  public:
   HandleTable(HANDLE first, HANDLE step, unsigned capacity)
-      : first_(first), step_(step), slots_(capacity) {
+      : first_(first), step_(step), stepShift_(std::has_single_bit(unsigned(step)) ? std::countr_zero(unsigned(step)) : -1),
+        slots_(capacity) {
     assert(first != 0 && step != 0 && first + (capacity - 1) * unsigned(step) <= 0xFFFF);
   }
 
@@ -35,11 +37,12 @@ class HandleTable {
     const unsigned count = unsigned(slots_.size());
     if (span == 0 || span > count) return 0;
     for (unsigned tried = 0; tried < count; ++tried) {
-      unsigned start = (cursor_ + tried) % count;
+      unsigned start = cursor_ + tried;
+      if (start >= count) start -= count;
       if (start + span > count || !runFree(start, span)) continue;
       claim(start, span);
       slots_[start].object.emplace(std::move(object));
-      cursor_ = (start + span) % count;
+      cursor_ = start + span == count ? 0 : start + span;
       ++live_;
       return handleOf(start);
     }
@@ -113,9 +116,18 @@ class HandleTable {
 
   HANDLE handleOf(unsigned index) const { return HANDLE(first_ + index * unsigned(step_)); }
 
+  // Every lookup goes through here: a step that is a power of two (the usual case) costs a mask
+  // and a shift instead of two divisions.
   bool indexOf(HANDLE handle, unsigned& index) const {
-    if (handle < first_ || (handle - first_) % step_ != 0) return false;
-    index = unsigned(handle - first_) / step_;
+    if (handle < first_) return false;
+    unsigned distance = unsigned(handle - first_);
+    if (stepShift_ >= 0) {
+      if (distance & (unsigned(step_) - 1)) return false;
+      index = distance >> stepShift_;
+    } else {
+      if (distance % step_ != 0) return false;
+      index = distance / step_;
+    }
     return index < slots_.size();
   }
 
@@ -131,6 +143,7 @@ class HandleTable {
 
   HANDLE first_;
   HANDLE step_;
+  int stepShift_;  // log2 of step_ when it is a power of two, else -1
   std::vector<Slot> slots_;
   unsigned cursor_ = 0;
   unsigned live_ = 0;

@@ -26,6 +26,9 @@ UINT roundUp(DWORD bytes) {
 struct Registry {
   std::mutex mutex;
   std::map<HANDLE, std::unique_ptr<SegmentHeap>> heaps;
+  // heaps.size(), written under the mutex and read without it: GlobalFree asks about every block
+  // it frees, and most processes make no local heap at all.
+  std::atomic<size_t> count{0};
 };
 
 // Never destroyed: GlobalFree asks it about every block it frees, at exit too.
@@ -208,8 +211,10 @@ SegmentHeap* segmentHeap(UINT segment) {
 
 void forgetSegmentHeap(HANDLE segment) {
   Registry& reg = registry();
+  if (reg.count.load() == 0) return;
   std::lock_guard<std::mutex> guard(reg.mutex);
   reg.heaps.erase(segment);
+  reg.count.store(reg.heaps.size());
   if (current.load() == segment) current.store(0);
 }
 
@@ -224,6 +229,7 @@ PLT_API BOOL LocalInit(UINT segment, UINT start, UINT end) {
   platform::Registry& reg = platform::registry();
   std::lock_guard<std::mutex> guard(reg.mutex);
   reg.heaps[HANDLE(segment)] = std::make_unique<platform::SegmentHeap>(HANDLE(segment), first, last);
+  reg.count.store(reg.heaps.size());
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 // Tasks: the process's own task, the tasks tests create, and the hooks run when a task ends.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -21,7 +22,7 @@ struct TaskRegistry {
   std::mutex mutex;
   platform::HandleTable<Task> tasks{kFirstTask, 8, kMaxTasks};
   HTASK first = 0;
-  HTASK current = 0;
+  std::atomic<HTASK> current{0};  // written under the mutex, read without it by GetCurrentTask
   std::vector<std::pair<PLTTASKENDPROC, void*>> hooks;
 
   TaskRegistry() { first = current = tasks.issue(Task()); }
@@ -36,9 +37,7 @@ TaskRegistry& registry() {
 }  // namespace
 
 PLT_API HTASK GetCurrentTask() {
-  TaskRegistry& reg = registry();
-  std::lock_guard<std::mutex> guard(reg.mutex);
-  return reg.current;
+  return registry().current.load();
 }
 
 PLT_API BOOL IsTask(HTASK task) {
