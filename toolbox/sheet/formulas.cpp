@@ -125,7 +125,8 @@ std::vector<CellRef> closure(Sheet& sheet, CellRef owner, const std::vector<Cell
   return postorder;
 }
 
-// The most pairs the positions' orders keep between two builds (32 MB); past it an order is walked
+// The most pairs the positions' orders keep between two builds (32 MB, and 64 MB of their cells'
+// records); past it an order is walked
 // again for every recalculation that needs it, so that changing every cell of a long chain in turn
 // cannot keep a chain's length of pairs for each of them.
 constexpr size_t kOrderedPairsKept = size_t{1} << 23;
@@ -146,6 +147,18 @@ const std::vector<CellRef>& orderOf(Sheet& sheet, CellRef position, Dependents& 
   return dependents.order;
 }
 
+// The records of the cells of a kept order, looked up again once records have moved or gone.
+const std::vector<CellRecord*>& cellsOf(Sheet& sheet, Dependents& dependents) {
+  if (dependents.cells.size() == dependents.order.size() && dependents.cellsGeneration == sheet.recordGeneration)
+    return dependents.cells;
+  dependents.cells.clear();
+  dependents.cells.reserve(dependents.order.size());
+  for (CellRef p : dependents.order)
+    dependents.cells.push_back(p.col == -1 || p.row == -1 ? nullptr : findCell(sheet, p.col, p.row));
+  dependents.cellsGeneration = sheet.recordGeneration;
+  return dependents.cells;
+}
+
 // The value as "%.0lf" writes it; the length. A whole number that a double holds exactly is
 // written directly, the rest (halves rounded to even, huge values, infinities) by the format.
 size_t formatWhole(double value, char* text, size_t size) {
@@ -158,9 +171,11 @@ size_t formatWhole(double value, char* text, size_t size) {
   return std::strlen(text);
 }
 
-// Evaluates one position and stores the result by the cell's type.
-bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position) {
+// Evaluates one position and stores the result by the cell's type; known, when not null, is the
+// position's cell record.
+bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position, CellRecord* known = nullptr) {
   int c = position.col, r = position.row;
+  if (known != nullptr) rememberCell(sheet, c, r, known);
   Formula* formula = nullptr;
   if (c == -1) {
     c = sheet.recalcCol;
@@ -215,9 +230,24 @@ bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position) {
   return true;
 }
 
-// With expand, row and column formulas are computed over the data extent.
-bool SHEETRECALCLIST(Sheet& sheet, const std::vector<CellRef>& list, bool expand) {
-  for (CellRef p : list) {
+// How many formulas ahead the recalculation fetches the records it will read.
+constexpr size_t kFetchAhead = 8;
+
+// Starts bringing in the records of a formula the list reaches soon: its cell's (when known) and
+// its row's, which the evaluation reads first and whose misses would otherwise be waited for.
+void fetchAhead(Sheet& sheet, CellRef p, CellRecord* cell) {
+  if (cell != nullptr) __builtin_prefetch(cell);
+  if (p.row != -1) __builtin_prefetch(sheet.rowTable.lookup(p.row, sheet.rowLimit()));
+}
+
+// With expand, row and column formulas are computed over the data extent. cells, when not null,
+// holds the positions' records as they stood at generation; they are used while it lasts.
+bool SHEETRECALCLIST(Sheet& sheet, const std::vector<CellRef>& list, bool expand,
+                     const std::vector<CellRecord*>* cells = nullptr, uint64_t generation = 0) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const CellRef p = list[i];
+    const bool known = cells != nullptr && generation == sheet.recordGeneration;
+    if (known && i + kFetchAhead < list.size()) fetchAhead(sheet, list[i + kFetchAhead], (*cells)[i + kFetchAhead]);
     if (expand && p.col == -1) {
       for (int c = sheet.headerCols; c < sheet.dataCols; ++c) {
         sheet.recalcCol = static_cast<int16_t>(c);
@@ -228,7 +258,7 @@ bool SHEETRECALCLIST(Sheet& sheet, const std::vector<CellRef>& list, bool expand
         sheet.recalcRow = static_cast<int16_t>(r);
         if (!SHEETRECALCFORMULA(sheet, p)) return false;
       }
-    } else if (!SHEETRECALCFORMULA(sheet, p)) {
+    } else if (!SHEETRECALCFORMULA(sheet, p, known ? (*cells)[i] : nullptr)) {
       return false;
     }
   }
@@ -309,7 +339,9 @@ bool SHEETRECALCCELL(Sheet& sheet, int col, int row) {
     if (dependents == nullptr) continue;
     sheet.busy = 1;
     std::vector<CellRef> unkept;
-    bool ok = SHEETRECALCLIST(sheet, orderOf(sheet, list, *dependents, &unkept), false);
+    const std::vector<CellRef>& order = orderOf(sheet, list, *dependents, &unkept);
+    bool ok = unkept.empty() ? SHEETRECALCLIST(sheet, order, false, &cellsOf(sheet, *dependents), sheet.recordGeneration)
+                             : SHEETRECALCLIST(sheet, order, false);
     sheet.busy = busy;
     if (!ok) return false;
   }

@@ -82,10 +82,14 @@ enum LockValue : uint8_t { kLockInherit = 0, kLocked = 1, kUnlocked = 0xFF };
 
 // The formulas that read a position directly (rebuilt by SSBUILDDEPENDENCIES), and, from the
 // first recalculation that needs it until the next build, every formula that depends on the
-// position directly or through others, each after the formulas it reads.
+// position directly or through others, each after the formulas it reads. Beside the order, the
+// records of its cells (null for a row or column formula), as they stood at cellsGeneration.
+struct CellRecord;
 struct Dependents {
   std::vector<CellRef> direct;
   std::vector<CellRef> order;
+  std::vector<CellRecord*> cells;
+  uint64_t cellsGeneration = 0;
   bool ordered = false;
 };
 

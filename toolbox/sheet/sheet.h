@@ -110,11 +110,16 @@ struct Sheet {
   std::vector<int16_t> multiBlocks;  // 4 values per block
   int16_t selectedRowCount = 0;       // rows marked selected in operation mode 4
 
-  // One-entry caches.
+  // One-entry caches for rows and columns; the cell cache keeps the two latest cells, so that a
+  // formula reading the cell computed just before it finds both. recordGeneration grows whenever
+  // records may have moved or gone (emptyCaches), which drops pointers kept elsewhere.
   int rowCacheIndex = -1, colCacheIndex = -1, cellCacheRow = -1, cellCacheCol = -1;
+  int previousCellRow = -1, previousCellCol = -1;
   RowRecord* rowCacheRecord = nullptr;
   ColumnRecord* colCacheRecord = nullptr;
   CellRecord* cellCacheRecord = nullptr;
+  CellRecord* previousCellRecord = nullptr;
+  uint64_t recordGeneration = 0;
 
   // Notification targets and virtual mode.
   FARPROC callback = nullptr;
@@ -160,6 +165,8 @@ void normalizeRange(const Sheet& sheet, int* col1, int* row1, int* col2, int* ro
 ColumnRecord* SHEETFINDCOL(Sheet& sheet, int col);
 RowRecord* SHEETFINDROW(Sheet& sheet, int row);
 CellRecord* findCell(Sheet& sheet, int col, int row, RowRecord* rowRecord = nullptr);
+// Makes a cell record known to be at col, row the latest in the cell cache.
+void rememberCell(Sheet& sheet, int col, int row, CellRecord* cell);
 // Making sure a record exists; null at the limit or without memory.
 ColumnRecord* ensureCol(Sheet& sheet, int col);
 RowRecord* SHEETENSUREROW(Sheet& sheet, int row);
@@ -175,6 +182,7 @@ bool deleteCol(Sheet& sheet, int col);
 bool deleteRow(Sheet& sheet, int row);
 // Releases what a record owns besides its table slot (formula, type copy, value).
 void releaseAttributes(Sheet& sheet, RecordAttributes& record);
+// Forgets every cached record (and every pointer kept against recordGeneration).
 void emptyCaches(Sheet& sheet);
 // Every record, formula and value goes; the extents become 0.
 void SHEETFREESTORAGE(Sheet& sheet);

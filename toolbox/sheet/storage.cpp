@@ -162,16 +162,33 @@ RowRecord* SHEETFINDROW(Sheet& sheet, int row) {
   return record;
 }
 
-CellRecord* findCell(Sheet& sheet, int col, int row, RowRecord* rowRecord) {
+void rememberCell(Sheet& sheet, int col, int row, CellRecord* cell) {
+  if (col == sheet.cellCacheCol && row == sheet.cellCacheRow) return;
+  sheet.previousCellCol = sheet.cellCacheCol;
+  sheet.previousCellRow = sheet.cellCacheRow;
+  sheet.previousCellRecord = sheet.cellCacheRecord;
+  sheet.cellCacheCol = col;
+  sheet.cellCacheRow = row;
+  sheet.cellCacheRecord = cell;
+}
+
+namespace {
+
+// The cached record of a cell, or null when neither cache entry holds it.
+CellRecord* cachedCell(const Sheet& sheet, int col, int row) {
   if (col == sheet.cellCacheCol && row == sheet.cellCacheRow) return sheet.cellCacheRecord;
+  if (col == sheet.previousCellCol && row == sheet.previousCellRow) return sheet.previousCellRecord;
+  return nullptr;
+}
+
+}  // namespace
+
+CellRecord* findCell(Sheet& sheet, int col, int row, RowRecord* rowRecord) {
+  if (CellRecord* cached = cachedCell(sheet, col, row)) return cached;
   if (rowRecord == nullptr) rowRecord = SHEETFINDROW(sheet, row);
   if (rowRecord == nullptr) return nullptr;
   CellRecord* cell = rowRecord->cells.lookup(col, sheet.colLimit());
-  if (cell != nullptr) {
-    sheet.cellCacheCol = col;
-    sheet.cellCacheRow = row;
-    sheet.cellCacheRecord = cell;
-  }
+  if (cell != nullptr) rememberCell(sheet, col, row, cell);
   return cell;
 }
 
@@ -200,16 +217,13 @@ RowRecord* SHEETENSUREROW(Sheet& sheet, int row) {
 }
 
 CellRecord* ensureCell(Sheet& sheet, int col, int row) {
-  if (col == sheet.cellCacheCol && row == sheet.cellCacheRow && sheet.cellCacheRecord != nullptr)
-    return sheet.cellCacheRecord;
+  if (CellRecord* cached = cachedCell(sheet, col, row)) return cached;
   RowRecord* rowRecord = SHEETENSUREROW(sheet, row);
   if (rowRecord == nullptr) return nullptr;
   CellRecord* cell = nullptr;
   auto result = rowRecord->cells.ensure(col, sheet.colLimit(), nullptr, &cell);
   if (result == SparseTable<CellRecord>::Ensure::kFailed) return nullptr;
-  sheet.cellCacheCol = col;
-  sheet.cellCacheRow = row;
-  sheet.cellCacheRecord = cell;
+  rememberCell(sheet, col, row, cell);
   if (col >= sheet.allocCols) sheet.allocCols = static_cast<int16_t>(col + 1);
   return cell;
 }
@@ -237,9 +251,12 @@ void releaseAttributes(Sheet& sheet, RecordAttributes& record) {
 
 void emptyCaches(Sheet& sheet) {
   sheet.rowCacheIndex = sheet.colCacheIndex = sheet.cellCacheCol = sheet.cellCacheRow = -1;
+  sheet.previousCellCol = sheet.previousCellRow = -1;
   sheet.rowCacheRecord = nullptr;
   sheet.colCacheRecord = nullptr;
   sheet.cellCacheRecord = nullptr;
+  sheet.previousCellRecord = nullptr;
+  ++sheet.recordGeneration;
 }
 
 namespace {
@@ -250,8 +267,7 @@ void deleteCellInRow(Sheet& sheet, RowRecord& rowRecord, int col, int row) {
   releaseAttributes(sheet, *cell);
   sheet.display().invalidateCell(col, row);
   rowRecord.cells.erase(col, sheet.colLimit());
-  sheet.cellCacheCol = sheet.cellCacheRow = -1;
-  sheet.cellCacheRecord = nullptr;
+  emptyCaches(sheet);
 }
 
 }  // namespace
@@ -268,8 +284,7 @@ bool deleteCol(Sheet& sheet, int col) {
   if (ColumnRecord* record = sheet.colTable.lookup(col, sheet.colLimit())) {
     releaseAttributes(sheet, *record);
     sheet.colTable.erase(col, sheet.colLimit());
-    sheet.colCacheIndex = -1;
-    sheet.colCacheRecord = nullptr;
+    emptyCaches(sheet);
   }
   return true;
 }
@@ -280,10 +295,7 @@ bool deleteRow(Sheet& sheet, int row) {
     record->cells.forEach([&](int col, CellRecord*) { deleteCellInRow(sheet, *record, col, row); });
     releaseAttributes(sheet, *record);
     sheet.rowTable.erase(row, sheet.rowLimit());
-    sheet.rowCacheIndex = -1;
-    sheet.rowCacheRecord = nullptr;
-    sheet.cellCacheCol = sheet.cellCacheRow = -1;
-    sheet.cellCacheRecord = nullptr;
+    emptyCaches(sheet);
   }
   return true;
 }

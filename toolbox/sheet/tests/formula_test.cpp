@@ -1,5 +1,6 @@
 // The formula evaluator, the functions, formulas in cells, rows and columns, and recalculation.
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "sheet_fixture.h"
@@ -245,6 +246,38 @@ TEST_F(SheetTest, KeptOrdersFollowEveryBuild) {
   ASSERT_TRUE(SSRECALC(h));  // the sheet's order made by that build
   EXPECT_EQ(data(2, 1), "8");
   EXPECT_EQ(data(3, 1), "80");
+}
+
+// A kept order remembers its cells' records; clearing or moving a cell of it without a new build
+// leaves the recalculation reading the cells where they now are, never the records it remembered.
+TEST_F(SheetTest, KeptOrdersFollowCellsClearedOrMovedSinceTheBuild) {
+  struct Case {
+    const char* name;
+    std::function<BOOL()> change;
+    const char* b1;
+    const char* b2;
+    const char* c1;
+  };
+  const Case cases[] = {
+      {"clear", [&] { return SSCLEAR(h, 2, 1); }, "", "", "1"},
+      {"swap", [&] { return SSSWAPRANGE(h, 2, 1, 2, 1, 2, 2); }, "", "3", "1"},
+      {"move", [&] { return SSMOVERANGE(h, 2, 1, 2, 1, 2, 2); }, "", "3", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SSCLEAR(h, -1, -1));
+    setType(-1, -1, integerType());
+    ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 1));
+    ASSERT_TRUE(SSSETFORMULA(h, 2, 1, "A1+1", FALSE));
+    ASSERT_TRUE(SSSETFORMULA(h, 3, 1, "B1+1", TRUE));
+    ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 2));  // the order of A1 is kept with its cells' records
+    ASSERT_EQ(data(3, 1), "4");
+    ASSERT_TRUE(c.change());
+    ASSERT_TRUE(SSSETINTEGER(h, 1, 1, 5));
+    EXPECT_EQ(data(2, 1), c.b1);
+    EXPECT_EQ(data(2, 2), c.b2);
+    EXPECT_EQ(data(3, 1), c.c1);
+  }
 }
 
 // Integer cells show a result as "%.0lf" writes it: halves to even, a negative zero with its sign.
