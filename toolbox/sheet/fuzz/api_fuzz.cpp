@@ -1,8 +1,8 @@
 // Reads the bytes as a sequence of SS* calls on a headless sheet: an operation byte, then small
-// signed coordinates and values. Coordinates stay within -3..44 so that range calls stay small;
-// options, headers and types take any value the exports accept, limits any from 0 to 57 (a negative
-// limit lifts it to 32,000 rows or columns, and every range reaching to the end then takes
-// hundreds of thousands of cells: work the size of the sheet, not a fault of the code).
+// signed coordinates and values. Coordinates stay within -1..44 so that range calls stay small (a
+// coordinate below -1 reaches to the last row or column, and once a call has lifted the limits a
+// range to the end spans 32,000 rows: work the size of the sheet, not a fault of the code);
+// limits, options, headers and types take any value the exports accept.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ struct Input {
   size_t size;
   size_t at = 0;
   int byte() { return at < size ? data[at++] : 0; }
-  SHORT coord() { return static_cast<SHORT>(byte() % 48 - 3); }
+  SHORT coord() { return static_cast<SHORT>(byte() % 46 - 1); }
   SHORT word() {
     int low = byte();
     return static_cast<SHORT>(low | byte() << 8);
@@ -62,8 +62,8 @@ void runOne(Input& in) {
     case 16: SSDELROWRANGE(h, r1, r2); break;
     case 17: SSSETCOLWIDTH(h, c1, in.word() / 100.0); break;
     case 18: SSSETROWHEIGHT(h, r1, in.word() / 100.0); break;
-    case 19: SSSETMAXCOLS(h, static_cast<SHORT>(in.byte() % 58)); break;
-    case 20: SSSETMAXROWS(h, static_cast<SHORT>(in.byte() % 58)); break;
+    case 19: SSSETMAXCOLS(h, static_cast<SHORT>(in.byte() % 60 - 2)); break;
+    case 20: SSSETMAXROWS(h, static_cast<SHORT>(in.byte() % 60 - 2)); break;
     case 21: {
       SHORT index = static_cast<SHORT>(in.byte() % 34 - 1);
       SSSETBOOL(h, index, in.byte() & 1);
