@@ -77,8 +77,10 @@ class Input {
   bool more() const { return at_ < size_; }
   uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
   int32_t number() {
-    auto value = static_cast<int16_t>(byte() | (byte() << 8));
-    return value;
+    // The low byte first, in a statement of its own: the operands of | are evaluated in an order
+    // that differs between compilers, and the replay must make the calls the fuzzer made.
+    int low = byte();
+    return static_cast<int16_t>(low | (byte() << 8));
   }
   std::string text() {
     uint8_t choice = byte();

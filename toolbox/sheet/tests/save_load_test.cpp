@@ -214,5 +214,28 @@ TEST_F(SheetTest, ASavedDataExtentEndsWithTheRecords) {
   EXPECT_EQ(data(2, 3), "x");
 }
 
+// Cells typed alike share one text block, made once or loaded: a load used to make a block for
+// every typed cell, so a sheet of many typed cells took thousands of handles of the process's
+// table and every later allocation crawled through it.
+TEST_F(SheetTest, ReloadingTypedCellsSharesTheirTextBlocks) {
+  CellTypeRecord type{};
+  ASSERT_NE(SSSETTYPEPIC(h, &type, 0, "999-AA"), nullptr);
+  ASSERT_TRUE(SSSETCELLTYPERANGE(h, 1, 1, 30, 30, &type));
+  CellTypeRecord again{};
+  ASSERT_NE(SSSETTYPEPIC(h, &again, 0, "999-AA"), nullptr);
+  EXPECT_EQ(sheet->typeBlocks.size(), 1u);
+  std::vector<uint8_t> bytes = savedFull(h);
+  ASSERT_FALSE(bytes.empty());
+  for (int load = 0; load < 5; ++load) {
+    HGLOBAL block = blockOf(bytes);
+    ASSERT_TRUE(SSLOADFROMBUFFER(h, block, static_cast<LONG>(bytes.size())));
+    GlobalFree(block);
+  }
+  EXPECT_EQ(sheet->typeBlocks.size(), 1u);
+  CellTypeRecord loaded{};
+  ASSERT_TRUE(SSGETCELLTYPE(h, 30, 30, &loaded));
+  EXPECT_EQ(typeCode(loaded), kTypePicMask);
+}
+
 }  // namespace
 }  // namespace sheet::testing
