@@ -771,12 +771,49 @@ class Run {
       ip = to + 2;
       PLT_DISPATCH();
     }
+    // A return to a row of pops (the caller taking the result and its saved variables back): the
+    // returned values go straight to the first pops' variables, entries of the stack (longs) to
+    // the others, and only the values no pop takes are pushed. The pops are counted here.
+#define PLT_RETURN_TO_POPS(V, M)                                                                    \
+  {                                                                                                 \
+    const unsigned values = (V), pops = (M), taken = pops < values ? pops : values;               \
+    const unsigned fromStack = pops - taken;                                                        \
+    bool longs = depth >= floor + fromStack;                                                        \
+    for (unsigned j = 0; longs && j < fromStack; ++j) longs = isLongEntry(sb + offs[depth - 1 - j]); \
+    if (longs) {                                                                                    \
+      int32_t value[kMaxRowLength];                                                                 \
+      for (unsigned i = 0; i < values; ++i) value[i] = rowValue(ip[i], vp);                         \
+      PLT_NOTE_ROW();                                                                               \
+      for (unsigned j = 0; j < taken; ++j) std::memcpy(vp[to[j].block] + to[j].operand, &value[values - 1 - j], 4); \
+      for (unsigned j = 0; j < fromStack; ++j) {                                                    \
+        std::memcpy(vp[to[taken + j].block] + to[taken + j].operand, sb + offs[depth - 1 - j] + kEntryHeader, 4); \
+      }                                                                                             \
+      if (fromStack > 0) {                                                                          \
+        depth -= fromStack;                                                                         \
+        top = offs[depth];                                                                          \
+      }                                                                                             \
+      for (unsigned i = 0; i < values - taken; ++i) {                                               \
+        putLongEntry(sb + top, value[i]);                                                           \
+        PLT_PUSHED(kLongEntry);                                                                     \
+      }                                                                                             \
+      remaining -= n + pops;                                                                        \
+      ip = to + pops;                                                                               \
+      PLT_DISPATCH();                                                                               \
+    }                                                                                               \
+  }
+    if (to->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)] && remaining >= n + to->target) {
+      // The usual return, of one value to the result's variable and one or two saved ones, with
+      // the lengths constants.
+      const unsigned m = to->target;
+      if (n == 2 && m == 2) PLT_RETURN_TO_POPS(1u, 2u)
+      else if (n == 2 && m == 3) PLT_RETURN_TO_POPS(1u, 3u)
+      else PLT_RETURN_TO_POPS(n - 1, m)
+    }
+#undef PLT_RETURN_TO_POPS
     PLT_PUSH_ROW(n - 1);
     PLT_NOTE_ROW();
     remaining -= n;
     ip = to;
-    // A return to a row of pops (the caller taking the result and its saved variables back).
-    if (ip->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)]) PLT_ENTER(popLongs);
     PLT_DISPATCH();
   }
   pushLongsOperateJump: {

@@ -99,6 +99,17 @@ const CountCase kCountCases[] = {
      "  pushl #5\n  nop\n  pushl #3\n  popl v\n  jmp back\n  nop\nback:\n  pushl v\n  pushi 10\n  ret\n  popl v\n  popl v\n"
      "  end",
      11, 1, 5},
+    {"a value returned to pops taking saved entries as well",
+     "  pushl #4\n  pushl #5\n  pushl #3\n  popl v\n  pushl v\n  pushi 8\n  ret\n  popl n\n  popl i\n  popl v\n"
+     "  pushl v\n  pushl i\n  op mul\n  pushl n\n  op sub\n  popl v\n  end",
+     17, 1, 17},
+    {"values returned to fewer pops, the pops writing what the values were read from",
+     "  pushl #2\n  popl i\n  pushl #7\n  popl v\n  pushl i\n  pushl v\n  pushl #9\n  pushi 10\n  ret\n  popl n\n"
+     "  popl i\n  pushl n\n  op sub\n  pushl i\n  op mul\n  popl v\n  end",
+     17, 1, -49},
+    {"a value returned to pops over a double entry",
+     "  pushl #5\n  popd x\n  pushd x\n  pushl #3\n  popl v\n  pushl v\n  pushi 9\n  ret\n  popl n\n  popl v\n  end",
+     11, 1, 5},
     {"a long moved, jumping to pushes returning to a wild index",
      "  pushl #3\n  popl v\n  jmp back\n  nop\nback:\n  pushl v\n  pushi 999\n  ret", 6, 0, 3},
     // Loops whose turns run in registers, and loops that look alike but must not.
