@@ -37,10 +37,8 @@ constexpr int kCheckText = 7, kCheckPictures = 9, kCheckFlags = 33;
 HGLOBAL sameTypeBlock(const Sheet& sheet, const char* bytes, size_t length) {
   for (HGLOBAL block : sheet.typeBlocks) {
     if (GlobalSize(block) != length + 1) continue;
-    const char* p = static_cast<const char*>(GlobalLock(block));
-    bool same = p != nullptr && std::memcmp(p, bytes, length) == 0 && p[length] == '\0';
-    GlobalUnlock(block);
-    if (same) return block;
+    platform::LockedBlock<const char> p(block);
+    if (p && std::memcmp(p.get(), bytes, length) == 0 && p[length] == '\0') return block;
   }
   return 0;
 }
