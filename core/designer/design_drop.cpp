@@ -12,6 +12,8 @@
 #include "model/task_state.h"
 #include "win16.h"
 
+using namespace plt::forms;
+
 using namespace plt;
 using namespace plt::designer;
 

@@ -4,6 +4,8 @@
 #include "forms/panels/sql_create_screen.h"
 #include "script/builtin_call.h"
 
+using namespace plt::forms;
+
 namespace plt::script {
 
 namespace {

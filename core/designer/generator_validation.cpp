@@ -16,6 +16,8 @@
 #include "model/task_state.h"
 #include "win16.h"
 
+using namespace plt::forms;
+
 namespace plt::designer {
 
 namespace {

@@ -15,6 +15,8 @@
 #include "plt.h"
 #include "win16.h"
 
+using namespace plt::forms;
+
 using namespace plt;
 using namespace plt::designer;
 

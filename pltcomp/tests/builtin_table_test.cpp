@@ -51,9 +51,9 @@ class BuiltinTableTest : public plt::script::testing::ScriptTest {
     VariableBlock variables;
     BuiltinContext context{window_, -1, stack, pc, variables};
     if (code >= kFirstCommand) {
-      plt::actionState().busy = true;  // the executor drops the command: only the popping is seen
+      plt::forms::actionState().busy = true;  // the executor drops the command: only the popping is seen
       CALLCOMMAND(context, code);
-      plt::actionState().busy = false;
+      plt::forms::actionState().busy = false;
     } else {
       CALLBUILTIN(context, code);
     }

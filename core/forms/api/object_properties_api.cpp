@@ -16,6 +16,7 @@
 #include "script/builtin_call.h"
 
 using namespace plt;
+using namespace plt::forms;
 using namespace plt::script;
 
 namespace {
@@ -325,7 +326,7 @@ PLT_API int16_t PLSETICON(HWND formWindow, WORD icon) {
   return icon > 1 ? static_cast<int16_t>(PLOBJSETPROP(formWindow, nullptr, kPropIcon, icon)) : 0;
 }
 
-namespace plt::script {
+namespace plt::forms {
 
 namespace {
 
@@ -365,4 +366,4 @@ bool runObjectPropertyBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectProperty, runObjectPropertyBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

@@ -13,6 +13,8 @@
 #include "model/task_state.h"
 #include "script/builtins.h"
 
+using namespace plt::forms;
+
 namespace {
 
 using namespace plt::script;
@@ -149,8 +151,8 @@ PLT_API WORD _PLWINCLOSE(HWND formWindow) {
 
 // The entries that only pass their arguments on, one row each (model/pass_on_entry.h).
 // clang-format off
-PLT_API WORD _PLMDICASCADE(HWND formWindow) { return passOn<WORD>(plt::MDIARRANGECMD, formWindow, WM_MDICASCADE); }
-PLT_API WORD _PLMDITILE(HWND formWindow) { return passOn<WORD>(plt::MDIARRANGECMD, formWindow, WM_MDITILE); }
-PLT_API WORD _PLMDIARRANGE(HWND formWindow) { return passOn<WORD>(plt::MDIARRANGECMD, formWindow, WM_MDIICONARRANGE); }
+PLT_API WORD _PLMDICASCADE(HWND formWindow) { return passOn<WORD>(plt::forms::MDIARRANGECMD, formWindow, WM_MDICASCADE); }
+PLT_API WORD _PLMDITILE(HWND formWindow) { return passOn<WORD>(plt::forms::MDIARRANGECMD, formWindow, WM_MDITILE); }
+PLT_API WORD _PLMDIARRANGE(HWND formWindow) { return passOn<WORD>(plt::forms::MDIARRANGECMD, formWindow, WM_MDIICONARRANGE); }
 // clang-format on
 

@@ -21,6 +21,7 @@
 #include "script/script_state.h"
 
 using namespace plt;
+using namespace plt::forms;
 using namespace plt::script;
 
 namespace {
@@ -158,7 +159,7 @@ PLT_API int16_t _PLGETKEYSTATE(int16_t virtualKey) {
   return (GetKeyState(virtualKey) & 0x8000) != 0 ? 1 : 0;
 }
 
-namespace plt::script {
+namespace plt::forms {
 
 // The built-ins whose workers are the entries above.
 namespace {
@@ -211,4 +212,4 @@ bool runFormApiBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kFormApi, runFormApiBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

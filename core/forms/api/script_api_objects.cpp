@@ -8,6 +8,7 @@
 #include "win16.h"
 
 using namespace plt;
+using namespace plt::forms;
 using namespace plt::script;
 
 // The entries that only pass their arguments on, one row each (model/pass_on_entry.h).

@@ -23,7 +23,9 @@
 #include "script/message_wait.h"
 #include "win16.h"
 
-namespace plt {
+using namespace plt::forms;
+
+namespace plt::forms {
 namespace {
 
 using namespace script;  // the command codes kCmd...
@@ -286,12 +288,12 @@ HWND openPopupForm(HWND formWindow, int16_t objectIndex, const char* file, WORD 
   return OPENFORMWINDOW(formWindow, name, mode);
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 void EXECFORMCOMMAND(HWND formWindow, int16_t objectIndex, WORD code, WORD eventCode, LPCSTR text1, LPCSTR text2) {
-  plt::ActionState& state = plt::actionState();
+  plt::forms::ActionState& state = plt::forms::actionState();
   if (state.busy) return;
   state.busy = true;
-  plt::runCommand(formWindow, objectIndex, code, eventCode, text1 != nullptr ? text1 : "", text2 != nullptr ? text2 : "");
+  plt::forms::runCommand(formWindow, objectIndex, code, eventCode, text1 != nullptr ? text1 : "", text2 != nullptr ? text2 : "");
   state.busy = false;
 }

@@ -4,7 +4,7 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 // Action codes of the keywords beyond the 68 command names.
 constexpr WORD kActionScript = 2069;
 constexpr WORD kActionHost = 2070;
@@ -30,7 +30,7 @@ bool SHAREDLIBRARYNAME(LPCSTR secondArgument, WORD code, char* out, size_t size)
 // popup of the form window in `mode` (1 zooming, 2 placed), from the object's rectangle; the new
 // window, 0 when it could not be opened.
 HWND openPopupForm(HWND formWindow, int16_t objectIndex, const char* file, WORD mode);
-}  // namespace plt
+}  // namespace plt::forms
 
 // Runs command `code` for the object of the form window with the two texts (each at most 255
 // characters), unless a command is running already. No result.

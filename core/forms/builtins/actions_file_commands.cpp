@@ -18,7 +18,7 @@
 #include "model/zoom_effect.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -157,4 +157,4 @@ void zoomEffectCommand(HWND formWindow, const char* fromName, const char* toName
   DeleteDC(dc);
 }
 
-}  // namespace plt
+}  // namespace plt::forms

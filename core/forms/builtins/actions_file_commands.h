@@ -5,7 +5,7 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 // Run: starts the program (found in the runtime pack or on disk) with the arguments; a warning
 // names a program that could not be started.
 void runProgramCommand(HWND formWindow, const char* program, const char* arguments);
@@ -21,4 +21,4 @@ void saveCommand(HWND formWindow, const char* objectName, const char* file);
 void fileListCommand(HWND formWindow, const char* objectName, const char* pattern, bool directories);
 // ZoomEffect: the animation from the first object's rectangle to the second's, on the screen.
 void zoomEffectCommand(HWND formWindow, const char* fromName, const char* toName);
-}  // namespace plt
+}  // namespace plt::forms

@@ -11,7 +11,7 @@
 #include "forms/builtins/actions_executor.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 ActionState& actionState() { return task().actions.get<ActionState>(); }
 
@@ -53,9 +53,10 @@ bool SHAREDLIBRARYNAME(LPCSTR secondArgument, WORD code, char* out, size_t size)
   return true;
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 WORD RUNOBJECTACTION(HWND formWindow, int16_t objectIndex, WORD eventCode) {
   if (objectIndex < 0) return 0;

@@ -18,7 +18,7 @@
 #include "script/builtins.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr int kValueRow = 1;
@@ -88,4 +88,4 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms

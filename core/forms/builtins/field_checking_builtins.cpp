@@ -3,7 +3,9 @@
 #include "forms/objects/field_checking.h"
 #include "script/builtin_call.h"
 
-namespace plt::script {
+using namespace plt::script;
+
+namespace plt::forms {
 
 namespace {
 
@@ -24,4 +26,4 @@ bool runFieldCheckingBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kFieldChecking, runFieldCheckingBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

@@ -12,7 +12,7 @@
 #include "model/property_blocks.h"
 #include "script/value_stack.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -172,4 +172,4 @@ bool askKind(const ObjectRef& object, const KindCall& call, KindAnswer& answer) 
   return false;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

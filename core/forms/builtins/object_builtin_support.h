@@ -10,7 +10,7 @@
 #include "model/form_record.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 constexpr size_t kObjectTextSize = 256;  // every text result: at most 255 characters and the NUL
 
@@ -97,4 +97,4 @@ void registerKindBuiltins(WORD kind, KindBuiltinProc proc);
 // Asks the kind's procedure; false when none is registered or it did not serve the call.
 bool askKind(const ObjectRef& object, const KindCall& call, KindAnswer& answer);
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -10,7 +10,7 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 
 // Texts (GetText$ row -1 column -1 is GetCurText$): the text into `out` (256 bytes); its length.
 int32_t GETOBJECTTEXT(HWND formWindow, LPCSTR object, int32_t row, int32_t column, char* out);
@@ -70,5 +70,5 @@ DWORD objectBuiltinGetWindowSize(HWND window);
 DWORD objectBuiltinGetWindowClientSize(HWND window);
 DWORD objectBuiltinGetScreenSize();
 
-}  // namespace plt
+}  // namespace plt::forms
 

@@ -8,7 +8,7 @@
 #include "forms/builtins/object_builtins.h"
 #include "script/builtin_call.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -220,8 +220,6 @@ int32_t objectBuiltinListSelectedCount(HWND formWindow, LPCSTR object) {
   return found.window != 0 ? static_cast<int32_t>(SendMessage(found.window, LB_GETSELCOUNT, 0, 0)) : 0;
 }
 
-namespace script {
-
 namespace {
 
 bool runObjectPositionBuiltin(BuiltinCall& call) {
@@ -254,5 +252,4 @@ bool runObjectPositionBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectPosition, runObjectPositionBuiltin);
 
-}  // namespace script
-}  // namespace plt
+}  // namespace plt::forms

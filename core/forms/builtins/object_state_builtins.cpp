@@ -23,7 +23,7 @@
 #include "script/builtin_call.h"
 #include "script/memory_blocks.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -245,8 +245,6 @@ int32_t CLIPPASTEOBJECT(HWND formWindow, LPCSTR object) {
   return PASTEINTOOBJECT(formWindow, formOfWindow(formWindow), found.index);
 }
 
-namespace script {
-
 namespace {
 
 bool runObjectStateBuiltin(BuiltinCall& call) {
@@ -286,5 +284,4 @@ bool runObjectStateBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectState, runObjectStateBuiltin);
 
-}  // namespace script
-}  // namespace plt
+}  // namespace plt::forms

@@ -13,7 +13,7 @@
 #include "model/object_data.h"
 #include "script/builtin_call.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -333,8 +333,6 @@ int32_t objectBuiltinColumn(HWND formWindow, LPCSTR object, WORD code, LPCSTR ti
   return askKind(found, KindCall{code, column, 0, title}, answer) ? answer.number : 0;
 }
 
-namespace script {
-
 namespace {
 
 bool runObjectTextBuiltin(BuiltinCall& call) {
@@ -360,5 +358,4 @@ bool runObjectTextBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectText, runObjectTextBuiltin);
 
-}  // namespace script
-}  // namespace plt
+}  // namespace plt::forms

@@ -15,7 +15,7 @@
 #include "script/dde_client.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -116,7 +116,7 @@ void officeCommand(HWND formWindow, WORD code, const char* text1, const char* te
   }
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 
 // Runs office command `code` (2008, 2009, 2010, 2040 or 2041) for the form.
 void officeCommand(HWND formWindow, WORD code, const char* text1, const char* text2);
 
-}  // namespace plt
+}  // namespace plt::forms
 

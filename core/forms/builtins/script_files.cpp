@@ -13,6 +13,7 @@
 #include "script/script_state.h"
 
 using namespace plt;
+using namespace plt::forms;
 using namespace plt::script;
 
 namespace {
@@ -94,7 +95,7 @@ const bool kFilesHookRegistered = [] {
 
 }  // namespace
 
-namespace plt::script {
+namespace plt::forms {
 
 namespace {
 
@@ -143,4 +144,4 @@ bool runScriptFileBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kScriptFile, runScriptFileBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

@@ -12,7 +12,7 @@
 #include "script/builtins.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 using namespace script;
@@ -218,4 +218,4 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms

@@ -9,6 +9,8 @@
 #include "forms/objects/line_edit_model.h"
 #include "win16.h"
 
+using namespace plt::forms;
+
 namespace {
 
 using namespace plt;

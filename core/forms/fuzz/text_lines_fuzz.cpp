@@ -10,6 +10,8 @@
 #include "forms/paint/text_file_lines.h"
 #include "win16.h"
 
+using namespace plt::forms;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/plt_text_lines_fuzz_" + std::to_string(getpid()) + ".txt";
   FILE* out = std::fopen(path.c_str(), "wb");
@@ -23,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each line read takes at least one byte or ends the reading.
     for (size_t lines = 0;; ++lines) {
       if (lines > size + 1) std::abort();
-      plt::TextLine line = plt::readTextLine(file, endAt255);
-      if (line.text.size() > plt::kTextLineLimit || line.text.find('\n') != std::string::npos) std::abort();
-      if (line.end != plt::LineEnd::kNewline) break;
+      plt::forms::TextLine line = plt::forms::readTextLine(file, endAt255);
+      if (line.text.size() > plt::forms::kTextLineLimit || line.text.find('\n') != std::string::npos) std::abort();
+      if (line.end != plt::forms::LineEnd::kNewline) break;
     }
     _lclose(file);
   }

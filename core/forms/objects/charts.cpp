@@ -19,7 +19,9 @@
 #include "pltdll/sheet_exports.h"
 #include "script/builtin_call.h"
 
-namespace plt {
+using namespace plt::script;
+
+namespace plt::forms {
 namespace {
 
 constexpr WORD kOptionNotStacked = 256, kOptionHorizontal = 512, kOptionPercentile = 1024;
@@ -139,9 +141,10 @@ WORD chartStyle(int32_t chartType) {
   }
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 namespace {
 
@@ -352,7 +355,7 @@ PLT_API int16_t PLGSCREATECHART(HWND formWindow, LPCSTR destination, LPCSTR sour
   return static_cast<int16_t>(CREATECHART(formWindow, destination, source, range, chartType, labelColumn, legendRow));
 }
 
-namespace plt::script {
+namespace plt::forms {
 
 namespace {
 
@@ -368,4 +371,4 @@ bool runChartBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kChart, runChartBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

@@ -6,7 +6,7 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 // A range "B2:C9" (upper-cased first): one or two column letters and a row number from 1 on each
 // side of the colon.
 struct ChartRange {
@@ -18,7 +18,7 @@ bool parseChartRange(const char* text, ChartRange* range);
 // The style word of a chart type (low 8 bits the kind, 256 not stacked, 512 horizontal, 1024
 // stacked percentile).
 WORD chartStyle(int32_t chartType);
-}  // namespace plt
+}  // namespace plt::forms
 
 // The GSCreateChart worker: the range of the table or spreadsheet `source` (values read as
 // numbers, a text that is none as 0; a spreadsheet's unformatted values), its labels from column

@@ -15,7 +15,7 @@
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr DWORD kDefaultStyle = 0x40800000;  // WS_CHILD | WS_BORDER
@@ -107,9 +107,10 @@ bool takeStyleRecord(const uint8_t* record, int index, HGLOBAL form) {
 }
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 HWND CREATECUSTOMCONTROL(uint8_t* bytes, HWND formWindow, int left, int top, int right, int bottom, WORD) {
   ObjectSlot object(bytes);

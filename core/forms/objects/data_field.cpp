@@ -23,7 +23,7 @@
 #include "plt.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr WORD kPlaceBottom = 16;
@@ -289,9 +289,10 @@ void paintDataField(HDC dc, const RECT& rect, HGLOBAL props, HGLOBAL captionBloc
   drawText(dc, look.valueFont, look.valueColor, fieldValueText(props, true), value, DT_SINGLELINE | DT_VCENTER, fontDpi);
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 HWND BEGINFIELDEDIT(HWND formWindow, int index) {
   HGLOBAL props = propsAt(formWindow, index);

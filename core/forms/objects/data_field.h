@@ -7,7 +7,7 @@
 
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 // Draws the field's caption (unless `withCaption` is false) and value inside its rectangle, in the
 // context's logical units; font heights for `fontDpi` units per inch (0: the context's LOGPIXELSY,
 // 1440 for a twips mapping).
@@ -18,7 +18,7 @@ constexpr size_t kMaskTextSize = 31;  // a mask template of 30 characters and it
 // The template of a masked field from its form's mask list (the entry the field's format word 3
 // numbers); false, with an empty text, when the form has no list or no such entry.
 bool fieldMaskText(HWND formWindow, HGLOBAL props, char (&mask)[kMaskTextSize]);
-}  // namespace plt
+}  // namespace plt::forms
 
 // Lays the form's shared editor over the field, filled with its value, and gives it the focus;
 // the editor, 0 when it cannot be made.

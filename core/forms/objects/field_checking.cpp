@@ -15,7 +15,7 @@
 #include "script/shared_values.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr WORD kControlled = 1;
@@ -122,9 +122,10 @@ void VALIDATIONPROCNAME(char* out, const char* fieldName, int kind, WORD id) {
   }
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 WORD FIELDCHECKONEXIT(HWND formWindow, HGLOBAL record, HWND control) {
   if (control == 0 || record == 0) return 1;

@@ -16,11 +16,11 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 constexpr int kCheckProcedureWidth = 34;
 // The checking procedure's name of a field: kind 1 control ("C_"), 2 evaluation ("E_").
 void VALIDATIONPROCNAME(char* out, const char* fieldName, int kind, WORD id);
-}  // namespace plt
+}  // namespace plt::forms
 
 // 1 when the user may leave the control, 0 when its field's check failed (after the beep and the
 // message; the focus is back on the control). Controls of no checked field answer 1.

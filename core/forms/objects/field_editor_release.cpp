@@ -4,7 +4,7 @@
 #include "forms/window/running_forms.h"
 #include "model/running_form_hooks.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 void detachFieldEditor(HWND formWindow, HGLOBAL props) {
@@ -21,4 +21,4 @@ void detachFieldEditor(HWND formWindow, HGLOBAL props) {
 const bool kHookRegistered = (runningFormHooks().detachFieldEditor = detachFieldEditor, true);
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms

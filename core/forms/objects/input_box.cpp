@@ -11,7 +11,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 // The character a field shows at its fixed places or for every typed one.
@@ -62,9 +62,10 @@ bool fillCreateBlock(HGLOBAL props, LineEditCreateBlock* block) {
 }
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 HWND CREATEINPUTBOX(const uint8_t* object, HWND formWindow, int left, int top, int right, int bottom, WORD show) {
   if (object == nullptr) return 0;

@@ -8,6 +8,7 @@
 #include "win16.h"
 
 using namespace plt;
+using namespace plt::forms;
 
 namespace {
 

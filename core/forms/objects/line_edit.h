@@ -16,7 +16,7 @@
 #include "wintypes.h"
 #include "gdi/types.h"
 
-namespace plt {
+namespace plt::forms {
 
 constexpr int kLineEditTemplateWidth = 162;
 constexpr int kLineEditArgumentWidth = 129;
@@ -61,11 +61,11 @@ struct LineEditTask {
 };
 LineEditTask& lineEditTask();
 
-}  // namespace plt
+}  // namespace plt::forms
 
 // A new LINEDIT child of `parent` from the block, 0 when the window, its record or a device
 // context cannot be had (no window is left behind then).
-HWND CREATELINEEDIT(HWND parent, const plt::LineEditCreateBlock* block);
+HWND CREATELINEEDIT(HWND parent, const plt::forms::LineEditCreateBlock* block);
 // Field checking's switch of a control: the previous value; 0 for no window or no record.
 int16_t LINEDITSETCHECK(HWND window, BOOL on);
 int16_t LINEDITGETCHECK(HWND window);

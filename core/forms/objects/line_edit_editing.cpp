@@ -5,7 +5,7 @@
 #include "forms/objects/line_edit_model.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -142,9 +142,10 @@ void openSelectionAtCaret(LineEditRecord& r) {
 bool textDiffersIgnoringCase(const char* before, const char* after) { return lstrcmpi(before, after) != 0; }
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 BOOL LINEDITMOVECARET(LineEditRecord& r, int direction) {
   int p = r.caret + direction;
@@ -342,7 +343,7 @@ void LINEDITSETSEL(LineEditRecord& r, int start, int end) {
   }
 }
 
-void plt::lineEditSelectWord(LineEditRecord& r) {
+void plt::forms::lineEditSelectWord(LineEditRecord& r) {
   auto blank = [&](int p) { return r.text[p] == ' '; };
   auto fixed = [&](int p) { return LINEDITISFIXEDPOS(r, p) != 0; };
   int c = r.caret;
@@ -359,7 +360,7 @@ void plt::lineEditSelectWord(LineEditRecord& r) {
   LINEDITSETSEL(r, start, end);
 }
 
-void plt::lineEditMouseAt(LineEditRecord& r, int count, bool down) {
+void plt::forms::lineEditMouseAt(LineEditRecord& r, int count, bool down) {
   int pos = r.firstVisible + count;
   if (pos < 0) pos = 0;
   if (pos > r.length) pos = r.length;
@@ -384,7 +385,7 @@ void plt::lineEditMouseAt(LineEditRecord& r, int count, bool down) {
   LINEDITEXTENDSEL(r);
 }
 
-void plt::lineEditGainFocus(LineEditRecord& r, LineEditModes& modes) {
+void plt::forms::lineEditGainFocus(LineEditRecord& r, LineEditModes& modes) {
   if (isTemplate(r)) {
     modes.savedInsert = modes.insert;
     modes.insert = false;
@@ -393,7 +394,7 @@ void plt::lineEditGainFocus(LineEditRecord& r, LineEditModes& modes) {
   r.movingEnd = r.caret;
 }
 
-void plt::lineEditLoseFocusText(LineEditRecord& r, LineEditModes& modes) {
+void plt::forms::lineEditLoseFocusText(LineEditRecord& r, LineEditModes& modes) {
   collapse(r);
   if (isNumericField(r)) {
     LINEDITFORMATNUMBER(r, modes);
@@ -406,7 +407,7 @@ void plt::lineEditLoseFocusText(LineEditRecord& r, LineEditModes& modes) {
   r.movingEnd = r.caret;
 }
 
-BOOL plt::lineEditSetText(LineEditRecord& r, const LineEditModes& modes, const char* text) {
+BOOL plt::forms::lineEditSetText(LineEditRecord& r, const LineEditModes& modes, const char* text) {
   char before[kLineEditTextSize];
   std::memcpy(before, r.text, sizeof before);
   int width = effectiveMaxLength(r);
@@ -421,7 +422,7 @@ BOOL plt::lineEditSetText(LineEditRecord& r, const LineEditModes& modes, const c
   return std::strcmp(before, r.text) != 0;
 }
 
-int plt::lineEditGetText(LineEditRecord& r, const LineEditModes& modes, char* buffer, int size) {
+int plt::forms::lineEditGetText(LineEditRecord& r, const LineEditModes& modes, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   if (LINEDITISEMPTY(r)) {
     buffer[0] = '\0';
@@ -437,7 +438,7 @@ int plt::lineEditGetText(LineEditRecord& r, const LineEditModes& modes, char* bu
   return static_cast<int>(std::strlen(buffer));
 }
 
-void plt::lineEditReplaceSelection(LineEditRecord& r, const LineEditModes& modes, const char* insert) {
+void plt::forms::lineEditReplaceSelection(LineEditRecord& r, const LineEditModes& modes, const char* insert) {
   int start = r.selActive ? r.selStart : r.caret;
   int end = r.selActive ? r.selEnd : r.caret;
   int oldLength = r.length;
@@ -460,7 +461,7 @@ void plt::lineEditReplaceSelection(LineEditRecord& r, const LineEditModes& modes
   r.movingEnd = r.caret;
 }
 
-int16_t plt::lineEditSetCheckText(LineEditRecord& r, const LineEditModes& modes, BOOL on) {
+int16_t plt::forms::lineEditSetCheckText(LineEditRecord& r, const LineEditModes& modes, BOOL on) {
   int16_t previous = r.checking;
   r.checking = on ? 1 : 0;
   if (!on) return previous;

@@ -15,7 +15,7 @@
 #include "wintypes.h"
 #include "gdi/types.h"
 
-namespace plt {
+namespace plt::forms {
 
 constexpr int kLineEditTextSize = 256;  // 255 characters and the NUL
 constexpr int kLineEditMaxLength = 255;
@@ -109,31 +109,31 @@ void compileTemplate(LineEditRecord& r, const char* templateText);
 // literals, every other type empty.
 void initialText(LineEditRecord& r, const LineEditModes& modes);
 
-}  // namespace plt
+}  // namespace plt::forms
 
 // The routines of the text model, by the control's own names. Positions are character indexes.
-BOOL LINEDITACCEPTCHAR(const plt::LineEditRecord& r, char ch, int pos);
-BOOL LINEDITISFIXEDPOS(const plt::LineEditRecord& r, int pos);
-BOOL LINEDITISINPUTPOS(const plt::LineEditRecord& r, int pos);
+BOOL LINEDITACCEPTCHAR(const plt::forms::LineEditRecord& r, char ch, int pos);
+BOOL LINEDITISFIXEDPOS(const plt::forms::LineEditRecord& r, int pos);
+BOOL LINEDITISINPUTPOS(const plt::forms::LineEditRecord& r, int pos);
 // 1 when the text holds no input; on the way to a number's first digit, characters that are
 // neither a sign nor fixed become blanks.
-BOOL LINEDITISEMPTY(plt::LineEditRecord& r);
-void LINEDITNORMALIZE(plt::LineEditRecord& r, const plt::LineEditModes& modes, int caret);
-void LINEDITFORMATNUMBER(plt::LineEditRecord& r, const plt::LineEditModes& modes);
-void LINEDITFIXTEMPLATE(plt::LineEditRecord& r, int from, int to);
+BOOL LINEDITISEMPTY(plt::forms::LineEditRecord& r);
+void LINEDITNORMALIZE(plt::forms::LineEditRecord& r, const plt::forms::LineEditModes& modes, int caret);
+void LINEDITFORMATNUMBER(plt::forms::LineEditRecord& r, const plt::forms::LineEditModes& modes);
+void LINEDITFIXTEMPLATE(plt::forms::LineEditRecord& r, int from, int to);
 // A character from 0x20 up typed at the caret.
-plt::EditOutcome LINEDITTYPECHAR(plt::LineEditRecord& r, const plt::LineEditModes& modes, char ch);
-plt::EditOutcome LINEDITDELETE(plt::LineEditRecord& r, const plt::LineEditModes& modes, plt::DeleteHow how);
-BOOL LINEDITMOVECARET(plt::LineEditRecord& r, int direction);
-BOOL LINEDITSETCARET(plt::LineEditRecord& r, int pos);
+plt::forms::EditOutcome LINEDITTYPECHAR(plt::forms::LineEditRecord& r, const plt::forms::LineEditModes& modes, char ch);
+plt::forms::EditOutcome LINEDITDELETE(plt::forms::LineEditRecord& r, const plt::forms::LineEditModes& modes, plt::forms::DeleteHow how);
+BOOL LINEDITMOVECARET(plt::forms::LineEditRecord& r, int direction);
+BOOL LINEDITSETCARET(plt::forms::LineEditRecord& r, int pos);
 // Extends the selection from the moving end to the caret.
-void LINEDITEXTENDSEL(plt::LineEditRecord& r);
+void LINEDITEXTENDSEL(plt::forms::LineEditRecord& r);
 // A key going down (not Enter or Tab, which end the edit: LINEDITLOSEFOCUS).
-plt::KeyOutcome LINEDITKEYDOWN(plt::LineEditRecord& r, plt::LineEditModes& modes, WORD key, bool shift, bool ctrl);
+plt::forms::KeyOutcome LINEDITKEYDOWN(plt::forms::LineEditRecord& r, plt::forms::LineEditModes& modes, WORD key, bool shift, bool ctrl);
 // The range [start, end) as the selection (EM_SETSEL), the caret at its end; both clamped.
-void LINEDITSETSEL(plt::LineEditRecord& r, int start, int end);
+void LINEDITSETSEL(plt::forms::LineEditRecord& r, int start, int end);
 
-namespace plt {
+namespace plt::forms {
 
 // Our own routines of the text model beside them.
 
@@ -156,4 +156,4 @@ int16_t lineEditSetCheckText(LineEditRecord& r, const LineEditModes& modes, BOOL
 // The text without template literals and trailing blanks (other types: the text) into `size` bytes.
 void lineEditRawText(const LineEditRecord& r, char* buffer, int size);
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -7,7 +7,7 @@
 #include "forms/objects/line_edit_model.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr const char* kPlaceholders = "aA9nNxXuUlL#";
@@ -173,9 +173,10 @@ void initialText(LineEditRecord& r, const LineEditModes& modes) {
   r.caret = 0;
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 BOOL LINEDITISINPUTPOS(const LineEditRecord& r, int pos) {
   if (pos >= r.cellCount) return TRUE;
@@ -298,7 +299,7 @@ void LINEDITNORMALIZE(LineEditRecord& r, const LineEditModes& modes, int caret) 
   r.caret = static_cast<int16_t>(caret > r.length ? r.length : caret);
 }
 
-void plt::lineEditRawText(const LineEditRecord& r, char* buffer, int size) {
+void plt::forms::lineEditRawText(const LineEditRecord& r, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return;
   if (inputType(r.flags) != kInputTemplate) {
     lstrcpyn(buffer, r.text, size);

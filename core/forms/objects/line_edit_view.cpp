@@ -6,7 +6,7 @@
 
 #include "model/task_state.h"
 
-namespace plt {
+namespace plt::forms {
 
 LineEditTask& lineEditTask() { return task().lineEdits.get<LineEditTask>(); }
 
@@ -221,4 +221,4 @@ int charactersBefore(HWND window, const LineEditRecord& r, int x) {
 }
 
 }  // namespace lineedit
-}  // namespace plt
+}  // namespace plt::forms

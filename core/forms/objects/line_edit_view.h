@@ -6,7 +6,7 @@
 #include "kernel/locked_block.h"
 #include "win16.h"
 
-namespace plt::lineedit {
+namespace plt::forms::lineedit {
 
 // The record of the window, locked for the lifetime of the object; null when the window has none.
 struct RecordLock : platform::LockedBlock<LineEditRecord> {
@@ -61,4 +61,4 @@ void eraseBackground(HWND window, const LineEditRecord& r, HDC dc);
 // The number of characters after the first visible one at client x (pixels).
 int charactersBefore(HWND window, const LineEditRecord& r, int x);
 
-}  // namespace plt::lineedit
+}  // namespace plt::forms::lineedit

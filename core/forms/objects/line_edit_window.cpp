@@ -9,7 +9,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt::lineedit {
+namespace plt::forms::lineedit {
 namespace {
 
 constexpr const char* kClassName = "LINEDIT";
@@ -242,10 +242,11 @@ bool measureOnCreation(HWND window, LineEditRecord& r, const LineEditCreateBlock
 }
 
 }  // namespace
-}  // namespace plt::lineedit
+}  // namespace plt::forms::lineedit
 
 using namespace plt;
-using namespace plt::lineedit;
+using namespace plt::forms;
+using namespace plt::forms::lineedit;
 
 WORD _EDITREGISTRATION(HINSTANCE instance) {
   PLT_ENTRY(0);

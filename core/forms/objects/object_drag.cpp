@@ -8,7 +8,7 @@
 #include "model/task_state.h"
 #include "forms/builtins/actions_executor.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr WORD kSuppressNextClick = 0x8000;
@@ -110,4 +110,4 @@ bool dragButtonUp(HWND control, WPARAM wParam, LPARAM lParam, WNDPROC classProce
   return true;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

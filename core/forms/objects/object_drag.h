@@ -7,7 +7,7 @@
 
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 // Task-wide drag state: one drag at a time.
 struct DragState {
@@ -27,4 +27,4 @@ bool dragMouseMove(HWND control, WPARAM wParam, LPARAM lParam, WNDPROC classProc
 // the capture; false when no drag was armed (the message then passes on as usual).
 bool dragButtonUp(HWND control, WPARAM wParam, LPARAM lParam, WNDPROC classProcedure);
 
-}  // namespace plt
+}  // namespace plt::forms

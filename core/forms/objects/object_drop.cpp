@@ -18,7 +18,11 @@
 #include "script/builtins.h"
 #include "script/memory_blocks.h"
 
-namespace plt {
+using namespace plt::forms;
+
+using namespace plt::script;
+
+namespace plt::forms {
 namespace {
 
 constexpr size_t kNameSize = 71;
@@ -165,8 +169,6 @@ WORD GETDROPINFO(uint8_t* buffer) {
   return size != 0 ? 1 : 0;
 }
 
-namespace script {
-
 namespace {
 
 bool runDropBuiltin(BuiltinCall& call) {
@@ -180,7 +182,6 @@ bool runDropBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kDrop, runDropBuiltin);
 
-}  // namespace script
-}  // namespace plt
+}  // namespace plt::forms
 
-PLT_API WORD _PLGETDROPINFOS(LPVOID buffer) { return plt::passOn<WORD>(plt::GETDROPINFO, static_cast<uint8_t*>(buffer)); }
+PLT_API WORD _PLGETDROPINFOS(LPVOID buffer) { return plt::passOn<WORD>(plt::forms::GETDROPINFO, static_cast<uint8_t*>(buffer)); }

@@ -10,7 +10,7 @@
 
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace drop {
 constexpr size_t kSize = 476;
@@ -45,7 +45,7 @@ void DROPITEMAT(HWND formWindow, int index, POINT point, int* row, int* column);
 // Copies the task's last drop (476 bytes) into the buffer; 0 when no drop happened yet.
 WORD GETDROPINFO(uint8_t* buffer);
 
-}  // namespace plt
+}  // namespace plt::forms
 
 // Export: GETDROPINFO for outside callers.
 PLT_API WORD _PLGETDROPINFOS(LPVOID buffer);

@@ -7,7 +7,7 @@
 #include "model/form_mapping.h"
 #include "script/builtin_call.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -151,8 +151,6 @@ DWORD objectBuiltinGetWindowClientSize(HWND window) {
 
 DWORD objectBuiltinGetScreenSize() { return packed(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)); }
 
-namespace script {
-
 namespace {
 
 bool runObjectGeometryBuiltin(BuiltinCall& call) {
@@ -180,5 +178,4 @@ bool runObjectGeometryBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kObjectGeometry, runObjectGeometryBuiltin);
 
-}  // namespace script
-}  // namespace plt
+}  // namespace plt::forms

@@ -7,6 +7,7 @@
 #include "model/running_form_hooks.h"
 
 using namespace plt;
+using namespace plt::forms;
 
 void RENDEROBJECTTOCLIPBOARD(HWND formWindow, HGLOBAL record, int index) {
   RECT rect;

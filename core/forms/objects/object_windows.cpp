@@ -21,7 +21,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr DWORD kCaptionBits = 0x00C00000;
@@ -143,9 +143,10 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
   return window;
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, POINT bottomRight, WORD show) {
   if (object == nullptr) return 0;

@@ -7,11 +7,11 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 // Creates the window of one standard kind (55, 551, 555, 556, 557, 570) for the object at `index`
 // at the client rectangle; shows, raises and updates it when `show` is set. 0 on failure.
 HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bool show);
-}  // namespace plt
+}  // namespace plt::forms
 
 // The object's child window by kind at the device points (client area of the form window), or 0
 // on failure or for kinds without a window. `object` is the object's 82-byte slot. After creation

@@ -21,7 +21,7 @@
 #include "pltdll/sheet_notifications.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 using namespace script;
@@ -205,9 +205,10 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 HWND XTABLECREATE(int x, int y, int width, int height, HWND formWindow, WORD show, WORD id) {
   HGLOBAL record = formOfWindow(formWindow);
@@ -242,7 +243,7 @@ LRESULT XTABLENEWPROC(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
   return CONTROLSUBCLASSPROC(sheet, message, wParam, lParam, savedProcedure(kClassSpreadsheet));
 }
 
-namespace plt {
+namespace plt::forms {
 
 bool postSpreadsheetNoticeEvent(HWND formWindow, UINT message, WPARAM id) {
   WORD bit, code;
@@ -265,4 +266,4 @@ bool postSpreadsheetNoticeEvent(HWND formWindow, UINT message, WPARAM id) {
   return true;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

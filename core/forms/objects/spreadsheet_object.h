@@ -11,8 +11,8 @@
 HWND XTABLECREATE(int x, int y, int width, int height, HWND formWindow, WORD show, WORD id);
 // The subclass procedure of every sheet window of the task.
 LRESULT XTABLENEWPROC(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam);
-namespace plt {
+namespace plt::forms {
 // A sheet's notice to its form (1290 click, 1281 double click, 1288 change, wParam the object
 // id) posts the object's event 1, 2 or 16 when its mask asks for it; false for other messages.
 bool postSpreadsheetNoticeEvent(HWND formWindow, UINT message, WPARAM id);
-}  // namespace plt
+}  // namespace plt::forms

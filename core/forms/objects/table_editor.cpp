@@ -11,7 +11,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr int kEditorTextSize = 256;
@@ -133,9 +133,10 @@ bool closeOpenEditor(bool keepFocusAway) {
   return true;
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 LRESULT TBEDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PLT_ENTRY(DefWindowProc(window, message, wParam, lParam));

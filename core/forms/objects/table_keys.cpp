@@ -9,7 +9,7 @@
 #include "model/table_cells.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr WORD kCtrlModifier = VK_CONTROL;
@@ -295,4 +295,4 @@ LRESULT TABLEKEYS(HWND window, UINT message, WPARAM key) {
   return 1;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

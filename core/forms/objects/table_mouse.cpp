@@ -11,7 +11,7 @@
 #include "model/table_cells.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr WORD kDragCursor = 92;
@@ -179,4 +179,4 @@ LRESULT TABLEMOUSE(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -15,7 +15,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr int kDisplaySize = 259;
@@ -286,4 +286,4 @@ void TABLEPAINT(HWND window) {
   EndPaint(window, &ps);
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -19,7 +19,9 @@
 #include "script/builtins.h"
 #include "win16.h"
 
-namespace plt {
+using namespace plt::forms;
+
+namespace plt::forms {
 namespace {
 
 using namespace script;
@@ -208,8 +210,6 @@ int32_t SCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row) {
   });
 }
 
-namespace script {
-
 namespace {
 
 bool runTableTransferBuiltin(BuiltinCall& call) {
@@ -225,10 +225,9 @@ bool runTableTransferBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kTableTransfer, runTableTransferBuiltin);
 
-}  // namespace script
-}  // namespace plt
+}  // namespace plt::forms
 
 using plt::passOn;
 
-PLT_API int32_t _PLTABLETOSCREEN(HWND formWindow, LPCSTR table, int32_t row) { return passOn<int32_t>(plt::TABLETOSCREEN, formWindow, table, row); }
-PLT_API int32_t _PLSCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row) { return passOn<int32_t>(plt::SCREENTOTABLE, formWindow, table, row); }
+PLT_API int32_t _PLTABLETOSCREEN(HWND formWindow, LPCSTR table, int32_t row) { return passOn<int32_t>(plt::forms::TABLETOSCREEN, formWindow, table, row); }
+PLT_API int32_t _PLSCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row) { return passOn<int32_t>(plt::forms::SCREENTOTABLE, formWindow, table, row); }

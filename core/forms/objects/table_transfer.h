@@ -9,11 +9,11 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 // The cells of `row` into the objects; the number of objects that had a column, 0 when the table
 // is missing or no table or spreadsheet.
 int32_t TABLETOSCREEN(HWND formWindow, LPCSTR table, int32_t row);
 // The objects' values into the cells of `row`; the number of cells written.
 int32_t SCREENTOTABLE(HWND formWindow, LPCSTR table, int32_t row);
-}  // namespace plt
+}  // namespace plt::forms
 

@@ -16,7 +16,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr char kClassName[] = "PltTable";
@@ -183,7 +183,7 @@ bool tableTakesFocus(HWND window) {
   HGLOBAL props = tablePropsOfWindow(window, &index);
   if (props == 0) return false;
   HWND form = GetParent(window);
-  return tableTakesFocus(form, index) && TABLEHASDATA(props);
+  return plt::tableTakesFocus(form, index) && TABLEHASDATA(props);
 }
 
 TableGeometry tableGeometry(HWND window, const TablePropsView& view) {
@@ -308,9 +308,10 @@ bool TABLEFIREEVENT(HWND window, WORD event) {
   return true;
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 ATOM _REGISTERTABLECLASS(HINSTANCE instance) {
   PLT_ENTRY(0);

@@ -17,7 +17,7 @@
 #include "model/table_props.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 constexpr UINT kTableSetContents = WM_USER;  // lParam: MAKELONG(text handle, _SETTABLECONTAINS mode)
 constexpr WORD kTableEditorId = 31953;
@@ -95,7 +95,7 @@ void TABLEPAINT(HWND window);
 // A cell text drawn right-aligned: its first byte below 'A' (65) and no byte from 65 to 127.
 bool tableCellLooksNumeric(const std::string& text);
 
-}  // namespace plt
+}  // namespace plt::forms
 
 // The table window of an object: `name` as its text, the form as parent, `id` as control id; its
 // contents indexed; shown and raised when `show` is set. 0 on failure.

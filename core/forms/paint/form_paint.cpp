@@ -16,6 +16,7 @@
 #include "model/task_state.h"
 
 using namespace plt;
+using namespace plt::forms;
 
 namespace {
 

@@ -12,7 +12,10 @@
 #include "plreport.h"
 #include "script/builtin_call.h"
 
+using namespace plt::script;
+
 using namespace plt;
+using namespace plt::forms;
 
 namespace {
 
@@ -210,7 +213,7 @@ WORD PRINTOBJECT(HWND formWindow, LPCSTR object) {
 
 PLT_API WORD _PLPRINTOBJECT(HWND formWindow, LPCSTR object) { return passOn<WORD>(PRINTOBJECT, formWindow, object); }
 
-namespace plt::script {
+namespace plt::forms {
 
 namespace {
 
@@ -224,4 +227,4 @@ bool runFormPrintBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kFormPrint, runFormPrintBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

@@ -15,7 +15,10 @@
 #include "script/builtin_call.h"
 #include "win16.h"
 
+using namespace plt::script;
+
 using namespace plt;
+using namespace plt::forms;
 
 namespace {
 
@@ -129,7 +132,7 @@ PLT_API BOOL ABORTDLG1(HWND dialog, UINT message, WPARAM, LPARAM) {
   return FALSE;
 }
 
-namespace plt::script {
+namespace plt::forms {
 
 namespace {
 
@@ -143,4 +146,4 @@ bool runPrintFileBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kPrintFile, runPrintFileBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

@@ -12,7 +12,7 @@
 #include "model/shared_routines.h"
 #include "model/task_state.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
@@ -268,9 +268,10 @@ void playMetafilePicture(HDC dc, const RECT& rect, HANDLE data) {
   RestoreDC(dc, saved);
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 void DRAWSTYLEFRAME(HDC dc, const RECT* rect, HBRUSH brush, const uint8_t* style) {
   FrameDrawing how;

@@ -9,7 +9,7 @@
 #include "model/form_mapping.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 // Frame bits (high word of the frame style).
 constexpr WORD kFrameEtched = 0x0001;
 constexpr WORD kFrameSunken = 0x0002;
@@ -64,7 +64,7 @@ void drawStyleText(HDC dc, const std::string& content, const RECT& rect, const u
 RECT fitBitmap(int bitmapWidth, int bitmapHeight, int x, int y, int width, int height);
 // Plays the metafile picture block (METAFILEPICT) into the rectangle, inside SaveDC / RestoreDC.
 void playMetafilePicture(HDC dc, const RECT& rect, HANDLE data);
-}  // namespace plt
+}  // namespace plt::forms
 
 // FillRect with the brush, then the frame bars of the style record's frame bits (width = pen width,
 // colour = pen colour).

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -43,4 +43,4 @@ TextLine readTextLine(HFILE file, bool endAt255) {
   return line;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -5,7 +5,7 @@
 
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 constexpr size_t kTextLineLimit = 255;
 
@@ -28,4 +28,4 @@ struct TextLine {
 // end of the file, where the last piece read stopped.
 TextLine readTextLine(HFILE file, bool endAt255);
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -6,6 +6,7 @@
 #include "model/object_data.h"
 
 using namespace plt;
+using namespace plt::forms;
 
 void DRAWFILEINRENDER(HDC dc, LPCSTR fileName, const RECT* rect, COLORREF textColor) {
   PrintTask& options = printTask();

@@ -17,7 +17,7 @@
 #include "model/property_blocks.h"
 #include "model/task_state.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
@@ -453,9 +453,10 @@ bool drawObjectTwips(HDC dc, HGLOBAL record, int index, const RECT& twips, Shape
   return true;
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 void SETTWIPSMAPPING(HDC dc) {
   SetMapMode(dc, MM_ANISOTROPIC);

@@ -16,7 +16,7 @@
 
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 // The task-wide renderer options and the state of a form print job (one per task).
 struct PrintTask {
@@ -52,7 +52,7 @@ bool drawObjectTwips(HDC dc, HGLOBAL record, int index, const RECT& twips, Shape
 // The table drawer (kind 56) with the table's slot at `index`.
 void drawTableTwips(HDC dc, HGLOBAL record, int index, const RECT& twips);
 
-}  // namespace plt
+}  // namespace plt::forms
 
 // MM_ANISOTROPIC, origins (0, 0), window extent (1440, 1440), viewport extent the context's
 // LOGPIXELSX and LOGPIXELSY.

@@ -14,7 +14,7 @@
 #include "model/table_contents.h"
 #include "model/table_props.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr COLORREF kGridGrey = 0x00808080;
@@ -212,4 +212,4 @@ void drawTableTwips(HDC dc, HGLOBAL record, int index, const RECT& twips) {
   if (options.graphics && printTask().pictureMet) drawCells(t, true);
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -6,7 +6,9 @@
 #include "script/builtin_call.h"
 #include "win16.h"
 
-namespace plt::panels {
+using namespace plt::script;
+
+namespace plt::forms::panels {
 
 namespace {
 
@@ -42,14 +44,14 @@ int32_t PLPANELSETORDERBY(DWORD pid, const char* text) { return setClause(pid, t
 int32_t PLPANELGETWHERECLAUSE(DWORD pid, char* buffer) { return getClause(pid, buffer, &Panel::where); }
 int32_t PLPANELGETORDERBY(DWORD pid, char* buffer) { return getClause(pid, buffer, &Panel::orderBy); }
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels
 
-namespace plt::script {
+namespace plt::forms {
 
 namespace {
 
 bool runPanelBuiltin(BuiltinCall& call) {
-  using namespace plt::panels;
+  using namespace plt::forms::panels;
   int32_t& r = call.result.number;
   auto pid = static_cast<DWORD>(call[0].number);
   HWND form = call.context.formWindow;
@@ -99,64 +101,64 @@ bool runPanelBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kPanel, runPanelBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms
 
-using namespace plt::panels;
+using namespace plt::forms::panels;
 
 PLT_API LONG PLPANELACCESS(HWND formWindow, int16_t number, LPCSTR alias, int16_t connection, LPCSTR keys, LPCSTR table) {
   PLT_ENTRY(0);
-  return plt::panels::PLPANELACCESS(formWindow, number, alias, connection, keys, table);
+  return plt::forms::panels::PLPANELACCESS(formWindow, number, alias, connection, keys, table);
 }
-PLT_API LONG PLPANELRELEASEACCESS(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELRELEASEACCESS(pid); }
-PLT_API LONG PLPANELSETWHERECLAUSE(DWORD pid, LPCSTR text) { PLT_ENTRY(0); return plt::panels::PLPANELSETWHERECLAUSE(pid, text); }
-PLT_API LONG PLPANELSETORDERBY(DWORD pid, LPCSTR text) { PLT_ENTRY(0); return plt::panels::PLPANELSETORDERBY(pid, text); }
-PLT_API LONG PLPANELGETWHERECLAUSE(DWORD pid, LPSTR buffer) { PLT_ENTRY(0); return plt::panels::PLPANELGETWHERECLAUSE(pid, buffer); }
-PLT_API LONG PLPANELGETORDERBY(DWORD pid, LPSTR buffer) { PLT_ENTRY(0); return plt::panels::PLPANELGETORDERBY(pid, buffer); }
+PLT_API LONG PLPANELRELEASEACCESS(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELRELEASEACCESS(pid); }
+PLT_API LONG PLPANELSETWHERECLAUSE(DWORD pid, LPCSTR text) { PLT_ENTRY(0); return plt::forms::panels::PLPANELSETWHERECLAUSE(pid, text); }
+PLT_API LONG PLPANELSETORDERBY(DWORD pid, LPCSTR text) { PLT_ENTRY(0); return plt::forms::panels::PLPANELSETORDERBY(pid, text); }
+PLT_API LONG PLPANELGETWHERECLAUSE(DWORD pid, LPSTR buffer) { PLT_ENTRY(0); return plt::forms::panels::PLPANELGETWHERECLAUSE(pid, buffer); }
+PLT_API LONG PLPANELGETORDERBY(DWORD pid, LPSTR buffer) { PLT_ENTRY(0); return plt::forms::panels::PLPANELGETORDERBY(pid, buffer); }
 PLT_API LONG PLPANELERROR(DWORD pid) { PLT_ENTRY(0); return readPanel(pid, [](Panel& p) { return static_cast<int32_t>(p.lastError); }); }
 PLT_API LONG PLPANELSTATUS(DWORD pid) { PLT_ENTRY(0); return readPanel(pid, [](Panel& p) { return static_cast<int32_t>(p.status); }); }
-PLT_API LONG PLPANELOPTIONS(DWORD pid, LONG options) { PLT_ENTRY(0); return plt::panels::PLPANELOPTIONS(pid, options); }
+PLT_API LONG PLPANELOPTIONS(DWORD pid, LONG options) { PLT_ENTRY(0); return plt::forms::panels::PLPANELOPTIONS(pid, options); }
 PLT_API LONG PLPANELCOUNT(DWORD pid) { PLT_ENTRY(0); return panelCount(pid); }
-PLT_API LONG PLPANELCURROW(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELCURROW(pid); }
-PLT_API LONG PLPANELENTERQUERY(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELENTERQUERY(pid); }
-PLT_API LONG PLPANELPREPAREQUERY(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELPREPAREQUERY(pid); }
-PLT_API LONG PLPANELEXECQUERY(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELEXECQUERY(pid); }
-PLT_API LONG PLPANELREQUEST(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELREQUEST(pid); }
-PLT_API LONG PLPANELREFRESH(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELREFRESH(pid); }
-PLT_API LONG PLPANELCLEAR(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELCLEAR(pid); }
-PLT_API LONG PLTABLE2PANEL(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLTABLE2PANEL(pid); }
-PLT_API LONG PLPANELFIRST(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELFIRST(pid); }
-PLT_API LONG PLPANELLAST(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELLAST(pid); }
-PLT_API LONG PLPANELNEXT(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELNEXT(pid); }
-PLT_API LONG PLPANELPRIOR(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELPRIOR(pid); }
-PLT_API WORD PLPANELSEEK(DWORD pid, LONG row) { PLT_ENTRY(0); return static_cast<WORD>(plt::panels::PLPANELSEEK(pid, row)); }
+PLT_API LONG PLPANELCURROW(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELCURROW(pid); }
+PLT_API LONG PLPANELENTERQUERY(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELENTERQUERY(pid); }
+PLT_API LONG PLPANELPREPAREQUERY(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELPREPAREQUERY(pid); }
+PLT_API LONG PLPANELEXECQUERY(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELEXECQUERY(pid); }
+PLT_API LONG PLPANELREQUEST(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELREQUEST(pid); }
+PLT_API LONG PLPANELREFRESH(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELREFRESH(pid); }
+PLT_API LONG PLPANELCLEAR(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELCLEAR(pid); }
+PLT_API LONG PLTABLE2PANEL(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLTABLE2PANEL(pid); }
+PLT_API LONG PLPANELFIRST(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELFIRST(pid); }
+PLT_API LONG PLPANELLAST(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELLAST(pid); }
+PLT_API LONG PLPANELNEXT(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELNEXT(pid); }
+PLT_API LONG PLPANELPRIOR(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELPRIOR(pid); }
+PLT_API WORD PLPANELSEEK(DWORD pid, LONG row) { PLT_ENTRY(0); return static_cast<WORD>(plt::forms::panels::PLPANELSEEK(pid, row)); }
 PLT_API LONG PLPANELLINK(DWORD master, DWORD detail, LPCSTR masterColumns, LPCSTR detailColumns) {
   PLT_ENTRY(0);
-  return plt::panels::PLPANELLINK(master, detail, masterColumns, detailColumns);
+  return plt::forms::panels::PLPANELLINK(master, detail, masterColumns, detailColumns);
 }
-PLT_API LONG PLPANELUNLINK(DWORD detail) { PLT_ENTRY(0); return plt::panels::PLPANELUNLINK(detail); }
+PLT_API LONG PLPANELUNLINK(DWORD detail) { PLT_ENTRY(0); return plt::forms::panels::PLPANELUNLINK(detail); }
 PLT_API LONG PLPANELLOOKUP(DWORD master, DWORD detail, LPCSTR masterColumns, LPCSTR detailColumns, LONG mode,
                            LPCSTR table) {
   PLT_ENTRY(0);
-  return plt::panels::PLPANELLOOKUP(master, detail, masterColumns, detailColumns, mode, table);
+  return plt::forms::panels::PLPANELLOOKUP(master, detail, masterColumns, detailColumns, mode, table);
 }
 PLT_API LONG PLPANELSUBLINK(DWORD pid, LONG connection, LPCSTR key, LPCSTR target, LPCSTR statement) {
   PLT_ENTRY(0);
-  return plt::panels::PLPANELSUBLINK(pid, connection, key, target, statement);
+  return plt::forms::panels::PLPANELSUBLINK(pid, connection, key, target, statement);
 }
-PLT_API LONG PLPANELCANCELEVENT(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELCANCELEVENT(pid); }
-PLT_API LONG PLPANELDELETEROW(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELDELETEROW(pid); }
-PLT_API LONG PLPANELADDROW(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELADDROW(pid); }
-PLT_API LONG PLPANELINSERTROW(DWORD pid) { PLT_ENTRY(0); return plt::panels::PLPANELADDROW(pid); }
-PLT_API LONG PANELMODIFIED(DWORD pid) { PLT_ENTRY(0); return plt::panels::PANELMODIFIED(pid); }
-PLT_API LONG PLPANELVALIDATE(DWORD pid, LONG action) { PLT_ENTRY(0); return plt::panels::PLPANELVALIDATE(pid, action); }
-PLT_API void PLPANELVALIDATE2(DWORD pid, LONG action) { PLT_ENTRY_VOID(); plt::panels::PLPANELVALIDATE2(pid, action); }
+PLT_API LONG PLPANELCANCELEVENT(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELCANCELEVENT(pid); }
+PLT_API LONG PLPANELDELETEROW(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELDELETEROW(pid); }
+PLT_API LONG PLPANELADDROW(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELADDROW(pid); }
+PLT_API LONG PLPANELINSERTROW(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PLPANELADDROW(pid); }
+PLT_API LONG PANELMODIFIED(DWORD pid) { PLT_ENTRY(0); return plt::forms::panels::PANELMODIFIED(pid); }
+PLT_API LONG PLPANELVALIDATE(DWORD pid, LONG action) { PLT_ENTRY(0); return plt::forms::panels::PLPANELVALIDATE(pid, action); }
+PLT_API void PLPANELVALIDATE2(DWORD pid, LONG action) { PLT_ENTRY_VOID(); plt::forms::panels::PLPANELVALIDATE2(pid, action); }
 PLT_API LONG PLPANELVALIDATEALL(DWORD pid, int16_t action) {
   PLT_ENTRY(0);
-  return plt::panels::PLPANELVALIDATEALL(pid, action);
+  return plt::forms::panels::PLPANELVALIDATEALL(pid, action);
 }
 PLT_API LONG _PLFORMLINK(HWND formWindow, LPCSTR key, LPCSTR object, LPCSTR query) {
   PLT_ENTRY(0);
-  return plt::panels::PLPANELSUBLINK(formPanel(formWindow), 1, key, object, query);
+  return plt::forms::panels::PLPANELSUBLINK(formPanel(formWindow), 1, key, object, query);
 }
 PLT_API LONG _PLFORMCOUNT(HWND formWindow) { PLT_ENTRY(0); return panelCount(formPanel(formWindow)); }
-PLT_API LONG _PLFORMSEEK(HWND formWindow, LONG row) { PLT_ENTRY(0); return plt::panels::PLPANELSEEK(formPanel(formWindow), row); }
+PLT_API LONG _PLFORMSEEK(HWND formWindow, LONG row) { PLT_ENTRY(0); return plt::forms::panels::PLPANELSEEK(formPanel(formWindow), row); }

@@ -6,7 +6,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 namespace {
 
@@ -191,4 +191,4 @@ int32_t PANELMODIFIED(DWORD pid) {
   return panel != nullptr && !panel->changes.empty() ? 1 : 0;
 }
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels

@@ -7,7 +7,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 namespace {
 
@@ -350,4 +350,4 @@ int32_t PLPANELCURROW(DWORD pid) {
   return row >= kNoRowLine ? -1 : row;
 }
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels

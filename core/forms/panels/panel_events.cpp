@@ -8,7 +8,7 @@
 #include "model/form_record.h"
 #include "win16.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 namespace {
 
@@ -144,4 +144,4 @@ int32_t PLPANELCANCELEVENT(DWORD pid) {
   return 1;
 }
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels

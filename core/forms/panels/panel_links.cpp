@@ -8,7 +8,7 @@
 #include "model/table_props.h"
 #include "win16.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 namespace {
 
@@ -186,4 +186,4 @@ void RUNSUBLINKS(Panel& panel) {
   setStatementText(panel, kept);
 }
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels

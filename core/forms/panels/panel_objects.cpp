@@ -26,7 +26,7 @@
 #include "script/script_state.h"
 #include "win16.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 namespace {
 
@@ -408,4 +408,4 @@ void clearBinding(const Panel& panel, const PanelBinding& binding) {
 
 std::string objectCurrentText(HWND window, WORD id) { return textAt(window, id, -1, -1); }
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels

@@ -17,7 +17,7 @@
 #include "pltsql.h"
 #include "win16.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 namespace {
 
@@ -355,4 +355,4 @@ int32_t PLPANELOPTIONS(DWORD pid, int32_t options) {
   return 1;
 }
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels

@@ -7,7 +7,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 namespace {
 
@@ -277,4 +277,4 @@ int32_t PLPANELVALIDATEALL(DWORD pid, int16_t action) {
   return panel != nullptr ? WRITEPANELCHANGES(*panel, action, true) : 0;
 }
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels

@@ -18,7 +18,7 @@
 #include "data/panel_sql_text.h"
 #include "wintypes.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 // Bounds of the panel's fixed tables; what goes beyond them is refused.
 constexpr int kMostPanels = 150;
@@ -319,4 +319,4 @@ void RUNSUBLINKS(Panel& panel);
 // (as table columns of the same names at the same indexes).
 Panel* masterOf(const Panel& panel);
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels

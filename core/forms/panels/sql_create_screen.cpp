@@ -11,7 +11,9 @@
 #include "script/form_generator.h"
 #include "win16.h"
 
-namespace plt {
+using namespace plt::forms;
+
+namespace plt::forms {
 
 namespace {
 
@@ -52,10 +54,10 @@ WORD SQLCREATESCREEN(HWND formWindow, int16_t connection, const char* table, con
   return 1;
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 PLT_API int16_t _PLSQLCREATESCREEN(HWND formWindow, LPCSTR file, int16_t connection, LPCSTR table) {
   PLT_ENTRY(0);
-  return static_cast<int16_t>(plt::SQLCREATESCREEN(formWindow, connection, table != nullptr ? table : "",
+  return static_cast<int16_t>(plt::forms::SQLCREATESCREEN(formWindow, connection, table != nullptr ? table : "",
                                                    file != nullptr ? file : ""));
 }

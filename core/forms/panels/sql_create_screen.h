@@ -7,11 +7,11 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 // 0 when the connection has no server type; else 1 when every column was entered (the form is
 // then generated and written; a failed write is not reported), 0 when none or one failed.
 WORD SQLCREATESCREEN(HWND formWindow, int16_t connection, const char* table, const char* file);
-}  // namespace plt
+}  // namespace plt::forms
 
 // Export: SQLCreateScreen for outside libraries.
 PLT_API int16_t _PLSQLCREATESCREEN(HWND formWindow, LPCSTR file, int16_t connection, LPCSTR table);

@@ -12,7 +12,7 @@
 #include "plt_sql.h"
 #include "win16.h"
 
-namespace plt::reports {
+namespace plt::forms::reports {
 namespace {
 
 using namespace pltutil;
@@ -265,10 +265,11 @@ void answerPromptRequest(HGLOBAL block, int32_t number) {
   }
 }
 
-}  // namespace plt::reports
+}  // namespace plt::forms::reports
 
 using namespace plt;
-using namespace plt::reports;
+using namespace plt::forms;
+using namespace plt::forms::reports;
 
 PLT_API LRESULT QRYMENUPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PLT_ENTRY(DefWindowProc(window, message, wParam, lParam));

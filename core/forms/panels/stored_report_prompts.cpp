@@ -12,7 +12,7 @@
 #include "plt_sql.h"
 #include "win16.h"
 
-namespace plt::reports {
+namespace plt::forms::reports {
 namespace {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
@@ -264,10 +264,11 @@ bool askPrompts(int32_t queryId) {
   return s.promptAccepted;
 }
 
-}  // namespace plt::reports
+}  // namespace plt::forms::reports
 
 using namespace plt;
-using namespace plt::reports;
+using namespace plt::forms;
+using namespace plt::forms::reports;
 
 PLT_API LRESULT EXECPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PLT_ENTRY(DefWindowProc(window, message, wParam, lParam));

@@ -19,7 +19,9 @@
 #include "script/builtin_call.h"
 #include "win16.h"
 
-namespace plt::reports {
+using namespace plt::script;
+
+namespace plt::forms::reports {
 namespace {
 
 constexpr size_t kDescriptionNameWidth = 71;
@@ -365,10 +367,11 @@ std::vector<std::string> objectLines(HWND form, const char* object) {
   return lines;
 }
 
-}  // namespace plt::reports
+}  // namespace plt::forms::reports
 
 using namespace plt;
-using namespace plt::reports;
+using namespace plt::forms;
+using namespace plt::forms::reports;
 
 PLT_API WORD PLREPORT(HWND form, WORD connection, LPCSTR name, LPCSTR prompts, WORD printType) {
   PLT_ENTRY(0);
@@ -385,7 +388,7 @@ PLT_API WORD PLREPORT(HWND form, WORD connection, LPCSTR name, LPCSTR prompts, W
   return result;
 }
 
-namespace plt::script {
+namespace plt::forms {
 
 namespace {
 
@@ -401,4 +404,4 @@ bool runStoredReportBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kStoredReport, runStoredReportBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

@@ -13,7 +13,7 @@
 #include "pltutil.h"
 #include "win16.h"
 
-namespace plt::reports {
+namespace plt::forms::reports {
 
 // The report engine's entries, taken by ordinal when a task's first run loads it.
 struct ReportEngine {
@@ -107,4 +107,4 @@ bool askPrompts(int32_t queryId);
 void answerQueryRequest(HGLOBAL block);
 void answerPromptRequest(HGLOBAL block, int32_t number);
 
-}  // namespace plt::reports
+}  // namespace plt::forms::reports

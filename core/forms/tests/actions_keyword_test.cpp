@@ -6,6 +6,8 @@
 #include "model/task_state.h"
 #include "forms/builtins/actions_executor.h"
 
+using namespace plt::forms;
+
 namespace plt {
 namespace {
 

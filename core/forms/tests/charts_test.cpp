@@ -14,6 +14,8 @@
 #include "kinds_test_support.h"
 #include "model/object_data.h"
 
+using namespace plt::forms;
+
 namespace {
 
 using namespace plt;

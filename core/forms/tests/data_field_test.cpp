@@ -17,6 +17,8 @@
 #include "model/property_blocks.h"
 #include "running_test_support.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

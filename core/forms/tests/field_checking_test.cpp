@@ -15,6 +15,8 @@
 #include "script/check_runs.h"
 #include "script/shared_values.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

@@ -16,6 +16,8 @@
 #include "pdf_pages.h"
 #include "plreport.h"
 
+using namespace plt::forms;
+
 namespace {
 
 using namespace plt;

@@ -19,6 +19,8 @@
 #include "script/form_generator.h"
 #include "server_fixtures.h"
 
+using namespace plt::forms;
+
 // The script function PanelCreateForm's export (the designer's form generator).
 PLT_API int16_t PLPANELCREATEFORM(HWND formWindow, LPCSTR definitionFile, LPCSTR outputName);
 

@@ -6,6 +6,8 @@
 #include "forms/objects/object_drag.h"
 #include "kinds_test_support.h"
 
+using namespace plt::forms;
+
 namespace {
 
 using namespace plt;

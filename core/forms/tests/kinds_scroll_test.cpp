@@ -5,6 +5,8 @@
 #include "forms/window/form_scroll.h"
 #include "kinds_test_support.h"
 
+using namespace plt::forms;
+
 namespace {
 
 using namespace plt;

@@ -6,6 +6,8 @@
 #include "forms/window/subclass_proc.h"
 #include "kinds_test_support.h"
 
+using namespace plt::forms;
+
 namespace {
 
 using namespace plt;

@@ -7,7 +7,7 @@
 
 #include "forms/objects/line_edit_model.h"
 
-namespace plt::testing {
+namespace plt::forms::testing {
 
 struct ModelHarness {
   LineEditRecord record;
@@ -63,4 +63,4 @@ struct ModelHarness {
   }
 };
 
-}  // namespace plt::testing
+}  // namespace plt::forms::testing

@@ -8,7 +8,9 @@
 #include "forms/tests/line_edit_keys.h"
 #include "win16.h"
 
-namespace plt::testing {
+using namespace plt::forms;
+
+namespace plt::forms::testing {
 namespace {
 
 struct ModelCase {
@@ -205,4 +207,4 @@ TEST(LineEditModel, ForgedWidthsStayInsideTheBuffer) {
 }
 
 }  // namespace
-}  // namespace plt::testing
+}  // namespace plt::forms::testing

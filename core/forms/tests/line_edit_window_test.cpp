@@ -14,6 +14,8 @@
 #include "kernel/locked_block.h"
 #include "kinds_test_support.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

@@ -5,6 +5,8 @@
 #include "kernel/locked_block.h"
 #include "running_test_support.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

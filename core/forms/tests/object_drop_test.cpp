@@ -14,6 +14,8 @@
 #include "pltdll/sheet_window_exports.h"
 #include "running_test_support.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

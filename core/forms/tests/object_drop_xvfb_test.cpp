@@ -18,6 +18,8 @@
 #include "running_test_support.h"
 #include "x_screen.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "forms/paint/shapes_paint.h"
 #include "kinds_test_support.h"
 
+using namespace plt::forms;
+
 namespace {
 
 using namespace plt;

@@ -22,6 +22,8 @@
 #include "script/script_state.h"
 #include "server_fixtures.h"
 
+using namespace plt::forms;
+
 static void PrintTo(const ServerUnderTest& server, std::ostream* out) { *out << server.name; }
 
 namespace plt::testing {

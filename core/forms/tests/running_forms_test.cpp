@@ -2,6 +2,8 @@
 // buttons, form and focus events in order, tab order, object shortcuts, popups and Chain.
 #include "running_test_support.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

@@ -12,6 +12,8 @@
 #include "plt_script_api.h"
 #include "running_test_support.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

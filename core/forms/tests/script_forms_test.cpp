@@ -7,6 +7,8 @@
 #include "running_test_support.h"
 #include "script/script_state.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

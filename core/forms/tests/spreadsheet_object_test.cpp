@@ -19,6 +19,8 @@
 #include "model/sheet_object.h"
 #include "pltdll/sheet_exports.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

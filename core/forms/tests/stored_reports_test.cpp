@@ -17,7 +17,7 @@
 namespace plt::testing {
 namespace {
 
-using namespace plt::reports;
+using namespace plt::forms::reports;
 
 // The repository: three stored reports over one sales table.
 const char* const kRepository = R"SQL(

@@ -15,6 +15,8 @@
 #include "model/table_props.h"
 #include "running_test_support.h"
 
+using namespace plt::forms;
+
 namespace plt::testing {
 namespace {
 

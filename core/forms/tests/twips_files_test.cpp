@@ -12,6 +12,8 @@
 #include "model/le_bytes.h"
 #include "model/object_data.h"
 
+using namespace plt::forms;
+
 namespace {
 
 using namespace plt;

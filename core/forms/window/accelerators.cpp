@@ -6,7 +6,9 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt {
+using namespace plt::forms;
+
+namespace plt::forms {
 namespace {
 constexpr WORD kModifierCtrl = 1;
 constexpr WORD kModifierShift = 2;
@@ -90,7 +92,7 @@ void RUNACCELERATOR(HWND formWindow, int index, WORD kind) {
   }
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 PLT_API WORD _CUSTOMTRANSLATEACCELERATOR(MSG* message) {
   PLT_ENTRY(0);

@@ -10,7 +10,7 @@
 #include "script/script_libraries.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -91,4 +91,4 @@ void closeRunningForm(HWND window) {
   if (window == state.run.testWindow) state.run.testWindow = 0;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -10,7 +10,7 @@
 #include "forms/builtins/actions_executor.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr WORD kOneShotMask = 0x8000;
@@ -313,4 +313,4 @@ bool MENUSELECTEVENT(HWND formWindow, WORD itemId, WORD flags, HMENU menu) {
   return true;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -1,7 +1,7 @@
 // The registration table of the running forms' hooks (see form_hooks.h).
 #include "forms/window/form_hooks.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 FormHookProc gHooks[static_cast<int>(FormHook::kCount)] = {};
@@ -17,4 +17,4 @@ void runFormHook(FormHook hook, HWND formWindow, LPARAM value) {
   if (FormHookProc proc = gHooks[static_cast<int>(hook)]) proc(formWindow, value);
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -5,7 +5,7 @@
 
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 enum class FormHook : int {
   kEvaluateFields,      // WM_USER+10 with wParam -1: the fields' evaluation, lParam as received
@@ -26,4 +26,4 @@ FormHookProc registerFormHook(FormHook hook, FormHookProc proc);
 // Runs the hook's procedure, if one is registered.
 void runFormHook(FormHook hook, HWND formWindow, LPARAM value = 0);
 
-}  // namespace plt
+}  // namespace plt::forms

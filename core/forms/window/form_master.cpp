@@ -14,7 +14,7 @@
 #include "win16.h"
 #include "sql_type_codes.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 namespace {
 
@@ -303,20 +303,20 @@ void formMasterCommand(HWND window, WORD code, const char* text1, const char* te
   if (timing == 'A') extra();
 }
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels
 
 using plt::passOn;
 
-PLT_API LONG PLFORMMNEXT(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterMove, formWindow, panel, 1); }
-PLT_API LONG PLFORMMPRIOR(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterMove, formWindow, panel, -1); }
-PLT_API LONG PLFORMMCLEAR(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterClear, formWindow, panel); }
-PLT_API LONG PLFORMMUPDATE(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterUpdate, formWindow, panel); }
-PLT_API LONG PLFORMMINSERT(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterInsert, formWindow, panel); }
-PLT_API LONG PLFORMMDELETE(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::panels::formMasterDelete, formWindow, panel); }
+PLT_API LONG PLFORMMNEXT(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::forms::panels::formMasterMove, formWindow, panel, 1); }
+PLT_API LONG PLFORMMPRIOR(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::forms::panels::formMasterMove, formWindow, panel, -1); }
+PLT_API LONG PLFORMMCLEAR(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::forms::panels::formMasterClear, formWindow, panel); }
+PLT_API LONG PLFORMMUPDATE(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::forms::panels::formMasterUpdate, formWindow, panel); }
+PLT_API LONG PLFORMMINSERT(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::forms::panels::formMasterInsert, formWindow, panel); }
+PLT_API LONG PLFORMMDELETE(HWND formWindow, int16_t panel) { return passOn<LONG>(plt::forms::panels::formMasterDelete, formWindow, panel); }
 // The row count of the select (the task's SQL error is asked as the select ends).
 PLT_API LONG PLFORMMREQUEST(HWND formWindow, int16_t panel) {
   PLT_ENTRY(0);
-  int32_t rows = plt::panels::formMasterRequest(formWindow, panel, true);
-  plt::panels::sqlErrorCode();
+  int32_t rows = plt::forms::panels::formMasterRequest(formWindow, panel, true);
+  plt::forms::panels::sqlErrorCode();
   return rows;
 }

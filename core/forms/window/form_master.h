@@ -6,7 +6,7 @@
 
 #include "wintypes.h"
 
-namespace plt::panels {
+namespace plt::forms::panels {
 
 // The form commands SQLAccess, FormRequest .. FormInsert (codes of script/builtins.h).
 void formMasterCommand(HWND window, WORD code, const char* text1, const char* text2);
@@ -20,4 +20,4 @@ int32_t formMasterUpdate(HWND window, int number);
 int32_t formMasterInsert(HWND window, int number);
 int32_t formMasterDelete(HWND window, int number);
 
-}  // namespace plt::panels
+}  // namespace plt::forms::panels

@@ -9,7 +9,7 @@
 #include "model/form_record.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr size_t kFieldWidth = 79;  // characters of a line, a caption and a name
@@ -104,9 +104,10 @@ void appendBarItem(HGLOBAL record, HMENU bar, PendingBarItem* pending) {
 bool startsCascade(const char* text) { return text[0] == '>' && text[1] == '>'; }
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 const char* TEXTLINESKIP(int n, const char* text) {
   const char* p = text;

@@ -4,7 +4,7 @@
 #include "model/form_record.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 POINT pointOf(LPARAM lParam) {
@@ -103,4 +103,4 @@ bool formMouse(HWND formWindow, UINT message, WPARAM, LPARAM lParam) {
   }
 }
 
-}  // namespace plt
+}  // namespace plt::forms

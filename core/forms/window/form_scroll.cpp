@@ -7,6 +7,7 @@
 #include "win16.h"
 
 using namespace plt;
+using namespace plt::forms;
 
 namespace {
 
@@ -55,7 +56,7 @@ void scrollBy(HWND formWindow, const ScrollAxis& axis, WORD code, int16_t thumb)
 
 }  // namespace
 
-namespace plt {
+namespace plt::forms {
 
 void scrollFormHorizontally(HWND formWindow, WORD code, int16_t thumb) { scrollBy(formWindow, kHorizontal, code, thumb); }
 
@@ -80,4 +81,4 @@ void sizeFormScrollBars(HWND formWindow, int16_t clientWidth, int16_t clientHeig
   }
 }
 
-}  // namespace plt
+}  // namespace plt::forms

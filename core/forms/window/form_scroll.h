@@ -5,7 +5,7 @@
 
 #include "wintypes.h"
 
-namespace plt {
+namespace plt::forms {
 
 constexpr WORD kFormSurfaceUnits = 22;
 
@@ -18,4 +18,4 @@ void scrollFormVertically(HWND formWindow, WORD code, int16_t thumb);
 // stay within them. Both bars get their range and position, without redraw.
 void sizeFormScrollBars(HWND formWindow, int16_t clientWidth, int16_t clientHeight);
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -6,7 +6,7 @@
 #include "model/running_form_hooks.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 namespace {
 
@@ -67,4 +67,4 @@ WORD GETPAINTINFOS(uint8_t* buffer) {
   return 1;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -16,7 +16,7 @@
 #include "script/script_state.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr DWORD kThinBorderBit = 0x00800000L;
@@ -281,4 +281,4 @@ LRESULT MDIARRANGECMD(HWND formWindow, UINT message) {
   return 0;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -9,7 +9,7 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 RunningForms& runningForms() { return task().runningForms.get<RunningForms>(); }
 
@@ -91,4 +91,4 @@ int objectIndexOfWindow(HWND formWindow, HWND control) {
   return -1;
 }
 
-}  // namespace plt
+}  // namespace plt::forms

@@ -4,7 +4,7 @@
 #include "forms/window/running_forms.h"
 #include "model/running_form_hooks.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 const bool kHooksRegistered = [] {
@@ -16,4 +16,4 @@ const bool kHooksRegistered = [] {
 }();
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms

@@ -9,7 +9,7 @@
 #include "forms/window/subclass_proc.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 // Private messages of running form windows.
 constexpr UINT kMsgFormEvent = WM_USER + 10;  // 1034: wParam object index (-1 fields, -2 date), lParam code
@@ -147,5 +147,5 @@ int FINDACCELERATOROBJECT(HGLOBAL record, WORD key, WORD modifiers);
 void RUNACCELERATOR(HWND formWindow, int index, WORD kind);
 void SIMULATECLICK(HWND window, int x, int y);
 
-}  // namespace plt
+}  // namespace plt::forms
 

@@ -16,7 +16,7 @@
 #include "win16.h"
 #include "pltdll/sheet_notifications.h"
 
-namespace plt {
+namespace plt::forms {
 namespace {
 
 constexpr WORD kHostStringRunClass = 22;
@@ -199,9 +199,10 @@ LRESULT runDefaultProc(HWND formWindow, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProc(formWindow, message, wParam, lParam);
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 PLT_API ATOM _TSTCLASSREGISTRATION(HINSTANCE instance) {
   PLT_ENTRY(0);

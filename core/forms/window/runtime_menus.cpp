@@ -10,6 +10,7 @@
 #include "script/builtin_call.h"
 
 using namespace plt;
+using namespace plt::forms;
 using namespace plt::script;
 
 namespace {
@@ -200,7 +201,7 @@ PLT_API HMENU PLMENUCOPY(HWND source, LPCSTR sourceItem, HWND target, LPCSTR tar
   return result;
 }
 
-namespace plt::script {
+namespace plt::forms {
 
 namespace {
 
@@ -222,4 +223,4 @@ bool runRuntimeMenuBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kRuntimeMenu, runRuntimeMenuBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

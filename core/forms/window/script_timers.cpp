@@ -8,7 +8,10 @@
 #include "model/task_state.h"
 #include "script/builtin_call.h"
 
+using namespace plt::script;
+
 using namespace plt;
+using namespace plt::forms;
 
 namespace {
 
@@ -65,7 +68,7 @@ PLT_API int16_t _PLKILLTIMER(HWND formWindow, int16_t id) {
   return 0;
 }
 
-namespace plt::script {
+namespace plt::forms {
 
 namespace {
 
@@ -81,4 +84,4 @@ bool runTimerBuiltin(BuiltinCall& call) {
 
 const bool kWorkerRegistered = registerBuiltinWorker(BuiltinFamily::kTimer, runTimerBuiltin);
 
-}  // namespace plt::script
+}  // namespace plt::forms

@@ -16,7 +16,7 @@
 #include "script/interpreter.h"
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 constexpr WORD kSuppressNextClick = 0x8000;
 constexpr int16_t kKeyEventProcedure = static_cast<int16_t>(0x810D);
@@ -211,9 +211,10 @@ LRESULT runModeMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
 }
 
 }  // namespace
-}  // namespace plt
+}  // namespace plt::forms
 
 using namespace plt;
+using namespace plt::forms;
 
 LRESULT CONTROLSUBCLASSPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC classProcedure) {
   if (message == WM_DESTROY) {

@@ -12,7 +12,7 @@
 
 #include "win16.h"
 
-namespace plt {
+namespace plt::forms {
 
 // Notification codes that object controls post to their form (WM_COMMAND, high word of lParam).
 constexpr WORD kNotifyEnter = 0x80;
@@ -71,7 +71,7 @@ LRESULT clickAfterFocusCheck(HWND formWindow, HWND control, int index, bool focu
 // Whether the control (or, for a combo box, its edit field) has the focus.
 bool hasFocus(HWND control, WORD kind);
 
-}  // namespace plt
+}  // namespace plt::forms
 
 // The common body of every kind's subclass procedure; returns the message result.
 LRESULT CONTROLSUBCLASSPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC classProcedure);

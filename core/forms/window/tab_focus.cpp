@@ -10,7 +10,9 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt {
+using namespace plt::forms;
+
+namespace plt::forms {
 
 namespace {
 
@@ -158,8 +160,8 @@ WORD RESTOREFOCUS(HWND formWindow) {
   return 1;
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 using plt::passOn;
 
-PLT_API WORD _PLSETFOCUS(HWND formWindow, LPCSTR nameOrId) { return passOn<WORD>(plt::SETFOCUSTOOBJECT, formWindow, nameOrId); }
+PLT_API WORD _PLSETFOCUS(HWND formWindow, LPCSTR nameOrId) { return passOn<WORD>(plt::forms::SETFOCUSTOOBJECT, formWindow, nameOrId); }

@@ -9,7 +9,9 @@
 #include "model/task_state.h"
 #include "win16.h"
 
-namespace plt {
+using namespace plt::forms;
+
+namespace plt::forms {
 
 namespace {
 
@@ -33,18 +35,18 @@ void DELETETESTFILES(HWND) {
   }
 }
 
-}  // namespace plt
+}  // namespace plt::forms
 
 PLT_API HWND _TESTWINDOW(HWND window) {
   PLT_ENTRY(0);
   char name[160];
   if (plt::task().run.editMode != 0) {
     HGLOBAL record = plt::formOfWindow(window);
-    plt::testFileName(".PLT", name);
+    plt::forms::testFileName(".PLT", name);
     if (record == 0 || PLSAVEPLT(record, name) == 0) return 0;
     COPYFORMLIBRARY(name);
   } else {
     lstrcpyn(name, plt::task().host.inFile, sizeof plt::task().host.inFile);
   }
-  return plt::OPENFORMWINDOW(window, name, 0);
+  return plt::forms::OPENFORMWINDOW(window, name, 0);
 }

@@ -12,6 +12,8 @@
 #include "model/table_cells.h"
 #include "model/table_props.h"
 
+using namespace plt::forms;
+
 namespace peltra_testing {
 namespace {
 
