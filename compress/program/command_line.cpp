@@ -36,7 +36,7 @@ bool isOption(const char* text) { return text[0] == '/' && (text[1] == 'C' || te
 
 }  // namespace
 
-bool ParsePressaCommandLine(const char* text, PressaCommandLine& parsed) {
+bool parsePressaCommandLine(const char* text, PressaCommandLine& parsed) {
   parsed = PressaCommandLine{};
   if (text == nullptr) return false;
   std::strncpy(parsed.line, text, kCommandLineSize - 1);

@@ -29,6 +29,6 @@ struct PressaCommandLine {
 // nothing to run, when the source or the destination is missing or longer than its buffer; a longer
 // password or option is cut to its buffer (only the first 80 password characters and two option
 // characters count anyway).
-bool ParsePressaCommandLine(const char* text, PressaCommandLine& parsed);
+bool parsePressaCommandLine(const char* text, PressaCommandLine& parsed);
 
 }  // namespace pressa

@@ -12,7 +12,7 @@ constexpr int kHighestMethod = 4;
 
 }  // namespace
 
-void BuildCompressedHeader(uint8_t header[kHeaderSize]) {
+void buildCompressedHeader(uint8_t header[kHeaderSize]) {
   header[0] = kMagic[0];
   header[1] = kMagic[1];
   header[2] = kMagic[2];
@@ -21,7 +21,7 @@ void BuildCompressedHeader(uint8_t header[kHeaderSize]) {
   header[5] = 0;
 }
 
-bool AcceptCompressedHeader(const uint8_t* header, size_t length) {
+bool acceptCompressedHeader(const uint8_t* header, size_t length) {
   if (header == nullptr || length != kHeaderSize) return false;
   if (header[3] != kMark || static_cast<int8_t>(header[4]) > kHighestMethod || header[5] != 0) return false;
   char magic[4] = {static_cast<char>(header[0]), static_cast<char>(header[1]), static_cast<char>(header[2]), 0};

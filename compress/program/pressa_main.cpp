@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     line += argv[i];
   }
   pressa::PressaCommandLine parsed;
-  if (pressa::ParsePressaCommandLine(line.c_str(), parsed)) {
-    pressa::RunPressa(parsed.source, parsed.destination, parsed.password, parsed.expand);
+  if (pressa::parsePressaCommandLine(line.c_str(), parsed)) {
+    pressa::runPressa(parsed.source, parsed.destination, parsed.password, parsed.expand);
   }
   return 0;
 }

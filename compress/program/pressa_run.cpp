@@ -127,7 +127,7 @@ int runOnOpenSource(PressaEngine& engine, HFILE source, const char* sourcePath, 
   if (expand) {
     uint8_t header[kHeaderSize];
     UINT got = _lread(source, header, kHeaderSize);
-    if (!AcceptCompressedHeader(header, got == kReadFailed ? 0 : got)) return RUN_FILE_ERROR;
+    if (!acceptCompressedHeader(header, got == kReadFailed ? 0 : got)) return RUN_FILE_ERROR;
   }
   if (sameFile(sourcePath, destinationPath)) return RUN_FILE_ERROR;
   Destination destination;
@@ -137,7 +137,7 @@ int runOnOpenSource(PressaEngine& engine, HFILE source, const char* sourcePath, 
   int result = RUN_OK;
   if (!expand) {
     uint8_t header[kHeaderSize];
-    BuildCompressedHeader(header);
+    buildCompressedHeader(header);
     if (_lwrite(destination.file, header, kHeaderSize) != kHeaderSize) result = RUN_FILE_ERROR;
   }
   if (result == RUN_OK) result = runEngine(engine, expand, password, source, buffer, destination);
@@ -152,7 +152,7 @@ int runOnOpenSource(PressaEngine& engine, HFILE source, const char* sourcePath, 
 
 }  // namespace
 
-int RunPressa(const char* source, const char* destination, const char* password, bool expand) {
+int runPressa(const char* source, const char* destination, const char* password, bool expand) {
   PressaEngine engine;
   OwnedBuffer engineBlocks[kEngineBlockCount];
   if (!allocateEngineMemory(engine, engineBlocks)) return RUN_NO_MEMORY;

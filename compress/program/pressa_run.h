@@ -16,6 +16,6 @@ enum RunResult : int {
 
 // `source` and `destination` are DOS paths; `password` may be empty. The source is never changed
 // or deleted: a destination that names the source file is refused before anything is created.
-int RunPressa(const char* source, const char* destination, const char* password, bool expand);
+int runPressa(const char* source, const char* destination, const char* password, bool expand);
 
 }  // namespace pressa

@@ -43,7 +43,7 @@ TEST(PressaCommandLine, TokensOptionAndDirection) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     PressaCommandLine parsed;
-    ASSERT_EQ(ParsePressaCommandLine(c.line.c_str(), parsed), c.valid);
+    ASSERT_EQ(parsePressaCommandLine(c.line.c_str(), parsed), c.valid);
     if (!c.valid) continue;
     EXPECT_STREQ(parsed.source, c.source);
     EXPECT_STREQ(parsed.destination, c.destination);
@@ -59,23 +59,23 @@ TEST(PressaCommandLine, TokensOptionAndDirection) {
 TEST(PressaCommandLine, LongTokensAndLines) {
   PressaCommandLine parsed;
   const std::string source155(155, 'S'), destination135(135, 'D');
-  EXPECT_TRUE(ParsePressaCommandLine((source155 + " b").c_str(), parsed));
+  EXPECT_TRUE(parsePressaCommandLine((source155 + " b").c_str(), parsed));
   EXPECT_EQ(parsed.source, source155);
-  EXPECT_TRUE(ParsePressaCommandLine(("a " + destination135).c_str(), parsed));
+  EXPECT_TRUE(parsePressaCommandLine(("a " + destination135).c_str(), parsed));
   EXPECT_EQ(parsed.destination, destination135);
-  EXPECT_FALSE(ParsePressaCommandLine((source155 + "S b").c_str(), parsed));
-  EXPECT_FALSE(ParsePressaCommandLine(("a " + destination135 + "D").c_str(), parsed));
+  EXPECT_FALSE(parsePressaCommandLine((source155 + "S b").c_str(), parsed));
+  EXPECT_FALSE(parsePressaCommandLine(("a " + destination135 + "D").c_str(), parsed));
 
-  EXPECT_TRUE(ParsePressaCommandLine(("a b " + std::string(200, 'p') + " /D").c_str(), parsed));
+  EXPECT_TRUE(parsePressaCommandLine(("a b " + std::string(200, 'p') + " /D").c_str(), parsed));
   EXPECT_EQ(std::string(parsed.password), std::string(127, 'P'));
   EXPECT_TRUE(parsed.expand);
-  EXPECT_TRUE(ParsePressaCommandLine(("a b pw x" + std::string(100, 'd')).c_str(), parsed));
+  EXPECT_TRUE(parsePressaCommandLine(("a b pw x" + std::string(100, 'd')).c_str(), parsed));
   EXPECT_EQ(std::string(parsed.option), "X" + std::string(24, 'D'));
   EXPECT_TRUE(parsed.expand);
 
   // Only 255 characters of the line are kept: an option beyond them is lost.
   std::string line = std::string(150, 's') + " " + std::string(104, 'd') + " /D";
-  EXPECT_TRUE(ParsePressaCommandLine(line.c_str(), parsed));
+  EXPECT_TRUE(parsePressaCommandLine(line.c_str(), parsed));
   EXPECT_EQ(std::string(parsed.destination), std::string(104, 'D'));
   EXPECT_STREQ(parsed.option, "");
   EXPECT_FALSE(parsed.expand);
@@ -83,7 +83,7 @@ TEST(PressaCommandLine, LongTokensAndLines) {
 
 TEST(PressaHeader, WrittenAndAccepted) {
   uint8_t written[kHeaderSize];
-  BuildCompressedHeader(written);
+  buildCompressedHeader(written);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(written), kHeaderSize), std::string("CpR\x91\x03\x00", 6));
 
   struct HeaderCase {
@@ -105,7 +105,7 @@ TEST(PressaHeader, WrittenAndAccepted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(AcceptCompressedHeader(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.accepted);
+    EXPECT_EQ(acceptCompressedHeader(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.accepted);
   }
 }
 

@@ -43,9 +43,9 @@ class PressaFiles : public ::testing::Test {
   // failed or not, gives back all the global memory it took.
   static int run(const std::string& line) {
     PressaCommandLine parsed;
-    if (!ParsePressaCommandLine(line.c_str(), parsed)) return -100;
+    if (!parsePressaCommandLine(line.c_str(), parsed)) return -100;
     UINT blocksBefore = GlobalLiveBlocks(0, nullptr, 0);
-    int result = RunPressa(parsed.source, parsed.destination, parsed.password, parsed.expand);
+    int result = runPressa(parsed.source, parsed.destination, parsed.password, parsed.expand);
     EXPECT_EQ(GlobalLiveBlocks(0, nullptr, 0), blocksBefore) << line;
     return result;
   }
@@ -85,7 +85,7 @@ class PressaFiles : public ::testing::Test {
 Bytes expectedFile(const Bytes& input, const char* password) {
   testing::PlannedEngine planned;
   Bytes file(kHeaderSize);
-  BuildCompressedHeader(file.data());
+  buildCompressedHeader(file.data());
   Bytes body = testing::compressRun(planned.engine, input, 3, password, 32000).output.bytes;
   file.insert(file.end(), body.begin(), body.end());
   return file;
@@ -138,7 +138,7 @@ TEST_F(PressaFiles, FailedRunsLeaveNoDestinationAndKeepTheSource) {
       {"damaged body", "P:\\BAD.CPR P:\\DEST /D", ENGINE_STREAM_ERROR, false},
   };
   Bytes damaged(kHeaderSize);
-  BuildCompressedHeader(damaged.data());
+  buildCompressedHeader(damaged.data());
   damaged.insert(damaged.end(), {12, 'A', 0x58, 0x02, 0x00});  // 'A', then a code beyond the dictionary
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,7 +6,7 @@
 
 namespace {
 
-LRESULT HelloProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT helloProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -42,7 +42,7 @@ int main() {
   HINSTANCE instance = PltProgramInstance();
   WNDCLASS wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = HelloProc;
+  wc.lpfnWndProc = helloProc;
   wc.hInstance = instance;
   wc.hIcon = LoadIcon(0, IDI_APPLICATION);
   wc.hCursor = LoadCursor(0, IDC_ARROW);

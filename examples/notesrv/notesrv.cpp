@@ -136,7 +136,7 @@ void saveAndAnswer() {
   if (answer(g_session.text)) g_session.changed = false;
 }
 
-LRESULT CALLBACK NoteProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK noteProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       g_session.edit = CreateWindow("EDIT", g_session.text.c_str(),
@@ -179,7 +179,7 @@ LRESULT CALLBACK NoteProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 int openForEditing() {
   WNDCLASS wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = NoteProc;
+  wc.lpfnWndProc = noteProc;
   wc.hInstance = PltProgramInstance();
   wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.hbrBackground = COLOR_WINDOW + 1;

@@ -32,7 +32,7 @@ TEST(PlayerPrint, TheFileMenuHasPrint) {
 
 TEST(PlayerPrint, FilePrintPrintsTheCurrentForm) {
   std::string form = buildPath("examples/forms/MAIN.PLT");
-  if (access(form.c_str(), R_OK) != 0 || !pdf_testing::HavePoppler()) GTEST_SKIP() << "example or poppler missing";
+  if (access(form.c_str(), R_OK) != 0 || !pdf_testing::havePoppler()) GTEST_SKIP() << "example or poppler missing";
   fs::path dir = fs::temp_directory_path() / ("player_print_" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::string savedWindir = std::getenv("PELTRA_WINDIR") != nullptr ? std::getenv("PELTRA_WINDIR") : "";
@@ -58,8 +58,8 @@ TEST(PlayerPrint, FilePrintPrintsTheCurrentForm) {
   EXPECT_EQ(currentRunningForm(self), running);
   EXPECT_EQ(printCurrentForm(self, main), 0);
   std::string pdf = (dir / "PRINT.pdf").string();
-  EXPECT_EQ(pdf_testing::PdfPages(pdf), 1);
-  std::string text = pdf_testing::PdfText(pdf);
+  EXPECT_EQ(pdf_testing::pdfPages(pdf), 1);
+  std::string text = pdf_testing::pdfText(pdf);
   EXPECT_NE(text.find("Pressabutton"), std::string::npos) << text;
   EXPECT_NE(text.find("Hello"), std::string::npos) << text;
   DestroyWindow(running);

@@ -7,8 +7,8 @@
 namespace report {
 namespace {
 
-using testing::PdfPages;
-using testing::PdfText;
+using testing::pdfPages;
+using testing::pdfText;
 
 class PrintApi : public testing::PrintFixture {
  protected:
@@ -80,8 +80,8 @@ TEST_F(PrintApi, PendingPiecesJoinIntoOneLine) {
   EXPECT_EQ(PLPRINTSTRING("\r\n", 0), 1);
   EXPECT_GT(HIWORD(PLPRINTGETPOS()), 2000);
   ASSERT_NE(PLPRINTEND(0), 0);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  std::string text = PdfText(pdf("pieces"));
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  std::string text = pdfText(pdf("pieces"));
   EXPECT_NE(text.find("abcd"), std::string::npos) << text;
   EXPECT_NE(text.find("second"), std::string::npos) << text;
 }
@@ -96,8 +96,8 @@ TEST_F(PrintApi, ColumnsTakeCellsByTheSeparatorAndClipThem) {
   EXPECT_EQ(PLPRINTDEFCOL(1000, 2, font), 4);
   EXPECT_EQ(PLPRINTTEXTLINE(" left ,hidden\tright,WWWWWWWWWWWWWWWW"), 1);
   ASSERT_NE(PLPRINTEND(0), 0);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  std::string text = PdfText(pdf("columns"));
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  std::string text = pdfText(pdf("columns"));
   EXPECT_NE(text.find("left"), std::string::npos) << text;
   EXPECT_NE(text.find("right"), std::string::npos) << text;
   EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
@@ -118,10 +118,10 @@ TEST_F(PrintApi, ALineThatEndsOnThePageBottomStaysOnThePage) {
   PLPRINTTEXTLINE("next page");
   EXPECT_EQ(HIWORD(PLPRINTGETPOS()), lineHeight);
   ASSERT_NE(PLPRINTEND(0), 0);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  EXPECT_EQ(PdfPages(pdf("pages")), 2);
-  EXPECT_NE(PdfText(pdf("pages"), 1, 1).find("fits"), std::string::npos);
-  EXPECT_NE(PdfText(pdf("pages"), 2, 2).find("nextpage"), std::string::npos);
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  EXPECT_EQ(pdfPages(pdf("pages")), 2);
+  EXPECT_NE(pdfText(pdf("pages"), 1, 1).find("fits"), std::string::npos);
+  EXPECT_NE(pdfText(pdf("pages"), 2, 2).find("nextpage"), std::string::npos);
 }
 
 TEST_F(PrintApi, LinesWithoutColumnsAndAfterANewJob) {
@@ -136,14 +136,14 @@ TEST_F(PrintApi, LinesWithoutColumnsAndAfterANewJob) {
   EXPECT_EQ(PLPRINTDRAWLINE(1000, 100), 1);
   EXPECT_EQ(PLPRINTGETPOS(), MAKELONG(1000, 100));
   ASSERT_NE(PLPRINTEND(0), 0);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  EXPECT_NE(PdfText(pdf("plain")).find("plainline"), std::string::npos);
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  EXPECT_NE(pdfText(pdf("plain")).find("plainline"), std::string::npos);
 }
 
 // The orientation asked for becomes the printer's own (it stays so after the job); a printer whose
 // driver has no device-mode function keeps its own.
 TEST_F(PrintApi, LandscapeJobsTurnThePageAndThePrintersSetting) {
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
   struct Case {
     const char* device;
     int16_t landscape;
@@ -163,7 +163,7 @@ TEST_F(PrintApi, LandscapeJobsTurnThePageAndThePrintersSetting) {
     EXPECT_EQ(PLPRINTGETPAGEDIMS(), c.pageDims);
     PLPRINTSTRING("across\r\n", 0);
     ASSERT_NE(PLPRINTEND(0), 0);
-    EXPECT_EQ(testing::PdfPageSize(pdf("turned")), c.pdfPage);
+    EXPECT_EQ(testing::pdfPageSize(pdf("turned")), c.pdfPage);
     char kept[8] = {};
     GetProfileString("PDF Printer", "Orientation", "", kept, sizeof kept);
     EXPECT_STREQ(kept, c.kept);

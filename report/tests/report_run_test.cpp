@@ -11,8 +11,8 @@
 namespace report {
 namespace {
 
-using testing::PdfPages;
-using testing::PdfText;
+using testing::pdfPages;
+using testing::pdfText;
 
 class ReportRunTest : public testing::PrintFixture {
  protected:
@@ -31,8 +31,8 @@ class ReportRunTest : public testing::PrintFixture {
 
 TEST_F(ReportRunTest, DefaultReportFromATitlesLine) {
   ASSERT_EQ(printReport("Smith\tBoston\r\nJones;Denver\r\n", "Customer name\tCity of residence", 32000, false), 1);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  std::string text = PdfText(printedPdf());
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  std::string text = pdfText(printedPdf());
   for (const char* word : {"Customername", "Cityofresidence", "Smith", "Boston", "Jones", "Denver", "-1-"})
     EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 }
@@ -61,8 +61,8 @@ const char* const kSalesLayout =
 
 TEST_F(ReportRunTest, GroupsPrintTheirTotalsAndTheReportTotal) {
   ASSERT_EQ(printReport("East\t10.25\rEast\t5.50\rWest\t100.00\r", kSalesLayout, 32000, true), 1);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  std::string text = PdfText(printedPdf());
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  std::string text = pdfText(printedPdf());
   EXPECT_NE(text.find("Salesbyregion"), std::string::npos) << text;
   EXPECT_NE(text.find("Page1"), std::string::npos) << text;
   EXPECT_NE(text.find("Subtotal15.75"), std::string::npos) << text;
@@ -77,8 +77,8 @@ TEST_F(ReportRunTest, GroupsPrintTheirTotalsAndTheReportTotal) {
 // and the footer at the right end of the bottom margin.
 TEST_F(ReportRunTest, HeaderTableAndFooterStandWhereTheMarginsSay) {
   ASSERT_EQ(printReport("East\t10.25\rWest\t100.00\r", kSalesLayout, 32000, true), 1);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  testing::GreyPage page = testing::RenderPage(printedPdf(), 1, 40);  // Letter: 340 x 440 pixels
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  testing::GreyPage page = testing::renderPage(printedPdf(), 1, 40);  // Letter: 340 x 440 pixels
   ASSERT_EQ(page.width, 340);
   auto darkBox = [&](int top, int bottom) {
     int left = page.width, right = -1, first = -1;
@@ -105,13 +105,13 @@ TEST_F(ReportRunTest, MaxPagesStopsAndLongReportsBreakPages) {
   std::string data;
   for (int i = 0; i < 200; ++i) data += "Row" + std::to_string(i) + "\t" + std::to_string(i) + "\r\n";
   ASSERT_EQ(printReport(data, "Item\tValue", 32000, false), 1);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  int pages = PdfPages(printedPdf());
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  int pages = pdfPages(printedPdf());
   EXPECT_GE(pages, 2);
-  EXPECT_NE(PdfText(printedPdf(), pages, pages).find("Row199"), std::string::npos);
-  EXPECT_NE(PdfText(printedPdf(), 2, 2).find("-2-"), std::string::npos);
+  EXPECT_NE(pdfText(printedPdf(), pages, pages).find("Row199"), std::string::npos);
+  EXPECT_NE(pdfText(printedPdf(), 2, 2).find("-2-"), std::string::npos);
   ASSERT_EQ(printReport(data, "Item\tValue", 1, false), 1);
-  EXPECT_EQ(PdfPages(printedPdf()), 1);
+  EXPECT_EQ(pdfPages(printedPdf()), 1);
 }
 
 TEST_F(ReportRunTest, ABreakPageContinuesTheBlockOnTheNextPage) {
@@ -119,9 +119,9 @@ TEST_F(ReportRunTest, ABreakPageContinuesTheBlockOnTheNextPage) {
       "REPORT LAYOUT FONTS 1 \"Arial\" 10 COLUMNS 1 \"Item\" FONT 1 WIDTH 20 2 \"Value\" FONT 1 WIDTH 10\n"
       "COMPUTES BREAK ON 0 FONT 1 LABEL ON 1 \"Before\" SUM ON 2 BREAKPAGE LABEL ON 1 \"After\" COUNT ON 2\n";
   ASSERT_EQ(printReport("a\t1\rb\t2\r", layout, 32000, true), 1);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  ASSERT_EQ(PdfPages(printedPdf()), 2);
-  std::string first = PdfText(printedPdf(), 1, 1), second = PdfText(printedPdf(), 2, 2);
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_EQ(pdfPages(printedPdf()), 2);
+  std::string first = pdfText(printedPdf(), 1, 1), second = pdfText(printedPdf(), 2, 2);
   // SUM and COUNT of one column share its totals cell: COUNT's "2" lands in front of SUM's "3".
   EXPECT_NE(first.find("Before23"), std::string::npos) << first;
   EXPECT_EQ(first.find("After"), std::string::npos) << first;
@@ -132,8 +132,8 @@ TEST_F(ReportRunTest, ABreakPageContinuesTheBlockOnTheNextPage) {
 TEST_F(ReportRunTest, ARowTallerThanThePagePrintsAloneOnItsPage) {
   const char* layout = "REPORT LAYOUT FONTS 1 \"Arial\" 10 2 \"Arial\" 700 COLUMNS 1 \"T\" FONT 2 WIDTH 1\n";
   ASSERT_EQ(printReport("a\rb\r", layout, 32000, true), 1);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  EXPECT_EQ(PdfPages(printedPdf()), 2);
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  EXPECT_EQ(pdfPages(printedPdf()), 2);
 }
 
 TEST_F(ReportRunTest, WideColumnsPrintInStripsOfOnePage) {
@@ -141,13 +141,13 @@ TEST_F(ReportRunTest, WideColumnsPrintInStripsOfOnePage) {
       "REPORT LAYOUT FONTS 1 \"Arial\" 10 COLUMNS 1 \"First\" FONT 1 WIDTH 60 2 \"Second\" FONT 1 WIDTH 60 "
       "3 \"Third\" FONT 1 WIDTH 500\n";
   ASSERT_EQ(printReport("alpha\tbeta\tgamma\r", layout, 32000, true), 1);
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
-  ASSERT_EQ(PdfPages(printedPdf()), 3);
-  EXPECT_NE(PdfText(printedPdf(), 1, 1).find("alpha"), std::string::npos);
-  EXPECT_NE(PdfText(printedPdf(), 2, 2).find("beta"), std::string::npos);
-  EXPECT_NE(PdfText(printedPdf(), 3, 3).find("gamma"), std::string::npos);
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_EQ(pdfPages(printedPdf()), 3);
+  EXPECT_NE(pdfText(printedPdf(), 1, 1).find("alpha"), std::string::npos);
+  EXPECT_NE(pdfText(printedPdf(), 2, 2).find("beta"), std::string::npos);
+  EXPECT_NE(pdfText(printedPdf(), 3, 3).find("gamma"), std::string::npos);
   // Every strip of the page carries the page's number.
-  EXPECT_NE(PdfText(printedPdf(), 3, 3).find("-1-"), std::string::npos);
+  EXPECT_NE(pdfText(printedPdf(), 3, 3).find("-1-"), std::string::npos);
 }
 
 TEST_F(ReportRunTest, PlaceholdersOfHeadersFootersAndLabels) {
@@ -185,7 +185,7 @@ LRESULT CALLBACK cancelWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 // A report prints in its layout's orientation and puts the printer's own orientation back at its end.
 TEST_F(ReportRunTest, ReportsPrintInTheirOrientationAndRestoreThePrinters) {
-  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  if (!testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
   const char* const landscape = "REPORT LAYOUT\nPAGE LANDSCAPE MARGINS 1 1 1 1 INCH\nCOLUMNS\n1 \"Region\" WIDTH 12\n";
   const char* const portrait = "REPORT LAYOUT\nPAGE PORTRAIT MARGINS 1 1 1 1 INCH\nCOLUMNS\n1 \"Region\" WIDTH 12\n";
   struct Case {
@@ -203,8 +203,8 @@ TEST_F(ReportRunTest, ReportsPrintInTheirOrientationAndRestoreThePrinters) {
     SCOPED_TRACE(c.layout);
     WriteProfileString("PDF Printer", "Orientation", c.kept);
     ASSERT_EQ(printReport("East\r", c.layout, 32000, c.interpret), 1);
-    EXPECT_EQ(testing::PdfPageSize(printedPdf()), c.page);
-    EXPECT_NE(PdfText(printedPdf()).find("East"), std::string::npos);
+    EXPECT_EQ(testing::pdfPageSize(printedPdf()), c.page);
+    EXPECT_NE(pdfText(printedPdf()).find("East"), std::string::npos);
     char kept[8] = {};
     GetProfileString("PDF Printer", "Orientation", "", kept, sizeof kept);
     EXPECT_STREQ(kept, c.kept);

@@ -44,11 +44,11 @@ inline HGLOBAL globalText(const std::string& text) {
 }
 
 using pdf_testing::GreyPage;
-using pdf_testing::HavePoppler;
-using pdf_testing::PdfPages;
-using pdf_testing::PdfPageSize;
-using pdf_testing::PdfText;
-using pdf_testing::RenderPage;
+using pdf_testing::havePoppler;
+using pdf_testing::pdfPages;
+using pdf_testing::pdfPageSize;
+using pdf_testing::pdfText;
+using pdf_testing::renderPage;
 using pdf_testing::Run;
 
 }  // namespace report::testing

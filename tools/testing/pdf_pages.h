@@ -22,11 +22,11 @@ inline std::string Run(const std::string& command) {
   return out;
 }
 
-inline bool HavePoppler() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
+inline bool havePoppler() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
 // The text of pages first..last (0: to the end) in physical layout, without blanks (the extractor
 // spreads the glyphs of small print with blanks).
-inline std::string PdfText(const std::string& file, int first = 1, int last = 0) {
+inline std::string pdfText(const std::string& file, int first = 1, int last = 0) {
   std::string range = " -f " + std::to_string(first) + (last ? " -l " + std::to_string(last) : "");
   std::string text = Run("pdftotext -layout" + range + " '" + file + "' - 2>/dev/null");
   std::erase(text, ' ');
@@ -39,7 +39,7 @@ struct GreyPage {
   std::string pixels;
   bool Dark(int x, int y) const { return static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128; }
 };
-inline GreyPage RenderPage(const std::string& file, int page, int dpi) {
+inline GreyPage renderPage(const std::string& file, int page, int dpi) {
   std::string pgm = Run("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
                         std::to_string(page) + " '" + file + "' 2>/dev/null");
   GreyPage out;
@@ -51,7 +51,7 @@ inline GreyPage RenderPage(const std::string& file, int page, int dpi) {
   return out;
 }
 
-inline int PdfPages(const std::string& file) {
+inline int pdfPages(const std::string& file) {
   std::string info = Run("pdfinfo '" + file + "' 2>/dev/null");
   size_t at = info.find("Pages:");
   return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
@@ -59,7 +59,7 @@ inline int PdfPages(const std::string& file) {
 
 // The size of page `page` (from 1) in points, rounded, as pdfinfo reads it ("Page    2 size:
 // 612 x 792 pts"); 0 x 0 when the file has no such page.
-inline std::pair<int, int> PdfPageSize(const std::string& file, int page = 1) {
+inline std::pair<int, int> pdfPageSize(const std::string& file, int page = 1) {
   std::string p = std::to_string(page);
   std::string info = Run("pdfinfo -f " + p + " -l " + p + " '" + file + "' 2>/dev/null");
   for (size_t at = 0; at < info.size();) {

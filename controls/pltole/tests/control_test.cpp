@@ -155,7 +155,7 @@ TEST_F(OleControlTest, ScrollingMovesByAnEighthOfTheViewAndStopsAtTheObjectsEnd)
 }
 
 TEST_F(OleControlTest, PrintingPutsTheNotesPictureOnAPdfPage) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   setenv("PELTRA_PRINT_DIR", dir_.c_str(), 1);
   HWND control = makeControl();
   const std::string note = writeNote("PRINTED.NOT", "Printed note");
@@ -163,11 +163,11 @@ TEST_F(OleControlTest, PrintingPutsTheNotesPictureOnAPdfPage) {
   EXPECT_EQ(PTOLEPRINT(control), 1);
   unsetenv("PELTRA_PRINT_DIR");
   const std::string pdf = (dir_ / "PTOLE.pdf").string();
-  ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
-  EXPECT_NE(pdf_testing::PdfText(pdf).find("Printednote"), std::string::npos);
+  ASSERT_EQ(pdf_testing::pdfPages(pdf), 1);
+  EXPECT_NE(pdf_testing::pdfText(pdf).find("Printednote"), std::string::npos);
   // The card is printed at its own size at the page's top-left corner: its frame is there, and
   // the lower half of the page is empty.
-  pdf_testing::GreyPage page = pdf_testing::RenderPage(pdf, 1, 96);
+  pdf_testing::GreyPage page = pdf_testing::renderPage(pdf, 1, 96);
   ASSERT_GT(page.height, 200);
   int nearCorner = 0, below = 0;
   for (int y = 0; y < page.height; ++y)

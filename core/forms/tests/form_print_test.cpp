@@ -139,13 +139,13 @@ class PrintTest : public KindsTest {
 };
 
 TEST_F(PrintTest, AFormOfEveryKindPrintsAtItsSizeOnTheScreen) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   buildEveryKind();
   ASSERT_EQ(PRINTFORM(task().host.instance, window_, record(), ""), 0);
   ASSERT_TRUE(std::filesystem::exists(formPdf()));
-  EXPECT_EQ(pdf_testing::PdfPages(formPdf()), 1);
+  EXPECT_EQ(pdf_testing::pdfPages(formPdf()), 1);
   pdf_testing::Run("pdftoppm -r 300 -png -singlefile '" + formPdf() + "' '" + (dir_ / "print_all_kinds").string() + "'");
-  pdf_testing::GreyPage page = pdf_testing::RenderPage(formPdf(), 1, 300);
+  pdf_testing::GreyPage page = pdf_testing::renderPage(formPdf(), 1, 300);
   ASSERT_GT(page.width, 0);
   // The 96-pixel block, a row through its middle at 300 dpi: 300 pixels from x = 31.
   auto [left, width] = darkRun(page, 78);
@@ -158,7 +158,7 @@ TEST_F(PrintTest, AFormOfEveryKindPrintsAtItsSizeOnTheScreen) {
   // The hidden block stays white on a running form; the bitmap picture prints black.
   EXPECT_FALSE(page.Dark(1062, 687));
   EXPECT_TRUE(page.Dark(156, 687));
-  std::string text = pdf_testing::PdfText(formPdf());
+  std::string text = pdf_testing::pdfText(formPdf());
   for (const char* expected : {"Oval", "Edittext", "Inputtext", "Pushme", "Checked", "Radio", "one", "three",
                                "Caption", "apple", "pear", "-2.5"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
@@ -166,16 +166,16 @@ TEST_F(PrintTest, AFormOfEveryKindPrintsAtItsSizeOnTheScreen) {
 }
 
 TEST_F(PrintTest, TheDesignerPrintsHiddenObjects) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   task().run.runMode = 0;
   int hidden = block(RECT{10, 10, 106, 40});
   setFlags(hidden, kObjectHidden);
   ASSERT_EQ(PRINTFORM(0, window_, record(), ""), 0);
-  EXPECT_TRUE(pdf_testing::RenderPage(formPdf(), 1, 300).Dark(150, 78));
+  EXPECT_TRUE(pdf_testing::renderPage(formPdf(), 1, 300).Dark(150, 78));
 }
 
 TEST_F(PrintTest, PrintedShapesAgreeWithTheScreenAfterScaling) {
-  if (!pdf_testing::HavePoppler() || std::system("command -v compare >/dev/null 2>&1") != 0) {
+  if (!pdf_testing::havePoppler() || std::system("command -v compare >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "poppler-utils or imagemagick missing";
   }
   {
@@ -210,7 +210,7 @@ TEST_F(PrintTest, PrintedShapesAgreeWithTheScreenAfterScaling) {
 }
 
 TEST_F(PrintTest, ObjectsPrintSideBySideIntoTheOpenJob) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   block(RECT{10, 10, 58, 34});
   block(RECT{200, 100, 296, 148}, kBlackFill, "Wide");
   add(kKindGroupSelect, "Group", RECT{0, 0, 5, 5});
@@ -224,7 +224,7 @@ TEST_F(PrintTest, ObjectsPrintSideBySideIntoTheOpenJob) {
   EXPECT_EQ(HIWORD(PLPRINTGETPOS()), HIWORD(start));
   EXPECT_EQ(PRINTOBJECT(window_, "Wide"), 1);
   ASSERT_NE(PLPRINTEND(window_), 0);
-  pdf_testing::GreyPage page = pdf_testing::RenderPage((dir_ / "objects.pdf").string(), 1, 300);
+  pdf_testing::GreyPage page = pdf_testing::renderPage((dir_ / "objects.pdf").string(), 1, 300);
   ASSERT_GT(page.width, 0);
   // From the quarter-inch margins (75 pixels) and the job's first position: half an inch, then
   // one inch, top-aligned.

@@ -63,7 +63,7 @@ class StoredReportTest : public RunningFormTest {
  protected:
   void SetUp() override {
     RunningFormTest::SetUp();
-    if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+    if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
     if (const char* old = std::getenv("PELTRA_WINDIR")) savedWindir_ = old;
     setenv("PELTRA_WINDIR", dir_.c_str(), 1);
     setenv("PELTRA_PRINT_DIR", dir_.c_str(), 1);
@@ -158,8 +158,8 @@ TEST_F(StoredReportTest, PrintingRunsTheSubstitutedQueryAndPrintsItsPages) {
   PltPumpUntilIdle();
   std::string file = pdf("Sales report");
   ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_EQ(pdf_testing::PdfPages(file), 2);
-  std::string first = pdf_testing::PdfText(file, 1, 1), second = pdf_testing::PdfText(file, 2, 2);
+  EXPECT_EQ(pdf_testing::pdfPages(file), 2);
+  std::string first = pdf_testing::pdfText(file, 1, 1), second = pdf_testing::pdfText(file, 2, 2);
   EXPECT_NE(first.find("SalesofNorth"), std::string::npos) << first;
   EXPECT_NE(first.find("Apples"), std::string::npos);
   EXPECT_NE(first.find("Plums"), std::string::npos);
@@ -174,7 +174,7 @@ TEST_F(StoredReportTest, PrintingRunsTheSubstitutedQueryAndPrintsItsPages) {
   // The name is looked up with its quote doubled and keeps its case in the job title.
   EXPECT_EQ(PLREPORT(form_, 1, "O'Brien's", "North;100", 0), 1);
   PltPumpUntilIdle();
-  EXPECT_EQ(pdf_testing::PdfPages(pdf("O_Brien_s report")), 1);  // the printer's file name keeps no quotes
+  EXPECT_EQ(pdf_testing::pdfPages(pdf("O_Brien_s report")), 1);  // the printer's file name keeps no quotes
 }
 
 // The heading and the total take the values the run was given, not the stored defaults; a
@@ -183,7 +183,7 @@ TEST_F(StoredReportTest, PrintingRunsTheSubstitutedQueryAndPrintsItsPages) {
 TEST_F(StoredReportTest, HeadingAndTotalTakeTheValuesTheRunWasGiven) {
   EXPECT_EQ(PLREPORT(form_, 1, "Sales", "South;50", 0), 1);
   PltPumpUntilIdle();
-  std::string text = pdf_testing::PdfText(pdf("Sales report"));
+  std::string text = pdf_testing::pdfText(pdf("Sales report"));
   EXPECT_NE(text.find("SalesofSouth"), std::string::npos) << text;
   EXPECT_NE(text.find("Total390"), std::string::npos);
   EXPECT_EQ(text.find("North"), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(StoredReportTest, HeadingAndTotalTakeTheValuesTheRunWasGiven) {
   ASSERT_EQ(_PLSQLEXEC(form_, 1, "", "INSERT INTO sales VALUES ('East; West', 'Dates', 5), ('East', 'Nuts', 7)"), 1);
   EXPECT_EQ(PLREPORT(form_, 1, "One region", "East; West", 0), 1);
   PltPumpUntilIdle();
-  text = pdf_testing::PdfText(pdf("One region report"));
+  text = pdf_testing::pdfText(pdf("One region report"));
   EXPECT_NE(text.find("RegionEast;West"), std::string::npos) << text;
   EXPECT_NE(text.find("Dates"), std::string::npos);
   EXPECT_EQ(text.find("Nuts"), std::string::npos);
@@ -251,8 +251,8 @@ TEST_F(StoredReportTest, ThePreviewShowsPagesTurnsThemPrintsAndEndsTheRun) {
   EXPECT_EQ(GetScrollPos(preview, SB_VERT), 1824);
   // Print Current: one page, the report's name as the document.
   SendMessage(preview, WM_COMMAND, 11, 0);
-  EXPECT_EQ(pdf_testing::PdfPages(pdf("Sales")), 1);
-  EXPECT_NE(pdf_testing::PdfText(pdf("Sales")).find("SalesPage1"), std::string::npos);
+  EXPECT_EQ(pdf_testing::pdfPages(pdf("Sales")), 1);
+  EXPECT_NE(pdf_testing::pdfText(pdf("Sales")).find("SalesPage1"), std::string::npos);
   SendMessage(preview, WM_COMMAND, 10, 0);
   PltPumpUntilIdle();
   EXPECT_FALSE(IsWindow(preview));
@@ -371,7 +371,7 @@ TEST_F(StoredReportTest, ThePromptFormAsksEveryPromptAndItsCloseCancels) {
   EXPECT_EQ(answer.labels[0], "Region");
   EXPECT_EQ(answer.labels[1], "sales product in");
   EXPECT_EQ(answer.labels[6], "Seventh");
-  std::string text = pdf_testing::PdfText(pdf("Seven report"));
+  std::string text = pdf_testing::pdfText(pdf("Seven report"));
   EXPECT_NE(text.find("Figs"), std::string::npos) << text;
   EXPECT_EQ(text.find("Apples"), std::string::npos);
   EXPECT_TRUE(temporaryFolderEmpty());
@@ -381,7 +381,7 @@ TEST_F(StoredReportTest, ThePromptFormAsksEveryPromptAndItsCloseCancels) {
   SetTimer(helper, 1, 5, nullptr);
   EXPECT_EQ(PLREPORT(form_, 1, "Sales", "", 0), 1);
   PltPumpUntilIdle();
-  text = pdf_testing::PdfText(pdf("Sales report"));
+  text = pdf_testing::pdfText(pdf("Sales report"));
   EXPECT_NE(text.find("SalesofSou'th"), std::string::npos) << text;
   // Closing the form by its system menu cancels the report.
   PromptAnswer cancel{{}, false};

@@ -112,7 +112,7 @@ class FilesButtonsTest : public peltra_testing::PrintingFormTest {
 };
 
 TEST_F(FilesButtonsTest, PrintIsCancelledInItsDialogAndThenPrintsTheText) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   HWND form = openFrom("FilesForm");
   ASSERT_NE(form, 0);
   clickThenKeys(form, "PrintText", {VK_RETURN});
@@ -121,8 +121,8 @@ TEST_F(FilesButtonsTest, PrintIsCancelledInItsDialogAndThenPrintsTheText) {
   clickThenKeys(form, "PrintText", {});
   EXPECT_EQ(text(form, "Status"), "Printed F:\\TEXTS\\README.TXT");
   ASSERT_FALSE(printed().empty());
-  std::string pdfText = pdf_testing::PdfText(printed().string());
-  EXPECT_NE(pdfText.find("Thefilesform"), std::string::npos) << pdfText;
+  std::string printedText = pdf_testing::pdfText(printed().string());
+  EXPECT_NE(printedText.find("Thefilesform"), std::string::npos) << printedText;
 }
 
 TEST_F(FilesButtonsTest, FolderPicksAFolderByKeyboard) {

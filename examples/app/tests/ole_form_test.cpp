@@ -68,8 +68,8 @@ TEST_F(OleFormTest, TheButtonsEmbedSaveDeleteLoadAndPrintANote) {
   EXPECT_TRUE(PltWriteWindowPNG(form, buildPath("examples/ole_form.png").c_str()));
   click(form, "PrintNote");
   EXPECT_EQ(text(form, "Status"), "Printed");
-  if (pdf_testing::HavePoppler())
-    EXPECT_NE(pdf_testing::PdfText((copy_.dir() / "PTOLE.pdf").string()).find("Newnote"), std::string::npos);
+  if (pdf_testing::havePoppler())
+    EXPECT_NE(pdf_testing::pdfText((copy_.dir() / "PTOLE.pdf").string()).find("Newnote"), std::string::npos);
 }
 
 // Under Xvfb: the player shows the OLE form; Embed starts the note server, whose window (at 120,120,

@@ -17,16 +17,16 @@ namespace {
 class PrintFormTest : public PrintingFormTest {};
 
 TEST_F(PrintFormTest, PrintFormPrintsTheWholeFormAtItsScreenSize) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   click(main_, "PrintForm");
   std::string pdf = (copy_.dir() / "PRINT.pdf").string();
-  ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
-  std::string text = pdf_testing::PdfText(pdf);
+  ASSERT_EQ(pdf_testing::pdfPages(pdf), 1);
+  std::string text = pdf_testing::pdfText(pdf);
   for (const char* shown : {"Pressabutton", "Hello", "Customers", "Printform", "Printobjects"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in:\n" << text;
   }
   // The greeting box is 360 pixels wide on the screen: 3.75 inches, 1125 pixels at 300 dpi.
-  pdf_testing::GreyPage page = pdf_testing::RenderPage(pdf, 1, 300);
+  pdf_testing::GreyPage page = pdf_testing::renderPage(pdf, 1, 300);
   ASSERT_GT(page.width, 0);
   int y = (20 + 1) * 300 / 96, first = -1, last = -1;
   for (int x = 0; x < page.width; ++x) {
@@ -42,11 +42,11 @@ TEST_F(PrintFormTest, PrintFormPrintsTheWholeFormAtItsScreenSize) {
 }
 
 TEST_F(PrintFormTest, PrintObjectsPutsTwoObjectsSideBySideOnOnePage) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   click(main_, "PrintObjects");
   std::string pdf = (copy_.dir() / "Example objects.pdf").string();
-  ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
-  EXPECT_NE(pdf_testing::PdfText(pdf).find("Pressabutton"), std::string::npos);
+  ASSERT_EQ(pdf_testing::pdfPages(pdf), 1);
+  EXPECT_NE(pdf_testing::pdfText(pdf).find("Pressabutton"), std::string::npos);
   EXPECT_EQ(text(main_, "Greeting"), "The greeting and the stripes were printed to Example objects.pdf in " + copy_.dir().string());
 }
 

@@ -19,14 +19,14 @@ namespace {
 class ReportsFormTest : public PrintingFormTest {};
 
 TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   HWND form = openFrom("ReportsForm");
   ASSERT_NE(form, 0);
   type(form, "Customer", "Morgan");
   click(form, "PrintLines");
   std::string pdf = (copy_.dir() / "Customer lines report.pdf").string();
-  ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
-  std::string printed = pdf_testing::PdfText(pdf);
+  ASSERT_EQ(pdf_testing::pdfPages(pdf), 1);
+  std::string printed = pdf_testing::pdfText(pdf);
   for (const char* shown : {"OrderlinesofMorgan", "Paper,A4", "Envelopes", "Items:60"}) {
     EXPECT_NE(printed.find(shown), std::string::npos) << shown << " in " << printed;
   }
@@ -55,7 +55,7 @@ TEST_F(ReportsFormTest, PrintsAndPreviewsTheLinesOfTheTypedCustomer) {
   // Another customer: the heading and the total are that customer's, not the stored prompt's.
   type(form, "Customer", "Adams");
   click(form, "PrintLines");
-  printed = pdf_testing::PdfText(pdf);
+  printed = pdf_testing::pdfText(pdf);
   for (const char* shown : {"OrderlinesofAdams", "Stapler", "Items:1"}) {
     EXPECT_NE(printed.find(shown), std::string::npos) << shown << " in " << printed;
   }
@@ -78,15 +78,15 @@ TEST_F(ReportsFormTest, AllLinesOpenThePreviewAtTheNormalScale) {
 }
 
 TEST_F(ReportsFormTest, PrintLandscapePrintsAPageWiderThanHigh) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   HWND form = openFrom("ReportsForm");
   ASSERT_NE(form, 0);
   click(form, "PrintLandscape");
   EXPECT_EQ(text(form, "Status"), "Printed on a landscape page");
   std::string pdf = (copy_.dir() / "Landscape page.pdf").string();
-  ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
-  EXPECT_EQ(pdf_testing::PdfPageSize(pdf), std::make_pair(792, 612));
-  EXPECT_NE(pdf_testing::PdfText(pdf).find("Orderlinesacrossalandscapepage"), std::string::npos);
+  ASSERT_EQ(pdf_testing::pdfPages(pdf), 1);
+  EXPECT_EQ(pdf_testing::pdfPageSize(pdf), std::make_pair(792, 612));
+  EXPECT_NE(pdf_testing::pdfText(pdf).find("Orderlinesacrossalandscapepage"), std::string::npos);
 }
 
 }  // namespace

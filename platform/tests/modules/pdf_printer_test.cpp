@@ -142,7 +142,7 @@ TEST_F(PdfPrinter, TheDriverCopiesModifiesAndKeepsItsSettings) {
 // The page follows the printer's kept settings, then the DC's own device mode; the device caps
 // and the PDF's pages agree.
 TEST_F(PdfPrinter, ContextsTakeTheOrientationAndPaperOfTheDeviceMode) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   struct Case {
     const char* name;
     int16_t keptOrientation, keptPaper;
@@ -185,7 +185,7 @@ TEST_F(PdfPrinter, ContextsTakeTheOrientationAndPaperOfTheDeviceMode) {
     EXPECT_EQ(page.x, c.width);
     EXPECT_EQ(page.y, c.height);
     std::string file = printPage(dc, "page");
-    EXPECT_EQ(pdf_testing::PdfPageSize(file), std::make_pair(c.widthPt, c.heightPt));
+    EXPECT_EQ(pdf_testing::pdfPageSize(file), std::make_pair(c.widthPt, c.heightPt));
     DeleteDC(ic);
     DeleteDC(dc);
   }
@@ -194,7 +194,7 @@ TEST_F(PdfPrinter, ContextsTakeTheOrientationAndPaperOfTheDeviceMode) {
 // Queued keys drive the modal set-up dialog: the paper list has the focus, Alt+L chooses
 // landscape, Enter is OK and Esc Cancel.
 TEST_F(PdfPrinter, TheSetupDialogChangesThePrintersSettings) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   for (int i = 0; i < 4; ++i) press(VK_DOWN);  // Letter, Legal, Executive, A3, A4
   pressAlt('L');
   press(VK_RETURN);
@@ -204,7 +204,7 @@ TEST_F(PdfPrinter, TheSetupDialogChangesThePrintersSettings) {
   EXPECT_EQ(out.dmPaperSize, DMPAPER_A4);
   EXPECT_EQ(kept("Orientation"), "2");
   HDC dc = CreateDC("PDF", kDevice, kPort, nullptr);
-  EXPECT_EQ(pdf_testing::PdfPageSize(printPage(dc, "chosen")), std::make_pair(842, 595));
+  EXPECT_EQ(pdf_testing::pdfPageSize(printPage(dc, "chosen")), std::make_pair(842, 595));
   DeleteDC(dc);
 
   // Cancel keeps the settings; DEVICEMODE answers FALSE for it and TRUE for OK.

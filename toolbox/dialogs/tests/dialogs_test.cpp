@@ -322,15 +322,15 @@ TEST_F(FileDialogTest, OpenTwoWalksIntoADirectoryAndOpensAFileThere) {
 }
 
 TEST_F(DialogTest, PrintWinPrintsTheWindowAtItsPhysicalSize) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   writeWinIni("[windows]\r\ndevice=PDF Printer,PDF,FILE:\r\n[Devices]\r\nPDF Printer=PDF,FILE:\r\n");
   HWND black = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE | SS_BLACKRECT, 200, 100, 96, 48, 0, 0, 0, nullptr);
   PltPumpUntilIdle();
   EXPECT_EQ(PRINTWIN(black, nullptr, 0), 1);
   DestroyWindow(black);
   std::string pdf = (dir_ / "PrintWindow.pdf").string();
-  ASSERT_EQ(pdf_testing::PdfPages(pdf), 1);
-  pdf_testing::GreyPage page = pdf_testing::RenderPage(pdf, 1, 300);
+  ASSERT_EQ(pdf_testing::pdfPages(pdf), 1);
+  pdf_testing::GreyPage page = pdf_testing::renderPage(pdf, 1, 300);
   ASSERT_GT(page.width, 0);
   int dark = 0;
   for (int x = 0; x < page.width; ++x) dark += page.Dark(x, 75) ? 1 : 0;
@@ -354,7 +354,7 @@ void pressAlt(int key) {
 // for landscape and Enter in the printer's dialog, Esc in the printer set-up); what it sets is how
 // the printer prints. PRINTWIN's set-up flag opens the same dialog and prints only after its OK.
 TEST_F(DialogTest, PdfPrinterSetupChoosesTheOrientationOfLaterPrints) {
-  if (!pdf_testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  if (!pdf_testing::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   writeWinIni("[windows]\r\ndevice=PDF Printer,PDF,FILE:\r\n[Devices]\r\nPDF Printer=PDF,FILE:\r\n");
   press(VK_RETURN);
   pressAlt('L');
@@ -368,12 +368,12 @@ TEST_F(DialogTest, PdfPrinterSetupChoosesTheOrientationOfLaterPrints) {
   PltPumpUntilIdle();
   std::string pdf = (dir_ / "PrintWindow.pdf").string();
   EXPECT_EQ(PRINTWIN(black, nullptr, 0), 1);
-  EXPECT_EQ(pdf_testing::PdfPageSize(pdf), std::make_pair(792, 612));
+  EXPECT_EQ(pdf_testing::pdfPageSize(pdf), std::make_pair(792, 612));
   std::filesystem::remove(pdf);
   pressAlt('P');
   press(VK_RETURN);
   EXPECT_EQ(PRINTWIN(black, nullptr, 1), 1);
-  EXPECT_EQ(pdf_testing::PdfPageSize(pdf), std::make_pair(612, 792));
+  EXPECT_EQ(pdf_testing::pdfPageSize(pdf), std::make_pair(612, 792));
   std::filesystem::remove(pdf);
   pressAlt('L');
   press(VK_ESCAPE);
