@@ -98,17 +98,35 @@ bool REGISTERPLAYERCLASS(HINSTANCE instance) {
   return RegisterClass(&wc) != 0;
 }
 
-// The program's arguments as one command line; an argument that names an existing host file or
-// folder is given by its DOS name, so that host paths ("forms/MAIN.PLT") read neither as switches
+// The DOS name of a host path: of the file or folder itself when it exists, else of its existing
+// folder followed by its last part (a missing "/tmp/NOTHERE.PLT" is then refused as a start file
+// that cannot be opened); empty when the argument is no host path on a drive.
+std::string dosNameOfHostPath(const char* argument) {
+  std::filesystem::path path(argument);
+  std::error_code error;
+  char dosName[view::kStartNameWidth];
+  if (std::filesystem::exists(path, error)) {
+    return HostToDosPath(argument, dosName, sizeof dosName) == 0 ? dosName : "";
+  }
+  // A switch ("/D") is a name right under the root: a host path has a folder of its own.
+  std::filesystem::path folder = path.parent_path();
+  bool hostPath = path.has_filename() && !folder.empty() && folder != path.root_path();
+  if (!hostPath || !std::filesystem::is_directory(folder, error)) return "";
+  if (HostToDosPath(folder.c_str(), dosName, sizeof dosName) != 0) return "";
+  std::string name = dosName;
+  if (!name.empty() && name.back() != '\\') name += '\\';
+  return name + path.filename().string();
+}
+
+// The program's arguments as one command line; an argument that is a host path is given by its
+// DOS name, so that host paths ("forms/MAIN.PLT", "/tmp/NOTHERE.PLT") read neither as switches
 // nor as names outside the drives (a folder is then refused as a start file that cannot be opened).
 std::string joinedCommandLine(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';
-    char dosName[view::kStartNameWidth];
-    std::error_code error;
-    bool hostFile = std::filesystem::exists(argv[i], error);
-    line += hostFile && HostToDosPath(argv[i], dosName, sizeof dosName) == 0 ? dosName : argv[i];
+    std::string dosName = dosNameOfHostPath(argv[i]);
+    line += dosName.empty() ? argv[i] : dosName;
   }
   return line;
 }

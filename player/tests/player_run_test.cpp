@@ -46,7 +46,7 @@ class PlayerRunTest : public ::testing::Test {
   std::string view_ = buildPath("bin/view");
 };
 
-// A form the reader refuses, a form that is not there and a folder: the player ends with exit code 1
+// A form the reader refuses, a form that is not there (by its name or its host path) and a folder: the player ends with exit code 1
 // instead of staying in its message loop with nothing to show.
 TEST_F(PlayerRunTest, AStartFormThatCannotBeOpenedEndsThePlayerWithAnError) {
   std::string example = buildPath("examples/forms/MAIN.PLT");
@@ -61,6 +61,7 @@ TEST_F(PlayerRunTest, AStartFormThatCannotBeOpenedEndsThePlayerWithAnError) {
                {"missing form", {"MISSING.PLT"}},
                {"missing pack", {"NOAPP"}},
                {"folder by its host path", {(dir_ / "forms").string()}},
+               {"missing form by its host path", {(dir_ / "forms" / "NOTHERE.PLT").string()}},
                {"folder named like a form", {"SUB.PLT"}}};
   fs::create_directories(dir_ / "forms");
   fs::create_directories(dir_ / "SUB.PLT");
