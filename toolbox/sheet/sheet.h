@@ -2,6 +2,7 @@
 // and the translation of the SS* exports' column and row numbers into internal indexes.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,7 +99,8 @@ struct Sheet {
   char defaultFloatFormat[3] = {'$', '.', ','};
   int16_t sendingCol = 0, sendingRow = 0, lastTypeCol = 0, lastTypeRow = 0, evalCol = 0, evalRow = 0;
   std::unique_ptr<char[]> scratch{new char[kScratchSize]()};
-  std::vector<HGLOBAL> typeBlocks;  // texts and lists of cell type records, freed with the sheet
+  std::map<std::string, HGLOBAL> typeBlocks;  // texts and lists of cell type records by their bytes,
+                                              // shared and freed with the sheet
   std::vector<HBITMAP> typeBitmaps;  // pictures a load made for cell types, deleted with the sheet
 
   int16_t cursorByKind[8] = {0, -2, -3, -1, -1, 0, 0, 0};

@@ -33,27 +33,18 @@ constexpr int kButtonText = 7, kButtonPicture = 9, kButtonPictureDown = 11, kBut
               kButtonKind = 17, kButtonBevel = 18, kButtonColours = 21;
 constexpr int kCheckText = 7, kCheckPictures = 9, kCheckFlags = 33;
 
-// The sheet's block already holding exactly bytes and a NUL, or 0.
-HGLOBAL sameTypeBlock(const Sheet& sheet, const char* bytes, size_t length) {
-  for (HGLOBAL block : sheet.typeBlocks) {
-    if (GlobalSize(block) != length + 1) continue;
-    platform::LockedBlock<const char> p(block);
-    if (p && std::memcmp(p.get(), bytes, length) == 0 && p[length] == '\0') return block;
-  }
-  return 0;
-}
-
 // A global block of the sheet holding bytes and a NUL; 0 without memory. Type records with the
 // same text share one block (the blocks are never written after they are made), so a sheet that
 // is loaded or typed again and again keeps one block per text instead of one per call.
 HGLOBAL sheetBlock(Sheet& sheet, const char* bytes, size_t length) {
-  if (HGLOBAL same = sameTypeBlock(sheet, bytes, length)) return same;
+  std::string text(bytes, length);
+  if (auto kept = sheet.typeBlocks.find(text); kept != sheet.typeBlocks.end()) return kept->second;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
   if (block == 0) return 0;
   if (platform::LockedBlock<char> blockLock(block); char* p = blockLock.get()) {
     std::memcpy(p, bytes, length);
   }
-  sheet.typeBlocks.push_back(block);
+  sheet.typeBlocks.emplace(std::move(text), block);
   return block;
 }
 
@@ -356,7 +347,7 @@ bool comboIndexText(const StoredValue& value, std::string* out) {
 }
 
 void freeTypeBlocks(Sheet& sheet) {
-  for (HGLOBAL block : sheet.typeBlocks) GlobalFree(block);
+  for (const auto& [text, block] : sheet.typeBlocks) GlobalFree(block);
   sheet.typeBlocks.clear();
   for (HBITMAP bitmap : sheet.typeBitmaps) DeleteObject(bitmap);
   sheet.typeBitmaps.clear();
