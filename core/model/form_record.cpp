@@ -1,7 +1,9 @@
 // FormRecord: making and freeing records, finding objects, table order, predicates, twips.
 #include "model/form_record.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "kernel/locked_block.h"
 #include "model/debug_log.h"
@@ -24,6 +26,47 @@ FormView::FormView(HGLOBAL record) : ByteFields(nullptr), lock_(record) {
     }
   }
 }
+
+std::string FormView::caption() const {
+  const char* text = reinterpret_cast<const char*>(p_ + header::kCaption);
+  return std::string(text, strnlen(text, header::kCaptionWidth - 1));
+}
+
+void FormView::setCaption(std::string_view text) const {
+  std::memset(p_ + header::kCaption, 0, header::kCaptionWidth);
+  std::memcpy(p_ + header::kCaption, text.data(), std::min(text.size(), header::kCaptionWidth - 1));
+}
+
+namespace {
+// The header offsets of the two values of a geometry pair.
+std::pair<size_t, size_t> extentFields(FormExtent which) {
+  switch (which) {
+    case FormExtent::position: return {header::kLeft, header::kTop};
+    case FormExtent::size: return {header::kWidth, header::kHeight};
+    case FormExtent::client: break;
+  }
+  return {header::kClientWidth, header::kClientHeight};
+}
+}  // namespace
+
+POINT FormView::extent(FormExtent which) const {
+  auto [x, y] = extentFields(which);
+  return POINT{i16(x), i16(y)};
+}
+
+void FormView::setExtent(FormExtent which, POINT value) const {
+  auto [x, y] = extentFields(which);
+  setI16(x, static_cast<int16_t>(value.x));
+  setI16(y, static_cast<int16_t>(value.y));
+}
+
+SlotBytes ObjectSlot::copy() const {
+  SlotBytes out;
+  std::memcpy(out.data(), p_, out.size());
+  return out;
+}
+
+void ObjectSlot::assign(const SlotBytes& from) const { std::memcpy(p_, from.data(), from.size()); }
 
 HGLOBAL formOfWindow(HWND formWindow) {
   return formWindow != 0 ? GetWindowWord(formWindow, kFormWindowWordRecord) : 0;

@@ -14,7 +14,10 @@
 #include "plt.h"
 #include "plt_form_records.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "model/le_bytes.h"
 #include "wintypes.h"
@@ -42,7 +45,8 @@ constexpr bool hasRunTimeWindow(WORD kind) {
   }
 }
 
-// Little-endian field access on a byte image at p_.
+// Little-endian field access on a byte image at p_. Only core/model reads the record by offset
+// (a CTest check keeps it so); everywhere else uses the named fields of the views below.
 class ByteFields {
  public:
   uint8_t* bytes() const { return p_; }
@@ -58,33 +62,97 @@ class ByteFields {
   uint8_t* p_;
 };
 
-// A view of one slot's bytes inside a locked record.
+// The handles a slot holds, for code that treats them alike (store a block, free it).
+enum class SlotBlock : size_t {
+  props = slot::kProps,
+  action = slot::kAction,
+  data = slot::kData,
+  window = slot::kWindow,
+  palette = slot::kPalette,
+};
+
+// The two axes of a form's scrolled view.
+enum class FormAxis { across, down };
+
+// The pairs of window geometry a form's header keeps.
+enum class FormExtent { position, size, client };
+
+// The bytes of one slot, copied out of a record (removeSlot) or built before it is stored.
+using SlotBytes = std::array<uint8_t, kObjectRecordSize>;
+
+// A view of one slot's bytes inside a locked record (or of a copy of them). Every field of the
+// ObjectRecord by name; the setters write through to the bytes.
 class ObjectSlot : public ByteFields {
  public:
   explicit ObjectSlot(uint8_t* bytes) : ByteFields(bytes) {}
+  // A view of bytes the caller only reads (a removed slot's copy, a slot handed to a reader).
+  explicit ObjectSlot(const uint8_t* bytes) : ByteFields(const_cast<uint8_t*>(bytes)) {}
 
   WORD id() const { return u16(slot::kId); }
+  void setId(WORD v) const { setU16(slot::kId, v); }
   WORD kind() const { return u16(slot::kKind); }
+  void setKind(WORD v) const { setU16(slot::kKind, v); }
   WORD dataFormat() const { return u16(slot::kDataFormat); }
-  WORD flags() const { return u16(slot::kFlags); }
+  void setDataFormat(WORD v) const { setU16(slot::kDataFormat, v); }
   WORD eventMask() const { return u16(slot::kEventMask); }
-  DWORD name() const { return u32(slot::kName); }
-  HGLOBAL props() const { return u16(slot::kProps); }
-  HGLOBAL actionBlock() const { return u16(slot::kAction); }
-  HGLOBAL data() const { return u16(slot::kData); }
-  HWND window() const { return u16(slot::kWindow); }
-  HANDLE palette() const { return u16(slot::kPalette); }
+  void setEventMask(WORD v) const { setU16(slot::kEventMask, v); }
+  WORD eventMaskHigh() const { return u16(slot::kEventMaskHigh); }
+  void setEventMaskHigh(WORD v) const { setU16(slot::kEventMaskHigh, v); }
+  WORD flags() const { return u16(slot::kFlags); }
+  void setFlags(WORD v) const { setU16(slot::kFlags, v); }
+  WORD flagsHigh() const { return u16(slot::kFlagsHigh); }
+  void setFlagsHigh(WORD v) const { setU16(slot::kFlagsHigh, v); }
   RECT rect() const { return RECT{i16(slot::kLeft), i16(slot::kTop), i16(slot::kRight), i16(slot::kBottom)}; }
   void setRect(const RECT& r) const {
-    setI16(slot::kLeft, r.left);
-    setI16(slot::kTop, r.top);
-    setI16(slot::kRight, r.right);
-    setI16(slot::kBottom, r.bottom);
+    setI16(slot::kLeft, static_cast<int16_t>(r.left));
+    setI16(slot::kTop, static_cast<int16_t>(r.top));
+    setI16(slot::kRight, static_cast<int16_t>(r.right));
+    setI16(slot::kBottom, static_cast<int16_t>(r.bottom));
   }
+  WORD hotKeyModifier() const { return u16(slot::kHotKeyModifier); }
+  void setHotKeyModifier(WORD v) const { setU16(slot::kHotKeyModifier, v); }
+  WORD hotKeyKey() const { return u16(slot::kHotKeyKey); }
+  void setHotKeyKey(WORD v) const { setU16(slot::kHotKeyKey, v); }
+  int16_t reserved34() const { return i16(slot::kReserved34); }
+  void setReserved34(int16_t v) const { setI16(slot::kReserved34, v); }
+  DWORD panelLink() const { return u32(slot::kPanelLink); }
+  void setPanelLink(DWORD v) const { setU32(slot::kPanelLink, v); }
+  DWORD name() const { return u32(slot::kName); }
+  void setName(DWORD v) const { setU32(slot::kName, v); }
+  HGLOBAL props() const { return u16(slot::kProps); }
+  void setProps(HGLOBAL v) const { setU16(slot::kProps, v); }
+  HGLOBAL actionBlock() const { return u16(slot::kAction); }
+  void setActionBlock(HGLOBAL v) const { setU16(slot::kAction, v); }
+  HGLOBAL data() const { return u16(slot::kData); }
+  void setData(HGLOBAL v) const { setU16(slot::kData, v); }
+  HWND window() const { return u16(slot::kWindow); }
+  void setWindow(HWND v) const { setU16(slot::kWindow, v); }
+  HANDLE palette() const { return u16(slot::kPalette); }
+  void setPalette(HANDLE v) const { setU16(slot::kPalette, v); }
+  WORD block(SlotBlock which) const { return u16(static_cast<size_t>(which)); }
+  void setBlock(SlotBlock which, WORD v) const { setU16(static_cast<size_t>(which), v); }
+  // File positions and sizes of the object's blocks (filled in by the form file writer).
+  DWORD propsOffset() const { return u32(slot::kPropsOffset); }
+  void setPropsOffset(DWORD v) const { setU32(slot::kPropsOffset, v); }
+  DWORD propsSize() const { return u32(slot::kPropsSize); }
+  void setPropsSize(DWORD v) const { setU32(slot::kPropsSize, v); }
+  DWORD dataOffset() const { return u32(slot::kDataOffset); }
+  void setDataOffset(DWORD v) const { setU32(slot::kDataOffset, v); }
+  DWORD dataSize() const { return u32(slot::kDataSize); }
+  void setDataSize(DWORD v) const { setU32(slot::kDataSize, v); }
+  DWORD actionOffset() const { return u32(slot::kActionOffset); }
+  void setActionOffset(DWORD v) const { setU32(slot::kActionOffset, v); }
+  DWORD actionSize() const { return u32(slot::kActionSize); }
+  void setActionSize(DWORD v) const { setU32(slot::kActionSize, v); }
+  // Copies the slot's 82 bytes out (to free what it owned later, or to move it).
+  SlotBytes copy() const;
+  // Overwrites the slot's 82 bytes.
+  void assign(const SlotBytes& from) const;
 };
 
 // A FormRecord locked for the lifetime of the view. Check valid() before use: a 0 or dead handle
-// gives an invalid view. The view must be gone before the record is grown or freed.
+// gives an invalid view. The view must be gone before the record is grown or freed. Every field
+// of the FormHeader by name; the setters write through to the record.
 class FormView : public ByteFields {
  public:
   explicit FormView(HGLOBAL record);
@@ -93,11 +161,73 @@ class FormView : public ByteFields {
   HGLOBAL handle() const { return lock_.handle(); }
 
   WORD count() const { return u16(header::kCount); }
+  void setCount(WORD v) const { setU16(header::kCount, v); }
   WORD capacity() const { return u16(header::kCapacity); }
+  void setCapacity(WORD v) const { setU16(header::kCapacity, v); }
   WORD lastId() const { return u16(header::kLastId); }
+  void setLastId(WORD v) const { setU16(header::kLastId, v); }
   // The slot at index (0 <= index < capacity; the caller checks against count()).
   ObjectSlot object(int index) const { return ObjectSlot(p_ + kFormHeaderSize + index * kObjectRecordSize); }
   bool inUse(int index) const { return index >= 0 && index < count(); }
+
+  // The caption (at most 40 characters); setCaption cuts a longer text and clears the rest of the
+  // field.
+  std::string caption() const;
+  void setCaption(std::string_view text) const;
+
+  WORD version() const { return u16(header::kVersion); }
+  void setVersion(WORD v) const { setU16(header::kVersion, v); }
+  WORD savedSelection() const { return u16(header::kSavedSelection); }
+  void setSavedSelection(WORD v) const { setU16(header::kSavedSelection, v); }
+  int16_t left() const { return i16(header::kLeft); }
+  void setLeft(int16_t v) const { setI16(header::kLeft, v); }
+  int16_t top() const { return i16(header::kTop); }
+  void setTop(int16_t v) const { setI16(header::kTop, v); }
+  int16_t width() const { return i16(header::kWidth); }
+  void setWidth(int16_t v) const { setI16(header::kWidth, v); }
+  int16_t height() const { return i16(header::kHeight); }
+  void setHeight(int16_t v) const { setI16(header::kHeight, v); }
+  int16_t clientWidth() const { return i16(header::kClientWidth); }
+  void setClientWidth(int16_t v) const { setI16(header::kClientWidth, v); }
+  int16_t clientHeight() const { return i16(header::kClientHeight); }
+  void setClientHeight(int16_t v) const { setI16(header::kClientHeight, v); }
+  // A pair of the geometry (left and top, width and height, client width and height).
+  POINT extent(FormExtent which) const;
+  void setExtent(FormExtent which, POINT value) const;
+  WORD flags() const { return u16(header::kFlags); }
+  void setFlags(WORD v) const { setU16(header::kFlags, v); }
+
+  // The designer's view: scroll ranges and positions, its client size in pixels, and the
+  // display's dots per logical inch along each axis.
+  WORD scrollRange(FormAxis axis) const { return u16(axis == FormAxis::down ? header::kVScrollRange : header::kHScrollRange); }
+  void setScrollRange(FormAxis axis, WORD v) const { setU16(axis == FormAxis::down ? header::kVScrollRange : header::kHScrollRange, v); }
+  WORD scrollPos(FormAxis axis) const { return u16(axis == FormAxis::down ? header::kVScrollPos : header::kHScrollPos); }
+  void setScrollPos(FormAxis axis, WORD v) const { setU16(axis == FormAxis::down ? header::kVScrollPos : header::kHScrollPos, v); }
+  WORD viewExtent(FormAxis axis) const { return u16(axis == FormAxis::down ? header::kViewHeight : header::kViewWidth); }
+  void setViewExtent(FormAxis axis, WORD v) const { setU16(axis == FormAxis::down ? header::kViewHeight : header::kViewWidth, v); }
+  WORD unit(FormAxis axis) const { return u16(axis == FormAxis::down ? header::kVUnit : header::kHUnit); }
+  void setUnit(FormAxis axis, WORD v) const { setU16(axis == FormAxis::down ? header::kVUnit : header::kHUnit, v); }
+
+  // Blocks the header holds.
+  HGLOBAL blockAHandle() const { return u16(header::kBlockAHandle); }
+  void setBlockAHandle(HGLOBAL v) const { setU16(header::kBlockAHandle, v); }
+  HGLOBAL menuHandle() const { return u16(header::kMenuHandle); }
+  void setMenuHandle(HGLOBAL v) const { setU16(header::kMenuHandle, v); }
+  HGLOBAL maskHandle() const { return u16(header::kMaskHandle); }
+  void setMaskHandle(HGLOBAL v) const { setU16(header::kMaskHandle, v); }
+  HGLOBAL checksHandle() const { return u16(header::kChecksHandle); }
+  void setChecksHandle(HGLOBAL v) const { setU16(header::kChecksHandle, v); }
+  WORD iconHandle() const { return u16(header::kIconHandle); }
+  void setIconHandle(WORD v) const { setU16(header::kIconHandle, v); }
+
+  COLORREF backColor() const { return u32(header::kBackColor); }
+  void setBackColor(COLORREF v) const { setU32(header::kBackColor, v); }
+  WORD marker() const { return u16(header::kMarker); }
+  void setMarker(WORD v) const { setU16(header::kMarker, v); }
+  DWORD saveCount() const { return u32(header::kSaveCount); }
+  void setSaveCount(DWORD v) const { setU32(header::kSaveCount, v); }
+  DWORD style() const { return u32(header::kStyle); }
+  void setStyle(DWORD v) const { setU32(header::kStyle, v); }
 
  private:
   platform::LockedBlock<uint8_t> lock_;
