@@ -34,7 +34,7 @@ constexpr WORD kPanelEvent1 = 0x800, kPanelEvent2 = 0x1000, kPanelEvent64 = 0x20
 
 AttributesWork& work() { return state().attributes; }
 
-ObjectSlot workRecord() { return ObjectSlot(work().record); }
+ObjectSlot workRecord() { return ObjectSlot(work().record.data()); }
 
 std::string workName() {
   DWORD name = workRecord().name();
@@ -93,15 +93,15 @@ void showShortcut(HWND dialog) {
   }
   HWND combo = GetDlgItem(dialog, kShortcut);
   for (const auto& key : kShortcutKeys) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(key.name));
-  WORD key = record.u16(slot::kHotKeyKey);
+  WORD key = record.hotKeyKey();
   if (key != 0) {
     char name[16] = {};
     int found = KEYCODETONAME(key, name);
     if (found < 0) SetWindowText(combo, name);
     else SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
   }
-  if (record.u16(slot::kHotKeyModifier) == VK_CONTROL) record.setU16(slot::kHotKeyModifier, 1);
-  WORD modifiers = record.u16(slot::kHotKeyModifier);
+  if (record.hotKeyModifier() == VK_CONTROL) record.setHotKeyModifier(1);
+  WORD modifiers = record.hotKeyModifier();
   check(dialog, kCtrl, modifiers & 1);
   check(dialog, kShift, modifiers & 2);
   check(dialog, kAlt, modifiers & 4);
@@ -218,8 +218,8 @@ bool readShortcut(HWND dialog) {
     SetFocus(GetDlgItem(dialog, kShortcut));
     return false;
   }
-  record.setU16(slot::kHotKeyModifier, modifiers);
-  record.setU16(slot::kHotKeyKey, key);
+  record.setHotKeyModifier(modifiers);
+  record.setHotKeyKey(key);
   return true;
 }
 
@@ -232,7 +232,7 @@ void storeBoxes(HWND dialog) {
     events = withBit(events, kPanelEvent1, checked(dialog, kEvent1));
     events = withBit(events, kPanelEvent2, checked(dialog, kEvent2));
     events = withBit(events, kPanelEvent64, checked(dialog, kEvent64));
-    record.setU16(slot::kEventMask, events);
+    record.setEventMask(events);
     return;
   }
   WORD flags = record.flags();
@@ -249,8 +249,8 @@ void storeBoxes(HWND dialog) {
   events = withBit(events, 512, checked(dialog, kEvent512));
   events = withBit(events, 1024, checked(dialog, kEvent1024));
   events = withBit(events, 0x4000, checked(dialog, kEvent4000));
-  record.setU16(slot::kFlags, flags);
-  record.setU16(slot::kEventMask, events);
+  record.setFlags(flags);
+  record.setEventMask(events);
 }
 
 void storeAction(HWND dialog) {
@@ -280,16 +280,16 @@ WORD ATTRIBUTESDLG(HWND formWindow, int index) {
     std::memset(w.action, 0, sizeof w.action);
     if (platform::LockedBlock<> action{object.actionBlock()})
       std::memcpy(w.action, action.get(), std::min<size_t>(sizeof w.action, GlobalSize(object.actionBlock())));
-    std::memcpy(w.record, object.bytes(), kObjectRecordSize);
+    w.record = object.copy();
   }
   if (DialogBox(task().host.instance, "ATTRIBUTS", formWindow, ATTRIBDLGPROC) != 1) return 0;
   FormView form(formOfWindow(formWindow));
   if (!form.valid() || !form.inUse(index)) return 1;
   ObjectSlot object = form.object(index);
-  std::memcpy(object.bytes(), w.record, kObjectRecordSize);
+  object.assign(w.record);
   if (object.actionBlock() == 0) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, action::kSize);
-    object.setU16(slot::kAction, block);
+    object.setActionBlock(block);
   }
   if (platform::LockedBlock<> action{object.actionBlock()})
     std::memcpy(action.get(), w.action, std::min<size_t>(action::kSize, GlobalSize(object.actionBlock())));

@@ -402,7 +402,7 @@ void keepTemplates(HWND formWindow) {
   if (platform::LockedBlock<uint8_t> p{t.block}; p && GlobalSize(t.block) >= needed)
     std::memset(p.get() + (t.last + 1) * kMaskEntrySize, 0, kMaskEntrySize);
   FormView form(formOfWindow(formWindow));
-  form.setU16(header::kMaskHandle, t.block);
+  form.setMaskHandle(t.block);
 }
 
 // Writes the confirmed copy over the object's record (a record too short for it is replaced).
@@ -431,9 +431,9 @@ std::optional<bool> storeCopy(HWND formWindow, int index) {
     std::memcpy(record.get(), copy.get(), data_field::kSize);
   }
   const WORD flags = object.flags();
-  object.setU16(slot::kFlags, w.inputDisabled ? flags | kObjectInputDisabled : flags & ~kObjectInputDisabled);
+  object.setFlags(w.inputDisabled ? flags | kObjectInputDisabled : flags & ~kObjectInputDisabled);
   if (tooShort) {
-    object.setU16(slot::kProps, props);
+    object.setProps(props);
     if (old != 0) GlobalFree(old);
   }
   return changed;
@@ -441,7 +441,7 @@ std::optional<bool> storeCopy(HWND formWindow, int index) {
 
 HGLOBAL formMasks(HWND formWindow) {
   FormView form(formOfWindow(formWindow));
-  return form.valid() ? form.u16(header::kMaskHandle) : 0;
+  return form.valid() ? form.maskHandle() : 0;
 }
 
 void onCommand(HWND dialog, int id, WORD code) {

@@ -25,12 +25,12 @@ namespace {
 constexpr size_t kMaximised = 1;  // bit 0 of the header flags
 
 struct Axis {
-  size_t maximum, position, unit;
+  FormAxis form;
   int bar;
   int ruler;  // index into the designer's rulers
 };
-constexpr Axis kAcross{header::kHScrollRange, header::kHScrollPos, header::kHUnit, SB_HORZ, 0};
-constexpr Axis kDown{header::kVScrollRange, header::kVScrollPos, header::kVUnit, SB_VERT, 1};
+constexpr Axis kAcross{FormAxis::across, SB_HORZ, 0};
+constexpr Axis kDown{FormAxis::down, SB_VERT, 1};
 
 int stepFor(const Axis& axis, int code, int position, int current, int maximum) {
   switch (code) {
@@ -51,17 +51,17 @@ void scroll(HWND surface, const Axis& axis, int code, int position) {
   {
     FormView view(form);
     if (!view.valid()) return;
-    current = view.u16(axis.position);
-    maximum = view.u16(axis.maximum);
-    unit = view.u16(axis.unit);
+    current = view.scrollPos(axis.form);
+    maximum = view.scrollRange(axis.form);
+    unit = view.unit(axis.form);
   }
   int step = std::clamp(stepFor(axis, code, position, current, maximum), -current, maximum - current);
   if (step == 0) return;
   {
     FormView view(form);
-    view.setU16(axis.position, static_cast<WORD>(current + step));
-    across = view.u16(header::kHScrollPos);
-    down = view.u16(header::kVScrollPos);
+    view.setScrollPos(axis.form, static_cast<WORD>(current + step));
+    across = view.scrollPos(FormAxis::across);
+    down = view.scrollPos(FormAxis::down);
   }
   HWND ruler = state().rulers[axis.ruler];
   if (ruler != 0) SendMessage(ruler, WM_USER, 0, MAKELPARAM(across, down));
@@ -84,16 +84,16 @@ void DESIGNSCROLLRANGES(HWND surface, int width, int height) {
   {
     FormView view(form);
     if (!view.valid()) return;
-    view.setU16(header::kViewWidth, static_cast<WORD>(width));
-    view.setU16(header::kViewHeight, static_cast<WORD>(height));
-    maxDown = scrollMaximum(height, view.u16(header::kVUnit));
-    maxAcross = scrollMaximum(width, view.u16(header::kHUnit));
-    down = std::min<int>(view.u16(header::kVScrollPos), maxDown);
-    across = std::min<int>(view.u16(header::kHScrollPos), maxAcross);
-    view.setU16(header::kVScrollRange, static_cast<WORD>(maxDown));
-    view.setU16(header::kHScrollRange, static_cast<WORD>(maxAcross));
-    view.setU16(header::kVScrollPos, static_cast<WORD>(down));
-    view.setU16(header::kHScrollPos, static_cast<WORD>(across));
+    view.setViewExtent(FormAxis::across, static_cast<WORD>(width));
+    view.setViewExtent(FormAxis::down, static_cast<WORD>(height));
+    maxDown = scrollMaximum(height, view.unit(FormAxis::down));
+    maxAcross = scrollMaximum(width, view.unit(FormAxis::across));
+    down = std::min<int>(view.scrollPos(FormAxis::down), maxDown);
+    across = std::min<int>(view.scrollPos(FormAxis::across), maxAcross);
+    view.setScrollRange(FormAxis::down, static_cast<WORD>(maxDown));
+    view.setScrollRange(FormAxis::across, static_cast<WORD>(maxAcross));
+    view.setScrollPos(FormAxis::down, static_cast<WORD>(down));
+    view.setScrollPos(FormAxis::across, static_cast<WORD>(across));
   }
   SetScrollRange(surface, SB_VERT, 0, maxDown, FALSE);
   SetScrollRange(surface, SB_HORZ, 0, maxAcross, FALSE);
@@ -108,20 +108,20 @@ void DESIGNVSCROLL(HWND surface, int code, int position) { scroll(surface, kDown
 void SETFORMGEOMETRY(HWND surface, int kind, LPARAM value) {
   FormView view(surfaceForm(surface));
   if (!view.valid()) return;
-  int16_t a = static_cast<int16_t>(LOWORD(value)), b = static_cast<int16_t>(HIWORD(value));
-  auto store = [&](size_t first, size_t second) {
-    if (view.i16(first) != a || view.i16(second) != b) markChanged();
-    view.setI16(first, a);
-    view.setI16(second, b);
+  const POINT pair{static_cast<int16_t>(LOWORD(value)), static_cast<int16_t>(HIWORD(value))};
+  auto store = [&](FormExtent which) {
+    POINT old = view.extent(which);
+    if (old.x != pair.x || old.y != pair.y) markChanged();
+    view.setExtent(which, pair);
   };
   switch (kind) {
-    case 0: store(header::kLeft, header::kTop); break;
+    case 0: store(FormExtent::position); break;
     case 1:
-      store(header::kWidth, header::kHeight);
-      view.setU16(header::kFlags, static_cast<WORD>(view.u16(header::kFlags) & ~kMaximised));
+      store(FormExtent::size);
+      view.setFlags(static_cast<WORD>(view.flags() & ~kMaximised));
       break;
-    case 2: store(header::kClientWidth, header::kClientHeight); break;
-    case 3: view.setU16(header::kFlags, static_cast<WORD>(view.u16(header::kFlags) | kMaximised)); break;
+    case 2: store(FormExtent::client); break;
+    case 3: view.setFlags(static_cast<WORD>(view.flags() | kMaximised)); break;
     default: break;
   }
 }

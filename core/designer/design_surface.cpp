@@ -66,13 +66,13 @@ int16_t hitWithoutGroup(HWND surface, POINT point) {
   HGLOBAL form = surfaceForm(surface);
   {
     FormView view(form);
-    view.setU16(header::kCount, static_cast<WORD>(view.count() - 1));
-    view.setU16(header::kLastId, static_cast<WORD>(view.lastId() - 1));
+    view.setCount(static_cast<WORD>(view.count() - 1));
+    view.setLastId(static_cast<WORD>(view.lastId() - 1));
   }
   int16_t hit = OBJECTATPOINT(surface, point);
   FormView view(form);
-  view.setU16(header::kCount, static_cast<WORD>(view.count() + 1));
-  view.setU16(header::kLastId, static_cast<WORD>(view.lastId() + 1));
+  view.setCount(static_cast<WORD>(view.count() + 1));
+  view.setLastId(static_cast<WORD>(view.lastId() + 1));
   return hit;
 }
 
@@ -157,7 +157,7 @@ void finishCreate(HWND surface, POINT point) {
   } else {
     if (tool == kKindLine) {
       FormView view(form);
-      view.object(added).setU16(slot::kDataFormat, direction);
+      view.object(added).setDataFormat(direction);
     }
     selectTool50(surface, added);
     RECT area = grown(r, 8);
@@ -259,7 +259,7 @@ LRESULT eraseBackground(HWND surface, HDC dc) {
   COLORREF colour;
   {
     FormView view(form);
-    colour = view.u32(header::kBackColor);
+    colour = view.backColor();
   }
   HBRUSH brush = CreateSolidBrush(colour == kSystemColor ? GetSysColor(COLOR_WINDOW) : colour);
   RECT client;

@@ -63,7 +63,7 @@ struct TabOrderState {
 // The attributes dialog's work copies of one object's record and action, the shortcut name read
 // from its field and the line chosen in the action choice list.
 struct AttributesWork {
-  uint8_t record[kObjectRecordSize] = {};
+  SlotBytes record = {};
   uint8_t action[action::kSize] = {};
   char keyName[16] = {};
   int chosen = -1;

@@ -222,12 +222,12 @@ bool runFormattingCommand(HWND surface, WORD id) {
 
 COLORREF GETFORMBACKCOLOR(HWND surface) {
   FormView form(surfaceForm(surface));
-  return form.valid() ? form.u32(header::kBackColor) : kSystemColor;
+  return form.valid() ? form.backColor() : kSystemColor;
 }
 
 void SETFORMBACKCOLOR(HWND surface, COLORREF colour) {
   FormView form(surfaceForm(surface));
-  if (form.valid()) form.setU32(header::kBackColor, colour);
+  if (form.valid()) form.setBackColor(colour);
 }
 
 int NEXTGROUPMEMBER(HGLOBAL form, int group, WORD* position) {

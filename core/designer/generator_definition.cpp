@@ -65,13 +65,12 @@ Measures measure(const LOGFONT& font) {
 // (or it is first); the new index.
 int MOVEAFTERID(HGLOBAL record, int index, WORD id) {
   FormView form(record);
-  uint8_t moved[kObjectRecordSize];
-  std::memcpy(moved, form.object(index).bytes(), kObjectRecordSize);
+  const SlotBytes moved = form.object(index).copy();
   while (index > 0 && form.object(index - 1).id() != id) {
-    std::memcpy(form.object(index).bytes(), form.object(index - 1).bytes(), kObjectRecordSize);
+    form.object(index).assign(form.object(index - 1).copy());
     --index;
   }
-  std::memcpy(form.object(index).bytes(), moved, kObjectRecordSize);
+  form.object(index).assign(moved);
   return index;
 }
 
@@ -133,7 +132,7 @@ struct FormBuilder {
     {
       FormView form(record);
       ObjectSlot object = form.object(index);
-      if (c.visibility == 0) object.setU16(slot::kFlags, object.flags() | kObjectHidden);
+      if (c.visibility == 0) object.setFlags(object.flags() | kObjectHidden);
       props = object.props();
     }
     {
@@ -221,11 +220,11 @@ HGLOBAL newGeneratedRecord(const FormGenSettings& s) {
   HGLOBAL record = PLINITPLTSTRUCT();
   if (record == 0) return 0;
   FormView form(record);
-  form.setU32(header::kBackColor, s.screenColor);
-  form.setI16(header::kWidth, static_cast<int16_t>(s.formWidth));
-  form.setI16(header::kHeight, static_cast<int16_t>(s.formHeight));
-  form.setI16(header::kClientWidth, static_cast<int16_t>(s.formWidth - 2 * GetSystemMetrics(SM_CXFRAME)));
-  form.setI16(header::kClientHeight, static_cast<int16_t>(s.formHeight - 2 * GetSystemMetrics(SM_CYFRAME) -
+  form.setBackColor(s.screenColor);
+  form.setWidth(static_cast<int16_t>(s.formWidth));
+  form.setHeight(static_cast<int16_t>(s.formHeight));
+  form.setClientWidth(static_cast<int16_t>(s.formWidth - 2 * GetSystemMetrics(SM_CXFRAME)));
+  form.setClientHeight(static_cast<int16_t>(s.formHeight - 2 * GetSystemMetrics(SM_CYFRAME) -
                                                            GetSystemMetrics(SM_CYCAPTION)));
   return record;
 }

@@ -106,7 +106,7 @@ WORD objectIdNamed(const std::string& name, bool mark) {
     if (!form.inUse(i)) continue;
     ObjectSlot o = form.object(i);
     if (lstrcmpi(FARTEXT(o.name()), name.c_str()) != 0) continue;
-    if (mark) o.setU16(slot::kFlagsHigh, o.u16(slot::kFlagsHigh) | kObjectReferenced);
+    if (mark) o.setFlagsHigh(o.flagsHigh() | kObjectReferenced);
     return o.id();
   }
   return 0;

@@ -82,7 +82,7 @@ std::vector<CheckedObject> checkedObjects(HGLOBAL record) {
   for (int i = 0; form.valid() && i < form.count(); ++i) {
     if (!form.inUse(i)) continue;
     ObjectSlot o = form.object(i);
-    o.setU16(slot::kFlagsHigh, o.u16(slot::kFlagsHigh) & ~kObjectReferenced);
+    o.setFlagsHigh(o.flagsHigh() & ~kObjectReferenced);
     HGLOBAL props = o.props();
     platform::LockedBlock<const uint8_t> p(props);
     if (!p) continue;
@@ -163,8 +163,8 @@ void GENERATEFORMCODE(HGLOBAL record) {
   }
   {
     FormView form(record);
-    if (HGLOBAL checks = form.u16(header::kChecksHandle)) GlobalFree(checks);
-    form.setU16(header::kChecksHandle, 0);
+    if (HGLOBAL checks = form.checksHandle()) GlobalFree(checks);
+    form.setChecksHandle(0);
   }
   freeGeneration();
   bool ok = true;
@@ -189,7 +189,7 @@ void GENERATEFORMCODE(HGLOBAL record) {
   }
   {
     FormView form(record);
-    form.setU16(header::kChecksHandle, checks);
+    form.setChecksHandle(checks);
   }
   freeGeneration();
   g.form = 0;

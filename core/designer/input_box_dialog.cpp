@@ -270,7 +270,7 @@ WORD INPUTBOXPROPERTIESDLG(HWND formWindow) {
   if (!inputChanged(before, w.block)) keepCurrentText(formWindow, w.index, false);
   {
     FormView form(formOfWindow(formWindow));
-    storeSlotBlock(form.object(w.index), slot::kProps, input_box::kSize, w.block, input_box::kSize);
+    storeSlotBlock(form.object(w.index), SlotBlock::props, input_box::kSize, w.block, input_box::kSize);
   }
   destroyWindowOf(formWindow, w.index);
   return 1;

@@ -27,6 +27,6 @@ int ADDMENUOBJECT(HWND formWindow, LPCSTR name) {
   if (index < 0) return index;
   FormView form(record);
   ObjectSlot object = form.object(index);
-  if (DWORD copy = _OPTILSTRCPY(object.name(), name != nullptr ? name : "")) object.setU32(slot::kName, copy);
+  if (DWORD copy = _OPTILSTRCPY(object.name(), name != nullptr ? name : "")) object.setName(copy);
   return index;
 }

@@ -35,7 +35,7 @@ std::string menuText(HGLOBAL form) {
   HGLOBAL block;
   {
     FormView view(form);
-    block = view.valid() ? view.u16(header::kMenuHandle) : 0;
+    block = view.valid() ? view.menuHandle() : 0;
   }
   platform::LockedBlock<char> text{block};
   return text ? std::string(text.get(), strnlen(text.get(), GlobalSize(block))) : std::string();
@@ -105,8 +105,8 @@ void adjustClientHeight(HGLOBAL form, bool hadMenu, bool hasMenu) {
   if (hadMenu == hasMenu) return;
   FormView view(form);
   int menuBar = GetSystemMetrics(SM_CYMENU);
-  int height = view.i16(header::kClientHeight) + (hasMenu ? -menuBar : menuBar);
-  view.setI16(header::kClientHeight, static_cast<int16_t>(height));
+  int height = view.clientHeight() + (hasMenu ? -menuBar : menuBar);
+  view.setClientHeight(static_cast<int16_t>(height));
 }
 
 }  // namespace
@@ -131,16 +131,16 @@ HWND OPENMENUPREVIEW(HWND owner, HGLOBAL form) {
     if (!RegisterClass(&wc)) return 0;
     d.menuPreviewClass = true;
   }
-  char caption[header::kCaptionWidth] = {};
+  std::string caption;
   int width = 0;
   {
     FormView view(form);
     if (!view.valid()) return 0;
-    std::memcpy(caption, view.bytes() + header::kCaption, header::kCaptionWidth - 1);
-    width = view.i16(header::kWidth);
+    caption = view.caption();
+    width = view.width();
   }
   int height = 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION) + 5;
-  HWND preview = CreateWindow(kPreviewClass, caption, WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 40,
+  HWND preview = CreateWindow(kPreviewClass, caption.c_str(), WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 40,
                               width, height, owner, 0, instance, nullptr);
   if (preview == 0) return 0;
   SetWindowWord(preview, kFormWindowWordRecord, form);
@@ -240,7 +240,7 @@ WORD EDITFORMMENUTEXT(HWND formWindow) {
   {
     FormView view(form);
     if (!view.valid()) return 0;
-    old = view.u16(header::kMenuHandle);
+    old = view.menuHandle();
   }
   HGLOBAL& work = state().editorBlock;
   work = old;
@@ -250,7 +250,7 @@ WORD EDITFORMMENUTEXT(HWND formWindow) {
   if (result != 1) return 0;
   {
     FormView view(formOfWindow(formWindow));
-    view.setU16(header::kMenuHandle, stored);
+    view.setMenuHandle(stored);
   }
   adjustClientHeight(formOfWindow(formWindow), old != 0, stored != 0);
   return 1;

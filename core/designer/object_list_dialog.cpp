@@ -87,7 +87,7 @@ void dropMenuTextName(HGLOBAL form, const std::string& name) {
   HGLOBAL block;
   {
     FormView view(form);
-    block = view.valid() ? view.u16(header::kMenuHandle) : 0;
+    block = view.valid() ? view.menuHandle() : 0;
   }
   platform::LockedBlock<char> text{block};
   if (!text) return;
@@ -147,9 +147,9 @@ void removeObjectDirectly(HWND surface, int index) {
     name = FARTEXT(view.object(index).name());
   }
   if (objectSnapshot(form, index).kind == kKindMenuItem) dropMenuTextName(form, name);
-  uint8_t removed[kObjectRecordSize];
-  if (!removeSlot(form, index, removed)) return;
-  freeSlotContents(surface, removed);
+  SlotBytes removed;
+  if (!removeSlot(form, index, removed.data())) return;
+  freeSlotContents(surface, removed.data());
   // The surface's current object moved up with the records after the removed one.
   if (int16_t current = currentObject(surface); current > index)
     setCurrentObject(surface, static_cast<int16_t>(current - 1));

@@ -165,8 +165,8 @@ void replaceDataText(HWND surface, int index, HGLOBAL text) {
     ObjectSlot object = form.object(index);
     if ((object.dataFormat() & kDataFormatMask) <= kDataText) old = object.data();
     else FREEOBJECTDATA(object.data(), object.palette(), object.dataFormat() & kDataFormatMask);
-    object.setU16(slot::kData, text);
-    object.setU16(slot::kDataFormat, static_cast<WORD>((object.dataFormat() & ~kDataFormatMask) | kDataText));
+    object.setData(text);
+    object.setDataFormat(static_cast<WORD>((object.dataFormat() & ~kDataFormatMask) | kDataText));
   }
   if (old != 0 && old != text) GlobalFree(old);
 }
@@ -192,7 +192,7 @@ void destroyWindowOf(HWND surface, int index) {
     FormView form(formOfWindow(surface));
     if (!form.inUse(index)) return;
     window = form.object(index).window();
-    form.object(index).setU16(slot::kWindow, 0);
+    form.object(index).setWindow(0);
   }
   if (window != 0) DestroyWindow(window);
 }
@@ -229,11 +229,11 @@ WORD EDITLISTITEMSDLG(HWND formWindow, int index) {
   {
     FormView form(formOfWindow(formWindow));
     ObjectSlot object = form.object(index);
-    object.setU16(slot::kData, edited);
-    object.setU16(slot::kDataFormat, static_cast<WORD>((object.dataFormat() & ~kDataFormatMask) | (edited ? kDataText : 0)));
+    object.setData(edited);
+    object.setDataFormat(static_cast<WORD>((object.dataFormat() & ~kDataFormatMask) | (edited ? kDataText : 0)));
     if (kind == kKindTable) {
       lineIndex = object.palette();
-      object.setU16(slot::kPalette, 0);
+      object.setPalette(0);
     }
   }
   if (lineIndex != 0) GlobalFree(lineIndex);
@@ -292,9 +292,9 @@ WORD OBJECTPROPERTIESDLG(int kind, HWND surface, HWND window, int index) {
       picture = object.data();
       palette = object.palette();
       pictureFormat = format;
-      object.setU16(slot::kData, 0);
-      object.setU16(slot::kPalette, 0);
-      object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataFormatMask));
+      object.setData(0);
+      object.setPalette(0);
+      object.setDataFormat(static_cast<WORD>(object.dataFormat() & ~kDataFormatMask));
     }
   }
   if (picture != 0) FREEOBJECTDATA(picture, palette, pictureFormat);
@@ -302,7 +302,7 @@ WORD OBJECTPROPERTIESDLG(int kind, HWND surface, HWND window, int index) {
   bool stored;
   {
     FormView form(formOfWindow(surface));
-    stored = storeSlotBlock(form.object(index), slot::kProps, control::kSize, block(), control::kSize);
+    stored = storeSlotBlock(form.object(index), SlotBlock::props, control::kSize, block(), control::kSize);
   }
   destroyWindowOf(surface, index);
   return stored ? 1 : 0;

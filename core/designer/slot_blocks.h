@@ -11,11 +11,11 @@
 
 namespace plt::designer {
 
-// Copies `size` bytes into the block of the slot's handle at `slotOffset`, made with `makeSize`
-// bytes when missing; false (nothing stored) when it cannot be made or locked or is too small.
-inline bool storeSlotBlock(ObjectSlot object, size_t slotOffset, DWORD makeSize, const uint8_t* bytes, size_t size) {
-  if (object.u16(slotOffset) == 0) object.setU16(slotOffset, allocBlock(makeSize));
-  HGLOBAL handle = object.u16(slotOffset);
+// Copies `size` bytes into the slot's block `which`, made with `makeSize` bytes when missing;
+// false (nothing stored) when it cannot be made or locked or is too small.
+inline bool storeSlotBlock(ObjectSlot object, SlotBlock which, DWORD makeSize, const uint8_t* bytes, size_t size) {
+  if (object.block(which) == 0) object.setBlock(which, allocBlock(makeSize));
+  HGLOBAL handle = object.block(which);
   platform::LockedBlock<> block{handle};
   if (!block || GlobalSize(handle) < size) return false;
   std::memcpy(block.get(), bytes, size);

@@ -72,7 +72,7 @@ int ensurePanel(HWND surface) {
   SetWindowWord(surface, kFormWindowWordRecord, record);
   if (index >= 0) {
     FormView form(record);
-    form.object(index).setU16(slot::kFlags, 0);
+    form.object(index).setFlags(0);
   }
   t.index = index;
   return index;
@@ -82,7 +82,7 @@ void namePanel(HWND surface, int index) {
   FormView form(formOfWindow(surface));
   if (!form.inUse(index)) return;
   ObjectSlot object = form.object(index);
-  if (DWORD copy = _OPTILSTRCPY(object.name(), state().panelName)) object.setU32(slot::kName, copy);
+  if (DWORD copy = _OPTILSTRCPY(object.name(), state().panelName)) object.setName(copy);
 }
 
 void readPanelName(HWND dialog) {
@@ -174,10 +174,10 @@ WORD SCROLLBARPROPERTIESDIALOG(HWND surface) {
     ObjectSlot object = form.object(index);
     uint8_t range[4];
     putU32(range, 0, d.scrollRange);
-    stored = storeSlotBlock(object, slot::kProps, control::kSize, d.scrollControl, control::kSize);
-    stored = storeSlotBlock(object, slot::kData, kRangeBlockSize, range, sizeof range) && stored;
+    stored = storeSlotBlock(object, SlotBlock::props, control::kSize, d.scrollControl, control::kSize);
+    stored = storeSlotBlock(object, SlotBlock::data, kRangeBlockSize, range, sizeof range) && stored;
     window = object.window();
-    object.setU16(slot::kWindow, 0);
+    object.setWindow(0);
   }
   if (window != 0) DestroyWindow(window);
   return stored ? 1 : 0;

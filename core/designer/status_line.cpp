@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kName = 201, kText = 202, kEditData = 203, kObjectList = 204, kToolName = 205;
 constexpr int kCommandObjectList = 34;
-constexpr int kCaptionLength = 40;
 
 std::string windowText(HWND window) {
   char text[256] = {};
@@ -87,10 +86,10 @@ void REFRESHSTATUSLINE(HWND dialog, HWND window) {
   ObjectSnapshot object = objectSnapshot(surfaceForm(surface), index);
   HWND name = GetDlgItem(dialog, kName), edit = GetDlgItem(dialog, kEditData);
   if (!object.valid) {
-    char caption[header::kCaptionWidth] = {};
+    std::string caption;
     {
       FormView view(form);
-      lstrcpyn(caption, reinterpret_cast<const char*>(view.bytes() + header::kCaption), sizeof caption);
+      caption = view.caption();
     }
     showText(dialog, caption, true);
     SetWindowText(name, "Main");
@@ -133,7 +132,7 @@ void APPLYSTATUSLINE(HWND dialog, int index) {
     {
       FormView view(form);
       ObjectSlot slot = view.object(index);
-      slot.setU32(slot::kName, _OPTILSTRCPY(slot.name(), name.c_str()));
+      slot.setName(_OPTILSTRCPY(slot.name(), name.c_str()));
     }
     if ((object.kind == kKindTable || object.kind == kKindListBox) && object.window != 0)
       SetWindowText(object.window, name.c_str());
@@ -142,8 +141,7 @@ void APPLYSTATUSLINE(HWND dialog, int index) {
   std::string text = fieldText(dialog, kText);
   if (index < 0 || !object.valid) {
     FormView view(form);
-    lstrcpyn(reinterpret_cast<char*>(view.bytes() + header::kCaption), text.substr(0, kCaptionLength).c_str(),
-             header::kCaptionWidth);
+    view.setCaption(text);
     return;
   }
   bool keepPicture = text.empty() && (object.kind == kKindPicture || object.kind == kKindButton) &&
@@ -155,7 +153,7 @@ void APPLYSTATUSLINE(HWND dialog, int index) {
       FormView view(form);
       ObjectSlot slot = view.object(index);
       if (slot.data() != 0) GlobalFree(slot.data());
-      slot.setU16(slot::kData, block);
+      slot.setData(block);
     }
     INVALIDATEOBJECT(surface, index);
   } else {

@@ -173,7 +173,7 @@ bool storeTable(HWND formWindow, int index, HGLOBAL props, WORD oldColumns) {
     if (HGLOBAL resized = GlobalReAlloc(props, size, GMEM_MOVEABLE | GMEM_ZEROINIT)) {
       props = resized;
       FormView form(formOfWindow(formWindow));
-      form.object(index).setU16(slot::kProps, props);
+      form.object(index).setProps(props);
     }
   }
   // The column count says only what the block holds: a block that could not grow keeps its
@@ -249,7 +249,7 @@ WORD TABLEDEFRUN(HWND formWindow) {
   {
     FormView form(formOfWindow(formWindow));
     window = form.object(index).window();
-    form.object(index).setU16(slot::kWindow, 0);
+    form.object(index).setWindow(0);
   }
   if (window != 0) DestroyWindow(window);
   return 1;

@@ -1,8 +1,6 @@
 // Bring to front and send to back (see table_order.h).
 #include "designer/table_order.h"
 
-#include <cstring>
-
 #include "designer/designer_state.h"
 #include "designer/surface_hits.h"
 #include "model/form_record.h"
@@ -22,22 +20,21 @@ namespace plt::designer {
 int moveInTable(HGLOBAL form, int index, bool toFront) {
   FormView view(form);
   if (!view.valid() || !view.inUse(index)) return index;
-  uint8_t moved[kObjectRecordSize];
-  std::memcpy(moved, view.object(index).bytes(), kObjectRecordSize);
-  bool movedApart = standsApart(ObjectSlot(moved).kind());
+  const SlotBytes moved = view.object(index).copy();
+  bool movedApart = standsApart(ObjectSlot(moved.data()).kind());
   int j = index, last = view.count() - 1;
   if (toFront) {
     while (j < last && !(standsApart(view.object(j + 1).kind()) && !movedApart)) {
-      std::memcpy(view.object(j).bytes(), view.object(j + 1).bytes(), kObjectRecordSize);
+      view.object(j).assign(view.object(j + 1).copy());
       ++j;
     }
   } else {
     while (j > 0 && !(!standsApart(view.object(j - 1).kind()) && movedApart)) {
-      std::memcpy(view.object(j).bytes(), view.object(j - 1).bytes(), kObjectRecordSize);
+      view.object(j).assign(view.object(j - 1).copy());
       --j;
     }
   }
-  std::memcpy(view.object(j).bytes(), moved, kObjectRecordSize);
+  view.object(j).assign(moved);
   return j;
 }
 

@@ -74,9 +74,9 @@ class AttributesTest : public DesignerTest {
     }
     return t;
   }
-  WORD field(int index, size_t offset) {
+  WORD field(int index, WORD (ObjectSlot::*read)() const) {
     FormView view(form());
-    return view.object(index).u16(offset);
+    return (view.object(index).*read)();
   }
 };
 
@@ -96,9 +96,9 @@ TEST_F(AttributesTest, ActionShortcutAndEventsAreStoredOnOk) {
   ActionText a = actionOf(box);
   EXPECT_EQ(a.keyword, "SCRIPT");
   EXPECT_EQ(a.first, "Clicked");
-  EXPECT_EQ(field(box, slot::kHotKeyKey), 75);
-  EXPECT_EQ(field(box, slot::kHotKeyModifier), 1);
-  EXPECT_EQ(field(box, slot::kEventMask) & 1, 1);
+  EXPECT_EQ(field(box, &ObjectSlot::hotKeyKey), 75);
+  EXPECT_EQ(field(box, &ObjectSlot::hotKeyModifier), 1);
+  EXPECT_EQ(field(box, &ObjectSlot::eventMask) & 1, 1);
   EXPECT_TRUE(formModified());
 
   // Reopened, the dialog shows what was stored; clearing name and modifiers removes the shortcut.
@@ -111,8 +111,8 @@ TEST_F(AttributesTest, ActionShortcutAndEventsAreStoredOnOk) {
     press(dialog, IDOK);
   });
   attributes();
-  EXPECT_EQ(field(box, slot::kHotKeyKey), 0);
-  EXPECT_EQ(field(box, slot::kHotKeyModifier), 0);
+  EXPECT_EQ(field(box, &ObjectSlot::hotKeyKey), 0);
+  EXPECT_EQ(field(box, &ObjectSlot::hotKeyModifier), 0);
 }
 
 TEST_F(AttributesTest, AnUnknownShortcutOrModifiersWithoutAKeyKeepTheDialogOpen) {
@@ -134,7 +134,7 @@ TEST_F(AttributesTest, AnUnknownShortcutOrModifiersWithoutAKeyKeepTheDialogOpen)
   });
   attributes();
   EXPECT_EQ(errors, 2);
-  EXPECT_EQ(field(box, slot::kHotKeyModifier), 0);
+  EXPECT_EQ(field(box, &ObjectSlot::hotKeyModifier), 0);
   EXPECT_FALSE(actionOf(box).exists) << "cancel writes nothing back";
 }
 
@@ -153,8 +153,8 @@ TEST_F(AttributesTest, ANumPadKeyIsSelectedInTheListOnOpening) {
   int16_t box = draw(kKindRectangle, 30, 30, 90, 90);
   {
     FormView view(form());
-    view.object(box).setU16(slot::kHotKeyKey, 98);
-    view.object(box).setU16(slot::kHotKeyModifier, VK_CONTROL);  // as older files store Ctrl
+    view.object(box).setHotKeyKey(98);
+    view.object(box).setHotKeyModifier(VK_CONTROL);  // as older files store Ctrl
   }
   steps().add([](HWND dialog) {
     EXPECT_EQ(SendDlgItemMessage(dialog, kShortcut, CB_GETCURSEL, 0, 0), 33);
@@ -163,27 +163,27 @@ TEST_F(AttributesTest, ANumPadKeyIsSelectedInTheListOnOpening) {
     press(dialog, IDOK);
   });
   attributes();
-  EXPECT_EQ(field(box, slot::kHotKeyModifier), 1);
-  EXPECT_EQ(field(box, slot::kHotKeyKey), 98);
+  EXPECT_EQ(field(box, &ObjectSlot::hotKeyModifier), 1);
+  EXPECT_EQ(field(box, &ObjectSlot::hotKeyKey), 98);
 }
 
 TEST_F(AttributesTest, ATableCellEditBoxSetsTwoFlagsAndClearsOne) {
   int16_t table = draw(kKindTable, 30, 30, 200, 120);
   ASSERT_GE(table, 0);
-  WORD before = field(table, slot::kFlags) & ~(8 | 16);
+  WORD before = field(table, &ObjectSlot::flags) & ~(8 | 16);
   steps().add([](HWND dialog) {
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kCellEdit)));
     CheckDlgButton(dialog, kCellEdit, 1);
     press(dialog, IDOK);
   });
   attributes();
-  EXPECT_EQ(field(table, slot::kFlags), before | 8 | 16);
+  EXPECT_EQ(field(table, &ObjectSlot::flags), before | 8 | 16);
   steps().add([](HWND dialog) {
     CheckDlgButton(dialog, kCellEdit, 0);
     press(dialog, IDOK);
   });
   attributes();
-  EXPECT_EQ(field(table, slot::kFlags), before | 16);
+  EXPECT_EQ(field(table, &ObjectSlot::flags), before | 16);
 }
 
 TEST_F(AttributesTest, APanelsBoxesEditThePanelEventsOnly) {
@@ -193,8 +193,8 @@ TEST_F(AttributesTest, APanelsBoxesEditThePanelEventsOnly) {
   ASSERT_GE(panel, 0);
   {
     FormView view(form());
-    view.object(panel).setU16(slot::kFlags, 0x44);
-    view.object(panel).setU16(slot::kEventMask, 0x0001);
+    view.object(panel).setFlags(0x44);
+    view.object(panel).setEventMask(0x0001);
   }
   designer::setCurrentObject(surface_, panel);
   steps().own(surface_);
@@ -205,8 +205,8 @@ TEST_F(AttributesTest, APanelsBoxesEditThePanelEventsOnly) {
     press(dialog, IDOK);
   });
   EXPECT_EQ(ATTRIBUTESDLG(surface_, panel), 1);
-  EXPECT_EQ(field(panel, slot::kEventMask), 0x0001 | 0x800 | 0x1000 | 0x2000);
-  EXPECT_EQ(field(panel, slot::kFlags), 0x44);
+  EXPECT_EQ(field(panel, &ObjectSlot::eventMask), 0x0001 | 0x800 | 0x1000 | 0x2000);
+  EXPECT_EQ(field(panel, &ObjectSlot::flags), 0x44);
 }
 
 TEST_F(AttributesTest, TheActionListOffersTheCommandsAndShowsTheirHelp) {

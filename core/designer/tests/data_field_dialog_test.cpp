@@ -43,7 +43,7 @@ class DataFieldDialogTest : public DesignerTest {
   std::string mask(int number) const {
     FormView view(form());
     char text[31];
-    MASKTEXTAT(view.u16(header::kMaskHandle), number, text);
+    MASKTEXTAT(view.maskHandle(), number, text);
     return text;
   }
 };

@@ -210,13 +210,13 @@ struct SavedForm {
   // caption and menu bar.
   POINT clientOrigin() const {
     FormView form(record);
-    return POINT{static_cast<int16_t>(form.i16(header::kLeft) + GetSystemMetrics(SM_CXFRAME)),
-                 static_cast<int16_t>(form.i16(header::kTop) + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
+    return POINT{static_cast<int16_t>(form.left() + GetSystemMetrics(SM_CXFRAME)),
+                 static_cast<int16_t>(form.top() + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
                                       GetSystemMetrics(SM_CYMENU))};
   }
   std::string menuText() const {
     FormView form(record);
-    platform::LockedBlock<const char> p{form.u16(header::kMenuHandle)};
+    platform::LockedBlock<const char> p{form.menuHandle()};
     return p ? std::string(p.get()) : "";
   }
 };

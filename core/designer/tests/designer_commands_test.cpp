@@ -186,16 +186,16 @@ TEST_F(DesignerTest, ATestWindowReportsWhereItWasWhenItCloses) {
   setFormModified(false);
   {
     FormView view(form());
-    view.setI16(header::kLeft, 10);
-    view.setI16(header::kTop, 20);
+    view.setLeft(10);
+    view.setTop(20);
   }
   SendMessage(surface_, designer::kGeometryReport, 0, MAKELPARAM(10, 20));
   EXPECT_FALSE(formModified()) << "the same place changes nothing";
   SendMessage(surface_, designer::kGeometryReport, 3, 0);
   EXPECT_FALSE(formModified());
   FormView view(form());
-  EXPECT_EQ(view.u16(header::kFlags) & 1, 1);
-  EXPECT_EQ(view.i16(header::kClientWidth), 300);
+  EXPECT_EQ(view.flags() & 1, 1);
+  EXPECT_EQ(view.clientWidth(), 300);
 }
 
 // The frame with rulers, status line and a selected object, against its golden image (looked at);

@@ -176,10 +176,10 @@ class ValidationGeneratorTest : public RunningFormTest {
       }
       GENERATEFORMCODE(record);
       FormView form(record);
-      checks_ = form.u16(header::kChecksHandle) != 0;
+      checks_ = form.checksHandle() != 0;
       referenced_.clear();
       for (int i = 0; i < form.count(); ++i) {
-        if ((form.object(i).u16(slot::kFlagsHigh) & 1) != 0) referenced_.push_back(FARTEXT(form.object(i).name()));
+        if ((form.object(i).flagsHigh() & 1) != 0) referenced_.push_back(FARTEXT(form.object(i).name()));
       }
     });
   }

@@ -32,11 +32,11 @@ class MenuAndListTest : public DesignerTest {
   void setMenuText(const char* text) {
     HGLOBAL block = NEWTEXTHANDLE(text);
     FormView view(form());
-    view.setU16(header::kMenuHandle, block);
+    view.setMenuHandle(block);
   }
   std::string menuText() {
     FormView view(form());
-    HGLOBAL block = view.u16(header::kMenuHandle);
+    HGLOBAL block = view.menuHandle();
     platform::LockedBlock<char> text{block};
     return text ? std::string(text.get()) : std::string("(none)");
   }
@@ -66,7 +66,7 @@ class MenuAndListTest : public DesignerTest {
     int16_t index = ADDOBJECTWITHDEFAULTS(&record, 0, kKindPanel, POINT{-5, -5}, POINT{0, 0});
     SetWindowWord(surface_, kFormWindowWordRecord, record);
     FormView view(form());
-    view.object(index).setU32(slot::kName, _OPTILSTRCPY(0, name));
+    view.object(index).setName(_OPTILSTRCPY(0, name));
     return index;
   }
 };
@@ -144,7 +144,7 @@ TEST_F(MenuAndListTest, TheMenuEditorStoresTheTextAndTheClientAreaFollows) {
   int16_t before;
   {
     FormView view(form());
-    before = view.i16(header::kClientHeight);
+    before = view.clientHeight();
   }
   steps().add([](HWND dialog) {
     SetDlgItemText(dialog, 100, "File, mnuFile");
@@ -155,7 +155,7 @@ TEST_F(MenuAndListTest, TheMenuEditorStoresTheTextAndTheClientAreaFollows) {
   ASSERT_NE(designer::state().menuPreview, 0) << "the preview opens after the editor";
   {
     FormView view(form());
-    EXPECT_EQ(view.i16(header::kClientHeight), before - GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(view.clientHeight(), before - GetSystemMetrics(SM_CYMENU));
   }
   steps().add([](HWND dialog) {
     SetDlgItemText(dialog, 100, "");
@@ -164,14 +164,14 @@ TEST_F(MenuAndListTest, TheMenuEditorStoresTheTextAndTheClientAreaFollows) {
   run(kEditMenu, surface_);
   EXPECT_EQ(menuText(), "(none)");
   FormView view(form());
-  EXPECT_EQ(view.i16(header::kClientHeight), before);
+  EXPECT_EQ(view.clientHeight(), before);
 }
 
 TEST_F(MenuAndListTest, TheListShowsEveryObjectAndSelectsOnTheSurface) {
   int16_t box = draw(kKindRectangle, 30, 30, 90, 90);
   {
     FormView view(form());
-    view.object(box).setU32(slot::kName, _OPTILSTRCPY(view.object(box).name(), "AVeryLongObjectNameOfThirtyChars"));
+    view.object(box).setName(_OPTILSTRCPY(view.object(box).name(), "AVeryLongObjectNameOfThirtyChars"));
   }
   addPanel("Orders");
   command(kKindEllipse);  // another tool is active while the list selects

@@ -74,8 +74,8 @@ TEST_F(PropertyDialogTest, TheButtonTypeBecomesItsStyleAndAPictureButtonDropsIts
   ReleaseDC(0, screen);
   {
     FormView view(form());
-    view.object(button).setU16(slot::kData, bitmap);
-    view.object(button).setU16(slot::kDataFormat, kDataBitmap);
+    view.object(button).setData(bitmap);
+    view.object(button).setDataFormat(kDataBitmap);
   }
   steps().add([](HWND dialog) {
     EXPECT_TRUE(IsDlgButtonChecked(dialog, 254));

@@ -27,7 +27,7 @@ class SmallDialogTest : public DesignerTest {
   }
   COLORREF backColour() {
     FormView view(form());
-    return view.u32(header::kBackColor);
+    return view.backColor();
   }
   std::string nameAt(int index) {
     FormView view(form());
@@ -146,7 +146,7 @@ TEST_F(SmallDialogTest, TheScrollBarDialogStoresOrientationAndRangeAndDropsTheWi
   {
     FormView view(form());
     HGLOBAL data = view.object(bar).data();
-    view.object(bar).setU16(slot::kData, 0);
+    view.object(bar).setData(0);
     if (data != 0) GlobalFree(data);
   }
   steps().add([](HWND dialog) {

@@ -31,9 +31,9 @@ class StyleTest : public DesignerTest {
     putU32(p.get(), offset, value);
   }
   WORD u16At(int index, size_t offset) { return LOWORD(u32At(index, offset)); }
-  DWORD headerU32(size_t offset) {
+  DWORD formStyle() {
     FormView view(form());
-    return view.u32(offset);
+    return view.style();
   }
 };
 
@@ -180,13 +180,13 @@ TEST_F(StyleTest, MdiChildForcesAThickFrameAndTheBoxesAndPopupUndoesTheDefaults)
   });
   run(kWindowStyle);
   FormView view(form());
-  EXPECT_EQ(view.u16(header::kFlags) & (2 | 4 | 8 | 16), 0);
-  DWORD style = view.u32(header::kStyle);
+  EXPECT_EQ(view.flags() & (2 | 4 | 8 | 16), 0);
+  DWORD style = view.style();
   EXPECT_EQ(HIWORD(style) & 0xFF, 0xCC | 3) << std::hex << style;
   EXPECT_TRUE(style & 0x80000000);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.bytes() + header::kCaption)).size(), 40u);
-  EXPECT_EQ(view.u16(header::kWidth), 300);
-  EXPECT_EQ(view.i16(header::kClientWidth), 300 - 2 * GetSystemMetrics(SM_CXFRAME));
+  EXPECT_EQ(view.caption(), std::string("A caption that is much longer than forty characters").substr(0, 40));
+  EXPECT_EQ(static_cast<WORD>(view.width()), 300);
+  EXPECT_EQ(view.clientWidth(), 300 - 2 * GetSystemMetrics(SM_CXFRAME));
 }
 
 TEST_F(StyleTest, NoBorderWithTheSystemMenuStoresNoCaptionOrBoxBits) {
@@ -195,7 +195,7 @@ TEST_F(StyleTest, NoBorderWithTheSystemMenuStoresNoCaptionOrBoxBits) {
     press(dialog, IDOK);
   });
   run(kWindowStyle);
-  EXPECT_EQ(HIWORD(headerU32(header::kStyle)) & (0xC0 | 0x80 | 0x04 | 3), 0);
+  EXPECT_EQ(HIWORD(formStyle()) & (0xC0 | 0x80 | 0x04 | 3), 0);
 }
 
 }  // namespace
