@@ -33,7 +33,7 @@ bool showText(ObjectSlot object, const char* text) {
     return false;
   }
   if (HGLOBAL old = object.data()) GlobalFree(old);
-  object.setU16(slot::kData, static_cast<WORD>(block));
+  object.setData(block);
   return true;
 }
 

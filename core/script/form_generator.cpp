@@ -168,7 +168,7 @@ WORD writeGeneratedForm(const char* file, Fill fill) {
   if (record == 0) return 0;
   {
     FormView form(record);
-    form.setU32(header::kBackColor, kGeneratedBackground);
+    form.setBackColor(kGeneratedBackground);
   }
   WORD written = 0;
   if (fill(&record)) {
@@ -195,7 +195,7 @@ bool setAction(HGLOBAL record, int32_t id, const char* keyword, const char* firs
   HGLOBAL block = actionBlock(keyword, first, second);
   if (block == 0) return false;
   FormView form(record);
-  form.object(OBJECTINDEXFROMID(record, static_cast<WORD>(id))).setU16(slot::kAction, block);
+  form.object(OBJECTINDEXFROMID(record, static_cast<WORD>(id))).setActionBlock(block);
   return true;
 }
 
@@ -246,8 +246,8 @@ bool setGeneratedText(HGLOBAL record, WORD id, const char* text) {
   if (block == 0) return false;
   FormView form(record);
   ObjectSlot object = form.object(OBJECTINDEXFROMID(record, id));
-  object.setU16(slot::kData, block);
-  object.setU16(slot::kDataFormat, kDataText);
+  object.setData(block);
+  object.setDataFormat(kDataText);
   return true;
 }
 

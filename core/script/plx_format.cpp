@@ -176,7 +176,7 @@ BOOL LOADPLXFROMFORM(HWND formWindow, PlxBlocks* blocks) {
   {
     plt::FormView form(plt::formOfWindow(formWindow));
     if (!form.valid()) return FALSE;
-    checks = form.u16(plt::header::kChecksHandle);
+    checks = form.checksHandle();
   }
   if (checks == 0) return FALSE;
   platform::LockedBlock<const uint8_t> bytes(checks);

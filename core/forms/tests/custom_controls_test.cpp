@@ -215,7 +215,7 @@ TEST_F(CustomControls, StyleDialogOfAnObjectGoesThroughTheHostCallbacks) {
   const int index = addCustom("Static", 0x50000000, "Before");
   {
     FormView form(record());
-    form.object(index).setU16(slot::kId, 7);
+    form.object(index).setId(7);
   }
   SetWindowWord(window_, kFormWindowWordCurrent, static_cast<WORD>(index));
   createWindows();

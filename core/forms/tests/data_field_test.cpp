@@ -42,8 +42,8 @@ class DataFieldTest : public RunningFormTest {
               [](HGLOBAL record) {
                 setType(record, 0, kFieldLong);
                 FormView form(record);
-                form.object(0).setU16(slot::kData, NEWTEXTHANDLE("Amount"));
-                form.object(0).setU16(slot::kDataFormat, 1);
+                form.object(0).setData(NEWTEXTHANDLE("Amount"));
+                form.object(0).setDataFormat(1);
               });
     form_ = open("FIELDS");
     return form_;
@@ -150,7 +150,7 @@ TEST_F(DataFieldTest, AMaskedFieldTakesAndGivesItsRawValue) {
     HGLOBAL masks = 0;
     WORD number = ADDMASKTEMPLATE(&masks, "AA-99");
     FormView form(record);
-    form.setU16(header::kMaskHandle, masks);
+    form.setMaskHandle(masks);
     setType(record, 0, kFieldMasked);
     platform::LockedBlock<uint8_t> locked(form.object(0).props());
     uint8_t* p = locked.get();
@@ -223,7 +223,7 @@ TEST_F(DataFieldTest, AMaskedFieldEditsInThePictureEditWithItsTemplate) {
               HGLOBAL masks = 0;
               WORD number = ADDMASKTEMPLATE(&masks, "AA-99");
               FormView form(record);
-              form.setU16(header::kMaskHandle, masks);
+              form.setMaskHandle(masks);
               for (int i : {0, 1}) {
                 setType(record, i, kFieldMasked);
                 platform::LockedBlock<uint8_t> locked(form.object(i).props());

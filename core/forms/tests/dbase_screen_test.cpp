@@ -37,7 +37,7 @@ class DbaseScreenTest : public DbaseFormTest {
     if (record == 0) return objects;
     {
       FormView form(record);
-      *background = form.u32(header::kBackColor);
+      *background = form.backColor();
       for (int i = 0; i < form.count(); ++i) {
         ObjectSlot slot = form.object(i);
         GeneratedObject& o = objects[FARTEXT(slot.name())];

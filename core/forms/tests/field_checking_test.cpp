@@ -52,7 +52,7 @@ class FieldCheckingTest : public RunningFormTest {
       }
       HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(checks.size()));
       std::memcpy(platform::LockedBlock<>(block).get(), checks.data(), checks.size());
-      form.setU16(header::kChecksHandle, block);
+      form.setChecksHandle(block);
     });
     return open("CHECKED");
   }

@@ -30,7 +30,7 @@ class FormMenuTest : public RunningFormTest, public ::testing::WithParamInterfac
     for (const char* name : kItemObjects) objects.push_back({kKindMenuItem, name, RECT{}, kEventClick, "CSCRIPT"});
     writeForm("MENUS", "Menus", objects, [&](HGLOBAL record) {
       FormView form(record);
-      form.setU16(header::kMenuHandle, NEWTEXTHANDLE(text));
+      form.setMenuHandle(NEWTEXTHANDLE(text));
     });
     form_ = open("MENUS");
     return form_;

@@ -84,8 +84,8 @@ class PrintTest : public KindsTest {
       DeleteDC(memory);
       ReleaseDC(0, screen);
       FormView form(record());
-      form.object(picture).setU16(slot::kData, bitmap);
-      form.object(picture).setU16(slot::kDataFormat, kDataBitmap);
+      form.object(picture).setData(bitmap);
+      form.object(picture).setDataFormat(kDataBitmap);
     }
     add(kKindPicture, "Empty picture", RECT{100, 200, 180, 240});
     withText(kKindDataField, "Field", RECT{190, 200, 290, 250}, "Caption");
@@ -180,7 +180,7 @@ TEST_F(PrintTest, PrintedShapesAgreeWithTheScreenAfterScaling) {
   }
   {
     FormView form(record());
-    form.setU32(header::kBackColor, 0x00FFFFFF);
+    form.setBackColor(0x00FFFFFF);
   }
   block(RECT{10, 10, 110, 60}, 0x00C08040);
   int sunken = block(RECT{130, 10, 230, 60}, 0x00C0C0C0);

@@ -63,8 +63,8 @@ std::vector<SavedObject> objectsOf(const std::string& file) {
         saved.first = p + action::kFirst;
         saved.second = p + action::kSecond;
       }
-      if (o.dataFormat() == kDataText && o.u16(slot::kData) != 0) {
-        HGLOBAL data = o.u16(slot::kData);
+      if (o.dataFormat() == kDataText && o.data() != 0) {
+        HGLOBAL data = o.data();
         saved.text = platform::LockedBlock<const char>(data).get();
       }
       objects.push_back(saved);

@@ -51,8 +51,8 @@ TEST_F(RunningFormTest, InputBoxesTakeTheirTypeFromTheirBlockAndTheirTextFromThe
               setInputBox(record, 1, kInputTemplate, 8, 0, "99/99/99");
               setInputBox(record, 2, kInputUpperCase, 0, 0);  // 0 reads as 255
               FormView form(record);
-              form.object(2).setU16(slot::kData, NEWTEXTHANDLE("smith"));
-              form.object(2).setU16(slot::kDataFormat, 1);
+              form.object(2).setData(NEWTEXTHANDLE("smith"));
+              form.object(2).setDataFormat(1);
             });
   HWND form = open("BOXES");
   ASSERT_NE(form, 0);

@@ -94,7 +94,7 @@ TEST_F(CacheTest, SystemColoursAndTheComboBoxList) {
   setStyle32(combo, style::kTextColor, kSystemColor);
   {
     FormView form(record());
-    form.setU32(header::kBackColor, 0x00336699);
+    form.setBackColor(0x00336699);
   }
   createWindows();
   HDC dc = GetDC(window_);

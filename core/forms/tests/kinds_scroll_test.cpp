@@ -14,17 +14,15 @@ using plt::testing::KindsTest;
 
 class ScrollTest : public KindsTest {
  protected:
-  void setAxis(size_t range, WORD rangeValue, size_t position, WORD positionValue) {
+  void setAxis(FormAxis axis, WORD range, WORD position) {
     FormView form(record());
-    form.setU16(header::kHUnit, 96);
-    form.setU16(header::kVUnit, 96);
-    form.setU16(range, rangeValue);
-    form.setU16(position, positionValue);
+    form.setUnit(FormAxis::across, 96);
+    form.setUnit(FormAxis::down, 96);
+    form.setScrollRange(axis, range);
+    form.setScrollPos(axis, position);
   }
-  WORD read(size_t offset) {
-    FormView form(record());
-    return form.u16(offset);
-  }
+  WORD rangeOf(FormAxis axis) { return FormView(record()).scrollRange(axis); }
+  WORD positionOf(FormAxis axis) { return FormView(record()).scrollPos(axis); }
 };
 
 TEST_F(ScrollTest, ScrollCodesStepWithinTheRange) {
@@ -40,22 +38,22 @@ TEST_F(ScrollTest, ScrollCodesStepWithinTheRange) {
       {SB_BOTTOM, 0, 3, 10},
   };
   for (const Case& c : vertical) {
-    setAxis(header::kVScrollRange, 10, header::kVScrollPos, c.from);
+    setAxis(FormAxis::down, 10, c.from);
     scrollFormVertically(window_, c.code, c.thumb);
-    EXPECT_EQ(read(header::kVScrollPos), c.expected) << "code " << c.code << " from " << c.from;
+    EXPECT_EQ(positionOf(FormAxis::down), c.expected) << "code " << c.code << " from " << c.from;
   }
   // Top and bottom are vertical only.
-  setAxis(header::kHScrollRange, 10, header::kHScrollPos, 4);
+  setAxis(FormAxis::across, 10, 4);
   scrollFormHorizontally(window_, SB_BOTTOM, 0);
-  EXPECT_EQ(read(header::kHScrollPos), 4);
+  EXPECT_EQ(positionOf(FormAxis::across), 4);
   scrollFormHorizontally(window_, SB_LINEDOWN, 0);
-  EXPECT_EQ(read(header::kHScrollPos), 5);
+  EXPECT_EQ(positionOf(FormAxis::across), 5);
 }
 
 TEST_F(ScrollTest, ObjectWindowsMoveWithTheSurface) {
   int edit = add(kKindEditBox, "Edit", RECT{10, 150, 100, 170});
   createWindows();
-  setAxis(header::kVScrollRange, 10, header::kVScrollPos, 0);
+  setAxis(FormAxis::down, 10, 0);
   scrollFormVertically(window_, SB_LINEDOWN, 0);
   RECT placed;
   GetWindowRect(windowOf(edit), &placed);
@@ -66,45 +64,45 @@ TEST_F(ScrollTest, ObjectWindowsMoveWithTheSurface) {
 TEST_F(ScrollTest, RangesFollowTheClientSize) {
   {
     FormView form(record());
-    form.setU32(header::kStyle, WS_VSCROLL | WS_HSCROLL);
+    form.setStyle(WS_VSCROLL | WS_HSCROLL);
   }
-  setAxis(header::kVScrollRange, 0, header::kVScrollPos, 20);
-  setAxis(header::kHScrollRange, 0, header::kHScrollPos, 1);
+  setAxis(FormAxis::down, 0, 20);
+  setAxis(FormAxis::across, 0, 1);
   sizeFormScrollBars(window_, 480, 960);  // 5 inches across, 10 down
-  EXPECT_EQ(read(header::kHScrollRange), 17);
-  EXPECT_EQ(read(header::kVScrollRange), 12);
-  EXPECT_EQ(read(header::kVScrollPos), 12) << "the position is limited to the range";
-  EXPECT_EQ(read(header::kHScrollPos), 1);
-  EXPECT_EQ(read(header::kViewHeight), 960);
+  EXPECT_EQ(rangeOf(FormAxis::across), 17);
+  EXPECT_EQ(rangeOf(FormAxis::down), 12);
+  EXPECT_EQ(positionOf(FormAxis::down), 12) << "the position is limited to the range";
+  EXPECT_EQ(positionOf(FormAxis::across), 1);
+  EXPECT_EQ(FormView(record()).viewExtent(FormAxis::down), 960);
   int low, high;
   GetScrollRange(window_, SB_VERT, &low, &high);
   EXPECT_EQ(high, 12);
 
   sizeFormScrollBars(window_, 22 * 96 + 5, 22 * 96);
-  EXPECT_EQ(read(header::kHScrollRange), 0);
-  EXPECT_EQ(read(header::kVScrollRange), 0);
-  EXPECT_EQ(read(header::kVScrollPos), 0);
+  EXPECT_EQ(rangeOf(FormAxis::across), 0);
+  EXPECT_EQ(rangeOf(FormAxis::down), 0);
+  EXPECT_EQ(positionOf(FormAxis::down), 0);
 }
 
 TEST_F(ScrollTest, ABarTheStyleLacksKeepsItsRange) {
   {
     FormView form(record());
-    form.setU32(header::kStyle, WS_VSCROLL);
+    form.setStyle(WS_VSCROLL);
   }
-  setAxis(header::kHScrollRange, 7, header::kHScrollPos, 0);
+  setAxis(FormAxis::across, 7, 0);
   sizeFormScrollBars(window_, 480, 480);
-  EXPECT_EQ(read(header::kHScrollRange), 7);
-  EXPECT_EQ(read(header::kVScrollRange), 17);
+  EXPECT_EQ(rangeOf(FormAxis::across), 7);
+  EXPECT_EQ(rangeOf(FormAxis::down), 17);
 }
 
 TEST_F(ScrollTest, ZeroUnitsDoNotDivideByZero) {
   {
     FormView form(record());
-    form.setU32(header::kStyle, WS_VSCROLL);
-    form.setU16(header::kVUnit, 0);
+    form.setStyle(WS_VSCROLL);
+    form.setUnit(FormAxis::down, 0);
   }
   sizeFormScrollBars(window_, 480, 480);
-  EXPECT_EQ(read(header::kVScrollRange), 0);
+  EXPECT_EQ(rangeOf(FormAxis::down), 0);
 }
 
 }  // namespace

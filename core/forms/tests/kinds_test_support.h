@@ -121,12 +121,12 @@ class KindsTest : public ::testing::Test {
   void setText(int index, const char* text) {
     FormView form(record());
     ObjectSlot object = form.object(index);
-    object.setU16(slot::kData, NEWTEXTHANDLE(text));
-    object.setU16(slot::kDataFormat, 1);
+    object.setData(NEWTEXTHANDLE(text));
+    object.setDataFormat(1);
   }
   void setFlags(int index, WORD flags) {
     FormView form(record());
-    form.object(index).setU16(slot::kFlags, flags);
+    form.object(index).setFlags(flags);
   }
   // Changes one field of the object's property block.
   template <typename Change>

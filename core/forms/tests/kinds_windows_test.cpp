@@ -98,7 +98,7 @@ TEST_F(KindWindowsTest, ScrollBarRangeComesFromTheFirstTwoWordsOfItsData) {
   const uint8_t words[] = {10, 0, 0x2C, 0x01};  // 10 and 300
   {
     FormView form(record());
-    form.object(bar).setU16(slot::kData, NEWDATAHANDLEFROMBYTES(words, sizeof words));
+    form.object(bar).setData(NEWDATAHANDLEFROMBYTES(words, sizeof words));
   }
   createWindows();
   int low = -1, high = -1;
@@ -131,7 +131,7 @@ TEST_F(KindWindowsTest, SavedCheckShowsCheckedAndTheBitIsCleared) {
   setStyle32(box, control::kWindowStyle, 0x40010000 | BS_AUTOCHECKBOX);
   {
     FormView form(record());
-    form.object(box).setU16(slot::kDataFormat, kDataChecked);
+    form.object(box).setDataFormat(kDataChecked);
   }
   createWindows();
   EXPECT_EQ(SendMessage(windowOf(box), BM_GETCHECK, 0, 0), 1);

@@ -18,7 +18,7 @@ TEST_F(MdiPaintTest, BarsOfAnMdiFrameTakeTheirDefaultsAndTheScriptsSizes) {
   writeForm("FRAME", "Frame", {{kKindButton, "Go", kButtonRect, kEventClick, "SCRIPT"}},
             [](HGLOBAL record) {
               FormView form(record);
-              form.setU16(header::kFlags, static_cast<WORD>(form.u16(header::kFlags) | kFormMdiFrame));
+              form.setFlags(static_cast<WORD>(form.flags() | kFormMdiFrame));
             });
   writeScript("FRAME", R"(
 SUB Go(event)

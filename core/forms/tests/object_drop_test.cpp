@@ -53,8 +53,8 @@ class DropTest : public RunningFormTest {
                {kKindTable, "Grid", RECT{10, 140, 330, 260}, kEventDropped, "CSCRIPT", "", "", kObjectDraggable}},
               [](HGLOBAL record) {
                 FormView form(record);
-                form.object(1).setU16(slot::kData, NEWTEXTHANDLE("ann\r\nbob\r\ncid\r\ndan\r\n"));
-                form.object(1).setU16(slot::kDataFormat, 1);
+                form.object(1).setData(NEWTEXTHANDLE("ann\r\nbob\r\ncid\r\ndan\r\n"));
+                form.object(1).setDataFormat(1);
               });
     form_ = open("DROPS");
     return form_;
@@ -176,8 +176,8 @@ TEST_F(DropTest, ADropOnASheetGivesTheCellUnderThePoint) {
              {kKindSpreadsheet, "Sheet", RECT{160, 10, 560, 330}, kEventDropped, "CSCRIPT"}},
             [](HGLOBAL record) {
               FormView form(record);
-              form.object(1).setU16(slot::kData, NEWTEXTHANDLE("ann\r\nbob\r\n"));
-              form.object(1).setU16(slot::kDataFormat, 1);
+              form.object(1).setData(NEWTEXTHANDLE("ann\r\nbob\r\n"));
+              form.object(1).setDataFormat(1);
             });
   form_ = open("SHEETDRP");
   ASSERT_NE(form_, 0);

@@ -81,8 +81,8 @@ TEST_F(DropUnderXvfb, ListOntoButton) {
              {kKindButton, "Target", RECT{200, 10, 300, 40}, kEventDropped, "SCRIPT"}},
             [](HGLOBAL record) {
               FormView form(record);
-              form.object(0).setU16(slot::kData, NEWTEXTHANDLE("ann\r\nbob\r\ncid\r\n"));
-              form.object(0).setU16(slot::kDataFormat, 1);
+              form.object(0).setData(NEWTEXTHANDLE("ann\r\nbob\r\ncid\r\n"));
+              form.object(0).setDataFormat(1);
             });
   writeScript("DROPS", kScript);
   std::filesystem::path notes = dir_ / "DROPS.TXT";

@@ -53,7 +53,7 @@ class PaintTest : public KindsTest {
   void buildFixture() {
     {
       FormView form(record());
-      form.setU32(header::kBackColor, 0x00FFFFFF);
+      form.setBackColor(0x00FFFFFF);
     }
     shape(kKindRectangle, RECT{10, 10, 70, 50}, 0x00C0C0C0, kFrameSunken);
     shape(kKindRectangle, RECT{80, 10, 140, 50}, 0x00C0C0C0, kFrameRaised);
@@ -66,7 +66,7 @@ class PaintTest : public KindsTest {
     int backslash = shape(kKindLine, RECT{250, 60, 300, 110}, 0, 0, 2, kFillHollow);
     {
       FormView form(record());
-      form.object(backslash).setU16(slot::kDataFormat, 1);  // top-right to bottom-left
+      form.object(backslash).setDataFormat(1);  // top-right to bottom-left
     }
     shape(kKindRectangle, RECT{310, 60, 390, 110}, 0x00FFFFFF, 0, 0, kFillHollow);
     textBox(RECT{10, 120, 130, 160}, "Left &top", DT_LEFT);
@@ -91,8 +91,8 @@ class PaintTest : public KindsTest {
       DeleteDC(memory);
       ReleaseDC(0, screen);
       FormView form(record());
-      form.object(picture).setU16(slot::kData, bitmap);
-      form.object(picture).setU16(slot::kDataFormat, 2);
+      form.object(picture).setData(bitmap);
+      form.object(picture).setDataFormat(2);
     }
     int hidden = shape(kKindEllipse, RECT{150, 220, 250, 290}, 0x000000FF);
     setFlags(hidden, kObjectHidden);  // not painted on a running form
@@ -142,8 +142,8 @@ TEST_F(PaintTest, TheDesignerShowsHiddenObjectsAndMarksTheClientExtent) {
   buildFixture();
   {
     FormView form(record());
-    form.setI16(header::kClientWidth, 395);
-    form.setI16(header::kClientHeight, 295);
+    form.setClientWidth(395);
+    form.setClientHeight(295);
   }
   InvalidateRect(window_, nullptr, TRUE);
   PltPumpUntilIdle();

@@ -110,8 +110,8 @@ TEST_F(RunningFormTest, ObjectShortcutIsConsumedBeforeTranslation) {
   writeForm("KEYS", "Keys", {{kKindButton, "Ok", kButtonRect, kEventClick, "SETTITLE", "", "Shortcut"}},
             [](HGLOBAL record) {
               FormView form(record);
-              form.object(0).setU16(slot::kHotKeyModifier, 17);  // Ctrl as old form files store it
-              form.object(0).setU16(slot::kHotKeyKey, 'K');
+              form.object(0).setHotKeyModifier(17);  // Ctrl as old form files store it
+              form.object(0).setHotKeyKey('K');
             });
   HWND form = open("KEYS");
   ASSERT_NE(form, 0);
@@ -135,14 +135,14 @@ TEST_F(RunningFormTest, ObjectShortcutIsConsumedBeforeTranslation) {
   EXPECT_EQ(characters, 0);
   EXPECT_EQ(titleOf(form), "Shortcut");
   FormView view(formOfWindow(form));
-  EXPECT_EQ(view.object(0).u16(slot::kHotKeyModifier), 1) << "the old Ctrl code is rewritten";
+  EXPECT_EQ(view.object(0).hotKeyModifier(), 1) << "the old Ctrl code is rewritten";
 }
 
 TEST_F(RunningFormTest, ShortcutOfAHiddenObjectIsIgnored) {
   writeForm("HIDDEN", "Hidden", {{kKindButton, "Ok", kButtonRect, kEventClick, "SETTITLE", "", "X", kObjectHidden}},
             [](HGLOBAL record) {
               FormView form(record);
-              form.object(0).setU16(slot::kHotKeyKey, VK_F5);
+              form.object(0).setHotKeyKey(VK_F5);
             });
   HWND form = open("HIDDEN");
   ASSERT_NE(form, 0);
@@ -237,7 +237,7 @@ TEST_F(RunningFormTest, CloseAllEndsWhenAnMdiChildRefusesToClose) {
   auto mdiFlag = [](WORD flag) {
     return [flag](HGLOBAL record) {
       FormView form(record);
-      form.setU16(header::kFlags, flag);
+      form.setFlags(flag);
     };
   };
   writeForm("FRAME", "Frame", {}, mdiFlag(kFormMdiFrame));

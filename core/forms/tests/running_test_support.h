@@ -92,18 +92,18 @@ class RunningFormTest : public ::testing::Test {
       ASSERT_GE(index, 0) << spec.name;
       FormView form(record);
       ObjectSlot object = form.object(index);
-      object.setU16(slot::kEventMask, spec.mask);
-      object.setU16(slot::kFlags, static_cast<WORD>(object.flags() | spec.flags));
-      if (spec.keyword[0] != '\0') object.setU16(slot::kAction, actionBlock(spec.keyword, spec.first, spec.second));
+      object.setEventMask(spec.mask);
+      object.setFlags(static_cast<WORD>(object.flags() | spec.flags));
+      if (spec.keyword[0] != '\0') object.setActionBlock(actionBlock(spec.keyword, spec.first, spec.second));
     }
     {
       FormView form(record);
-      lstrcpyn(reinterpret_cast<char*>(form.bytes() + header::kCaption), caption, header::kCaptionWidth);
-      form.setI16(header::kLeft, 20);
-      form.setI16(header::kTop, 20);
-      form.setI16(header::kWidth, 400);
-      form.setI16(header::kHeight, 300);
-      form.setU32(header::kStyle, WS_OVERLAPPEDWINDOW);
+      form.setCaption(caption);
+      form.setLeft(20);
+      form.setTop(20);
+      form.setWidth(400);
+      form.setHeight(300);
+      form.setStyle(WS_OVERLAPPEDWINDOW);
     }
     if (edit) edit(record);
     char path[128];

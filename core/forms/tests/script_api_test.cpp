@@ -103,10 +103,10 @@ TEST_F(ScriptApiTest, ObjectIdsAsPointerValuesBelowSixtyFourKilobytes) {
 TEST_F(ScriptApiTest, AWindowedObjectMovedOnAScrolledFormLandsWhereTheFormSays) {
   {
     FormView form(record());
-    form.setU16(header::kHScrollPos, 1);
-    form.setU16(header::kHUnit, 5);
-    form.setU16(header::kVScrollPos, 2);
-    form.setU16(header::kVUnit, 10);
+    form.setScrollPos(FormAxis::across, 1);
+    form.setUnit(FormAxis::across, 5);
+    form.setScrollPos(FormAxis::down, 2);
+    form.setUnit(FormAxis::down, 10);
   }
   EXPECT_EQ(_PLOBJSETPOS(window_, "Edit", 50, 60), MAKELONG(10, 80));
   RECT r{};

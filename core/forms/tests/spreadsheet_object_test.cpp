@@ -201,7 +201,7 @@ TEST_F(SheetObjectTest, NoticesPostTheObjectsEvents) {
     SCOPED_TRACE(c.notice);
     {
       FormView form(record());
-      form.object(index_).setU16(slot::kEventMask, c.bit);
+      form.object(index_).setEventMask(c.bit);
     }
     WORD id = static_cast<WORD>(GetWindowWord(sheet_, GWW_ID));
     EXPECT_TRUE(postSpreadsheetNoticeEvent(window_, c.notice, id));
@@ -211,7 +211,7 @@ TEST_F(SheetObjectTest, NoticesPostTheObjectsEvents) {
     EXPECT_EQ(message.lParam, c.bit);
     {
       FormView form(record());
-      form.object(index_).setU16(slot::kEventMask, 0);
+      form.object(index_).setEventMask(0);
     }
     EXPECT_TRUE(postSpreadsheetNoticeEvent(window_, c.notice, id));
     EXPECT_FALSE(PeekMessage(&message, window_, kMsgFormEvent, kMsgFormEvent, PM_REMOVE));

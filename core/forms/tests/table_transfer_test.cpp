@@ -38,11 +38,11 @@ class TableTransferTest : public RunningFormTest {
               [](HGLOBAL record) {
                 FormView form(record);
                 HGLOBAL titles = NEWTEXTHANDLE(kRows);
-                form.object(1).setU16(slot::kData, titles);
-                form.object(1).setU16(slot::kDataFormat, 1);
+                form.object(1).setData(titles);
+                form.object(1).setDataFormat(1);
                 TablePropsView(form.object(1).props()).set(table::kRows, 3);
-                form.object(3).setU16(slot::kData, NEWTEXTHANDLE("Paris\r\nOslo\r\nRome\r\n"));
-                form.object(3).setU16(slot::kDataFormat, 1);
+                form.object(3).setData(NEWTEXTHANDLE("Paris\r\nOslo\r\nRome\r\n"));
+                form.object(3).setDataFormat(1);
                 // "Member" is a check box.
                 HGLOBAL props = form.object(4).props();
                 platform::LockedBlock<uint8_t> propsLock(props);

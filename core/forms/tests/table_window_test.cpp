@@ -63,8 +63,8 @@ void setTable(HGLOBAL record, int index, std::initializer_list<std::pair<size_t,
 
 void setData(HGLOBAL record, int index, const char* text) {
   FormView form(record);
-  form.object(index).setU16(slot::kData, NEWTEXTHANDLE(text));
-  form.object(index).setU16(slot::kDataFormat, 1);
+  form.object(index).setData(NEWTEXTHANDLE(text));
+  form.object(index).setDataFormat(1);
 }
 
 class TableWindowTest : public RunningFormTest {

@@ -51,7 +51,7 @@ HGLOBAL recordOf(HWND window) { return IsWindow(window) ? formOfWindow(window) :
 
 void setChecks(HGLOBAL record, HGLOBAL checks) {
   FormView form(record);
-  if (form.valid()) form.setU16(header::kChecksHandle, checks);
+  if (form.valid()) form.setChecksHandle(checks);
 }
 
 void runProcedures(HWND window, const PlxBlocks& blocks) {

@@ -196,7 +196,7 @@ TEST_F(PlxLoaderTest, ValidationCodeRunsFromTheFormsBlock) {
   EXPECT_EQ(RUNSCRIPT(window_, 0, 1, "", "", "Check", 0, nullptr, 0, nullptr, nullptr), 0);  // no block yet
   {
     FormView form(formOfWindow(window_));
-    form.setU16(header::kChecksHandle, checks);
+    form.setChecksHandle(checks);
   }
   EXPECT_EQ(RUNSCRIPT(window_, 0, 1, "", "", "Check", 0, nullptr, 0, nullptr, nullptr), 1);
   EXPECT_EQ(RUNSCRIPT(window_, 0, 1, "", "", "Other", 0, nullptr, 0, nullptr, nullptr), 0);
