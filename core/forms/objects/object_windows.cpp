@@ -115,7 +115,7 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
     case kKindOptionList:
       if (object.data() != 0) {
         SendMessage(window, kOptionListSetItems, object.data(), 0);
-        object.setU16(slot::kData, 0);
+        object.setData(0);
       }
       break;
     case kKindScrollBar:
@@ -124,8 +124,8 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
     case kKindEditBox:
       if (object.data() != 0) {
         GlobalFree(object.data());
-        object.setU16(slot::kData, 0);
-        object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataFormatMask));
+        object.setData(0);
+        object.setDataFormat(static_cast<WORD>(object.dataFormat() & ~kDataFormatMask));
       }
       if (!objectControls().editDoubleClicks) {
         objectControls().editDoubleClicks = true;
@@ -148,27 +148,28 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
 using namespace plt;
 using namespace plt::forms;
 
-HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, POINT bottomRight, WORD show) {
-  if (object == nullptr) return 0;
-  HGLOBAL props = getU16(object, slot::kProps);
-  int index = OBJECTINDEXFROMID(formOfWindow(formWindow), getU16(object, slot::kId));
+HWND CREATEOBJECTWINDOW(const uint8_t* bytes, HWND formWindow, POINT topLeft, POINT bottomRight, WORD show) {
+  if (bytes == nullptr) return 0;
+  ObjectSlot object(bytes);
+  HGLOBAL props = object.props();
+  int index = OBJECTINDEXFROMID(formOfWindow(formWindow), object.id());
   if (index < 0) return 0;
   RECT client{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-  if (getU16(object, slot::kKind) == kKindInputBox) {
-    return CREATEINPUTBOX(object, formWindow, client.left, client.top, client.right, client.bottom, show);
+  if (object.kind() == kKindInputBox) {
+    return CREATEINPUTBOX(bytes, formWindow, client.left, client.top, client.right, client.bottom, show);
   }
-  if (getU16(object, slot::kKind) == kKindTable) {
-    return TABLECREATEWINDOW(FARTEXT(getU32(object, slot::kName)), client.left, client.top, client.right - client.left,
-                             client.bottom - client.top, formWindow, show, getU16(object, slot::kId), object);
+  if (object.kind() == kKindTable) {
+    return TABLECREATEWINDOW(FARTEXT(object.name()), client.left, client.top, client.right - client.left,
+                             client.bottom - client.top, formWindow, show, object.id(), bytes);
   }
-  if (getU16(object, slot::kKind) == kKindSpreadsheet) {
+  if (object.kind() == kKindSpreadsheet) {
     // The sheet takes its font from its own cells: no WM_SETFONT.
     return XTABLECREATE(client.left, client.top, client.right - client.left, client.bottom - client.top, formWindow,
-                        show, getU16(object, slot::kId));
+                        show, object.id());
   }
   HWND window = 0;
-  if (getU16(object, slot::kKind) == kKindCustomControl) {
-    window = CREATECUSTOMCONTROL(const_cast<uint8_t*>(object), formWindow, client.left, client.top, client.right,
+  if (object.kind() == kKindCustomControl) {
+    window = CREATECUSTOMCONTROL(object.bytes(), formWindow, client.left, client.top, client.right,
                                  client.bottom, show);
   } else {
     window = createStandardKindWindow(formWindow, index, client, show != 0);
@@ -243,11 +244,11 @@ void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record) {
     RECT client = formToClient(record, object.rect());
     HWND window = CREATEOBJECTWINDOW(object.bytes(), formWindow, POINT{client.left, client.top},
                                      POINT{client.right, client.bottom}, 0);
-    object.setU16(slot::kWindow, window);
+    object.setWindow(window);
     if (window == 0) continue;
     if (object.kind() == kKindButton && (object.dataFormat() & kDataChecked) != 0) {
       SendMessage(window, BM_SETCHECK, 1, 0);
-      object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataChecked));
+      object.setDataFormat(static_cast<WORD>(object.dataFormat() & ~kDataChecked));
     }
     bool hidden = task().run.runMode != 0 && (object.flags() & kObjectHidden) != 0;
     SetWindowPos(window, windowAbove(record, i), 0, 0, 0, 0,

@@ -61,7 +61,7 @@ void restoreSheet(HWND sheet, HWND formWindow, WORD id) {
     ObjectSlot object = form.object(index);
     saved = object.data();
     props = object.props();
-    if (saved != 0) object.setU16(slot::kData, 0);
+    if (saved != 0) object.setData(0);
   }
   if (saved != 0) {
     XTABLELOADBUFFER(sheet, saved);

@@ -89,7 +89,7 @@ void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
 
 void markClientExtent(HDC dc, HGLOBAL record) {
   FormView form(record);
-  int cx = form.i16(header::kClientWidth), cy = form.i16(header::kClientHeight);
+  int cx = form.clientWidth(), cy = form.clientHeight();
   MoveTo(dc, 0, cy);
   LineTo(dc, cx, cy);
   MoveTo(dc, cx, 0);
