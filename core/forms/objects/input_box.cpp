@@ -67,9 +67,7 @@ bool fillCreateBlock(HGLOBAL props, LineEditCreateBlock* block) {
 using namespace plt;
 using namespace plt::forms;
 
-HWND CREATEINPUTBOX(const uint8_t* bytes, HWND formWindow, int left, int top, int right, int bottom, WORD show) {
-  if (bytes == nullptr) return 0;
-  ObjectSlot object(bytes);
+HWND CREATEINPUTBOX(ObjectSlot object, HWND formWindow, int left, int top, int right, int bottom, WORD show) {
   HGLOBAL props = object.props();
   if (props == 0) return 0;
   LineEditCreateBlock block;
@@ -84,12 +82,8 @@ HWND CREATEINPUTBOX(const uint8_t* bytes, HWND formWindow, int left, int top, in
   HGLOBAL data = object.data();
   if (data != 0) {
     SetWindowText(window, textOfBlock(data).c_str());
-    int index = OBJECTINDEXFROMID(formOfWindow(formWindow), block.id);
-    FormView form(formOfWindow(formWindow));
-    if (form.inUse(index)) {
-      GlobalFree(data);
-      form.object(index).setData(0);
-    }
+    GlobalFree(data);
+    object.setData(0);
   }
   SendMessage(window, EM_LIMITTEXT, static_cast<WPARAM>(block.maxLength), 0);
   if ((object.flags() & kObjectInputDisabled) != 0) EnableWindow(window, FALSE);
