@@ -7,15 +7,18 @@
 
 namespace plt {
 
-POINT formScrollOffset(HGLOBAL record) {
-  FormView form(record);
+POINT formScrollOffset(HGLOBAL record) { return formScrollOffset(FormView(record)); }
+
+POINT formScrollOffset(const FormView& form) {
   if (!form.valid()) return POINT{0, 0};
-  return POINT{static_cast<int16_t>(form.u16(header::kHScrollPos) * form.u16(header::kHUnit)),
-               static_cast<int16_t>(form.u16(header::kVScrollPos) * form.u16(header::kVUnit))};
+  return POINT{static_cast<int16_t>(form.scrollOffset(FormAxis::across)),
+               static_cast<int16_t>(form.scrollOffset(FormAxis::down))};
 }
 
-RECT formToClient(HGLOBAL record, RECT rect) {
-  POINT offset = formScrollOffset(record);
+RECT formToClient(HGLOBAL record, RECT rect) { return formToClient(FormView(record), rect); }
+
+RECT formToClient(const FormView& form, RECT rect) {
+  POINT offset = formScrollOffset(form);
   return RECT{static_cast<int16_t>(rect.left - offset.x), static_cast<int16_t>(rect.top - offset.y),
               static_cast<int16_t>(rect.right - offset.x), static_cast<int16_t>(rect.bottom - offset.y)};
 }

@@ -5,10 +5,13 @@
 #include "wintypes.h"
 
 namespace plt {
+class FormView;
 // The scroll offset (x, y) in pixels of the form held by a record, (0, 0) for none.
 POINT formScrollOffset(HGLOBAL record);
+POINT formScrollOffset(const FormView& form);
 // A rectangle in form coordinates moved to the form window's client pixels.
 RECT formToClient(HGLOBAL record, RECT rect);
+RECT formToClient(const FormView& form, RECT rect);
 }  // namespace plt
 
 // Asks for a repaint of one object (nothing for a negative index): its rectangle in client pixels,

@@ -37,6 +37,13 @@ void FormView::setCaption(std::string_view text) const {
   std::memcpy(p_ + header::kCaption, text.data(), std::min(text.size(), header::kCaptionWidth - 1));
 }
 
+int16_t FormView::indexOf(WORD id) const {
+  for (int i = 0; i < count(); ++i) {
+    if (object(i).id() == id) return static_cast<int16_t>(i);
+  }
+  return -1;
+}
+
 namespace {
 // The header offsets of the two values of a geometry pair.
 std::pair<size_t, size_t> extentFields(FormExtent which) {
@@ -180,11 +187,7 @@ PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWOR
 
 PLT_API int16_t OBJECTINDEXFROMID(HGLOBAL record, WORD id) {
   FormView form(record);
-  if (!form.valid()) return -1;
-  for (int i = 0; i < form.count(); ++i) {
-    if (form.object(i).id() == id) return static_cast<int16_t>(i);
-  }
-  return -1;
+  return form.valid() ? form.indexOf(id) : int16_t{-1};
 }
 
 int32_t OBJECTIDATINDEX(HGLOBAL record, int index) {

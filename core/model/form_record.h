@@ -229,6 +229,12 @@ class FormView : public ByteFields {
   DWORD style() const { return u32(header::kStyle); }
   void setStyle(DWORD v) const { setU32(header::kStyle, v); }
 
+  // Added for views-forms:
+  // How far the view is scrolled along an axis in pixels (the position times the unit).
+  int scrollOffset(FormAxis axis) const { return scrollPos(axis) * unit(axis); }
+  // The index of the object with `id`, -1 when no object in use has it.
+  int16_t indexOf(WORD id) const;
+
  private:
   platform::LockedBlock<uint8_t> lock_;
 };

@@ -85,16 +85,14 @@ RECT groupRect(HGLOBAL record, int groupIndex) {
 
 namespace plt {
 
-std::vector<WORD> groupMembers(HGLOBAL record, int index) {
+std::vector<WORD> groupMembers(HGLOBAL record, int index) { return groupMembers(FormView(record), index); }
+
+std::vector<WORD> groupMembers(const FormView& form, int index) {
   std::vector<WORD> members;
-  HGLOBAL list = 0;
-  {
-    FormView form(record);
-    if (!form.valid() || !form.inUse(index)) return members;
-    WORD kind = form.object(index).kind();
-    if (kind != kKindGroupSelect && kind != kKindGroup) return members;
-    list = form.object(index).data();
-  }
+  if (!form.valid() || !form.inUse(index)) return members;
+  WORD kind = form.object(index).kind();
+  if (kind != kKindGroupSelect && kind != kKindGroup) return members;
+  HGLOBAL list = form.object(index).data();
   DWORD size = list != 0 ? GlobalSize(list) : 0;
   if (size < 2) return members;
   platform::LockedBlock<const uint8_t> p(list);

@@ -13,6 +13,7 @@
 namespace plt {
 // The member ids of the group at `index` (empty without a member list).
 std::vector<WORD> groupMembers(HGLOBAL record, int index);
+std::vector<WORD> groupMembers(const FormView& form, int index);
 // Gives the group slot a new member list of the ids, with room for at least `room` ids (the old
 // list is freed); false when no memory.
 bool storeMembers(ObjectSlot group, const std::vector<WORD>& ids, size_t room);

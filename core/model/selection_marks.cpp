@@ -46,22 +46,17 @@ bool isDesignSurface(HWND window) {
   return window != 0 && GetClassName(window, name, sizeof name) > 0 && lstrcmpi(name, "PlsForm") == 0;
 }
 
-void drawSelectionMarks(HDC dc, HGLOBAL record, int index) {
-  RECT rect;
-  WORD kind;
-  {
-    FormView form(record);
-    if (!form.valid() || !form.inUse(index)) return;
-    rect = form.object(index).rect();
-    kind = form.object(index).kind();
-  }
+void drawSelectionMarks(HDC dc, HGLOBAL record, int index) { drawSelectionMarks(dc, FormView(record), index); }
+
+void drawSelectionMarks(HDC dc, const FormView& form, int index) {
+  if (!form.valid() || !form.inUse(index)) return;
+  RECT rect = form.object(index).rect();
   DRAWSELECTIONHANDLES(dc, POINT{rect.left, rect.top}, POINT{rect.right, rect.bottom});
-  if (kind != kKindGroupSelect) return;
+  if (form.object(index).kind() != kKindGroupSelect) return;
   bool first = true;
-  for (WORD id : groupMembers(record, index)) {
-    int member = OBJECTINDEXFROMID(record, id);
+  for (WORD id : groupMembers(form, index)) {
+    int member = form.indexOf(id);
     if (member >= 0) {
-      FormView form(record);
       RECT r = form.object(member).rect();
       DRAWINVERTFRAME(dc, POINT{r.left, r.top}, POINT{r.right, r.bottom}, first);
     }

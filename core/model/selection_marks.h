@@ -20,6 +20,8 @@ namespace plt {
 void invertBorder(HDC dc, int left, int top, int right, int bottom);
 // True for the designer's design surface (class "PlsForm").
 bool isDesignSurface(HWND window);
+class FormView;
 // Draws the marks of object `index` of the record on a context set to the form mapping.
 void drawSelectionMarks(HDC dc, HGLOBAL record, int index);
+void drawSelectionMarks(HDC dc, const FormView& form, int index);
 }  // namespace plt

@@ -47,10 +47,10 @@ LONG formProperty(HWND formWindow, LONG number) {
   FormView form(formOfWindow(formWindow));
   if (!form.valid()) return 0;
   switch (number) {
-    case kPropPosition: return MAKELONG(form.u16(header::kLeft), form.u16(header::kTop));
-    case kPropSize: return MAKELONG(form.u16(header::kWidth), form.u16(header::kHeight));
-    case kPropFillColor: return static_cast<LONG>(form.u32(header::kBackColor));
-    case kPropIcon: return form.u16(header::kIconHandle);
+    case kPropPosition: return MAKELONG(static_cast<WORD>(form.left()), static_cast<WORD>(form.top()));
+    case kPropSize: return MAKELONG(static_cast<WORD>(form.width()), static_cast<WORD>(form.height()));
+    case kPropFillColor: return static_cast<LONG>(form.backColor());
+    case kPropIcon: return form.iconHandle();
     default: return 0;
   }
 }
@@ -63,12 +63,12 @@ LONG objectProperty(const ObjectRef& object, LONG number) {
     case kPropId: return sign16(slot.id());
     case kPropKind: return sign16(slot.kind());
     case kPropFormat: return slot.dataFormat();
-    case kPropEvents: return MAKELONG(slot.u16(slot::kEventMask), slot.u16(slot::kEventMaskHigh));
-    case kPropFlags: return MAKELONG(slot.u16(slot::kFlags), slot.u16(slot::kFlagsHigh));
+    case kPropEvents: return MAKELONG(slot.eventMask(), slot.eventMaskHigh());
+    case kPropFlags: return MAKELONG(slot.flags(), slot.flagsHigh());
     case kPropPosition: return MAKELONG(static_cast<WORD>(r.left), static_cast<WORD>(r.top));
     case kPropSize: return MAKELONG(static_cast<WORD>(r.right - r.left), static_cast<WORD>(r.bottom - r.top));
-    case kPropHotKey: return MAKELONG(slot.u16(slot::kHotKeyKey), slot.u16(slot::kHotKeyModifier));
-    case kPropLink: return static_cast<LONG>(slot.u32(slot::kPanelLink));
+    case kPropHotKey: return MAKELONG(slot.hotKeyKey(), slot.hotKeyModifier());
+    case kPropLink: return static_cast<LONG>(slot.panelLink());
     case kPropStyle:
       return hasRunTimeWindow(object.kind) && object.props != 0 ? static_cast<LONG>(storedWindowStyle(object)) : 0;
     default: return 0;
@@ -95,15 +95,15 @@ LONG setFormProperty(HWND formWindow, LONG number, LONG value) {
     case kPropFillColor: {
       FormView form(formOfWindow(formWindow));
       if (!form.valid()) return 0;
-      form.setU32(header::kBackColor, static_cast<DWORD>(value));
+      form.setBackColor(static_cast<COLORREF>(value));
       InvalidateRect(formWindow, nullptr, TRUE);
       return 1;
     }
     case kPropIcon: {
       FormView form(formOfWindow(formWindow));
       if (!form.valid()) return 0;
-      freeFormIcon(form.u16(header::kIconHandle));
-      form.setU16(header::kIconHandle, LOWORD(value));
+      freeFormIcon(form.iconHandle());
+      form.setIconHandle(LOWORD(value));
       if (IsIconic(formWindow)) InvalidateRect(formWindow, nullptr, TRUE);
       return 1;
     }
@@ -123,14 +123,16 @@ LONG setObjectProperty(const ObjectRef& object, LONG number, LONG value) {
       FormView form(formOfWindow(w));
       ObjectSlot slot = form.object(i);
       if (number == kPropLink) {
-        slot.setU32(slot::kPanelLink, static_cast<DWORD>(value));
+        slot.setPanelLink(static_cast<DWORD>(value));
       } else if (number == kPropHotKey) {
-        slot.setU16(slot::kHotKeyKey, low);
-        slot.setU16(slot::kHotKeyModifier, high);
+        slot.setHotKeyKey(low);
+        slot.setHotKeyModifier(high);
+      } else if (number == kPropEvents) {
+        slot.setEventMask(low);
+        slot.setEventMaskHigh(high);
       } else {
-        size_t at = number == kPropEvents ? slot::kEventMask : slot::kFlags;
-        slot.setU16(at, low);
-        slot.setU16(at + 2, high);
+        slot.setFlags(low);
+        slot.setFlagsHigh(high);
       }
       return 1;
     }
@@ -163,7 +165,7 @@ HGLOBAL actionBlockOf(const ObjectRef& object) {
   HGLOBAL block = slot.actionBlock();
   if (block == 0) {
     block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, action::kSize);
-    if (block != 0) slot.setU16(slot::kAction, block);
+    if (block != 0) slot.setActionBlock(block);
   }
   return block;
 }
@@ -197,7 +199,7 @@ LONG setObjectText(const ObjectRef& object, LONG number, LPCSTR text) {
     lstrcpyn(name, text, sizeof name);
     FormView form(formOfWindow(object.formWindow));
     ObjectSlot slot = form.object(object.index);
-    slot.setU32(slot::kName, _OPTILSTRCPY(slot.name(), name));
+    slot.setName(_OPTILSTRCPY(slot.name(), name));
     return 1;
   }
   if (number != kPropKeyword && number != kPropFirstText && number != kPropSecondText) return 0;
@@ -237,7 +239,7 @@ PLT_API LONG PLOBJGETPROPSTRING(HWND formWindow, LPCSTR object, LONG number, LPS
   if (!namesNoObject(object) || number != kPropCaption) return 0;
   FormView form(formOfWindow(formWindow));
   if (!form.valid()) return 0;
-  lstrcpyn(buffer, reinterpret_cast<const char*>(form.bytes() + header::kCaption), header::kCaptionWidth);
+  lstrcpyn(buffer, form.caption().c_str(), kFormCaptionChars + 1);
   return 1;
 }
 
@@ -250,7 +252,7 @@ PLT_API LONG PLOBJSETPROPSTRING(HWND formWindow, LPCSTR object, LONG number, LPC
   {
     FormView form(formOfWindow(formWindow));
     if (!form.valid()) return 0;
-    lstrcpyn(reinterpret_cast<char*>(form.bytes() + header::kCaption), text, kFormCaptionChars + 1);
+    form.setCaption(text);
   }
   SetWindowText(formWindow, text);
   return 1;

@@ -158,8 +158,8 @@ RECT GETOBJECTDEVICERECT(HWND formWindow, int16_t objectIndex) {
   ObjectSlot object = form.object(objectIndex);
   if (object.kind() == kKindMenuItem || object.kind() == kKindPanel) return r;
   r = object.rect();
-  int dx = form.u16(header::kHScrollPos) * form.u16(header::kHUnit);
-  int dy = form.u16(header::kVScrollPos) * form.u16(header::kVUnit);
+  int dx = form.scrollOffset(FormAxis::across);
+  int dy = form.scrollOffset(FormAxis::down);
   OffsetRect(&r, -dx, -dy);
   return r;
 }

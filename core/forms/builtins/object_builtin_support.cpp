@@ -64,7 +64,7 @@ void setObjectFlag(const ObjectRef& object, WORD flag, bool on) {
   FormView form(formOfWindow(object.formWindow));
   if (!form.inUse(object.index)) return;
   ObjectSlot slot = form.object(object.index);
-  slot.setU16(slot::kFlags, static_cast<WORD>(on ? slot.flags() | flag : slot.flags() & ~flag));
+  slot.setFlags(static_cast<WORD>(on ? slot.flags() | flag : slot.flags() & ~flag));
 }
 
 std::string objectName(HWND formWindow, int index) {
@@ -145,8 +145,8 @@ void replaceDataText(const ObjectRef& object, HGLOBAL text) {
   }
   ObjectSlot slot = form.object(object.index);
   if (slot.data() != 0 && slot.data() != text) GlobalFree(slot.data());
-  slot.setU16(slot::kData, text);
-  slot.setU16(slot::kDataFormat, static_cast<WORD>((slot.dataFormat() & ~kDataFormatMask) | kDataText));
+  slot.setData(text);
+  slot.setDataFormat(static_cast<WORD>((slot.dataFormat() & ~kDataFormatMask) | kDataText));
 }
 
 void registerKindBuiltins(WORD kind, KindBuiltinProc proc) {

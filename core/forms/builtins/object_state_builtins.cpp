@@ -37,8 +37,8 @@ COLORREF setFormBackground(HWND formWindow, COLORREF color) {
   {
     FormView form(formOfWindow(formWindow));
     if (!form.valid()) return 0;
-    old = form.u32(header::kBackColor);
-    form.setU32(header::kBackColor, color);
+    old = form.backColor();
+    form.setBackColor(color);
   }
   InvalidateRect(formWindow, nullptr, TRUE);
   return old;

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text != 0) {
     if (size > 0) std::memcpy(platform::LockedBlock<>(text).get(), data, size);
     plt::FormView form(record);
-    form.setU16(plt::header::kMenuHandle, text);
+    form.setMenuHandle(text);
   }
   HMENU bar = FORMMENU(record, 0);
   if (bar != 0) {

@@ -58,8 +58,8 @@ HWND makeForm() {
     ADDNAMEDOBJECT(&record, kinds[i], kNames[i], POINT{10, y}, POINT{150, static_cast<int16_t>(y + 18)}, 0, &index);
     if (index >= 0 && kinds[i] != kKindTable && kinds[i] != kKindGroup) {
       FormView form(record);
-      form.object(index).setU16(slot::kData, NEWTEXTHANDLE("one\r\ntwo\tthree\r\n"));
-      form.object(index).setU16(slot::kDataFormat, kDataText);
+      form.object(index).setData(NEWTEXTHANDLE("one\r\ntwo\tthree\r\n"));
+      form.object(index).setDataFormat(kDataText);
     }
     if (index >= 0 && kinds[i] == kKindTable) {
       _SETTABLECONTAINS(record, index, NEWTEXTHANDLE("a\tb\r\nc\td\r\n"), kTableTakeText);

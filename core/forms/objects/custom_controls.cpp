@@ -87,7 +87,7 @@ bool takeStyleRecord(const uint8_t* record, int index, HGLOBAL form) {
   if (props == 0) {
     props = allocBlock(custom_control::kSize);
     if (props == 0) return false;
-    object.setU16(slot::kProps, props);
+    object.setProps(props);
   }
   {
     platform::LockedBlock<uint8_t> p(props);
@@ -98,10 +98,10 @@ bool takeStyleRecord(const uint8_t* record, int index, HGLOBAL form) {
   char title[ctl::kTitleSize] = {};
   std::memcpy(title, record + ctl::kStyleTitle, ctl::kTitleSize - 1);
   if (object.data() != 0) GlobalFree(object.data());
-  object.setU16(slot::kData, NEWTEXTHANDLE(title));
+  object.setData(NEWTEXTHANDLE(title));
   if (object.window() != 0) {
     DestroyWindow(object.window());
-    object.setU16(slot::kWindow, 0);
+    object.setWindow(0);
   }
   return true;
 }
@@ -138,7 +138,7 @@ HWND CREATECUSTOMCONTROL(uint8_t* bytes, HWND formWindow, int left, int top, int
   }
   if (object.data() != 0) {
     GlobalFree(object.data());
-    object.setU16(slot::kData, 0);
+    object.setData(0);
   }
   LONG previous = SetWindowLong(window, GWL_WNDPROC, WndProcToLong(CUSTOMNEWPROC));
   if (customClassProcedure(index) == 0) setCustomClassProcedure(index, previous);

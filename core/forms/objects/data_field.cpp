@@ -253,7 +253,7 @@ bool fieldMaskText(HWND formWindow, HGLOBAL props, char (&mask)[kMaskTextSize]) 
   {
     FormView form(formOfWindow(formWindow));
     if (!form.valid()) return false;
-    masks = form.u16(header::kMaskHandle);
+    masks = form.maskHandle();
   }
   WORD number = 0;
   if (platform::LockedBlock<const uint8_t> p(props); p && GlobalSize(props) >= data_field::kSize) {

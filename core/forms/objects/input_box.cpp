@@ -67,12 +67,11 @@ bool fillCreateBlock(HGLOBAL props, LineEditCreateBlock* block) {
 using namespace plt;
 using namespace plt::forms;
 
-HWND CREATEINPUTBOX(const uint8_t* object, HWND formWindow, int left, int top, int right, int bottom, WORD show) {
-  if (object == nullptr) return 0;
-  HGLOBAL props = getU16(object, slot::kProps);
+HWND CREATEINPUTBOX(ObjectSlot object, HWND formWindow, int left, int top, int right, int bottom, WORD show) {
+  HGLOBAL props = object.props();
   if (props == 0) return 0;
   LineEditCreateBlock block;
-  block.id = getU16(object, slot::kId);
+  block.id = object.id();
   block.rect = RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
                     static_cast<int16_t>(bottom)};
   block.visible = static_cast<int16_t>(show);
@@ -80,18 +79,14 @@ HWND CREATEINPUTBOX(const uint8_t* object, HWND formWindow, int left, int top, i
   HWND window = CREATELINEEDIT(formWindow, &block);
   if (window == 0) return 0;
   subclassControl(window, kClassLineEdit, NEWLINEPROC);
-  HGLOBAL data = getU16(object, slot::kData);
+  HGLOBAL data = object.data();
   if (data != 0) {
     SetWindowText(window, textOfBlock(data).c_str());
-    int index = OBJECTINDEXFROMID(formOfWindow(formWindow), block.id);
-    FormView form(formOfWindow(formWindow));
-    if (form.inUse(index)) {
-      GlobalFree(data);
-      form.object(index).setU16(slot::kData, 0);
-    }
+    GlobalFree(data);
+    object.setData(0);
   }
   SendMessage(window, EM_LIMITTEXT, static_cast<WPARAM>(block.maxLength), 0);
-  if ((getU16(object, slot::kFlags) & kObjectInputDisabled) != 0) EnableWindow(window, FALSE);
+  if ((object.flags() & kObjectInputDisabled) != 0) EnableWindow(window, FALSE);
   return window;
 }
 

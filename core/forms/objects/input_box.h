@@ -3,11 +3,12 @@
 // mode and argument stay in the object's block, where field checking reads them.
 #pragma once
 
+#include "model/form_record.h"
 #include "plt.h"
 
 #include "wintypes.h"
 
 // The input box's LINEDIT at the rectangle (form client pixels), subclassed by NEWLINEPROC and
 // holding the object's data text (the data block is then freed). 0 when the object has no block
-// or the control cannot be made. `object` is the object's 82-byte slot.
-HWND CREATEINPUTBOX(const uint8_t* object, HWND formWindow, int left, int top, int right, int bottom, WORD show);
+// or the control cannot be made. `object` is the object's slot in its form's record.
+HWND CREATEINPUTBOX(plt::ObjectSlot object, HWND formWindow, int left, int top, int right, int bottom, WORD show);

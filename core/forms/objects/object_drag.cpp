@@ -26,7 +26,7 @@ void setSuppressNextClick(HWND formWindow, int index) {
   FormView form(formOfWindow(formWindow));
   if (!form.inUse(index)) return;
   ObjectSlot object = form.object(index);
-  object.setU16(slot::kEventMask, static_cast<WORD>(object.eventMask() | kSuppressNextClick));
+  object.setEventMask(static_cast<WORD>(object.eventMask() | kSuppressNextClick));
 }
 
 // The form window under a screen point: the list of a combo box counts as the combo box, a

@@ -73,9 +73,7 @@ HWND comboEditField(HWND combo) {
 
 }  // namespace
 
-HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bool show) {
-  HGLOBAL record = formOfWindow(formWindow);
-  FormView form(record);
+HWND createStandardKindWindow(const FormView& form, int index, HWND formWindow, const RECT& client, bool show) {
   if (!form.valid() || !form.inUse(index)) return 0;
   ObjectSlot object = form.object(index);
   const KindWindow* k = kindWindow(object.kind());
@@ -115,7 +113,7 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
     case kKindOptionList:
       if (object.data() != 0) {
         SendMessage(window, kOptionListSetItems, object.data(), 0);
-        object.setU16(slot::kData, 0);
+        object.setData(0);
       }
       break;
     case kKindScrollBar:
@@ -124,8 +122,8 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
     case kKindEditBox:
       if (object.data() != 0) {
         GlobalFree(object.data());
-        object.setU16(slot::kData, 0);
-        object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataFormatMask));
+        object.setData(0);
+        object.setDataFormat(static_cast<WORD>(object.dataFormat() & ~kDataFormatMask));
       }
       if (!objectControls().editDoubleClicks) {
         objectControls().editDoubleClicks = true;
@@ -143,35 +141,27 @@ HWND createStandardKindWindow(HWND formWindow, int index, const RECT& client, bo
   return window;
 }
 
-}  // namespace plt::forms
-
-using namespace plt;
-using namespace plt::forms;
-
-HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, POINT bottomRight, WORD show) {
-  if (object == nullptr) return 0;
-  HGLOBAL props = getU16(object, slot::kProps);
-  int index = OBJECTINDEXFROMID(formOfWindow(formWindow), getU16(object, slot::kId));
-  if (index < 0) return 0;
-  RECT client{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-  if (getU16(object, slot::kKind) == kKindInputBox) {
+HWND createObjectWindow(const FormView& form, int index, HWND formWindow, const RECT& client, WORD show) {
+  ObjectSlot object = form.object(index);
+  HGLOBAL props = object.props();
+  if (object.kind() == kKindInputBox) {
     return CREATEINPUTBOX(object, formWindow, client.left, client.top, client.right, client.bottom, show);
   }
-  if (getU16(object, slot::kKind) == kKindTable) {
-    return TABLECREATEWINDOW(FARTEXT(getU32(object, slot::kName)), client.left, client.top, client.right - client.left,
-                             client.bottom - client.top, formWindow, show, getU16(object, slot::kId), object);
+  if (object.kind() == kKindTable) {
+    return TABLECREATEWINDOW(FARTEXT(object.name()), client.left, client.top, client.right - client.left,
+                             client.bottom - client.top, formWindow, show, object.id(), object.bytes());
   }
-  if (getU16(object, slot::kKind) == kKindSpreadsheet) {
+  if (object.kind() == kKindSpreadsheet) {
     // The sheet takes its font from its own cells: no WM_SETFONT.
-    return XTABLECREATE(client.left, client.top, client.right - client.left, client.bottom - client.top, formWindow,
-                        show, getU16(object, slot::kId));
+    return createSheetWindow(&object, client.left, client.top, client.right - client.left, client.bottom - client.top,
+                             formWindow, show, object.id());
   }
   HWND window = 0;
-  if (getU16(object, slot::kKind) == kKindCustomControl) {
-    window = CREATECUSTOMCONTROL(const_cast<uint8_t*>(object), formWindow, client.left, client.top, client.right,
+  if (object.kind() == kKindCustomControl) {
+    window = CREATECUSTOMCONTROL(object.bytes(), formWindow, client.left, client.top, client.right,
                                  client.bottom, show);
   } else {
-    window = createStandardKindWindow(formWindow, index, client, show != 0);
+    window = createStandardKindWindow(form, index, formWindow, client, show != 0);
   }
   if (window == 0 || props == 0) return window;
   platform::LockedBlock<const uint8_t> p(props);
@@ -191,8 +181,7 @@ HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, P
 
 namespace {
 // The window of the first object after `index` in table order that has one, HWND_TOP for none.
-HWND windowAbove(HGLOBAL record, int index) {
-  FormView form(record);
+HWND windowAbove(const FormView& form, int index) {
   for (int i = index + 1; i < form.count(); ++i) {
     if (form.object(i).window() != 0) return form.object(i).window();
   }
@@ -212,9 +201,7 @@ bool opensGroup(ObjectSlot object) {
 // on through the following siblings, as the automatic radio buttons of control libraries do) would
 // see the form's groups turned round. The windows carry the group marks at the other end of each
 // group instead: on the last object of every group in table order (the first sibling needs none).
-void markGroupsInSiblingOrder(HGLOBAL record) {
-  FormView form(record);
-  if (!form.valid()) return;
+void markGroupsInSiblingOrder(const FormView& form) {
   HWND last = 0;
   for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);
@@ -229,29 +216,38 @@ void markGroupsInSiblingOrder(HGLOBAL record) {
 }
 }  // namespace
 
-void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record) {
-  WORD count;
-  {
-    FormView form(record);
-    if (!form.valid()) return;
-    count = form.count();
-  }
-  for (int i = 0; i < count; ++i) {
-    FormView form(record);
+void createObjectWindows(HWND formWindow, const FormView& form) {
+  for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);
     if (!hasRunTimeWindow(object.kind()) || object.window() != 0) continue;
-    RECT client = formToClient(record, object.rect());
-    HWND window = CREATEOBJECTWINDOW(object.bytes(), formWindow, POINT{client.left, client.top},
-                                     POINT{client.right, client.bottom}, 0);
-    object.setU16(slot::kWindow, window);
+    HWND window = createObjectWindow(form, i, formWindow, formToClient(form, object.rect()), 0);
+    object.setWindow(window);
     if (window == 0) continue;
     if (object.kind() == kKindButton && (object.dataFormat() & kDataChecked) != 0) {
       SendMessage(window, BM_SETCHECK, 1, 0);
-      object.setU16(slot::kDataFormat, static_cast<WORD>(object.dataFormat() & ~kDataChecked));
+      object.setDataFormat(static_cast<WORD>(object.dataFormat() & ~kDataChecked));
     }
     bool hidden = task().run.runMode != 0 && (object.flags() & kObjectHidden) != 0;
-    SetWindowPos(window, windowAbove(record, i), 0, 0, 0, 0,
+    SetWindowPos(window, windowAbove(form, i), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
   }
-  if (task().run.runMode != 0) markGroupsInSiblingOrder(record);
+  if (task().run.runMode != 0) markGroupsInSiblingOrder(form);
+}
+
+}  // namespace plt::forms
+
+using namespace plt;
+using namespace plt::forms;
+
+HWND CREATEOBJECTWINDOW(const uint8_t* object, HWND formWindow, POINT topLeft, POINT bottomRight, WORD show) {
+  if (object == nullptr) return 0;
+  FormView form(formOfWindow(formWindow));
+  int index = form.valid() ? form.indexOf(ObjectSlot(object).id()) : -1;
+  if (index < 0) return 0;
+  return createObjectWindow(form, index, formWindow, RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, show);
+}
+
+void CREATEOBJECTWINDOWS(HWND formWindow, HGLOBAL record) {
+  FormView form(record);
+  if (form.valid()) createObjectWindows(formWindow, form);
 }

@@ -51,19 +51,11 @@ void applyStyle(HWND sheet, HGLOBAL props) {
 }
 
 // The saved sheet of the object is loaded and freed; otherwise its block's look applies.
-void restoreSheet(HWND sheet, HWND formWindow, WORD id) {
-  HGLOBAL record = formOfWindow(formWindow);
-  int index = OBJECTINDEXFROMID(record, id);
-  if (index < 0) return;
-  HGLOBAL saved = 0, props = 0;
-  {
-    FormView form(record);
-    ObjectSlot object = form.object(index);
-    saved = object.data();
-    props = object.props();
-    if (saved != 0) object.setU16(slot::kData, 0);
-  }
+void restoreSheet(HWND sheet, ObjectSlot object) {
+  HGLOBAL saved = object.data();
+  HGLOBAL props = object.props();
   if (saved != 0) {
+    object.setData(0);
     XTABLELOADBUFFER(sheet, saved);
     GlobalFree(saved);
   } else if (props != 0) {
@@ -211,13 +203,23 @@ using namespace plt;
 using namespace plt::forms;
 
 HWND XTABLECREATE(int x, int y, int width, int height, HWND formWindow, WORD show, WORD id) {
-  HGLOBAL record = formOfWindow(formWindow);
-  int index = OBJECTINDEXFROMID(record, id);
-  HGLOBAL props = 0;
-  if (index >= 0) {
-    FormView form(record);
-    props = form.object(index).props();
-  }
+  FormView form(formOfWindow(formWindow));
+  int index = form.valid() ? form.indexOf(id) : -1;
+  if (index < 0) return createSheetWindow(nullptr, x, y, width, height, formWindow, show, id);
+  ObjectSlot object = form.object(index);
+  return createSheetWindow(&object, x, y, width, height, formWindow, show, id);
+}
+
+LRESULT XTABLENEWPROC(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
+  PLT_ENTRY(0);
+  return CONTROLSUBCLASSPROC(sheet, message, wParam, lParam, savedProcedure(kClassSpreadsheet));
+}
+
+namespace plt::forms {
+
+HWND createSheetWindow(const ObjectSlot* object, int x, int y, int width, int height, HWND formWindow, WORD show,
+                       WORD id) {
+  HGLOBAL props = object != nullptr ? object->props() : 0;
   DWORD windowStyle = (props != 0 ? windowStyleOf(props) : kSheetDefaultStyle) | WS_CLIPSIBLINGS;
   HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(formWindow, GWW_HINSTANCE));
   HWND sheet = CreateWindow("KXSpreadSheet", nullptr, windowStyle, x, y, width, height, formWindow,
@@ -229,7 +231,7 @@ HWND XTABLECREATE(int x, int y, int width, int height, HWND formWindow, WORD sho
   SSSETBOOL(sheet, kRedrawOption, FALSE);
   SSSETBOOL(sheet, kMoveAfterEditOption, TRUE);
   SSSETGRAYAREACOLOR(sheet, 0x00FFFFFF, 0x00808080);
-  restoreSheet(sheet, formWindow, id);
+  if (object != nullptr) restoreSheet(sheet, *object);
   if (show != 0) {
     ShowWindow(sheet, SW_SHOWNORMAL);
     SetWindowPos(sheet, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -237,13 +239,6 @@ HWND XTABLECREATE(int x, int y, int width, int height, HWND formWindow, WORD sho
   }
   return sheet;
 }
-
-LRESULT XTABLENEWPROC(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
-  PLT_ENTRY(0);
-  return CONTROLSUBCLASSPROC(sheet, message, wParam, lParam, savedProcedure(kClassSpreadsheet));
-}
-
-namespace plt::forms {
 
 bool postSpreadsheetNoticeEvent(HWND formWindow, UINT message, WPARAM id) {
   WORD bit, code;

@@ -336,7 +336,7 @@ HWND TABLECREATEWINDOW(LPCSTR name, int x, int y, int width, int height, HWND fo
   if (_REGISTERTABLECLASS(instance) == 0) return 0;
   WORD flags = 0;
   if (object != nullptr) {
-    TablePropsView view(getU16(object, slot::kProps));
+    TablePropsView view(ObjectSlot(object).props());
     flags = static_cast<WORD>(view.get(table::kWindowFlags));
   }
   DWORD style = (flags & kCaptionFlag) != 0 ? kTableCaptionStyle : kTableStyle;

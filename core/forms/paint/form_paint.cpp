@@ -33,9 +33,8 @@ bool isHiddenNow(ObjectSlot object) {
 
 // Pass 1: the missing object windows are made (by object_windows.cpp, their one maker); the
 // table and sheet windows in the update area repaint with the form.
-void refreshObjectWindows(HWND formWindow, HGLOBAL record, const RECT& update) {
-  CREATEOBJECTWINDOWS(formWindow, record);
-  FormView form(record);
+void refreshObjectWindows(HWND formWindow, const FormView& form, const RECT& update) {
+  createObjectWindows(formWindow, form);
   for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);
     bool sheet = object.kind() == kKindTable || object.kind() == kKindSpreadsheet;
@@ -46,8 +45,7 @@ void refreshObjectWindows(HWND formWindow, HGLOBAL record, const RECT& update) {
 }
 
 // Pass 2: the objects the form draws itself.
-void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
-  FormView form(record);
+void drawObjects(HDC dc, const FormView& form, const RECT& update) {
   for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);
     RECT rect = object.rect();
@@ -87,9 +85,8 @@ void drawObjects(HDC dc, HGLOBAL record, const RECT& update) {
   }
 }
 
-void markClientExtent(HDC dc, HGLOBAL record) {
-  FormView form(record);
-  int cx = form.i16(header::kClientWidth), cy = form.i16(header::kClientHeight);
+void markClientExtent(HDC dc, const FormView& form) {
+  int cx = form.clientWidth(), cy = form.clientHeight();
   MoveTo(dc, 0, cy);
   LineTo(dc, cx, cy);
   MoveTo(dc, cx, 0);
@@ -160,22 +157,24 @@ void PAINTFORM(HWND formWindow) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(formWindow, &ps);
   HGLOBAL record = formOfWindow(formWindow);
-  if (record != 0) {
-    POINT offset = formScrollOffset(record);
+  // The record is locked once for the whole drawing, and every pass works on that one view.
+  if (FormView form(record); form.valid()) {
+    POINT offset = formScrollOffset(form);
     RECT update = ps.rcPaint;
     OffsetRect(&update, offset.x, offset.y);
-    refreshObjectWindows(formWindow, record, update);
+    refreshObjectWindows(formWindow, form, update);
     SETFORMMAPPING(dc, offset.x, offset.y);
-    drawObjects(dc, record, update);
-    if (task().run.editMode != 0) markClientExtent(dc, record);
+    drawObjects(dc, form, update);
+    if (task().run.editMode != 0) markClientExtent(dc, form);
     // The design surface shows the current object's marks on top of everything.
     if (task().run.editMode != 0 && isDesignSurface(formWindow)) {
-      drawSelectionMarks(dc, record, static_cast<int16_t>(GetWindowWord(formWindow, kFormWindowWordCurrent)));
+      drawSelectionMarks(dc, form, static_cast<int16_t>(GetWindowWord(formWindow, kFormWindowWordCurrent)));
     }
-    // A running form's script paints too, before the paint ends (form event 1024), with the
-    // paint information it reads.
-    if (task().run.runMode != 0) SETPAINTINFOS(formWindow, ps);
   }
+  // A running form's script paints too, before the paint ends (form event 1024), with the paint
+  // information it reads. The script may change the form (add objects, grow the record), so it
+  // runs once the record is unlocked.
+  if (record != 0 && task().run.runMode != 0) SETPAINTINFOS(formWindow, ps);
   EndPaint(formWindow, &ps);
 }
 

@@ -271,9 +271,9 @@ void drawListBox(HDC dc, const ObjectView& o, const RECT& r) {
     HGLOBAL text = o.format == kDataText ? o.data : 0;
     LISTBOXTOTEXT(&text, o.window);
     FormView form(o.record);
-    form.object(o.index).setU16(slot::kData, text);
-    form.object(o.index).setU16(slot::kDataFormat,
-                                static_cast<WORD>((form.object(o.index).dataFormat() & ~kDataFormatMask) | kDataText));
+    ObjectSlot object = form.object(o.index);
+    object.setData(text);
+    object.setDataFormat(static_cast<WORD>((object.dataFormat() & ~kDataFormatMask) | kDataText));
     data = text;
   }
   styleText(dc, o.props, textOfBlock(data), movedIn(items, twipsAcross(2), twipsDown(2), twipsAcross(2)),

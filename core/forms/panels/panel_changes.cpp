@@ -141,9 +141,9 @@ int panelChangeHook(HWND window, int index) {
     FormView form(formOfWindow(window));
     if (!form.valid() || !form.inUse(index)) return 0;
     ObjectSlot object = form.object(index);
-    link = object.u32(slot::kPanelLink);
+    link = object.panelLink();
     id = object.id();
-    evaluate = (object.u16(slot::kFlagsHigh) & kObjectReferenced) != 0;
+    evaluate = (object.flagsHigh() & kObjectReferenced) != 0;
   }
   if (link == 0) link = MAKELONG(0, static_cast<WORD>(window));
   return PANELFIELDCHANGED(link, id, evaluate);

@@ -131,7 +131,7 @@ int panelFocusHook(HWND window, int index) {
   {
     FormView form(formOfWindow(window));
     if (!form.valid() || !form.inUse(index)) return 1;
-    link = form.object(index).u32(slot::kPanelLink);
+    link = form.object(index).panelLink();
     id = form.object(index).id();
   }
   return PANELFOCUSCHANGED(window, link, id);

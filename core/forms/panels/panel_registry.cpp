@@ -83,7 +83,7 @@ void setPanelLink(HWND window, WORD id, DWORD pid) {
   int index = objectIndexById(window, static_cast<int16_t>(id));
   if (index < 0) return;
   FormView form(formOfWindow(window));
-  form.object(index).setU32(slot::kPanelLink, pid);
+  form.object(index).setPanelLink(pid);
 }
 
 // Looks up the objects bound to a column by name (ADDPANELCOLUMN's search).
@@ -153,7 +153,7 @@ void ADDEXTRACOLUMNS(Panel& panel) {
     FormView form(formOfWindow(panel.window));
     for (int i = 0; form.valid() && i < form.count(); ++i) {
       ObjectSlot object = form.object(i);
-      if (object.name() == 0 || object.u32(slot::kPanelLink) != 0) continue;
+      if (object.name() == 0 || object.panelLink() != 0) continue;
       names.push_back(FARTEXT(object.name()));
     }
   }

@@ -67,16 +67,15 @@ void describe(const WorkObject& object, BYTE* bytes) {
 // The prompt form's header: its place, size, colour, scroll bar and display state.
 void promptFormHeader(HGLOBAL record) {
   FormView form(record);
-  form.setI16(header::kLeft, 150);
-  form.setI16(header::kTop, 116);
-  form.setI16(header::kWidth, 400);
-  form.setI16(header::kHeight, 320);
-  form.setI16(header::kClientWidth, static_cast<int16_t>(400 - 2 * GetSystemMetrics(SM_CXFRAME)));
-  form.setI16(header::kClientHeight,
-              static_cast<int16_t>(320 - 2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION)));
-  form.setU32(header::kBackColor, 0x00C0C0C0);
-  form.setU32(header::kStyle, form.u32(header::kStyle) | WS_VSCROLL);
-  form.setU16(header::kVScrollRange, 20);
+  form.setLeft(150);
+  form.setTop(116);
+  form.setWidth(400);
+  form.setHeight(320);
+  form.setClientWidth(static_cast<int16_t>(400 - 2 * GetSystemMetrics(SM_CXFRAME)));
+  form.setClientHeight(static_cast<int16_t>(320 - 2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION)));
+  form.setBackColor(0x00C0C0C0);
+  form.setStyle(form.style() | WS_VSCROLL);
+  form.setScrollRange(FormAxis::down, 20);
 }
 
 template <size_t N>

@@ -33,12 +33,12 @@ int FINDACCELERATOROBJECT(HGLOBAL record, WORD key, WORD modifiers) {
   if (!form.valid()) return -1;
   for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);
-    if (object.u16(slot::kHotKeyModifier) == kOldCtrlModifier) object.setU16(slot::kHotKeyModifier, kModifierCtrl);
+    if (object.hotKeyModifier() == kOldCtrlModifier) object.setHotKeyModifier(kModifierCtrl);
     if (object.kind() == kKindPanel || (object.flags() & kObjectHidden) != 0) continue;
     if (object.kind() == kKindMenuItem && lstrcmpi(FARTEXT(object.name()), "Main") == 0) continue;
     if (object.window() != 0 && !IsWindowEnabled(object.window())) continue;
-    WORD storedKey = object.u16(slot::kHotKeyKey);
-    if (storedKey != 0 && storedKey == key && object.u16(slot::kHotKeyModifier) == modifiers) return i;
+    WORD storedKey = object.hotKeyKey();
+    if (storedKey != 0 && storedKey == key && object.hotKeyModifier() == modifiers) return i;
   }
   return -1;
 }
@@ -59,8 +59,8 @@ void RUNACCELERATOR(HWND formWindow, int index, WORD kind) {
     FormView form(formOfWindow(formWindow));
     control = form.object(index).window();
     r = form.object(index).rect();
-    dx = form.u16(header::kHScrollPos) * form.u16(header::kHUnit);
-    dy = form.u16(header::kVScrollPos) * form.u16(header::kVUnit);
+    dx = form.scrollOffset(FormAxis::across);
+    dy = form.scrollOffset(FormAxis::down);
   }
   switch (kind) {
     case kKindButton:

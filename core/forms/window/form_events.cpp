@@ -36,7 +36,7 @@ NotifiedObject notifiedObject(HWND formWindow, WORD controlId) {
     found.mask = object.eventMask();
     found.hasAction = object.actionBlock() != 0;
     if ((found.mask & kOneShotMask) != 0) {
-      object.setU16(slot::kEventMask, found.mask & ~kOneShotMask);
+      object.setEventMask(found.mask & ~kOneShotMask);
       found.mask &= static_cast<WORD>(~(kOneShotMask | kEventClick));
     }
     break;
@@ -264,8 +264,8 @@ void SCROLLBAREVENT(HWND formWindow, WORD code, int16_t position, HWND scrollBar
 int HITTEST(HWND formWindow, POINT point, int mode) {
   FormView form(formOfWindow(formWindow));
   if (!form.valid()) return -1;
-  int x = point.x + form.u16(header::kHScrollPos) * form.u16(header::kHUnit);
-  int y = point.y + form.u16(header::kVScrollPos) * form.u16(header::kVUnit);
+  int x = point.x + form.scrollOffset(FormAxis::across);
+  int y = point.y + form.scrollOffset(FormAxis::down);
   for (int i = form.count() - 1; i >= 0; --i) {
     ObjectSlot object = form.object(i);
     RECT r = object.rect();

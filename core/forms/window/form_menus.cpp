@@ -53,8 +53,11 @@ int menuItemIndexByName(HGLOBAL record, const std::string& name) {
 void recordPlace(HGLOBAL record, int index, HMENU menu, int position) {
   FormView form(record);
   if (!form.inUse(index)) return;
-  form.object(index).setI16(slot::kLeft, static_cast<int16_t>(menu));
-  form.object(index).setI16(slot::kTop, static_cast<int16_t>(position));
+  ObjectSlot object = form.object(index);
+  RECT place = object.rect();
+  place.left = static_cast<int16_t>(menu);
+  place.top = static_cast<int16_t>(position);
+  object.setRect(place);
 }
 
 MenuLine parseLine(HGLOBAL record, const char* start) {
@@ -135,7 +138,7 @@ HMENU FORMMENU(HGLOBAL record, HWND window) {
   {
     FormView form(record);
     if (!form.valid()) return 0;
-    block = form.u16(header::kMenuHandle);
+    block = form.menuHandle();
   }
   if (block == 0) return 0;
   std::string text;

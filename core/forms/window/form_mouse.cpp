@@ -22,8 +22,8 @@ void invertPressed(HWND formWindow) {
   FormView form(formOfWindow(formWindow));
   if (!form.valid() || !form.inUse(index) || form.object(index).window() != 0) return;
   RECT r = form.object(index).rect();
-  int dx = form.u16(header::kHScrollPos) * form.u16(header::kHUnit);
-  int dy = form.u16(header::kVScrollPos) * form.u16(header::kVUnit);
+  int dx = form.scrollOffset(FormAxis::across);
+  int dy = form.scrollOffset(FormAxis::down);
   HDC dc = GetDC(formWindow);
   PatBlt(dc, r.left - dx, r.top - dy, r.right - r.left, r.bottom - r.top, DSTINVERT);
   ReleaseDC(formWindow, dc);

@@ -13,22 +13,20 @@ namespace {
 
 struct ScrollAxis {
   int bar;
-  size_t range, position, unit, client;
+  FormAxis axis;
   DWORD styleBit;
 };
-constexpr ScrollAxis kHorizontal{SB_HORZ, header::kHScrollRange, header::kHScrollPos, header::kHUnit,
-                                 header::kViewWidth, WS_HSCROLL};
-constexpr ScrollAxis kVertical{SB_VERT, header::kVScrollRange, header::kVScrollPos, header::kVUnit,
-                               header::kViewHeight, WS_VSCROLL};
+constexpr ScrollAxis kHorizontal{SB_HORZ, FormAxis::across, WS_HSCROLL};
+constexpr ScrollAxis kVertical{SB_VERT, FormAxis::down, WS_VSCROLL};
 
 void scrollBy(HWND formWindow, const ScrollAxis& axis, WORD code, int16_t thumb) {
   int step = 0, position, range, unit;
   {
     FormView form(formOfWindow(formWindow));
     if (!form.valid()) return;
-    position = form.u16(axis.position);
-    range = form.u16(axis.range);
-    unit = form.u16(axis.unit);
+    position = form.scrollPos(axis.axis);
+    range = form.scrollRange(axis.axis);
+    unit = form.unit(axis.axis);
     switch (code) {
       case SB_LINEUP: step = -1; break;
       case SB_LINEDOWN: step = 1; break;
@@ -42,7 +40,7 @@ void scrollBy(HWND formWindow, const ScrollAxis& axis, WORD code, int16_t thumb)
     step = std::clamp(position + step, 0, std::max(range, 0)) - position;
     if (step == 0) return;
     position += step;
-    form.setU16(axis.position, static_cast<WORD>(position));
+    form.setScrollPos(axis.axis, static_cast<WORD>(position));
   }
   int pixels = -step * unit;
   if (axis.bar == SB_VERT) {
@@ -65,19 +63,19 @@ void scrollFormVertically(HWND formWindow, WORD code, int16_t thumb) { scrollBy(
 void sizeFormScrollBars(HWND formWindow, int16_t clientWidth, int16_t clientHeight) {
   FormView form(formOfWindow(formWindow));
   if (!form.valid()) return;
-  DWORD style = form.u32(header::kStyle);
+  DWORD style = form.style();
   for (const ScrollAxis* axis : {&kVertical, &kHorizontal}) {
     if ((style & axis->styleBit) == 0) continue;
     int client = axis == &kVertical ? clientHeight : clientWidth;
-    int unit = std::max<int>(form.u16(axis->unit), 1);
+    int unit = std::max<int>(form.unit(axis->axis), 1);
     int range = std::max(kFormSurfaceUnits - client / unit, 0);
-    form.setU16(axis->client, static_cast<WORD>(client));
-    form.setU16(axis->range, static_cast<WORD>(range));
-    form.setU16(axis->position, static_cast<WORD>(std::min<int>(form.u16(axis->position), range)));
+    form.setViewExtent(axis->axis, static_cast<WORD>(client));
+    form.setScrollRange(axis->axis, static_cast<WORD>(range));
+    form.setScrollPos(axis->axis, static_cast<WORD>(std::min<int>(form.scrollPos(axis->axis), range)));
   }
   for (const ScrollAxis* axis : {&kVertical, &kHorizontal}) {
-    SetScrollRange(formWindow, axis->bar, 0, form.u16(axis->range), FALSE);
-    SetScrollPos(formWindow, axis->bar, form.u16(axis->position), FALSE);
+    SetScrollRange(formWindow, axis->bar, 0, form.scrollRange(axis->axis), FALSE);
+    SetScrollPos(formWindow, axis->bar, form.scrollPos(axis->axis), FALSE);
   }
 }
 

@@ -24,7 +24,7 @@ constexpr DWORD kDialogFrameBit = 0x00000001L;
 constexpr UINT kMdiFirstChild = 32001;
 
 struct FormGeometry {
-  char caption[header::kCaptionWidth] = {};
+  std::string caption;
   int16_t left = 0, top = 0, width = 0, height = 0;
   WORD flags = 0;
   DWORD style = 0;
@@ -34,13 +34,13 @@ FormGeometry geometryOf(HGLOBAL record) {
   FormGeometry g;
   FormView form(record);
   if (!form.valid()) return g;
-  lstrcpyn(g.caption, reinterpret_cast<const char*>(form.bytes() + header::kCaption), sizeof g.caption);
-  g.left = form.i16(header::kLeft);
-  g.top = form.i16(header::kTop);
-  g.width = form.i16(header::kWidth);
-  g.height = form.i16(header::kHeight);
-  g.flags = form.u16(header::kFlags);
-  g.style = form.u32(header::kStyle);
+  g.caption = form.caption();
+  g.left = form.left();
+  g.top = form.top();
+  g.width = form.width();
+  g.height = form.height();
+  g.flags = form.flags();
+  g.style = form.style();
   return g;
 }
 
@@ -116,7 +116,7 @@ HWND openMainForm(HWND callingWindow, HGLOBAL* record, LPCSTR fileName, HINSTANC
   DWORD style = WS_OVERLAPPEDWINDOW | (g.style & WS_CLIPCHILDREN);
   if ((g.flags & kFormMdiFrame) == 0) style |= g.style & (WS_HSCROLL | WS_VSCROLL);
   (void)callingWindow;
-  HWND window = CreateWindow(forms.className, g.caption, style, g.left, g.top, g.width, g.height, 0, 0, instance, record);
+  HWND window = CreateWindow(forms.className, g.caption.c_str(), style, g.left, g.top, g.width, g.height, 0, 0, instance, record);
   if (window == 0) return 0;
   for (HWND& sql : state.host.sqlWindows) sql = 0;
   state.run.testWindow = window;
@@ -155,7 +155,7 @@ HWND openLaterForm(HWND callingWindow, HGLOBAL* record, WORD mode, HINSTANCE ins
     }
     place = zoom;
   }
-  LPCSTR title = fullCaption ? g.caption : "";
+  LPCSTR title = fullCaption ? g.caption.c_str() : "";
   HWND callingClient = static_cast<HWND>(runField(callingWindow, run::kMdiClient));
   HWND window;
   if ((g.flags & kFormMdiChild) != 0 && callingClient != 0) {
@@ -235,7 +235,7 @@ HWND REPLACEFORM(HWND formWindow, HGLOBAL nameHandle) {
   setRunField(formWindow, run::kMdiClient, client);
   for (int i = 0; i < 4; ++i) setRunField(formWindow, run::kZoomRect + 2 * i, zoom[i]);
   FormGeometry g = geometryOf(record);
-  if ((GetWindowLong(formWindow, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) SetWindowText(formWindow, g.caption);
+  if ((GetWindowLong(formWindow, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) SetWindowText(formWindow, g.caption.c_str());
   finishOpening(formWindow, name);
   RECT area;
   GetClientRect(formWindow, &area);

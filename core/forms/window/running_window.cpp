@@ -74,7 +74,7 @@ LRESULT onEraseBackground(HWND window, HDC dc) {
   if (IsIconic(window)) return 1;
   FormView form(formOfWindow(window));
   if (!form.valid()) return 1;
-  COLORREF colour = form.u32(header::kBackColor);
+  COLORREF colour = form.backColor();
   HBRUSH brush = CreateSolidBrush(colour == kSystemColor ? GetSysColor(COLOR_WINDOW) : colour);
   RECT client;
   GetClientRect(window, &client);
@@ -138,7 +138,7 @@ LRESULT onFormEventMessage(HWND window, WPARAM wParam, LPARAM lParam) {
 // The form's own icon (read from its form file or set by a script, kept by the form), or 0.
 HICON ownIcon(HWND window) {
   FormView form(formOfWindow(window));
-  return form.valid() ? static_cast<HICON>(form.u16(header::kIconHandle)) : HICON(0);
+  return form.valid() ? static_cast<HICON>(form.iconHandle()) : HICON(0);
 }
 
 // The host's icon named like the running-form class, a new handle.

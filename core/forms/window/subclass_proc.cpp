@@ -41,7 +41,7 @@ void changeEventMask(HWND formWindow, int index, WORD clear) {
   FormView form(formOfWindow(formWindow));
   if (!form.inUse(index)) return;
   ObjectSlot object = form.object(index);
-  object.setU16(slot::kEventMask, static_cast<WORD>(object.eventMask() & ~clear));
+  object.setEventMask(static_cast<WORD>(object.eventMask() & ~clear));
 }
 
 }  // namespace
