@@ -64,7 +64,7 @@ bool inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && 
 // and clicked. Then both are selected by clicks in turn.
 TEST_P(ChildWindowMarksTest, HandlesShowAroundTheObjectAndLeaveNothingOnItsWindow) {
   const auto& [c, byClick] = GetParam();
-  if (byClick) ASSERT_GE(draw(kKindRectangle, 260, 40, 320, 100), 0);
+  if (byClick) { ASSERT_GE(draw(kKindRectangle, 260, 40, 320, 100), 0); }
   int16_t object = draw(c.tool, 40, 40, 200, 140);
   ASSERT_GE(object, 0);
   WORD objectId = currentId();

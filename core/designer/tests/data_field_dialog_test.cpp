@@ -170,7 +170,7 @@ TEST_F(DataFieldDialogTest, LengthsFollowTheType) {
     });
     properties();
     EXPECT_EQ(word(f, data_field::kMaxLength), c.stored);
-    if (c.style >= 0) EXPECT_EQ(word(f, data_field::kFormat3), c.style);
+    if (c.style >= 0) { EXPECT_EQ(word(f, data_field::kFormat3), c.style); }
   }
 }
 

@@ -401,7 +401,7 @@ TEST_F(FieldDialogCompileTest, LimitsAndExpressionsAreCheckedAsTheyAreTyped) {
     std::string shown;
     EXPECT_EQ(compile(c.mode, c.first, c.second, c.inputType, &shown), c.result);
     EXPECT_EQ(shown, c.shown);
-    if (c.focus != 0) EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, c.focus));
+    if (c.focus != 0) { EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, c.focus)); }
     DWORD flags = getU32(designer::validationWork().inputBox, input_box::kInputFlags);
     EXPECT_EQ((flags & kInputChecked) != 0, c.result == 1 && c.mode != 0);
   }

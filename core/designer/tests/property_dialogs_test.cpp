@@ -134,7 +134,7 @@ TEST_F(PropertyDialogTest, CancelAfterEditingAComboBoxsItemsStillShowsTheNewItem
   properties();
   EXPECT_EQ(dataText(combo), "one\r\ntwo");
   EXPECT_EQ(styleOf(combo), before) << "no property change";
-  if (window != 0) EXPECT_FALSE(IsWindow(window)) << "the window goes so that the new items show";
+  if (window != 0) { EXPECT_FALSE(IsWindow(window)) << "the window goes so that the new items show"; }
 }
 
 }  // namespace
