@@ -231,20 +231,27 @@ bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position, CellRecord* known = null
 }
 
 // How far ahead of the formula being computed the recalculation starts bringing in what later
-// formulas read, in three steps, each once the step before has had time to arrive: the cell's
-// record (both of its cache lines) and its row's type, then the formula and the cell's text
-// that the records point to, then the formula's tokens. A formula whose records miss would
-// otherwise wait for each of them in turn. The helpers are inlined because the compiler takes a
-// function that only prefetches for one without effect and drops its calls.
-constexpr size_t kFetchRecords = 16, kFetchFormula = 8, kFetchTokens = 4;
+// formulas read, in steps, each once the step before has had time to arrive: the slot of the
+// formula's row in the row table, then the cell's record and the row's type, then the formula
+// and the cell's text that the records point to, then the formula's tokens. A formula whose
+// records miss would otherwise wait for each of them in turn. The helpers are inlined because
+// the compiler takes a function that only prefetches for one without effect and drops its calls.
+constexpr size_t kFetchRowSlot = 32, kFetchRecords = 16, kFetchFormula = 8, kFetchTokens = 4;
 
-[[gnu::always_inline]] inline void fetchLines(const void* start) {
-  __builtin_prefetch(start);
-  __builtin_prefetch(static_cast<const char*>(start) + 64);
+// The cache lines of an object of `size` bytes at start.
+[[gnu::always_inline]] inline void fetchLines(const void* start, size_t size) {
+  if (size == 0) return;
+  const char* first = static_cast<const char*>(start);
+  for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(first + offset);
+  __builtin_prefetch(first + size - 1);
+}
+
+[[gnu::always_inline]] inline void fetchRowSlot(Sheet& sheet, CellRef p) {
+  if (p.row != -1) __builtin_prefetch(sheet.rowTable.slotOf(p.row, sheet.rowLimit()));
 }
 
 [[gnu::always_inline]] inline void fetchRecords(Sheet& sheet, CellRef p, const CellRecord* cell) {
-  if (cell != nullptr) fetchLines(cell);
+  if (cell != nullptr) fetchLines(cell, sizeof *cell);
   if (p.row != -1)
     if (const RowRecord* row = sheet.rowTable.lookup(p.row, sheet.rowLimit())) __builtin_prefetch(&row->cellType);
 }
@@ -252,16 +259,19 @@ constexpr size_t kFetchRecords = 16, kFetchFormula = 8, kFetchTokens = 4;
 [[gnu::always_inline]] inline void fetchFormula(const CellRecord* cell) {
   if (cell == nullptr) return;
   __builtin_prefetch(cell->value.text());
-  if (cell->formula != nullptr) fetchLines(cell->formula);
+  if (cell->formula != nullptr) fetchLines(cell->formula, sizeof *cell->formula);
 }
 
 [[gnu::always_inline]] inline void fetchTokens(const CellRecord* cell) {
-  if (cell != nullptr && cell->formula != nullptr) fetchLines(cell->formula->program.tokens.data());
+  if (cell == nullptr || cell->formula == nullptr) return;
+  const std::vector<FormulaToken>& tokens = cell->formula->program.tokens;
+  fetchLines(tokens.data(), std::min<size_t>(tokens.size(), 8) * sizeof(FormulaToken));
 }
 
 // Starts the fetches of the formulas that lie the steps' distances past position i of a kept order.
 [[gnu::always_inline]] inline void fetchAhead(Sheet& sheet, const std::vector<CellRef>& list,
                                               const std::vector<CellRecord*>& cells, size_t i) {
+  if (i + kFetchRowSlot < list.size()) fetchRowSlot(sheet, list[i + kFetchRowSlot]);
   if (i + kFetchRecords < list.size()) fetchRecords(sheet, list[i + kFetchRecords], cells[i + kFetchRecords]);
   if (i + kFetchFormula < list.size()) fetchFormula(cells[i + kFetchFormula]);
   if (i + kFetchTokens < list.size()) fetchTokens(cells[i + kFetchTokens]);
