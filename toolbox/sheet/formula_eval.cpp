@@ -113,6 +113,19 @@ void negate(CellValue& v) {
   else if (v.kind == kRealValue) v = makeReal(-valueReal(v), v.status);
 }
 
+// The number at the start of an integer cell's text as strtol reads it, cut to a LONG. A whole
+// number as the sheet writes it (an optional "-" and up to 18 digits) is read here; any other
+// text (leading spaces, a "+", more digits, no digit) goes to strtol.
+LONG integerOfText(const char* text) {
+  const char* digits = text + (*text == '-' ? 1 : 0);
+  uint64_t n = 0;
+  int count = 0;
+  for (; count < 19 && digits[count] >= '0' && digits[count] <= '9'; ++count) n = n * 10 + (digits[count] - '0');
+  if (count == 0 || count == 19) return static_cast<LONG>(std::strtol(text, nullptr, 10));
+  const long value = static_cast<long>(n);
+  return static_cast<LONG>(*text == '-' ? -value : value);
+}
+
 // Walks the tokens of a formula (formula_program.h) as the text would be read.
 struct Evaluator {
   Sheet& sheet;
@@ -168,7 +181,7 @@ struct Evaluator {
     const char* text = CELLTEXT(sheet, c, r);
     if (*text == '\0' && kind != kRealValue) return true;
     CellValue value;
-    if (kind == kIntegerValue) value = makeInteger(static_cast<LONG>(std::strtol(text, nullptr, 10)));
+    if (kind == kIntegerValue) value = makeInteger(integerOfText(text));
     else if (kind == kRealValue) value = makeReal(std::strtod(text, nullptr));
     else value = makeText(text, std::strlen(text));
     if (value.status == kError) return false;

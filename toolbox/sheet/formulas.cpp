@@ -230,14 +230,51 @@ bool SHEETRECALCFORMULA(Sheet& sheet, CellRef position, CellRecord* known = null
   return true;
 }
 
-// How many formulas ahead the recalculation fetches the records it will read.
-constexpr size_t kFetchAhead = 8;
+// How far ahead of the formula being computed the recalculation starts bringing in what later
+// formulas read, in steps, each once the step before has had time to arrive: the slot of the
+// formula's row in the row table, then the cell's record and the row's type, then the formula
+// and the cell's text that the records point to, then the formula's tokens. A formula whose
+// records miss would otherwise wait for each of them in turn. The helpers are inlined because
+// the compiler takes a function that only prefetches for one without effect and drops its calls.
+constexpr size_t kFetchRowSlot = 32, kFetchRecords = 16, kFetchFormula = 8, kFetchTokens = 4;
 
-// Starts bringing in the records of a formula the list reaches soon: its cell's (when known) and
-// its row's, which the evaluation reads first and whose misses would otherwise be waited for.
-void fetchAhead(Sheet& sheet, CellRef p, CellRecord* cell) {
-  if (cell != nullptr) __builtin_prefetch(cell);
-  if (p.row != -1) __builtin_prefetch(sheet.rowTable.lookup(p.row, sheet.rowLimit()));
+// The cache lines of an object of `size` bytes at start.
+[[gnu::always_inline]] inline void fetchLines(const void* start, size_t size) {
+  if (size == 0) return;
+  const char* first = static_cast<const char*>(start);
+  for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(first + offset);
+  __builtin_prefetch(first + size - 1);
+}
+
+[[gnu::always_inline]] inline void fetchRowSlot(Sheet& sheet, CellRef p) {
+  if (p.row != -1) __builtin_prefetch(sheet.rowTable.slotOf(p.row, sheet.rowLimit()));
+}
+
+[[gnu::always_inline]] inline void fetchRecords(Sheet& sheet, CellRef p, const CellRecord* cell) {
+  if (cell != nullptr) fetchLines(cell, sizeof *cell);
+  if (p.row != -1)
+    if (const RowRecord* row = sheet.rowTable.lookup(p.row, sheet.rowLimit())) __builtin_prefetch(&row->cellType);
+}
+
+[[gnu::always_inline]] inline void fetchFormula(const CellRecord* cell) {
+  if (cell == nullptr) return;
+  __builtin_prefetch(cell->value.text());
+  if (cell->formula != nullptr) fetchLines(cell->formula, sizeof *cell->formula);
+}
+
+[[gnu::always_inline]] inline void fetchTokens(const CellRecord* cell) {
+  if (cell == nullptr || cell->formula == nullptr) return;
+  const std::vector<FormulaToken>& tokens = cell->formula->program.tokens;
+  fetchLines(tokens.data(), std::min<size_t>(tokens.size(), 8) * sizeof(FormulaToken));
+}
+
+// Starts the fetches of the formulas that lie the steps' distances past position i of a kept order.
+[[gnu::always_inline]] inline void fetchAhead(Sheet& sheet, const std::vector<CellRef>& list,
+                                              const std::vector<CellRecord*>& cells, size_t i) {
+  if (i + kFetchRowSlot < list.size()) fetchRowSlot(sheet, list[i + kFetchRowSlot]);
+  if (i + kFetchRecords < list.size()) fetchRecords(sheet, list[i + kFetchRecords], cells[i + kFetchRecords]);
+  if (i + kFetchFormula < list.size()) fetchFormula(cells[i + kFetchFormula]);
+  if (i + kFetchTokens < list.size()) fetchTokens(cells[i + kFetchTokens]);
 }
 
 // With expand, row and column formulas are computed over the data extent. cells, when not null,
@@ -247,7 +284,7 @@ bool SHEETRECALCLIST(Sheet& sheet, const std::vector<CellRef>& list, bool expand
   for (size_t i = 0; i < list.size(); ++i) {
     const CellRef p = list[i];
     const bool known = cells != nullptr && generation == sheet.recordGeneration;
-    if (known && i + kFetchAhead < list.size()) fetchAhead(sheet, list[i + kFetchAhead], (*cells)[i + kFetchAhead]);
+    if (known) fetchAhead(sheet, list, *cells, i);
     if (expand && p.col == -1) {
       for (int c = sheet.headerCols; c < sheet.dataCols; ++c) {
         sheet.recalcCol = static_cast<int16_t>(c);

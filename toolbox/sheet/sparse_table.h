@@ -26,12 +26,18 @@ class SparseTable {
 
   // The item at index, or null (empty slot, past the chunks, or index + 1 > limit).
   T* lookup(int index, int limit) const {
+    T* const* slot = slotOf(index, limit);
+    return slot != nullptr ? *slot : nullptr;
+  }
+
+  // The slot of an index, or null where lookup finds no slot (empty or not).
+  T* const* slotOf(int index, int limit) const {
     if (index < 0 || index + 1 > limit) return nullptr;
     size_t c = static_cast<size_t>(index) / kSlots;
     if (c >= chunkCount_) return nullptr;
     const Chunk& chunk = directory_[c];
     size_t s = static_cast<size_t>(index) % kSlots;
-    return s < chunk.slotCount ? chunk.slots[s] : nullptr;
+    return s < chunk.slotCount ? &chunk.slots[s] : nullptr;
   }
 
   // Makes sure the slot exists and stores item there (a new T when item is null). An occupied

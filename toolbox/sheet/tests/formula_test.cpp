@@ -86,6 +86,29 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"hash_range_end", "A1:#3", kOk, kRealValue, 3.5}),
     [](const ::testing::TestParamInfo<Expected>& info) { return std::string(info.param.name); });
 
+// An integer cell's text is read as its leading number, whatever the text: a text stored while
+// the cell had another type keeps its spaces, signs and trailing letters, and a number past
+// the range of a LONG keeps only its low 32 bits.
+TEST_F(SheetTest, IntegerCellsReadTheNumberTheirTextStartsWith) {
+  const std::pair<const char*, LONG> cases[] = {
+      {"-12", -12},          {"007", 7},       {" 12", 12},   {"+5", 5},           {"-7x", -7},
+      {"-", 0},              {"x9", 0},        {"4294967297", 1}, {"-4294967298", -2},
+      {"123456789012345678", static_cast<LONG>(123456789012345678LL)},
+      {"99999999999999999999", -1},  // strtol stops at the largest long
+  };
+  sheet->evalCol = 4;
+  sheet->evalRow = 5;
+  for (const auto& [text, expected] : cases) {
+    setType(5, 1, CellTypeRecord{});
+    ASSERT_TRUE(SSSETDATA(h, 5, 1, text));
+    setType(5, 1, integerType());
+    CellValue result = makeStatus(kEmptyValue);
+    FORMULAEVAL(*sheet, "E1", &result, nullptr);
+    EXPECT_EQ(result.status, kOk) << text;
+    EXPECT_EQ(valueInteger(result), expected) << text;
+  }
+}
+
 TEST_F(SheetTest, HashReferencesReadTheEvaluationCell) {
   setType(4, 1, integerType());
   ASSERT_TRUE(SSSETDATA(h, 4, 1, "9"));
