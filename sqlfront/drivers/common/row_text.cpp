@@ -9,20 +9,20 @@
 
 namespace sqldrivers {
 
-void appendAnswerText(std::string& into, const Cell& cell) {
+void appendAnswerText(std::string& into, CellView cell) {
   if (!cell.bytes) {
-    into += *cell;
+    into += cell.text;
     return;
   }
   static const char* digits = "0123456789abcdef";
   into += "\\x";
-  for (unsigned char c : *cell) {
+  for (unsigned char c : cell.text) {
     into += digits[c >> 4];
     into += digits[c & 15];
   }
 }
 
-std::string answerText(const Cell& cell) {
+std::string answerText(CellView cell) {
   std::string text;
   appendAnswerText(text, cell);
   return text;
@@ -38,19 +38,21 @@ std::string titleLine(const std::vector<std::string>& titles) {
 }
 
 std::string rowLines(const ResultSet& result, size_t first, size_t count) {
-  size_t end = first + std::min(count, result.rows.size() - std::min(first, result.rows.size()));
+  size_t end = first + std::min(count, result.rowCount() - std::min(first, result.rowCount()));
   size_t size = 0;
   for (size_t r = first; r < end; ++r) {
-    for (const Cell& cell : result.rows[r]) size += cell ? (cell.bytes ? 2 + 2 * cell.value->size() : cell.value->size()) + 1 : 1;
+    for (size_t c = 0, columns = result.columnCount(r); c < columns; ++c) {
+      CellView cell = result.cell(r, c);
+      size += (cell.bytes ? 2 + 2 * cell.text.size() : cell.text.size()) + 1;
+    }
     size += 2;
   }
   std::string lines;
   lines.reserve(size);
   for (size_t r = first; r < end; ++r) {
-    const Row& row = result.rows[r];
-    for (size_t c = 0; c < row.size(); ++c) {
+    for (size_t c = 0, columns = result.columnCount(r); c < columns; ++c) {
       if (c > 0) lines += '\t';
-      if (row[c]) appendAnswerText(lines, row[c]);
+      appendAnswerText(lines, result.cell(r, c));
     }
     lines += "\r\n";
   }

@@ -12,8 +12,8 @@ namespace sqldrivers {
 // The text a value is answered as: a text as it is; a binary value as \x and two lower-case
 // hexadecimal digits per byte (the way PostgreSQL writes bytea), so that no byte of it can end or
 // split the answer. The value's bytes themselves come with the long-value read.
-std::string answerText(const Cell& cell);
-void appendAnswerText(std::string& into, const Cell& cell);
+std::string answerText(CellView cell);
+void appendAnswerText(std::string& into, CellView cell);
 std::string titleLine(const std::vector<std::string>& titles);
 // Rows [first, first + count) of the result, clipped to its end; NULL cells are empty, binary
 // values in their answer text.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,9 +28,76 @@ struct Cell {
 };
 using Row = std::vector<Cell>;
 
-struct ResultSet {
+// A value of an answer where it lies in its answer: `null` for SQL NULL, `bytes` as in Cell.
+struct CellView {
+  CellView() = default;
+  CellView(std::string_view given, bool binary) : text(given), null(false), bytes(binary) {}
+  CellView(const Cell& cell) : text(cell ? std::string_view(*cell) : std::string_view()), null(!cell), bytes(cell.bytes) {}
+  explicit operator bool() const { return !null; }
+
+  std::string_view text;
+  bool null = true;
+  bool bytes = false;
+};
+
+// The rows of an answer. Every value's bytes lie one after another in one text, each row a run
+// of value places: a large answer costs a few growing buffers, not a string and a vector per value.
+class ResultSet {
+ public:
   std::vector<std::string> titles;  // empty for a statement that gives no columns
-  std::vector<Row> rows;
+
+  // Rows are made by starting one and adding its values in column order.
+  void startRow() { rowStarts_.push_back(places_.size()); }
+  void addValue(std::string_view value, bool binary = false) {
+    places_.push_back({bytes_.size(), value.size(), binary ? kBinary : kText});
+    bytes_.append(value);
+  }
+  void addNull() { places_.push_back({bytes_.size(), 0, kNull}); }
+  void addRow(const Row& row) {
+    startRow();
+    for (const Cell& cell : row) cell ? addValue(*cell, cell.bytes) : addNull();
+  }
+
+  size_t rowCount() const { return rowStarts_.size(); }
+  bool empty() const { return rowStarts_.empty(); }
+  size_t columnCount(size_t row) const { return rowEnd(row) - rowStarts_[row]; }
+  // The value at (row, column), both from 0; a NULL view past the row's end.
+  CellView cell(size_t row, size_t column) const {
+    size_t at = rowStarts_[row] + column;
+    if (at >= rowEnd(row)) return CellView();
+    const Place& place = places_[at];
+    if (place.kind == kNull) return CellView();
+    return CellView(std::string_view(bytes_).substr(place.offset, place.size), place.kind == kBinary);
+  }
+  // Every text value (not the binary ones) rewritten by `convert`, which may change its length.
+  template <class Convert>
+  void convertTexts(Convert convert) {
+    std::string rewritten;
+    rewritten.reserve(bytes_.size());
+    for (Place& place : places_) {
+      std::string value = bytes_.substr(place.offset, place.size);
+      if (place.kind == kText) convert(value);
+      place.offset = rewritten.size();
+      place.size = value.size();
+      rewritten += value;
+    }
+    bytes_ = std::move(rewritten);
+  }
+  // The bytes of every value together, for a test of them all at once.
+  const std::string& allBytes() const { return bytes_; }
+
+ private:
+  enum Kind : unsigned char { kText, kBinary, kNull };
+  struct Place {
+    size_t offset;
+    size_t size;
+    Kind kind;
+  };
+  size_t rowEnd(size_t row) const { return row + 1 < rowStarts_.size() ? rowStarts_[row + 1] : places_.size(); }
+
+  std::string bytes_;
+  std::vector<Place> places_;
+  std::vector<size_t> rowStarts_;
 };
 
 struct ServerError {

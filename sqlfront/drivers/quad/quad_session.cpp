@@ -12,9 +12,7 @@
 namespace {
 
 using sqldrivers::BreakCheck;
-using sqldrivers::Cell;
 using sqldrivers::ResultSet;
-using sqldrivers::Row;
 using sqldrivers::ServerError;
 
 constexpr int kStepsBetweenBreakChecks = 10000;
@@ -119,19 +117,21 @@ class QuadSession : public sqldrivers::ServerSession {
   }
 
   // A BLOB, and a text holding NUL bytes, are binary values; a real keeps every digit of its double.
-  static Cell cellOf(sqlite3_stmt* statement, int column) {
+  // The value is copied from the engine's buffer straight into the answer.
+  static void addCell(sqlite3_stmt* statement, int column, ResultSet& rows) {
     int type = sqlite3_column_type(statement, column);
-    if (type == SQLITE_NULL) return Cell();
-    if (type == SQLITE_FLOAT) {
+    if (type == SQLITE_NULL) {
+      rows.addNull();
+    } else if (type == SQLITE_FLOAT) {
       double value = sqlite3_column_double(statement, column);
-      return Cell(realText(value, reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
+      rows.addValue(realText(value, reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
+    } else {
+      const void* bytes = type == SQLITE_BLOB ? sqlite3_column_blob(statement, column)
+                                              : static_cast<const void*>(sqlite3_column_text(statement, column));
+      size_t size = bytes != nullptr ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0;
+      std::string_view value(static_cast<const char*>(bytes), size);
+      rows.addValue(value, type == SQLITE_BLOB || sqldrivers::holdsBytes(value));
     }
-    const void* bytes = type == SQLITE_BLOB ? sqlite3_column_blob(statement, column)
-                                            : static_cast<const void*>(sqlite3_column_text(statement, column));
-    size_t size = bytes != nullptr ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0;
-    std::string value(static_cast<const char*>(bytes), size);
-    bool binary = type == SQLITE_BLOB || sqldrivers::holdsBytes(value);
-    return Cell(std::move(value), binary);
   }
 
   static bool collect(sqlite3_stmt* statement, ResultSet& result) {
@@ -140,10 +140,8 @@ class QuadSession : public sqldrivers::ServerSession {
     for (int c = 0; c < columns; ++c) answer.titles.push_back(sqlite3_column_name(statement, c));
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-      Row row;
-      row.reserve(static_cast<size_t>(columns));
-      for (int c = 0; c < columns; ++c) row.push_back(cellOf(statement, c));
-      answer.rows.push_back(std::move(row));
+      answer.startRow();
+      for (int c = 0; c < columns; ++c) addCell(statement, c, answer);
     }
     if (step != SQLITE_DONE) return false;
     if (columns > 0 || result.titles.empty()) result = std::move(answer);
