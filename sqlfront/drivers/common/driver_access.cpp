@@ -89,7 +89,7 @@ SHORT query(Connection& connection, WPARAM cursor, const Request& request, size_
   state.nextRow = std::min(limit, state.result.rowCount());
   state.fetchedRow = -1;
   state.titles = titleLine(state.result.titles);
-  if (state.nextRow > 0) *rows = textBlock(rowLines(state.result, 0, state.nextRow));
+  if (state.nextRow > 0) *rows = rowsBlock(state.result, 0, state.nextRow);
   *titles = textBlock(state.titles);
   return 1;
 }
@@ -97,7 +97,7 @@ SHORT query(Connection& connection, WPARAM cursor, const Request& request, size_
 SHORT nextRows(Connection& connection, WPARAM cursor, size_t count, WORD* rows, WORD* titles) {
   CursorState& state = connection.cursors[cursor];
   if (state.nextRow >= state.result.rowCount()) return 0;
-  *rows = textBlock(rowLines(state.result, state.nextRow, count));
+  *rows = rowsBlock(state.result, state.nextRow, count);
   *titles = textBlock(state.titles);
   state.nextRow = std::min(state.nextRow + count, state.result.rowCount());
   return 1;
@@ -109,7 +109,7 @@ SHORT fetchRow(Connection& connection, WPARAM cursor, SHORT which, WORD* rows, W
   long row = which == -1 ? state.fetchedRow - 1 : which == 0 ? state.fetchedRow + 1 : which - 1L;
   if (row < 0 || static_cast<size_t>(row) >= state.result.rowCount()) return 0;
   state.fetchedRow = row;
-  *rows = textBlock(rowLines(state.result, static_cast<size_t>(row), 1));
+  *rows = rowsBlock(state.result, static_cast<size_t>(row), 1);
   *titles = textBlock(state.titles);
   return 1;
 }
