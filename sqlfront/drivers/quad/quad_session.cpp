@@ -17,23 +17,27 @@ using sqldrivers::ServerError;
 
 constexpr int kStepsBetweenBreakChecks = 10000;
 
-// True when the engine's text of a real reads back as the same double. from_chars rounds as
-// strtod does, several times faster; a text it does not take (an infinity) goes to strtod.
-bool readsBackAs(const char* text, double value) {
+// True when the engine's text of a real (which ends in NUL) reads back as the same double.
+// from_chars rounds as strtod does, several times faster; a text it does not take (an infinity)
+// goes to strtod.
+bool readsBackAs(std::string_view text, double value) {
   double read = 0;
-  const char* end = text + strlen(text);
-  std::from_chars_result parsed = std::from_chars(text, end, read);
-  if (parsed.ec != std::errc() || parsed.ptr != end) read = strtod(text, nullptr);
+  const char* end = text.data() + text.size();
+  std::from_chars_result parsed = std::from_chars(text.data(), end, read);
+  if (parsed.ec != std::errc() || parsed.ptr != end) read = strtod(text.data(), nullptr);
   return read == value;
 }
 
-// A real's text: the engine's own (15 digits) when it reads back as the same double, else the
-// shortest text that does.
-std::string realText(double value, const char* engine) {
-  if (engine != nullptr && readsBackAs(engine, value)) return engine;
+// Adds a real's text: the engine's own (15 digits) when it reads back as the same double, else
+// the shortest text that does.
+void addReal(ResultSet& rows, double value, const char* engine, size_t length) {
+  if (engine != nullptr && readsBackAs(std::string_view(engine, length), value)) {
+    rows.addValue(std::string_view(engine, length));
+    return;
+  }
   char exact[64];
   std::to_chars_result written = std::to_chars(exact, exact + sizeof exact, value);
-  return std::string(exact, written.ptr);
+  rows.addValue(std::string_view(exact, static_cast<size_t>(written.ptr - exact)));
 }
 
 int checkBreak(void* check) { return (*static_cast<const BreakCheck*>(check))() ? 1 : 0; }
@@ -124,7 +128,8 @@ class QuadSession : public sqldrivers::ServerSession {
       rows.addNull();
     } else if (type == SQLITE_FLOAT) {
       double value = sqlite3_column_double(statement, column);
-      rows.addValue(realText(value, reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
+      const char* engine = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      addReal(rows, value, engine, engine != nullptr ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0);
     } else {
       const void* bytes = type == SQLITE_BLOB ? sqlite3_column_blob(statement, column)
                                               : static_cast<const void*>(sqlite3_column_text(statement, column));
