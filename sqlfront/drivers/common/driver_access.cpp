@@ -171,9 +171,9 @@ std::string typeLines(const ServerSession& session) {
     bool quoted = text || code == kDate || code == kTime || code == kTimestamp;
     bool sized = code == kChar || code == kVarChar || code == kNumeric;
     shaped.addRow({name, std::to_string(code), std::string(text ? "65535" : ""),
-                           std::string(quoted ? "'" : ""), std::string(quoted ? "'" : ""),
-                           std::string(sized ? (code == kNumeric ? "precision,scale" : "max length") : ""), std::string("1"),
-                           std::string(text ? "1" : "0"), std::string(code == kLongVarBinary ? "0" : "3")});
+                   std::string(quoted ? "'" : ""), std::string(quoted ? "'" : ""),
+                   std::string(sized ? (code == kNumeric ? "precision,scale" : "max length") : ""), std::string("1"),
+                   std::string(text ? "1" : "0"), std::string(code == kLongVarBinary ? "0" : "3")});
   }
   return rowLines(shaped, 0, shaped.rowCount());
 }
@@ -189,8 +189,8 @@ std::string catalogLines(const ServerSession& session, const ResultSet& found, S
     } else if (kind == 12) {
       std::string type = cellText(found, row, 3);
       shaped.addRow({qualifier, cell(0), cell(1), cell(2), std::to_string(sqlTypeCode(type)),
-                             type, cell(5), cell(4), cell(6), std::string("10"), cell(7),
-                             std::string(), std::string()});
+                     type, cell(5), cell(4), cell(6), std::string("10"), cell(7),
+                     std::string(), std::string()});
     } else {
       Row line{qualifier};
       for (size_t column = 0; column < found.columnCount(row); ++column) line.push_back(cell(column));
