@@ -191,7 +191,10 @@ HGLOBAL sqlSubstitute(HWND formWindow, HGLOBAL text, HWND connection) {
 
 HGLOBAL sqlRequestFromArgument(HWND formWindow, const char* argument, HWND connection) {
   HGLOBAL text = 0;
-  int index = findNamedObject(formWindow, argument);
+  // An object's name has at most kMaxObjectName characters: a longer text (a statement) names
+  // none, and the form's objects are not searched for it.
+  bool mayName = isObjectIdPointer(argument) || strnlen(argument, kMaxObjectName + 1) <= kMaxObjectName;
+  int index = mayName ? findNamedObject(formWindow, argument) : -1;
   if (index >= 0) {
     text = NEWTEXTHANDLE(objectText(formOfWindow(formWindow), index).c_str());
   } else if (isObjectIdPointer(argument)) {

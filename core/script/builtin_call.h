@@ -17,12 +17,16 @@ constexpr size_t kMaxBuiltinArguments = 6;
 
 // An argument as popped: 'S' fills text, 'N' number (and real), 'D' real (and number truncated),
 // 'A' the value's own kind with all three filled, 'R' the record variable's offset and size
-// (offset -1 when the record-reference stack was empty).
+// (offset -1 when the record-reference stack was empty). The text is read up to its NUL: an
+// argument that is no text holds the empty text, and the bytes after the NUL are not set (a call
+// would otherwise clear the whole slot of each of its arguments).
 struct BuiltinArgument {
+  BuiltinArgument() { text[0] = '\0'; }
+
   uint8_t type = 0;
   int32_t number = 0;
   double real = 0.0;
-  char text[kTextSlot] = {};
+  char text[kTextSlot];
   int32_t recordOffset = -1;
   WORD recordSize = 0;
 };

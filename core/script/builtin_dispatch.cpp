@@ -132,7 +132,7 @@ void CALLBUILTIN(BuiltinContext& context, WORD code) {
   const BuiltinFunction* function = builtinFunction(code);
   const char* letters = function != nullptr ? function->arguments : "";
   size_t count = letters[0] == '*' ? 0 : std::strlen(letters);
-  // Only the arguments of the row are made (each a zeroed 256-byte text): workers read no others.
+  // Only the arguments of the row are made: workers read no others.
   alignas(BuiltinArgument) unsigned char storage[sizeof(BuiltinArgument) * kMaxBuiltinArguments];
   auto* arguments = reinterpret_cast<BuiltinArgument*>(storage);
   for (size_t i = 0; i < count; ++i) new (&arguments[i]) BuiltinArgument();

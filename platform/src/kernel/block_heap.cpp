@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace platform {
@@ -52,7 +53,7 @@ void BlockHeap::keepAddresses() {
 
 HANDLE BlockHeap::allocate(UINT flags, DWORD bytes) {
   HTASK owner = GetCurrentTask();
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   if (bytes > maxSize_ || (bytes == 0 && !(flags & GMEM_MOVEABLE))) return 0;
   Block block;
   block.flags = flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_SHARE | GMEM_NODISCARD);
@@ -82,7 +83,7 @@ HANDLE BlockHeap::moveToNewRun(HANDLE handle, unsigned pieces) {
 }
 
 HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   Block* block = table_.find(handle);
   if (!block) return 0;
   if (flags & GMEM_MODIFY) {
@@ -118,7 +119,7 @@ HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
 }
 
 void* BlockHeap::lock(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   Block* block = table_.find(handle);
   if (!block || !block->data) return nullptr;
   blocks::countLock(block->flags, block->lockCount);
@@ -126,25 +127,25 @@ void* BlockHeap::lock(HANDLE handle) {
 }
 
 bool BlockHeap::unlock(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   Block* block = table_.find(handle);
   return block && blocks::releaseLock(block->lockCount);
 }
 
 DWORD BlockHeap::size(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   Block* block = table_.find(handle);
   return block ? block->size : 0;
 }
 
 UINT BlockHeap::flags(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   Block* block = table_.find(handle);
   return block ? blocks::reportedFlags(block->flags, block->lockCount, block->data != nullptr) : 0;
 }
 
 bool BlockHeap::free(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   Block* block = table_.find(handle);
   if (!block) return false;
   forgetAddress(*block);
@@ -152,12 +153,12 @@ bool BlockHeap::free(HANDLE handle) {
 }
 
 HANDLE BlockHeap::head(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   return table_.head(handle);
 }
 
 void* BlockHeap::address(HANDLE handle, DWORD offset, DWORD* available) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   *available = 0;
   HANDLE first = table_.head(handle);
   Block* block = first ? table_.find(first) : nullptr;
@@ -169,7 +170,7 @@ void* BlockHeap::address(HANDLE handle, DWORD offset, DWORD* available) {
 }
 
 bool BlockHeap::locate(const void* pointer, HANDLE* handle, DWORD* offset) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   keepAddresses();
   const BYTE* byte = static_cast<const BYTE*>(pointer);
   auto after = byAddress_.upper_bound(byte);
@@ -186,7 +187,7 @@ bool BlockHeap::locate(const void* pointer, HANDLE* handle, DWORD* offset) {
 }
 
 std::vector<GLOBALBLOCKINFO> BlockHeap::liveBlocks(HTASK owner) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   std::vector<GLOBALBLOCKINFO> blocks;
   table_.forEach([&](HANDLE handle, const Block& block) {
     if (owner == 0 || block.owner == owner)
@@ -196,7 +197,7 @@ std::vector<GLOBALBLOCKINFO> BlockHeap::liveBlocks(HTASK owner) {
 }
 
 std::vector<HANDLE> BlockHeap::freeOwnedBy(HTASK owner) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::lock_guard<SpinLock> guard(lock_);
   std::vector<HANDLE> doomed;
   table_.forEach([&](HANDLE handle, const Block& block) {
     if (block.owner == owner && !(block.flags & GMEM_SHARE)) doomed.push_back(handle);

@@ -3,17 +3,17 @@
 //
 // A heap is created with its handle numbering and the size of one handle's piece: a global heap
 // gives each 64 KB of a block a selector of its own; a local heap has one handle per block.
-// All members lock the heap's mutex, so one heap can be used from several threads.
+// All members take the heap's lock, so one heap can be used from several threads.
 #pragma once
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "handle_table.h"
 #include "kernel/memory.h"
 #include "kernel/task.h"
+#include "spin_lock.h"
 
 namespace platform {
 
@@ -62,7 +62,7 @@ class BlockHeap {
   void rememberAddress(HANDLE handle, const Block& block);
   void keepAddresses();
 
-  std::mutex mutex_;
+  SpinLock lock_;
   HandleTable<Block> table_;
   bool addressesKept_ = false;               // whether byAddress_ is made and kept up to date
   std::map<const BYTE*, HANDLE> byAddress_;  // first byte of each block's storage -> handle

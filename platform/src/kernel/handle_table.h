@@ -44,6 +44,7 @@ class HandleTable {
       slots_[start].object.emplace(std::move(object));
       cursor_ = start + span == count ? 0 : start + span;
       ++live_;
+      prefetchSlot(cursor_);
       return handleOf(start);
     }
     return 0;
@@ -129,6 +130,14 @@ class HandleTable {
       index = distance / step_;
     }
     return index < slots_.size();
+  }
+
+  // The next issue looks at the slot at the cursor first. Walking round the table, that slot has
+  // mostly left the cache since the last round: it is fetched now, while the caller goes on.
+  void prefetchSlot(unsigned index) const {
+    const char* slot = reinterpret_cast<const char*>(&slots_[index]);
+    __builtin_prefetch(slot, 1);
+    __builtin_prefetch(slot + sizeof(Slot) - 1, 1);
   }
 
   bool runFree(unsigned start, unsigned length) const {

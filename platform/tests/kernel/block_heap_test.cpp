@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
+#include <vector>
+
 #include "kernel/block_heap.h"
 
 namespace {
@@ -52,6 +56,42 @@ TEST(BlockHeap, FindsBlocksByAddressWhateverHappenedBeforeTheFirstQuestion) {
   EXPECT_EQ(piece, later);
   ASSERT_TRUE(heap.free(kept));
   EXPECT_FALSE(heap.locate(keptBytes, &piece, &offset));
+}
+
+// One heap used by several threads at once: every block a thread makes keeps the bytes it wrote,
+// and no handle is handed out twice.
+TEST(BlockHeap, ServesSeveralThreadsAtOnce) {
+  platform::BlockHeap heap(0x10, 2, 4096, 0x10000, 0x100000);
+  constexpr int kThreads = 4, kRounds = 5000, kKept = 8;
+  std::vector<int> faults(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&heap, &faults, t] {
+      HANDLE kept[kKept] = {};
+      for (int round = 0; round < kRounds; ++round) {
+        HANDLE& slot = kept[round % kKept];
+        if (slot != 0) {
+          BYTE* bytes = static_cast<BYTE*>(heap.lock(slot));
+          if (bytes == nullptr || heap.size(slot) != 64 || bytes[0] != t || bytes[63] != BYTE(round % kKept)) ++faults[t];
+          heap.unlock(slot);
+          if (!heap.free(slot)) ++faults[t];
+        }
+        slot = heap.allocate(GMEM_MOVEABLE, 64);
+        BYTE* bytes = static_cast<BYTE*>(heap.lock(slot));
+        if (bytes == nullptr) {
+          ++faults[t];
+          continue;
+        }
+        std::memset(bytes, t, 63);
+        bytes[63] = BYTE(round % kKept);
+        heap.unlock(slot);
+      }
+      for (HANDLE handle : kept) heap.free(handle);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(faults, std::vector<int>(kThreads, 0));
+  EXPECT_EQ(heap.liveBlocks(), 0u);
 }
 
 }  // namespace

@@ -61,9 +61,7 @@ SHORT connect(const ServerKind& kind, HWND window, WORD block) {
 // The answer's titles and texts in ANSI; binary values stay the bytes they are.
 void toProgramText(ResultSet& result) {
   for (std::string& title : result.titles) makeProgramText(title);
-  for (Row& row : result.rows)
-    for (Cell& cell : row)
-      if (cell && !cell.bytes) makeProgramText(*cell.value);
+  if (!isAscii(result.allBytes())) result.convertTexts(makeProgramText);
 }
 
 // Runs the request with the bound variables; the statement and its values go in UTF-8.
@@ -88,20 +86,20 @@ SHORT query(Connection& connection, WPARAM cursor, const Request& request, size_
   if (!run(connection, request, result)) return 0;
   CursorState& state = connection.cursors[cursor];
   state.result = std::move(result);
-  state.nextRow = std::min(limit, state.result.rows.size());
+  state.nextRow = std::min(limit, state.result.rowCount());
   state.fetchedRow = -1;
   state.titles = titleLine(state.result.titles);
-  if (state.nextRow > 0) *rows = textBlock(rowLines(state.result, 0, state.nextRow));
+  if (state.nextRow > 0) *rows = rowsBlock(state.result, 0, state.nextRow);
   *titles = textBlock(state.titles);
   return 1;
 }
 
 SHORT nextRows(Connection& connection, WPARAM cursor, size_t count, WORD* rows, WORD* titles) {
   CursorState& state = connection.cursors[cursor];
-  if (state.nextRow >= state.result.rows.size()) return 0;
-  *rows = textBlock(rowLines(state.result, state.nextRow, count));
+  if (state.nextRow >= state.result.rowCount()) return 0;
+  *rows = rowsBlock(state.result, state.nextRow, count);
   *titles = textBlock(state.titles);
-  state.nextRow = std::min(state.nextRow + count, state.result.rows.size());
+  state.nextRow = std::min(state.nextRow + count, state.result.rowCount());
   return 1;
 }
 
@@ -109,45 +107,44 @@ SHORT nextRows(Connection& connection, WPARAM cursor, size_t count, WORD* rows, 
 SHORT fetchRow(Connection& connection, WPARAM cursor, SHORT which, WORD* rows, WORD* titles) {
   CursorState& state = connection.cursors[cursor];
   long row = which == -1 ? state.fetchedRow - 1 : which == 0 ? state.fetchedRow + 1 : which - 1L;
-  if (row < 0 || static_cast<size_t>(row) >= state.result.rows.size()) return 0;
+  if (row < 0 || static_cast<size_t>(row) >= state.result.rowCount()) return 0;
   state.fetchedRow = row;
-  *rows = textBlock(rowLines(state.result, static_cast<size_t>(row), 1));
+  *rows = rowsBlock(state.result, static_cast<size_t>(row), 1);
   *titles = textBlock(state.titles);
   return 1;
 }
 
-// The fetched row's cell at column (from 1); null when there is none or it holds NULL.
-const Cell* fetchedCell(Connection& connection, WPARAM cursor, WORD column) {
+// The fetched row's cell at column (from 1); a NULL view when there is none or it holds NULL.
+CellView fetchedCell(Connection& connection, WPARAM cursor, WORD column) {
   CursorState& state = connection.cursors[cursor];
-  if (state.fetchedRow < 0 || column < 1) return nullptr;
-  const Row& row = state.result.rows[static_cast<size_t>(state.fetchedRow)];
-  if (column > row.size() || !row[column - 1]) return nullptr;
-  return &row[column - 1];
+  if (state.fetchedRow < 0 || column < 1) return CellView();
+  return state.result.cell(static_cast<size_t>(state.fetchedRow), column - 1U);
 }
 
 SHORT value(Connection& connection, UINT message, WPARAM cursor, WORD column, LPARAM most, WORD* low) {
-  const Cell* cell = fetchedCell(connection, cursor, column);
-  // A text value is read where it lies; a binary one in its answer text.
+  CellView cell = fetchedCell(connection, cursor, column);
+  // A text value is read where it lies; a binary one in its answer text. The numbers are read
+  // from a copy that ends in NUL.
   std::string binary;
-  if (cell != nullptr && cell->bytes) binary = answerText(*cell);
-  const std::string& text = cell != nullptr && !cell->bytes ? **cell : binary;
+  if (cell.bytes) binary = answerText(cell);
+  std::string_view text = cell.bytes ? std::string_view(binary) : cell.text;
   switch (message) {
     case SQLM_VALUE_STRING: {
-      if (cell == nullptr) return 0;
+      if (!cell) return 0;
       size_t length = most > 0 ? std::min(text.size(), static_cast<size_t>(most)) : text.size();
       *low = bytesBlock(text.data(), length);
       return 1;
     }
     case SQLM_VALUE_LONG: {
-      if (cell == nullptr) return 0;
-      uint32_t number = static_cast<uint32_t>(strtol(text.c_str(), nullptr, 10));
+      if (!cell) return 0;
+      uint32_t number = static_cast<uint32_t>(strtol(std::string(text).c_str(), nullptr, 10));
       BYTE bytes[4] = {BYTE(number), BYTE(number >> 8), BYTE(number >> 16), BYTE(number >> 24)};
       *low = bytesBlock(bytes, sizeof bytes);
       return 1;
     }
     case SQLM_VALUE_REAL: {
-      if (cell == nullptr) return 0;
-      double number = strtod(text.c_str(), nullptr);
+      if (!cell) return 0;
+      double number = strtod(std::string(text).c_str(), nullptr);
       uint64_t bits;
       memcpy(&bits, &number, sizeof bits);
       BYTE bytes[8];
@@ -155,13 +152,12 @@ SHORT value(Connection& connection, UINT message, WPARAM cursor, WORD column, LP
       *low = bytesBlock(bytes, sizeof bytes);
       return 1;
     }
-    default: return static_cast<SHORT>(strtol(text.c_str(), nullptr, 10));
+    default: return static_cast<SHORT>(strtol(std::string(text).c_str(), nullptr, 10));
   }
 }
 
-const std::string& cellText(const Row& row, size_t column) {
-  static const std::string none;
-  return column < row.size() && row[column] ? *row[column] : none;
+std::string cellText(const ResultSet& rows, size_t row, size_t column) {
+  return std::string(rows.cell(row, column).text);
 }
 
 // The type catalog (kind 10): TYPE_NAME, SQL_TYPE, MAX_LENGTH, LITERAL_PREFIX, LITERAL_SUFFIX,
@@ -174,34 +170,34 @@ std::string typeLines(const ServerSession& session) {
     bool text = code == kChar || code == kVarChar || code == kLongVarChar;
     bool quoted = text || code == kDate || code == kTime || code == kTimestamp;
     bool sized = code == kChar || code == kVarChar || code == kNumeric;
-    shaped.rows.push_back({name, std::to_string(code), std::string(text ? "65535" : ""),
-                           std::string(quoted ? "'" : ""), std::string(quoted ? "'" : ""),
-                           std::string(sized ? (code == kNumeric ? "precision,scale" : "max length") : ""), std::string("1"),
-                           std::string(text ? "1" : "0"), std::string(code == kLongVarBinary ? "0" : "3")});
+    shaped.addRow({name, std::to_string(code), std::string(text ? "65535" : ""),
+                   std::string(quoted ? "'" : ""), std::string(quoted ? "'" : ""),
+                   std::string(sized ? (code == kNumeric ? "precision,scale" : "max length") : ""), std::string("1"),
+                   std::string(text ? "1" : "0"), std::string(code == kLongVarBinary ? "0" : "3")});
   }
-  return rowLines(shaped, 0, shaped.rows.size());
+  return rowLines(shaped, 0, shaped.rowCount());
 }
 
 // Catalog rows in the columns that the catalog titles of the kind name.
 std::string catalogLines(const ServerSession& session, const ResultSet& found, SHORT kind) {
   std::string qualifier = session.databaseName();
   ResultSet shaped;
-  for (const Row& row : found.rows) {
-    auto cell = [&](size_t column) -> Cell { return cellText(row, column); };
+  for (size_t row = 0; row < found.rowCount(); ++row) {
+    auto cell = [&](size_t column) -> Cell { return cellText(found, row, column); };
     if (kind == 1) {
-      shaped.rows.push_back({qualifier, cell(0), cell(1), cell(2), std::string()});
+      shaped.addRow({qualifier, cell(0), cell(1), cell(2), std::string()});
     } else if (kind == 12) {
-      std::string type = cellText(row, 3);
-      shaped.rows.push_back({qualifier, cell(0), cell(1), cell(2), std::to_string(sqlTypeCode(type)),
-                             type, cell(5), cell(4), cell(6), std::string("10"), cell(7),
-                             std::string(), std::string()});
+      std::string type = cellText(found, row, 3);
+      shaped.addRow({qualifier, cell(0), cell(1), cell(2), std::to_string(sqlTypeCode(type)),
+                     type, cell(5), cell(4), cell(6), std::string("10"), cell(7),
+                     std::string(), std::string()});
     } else {
       Row line{qualifier};
-      for (size_t column = 0; column < row.size(); ++column) line.push_back(cell(column));
-      shaped.rows.push_back(line);
+      for (size_t column = 0; column < found.columnCount(row); ++column) line.push_back(cell(column));
+      shaped.addRow(line);
     }
   }
-  return rowLines(shaped, 0, shaped.rows.size());
+  return rowLines(shaped, 0, shaped.rowCount());
 }
 
 // Catalog kinds answered: 1 tables, 2 and 12 the columns of a table, 5 its indexes, 6 its primary
@@ -238,8 +234,8 @@ SHORT readBlob(Connection& connection, WORD block, WORD* data) {
   if (blob.table.empty() || blob.column.empty()) return 0;
   ResultSet result;
   if (!run(connection, Request{"SELECT " + blob.column + " FROM " + blob.table + whereClause(blob), {}}, result)) return 0;
-  if (result.rows.empty() || result.rows[0].empty() || !result.rows[0][0]) return 0;
-  const std::string& value = *result.rows[0][0];
+  if (result.empty() || !result.cell(0, 0)) return 0;
+  std::string_view value = result.cell(0, 0).text;
   *data = bytesBlock(value.data(), value.size());
   writeBlobSize(block, static_cast<DWORD>(value.size()));
   return *data != 0 ? 1 : 0;

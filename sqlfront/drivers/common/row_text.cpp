@@ -9,22 +9,69 @@
 
 namespace sqldrivers {
 
-void appendAnswerText(std::string& into, const Cell& cell) {
-  if (!cell.bytes) {
-    into += *cell;
-    return;
-  }
+namespace {
+
+// The length of a value's answer text.
+size_t answerSize(CellView cell) { return cell.bytes ? 2 + 2 * cell.text.size() : cell.text.size(); }
+
+// Writes the value's answer text at `into`; answers the byte after it.
+char* writeAnswerText(char* into, CellView cell) {
+  if (!cell.bytes) return std::copy(cell.text.begin(), cell.text.end(), into);
   static const char* digits = "0123456789abcdef";
-  into += "\\x";
-  for (unsigned char c : *cell) {
-    into += digits[c >> 4];
-    into += digits[c & 15];
+  *into++ = '\\';
+  *into++ = 'x';
+  for (unsigned char c : cell.text) {
+    *into++ = digits[c >> 4];
+    *into++ = digits[c & 15];
   }
+  return into;
 }
 
-std::string answerText(const Cell& cell) {
-  std::string text;
-  appendAnswerText(text, cell);
+// Rows [first, end) of the result, its row count clipped to the result's end.
+struct RowRange {
+  RowRange(const ResultSet& rows, size_t from, size_t count)
+      : result(rows), first(from), end(from + std::min(count, rows.rowCount() - std::min(from, rows.rowCount()))) {}
+
+  size_t linesSize() const {
+    size_t size = 0;
+    for (size_t r = first; r < end; ++r) {
+      size_t columns = result.columnCount(r);
+      for (size_t c = 0; c < columns; ++c) size += answerSize(result.cell(r, c));
+      size += (columns > 0 ? columns - 1 : 0) + 2;
+    }
+    return size;
+  }
+  void writeLines(char* into) const {
+    for (size_t r = first; r < end; ++r) {
+      for (size_t c = 0, columns = result.columnCount(r); c < columns; ++c) {
+        if (c > 0) *into++ = '\t';
+        into = writeAnswerText(into, result.cell(r, c));
+      }
+      *into++ = '\r';
+      *into++ = '\n';
+    }
+  }
+
+  const ResultSet& result;
+  size_t first, end;
+};
+
+// A shared global block of `size` bytes and a NUL, its bytes written by fill(address); 0 when
+// memory fails.
+template <class Fill>
+WORD filledBlock(size_t size, Fill fill) {
+  if (size >= 0xFFFFFFFFu) return 0;
+  HGLOBAL handle = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(size + 1));
+  if (handle == 0) return 0;
+  if (platform::LockedBlock<char> handleLock(handle); char* into = handleLock.get()) fill(into);
+  return handle;
+}
+
+}  // namespace
+
+std::string answerText(CellView cell) {
+  std::string text(answerSize(cell), '\0');
+  writeAnswerText(text.data(), cell);
   return text;
 }
 
@@ -38,32 +85,19 @@ std::string titleLine(const std::vector<std::string>& titles) {
 }
 
 std::string rowLines(const ResultSet& result, size_t first, size_t count) {
-  size_t end = first + std::min(count, result.rows.size() - std::min(first, result.rows.size()));
-  size_t size = 0;
-  for (size_t r = first; r < end; ++r) {
-    for (const Cell& cell : result.rows[r]) size += cell ? (cell.bytes ? 2 + 2 * cell.value->size() : cell.value->size()) + 1 : 1;
-    size += 2;
-  }
-  std::string lines;
-  lines.reserve(size);
-  for (size_t r = first; r < end; ++r) {
-    const Row& row = result.rows[r];
-    for (size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) lines += '\t';
-      if (row[c]) appendAnswerText(lines, row[c]);
-    }
-    lines += "\r\n";
-  }
+  RowRange rows(result, first, count);
+  std::string lines(rows.linesSize(), '\0');
+  rows.writeLines(lines.data());
   return lines;
 }
 
+WORD rowsBlock(const ResultSet& result, size_t first, size_t count) {
+  RowRange rows(result, first, count);
+  return filledBlock(rows.linesSize(), [&](char* into) { rows.writeLines(into); });
+}
+
 WORD bytesBlock(const void* bytes, size_t size) {
-  HGLOBAL handle = GlobalAlloc(GHND | GMEM_SHARE, static_cast<DWORD>(size + 1));
-  if (handle == 0) return 0;
-  if (platform::LockedBlock<void> handleLock(handle); void* into = handleLock.get()) {
-    memcpy(into, bytes, size);
-  }
-  return handle;
+  return filledBlock(size, [&](char* into) { memcpy(into, bytes, size); });
 }
 
 WORD textBlock(const std::string& text) { return bytesBlock(text.data(), text.size()); }

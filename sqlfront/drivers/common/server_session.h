@@ -3,13 +3,16 @@
 // only through this interface.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "growing_array.h"
 #include "pltsql.h"
 
 namespace sqldrivers {
@@ -27,9 +30,78 @@ struct Cell {
 };
 using Row = std::vector<Cell>;
 
-struct ResultSet {
+// A value of an answer where it lies in its answer: `null` for SQL NULL, `bytes` as in Cell.
+struct CellView {
+  CellView() = default;
+  CellView(std::string_view given, bool binary) : text(given), null(false), bytes(binary) {}
+  CellView(const Cell& cell) : text(cell ? std::string_view(*cell) : std::string_view()), null(!cell), bytes(cell.bytes) {}
+  explicit operator bool() const { return !null; }
+
+  std::string_view text;
+  bool null = true;
+  bool bytes = false;
+};
+
+// The rows of an answer. Every value's bytes lie one after another in one text, each value a
+// place (where its bytes start and its kind) and each row the run of its values' places: a large
+// answer costs three growing arrays, not a string and a vector per value.
+class ResultSet {
+ public:
   std::vector<std::string> titles;  // empty for a statement that gives no columns
-  std::vector<Row> rows;
+
+  // Rows are made by starting one and adding its values in column order.
+  void startRow() { rowStarts_.push_back(places_.size()); }
+  void addValue(std::string_view value, bool binary = false) {
+    places_.push_back(Place{bytes_.size(), binary ? kBinary : kText});
+    bytes_.append(value.data(), value.size());
+  }
+  void addNull() { places_.push_back(Place{bytes_.size(), kNull}); }
+  void addRow(const Row& row) {
+    startRow();
+    for (const Cell& cell : row) cell ? addValue(*cell, cell.bytes) : addNull();
+  }
+
+  size_t rowCount() const { return rowStarts_.size(); }
+  bool empty() const { return rowStarts_.empty(); }
+  size_t columnCount(size_t row) const { return rowEnd(row) - rowStarts_[row]; }
+  // The value at (row, column), both from 0; a NULL view past the row's end.
+  CellView cell(size_t row, size_t column) const {
+    size_t at = rowStarts_[row] + column;
+    if (at >= rowEnd(row) || places_[at].kind == kNull) return CellView();
+    size_t start = places_[at].start;
+    return CellView(std::string_view(bytes_.data() + start, valueEnd(at) - start), places_[at].kind == kBinary);
+  }
+  // Every text value (not the binary ones) rewritten by `convert`, which may change its length.
+  template <class Convert>
+  void convertTexts(Convert convert) {
+    GrowingArray<char> bytes;
+    GrowingArray<Place> places;
+    for (size_t at = 0; at < places_.size(); ++at) {
+      std::string value(bytes_.data() + places_[at].start, valueEnd(at) - places_[at].start);
+      if (places_[at].kind == kText) convert(value);
+      places.push_back(Place{bytes.size(), static_cast<Kind>(places_[at].kind)});
+      bytes.append(value.data(), value.size());
+    }
+    bytes_ = std::move(bytes);
+    places_ = std::move(places);
+  }
+  // The bytes of every value together, for a test of them all at once.
+  std::string_view allBytes() const { return std::string_view(bytes_.data(), bytes_.size()); }
+
+ private:
+  enum Kind : unsigned char { kText, kBinary, kNull };
+  // A value's bytes end where the next value's start.
+  struct Place {
+    Place(size_t at, Kind kind_) : start(at), kind(kind_) {}
+    uint64_t start : 62;
+    uint64_t kind : 2;
+  };
+  size_t rowEnd(size_t row) const { return row + 1 < rowStarts_.size() ? rowStarts_[row + 1] : places_.size(); }
+  size_t valueEnd(size_t at) const { return at + 1 < places_.size() ? places_[at + 1].start : bytes_.size(); }
+
+  GrowingArray<char> bytes_;
+  GrowingArray<Place> places_;
+  GrowingArray<size_t> rowStarts_;
 };
 
 struct ServerError {

@@ -5,13 +5,6 @@
 namespace sqldrivers {
 namespace {
 
-// Every byte is looked at (no early end), which lets the compiler take many bytes at a time.
-bool isAscii(const std::string& text) {
-  unsigned char high = 0;
-  for (char c : text) high |= static_cast<unsigned char>(c);
-  return high < 0x80;
-}
-
 using Conversion = int (*)(LPCSTR, int, LPSTR, int);
 
 std::string converted(const std::string& text, Conversion convert) {
@@ -23,7 +16,14 @@ std::string converted(const std::string& text, Conversion convert) {
 
 }  // namespace
 
-bool holdsBytes(const std::string& value) { return value.find('\0') != std::string::npos; }
+bool holdsBytes(std::string_view value) { return value.find('\0') != std::string_view::npos; }
+
+// Every byte is looked at (no early end), which lets the compiler take many bytes at a time.
+bool isAscii(std::string_view text) {
+  unsigned char high = 0;
+  for (char c : text) high |= static_cast<unsigned char>(c);
+  return high < 0x80;
+}
 
 void makeServerText(std::string& text) {
   if (!isAscii(text) && !holdsBytes(text)) text = converted(text, PltAnsiToUtf8);

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace sqldrivers {
 
 // True for a value that goes to the server as bytes (a BLOB or BYTEA value): one holding NUL.
-bool holdsBytes(const std::string& value);
+bool holdsBytes(std::string_view value);
+// True when no byte of the text is above 127: a text no turn changes.
+bool isAscii(std::string_view text);
 // The UTF-8 form of an ANSI text; a value holding NUL bytes comes back unchanged.
 std::string textToServer(const std::string& ansi);
 // The ANSI form of a server's UTF-8 text; a character that has no ANSI form becomes "?". A text

@@ -17,7 +17,6 @@ namespace {
 
 using sqldrivers::BreakCheck;
 using sqldrivers::ResultSet;
-using sqldrivers::Row;
 using sqldrivers::ServerError;
 
 constexpr int kPollMilliseconds = 20;
@@ -167,17 +166,16 @@ class PgSession : public sqldrivers::ServerSession {
     for (int c = 0; c < columns; ++c) rows.titles.push_back(PQfname(answer, c));
     int count = PQntuples(answer);
     for (int r = 0; r < count; ++r) {
-      Row row;
+      rows.startRow();
       for (int c = 0; c < columns; ++c) {
         if (PQgetisnull(answer, r, c)) {
-          row.emplace_back();
+          rows.addNull();
         } else if (PQftype(answer, c) == kByteaType) {
-          row.emplace_back(bytesOfHex(PQgetvalue(answer, r, c)), true);
+          rows.addValue(bytesOfHex(PQgetvalue(answer, r, c)), true);
         } else {
-          row.emplace_back(std::string(PQgetvalue(answer, r, c), static_cast<size_t>(PQgetlength(answer, r, c))));
+          rows.addValue(std::string_view(PQgetvalue(answer, r, c), static_cast<size_t>(PQgetlength(answer, r, c))));
         }
       }
-      rows.rows.push_back(std::move(row));
     }
     return rows;
   }

@@ -12,30 +12,32 @@
 namespace {
 
 using sqldrivers::BreakCheck;
-using sqldrivers::Cell;
 using sqldrivers::ResultSet;
-using sqldrivers::Row;
 using sqldrivers::ServerError;
 
 constexpr int kStepsBetweenBreakChecks = 10000;
 
-// True when the engine's text of a real reads back as the same double. from_chars rounds as
-// strtod does, several times faster; a text it does not take (an infinity) goes to strtod.
-bool readsBackAs(const char* text, double value) {
+// True when the engine's text of a real (which ends in NUL) reads back as the same double.
+// from_chars rounds as strtod does, several times faster; a text it does not take (an infinity)
+// goes to strtod.
+bool readsBackAs(std::string_view text, double value) {
   double read = 0;
-  const char* end = text + strlen(text);
-  std::from_chars_result parsed = std::from_chars(text, end, read);
-  if (parsed.ec != std::errc() || parsed.ptr != end) read = strtod(text, nullptr);
+  const char* end = text.data() + text.size();
+  std::from_chars_result parsed = std::from_chars(text.data(), end, read);
+  if (parsed.ec != std::errc() || parsed.ptr != end) read = strtod(text.data(), nullptr);
   return read == value;
 }
 
-// A real's text: the engine's own (15 digits) when it reads back as the same double, else the
-// shortest text that does.
-std::string realText(double value, const char* engine) {
-  if (engine != nullptr && readsBackAs(engine, value)) return engine;
+// Adds a real's text: the engine's own (15 digits) when it reads back as the same double, else
+// the shortest text that does.
+void addReal(ResultSet& rows, double value, const char* engine, size_t length) {
+  if (engine != nullptr && readsBackAs(std::string_view(engine, length), value)) {
+    rows.addValue(std::string_view(engine, length));
+    return;
+  }
   char exact[64];
   std::to_chars_result written = std::to_chars(exact, exact + sizeof exact, value);
-  return std::string(exact, written.ptr);
+  rows.addValue(std::string_view(exact, static_cast<size_t>(written.ptr - exact)));
 }
 
 int checkBreak(void* check) { return (*static_cast<const BreakCheck*>(check))() ? 1 : 0; }
@@ -119,19 +121,22 @@ class QuadSession : public sqldrivers::ServerSession {
   }
 
   // A BLOB, and a text holding NUL bytes, are binary values; a real keeps every digit of its double.
-  static Cell cellOf(sqlite3_stmt* statement, int column) {
+  // The value is copied from the engine's buffer straight into the answer.
+  static void addCell(sqlite3_stmt* statement, int column, ResultSet& rows) {
     int type = sqlite3_column_type(statement, column);
-    if (type == SQLITE_NULL) return Cell();
-    if (type == SQLITE_FLOAT) {
+    if (type == SQLITE_NULL) {
+      rows.addNull();
+    } else if (type == SQLITE_FLOAT) {
       double value = sqlite3_column_double(statement, column);
-      return Cell(realText(value, reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
+      const char* engine = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      addReal(rows, value, engine, engine != nullptr ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0);
+    } else {
+      const void* bytes = type == SQLITE_BLOB ? sqlite3_column_blob(statement, column)
+                                              : static_cast<const void*>(sqlite3_column_text(statement, column));
+      size_t size = bytes != nullptr ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0;
+      std::string_view value(static_cast<const char*>(bytes), size);
+      rows.addValue(value, type == SQLITE_BLOB || sqldrivers::holdsBytes(value));
     }
-    const void* bytes = type == SQLITE_BLOB ? sqlite3_column_blob(statement, column)
-                                            : static_cast<const void*>(sqlite3_column_text(statement, column));
-    size_t size = bytes != nullptr ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0;
-    std::string value(static_cast<const char*>(bytes), size);
-    bool binary = type == SQLITE_BLOB || sqldrivers::holdsBytes(value);
-    return Cell(std::move(value), binary);
   }
 
   static bool collect(sqlite3_stmt* statement, ResultSet& result) {
@@ -140,10 +145,8 @@ class QuadSession : public sqldrivers::ServerSession {
     for (int c = 0; c < columns; ++c) answer.titles.push_back(sqlite3_column_name(statement, c));
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-      Row row;
-      row.reserve(static_cast<size_t>(columns));
-      for (int c = 0; c < columns; ++c) row.push_back(cellOf(statement, c));
-      answer.rows.push_back(std::move(row));
+      answer.startRow();
+      for (int c = 0; c < columns; ++c) addCell(statement, c, answer);
     }
     if (step != SQLITE_DONE) return false;
     if (columns > 0 || result.titles.empty()) result = std::move(answer);
