@@ -279,19 +279,20 @@ bool terminateTableText(HGLOBAL* text) {
   return true;
 }
 
+namespace {
+// The first CR of the text at p, or its terminating NUL (the library's scan, many bytes a step).
+const char* lineEnd(const char* p) { return p + std::strcspn(p, "\r"); }
+}  // namespace
+
 DWORD countTableLines(const char* text) {
   if (text == nullptr) return 0;
   DWORD lines = 0;
   const char* p = text;
   const char* lineStart = p;
-  while (*p != '\0') {
-    if (*p == '\r') {
-      ++lines;
-      p += breakLength(p, 0);
-      lineStart = p;
-    } else {
-      ++p;
-    }
+  while (*(p = lineEnd(p)) != '\0') {
+    ++lines;
+    p += breakLength(p, 0);
+    lineStart = p;
   }
   return p > lineStart ? lines + 1 : lines;
 }
@@ -367,14 +368,10 @@ HGLOBAL buildTableLineIndex(HGLOBAL text, DWORD* lines) {
   DWORD line = 0;
   const char* q = start;
   const char* lineStart = q;
-  while (*q != '\0') {
-    if (*q == '\r') {
-      q += breakLength(q, 0);
-      putEntry(p, ++line, static_cast<DWORD>(lineStart - start), static_cast<DWORD>(q - lineStart));
-      lineStart = q;
-    } else {
-      ++q;
-    }
+  while (*(q = lineEnd(q)) != '\0') {
+    q += breakLength(q, 0);
+    putEntry(p, ++line, static_cast<DWORD>(lineStart - start), static_cast<DWORD>(q - lineStart));
+    lineStart = q;
   }
   if (q > lineStart) putEntry(p, ++line, static_cast<DWORD>(lineStart - start), static_cast<DWORD>(q - lineStart));
   putU32(p, 0, line);

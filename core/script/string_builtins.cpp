@@ -2,6 +2,7 @@
 #include "script/string_builtins.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,10 @@ void scriptChr(int32_t code, char* out) {
   out[1] = '\0';
 }
 
-void scriptStrLong(int32_t value, char* out) { std::snprintf(out, kTextSlot, "%ld", static_cast<long>(value)); }
+void scriptStrLong(int32_t value, char* out) {
+  // At most 11 characters ("-2147483648"), well inside the slot.
+  *std::to_chars(out, out + kTextSlot - 1, value).ptr = '\0';
+}
 
 void scriptStrReal(double value, char* out) { std::snprintf(out, kTextSlot, "%.15lg", value); }
 
