@@ -26,7 +26,9 @@ constexpr size_t kLargestGroupBytes = 13;
 constexpr unsigned kRatioInterval = 200;
 constexpr unsigned kRatioMargin = 20;
 constexpr size_t kHeldCodes = 256;  // codes the writer holds back at most
-constexpr unsigned kNoPrefix = UINT32_MAX;  // before the run's first byte
+// Before the run's first byte: a prefix no string has (its key, above 20 bits, matches no entry),
+// so that the first byte's look-up finds nothing and starts the first string there.
+constexpr unsigned kNoPrefix = 4096;
 constexpr unsigned kNoRun = 256;  // no byte value: no run is open
 
 // The hash table's slot for a string is its last byte above the prefix's entry (the prefix code, and
@@ -183,10 +185,6 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
   uint64_t consumed = consumed_;  // bytes the LZW stage has taken in the run
   auto lzwTake = [&](uint32_t byte) __attribute__((always_inline)) {
     ++consumed;
-    if (prefix == kNoPrefix) [[unlikely]] {
-      prefix = prefixEntry = byte;
-      return;
-    }
     const uint32_t key = (prefix << 8) | byte;
     unsigned slot = tableSlot(prefixEntry, byte);
     uint32_t entry;
@@ -194,6 +192,10 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
     if (entry != 0) {
       prefix = entry & kCodeMask;
       prefixEntry = entry;
+      return;
+    }
+    if (prefix == kNoPrefix) [[unlikely]] {
+      prefix = prefixEntry = byte;
       return;
     }
     if (writer.nextFree == limit) [[unlikely]] {
@@ -228,12 +230,15 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
     unsigned run = runOpen_ ? runByte_ : kNoRun;
     unsigned count = runOpen_ ? runCount_ : 1;
     for (size_t i = 0; i < length;) {
-      const uint32_t byte = data[i++];
-      if (byte != run && byte != kMarker && count == 1) [[likely]] {
-        lzwTake(byte);
-        run = byte;
+      if (data[i] != run && data[i] != kMarker && count == 1) [[likely]] {
+        // A stretch of runs of one, found ahead a word at a time, goes to the LZW stage without a
+        // test per byte; its last byte opens the next run.
+        const size_t end = i + std::max<size_t>(plainStretch(data + i, length - i), 1);
+        for (; i < end; ++i) lzwTake(data[i]);
+        run = data[end - 1];
         continue;
       }
+      const uint32_t byte = data[i++];
       if (byte == run && count < kLongestRun) {
         // The bytes that repeat the open run only count, up to the longest run.
         const size_t same = 1 + leadingBytesEqual(data + i, std::min<size_t>(length - i, kLongestRun - count - 1), run);

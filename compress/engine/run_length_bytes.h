@@ -1,5 +1,6 @@
 // What the run-length stages and the LZW writer (which does the run-length writer's work in its own
-// loop) share: the marker, the longest run, and the scan for the bytes that repeat a run.
+// loop) share: the marker, the longest run, and the scans for the bytes that repeat a run and for
+// the runs of one.
 #pragma once
 
 #include <bit>
@@ -30,6 +31,24 @@ inline size_t leadingBytesEqual(const uint8_t* bytes, size_t length, uint8_t val
     if (differ != 0) return count + static_cast<size_t>(std::countr_zero(differ)) / 8;
   }
   while (count < length && bytes[count] == value) ++count;
+  return count;
+}
+
+// The number of bytes from the start that are neither the marker nor equal to the byte after
+// them, the last byte not counted (what follows it is not known yet). Each is a run of one, which
+// the writer writes as it stands. Eight bytes are compared at a time: a byte of `x ^ y` is zero
+// where the two are equal, and the lowest zero byte is found exactly.
+inline size_t plainStretch(const uint8_t* bytes, size_t length) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  constexpr uint64_t kMarkers = kOnes * kMarker;
+  auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  size_t count = 0;
+  for (; count + 9 <= length; count += 8) {
+    uint64_t here = eightBytesAt(bytes + count), next = eightBytesAt(bytes + count + 1);
+    uint64_t stops = zeroBytes(here ^ next) | zeroBytes(here ^ kMarkers);
+    if (stops != 0) return count + static_cast<size_t>(std::countr_zero(stops)) / 8;
+  }
+  while (count + 1 < length && bytes[count] != kMarker && bytes[count] != bytes[count + 1]) ++count;
   return count;
 }
 
