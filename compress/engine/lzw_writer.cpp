@@ -11,6 +11,8 @@
 // W (which may alias anything) do not force it back to memory; the helpers are inlined into the
 // loop and work on that copy.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "lzw_codes.h"
 #include "pressa_engine.h"
@@ -38,10 +40,32 @@ constexpr unsigned kCodeBits = 12;
 constexpr uint32_t kCodeMask = (1u << kCodeBits) - 1;
 constexpr unsigned kTableMask = 0xFFFF;
 
-// `value` in little-endian byte order (one store where the machine is little-endian).
+// `value` in little-endian byte order, in one store.
 template <typename Word>
 inline void storeLittleEndian(uint8_t* target, Word value) {
-  for (size_t b = 0; b < sizeof value; ++b) target[b] = static_cast<uint8_t>(value >> (8 * b));
+  if constexpr (std::endian::native == std::endian::big) {
+    if constexpr (sizeof value == 8) {
+      value = __builtin_bswap64(value);
+    } else {
+      value = __builtin_bswap32(value);
+    }
+  }
+  std::memcpy(target, &value, sizeof value);
+}
+
+// Stores eight codes of `kWidth` bits as a whole group: put together in two words (the shifts
+// fixed for the width) and stored at once, reaching at most 12 bytes past `out`.
+template <unsigned kWidth>
+inline void storeGroup(uint8_t* out, const uint16_t* codes) {
+  uint64_t low = 0, high = 0;
+  for (unsigned j = 0; j < kGroupCodes; ++j) {
+    const unsigned bit = j * kWidth;
+    const uint64_t code = codes[j];
+    if (bit < 64) low |= code << bit;
+    if (bit + kWidth > 64) high |= bit < 64 ? code >> (64 - bit) : code << (bit - 64);
+  }
+  storeLittleEndian(out, low);
+  storeLittleEndian(out + 8, static_cast<uint32_t>(high));
 }
 
 inline unsigned tableSlot(uint32_t prefixEntry, uint32_t byte) { return (byte << 8 ^ prefixEntry) & kTableMask; }
@@ -64,12 +88,7 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
   group.accumulator |= static_cast<uint64_t>(code) << group.bitCount;
   group.bitCount += group.width;
   if (group.bitCount >= 32) {
-    uint8_t* const out = bufferW_ + writer.fill + group.bytes;
-    const auto word = static_cast<uint32_t>(group.accumulator);
-    out[0] = static_cast<uint8_t>(word);
-    out[1] = static_cast<uint8_t>(word >> 8);
-    out[2] = static_cast<uint8_t>(word >> 16);
-    out[3] = static_cast<uint8_t>(word >> 24);
+    storeLittleEndian(bufferW_ + writer.fill + group.bytes, static_cast<uint32_t>(group.accumulator));
     group.bytes += 4;
     group.accumulator >>= 32;
     group.bitCount -= 32;
@@ -87,9 +106,8 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
 
 // Writes codes that were held back while the strings were looked up, all of the current width and
 // none of them ending a group early.
-// Eight codes that make a whole group are put together in two words and written at once: the
-// group is `width` bytes, and the stores reach at most 12 bytes past its start, within the room
-// W keeps behind its fill.
+// Eight codes that make a whole group are written at once: the group is `width` bytes, and the
+// stores reach at most 12 bytes past its start, within the room W keeps behind its fill.
 void PressaEngine::lzwPutCodes(LzwWriterState& writer, const uint16_t* codes, size_t count) {
   size_t k = 0;
   for (;;) {
@@ -97,16 +115,13 @@ void PressaEngine::lzwPutCodes(LzwWriterState& writer, const uint16_t* codes, si
     if (group.codes == 0) {
       const unsigned width = group.width;
       for (; count - k >= kGroupCodes; k += kGroupCodes) {
-        uint64_t low = 0, high = 0;
-        for (unsigned j = 0; j < kGroupCodes; ++j) {
-          const unsigned bit = j * width;
-          const uint64_t code = codes[k + j];
-          low |= code << (bit & 63) & (bit < 64 ? ~uint64_t{0} : 0);
-          if (bit + width > 64) high |= bit < 64 ? code >> (64 - bit) : code << (bit - 64);
-        }
         uint8_t* const out = bufferW_ + writer.fill;
-        storeLittleEndian(out, low);
-        storeLittleEndian(out + 8, static_cast<uint32_t>(high));
+        switch (width) {
+          case 9: storeGroup<9>(out, codes + k); break;
+          case 10: storeGroup<10>(out, codes + k); break;
+          case 11: storeGroup<11>(out, codes + k); break;
+          default: storeGroup<kWriterMaxWidth>(out, codes + k); break;
+        }
         writer.fill += width;
         if (writer.fill + kLargestGroupBytes >= capacity_) {
           passOnW(writer.fill);
