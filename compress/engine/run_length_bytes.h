@@ -36,17 +36,22 @@ inline size_t leadingBytesEqual(const uint8_t* bytes, size_t length, uint8_t val
 
 // The number of bytes from the start that are neither the marker nor equal to the byte after
 // them, the last byte not counted (what follows it is not known yet). Each is a run of one, which
-// the writer writes as it stands. Eight bytes are compared at a time: a byte of `x ^ y` is zero
-// where the two are equal, and the lowest zero byte is found exactly.
+// the writer writes as it stands. Sixteen bytes are compared at a time, as vectors: a byte of the
+// comparison is all ones where the byte stops the stretch, and the first such byte is found in
+// the comparison's two halves.
 inline size_t plainStretch(const uint8_t* bytes, size_t length) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  constexpr uint64_t kMarkers = kOnes * kMarker;
-  auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  using Vector = uint8_t __attribute__((vector_size(16)));
+  constexpr size_t kWidth = sizeof(Vector);
   size_t count = 0;
-  for (; count + 9 <= length; count += 8) {
-    uint64_t here = eightBytesAt(bytes + count), next = eightBytesAt(bytes + count + 1);
-    uint64_t stops = zeroBytes(here ^ next) | zeroBytes(here ^ kMarkers);
-    if (stops != 0) return count + static_cast<size_t>(std::countr_zero(stops)) / 8;
+  for (; count + kWidth + 1 <= length; count += kWidth) {
+    Vector here, next;
+    std::memcpy(&here, bytes + count, kWidth);
+    std::memcpy(&next, bytes + count + 1, kWidth);
+    const auto stops = (here == next) | (here == kMarker);
+    uint8_t flags[kWidth];
+    std::memcpy(flags, &stops, kWidth);
+    if (uint64_t low = eightBytesAt(flags)) return count + static_cast<size_t>(std::countr_zero(low)) / 8;
+    if (uint64_t high = eightBytesAt(flags + 8)) return count + 8 + static_cast<size_t>(std::countr_zero(high)) / 8;
   }
   while (count + 1 < length && bytes[count] != kMarker && bytes[count] != bytes[count + 1]) ++count;
   return count;
