@@ -11,6 +11,8 @@
 // W (which may alias anything) do not force it back to memory; the helpers are inlined into the
 // loop and work on that copy.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "lzw_codes.h"
 #include "pressa_engine.h"
@@ -26,7 +28,9 @@ constexpr size_t kLargestGroupBytes = 13;
 constexpr unsigned kRatioInterval = 200;
 constexpr unsigned kRatioMargin = 20;
 constexpr size_t kHeldCodes = 256;  // codes the writer holds back at most
-constexpr unsigned kNoPrefix = UINT32_MAX;  // before the run's first byte
+// Before the run's first byte: a prefix no string has (its key, above 20 bits, matches no entry),
+// so that the first byte's look-up finds nothing and starts the first string there.
+constexpr unsigned kNoPrefix = 4096;
 constexpr unsigned kNoRun = 256;  // no byte value: no run is open
 
 // The hash table's slot for a string is its last byte above the prefix's entry (the prefix code, and
@@ -36,10 +40,32 @@ constexpr unsigned kCodeBits = 12;
 constexpr uint32_t kCodeMask = (1u << kCodeBits) - 1;
 constexpr unsigned kTableMask = 0xFFFF;
 
-// `value` in little-endian byte order (one store where the machine is little-endian).
+// `value` in little-endian byte order, in one store.
 template <typename Word>
 inline void storeLittleEndian(uint8_t* target, Word value) {
-  for (size_t b = 0; b < sizeof value; ++b) target[b] = static_cast<uint8_t>(value >> (8 * b));
+  if constexpr (std::endian::native == std::endian::big) {
+    if constexpr (sizeof value == 8) {
+      value = __builtin_bswap64(value);
+    } else {
+      value = __builtin_bswap32(value);
+    }
+  }
+  std::memcpy(target, &value, sizeof value);
+}
+
+// Stores eight codes of `kWidth` bits as a whole group: put together in two words (the shifts
+// fixed for the width) and stored at once, reaching at most 12 bytes past `out`.
+template <unsigned kWidth>
+inline void storeGroup(uint8_t* out, const uint16_t* codes) {
+  uint64_t low = 0, high = 0;
+  for (unsigned j = 0; j < kGroupCodes; ++j) {
+    const unsigned bit = j * kWidth;
+    const uint64_t code = codes[j];
+    if (bit < 64) low |= code << bit;
+    if (bit + kWidth > 64) high |= bit < 64 ? code >> (64 - bit) : code << (bit - 64);
+  }
+  storeLittleEndian(out, low);
+  storeLittleEndian(out + 8, static_cast<uint32_t>(high));
 }
 
 inline unsigned tableSlot(uint32_t prefixEntry, uint32_t byte) { return (byte << 8 ^ prefixEntry) & kTableMask; }
@@ -62,12 +88,7 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
   group.accumulator |= static_cast<uint64_t>(code) << group.bitCount;
   group.bitCount += group.width;
   if (group.bitCount >= 32) {
-    uint8_t* const out = bufferW_ + writer.fill + group.bytes;
-    const auto word = static_cast<uint32_t>(group.accumulator);
-    out[0] = static_cast<uint8_t>(word);
-    out[1] = static_cast<uint8_t>(word >> 8);
-    out[2] = static_cast<uint8_t>(word >> 16);
-    out[3] = static_cast<uint8_t>(word >> 24);
+    storeLittleEndian(bufferW_ + writer.fill + group.bytes, static_cast<uint32_t>(group.accumulator));
     group.bytes += 4;
     group.accumulator >>= 32;
     group.bitCount -= 32;
@@ -85,9 +106,8 @@ void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
 
 // Writes codes that were held back while the strings were looked up, all of the current width and
 // none of them ending a group early.
-// Eight codes that make a whole group are put together in two words and written at once: the
-// group is `width` bytes, and the stores reach at most 12 bytes past its start, within the room
-// W keeps behind its fill.
+// Eight codes that make a whole group are written at once: the group is `width` bytes, and the
+// stores reach at most 12 bytes past its start, within the room W keeps behind its fill.
 void PressaEngine::lzwPutCodes(LzwWriterState& writer, const uint16_t* codes, size_t count) {
   size_t k = 0;
   for (;;) {
@@ -95,16 +115,13 @@ void PressaEngine::lzwPutCodes(LzwWriterState& writer, const uint16_t* codes, si
     if (group.codes == 0) {
       const unsigned width = group.width;
       for (; count - k >= kGroupCodes; k += kGroupCodes) {
-        uint64_t low = 0, high = 0;
-        for (unsigned j = 0; j < kGroupCodes; ++j) {
-          const unsigned bit = j * width;
-          const uint64_t code = codes[k + j];
-          low |= code << (bit & 63) & (bit < 64 ? ~uint64_t{0} : 0);
-          if (bit + width > 64) high |= bit < 64 ? code >> (64 - bit) : code << (bit - 64);
-        }
         uint8_t* const out = bufferW_ + writer.fill;
-        storeLittleEndian(out, low);
-        storeLittleEndian(out + 8, static_cast<uint32_t>(high));
+        switch (width) {
+          case 9: storeGroup<9>(out, codes + k); break;
+          case 10: storeGroup<10>(out, codes + k); break;
+          case 11: storeGroup<11>(out, codes + k); break;
+          default: storeGroup<kWriterMaxWidth>(out, codes + k); break;
+        }
         writer.fill += width;
         if (writer.fill + kLargestGroupBytes >= capacity_) {
           passOnW(writer.fill);
@@ -183,10 +200,6 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
   uint64_t consumed = consumed_;  // bytes the LZW stage has taken in the run
   auto lzwTake = [&](uint32_t byte) __attribute__((always_inline)) {
     ++consumed;
-    if (prefix == kNoPrefix) [[unlikely]] {
-      prefix = prefixEntry = byte;
-      return;
-    }
     const uint32_t key = (prefix << 8) | byte;
     unsigned slot = tableSlot(prefixEntry, byte);
     uint32_t entry;
@@ -194,6 +207,10 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
     if (entry != 0) {
       prefix = entry & kCodeMask;
       prefixEntry = entry;
+      return;
+    }
+    if (prefix == kNoPrefix) [[unlikely]] {
+      prefix = prefixEntry = byte;
       return;
     }
     if (writer.nextFree == limit) [[unlikely]] {
@@ -228,12 +245,15 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
     unsigned run = runOpen_ ? runByte_ : kNoRun;
     unsigned count = runOpen_ ? runCount_ : 1;
     for (size_t i = 0; i < length;) {
-      const uint32_t byte = data[i++];
-      if (byte != run && byte != kMarker && count == 1) [[likely]] {
-        lzwTake(byte);
-        run = byte;
+      if (data[i] != run && data[i] != kMarker && count == 1) [[likely]] {
+        // A stretch of runs of one, found ahead sixteen bytes at a time, goes to the LZW stage
+        // without a test per byte; its last byte opens the next run.
+        const size_t end = i + std::max<size_t>(plainStretch(data + i, length - i), 1);
+        for (; i < end; ++i) lzwTake(data[i]);
+        run = data[end - 1];
         continue;
       }
+      const uint32_t byte = data[i++];
       if (byte == run && count < kLongestRun) {
         // The bytes that repeat the open run only count, up to the longest run.
         const size_t same = 1 + leadingBytesEqual(data + i, std::min<size_t>(length - i, kLongestRun - count - 1), run);

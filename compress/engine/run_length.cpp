@@ -16,24 +16,6 @@ namespace {
 
 constexpr size_t kStageReserve = 4;  // room a stage keeps at the end of its buffer
 
-// The number of bytes from the start that are neither the marker nor equal to the byte after
-// them, the last byte not counted (what follows it is not known yet). Each is a run of one, which
-// the writer writes as it stands. Eight bytes are compared at a time: a byte of `x ^ y` is zero
-// where the two are equal, and the lowest zero byte is found exactly.
-inline size_t plainStretch(const uint8_t* bytes, size_t length) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  constexpr uint64_t kMarkers = kOnes * kMarker;
-  auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  size_t count = 0;
-  for (; count + 9 <= length; count += 8) {
-    uint64_t here = eightBytesAt(bytes + count), next = eightBytesAt(bytes + count + 1);
-    uint64_t stops = zeroBytes(here ^ next) | zeroBytes(here ^ kMarkers);
-    if (stops != 0) return count + static_cast<size_t>(std::countr_zero(stops)) / 8;
-  }
-  while (count + 1 < length && bytes[count] != kMarker && bytes[count] != bytes[count + 1]) ++count;
-  return count;
-}
-
 // Ends a run of `count` bytes `run` whose first byte is written already.
 inline void closeRun(uint8_t* out, size_t& fill, uint8_t run, unsigned count) {
   if (count >= 3) {

@@ -1,5 +1,6 @@
 // What the run-length stages and the LZW writer (which does the run-length writer's work in its own
-// loop) share: the marker, the longest run, and the scan for the bytes that repeat a run.
+// loop) share: the marker, the longest run, and the scans for the bytes that repeat a run and for
+// the runs of one.
 #pragma once
 
 #include <bit>
@@ -30,6 +31,29 @@ inline size_t leadingBytesEqual(const uint8_t* bytes, size_t length, uint8_t val
     if (differ != 0) return count + static_cast<size_t>(std::countr_zero(differ)) / 8;
   }
   while (count < length && bytes[count] == value) ++count;
+  return count;
+}
+
+// The number of bytes from the start that are neither the marker nor equal to the byte after
+// them, the last byte not counted (what follows it is not known yet). Each is a run of one, which
+// the writer writes as it stands. Sixteen bytes are compared at a time, as vectors: a byte of the
+// comparison is all ones where the byte stops the stretch, and the first such byte is found in
+// the comparison's two halves.
+inline size_t plainStretch(const uint8_t* bytes, size_t length) {
+  using Vector = uint8_t __attribute__((vector_size(16)));
+  constexpr size_t kWidth = sizeof(Vector);
+  size_t count = 0;
+  for (; count + kWidth + 1 <= length; count += kWidth) {
+    Vector here, next;
+    std::memcpy(&here, bytes + count, kWidth);
+    std::memcpy(&next, bytes + count + 1, kWidth);
+    const auto stops = (here == next) | (here == kMarker);
+    uint8_t flags[kWidth];
+    std::memcpy(flags, &stops, kWidth);
+    if (uint64_t low = eightBytesAt(flags)) return count + static_cast<size_t>(std::countr_zero(low)) / 8;
+    if (uint64_t high = eightBytesAt(flags + 8)) return count + 8 + static_cast<size_t>(std::countr_zero(high)) / 8;
+  }
+  while (count + 1 < length && bytes[count] != kMarker && bytes[count] != bytes[count + 1]) ++count;
   return count;
 }
 
