@@ -331,14 +331,13 @@ class Run {
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
-        &&loopTurn,
+        &&loopTurn, &&arithmeticStoreReturn, &&pushOperateStoreReturn,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
     ScriptState& state = scriptState();
     const DecodedInstruction* code = nullptr;
     const DecodedInstruction* ip = nullptr;
-    DWORD codeCount = 0;
     uint8_t* sb = nullptr;   // the stack block
     WORD* offs = nullptr;    // its entries' offsets
     unsigned top = 0, depth = 0;
@@ -347,8 +346,7 @@ class Run {
     unsigned room = 0, floor = 0;
     uint8_t* vp[2] = {};
     DWORD vs[2] = {};
-    unsigned long long remaining = 0, counted = 0;
-    bool checking = false;
+    unsigned long long remaining = 0;
     // What the pushes leave for SizeOf is stored as they run: stores only, so that nothing of it
     // takes a register.
     WORD& pushKind = state.lastPushKind;
@@ -359,13 +357,12 @@ class Run {
     const DWORD sizes[2] = {a_.size(), b_.size()};                        \
     decoded_ = decodedCode(blocks_.c, code_, codeCount_, sizes, kHandlers); \
   }                                                                       \
-  code = decoded_->instructions.data();                                   \
-  codeCount = codeCount_
+  code = decoded_->instructions.data()
 #define PLT_LOAD_BLOCKS()                                                 \
   vp[0] = a_.bytes(), vs[0] = a_.size(), vp[1] = b_.bytes(), vs[1] = b_.size()
 #define PLT_LOAD_BUDGET()                                                 \
-  remaining = counted = tracing_ ? 0 : nextSlice();                       \
-  checking = checkingActive()
+  remaining = counted_ = tracing_ ? 0 : nextSlice();                      \
+  checking_ = checkingActive()
 #define PLT_LOAD_STACK()                                                  \
   {                                                                       \
     bool whole = stack_.complete();                                       \
@@ -375,8 +372,8 @@ class Run {
   }
 #define PLT_SAVE_STATE()                                                  \
   stack_.restore(static_cast<WORD>(top), static_cast<WORD>(depth), room != 0); \
-  gInstructionsExecuted += counted - remaining;                           \
-  counted = remaining
+  gInstructionsExecuted += counted_ - remaining;                          \
+  counted_ = remaining
 #define PLT_DISPATCH()                                                    \
   do {                                                                    \
     if (remaining == 0) [[unlikely]] goto limitReached;                                \
@@ -418,7 +415,7 @@ class Run {
     PLT_LOAD_BLOCKS();
     PLT_LOAD_BUDGET();
     PLT_LOAD_STACK();
-    ip = code + (start < codeCount ? start : codeCount);
+    ip = code + (start < codeCount_ ? start : codeCount_);
     lastRun_ = -1;
     PLT_DISPATCH();
 
@@ -446,7 +443,7 @@ class Run {
     }
     PLT_LOAD_STACK();
     if (pc_ == -1) goto finish;
-    ip = code + (static_cast<DWORD>(pc_) < codeCount ? static_cast<DWORD>(pc_) : codeCount);
+    ip = code + (static_cast<DWORD>(pc_) < codeCount_ ? static_cast<DWORD>(pc_) : codeCount_);
     PLT_DISPATCH();
   }
   noInstruction:
@@ -461,7 +458,7 @@ class Run {
         failed_ = true;
         goto finish;
       }
-      if (lastRun_ >= 0 && static_cast<DWORD>(lastRun_) < codeCount) {
+      if (lastRun_ >= 0 && static_cast<DWORD>(lastRun_) < codeCount_) {
         DWORD index = static_cast<DWORD>(lastRun_);
         lastInstruction_ = index;
         if (debugStopsAt(index)) {
@@ -472,17 +469,17 @@ class Run {
           PLT_LOAD_CODE();
           PLT_LOAD_BLOCKS();
           PLT_LOAD_STACK();
-          ip = code + (next < codeCount ? next : codeCount);
+          ip = code + (next < codeCount_ ? next : codeCount_);
         }
       }
       lastRun_ = ip - code;
-      remaining = counted = 1;
+      remaining = counted_ = 1;
       PLT_DISPATCH();
     }
     // The end of a slice: the run goes on unless the limit is reached or the program's time is up.
     PLT_SAVE_STATE();
     if (instructionsLeft() > 0 && !PltExitDeadlinePassed()) {
-      remaining = counted = nextSlice();
+      remaining = counted_ = nextSlice();
       PLT_DISPATCH();
     }
     failed_ = true;
@@ -581,7 +578,7 @@ class Run {
   }
   jump:
     // While checking, a jump may end the check (the general step asks).
-    if (checking) [[unlikely]] goto generic;
+    if (checking_) [[unlikely]] goto generic;
     ip = ip->destination;
     PLT_DISPATCH();
   jumpIfZero: {
@@ -594,7 +591,7 @@ class Run {
     PLT_BRANCH(value == 0, ip->destination, ip + 1);
   }
   returnTo: {
-    if (checking || depth <= floor) [[unlikely]] goto generic;
+    if (checking_ || depth <= floor) [[unlikely]] goto generic;
     unsigned e = offs[depth - 1];
     if (!isLongEntry(sb + e)) [[unlikely]] goto generic;
     int32_t target;
@@ -604,7 +601,7 @@ class Run {
       pc_ = -1;
       goto finishFast;
     }
-    if (static_cast<uint32_t>(target) >= codeCount) {
+    if (static_cast<uint32_t>(target) >= codeCount_) {
       failed_ = true;
       goto finishFast;
     }
@@ -680,19 +677,28 @@ class Run {
     if (ip->rowPushes & kRowPushesImmediate) immediate = true;
     PLT_BRANCH(result == 0, ip[3].destination, ip + 4);
   }
-  arithmeticStore: {
-    if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();
-    const int32_t result = sumOf(ip[2].operand, rowValue(ip[0], vp), rowValue(ip[1], vp));
-    std::memcpy(vp[ip[3].block] + ip[3].operand, &result, 4);
-    remaining -= 3;
-    pushKind = kPushKindLong;
-    if (ip->rowPushes & kRowPushesImmediate) immediate = true;
-    ip += 4;
+#define PLT_ARITHMETIC_STORE()                                                              \
+  if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();                            \
+  {                                                                                         \
+    const int32_t result = sumOf(ip[2].operand, rowValue(ip[0], vp), rowValue(ip[1], vp)); \
+    std::memcpy(vp[ip[3].block] + ip[3].operand, &result, 4);                               \
+  }                                                                                         \
+  remaining -= 3;                                                                           \
+  pushKind = kPushKindLong;                                                                 \
+  if (ip->rowPushes & kRowPushesImmediate) immediate = true;                                \
+  ip += 4
+  arithmeticStore:
+    PLT_ARITHMETIC_STORE();
     PLT_DISPATCH();
-  }
+  arithmeticStoreReturn:
+    // The row of pushes ending in a return that follows, entered directly (a function's result
+    // set and returned).
+    PLT_ARITHMETIC_STORE();
+    PLT_ENTER(pushLongsReturn);
+#undef PLT_ARITHMETIC_STORE
   incrementJump: {
     DWORD v = ip->operand;
-    if (remaining < 1 || checking || v + 4 > vs[ip->block]) PLT_PLAIN();
+    if (remaining < 1 || checking_ || v + 4 > vs[ip->block]) PLT_PLAIN();
     uint32_t value;
     std::memcpy(&value, vp[ip->block] + v, 4);
     ++value;
@@ -742,7 +748,7 @@ class Run {
   }
   pushLongsJump: {
     const unsigned n = ip->target;
-    if (checking || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
+    if (checking_ || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
     PLT_PUSH_ROW(n);
     PLT_NOTE_ROW();
     remaining -= n;
@@ -752,9 +758,9 @@ class Run {
   pushLongsReturn: {
     // The last push is the index the return goes to: the others stay on the stack.
     const unsigned n = ip->target;
-    if (checking || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
+    if (checking_ || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
     const int32_t target = rowValue(ip[n - 1], vp);
-    if (static_cast<uint32_t>(target) >= codeCount) PLT_PLAIN();
+    if (static_cast<uint32_t>(target) >= codeCount_) PLT_PLAIN();
     const DecodedInstruction* to = code + target;
     // One value returned to an operator stored (as in x = x + f(y)): the value meets the entry
     // below it without being pushed, and the operator's two instructions are counted here.
@@ -819,7 +825,7 @@ class Run {
   pushLongsOperateJump: {
     // The row's last two pushes meet the operator: their result is pushed in their place.
     const unsigned n = ip->target;
-    if (checking || remaining < n + 1 || top + n * kLongEntry > room) PLT_PLAIN();
+    if (checking_ || remaining < n + 1 || top + n * kLongEntry > room) PLT_PLAIN();
     const int32_t result = sumOf(ip[n].operand, rowValue(ip[n - 2], vp), rowValue(ip[n - 1], vp));
     PLT_PUSH_ROW(n - 2);
     putLongEntry(sb + top, result);
@@ -866,7 +872,7 @@ class Run {
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
     const DecodedInstruction* pops = ip[(operates) ? n + 1 : n].destination;                      \
     const unsigned m = pops->target, more = n + ((operates) ? 1 : 0) + m;                           \
-    if (checking || m > values || remaining < more || top + n * kLongEntry > room) {                \
+    if (checking_ || m > values || remaining < more || top + n * kLongEntry > room) {                \
       [[unlikely]] goto unfused;                                                                    \
     }                                                                                               \
     switch (n) {                                                                                    \
@@ -910,7 +916,7 @@ class Run {
     PLT_DISPATCH();
   }
   operateJump: {
-    if (checking || remaining < 1 || depth < floor + 2) PLT_PLAIN();
+    if (checking_ || remaining < 1 || depth < floor + 2) PLT_PLAIN();
     unsigned le = offs[depth - 2];
     uint8_t* l = sb + le;
     const uint8_t* r = sb + offs[depth - 1];
@@ -1132,28 +1138,36 @@ class Run {
     ip += more + 1;
     PLT_DISPATCH();
   }
-  pushOperateStore: {
-    // v the right operand of the top entry; the result goes straight to w (a long only to popl).
-    const DecodedInstruction& store = ip[2];
-    Number pushed{}, left{}, result{};
-    if (remaining < 2 || depth <= floor || top + pushedSize(*ip) > room || storedEnd(store) > vs[store.block] ||
-        !readPushedNumber(*ip, vp, vs, &pushed)) {
-      PLT_PLAIN();
-    }
-    unsigned le = offs[depth - 1];
-    if (!readNumber(sb + le, &left) || !operateNumbers(ip[1].operand, left, pushed, &result) ||
-        (store.opcode == kOpPopLong && !result.isLong)) {
-      PLT_PLAIN();
-    }
-    storeNumber(store, vp, result);
-    top = le;
-    --depth;
-    pushKind = pushed.isLong ? kPushKindLong : WORD{kOpPushDouble};
-    if (ip->flags == kFlagImmediate && pushed.isLong) immediate = true;
-    remaining -= 2;
-    ip += 3;
-    PLT_DISPATCH();
+  // v the right operand of the top entry; the result goes straight to w (a long only to popl).
+#define PLT_PUSH_OPERATE_STORE()                                                                    \
+  {                                                                                                 \
+    const DecodedInstruction& store = ip[2];                                                        \
+    Number pushed{}, left{}, result{};                                                              \
+    if (remaining < 2 || depth <= floor || top + pushedSize(*ip) > room || storedEnd(store) > vs[store.block] || \
+        !readPushedNumber(*ip, vp, vs, &pushed)) {                                                  \
+      PLT_PLAIN();                                                                                  \
+    }                                                                                               \
+    unsigned le = offs[depth - 1];                                                                  \
+    if (!readNumber(sb + le, &left) || !operateNumbers(ip[1].operand, left, pushed, &result) ||    \
+        (store.opcode == kOpPopLong && !result.isLong)) {                                           \
+      PLT_PLAIN();                                                                                  \
+    }                                                                                               \
+    storeNumber(store, vp, result);                                                                 \
+    top = le;                                                                                       \
+    --depth;                                                                                        \
+    pushKind = pushed.isLong ? kPushKindLong : WORD{kOpPushDouble};                                 \
+    if (ip->flags == kFlagImmediate && pushed.isLong) immediate = true;                             \
+    remaining -= 2;                                                                                 \
+    ip += 3;                                                                                        \
   }
+  pushOperateStore:
+    PLT_PUSH_OPERATE_STORE();
+    PLT_DISPATCH();
+  pushOperateStoreReturn:
+    // The same, then the row of pushes ending in a return that follows, entered directly.
+    PLT_PUSH_OPERATE_STORE();
+    PLT_ENTER(pushLongsReturn);
+#undef PLT_PUSH_OPERATE_STORE
   // pushl then popl: the long goes straight to its variable; the push must fit as it would.
 #define PLT_MOVE_LONG()                                                            \
   if (remaining < 1 || top + kLongEntry > room) PLT_PLAIN(); \
@@ -1179,7 +1193,7 @@ class Run {
     PLT_MOVE_LONG();
     if (remaining == 0) [[unlikely]] goto limitReached;
     --remaining;
-    if (checking) goto jump;
+    if (checking_) goto jump;
     ip = ip->destination;
     PLT_ENTER(pushLongsReturn);
 #undef PLT_MOVE_LONG
@@ -1187,7 +1201,7 @@ class Run {
   incrementCompare: {
     // The increment and jump, then the comparison group they jump to, entered directly.
     DWORD v = ip->operand;
-    if (remaining < 1 || checking || v + 4 > vs[ip->block]) [[unlikely]] goto incrementJump;
+    if (remaining < 1 || checking_ || v + 4 > vs[ip->block]) [[unlikely]] goto incrementJump;
     uint32_t value;
     std::memcpy(&value, vp[ip->block] + v, 4);
     ++value;
@@ -1202,7 +1216,7 @@ class Run {
     // The same from the turn's record: the counter and the comparison's variables were found
     // inside their blocks when decoding; the comparison's pushes must fit as they would.
     const LoopTurn& turn = *ip->turn;
-    if (remaining < 5 || checking || top + 2 * kLongEntry > room) [[unlikely]] goto incrementCompare;
+    if (remaining < 5 || checking_ || top + 2 * kLongEntry > room) [[unlikely]] goto incrementCompare;
     uint8_t* counter = vp[turn.block[0]] + turn.operand[0];
     uint32_t count;
     std::memcpy(&count, counter, 4);
@@ -1558,6 +1572,9 @@ class Run {
   bool chained_ = false;
   bool relocked_ = false;  // set when work ran with the blocks unlocked
   bool tracing_ = false;
+  // The running slice: the instructions it was given, and whether a check is running in it.
+  unsigned long long counted_ = 0;
+  bool checking_ = false;
   ptrdiff_t lastRun_ = -1;  // the index of the instruction run last while tracing
   DWORD lastInstruction_ = 0;
   std::shared_ptr<const DecodedCode> decoded_;

@@ -110,6 +110,16 @@ const CountCase kCountCases[] = {
     {"a value returned to pops over a double entry",
      "  pushl #5\n  popd x\n  pushd x\n  pushl #3\n  popl v\n  pushl v\n  pushi 9\n  ret\n  popl n\n  popl v\n  end",
      11, 1, 5},
+    {"a sum stored, then pushes ending in a return",
+     "  pushl #3\n  popl i\n  pushl i\n  pushl #4\n  op add\n  popl n\n  pushl n\n  pushi 11\n  ret\n  nop\n  popl v\n"
+     "  end",
+     11, 1, 7},
+    {"a variable operated on and stored, then pushes ending in a return",
+     "  pushl #10\n  pushl #3\n  popl i\n  pushl i\n  op sub\n  popl n\n  pushl n\n  pushi 11\n  ret\n  nop\n  popl v\n"
+     "  end",
+     11, 1, 7},
+    {"a sum stored, then pushes ending in a return to a wild index",
+     "  pushl #3\n  popl i\n  pushl i\n  pushl #4\n  op add\n  popl v\n  pushl v\n  pushi 999\n  ret", 9, 0, 7},
     {"a long moved, jumping to pushes returning to a wild index",
      "  pushl #3\n  popl v\n  jmp back\n  nop\nback:\n  pushl v\n  pushi 999\n  ret", 6, 0, 3},
     // Loops whose turns run in registers, and loops that look alike but must not.
