@@ -341,9 +341,11 @@ class Run {
     uint8_t* sb = nullptr;   // the stack block
     WORD* offs = nullptr;    // its entries' offsets
     unsigned top = 0, depth = 0;
-    // A stack whose entries are not all known takes no fast push (room 0) and no fast pop; the
-    // fast pushes keep the stack's last byte free (putLongEntry).
-    unsigned room = 0, floor = 0;
+    // The room the fast pushes take, keeping the stack's last byte free (putLongEntry), and the
+    // entries the fast pops leave. A stack whose entries are not all known takes no fast push and
+    // no fast pop: every instruction goes to the general step until it is whole again
+    // (PLT_RESUME), so these are constants.
+    constexpr unsigned room = kValueStackSize - 1, floor = 0;
     uint8_t* vp[2] = {};
     DWORD vs[2] = {};
     unsigned long long remaining = 0;
@@ -365,13 +367,12 @@ class Run {
   checking_ = checkingActive()
 #define PLT_LOAD_STACK()                                                  \
   {                                                                       \
-    bool whole = stack_.complete();                                       \
+    wholeStack_ = stack_.complete();                                      \
     sb = stack_.base(), offs = stack_.offsets();                          \
     top = stack_.top(), depth = stack_.count();                           \
-    room = whole ? kValueStackSize - 1 : 0, floor = whole ? 0 : 0xFFFF;   \
   }
 #define PLT_SAVE_STATE()                                                  \
-  stack_.restore(static_cast<WORD>(top), static_cast<WORD>(depth), room != 0); \
+  stack_.restore(static_cast<WORD>(top), static_cast<WORD>(depth), wholeStack_); \
   gInstructionsExecuted += counted_ - remaining;                          \
   counted_ = remaining
 #define PLT_DISPATCH()                                                    \
@@ -399,6 +400,13 @@ class Run {
     ip = (next);                                                          \
     PLT_DISPATCH();                                                       \
   } while (false)
+// Goes on at ip once the stack was loaded: to its handler, or to the general step while the
+// stack is not whole.
+#define PLT_RESUME()                                                      \
+  do {                                                                    \
+    if (!wholeStack_) [[unlikely]] PLT_ENTER(generic);                    \
+    PLT_DISPATCH();                                                       \
+  } while (false)
 #define PLT_NEXT()                                                        \
   do {                                                                    \
     ++ip;                                                                 \
@@ -417,7 +425,7 @@ class Run {
     PLT_LOAD_STACK();
     ip = code + (start < codeCount_ ? start : codeCount_);
     lastRun_ = -1;
-    PLT_DISPATCH();
+    PLT_RESUME();
 
   generic: {
     PLT_SAVE_STATE();
@@ -444,7 +452,7 @@ class Run {
     PLT_LOAD_STACK();
     if (pc_ == -1) goto finish;
     ip = code + (static_cast<DWORD>(pc_) < codeCount_ ? static_cast<DWORD>(pc_) : codeCount_);
-    PLT_DISPATCH();
+    PLT_RESUME();
   }
   noInstruction:
     ++remaining;  // nothing ran here
@@ -474,13 +482,13 @@ class Run {
       }
       lastRun_ = ip - code;
       remaining = counted_ = 1;
-      PLT_DISPATCH();
+      PLT_RESUME();
     }
     // The end of a slice: the run goes on unless the limit is reached or the program's time is up.
     PLT_SAVE_STATE();
     if (instructionsLeft() > 0 && !PltExitDeadlinePassed()) {
       remaining = counted_ = nextSlice();
-      PLT_DISPATCH();
+      PLT_RESUME();
     }
     failed_ = true;
     goto finish;
@@ -658,7 +666,8 @@ class Run {
       goto finish;
     }
     PLT_LOAD_STACK();
-    PLT_NEXT();
+    ++ip;
+    PLT_RESUME();
   }
 
   // Groups of instructions run as one (decoded_code.h); anything unusual runs the first
@@ -1252,6 +1261,7 @@ class Run {
 #undef PLT_SAVE_STATE
 #undef PLT_DISPATCH
 #undef PLT_NEXT
+#undef PLT_RESUME
 #undef PLT_BRANCH
 #undef PLT_ENTER
 #undef PLT_PUSHED
@@ -1575,6 +1585,8 @@ class Run {
   // The running slice: the instructions it was given, and whether a check is running in it.
   unsigned long long counted_ = 0;
   bool checking_ = false;
+  // Whether every entry of the stack is known, so that the loop's fast handlers may run.
+  bool wholeStack_ = false;
   ptrdiff_t lastRun_ = -1;  // the index of the instruction run last while tracing
   DWORD lastInstruction_ = 0;
   std::shared_ptr<const DecodedCode> decoded_;

@@ -405,4 +405,25 @@ TEST_F(ThreadedLoopTest, CodeChangedInItsBlockIsDecodedAgain) {
   EXPECT_EQ(after[1].number, 9);
 }
 
+// A caller's stack whose entry count does not match its entries: no fast handler may run on it,
+// so the pushes go on as the general step makes them and the first pop fails the run, each
+// instruction counted as it comes.
+TEST_F(ThreadedLoopTest, AStackWhoseEntriesDoNotAddUpTakesOnlyTheGeneralStep) {
+  std::string path = library("UNEVEN.PLX", ".vars\n  v: long\n.proc T 0\n  pushl #5\n  pushl #6\n  op add\n  popl v\n  end\n");
+  HGLOBAL stack = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kValueStackSize);
+  WORD top = 0, count = 0;
+  {
+    platform::LockedBlock<uint8_t> stackLock(stack);
+    ValueStack s(stackLock.get(), 0, 0);
+    s.pushLong(-1);
+    top = s.top();
+    count = 2;  // one entry more than the stack holds
+  }
+  setInstructionLimit(0);
+  EXPECT_EQ(RUNSCRIPT(window_, 0, 0, "", "", "T", 1, path.c_str(), stack, &top, &count), 0);
+  EXPECT_EQ(instructionsExecuted(), 3u);
+  EXPECT_EQ(getU32(variables(path).data(), 0), 0u);
+  GlobalFree(stack);
+}
+
 }  // namespace
