@@ -789,14 +789,15 @@ class Run {
     // A return to a row of pops (the caller taking the result and its saved variables back): the
     // returned values go straight to the first pops' variables, entries of the stack (longs) to
     // the others, and only the values no pop takes are pushed. The pops are counted here.
-#define PLT_RETURN_TO_POPS(V, M)                                                                    \
+// `CAP` is room for the values: V itself where it is a constant, so that they stay in registers.
+#define PLT_RETURN_TO_POPS(V, M, CAP)                                                               \
   {                                                                                                 \
     const unsigned values = (V), pops = (M), taken = pops < values ? pops : values;               \
     const unsigned fromStack = pops - taken;                                                        \
     bool longs = depth >= floor + fromStack;                                                        \
     for (unsigned j = 0; longs && j < fromStack; ++j) longs = isLongEntry(sb + offs[depth - 1 - j]); \
     if (longs) {                                                                                    \
-      int32_t value[kMaxRowLength];                                                                 \
+      int32_t value[CAP];                                                                           \
       for (unsigned i = 0; i < values; ++i) value[i] = rowValue(ip[i], vp);                         \
       PLT_NOTE_ROW();                                                                               \
       for (unsigned j = 0; j < taken; ++j) std::memcpy(vp[to[j].block] + to[j].operand, &value[values - 1 - j], 4); \
@@ -820,9 +821,9 @@ class Run {
       // The usual return, of one value to the result's variable and one or two saved ones, with
       // the lengths constants.
       const unsigned m = to->target;
-      if (n == 2 && m == 2) PLT_RETURN_TO_POPS(1u, 2u)
-      else if (n == 2 && m == 3) PLT_RETURN_TO_POPS(1u, 3u)
-      else PLT_RETURN_TO_POPS(n - 1, m)
+      if (n == 2 && m == 2) PLT_RETURN_TO_POPS(1u, 2u, 1u)
+      else if (n == 2 && m == 3) PLT_RETURN_TO_POPS(1u, 3u, 1u)
+      else PLT_RETURN_TO_POPS(n - 1, m, kMaxRowLength)
     }
 #undef PLT_RETURN_TO_POPS
     PLT_PUSH_ROW(n - 1);
@@ -849,10 +850,11 @@ class Run {
   // the values they leave are pushed.
 // The rows of a call (`N` pushes, `M` pops), with the lengths constants where the switches that
 // run it know them, so that its loops unroll.
-#define PLT_CALL_ROWS(operates, N, M)                                                               \
+// `CAP` is room for the values: N itself where it is a constant, so that they stay in registers.
+#define PLT_CALL_ROWS(operates, N, M, CAP)                                                          \
   {                                                                                                 \
     const unsigned rn = (N), rm = (M), rvalues = (operates) ? rn - 1 : rn;                          \
-    int32_t value[kMaxRowLength];                                                                   \
+    int32_t value[CAP];                                                                             \
     for (unsigned i = 0; i < rn; ++i) value[i] = rowValue(ip[i], vp);                               \
     if (operates) value[rn - 2] = sumOf(ip[rn].operand, value[rn - 2], value[rn - 1]);              \
     const unsigned kept = rvalues - rm;                                                             \
@@ -872,10 +874,10 @@ class Run {
     case 2: PLT_CALL_FITTING(operates, N, 2u); break;                                               \
     case 3: PLT_CALL_FITTING(operates, N, 3u); break;                                               \
     case 4: PLT_CALL_FITTING(operates, N, 4u); break;                                               \
-    default: PLT_CALL_ROWS(operates, N, m); break;                                                  \
+    default: PLT_CALL_ROWS(operates, N, m, N); break;                                               \
   }
 #define PLT_CALL_FITTING(operates, N, M)                                                            \
-  if constexpr ((M) <= (N) - ((operates) ? 1u : 0u)) PLT_CALL_ROWS(operates, N, M)
+  if constexpr ((M) <= (N) - ((operates) ? 1u : 0u)) PLT_CALL_ROWS(operates, N, M, N)
 #define PLT_PUSH_CALL(operates, unfused)                                                            \
   {                                                                                                 \
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
@@ -889,7 +891,7 @@ class Run {
       case 4: PLT_CALL_POPS(operates, 4u); break;                                                   \
       case 5: PLT_CALL_POPS(operates, 5u); break;                                                   \
       case 6: PLT_CALL_POPS(operates, 6u); break;                                                   \
-      default: PLT_CALL_ROWS(operates, n, m); break;                                                \
+      default: PLT_CALL_ROWS(operates, n, m, kMaxRowLength); break;                                 \
     }                                                                                               \
     PLT_NOTE_ROW();                                                                                 \
     remaining -= more;                                                                              \
