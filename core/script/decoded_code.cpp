@@ -381,6 +381,16 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
       }
     }
   }
+  // A row of pops whose first variable the comparison group after it pushes first.
+  for (DWORD i = 0; i < count; ++i) {
+    DecodedInstruction& pops = decoded->instructions[i];
+    if (groups[i] != Handler::kPopLongs || i + pops.target >= count || groups[i + pops.target] != Handler::kCompareJump) continue;
+    const DecodedInstruction& compare = decoded->instructions[i + pops.target];
+    const Place first = placeOf(pops);
+    bool alone = !compare.literal && placeOf(compare).same(first);
+    for (DWORD j = 1; alone && j < pops.target; ++j) alone = !placeOf(decoded->instructions[i + j]).overlaps(first);
+    pops.comparesFirstPop = alone;
+  }
   // The records are made once the vector holds them all, so that the pointers to them stay put.
   decoded->turns.resize(turnsAt.size());
   for (size_t k = 0; k < turnsAt.size(); ++k) {

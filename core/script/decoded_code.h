@@ -160,6 +160,10 @@ struct DecodedInstruction {
   // The first of a row or group: what its pushes leave for SizeOf (kRowPushesLong,
   // kRowPushesImmediate).
   uint8_t rowPushes;
+  // The first of a row of pops followed by a comparison group whose first push is the variable
+  // this pop writes (and no other pop of the row): a call to the row runs the comparison on the
+  // value it pops.
+  bool comparesFirstPop = false;
 };
 
 // Longest row of pushes or pops run as one.

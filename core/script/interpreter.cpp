@@ -865,6 +865,7 @@ class Run {
     top += kept * kLongEntry;                                                                       \
     depth += kept;                                                                                  \
     for (unsigned j = 0; j < rm; ++j) std::memcpy(vp[pops[j].block] + pops[j].operand, &value[rvalues - 1 - j], 4); \
+    firstPopped = value[rvalues - 1];                                                               \
   }
 // The same with the number of pops a constant for the usual calls (the return index and one to
 // three parameters).
@@ -886,6 +887,7 @@ class Run {
     if (checking_ || m > values || remaining < more || top + n * kLongEntry > room) {                \
       [[unlikely]] goto unfused;                                                                    \
     }                                                                                               \
+    int32_t firstPopped = 0;                                                                        \
     switch (n) {                                                                                    \
       case 3: PLT_CALL_POPS(operates, 3u); break;                                                   \
       case 4: PLT_CALL_POPS(operates, 4u); break;                                                   \
@@ -896,6 +898,15 @@ class Run {
     PLT_NOTE_ROW();                                                                                 \
     remaining -= more;                                                                              \
     ip = pops + m;                                                                                  \
+    /* A procedure that starts by comparing its last parameter (IF n < 2): the comparison group */ \
+    /* is run here, on the value the first pop took, as compareJump runs it. */                    \
+    if (pops->comparesFirstPop && remaining >= 4 && top + 2 * kLongEntry <= room) {                \
+      const int32_t result = (ip->target >> (signOf(firstPopped, rowValue(ip[1], vp)) + 1)) & 1;   \
+      remaining -= 4;                                                                               \
+      pushKind = kPushKindLong;                                                                     \
+      if (ip->rowPushes & kRowPushesImmediate) immediate = true;                                    \
+      PLT_BRANCH(result == 0, ip[3].destination, ip + 4);                                           \
+    }                                                                                               \
     PLT_DISPATCH();                                                                                 \
   }
   pushLongsCall:

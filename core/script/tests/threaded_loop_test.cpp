@@ -90,6 +90,22 @@ const CountCase kCountCases[] = {
      "  pushl #1\n  pushl #2\n  pushl #3\n  pushl #4\n  pushl #5\n  pushi 6\n  jmp into\n  nop\ninto:\n  popl v\n"
      "  popl v\n  popl v\n  pushl v\n  op sub\n  op sub\n  op sub\n  popl v\n  end",
      16, 1, -2},
+    {"pushes ending in a jump to pops, then a comparison of the first pop's variable",
+     "  pushl #7\n  pushl #1\n  pushl #3\n  jmp into\n  nop\ninto:\n  popl v\n  popl n\n  pushl v\n  pushl #5\n  op lt\n"
+     "  jz done\n  pushl #9\n  popl v\ndone:\n  end",
+     13, 1, 9},
+    {"pushes ending in a jump to pops, then a comparison that leaves",
+     "  pushl #7\n  pushl #1\n  pushl #8\n  jmp into\n  nop\ninto:\n  popl v\n  popl n\n  pushl v\n  pushl #5\n  op lt\n"
+     "  jz done\n  pushl #9\n  popl v\ndone:\n  end",
+     11, 1, 8},
+    {"pushes ending in a jump to pops writing the compared variable twice",
+     "  pushl #7\n  pushl #1\n  pushl #8\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  pushl v\n  pushl #5\n  op lt\n"
+     "  jz done\n  pushl #9\n  popl v\ndone:\n  end",
+     13, 1, 9},
+    {"pushes and an operator ending in a jump to pops, then a comparison of the first pop's variable",
+     "  pushl #7\n  pushl #1\n  pushl #9\n  pushl #6\n  op sub\n  jmp into\n  nop\ninto:\n  popl v\n  popl n\n  pushl v\n"
+     "  pushl #5\n  op lt\n  jz done\n  pushl #9\n  popl v\ndone:\n  end",
+     15, 1, 9},
     {"pushes ending in a jump to more pops than they push",
      "  pushl #1\n  pushl #2\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  popl v\n  end", 7, 1, -1},
     {"a value returned to an operator stored",
