@@ -355,7 +355,8 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
   std::vector<DWORD> turnsAt;  // the increments whose turn gets a record
   // An increment and jump back to a comparison group runs the comparison too; a row of pushes
   // jumping to a row of pops runs the pops too; a long moved and a jump to a row of pushes ending
-  // in a return enters that row directly.
+  // in a return, and a sum stored or a variable operated on and stored just before such a row,
+  // enter that row directly.
   for (DWORD i = 0; i + 1 < count; ++i) {
     DecodedInstruction& first = decoded->instructions[i];
     const DecodedInstruction& jump = decoded->instructions[i + 1];
@@ -366,6 +367,12 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
     if (groups[i] == Handler::kMoveLongJump && groups[decoded->instructions[i + 2].target] == Handler::kPushLongsReturn) {
       first.handler = handlers[static_cast<size_t>(Handler::kMoveLongReturn)];
     }
+    if (groups[i] == Handler::kArithmeticStore && i + 4 < count && groups[i + 4] == Handler::kPushLongsReturn) {
+      first.handler = handlers[static_cast<size_t>(Handler::kArithmeticStoreReturn)];
+    }
+    if (groups[i] == Handler::kPushOperateStore && i + 3 < count && groups[i + 3] == Handler::kPushLongsReturn) {
+      first.handler = handlers[static_cast<size_t>(Handler::kPushOperateStoreReturn)];
+    }
     const bool operates = groups[i] == Handler::kPushLongsOperateJump;
     if (operates || groups[i] == Handler::kPushLongsJump) {
       const DecodedInstruction& rowJump = decoded->instructions[i + first.target + (operates ? 1 : 0)];
@@ -373,6 +380,16 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
         first.handler = handlers[static_cast<size_t>(operates ? Handler::kPushLongsOperateCall : Handler::kPushLongsCall)];
       }
     }
+  }
+  // A row of pops whose first variable the comparison group after it pushes first.
+  for (DWORD i = 0; i < count; ++i) {
+    DecodedInstruction& pops = decoded->instructions[i];
+    if (groups[i] != Handler::kPopLongs || i + pops.target >= count || groups[i + pops.target] != Handler::kCompareJump) continue;
+    const DecodedInstruction& compare = decoded->instructions[i + pops.target];
+    const Place first = placeOf(pops);
+    bool alone = !compare.literal && placeOf(compare).same(first);
+    for (DWORD j = 1; alone && j < pops.target; ++j) alone = !placeOf(decoded->instructions[i + j]).overlaps(first);
+    pops.comparesFirstPop = alone;
   }
   // The records are made once the vector holds them all, so that the pointers to them stay put.
   decoded->turns.resize(turnsAt.size());

@@ -14,7 +14,8 @@
 // right operand, three variables pushed under two operators, a long moved from one variable to another, the increment and jump of a FOR loop
 // together with the comparison it jumps to, a row of pushes jumping to a row of pops, as a call
 // inside a library does, a long moved and a jump to a row of pushes ending in a return, as a
-// function's result is set and returned, the turn of a loop read from a record of its own) are run as one by the handler of their
+// function's result is set and returned, a sum stored or a variable operated on and stored just
+// before such a row, the turn of a loop read from a record of its own) are run as one by the handler of their
 // first instruction, which counts every instruction of the group; the other instructions keep their
 // own handlers, so a jump into the middle of a group runs as before, and a run with fewer
 // instructions left than the group takes runs the first instruction alone.
@@ -90,6 +91,9 @@ enum class Handler : uint8_t {
                       // popl|popd x that follows when `target` is 1
   kMoveLongReturn,    // kMoveLongJump to a row of pushes ending in a return (a function's result)
   kLoopTurn,          // kIncrementCompare read from one LoopTurn, every variable inside its block
+  kArithmeticStoreReturn,   // kArithmeticStore, then a row of pushes ending in a return (a
+                            // function's result set and returned)
+  kPushOperateStoreReturn,  // kPushOperateStore, then the same
   kCount
 };
 
@@ -156,6 +160,10 @@ struct DecodedInstruction {
   // The first of a row or group: what its pushes leave for SizeOf (kRowPushesLong,
   // kRowPushesImmediate).
   uint8_t rowPushes;
+  // The first of a row of pops followed by a comparison group whose first push is the variable
+  // this pop writes (and no other pop of the row): a call to the row runs the comparison on the
+  // value it pops.
+  bool comparesFirstPop = false;
 };
 
 // Longest row of pushes or pops run as one.

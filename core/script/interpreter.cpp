@@ -331,24 +331,24 @@ class Run {
         &&incrementJump, &&appendText, &&textLength, &&pushLongs, &&popLongs, &&pushLongsJump,
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
-        &&loopTurn,
+        &&loopTurn, &&arithmeticStoreReturn, &&pushOperateStoreReturn,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
     ScriptState& state = scriptState();
     const DecodedInstruction* code = nullptr;
     const DecodedInstruction* ip = nullptr;
-    DWORD codeCount = 0;
     uint8_t* sb = nullptr;   // the stack block
     WORD* offs = nullptr;    // its entries' offsets
     unsigned top = 0, depth = 0;
-    // A stack whose entries are not all known takes no fast push (room 0) and no fast pop; the
-    // fast pushes keep the stack's last byte free (putLongEntry).
-    unsigned room = 0, floor = 0;
+    // The room the fast pushes take, keeping the stack's last byte free (putLongEntry), and the
+    // entries the fast pops leave. A stack whose entries are not all known takes no fast push and
+    // no fast pop: every instruction goes to the general step until it is whole again
+    // (PLT_RESUME), so these are constants.
+    constexpr unsigned room = kValueStackSize - 1, floor = 0;
     uint8_t* vp[2] = {};
     DWORD vs[2] = {};
-    unsigned long long remaining = 0, counted = 0;
-    bool checking = false;
+    unsigned long long remaining = 0;
     // What the pushes leave for SizeOf is stored as they run: stores only, so that nothing of it
     // takes a register.
     WORD& pushKind = state.lastPushKind;
@@ -359,24 +359,22 @@ class Run {
     const DWORD sizes[2] = {a_.size(), b_.size()};                        \
     decoded_ = decodedCode(blocks_.c, code_, codeCount_, sizes, kHandlers); \
   }                                                                       \
-  code = decoded_->instructions.data();                                   \
-  codeCount = codeCount_
+  code = decoded_->instructions.data()
 #define PLT_LOAD_BLOCKS()                                                 \
   vp[0] = a_.bytes(), vs[0] = a_.size(), vp[1] = b_.bytes(), vs[1] = b_.size()
 #define PLT_LOAD_BUDGET()                                                 \
-  remaining = counted = tracing_ ? 0 : nextSlice();                       \
-  checking = checkingActive()
+  remaining = counted_ = tracing_ ? 0 : nextSlice();                      \
+  checking_ = checkingActive()
 #define PLT_LOAD_STACK()                                                  \
   {                                                                       \
-    bool whole = stack_.complete();                                       \
+    wholeStack_ = stack_.complete();                                      \
     sb = stack_.base(), offs = stack_.offsets();                          \
     top = stack_.top(), depth = stack_.count();                           \
-    room = whole ? kValueStackSize - 1 : 0, floor = whole ? 0 : 0xFFFF;   \
   }
 #define PLT_SAVE_STATE()                                                  \
-  stack_.restore(static_cast<WORD>(top), static_cast<WORD>(depth), room != 0); \
-  gInstructionsExecuted += counted - remaining;                           \
-  counted = remaining
+  stack_.restore(static_cast<WORD>(top), static_cast<WORD>(depth), wholeStack_); \
+  gInstructionsExecuted += counted_ - remaining;                          \
+  counted_ = remaining
 #define PLT_DISPATCH()                                                    \
   do {                                                                    \
     if (remaining == 0) [[unlikely]] goto limitReached;                                \
@@ -402,6 +400,13 @@ class Run {
     ip = (next);                                                          \
     PLT_DISPATCH();                                                       \
   } while (false)
+// Goes on at ip once the stack was loaded: to its handler, or to the general step while the
+// stack is not whole.
+#define PLT_RESUME()                                                      \
+  do {                                                                    \
+    if (!wholeStack_) [[unlikely]] PLT_ENTER(generic);                    \
+    PLT_DISPATCH();                                                       \
+  } while (false)
 #define PLT_NEXT()                                                        \
   do {                                                                    \
     ++ip;                                                                 \
@@ -418,9 +423,9 @@ class Run {
     PLT_LOAD_BLOCKS();
     PLT_LOAD_BUDGET();
     PLT_LOAD_STACK();
-    ip = code + (start < codeCount ? start : codeCount);
+    ip = code + (start < codeCount_ ? start : codeCount_);
     lastRun_ = -1;
-    PLT_DISPATCH();
+    PLT_RESUME();
 
   generic: {
     PLT_SAVE_STATE();
@@ -446,8 +451,8 @@ class Run {
     }
     PLT_LOAD_STACK();
     if (pc_ == -1) goto finish;
-    ip = code + (static_cast<DWORD>(pc_) < codeCount ? static_cast<DWORD>(pc_) : codeCount);
-    PLT_DISPATCH();
+    ip = code + (static_cast<DWORD>(pc_) < codeCount_ ? static_cast<DWORD>(pc_) : codeCount_);
+    PLT_RESUME();
   }
   noInstruction:
     ++remaining;  // nothing ran here
@@ -461,7 +466,7 @@ class Run {
         failed_ = true;
         goto finish;
       }
-      if (lastRun_ >= 0 && static_cast<DWORD>(lastRun_) < codeCount) {
+      if (lastRun_ >= 0 && static_cast<DWORD>(lastRun_) < codeCount_) {
         DWORD index = static_cast<DWORD>(lastRun_);
         lastInstruction_ = index;
         if (debugStopsAt(index)) {
@@ -472,18 +477,18 @@ class Run {
           PLT_LOAD_CODE();
           PLT_LOAD_BLOCKS();
           PLT_LOAD_STACK();
-          ip = code + (next < codeCount ? next : codeCount);
+          ip = code + (next < codeCount_ ? next : codeCount_);
         }
       }
       lastRun_ = ip - code;
-      remaining = counted = 1;
-      PLT_DISPATCH();
+      remaining = counted_ = 1;
+      PLT_RESUME();
     }
     // The end of a slice: the run goes on unless the limit is reached or the program's time is up.
     PLT_SAVE_STATE();
     if (instructionsLeft() > 0 && !PltExitDeadlinePassed()) {
-      remaining = counted = nextSlice();
-      PLT_DISPATCH();
+      remaining = counted_ = nextSlice();
+      PLT_RESUME();
     }
     failed_ = true;
     goto finish;
@@ -581,7 +586,7 @@ class Run {
   }
   jump:
     // While checking, a jump may end the check (the general step asks).
-    if (checking) [[unlikely]] goto generic;
+    if (checking_) [[unlikely]] goto generic;
     ip = ip->destination;
     PLT_DISPATCH();
   jumpIfZero: {
@@ -594,7 +599,7 @@ class Run {
     PLT_BRANCH(value == 0, ip->destination, ip + 1);
   }
   returnTo: {
-    if (checking || depth <= floor) [[unlikely]] goto generic;
+    if (checking_ || depth <= floor) [[unlikely]] goto generic;
     unsigned e = offs[depth - 1];
     if (!isLongEntry(sb + e)) [[unlikely]] goto generic;
     int32_t target;
@@ -604,7 +609,7 @@ class Run {
       pc_ = -1;
       goto finishFast;
     }
-    if (static_cast<uint32_t>(target) >= codeCount) {
+    if (static_cast<uint32_t>(target) >= codeCount_) {
       failed_ = true;
       goto finishFast;
     }
@@ -661,7 +666,8 @@ class Run {
       goto finish;
     }
     PLT_LOAD_STACK();
-    PLT_NEXT();
+    ++ip;
+    PLT_RESUME();
   }
 
   // Groups of instructions run as one (decoded_code.h); anything unusual runs the first
@@ -680,19 +686,28 @@ class Run {
     if (ip->rowPushes & kRowPushesImmediate) immediate = true;
     PLT_BRANCH(result == 0, ip[3].destination, ip + 4);
   }
-  arithmeticStore: {
-    if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();
-    const int32_t result = sumOf(ip[2].operand, rowValue(ip[0], vp), rowValue(ip[1], vp));
-    std::memcpy(vp[ip[3].block] + ip[3].operand, &result, 4);
-    remaining -= 3;
-    pushKind = kPushKindLong;
-    if (ip->rowPushes & kRowPushesImmediate) immediate = true;
-    ip += 4;
+#define PLT_ARITHMETIC_STORE()                                                              \
+  if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();                            \
+  {                                                                                         \
+    const int32_t result = sumOf(ip[2].operand, rowValue(ip[0], vp), rowValue(ip[1], vp)); \
+    std::memcpy(vp[ip[3].block] + ip[3].operand, &result, 4);                               \
+  }                                                                                         \
+  remaining -= 3;                                                                           \
+  pushKind = kPushKindLong;                                                                 \
+  if (ip->rowPushes & kRowPushesImmediate) immediate = true;                                \
+  ip += 4
+  arithmeticStore:
+    PLT_ARITHMETIC_STORE();
     PLT_DISPATCH();
-  }
+  arithmeticStoreReturn:
+    // The row of pushes ending in a return that follows, entered directly (a function's result
+    // set and returned).
+    PLT_ARITHMETIC_STORE();
+    PLT_ENTER(pushLongsReturn);
+#undef PLT_ARITHMETIC_STORE
   incrementJump: {
     DWORD v = ip->operand;
-    if (remaining < 1 || checking || v + 4 > vs[ip->block]) PLT_PLAIN();
+    if (remaining < 1 || checking_ || v + 4 > vs[ip->block]) PLT_PLAIN();
     uint32_t value;
     std::memcpy(&value, vp[ip->block] + v, 4);
     ++value;
@@ -742,7 +757,7 @@ class Run {
   }
   pushLongsJump: {
     const unsigned n = ip->target;
-    if (checking || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
+    if (checking_ || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
     PLT_PUSH_ROW(n);
     PLT_NOTE_ROW();
     remaining -= n;
@@ -752,9 +767,9 @@ class Run {
   pushLongsReturn: {
     // The last push is the index the return goes to: the others stay on the stack.
     const unsigned n = ip->target;
-    if (checking || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
+    if (checking_ || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
     const int32_t target = rowValue(ip[n - 1], vp);
-    if (static_cast<uint32_t>(target) >= codeCount) PLT_PLAIN();
+    if (static_cast<uint32_t>(target) >= codeCount_) PLT_PLAIN();
     const DecodedInstruction* to = code + target;
     // One value returned to an operator stored (as in x = x + f(y)): the value meets the entry
     // below it without being pushed, and the operator's two instructions are counted here.
@@ -774,14 +789,15 @@ class Run {
     // A return to a row of pops (the caller taking the result and its saved variables back): the
     // returned values go straight to the first pops' variables, entries of the stack (longs) to
     // the others, and only the values no pop takes are pushed. The pops are counted here.
-#define PLT_RETURN_TO_POPS(V, M)                                                                    \
+// `CAP` is room for the values: V itself where it is a constant, so that they stay in registers.
+#define PLT_RETURN_TO_POPS(V, M, CAP)                                                               \
   {                                                                                                 \
     const unsigned values = (V), pops = (M), taken = pops < values ? pops : values;               \
     const unsigned fromStack = pops - taken;                                                        \
     bool longs = depth >= floor + fromStack;                                                        \
     for (unsigned j = 0; longs && j < fromStack; ++j) longs = isLongEntry(sb + offs[depth - 1 - j]); \
     if (longs) {                                                                                    \
-      int32_t value[kMaxRowLength];                                                                 \
+      int32_t value[CAP];                                                                           \
       for (unsigned i = 0; i < values; ++i) value[i] = rowValue(ip[i], vp);                         \
       PLT_NOTE_ROW();                                                                               \
       for (unsigned j = 0; j < taken; ++j) std::memcpy(vp[to[j].block] + to[j].operand, &value[values - 1 - j], 4); \
@@ -805,9 +821,9 @@ class Run {
       // The usual return, of one value to the result's variable and one or two saved ones, with
       // the lengths constants.
       const unsigned m = to->target;
-      if (n == 2 && m == 2) PLT_RETURN_TO_POPS(1u, 2u)
-      else if (n == 2 && m == 3) PLT_RETURN_TO_POPS(1u, 3u)
-      else PLT_RETURN_TO_POPS(n - 1, m)
+      if (n == 2 && m == 2) PLT_RETURN_TO_POPS(1u, 2u, 1u)
+      else if (n == 2 && m == 3) PLT_RETURN_TO_POPS(1u, 3u, 1u)
+      else PLT_RETURN_TO_POPS(n - 1, m, kMaxRowLength)
     }
 #undef PLT_RETURN_TO_POPS
     PLT_PUSH_ROW(n - 1);
@@ -819,7 +835,7 @@ class Run {
   pushLongsOperateJump: {
     // The row's last two pushes meet the operator: their result is pushed in their place.
     const unsigned n = ip->target;
-    if (checking || remaining < n + 1 || top + n * kLongEntry > room) PLT_PLAIN();
+    if (checking_ || remaining < n + 1 || top + n * kLongEntry > room) PLT_PLAIN();
     const int32_t result = sumOf(ip[n].operand, rowValue(ip[n - 2], vp), rowValue(ip[n - 1], vp));
     PLT_PUSH_ROW(n - 2);
     putLongEntry(sb + top, result);
@@ -834,10 +850,11 @@ class Run {
   // the values they leave are pushed.
 // The rows of a call (`N` pushes, `M` pops), with the lengths constants where the switches that
 // run it know them, so that its loops unroll.
-#define PLT_CALL_ROWS(operates, N, M)                                                               \
+// `CAP` is room for the values: N itself where it is a constant, so that they stay in registers.
+#define PLT_CALL_ROWS(operates, N, M, CAP)                                                          \
   {                                                                                                 \
     const unsigned rn = (N), rm = (M), rvalues = (operates) ? rn - 1 : rn;                          \
-    int32_t value[kMaxRowLength];                                                                   \
+    int32_t value[CAP];                                                                             \
     for (unsigned i = 0; i < rn; ++i) value[i] = rowValue(ip[i], vp);                               \
     if (operates) value[rn - 2] = sumOf(ip[rn].operand, value[rn - 2], value[rn - 1]);              \
     const unsigned kept = rvalues - rm;                                                             \
@@ -848,6 +865,7 @@ class Run {
     top += kept * kLongEntry;                                                                       \
     depth += kept;                                                                                  \
     for (unsigned j = 0; j < rm; ++j) std::memcpy(vp[pops[j].block] + pops[j].operand, &value[rvalues - 1 - j], 4); \
+    firstPopped = value[rvalues - 1];                                                               \
   }
 // The same with the number of pops a constant for the usual calls (the return index and one to
 // three parameters).
@@ -857,28 +875,38 @@ class Run {
     case 2: PLT_CALL_FITTING(operates, N, 2u); break;                                               \
     case 3: PLT_CALL_FITTING(operates, N, 3u); break;                                               \
     case 4: PLT_CALL_FITTING(operates, N, 4u); break;                                               \
-    default: PLT_CALL_ROWS(operates, N, m); break;                                                  \
+    default: PLT_CALL_ROWS(operates, N, m, N); break;                                               \
   }
 #define PLT_CALL_FITTING(operates, N, M)                                                            \
-  if constexpr ((M) <= (N) - ((operates) ? 1u : 0u)) PLT_CALL_ROWS(operates, N, M)
+  if constexpr ((M) <= (N) - ((operates) ? 1u : 0u)) PLT_CALL_ROWS(operates, N, M, N)
 #define PLT_PUSH_CALL(operates, unfused)                                                            \
   {                                                                                                 \
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
     const DecodedInstruction* pops = ip[(operates) ? n + 1 : n].destination;                      \
     const unsigned m = pops->target, more = n + ((operates) ? 1 : 0) + m;                           \
-    if (checking || m > values || remaining < more || top + n * kLongEntry > room) {                \
+    if (checking_ || m > values || remaining < more || top + n * kLongEntry > room) {                \
       [[unlikely]] goto unfused;                                                                    \
     }                                                                                               \
+    int32_t firstPopped = 0;                                                                        \
     switch (n) {                                                                                    \
       case 3: PLT_CALL_POPS(operates, 3u); break;                                                   \
       case 4: PLT_CALL_POPS(operates, 4u); break;                                                   \
       case 5: PLT_CALL_POPS(operates, 5u); break;                                                   \
       case 6: PLT_CALL_POPS(operates, 6u); break;                                                   \
-      default: PLT_CALL_ROWS(operates, n, m); break;                                                \
+      default: PLT_CALL_ROWS(operates, n, m, kMaxRowLength); break;                                 \
     }                                                                                               \
     PLT_NOTE_ROW();                                                                                 \
     remaining -= more;                                                                              \
     ip = pops + m;                                                                                  \
+    /* A procedure that starts by comparing its last parameter (IF n < 2): the comparison group */ \
+    /* is run here, on the value the first pop took, as compareJump runs it. */                    \
+    if (pops->comparesFirstPop && remaining >= 4 && top + 2 * kLongEntry <= room) {                \
+      const int32_t result = (ip->target >> (signOf(firstPopped, rowValue(ip[1], vp)) + 1)) & 1;   \
+      remaining -= 4;                                                                               \
+      pushKind = kPushKindLong;                                                                     \
+      if (ip->rowPushes & kRowPushesImmediate) immediate = true;                                    \
+      PLT_BRANCH(result == 0, ip[3].destination, ip + 4);                                           \
+    }                                                                                               \
     PLT_DISPATCH();                                                                                 \
   }
   pushLongsCall:
@@ -910,7 +938,7 @@ class Run {
     PLT_DISPATCH();
   }
   operateJump: {
-    if (checking || remaining < 1 || depth < floor + 2) PLT_PLAIN();
+    if (checking_ || remaining < 1 || depth < floor + 2) PLT_PLAIN();
     unsigned le = offs[depth - 2];
     uint8_t* l = sb + le;
     const uint8_t* r = sb + offs[depth - 1];
@@ -1132,28 +1160,36 @@ class Run {
     ip += more + 1;
     PLT_DISPATCH();
   }
-  pushOperateStore: {
-    // v the right operand of the top entry; the result goes straight to w (a long only to popl).
-    const DecodedInstruction& store = ip[2];
-    Number pushed{}, left{}, result{};
-    if (remaining < 2 || depth <= floor || top + pushedSize(*ip) > room || storedEnd(store) > vs[store.block] ||
-        !readPushedNumber(*ip, vp, vs, &pushed)) {
-      PLT_PLAIN();
-    }
-    unsigned le = offs[depth - 1];
-    if (!readNumber(sb + le, &left) || !operateNumbers(ip[1].operand, left, pushed, &result) ||
-        (store.opcode == kOpPopLong && !result.isLong)) {
-      PLT_PLAIN();
-    }
-    storeNumber(store, vp, result);
-    top = le;
-    --depth;
-    pushKind = pushed.isLong ? kPushKindLong : WORD{kOpPushDouble};
-    if (ip->flags == kFlagImmediate && pushed.isLong) immediate = true;
-    remaining -= 2;
-    ip += 3;
-    PLT_DISPATCH();
+  // v the right operand of the top entry; the result goes straight to w (a long only to popl).
+#define PLT_PUSH_OPERATE_STORE()                                                                    \
+  {                                                                                                 \
+    const DecodedInstruction& store = ip[2];                                                        \
+    Number pushed{}, left{}, result{};                                                              \
+    if (remaining < 2 || depth <= floor || top + pushedSize(*ip) > room || storedEnd(store) > vs[store.block] || \
+        !readPushedNumber(*ip, vp, vs, &pushed)) {                                                  \
+      PLT_PLAIN();                                                                                  \
+    }                                                                                               \
+    unsigned le = offs[depth - 1];                                                                  \
+    if (!readNumber(sb + le, &left) || !operateNumbers(ip[1].operand, left, pushed, &result) ||    \
+        (store.opcode == kOpPopLong && !result.isLong)) {                                           \
+      PLT_PLAIN();                                                                                  \
+    }                                                                                               \
+    storeNumber(store, vp, result);                                                                 \
+    top = le;                                                                                       \
+    --depth;                                                                                        \
+    pushKind = pushed.isLong ? kPushKindLong : WORD{kOpPushDouble};                                 \
+    if (ip->flags == kFlagImmediate && pushed.isLong) immediate = true;                             \
+    remaining -= 2;                                                                                 \
+    ip += 3;                                                                                        \
   }
+  pushOperateStore:
+    PLT_PUSH_OPERATE_STORE();
+    PLT_DISPATCH();
+  pushOperateStoreReturn:
+    // The same, then the row of pushes ending in a return that follows, entered directly.
+    PLT_PUSH_OPERATE_STORE();
+    PLT_ENTER(pushLongsReturn);
+#undef PLT_PUSH_OPERATE_STORE
   // pushl then popl: the long goes straight to its variable; the push must fit as it would.
 #define PLT_MOVE_LONG()                                                            \
   if (remaining < 1 || top + kLongEntry > room) PLT_PLAIN(); \
@@ -1179,7 +1215,7 @@ class Run {
     PLT_MOVE_LONG();
     if (remaining == 0) [[unlikely]] goto limitReached;
     --remaining;
-    if (checking) goto jump;
+    if (checking_) goto jump;
     ip = ip->destination;
     PLT_ENTER(pushLongsReturn);
 #undef PLT_MOVE_LONG
@@ -1187,7 +1223,7 @@ class Run {
   incrementCompare: {
     // The increment and jump, then the comparison group they jump to, entered directly.
     DWORD v = ip->operand;
-    if (remaining < 1 || checking || v + 4 > vs[ip->block]) [[unlikely]] goto incrementJump;
+    if (remaining < 1 || checking_ || v + 4 > vs[ip->block]) [[unlikely]] goto incrementJump;
     uint32_t value;
     std::memcpy(&value, vp[ip->block] + v, 4);
     ++value;
@@ -1202,7 +1238,7 @@ class Run {
     // The same from the turn's record: the counter and the comparison's variables were found
     // inside their blocks when decoding; the comparison's pushes must fit as they would.
     const LoopTurn& turn = *ip->turn;
-    if (remaining < 5 || checking || top + 2 * kLongEntry > room) [[unlikely]] goto incrementCompare;
+    if (remaining < 5 || checking_ || top + 2 * kLongEntry > room) [[unlikely]] goto incrementCompare;
     uint8_t* counter = vp[turn.block[0]] + turn.operand[0];
     uint32_t count;
     std::memcpy(&count, counter, 4);
@@ -1238,6 +1274,7 @@ class Run {
 #undef PLT_SAVE_STATE
 #undef PLT_DISPATCH
 #undef PLT_NEXT
+#undef PLT_RESUME
 #undef PLT_BRANCH
 #undef PLT_ENTER
 #undef PLT_PUSHED
@@ -1558,6 +1595,11 @@ class Run {
   bool chained_ = false;
   bool relocked_ = false;  // set when work ran with the blocks unlocked
   bool tracing_ = false;
+  // The running slice: the instructions it was given, and whether a check is running in it.
+  unsigned long long counted_ = 0;
+  bool checking_ = false;
+  // Whether every entry of the stack is known, so that the loop's fast handlers may run.
+  bool wholeStack_ = false;
   ptrdiff_t lastRun_ = -1;  // the index of the instruction run last while tracing
   DWORD lastInstruction_ = 0;
   std::shared_ptr<const DecodedCode> decoded_;

@@ -192,7 +192,12 @@ inline int ValueStack::lastEntry() {
     if (offset > top_ || known_ > kMaxEntries) return -1;
     offsets_[known_++] = static_cast<WORD>(offset);
   }
-  if (offset + kEntryHeader > top_ || offset + kEntryHeader + stackEntryLength(base_ + offset) != top_) return -1;
+  if (offset + kEntryHeader > top_ || offset + kEntryHeader + stackEntryLength(base_ + offset) != top_) {
+    // The last entry does not end at the top: its offset stays unknown, so that no later push
+    // makes the table look whole.
+    --known_;
+    return -1;
+  }
   return static_cast<int>(offset);
 }
 

@@ -90,6 +90,22 @@ const CountCase kCountCases[] = {
      "  pushl #1\n  pushl #2\n  pushl #3\n  pushl #4\n  pushl #5\n  pushi 6\n  jmp into\n  nop\ninto:\n  popl v\n"
      "  popl v\n  popl v\n  pushl v\n  op sub\n  op sub\n  op sub\n  popl v\n  end",
      16, 1, -2},
+    {"pushes ending in a jump to pops, then a comparison of the first pop's variable",
+     "  pushl #7\n  pushl #1\n  pushl #3\n  jmp into\n  nop\ninto:\n  popl v\n  popl n\n  pushl v\n  pushl #5\n  op lt\n"
+     "  jz done\n  pushl #9\n  popl v\ndone:\n  end",
+     13, 1, 9},
+    {"pushes ending in a jump to pops, then a comparison that leaves",
+     "  pushl #7\n  pushl #1\n  pushl #8\n  jmp into\n  nop\ninto:\n  popl v\n  popl n\n  pushl v\n  pushl #5\n  op lt\n"
+     "  jz done\n  pushl #9\n  popl v\ndone:\n  end",
+     11, 1, 8},
+    {"pushes ending in a jump to pops writing the compared variable twice",
+     "  pushl #7\n  pushl #1\n  pushl #8\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  pushl v\n  pushl #5\n  op lt\n"
+     "  jz done\n  pushl #9\n  popl v\ndone:\n  end",
+     13, 1, 9},
+    {"pushes and an operator ending in a jump to pops, then a comparison of the first pop's variable",
+     "  pushl #7\n  pushl #1\n  pushl #9\n  pushl #6\n  op sub\n  jmp into\n  nop\ninto:\n  popl v\n  popl n\n  pushl v\n"
+     "  pushl #5\n  op lt\n  jz done\n  pushl #9\n  popl v\ndone:\n  end",
+     15, 1, 9},
     {"pushes ending in a jump to more pops than they push",
      "  pushl #1\n  pushl #2\n  jmp into\n  nop\ninto:\n  popl v\n  popl v\n  popl v\n  end", 7, 1, -1},
     {"a value returned to an operator stored",
@@ -110,6 +126,16 @@ const CountCase kCountCases[] = {
     {"a value returned to pops over a double entry",
      "  pushl #5\n  popd x\n  pushd x\n  pushl #3\n  popl v\n  pushl v\n  pushi 9\n  ret\n  popl n\n  popl v\n  end",
      11, 1, 5},
+    {"a sum stored, then pushes ending in a return",
+     "  pushl #3\n  popl i\n  pushl i\n  pushl #4\n  op add\n  popl n\n  pushl n\n  pushi 11\n  ret\n  nop\n  popl v\n"
+     "  end",
+     11, 1, 7},
+    {"a variable operated on and stored, then pushes ending in a return",
+     "  pushl #10\n  pushl #3\n  popl i\n  pushl i\n  op sub\n  popl n\n  pushl n\n  pushi 11\n  ret\n  nop\n  popl v\n"
+     "  end",
+     11, 1, 7},
+    {"a sum stored, then pushes ending in a return to a wild index",
+     "  pushl #3\n  popl i\n  pushl i\n  pushl #4\n  op add\n  popl v\n  pushl v\n  pushi 999\n  ret", 9, 0, 7},
     {"a long moved, jumping to pushes returning to a wild index",
      "  pushl #3\n  popl v\n  jmp back\n  nop\nback:\n  pushl v\n  pushi 999\n  ret", 6, 0, 3},
     // Loops whose turns run in registers, and loops that look alike but must not.
@@ -393,6 +419,27 @@ TEST_F(ThreadedLoopTest, CodeChangedInItsBlockIsDecodedAgain) {
   std::vector<Value> after = call(path, "T");
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(after[1].number, 9);
+}
+
+// A caller's stack whose entry count does not match its entries: no fast handler may run on it,
+// so the pushes go on as the general step makes them and the first pop fails the run, each
+// instruction counted as it comes.
+TEST_F(ThreadedLoopTest, AStackWhoseEntriesDoNotAddUpTakesOnlyTheGeneralStep) {
+  std::string path = library("UNEVEN.PLX", ".vars\n  v: long\n.proc T 0\n  pushl #5\n  pushl #6\n  op add\n  popl v\n  end\n");
+  HGLOBAL stack = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kValueStackSize);
+  WORD top = 0, count = 0;
+  {
+    platform::LockedBlock<uint8_t> stackLock(stack);
+    ValueStack s(stackLock.get(), 0, 0);
+    s.pushLong(-1);
+    top = s.top();
+    count = 2;  // one entry more than the stack holds
+  }
+  setInstructionLimit(0);
+  EXPECT_EQ(RUNSCRIPT(window_, 0, 0, "", "", "T", 1, path.c_str(), stack, &top, &count), 0);
+  EXPECT_EQ(instructionsExecuted(), 3u);
+  EXPECT_EQ(getU32(variables(path).data(), 0), 0u);
+  GlobalFree(stack);
 }
 
 }  // namespace
