@@ -298,6 +298,16 @@ void noteKernel(const std::vector<Handler>& groups, const DecodedInstruction* co
   turn->kernel = kernel;
 }
 
+// Whether the instructions from `at` on step a counter by one and jump back to a comparison group
+// (pushl v, pushl #1, op add, popl v, jmp i), as a WHILE loop ends its turn: a turn of its
+// own, as incl v and jmp i are. The sum stored was made a group only with v inside its block.
+bool stepsByOne(const std::vector<Handler>& groups, const DecodedInstruction* code, DWORD at, DWORD count) {
+  if (groups[at] != Handler::kArithmeticStore || at + 4 >= count || groups[at + 4] != Handler::kJump) return false;
+  const DecodedInstruction* step = code + at;
+  return !step[0].literal && step[1].literal && step[1].operand == 1 && step[2].operand == kOperAdd &&
+         placeOf(step[3]).same(placeOf(step[0])) && groups[step[4].target] == Handler::kCompareJump;
+}
+
 std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, const DWORD* blockSizes,
                                           const void* const* handlers) {
   auto decoded = std::make_shared<DecodedCode>();
@@ -364,6 +374,7 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
       first.handler = handlers[static_cast<size_t>(Handler::kIncrementCompare)];
       if (first.operand + 4u <= blockSizes[first.block]) turnsAt.push_back(i);
     }
+    if (stepsByOne(groups, decoded->instructions.data(), i, count)) turnsAt.push_back(i);
     if (groups[i] == Handler::kMoveLongJump && groups[decoded->instructions[i + 2].target] == Handler::kPushLongsReturn) {
       first.handler = handlers[static_cast<size_t>(Handler::kMoveLongReturn)];
     }
@@ -395,8 +406,11 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
   decoded->turns.resize(turnsAt.size());
   for (size_t k = 0; k < turnsAt.size(); ++k) {
     DecodedInstruction& increment = decoded->instructions[turnsAt[k]];
-    const DecodedInstruction* compare = decoded->instructions[turnsAt[k] + 1].destination;
     LoopTurn& turn = decoded->turns[k];
+    turn.stepsBySum = increment.opcode != kOpIncLong;
+    const DWORD stepLength = turn.stepsBySum ? 4 : 1;
+    turn.length = static_cast<uint8_t>(stepLength + 5);
+    const DecodedInstruction* compare = decoded->instructions[turnsAt[k] + stepLength].destination;
     turn.body = compare + 4;
     turn.exit = compare[3].destination;
     turn.operand[0] = increment.operand;
@@ -409,7 +423,7 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
     }
     turn.comparesCounter = !turn.isLiteral[0] && turn.operand[1] == turn.operand[0] && turn.block[1] == turn.block[0];
     turn.signs = compare->target;
-    turn.rowPushes = compare->rowPushes;
+    turn.rowPushes = static_cast<uint8_t>(compare->rowPushes | (turn.stepsBySum ? increment.rowPushes : 0));
     noteKernel(groups, decoded->instructions.data(), static_cast<DWORD>(turn.body - decoded->instructions.data()),
                turnsAt[k], blockSizes, &turn);
     increment.turn = &turn;

@@ -90,7 +90,8 @@ enum class Handler : uint8_t {
   kPushTripleOperate, // pushl|pushd u, w, v, op, op: u op (w op v) pushed, or stored by the
                       // popl|popd x that follows when `target` is 1
   kMoveLongReturn,    // kMoveLongJump to a row of pushes ending in a return (a function's result)
-  kLoopTurn,          // kIncrementCompare read from one LoopTurn, every variable inside its block
+  kLoopTurn,          // kIncrementCompare read from one LoopTurn, every variable inside its block;
+                      // or the same for a counter stepped by pushl v, pushl #1, op add, popl v
   kArithmeticStoreReturn,   // kArithmeticStore, then a row of pushes ending in a return (a
                             // function's result set and returned)
   kPushOperateStoreReturn,  // kPushOperateStore, then the same
@@ -99,7 +100,8 @@ enum class Handler : uint8_t {
 
 struct DecodedInstruction;
 
-// The turn of a loop (incl v, jmp i, where i starts a comparison group of two long pushes) as one
+// The turn of a loop (incl v, jmp i, where i starts a comparison group of two long pushes; or,
+// as a WHILE loop steps its counter, pushl v, pushl #1, op add, popl v, jmp i) as one
 // record, so that the handler reads everything it needs from one place: the counter, the two
 // operands of the comparison (a variable, or the value of pushl #n or pushi n), the signs for
 // which the loop goes on, and where it goes on to and where it leaves.
@@ -112,7 +114,11 @@ struct LoopTurn {
   bool isLiteral[2];
   bool comparesCounter;            // the first operand is the counter itself
   WORD signs;                      // as the comparison group's target
-  uint8_t rowPushes;               // as the comparison group's
+  uint8_t rowPushes;               // as the comparison group's, and the step's pushes
+  // The instructions of the turn itself: the step (incl, or the four of a sum stored), the jmp
+  // and the comparison group.
+  uint8_t length;
+  bool stepsBySum;                 // the step is a sum stored rather than an incl
   // A body the turns can run as one, with the counter and the variable the body stores kept in
   // registers (loop_kernel.h): a TurnKernel.
   uint8_t kernel = 0;

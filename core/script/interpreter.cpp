@@ -1238,7 +1238,10 @@ class Run {
     // The same from the turn's record: the counter and the comparison's variables were found
     // inside their blocks when decoding; the comparison's pushes must fit as they would.
     const LoopTurn& turn = *ip->turn;
-    if (remaining < 5 || checking_ || top + 2 * kLongEntry > room) [[unlikely]] goto incrementCompare;
+    if (remaining < turn.length - 1u || checking_ || top + 2 * kLongEntry > room) [[unlikely]] {
+      if (turn.stepsBySum) goto arithmeticStore;
+      goto incrementCompare;
+    }
     uint8_t* counter = vp[turn.block[0]] + turn.operand[0];
     uint32_t count;
     std::memcpy(&count, counter, 4);
@@ -1249,11 +1252,11 @@ class Run {
     if (!turn.isLiteral[0] && !turn.comparesCounter) std::memcpy(&a, vp[turn.block[1]] + turn.operand[1], 4);
     if (!turn.isLiteral[1]) std::memcpy(&b, vp[turn.block[2]] + turn.operand[2], 4);
     bool goesOn = (turn.signs >> (signOf(a, b) + 1)) & 1;
-    remaining -= 5;
+    remaining -= turn.length - 1u;
     pushKind = kPushKindLong;
     if (turn.rowPushes & kRowPushesImmediate) immediate = true;
     // A body run as one with the turn: the next turns run in registers, at least one of them.
-    if (goesOn && turn.kernel != kNoKernel && remaining >= kernelTurnLength(turn.kernel) && top + turn.bodyRoom <= room) {
+    if (goesOn && turn.kernel != kNoKernel && remaining >= kernelTurnLength(turn) && top + turn.bodyRoom <= room) {
       goesOn = runKernelTurns(turn, vp, &remaining);
       if (turn.bodyImmediate) immediate = true;
     }

@@ -10,9 +10,9 @@
 
 namespace plt::script {
 
-// Instructions of one turn: the body's, then incl, jmp and the comparison group's four.
-constexpr unsigned kTurnLength = 6;
-inline unsigned kernelTurnLength(uint8_t kernel) { return (kernel == kLongSumKernel ? 4 : 10) + kTurnLength; }
+// Instructions of one turn: the body's, then the turn's own (its step, jmp and the comparison
+// group's four).
+inline unsigned kernelTurnLength(const LoopTurn& turn) { return (turn.kernel == kLongSumKernel ? 4u : 10u) + turn.length; }
 
 // Turns of a loop as one: the values read from where the decoder found them, the counter and the
 // stored variable in registers, written back at the end.
@@ -83,7 +83,7 @@ class KernelTurns {
 // whether the loop goes on after the last turn run. The variables were found inside their blocks
 // when decoding; the caller checked that the body's pushes fit on the stack.
 inline bool runKernelTurns(const LoopTurn& turn, uint8_t* const* vp, unsigned long long* remaining) {
-  const unsigned length = kernelTurnLength(turn.kernel);
+  const unsigned length = kernelTurnLength(turn);
   const unsigned long long turns = *remaining / length;
   unsigned long long ran = 0;
   bool goesOn = true;

@@ -160,6 +160,18 @@ const CountCase kCountCases[] = {
      "  pushl #4\n  op le\n  jz done\n  pushd x\n  pushl i\n  pushd h\n  op mul\n  op add\n  pushl i\n  pushd h\n"
      "  op div\n  op sub\n  popd x\n  incl i\n  jmp loop\ndone:\n  pushd x\n  popl v\n  end",
      77, 1, 15},
+    {"a WHILE loop summing its counter, stepped by a sum",
+     "  pushl #0\n  popl v\n  pushl #1\n  popl i\nloop:\n  pushl i\n  pushl #5\n  op le\n  jz done\n  pushl v\n"
+     "  pushl i\n  op add\n  popl v\n  pushl i\n  pushl #1\n  op add\n  popl i\n  jmp loop\ndone:\n  end",
+     74, 1, 15},
+    {"a WHILE loop moving its counter, stepped by a sum",
+     "  pushl #1\n  popl i\nloop:\n  pushl i\n  pushl #4\n  op le\n  jz done\n  pushl i\n  popl v\n  pushl i\n"
+     "  pushl #1\n  op add\n  popl i\n  jmp loop\ndone:\n  end",
+     51, 1, 4},
+    {"a WHILE loop stepping its counter by two",
+     "  pushl #0\n  popl v\n  pushl #1\n  popl i\nloop:\n  pushl i\n  pushl #5\n  op le\n  jz done\n  pushl v\n"
+     "  pushl i\n  op add\n  popl v\n  pushl i\n  pushl #2\n  op add\n  popl i\n  jmp loop\ndone:\n  end",
+     48, 1, 9},
     {"a text appended and measured",
      "  pushs =\"ab\"\n  pops t\n  pushs t\n  pushs =\"cde\"\n  op join\n  pops t\n  pushs t\n  call LEN\n  popl v\n  end",
      10, 1, 5},
