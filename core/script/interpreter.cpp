@@ -264,22 +264,12 @@ class Run {
 
   // Locks the blocks; false (with nothing left locked) when one of them is gone.
   bool lock(WORD top, WORD count) {
-    const HGLOBAL handles[kLocked] = {stackHandle_, blocks_.a, blocks_.b, blocks_.c};
-    uint8_t* pointers[kLocked] = {};
-    bool complete = true;
-    for (int i = 0; i < kLocked; ++i) {
-      pointers[i] = locked_[i].emplace(handles[i]).get();
-      if (handles[i] != 0 && pointers[i] == nullptr) complete = false;
-    }
-    if (!complete || pointers[0] == nullptr || pointers[3] == nullptr || GlobalSize(stackHandle_) < kValueStackSize) {
+    uint8_t* stack = lockStack();
+    if (stack == nullptr || !lockLibrary()) {
       unlock();
       return false;
     }
-    stack_ = ValueStack(pointers[0], top, count);
-    a_ = VariableBlock(pointers[1], pointers[1] ? GlobalSize(blocks_.a) - 1 : 0);
-    b_ = VariableBlock(pointers[2], pointers[2] ? GlobalSize(blocks_.b) - 1 : 0);
-    code_ = pointers[3];
-    codeCount_ = (GlobalSize(blocks_.c) - 1) / kInstructionSize;
+    stack_ = ValueStack(stack, top, count);
     return true;
   }
 
@@ -298,6 +288,29 @@ class Run {
     work(top, count);
     relocked_ = true;
     if (!lock(top, count)) {
+      failed_ = true;
+      pc_ = -1;
+    } else if (stackFailed) {
+      stack_.fail();
+    }
+  }
+
+  // Unlocks blocks A, B and C around a built-in, a command or a declared procedure, which works
+  // on the run's own value stack: the stack block stays locked, and when it is still where it was
+  // afterwards the stack goes on as the work left it, the offsets of its entries kept. Otherwise
+  // (the block freed or moved meanwhile) it is locked again from its top and count; a block that
+  // went away ends the run.
+  template <typename Work>
+  void unlockedOnStack(Work work) {
+    for (int i = 1; i < kLocked; ++i) locked_[i].reset();
+    uint8_t* const base = stack_.base();
+    work(stack_);
+    relocked_ = true;
+    locked_[0].reset();
+    if (lockStack() == base && lockLibrary()) return;
+    const bool stackFailed = stack_.failed();
+    unlock();
+    if (!lock(stack_.top(), stack_.count())) {
       failed_ = true;
       pc_ = -1;
     } else if (stackFailed) {
@@ -1414,25 +1427,23 @@ class Run {
   void builtin(WORD code) {
     if (code == kBiSwitchContext) return switchContext();
     const VariableBlock& records = b_.present() ? b_ : a_;
-    unlocked([&](WORD& top, WORD& count) {
-      relockedStack(top, count, [&](ValueStack& stack) {
-        BuiltinContext context{formWindow_, objectIndex_, stack, pc_, records};
-        CALLBUILTIN(context, code);
-      });
+    unlockedOnStack([&](ValueStack& stack) {
+      BuiltinContext context{formWindow_, objectIndex_, stack, pc_, records};
+      CALLBUILTIN(context, code);
       if (code == kBiWinPopup || code == kBiWinPopin) debugAfterPopup(formWindow_);
     });
   }
 
   void command(WORD code) {
     const VariableBlock& records = b_.present() ? b_ : a_;
-    unlocked([&](WORD& top, WORD& count) {
+    unlockedOnStack([&](ValueStack& stack) {
       if (code == kCmdChain) debugBeforeChain(formWindow_);
       DebugNesting nesting;
       if (code == kCmdModalPopup) nesting = debugBeforeNestedRun(formWindow_, true);
-      relockedStack(top, count, [&](ValueStack& stack) {
+      {
         BuiltinContext context{formWindow_, objectIndex_, stack, pc_, records};
         CALLCOMMAND(context, code);
-      });
+      }
       // The run waits, with the blocks unlocked, until the popup it opened closes (or could not
       // open: the command then posted the end of the loop itself).
       if (code == kCmdModalPopup && IsWindow(formWindow_)) {
@@ -1449,17 +1460,25 @@ class Run {
     }
   }
 
-  // Gives work the value stack while the library's blocks are unlocked; the new top and count
-  // come back through `top` and `count`.
-  template <typename Work>
-  void relockedStack(WORD& top, WORD& count, Work work) {
-    platform::LockedBlock<uint8_t> bytes(stackHandle_);
-    if (!bytes) return;
-    ValueStack stack(bytes.get(), top, count);
-    work(stack);
-    top = stack.top();
-    count = stack.count();
-    if (stack.failed()) failed_ = true;
+  // Locks the stack block; null when it is gone or too small.
+  uint8_t* lockStack() {
+    uint8_t* stack = locked_[0].emplace(stackHandle_).get();
+    return stack != nullptr && GlobalSize(stackHandle_) >= kValueStackSize ? stack : nullptr;
+  }
+  // Locks blocks A, B and C; false when one of them is gone.
+  bool lockLibrary() {
+    const HGLOBAL handles[kLocked] = {0, blocks_.a, blocks_.b, blocks_.c};
+    uint8_t* pointers[kLocked] = {};
+    for (int i = 1; i < kLocked; ++i) {
+      pointers[i] = locked_[i].emplace(handles[i]).get();
+      if (handles[i] != 0 && pointers[i] == nullptr) return false;
+    }
+    if (pointers[3] == nullptr) return false;
+    a_ = VariableBlock(pointers[1], pointers[1] ? GlobalSize(blocks_.a) - 1 : 0);
+    b_ = VariableBlock(pointers[2], pointers[2] ? GlobalSize(blocks_.b) - 1 : 0);
+    code_ = pointers[3];
+    codeCount_ = (GlobalSize(blocks_.c) - 1) / kInstructionSize;
+    return true;
   }
 
   void switchContext() {
@@ -1506,10 +1525,8 @@ class Run {
 
   void callDeclared(DWORD d) {
     const VariableBlock& vars = b_.present() ? b_ : a_;
-    unlocked([&](WORD& top, WORD& count) {
-      relockedStack(top, count, [&](ValueStack& stack) {
-        CALLDECLAREDPROCEDURE(formWindow_, stack, vars, blocks_.e, static_cast<WORD>(d), blocks_.baseAdjustment);
-      });
+    unlockedOnStack([&](ValueStack& stack) {
+      CALLDECLAREDPROCEDURE(formWindow_, stack, vars, blocks_.e, static_cast<WORD>(d), blocks_.baseAdjustment);
     });
   }
 

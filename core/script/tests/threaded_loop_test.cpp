@@ -177,6 +177,10 @@ const CountCase kCountCases[] = {
      10, 1, 5},
     {"built-ins with and without the unlock", "  pushs =\"abc\"\n  call LEN\n  pushs =\"\"\n  call GetCurText$\n  end",
      5, 1, 0},
+    {"entries under a built-in that unlocks, popped after it",
+     "  pushl #5\n  pushl #6\n  pushs =\"k\"\n  pushl #7\n  call SetVal\n  drop\n  pushs =\"k\"\n  call GetVal\n"
+     "  popl i\n  popl v\n  popl n\n  end",
+     12, 1, 6},
     {"a return ending the run", "  pushl =-1\n  ret", 2, 1, 0},
     {"a return into the code", "  pushi 3\n  ret\n  nop\n  end", 4, 1, 0},
     {"a long operator left to the general step", "  pushl #7\n  pushl #2\n  op div\n  popl v\n  end", 5, 1, 3},
