@@ -50,7 +50,7 @@ std::string blockText(HGLOBAL handle) {
 int findNamedObject(HWND formWindow, const char* nameOrId) {
   if (!isObjectIdPointer(nameOrId) && nameOrId[0] == '\0') return -1;
   if (!IsWindow(formWindow)) return -1;
-  return _FINDOBJECT(formWindow, nameOrId, nullptr, nullptr);
+  return findObject(formWindow, nameOrId, nullptr, nullptr);
 }
 
 std::string objectText(HGLOBAL record, int index) {

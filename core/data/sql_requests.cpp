@@ -73,7 +73,7 @@ Reference parseReference(std::string name) {
 
 // The value of the object a reference names, by its kind; nothing when no object bears the name.
 std::optional<std::string> referenceValue(HWND formWindow, const Reference& ref, bool* lineBreak) {
-  int index = _FINDOBJECT(formWindow, ref.name.c_str(), nullptr, nullptr);
+  int index = findObject(formWindow, ref.name.c_str(), nullptr, nullptr);
   if (index < 0) return std::nullopt;
   HGLOBAL record = formOfWindow(formWindow);
   WORD kind, dataFormat;
@@ -108,6 +108,14 @@ std::optional<std::string> referenceValue(HWND formWindow, const Reference& ref,
       return objectTextAt(formWindow, index, ref.row, ref.column);
     default: return objectText(record, index);  // an input box, a data field ...: all it holds
   }
+}
+
+// Whether the text of the block has a "~" (a reference to substitute), looked for where it lies:
+// most statements have none and go on in their own block.
+bool holdsReference(HGLOBAL text) {
+  platform::LockedBlock<const char> bytes(text);
+  if (!bytes) return false;
+  return memchr(bytes.get(), '~', strnlen(bytes.get(), GlobalSize(text))) != nullptr;
 }
 
 void freeHandles(std::vector<HGLOBAL>& handles) {
@@ -151,13 +159,13 @@ HGLOBAL sqlTextBlock(const char* text) {
 }
 
 HGLOBAL sqlSubstitute(HWND formWindow, HGLOBAL text, HWND connection) {
-  std::string source = blockText(text);
-  if (source.find('~') == std::string::npos) {
-    logSqlText(formWindow, source.c_str());
+  if (!holdsReference(text)) {
+    if (task().settings.debug != 0) logSqlText(formWindow, blockText(text).c_str());
     HGLOBAL block = requestBlock(6, text, {});
     if (block == 0) GlobalFree(text);
     return block;
   }
+  std::string source = blockText(text);
   GlobalFree(text);
   bool lineBreak = false;
   ReferenceSource references;

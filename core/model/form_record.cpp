@@ -162,8 +162,7 @@ PLT_API void PLRELEASEPLTSTRUCT(HGLOBAL record) {
   GlobalFree(record);
 }
 
-PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat) {
-  PLT_ENTRY(-1);
+int16_t plt::findObject(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat) {
   if (kind != nullptr) *kind = 0;
   if (dataFormat != nullptr) *dataFormat = 0;
   FormView form(formOfWindow(formWindow));
@@ -183,6 +182,11 @@ PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWOR
     if (length > 0 && length <= kMaxObjectName) LOGUNKNOWNOBJECT(formWindow, kLogUnknownObject, nameOrId);
   }
   return -1;
+}
+
+PLT_API int16_t _FINDOBJECT(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat) {
+  PLT_ENTRY(-1);
+  return findObject(formWindow, nameOrId, kind, dataFormat);
 }
 
 PLT_API int16_t OBJECTINDEXFROMID(HGLOBAL record, WORD id) {

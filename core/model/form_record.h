@@ -244,6 +244,9 @@ constexpr DWORD formRecordBytes(DWORD capacity) { return kFormHeaderSize + capac
 
 // The FormRecord of a form window (window word 0), 0 for none.
 HGLOBAL formOfWindow(HWND formWindow);
+// The work of _FINDOBJECT for callers already inside an entry of the library (the task's state
+// selected): the index of the object named (or with the id), or -1.
+int16_t findObject(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat);
 // Frees the form's icon word: an icon a script set (SetIcon) is destroyed, the block the form file
 // reader read a file's icon into is freed (the two live in separate handle tables here).
 void freeFormIcon(WORD icon);

@@ -27,6 +27,11 @@ struct IconState {
   std::map<int, HANDLE> standardIcons, standardCursors;
   HANDLE next = 0x3000;
   HCURSOR current = 0;
+  int currentShape = 0;  // the standard shape the current cursor shows, 0 for none
+  // The cursor shown before the current one: a wait cursor set for a request and the cursor set
+  // back after it change places without a lookup.
+  HCURSOR before = 0;
+  int beforeShape = 0;
   int showCount = 0;
 } g;
 
@@ -138,12 +143,14 @@ void drawStandard(HDC dc, int x, int y, int id) {
   }
 }
 
-void showShape() {
-  auto it = g.objects.find(g.current);
-  int shape = 0;
-  if (g.showCount >= 0 && it != g.objects.end()) shape = it->second.standard ? it->second.standard : 32512;
-  display::setCursorShape(shape);
+// The standard shape a cursor shows (its own pictures show as the arrow); 0 for no cursor.
+int shapeOf(HCURSOR cursor) {
+  auto it = g.objects.find(cursor);
+  if (it == g.objects.end()) return 0;
+  return it->second.standard ? it->second.standard : 32512;
 }
+
+void showShape() { display::setCursorShape(g.showCount >= 0 ? g.currentShape : 0); }
 
 BOOL destroy(HANDLE h, bool cursor) {
   auto it = g.objects.find(h);
@@ -151,7 +158,14 @@ BOOL destroy(HANDLE h, bool cursor) {
   if (it->second.standard) return TRUE;  // shared: never destroyed
   if (it->second.color) DeleteObject(it->second.color);
   if (it->second.mask) DeleteObject(it->second.mask);
-  if (g.current == h) g.current = 0;
+  if (g.current == h) {
+    g.current = 0;
+    g.currentShape = 0;
+  }
+  if (g.before == h) {
+    g.before = 0;
+    g.beforeShape = 0;
+  }
   g.objects.erase(it);
   return TRUE;
 }
@@ -206,7 +220,11 @@ PLT_API BOOL DestroyCursor(HCURSOR cursor) { return destroy(cursor, true); }
 PLT_API HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = g.current;
   if (cursor != old) {
+    int shape = cursor == g.before ? g.beforeShape : shapeOf(cursor);
+    g.before = old;
+    g.beforeShape = g.currentShape;
     g.current = cursor;
+    g.currentShape = shape;
     showShape();
   }
   return old;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,11 +18,57 @@ using sqldrivers::ServerError;
 
 constexpr int kStepsBetweenBreakChecks = 10000;
 
-// True when the engine's text of a real (which ends in NUL) reads back as the same double.
-// from_chars rounds as strtod does, several times faster; a text it does not take (an infinity)
-// goes to strtod.
+// The double that a plain decimal text ("-123.45", "1.5e-7") names, when it can be had exactly
+// from one multiplication or division: at most 15 digits (the engine's texts have no more) and a
+// power of ten below 10^23, both exact doubles, so the one rounding is the correct one. False for
+// any other text.
+bool exactShortDecimal(std::string_view text, double* read) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int count = 0, scale = 0;
+  bool point = false, anyDigit = false;
+  for (; p != end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.' && !point) {
+      point = true;
+    } else if (*p >= '0' && *p <= '9') {
+      anyDigit = true;
+      if (digits == 0 && *p == '0') {
+        if (point) --scale;  // a leading zero after the point counts for the scale only
+        continue;
+      }
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      if (point) --scale;
+    } else {
+      return false;
+    }
+  }
+  if (!anyDigit) return false;
+  if (p != end) {
+    int exponent = 0;
+    std::from_chars_result parsed = std::from_chars(p + 1 + (p + 1 != end && p[1] == '+'), end, exponent);
+    if (parsed.ec != std::errc() || parsed.ptr != end || exponent < -400 || exponent > 400) return false;
+    scale += exponent;
+  }
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (digits == 0) scale = 0;
+  if (scale < -22 || scale > 22) return false;
+  double number = static_cast<double>(digits);
+  number = scale < 0 ? number / kPowers[-scale] : number * kPowers[scale];
+  *read = negative ? -number : number;
+  return true;
+}
+
+// True when the engine's text of a real (which ends in NUL) reads back as the same double: most
+// texts are short decimals read exactly at once; from_chars rounds the others as strtod does,
+// several times faster, and a text it does not take (an infinity) goes to strtod.
 bool readsBackAs(std::string_view text, double value) {
   double read = 0;
+  if (exactShortDecimal(text, &read)) return read == value;
   const char* end = text.data() + text.size();
   std::from_chars_result parsed = std::from_chars(text.data(), end, read);
   if (parsed.ec != std::errc() || parsed.ptr != end) read = strtod(text.data(), nullptr);

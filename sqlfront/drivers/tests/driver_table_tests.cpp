@@ -254,7 +254,11 @@ TEST_P(DriverTableTest, RealsKeepEveryDigitOfTheirDouble) {
     const char* literal;
     double value;
   } reals[] = {{"12345678901234.123456", 12345678901234.123456}, {"0.1", 0.1}, {"-2.5e-300", -2.5e-300},
-               {"1.0000000000000002", 1.0000000000000002}, {"98765.4321", 98765.4321}};
+               {"1.0000000000000002", 1.0000000000000002}, {"98765.4321", 98765.4321},
+               // Short decimals read at once, and the texts next to the edges of that reading.
+               {"0.30000000000000004", 0.30000000000000004}, {"2000.0", 2000.0}, {"-0.0015", -0.0015}, {"1e22", 1e22},
+               {"1e23", 1e23}, {"123456789012345.6", 123456789012345.6}, {"4.35", 4.35},
+               {"9007199254740993.0", 9007199254740993.0}, {"1.5e-7", 1.5e-7}, {"0.000123456789012345", 0.000123456789012345}};
   for (size_t i = 0; i < std::size(reals); ++i)
     ASSERT_TRUE(query("INSERT INTO measures VALUES (" + std::to_string(i + 1) + ", " + reals[i].literal + ")").ok)
         << errorText(window);
