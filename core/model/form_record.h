@@ -62,13 +62,10 @@ class ByteFields {
   uint8_t* p_;
 };
 
-// The handles a slot holds, for code that treats them alike (store a block, free it).
+// The blocks a slot holds that the designer stores alike (storeSlotBlock).
 enum class SlotBlock : size_t {
   props = slot::kProps,
-  action = slot::kAction,
   data = slot::kData,
-  window = slot::kWindow,
-  palette = slot::kPalette,
 };
 
 // The two axes of a form's scrolled view.
@@ -91,7 +88,6 @@ class ObjectSlot : public ByteFields {
   WORD id() const { return u16(slot::kId); }
   void setId(WORD v) const { setU16(slot::kId, v); }
   WORD kind() const { return u16(slot::kKind); }
-  void setKind(WORD v) const { setU16(slot::kKind, v); }
   WORD dataFormat() const { return u16(slot::kDataFormat); }
   void setDataFormat(WORD v) const { setU16(slot::kDataFormat, v); }
   WORD eventMask() const { return u16(slot::kEventMask); }
@@ -113,8 +109,6 @@ class ObjectSlot : public ByteFields {
   void setHotKeyModifier(WORD v) const { setU16(slot::kHotKeyModifier, v); }
   WORD hotKeyKey() const { return u16(slot::kHotKeyKey); }
   void setHotKeyKey(WORD v) const { setU16(slot::kHotKeyKey, v); }
-  int16_t reserved34() const { return i16(slot::kReserved34); }
-  void setReserved34(int16_t v) const { setI16(slot::kReserved34, v); }
   DWORD panelLink() const { return u32(slot::kPanelLink); }
   void setPanelLink(DWORD v) const { setU32(slot::kPanelLink, v); }
   DWORD name() const { return u32(slot::kName); }
@@ -131,19 +125,6 @@ class ObjectSlot : public ByteFields {
   void setPalette(HANDLE v) const { setU16(slot::kPalette, v); }
   WORD block(SlotBlock which) const { return u16(static_cast<size_t>(which)); }
   void setBlock(SlotBlock which, WORD v) const { setU16(static_cast<size_t>(which), v); }
-  // File positions and sizes of the object's blocks (filled in by the form file writer).
-  DWORD propsOffset() const { return u32(slot::kPropsOffset); }
-  void setPropsOffset(DWORD v) const { setU32(slot::kPropsOffset, v); }
-  DWORD propsSize() const { return u32(slot::kPropsSize); }
-  void setPropsSize(DWORD v) const { setU32(slot::kPropsSize, v); }
-  DWORD dataOffset() const { return u32(slot::kDataOffset); }
-  void setDataOffset(DWORD v) const { setU32(slot::kDataOffset, v); }
-  DWORD dataSize() const { return u32(slot::kDataSize); }
-  void setDataSize(DWORD v) const { setU32(slot::kDataSize, v); }
-  DWORD actionOffset() const { return u32(slot::kActionOffset); }
-  void setActionOffset(DWORD v) const { setU32(slot::kActionOffset, v); }
-  DWORD actionSize() const { return u32(slot::kActionSize); }
-  void setActionSize(DWORD v) const { setU32(slot::kActionSize, v); }
   // Copies the slot's 82 bytes out (to free what it owned later, or to move it).
   SlotBytes copy() const;
   // Overwrites the slot's 82 bytes.
@@ -163,7 +144,6 @@ class FormView : public ByteFields {
   WORD count() const { return u16(header::kCount); }
   void setCount(WORD v) const { setU16(header::kCount, v); }
   WORD capacity() const { return u16(header::kCapacity); }
-  void setCapacity(WORD v) const { setU16(header::kCapacity, v); }
   WORD lastId() const { return u16(header::kLastId); }
   void setLastId(WORD v) const { setU16(header::kLastId, v); }
   // The slot at index (0 <= index < capacity; the caller checks against count()).
@@ -175,10 +155,6 @@ class FormView : public ByteFields {
   std::string caption() const;
   void setCaption(std::string_view text) const;
 
-  WORD version() const { return u16(header::kVersion); }
-  void setVersion(WORD v) const { setU16(header::kVersion, v); }
-  WORD savedSelection() const { return u16(header::kSavedSelection); }
-  void setSavedSelection(WORD v) const { setU16(header::kSavedSelection, v); }
   int16_t left() const { return i16(header::kLeft); }
   void setLeft(int16_t v) const { setI16(header::kLeft, v); }
   int16_t top() const { return i16(header::kTop); }
@@ -209,8 +185,6 @@ class FormView : public ByteFields {
   void setUnit(FormAxis axis, WORD v) const { setU16(axis == FormAxis::down ? header::kVUnit : header::kHUnit, v); }
 
   // Blocks the header holds.
-  HGLOBAL blockAHandle() const { return u16(header::kBlockAHandle); }
-  void setBlockAHandle(HGLOBAL v) const { setU16(header::kBlockAHandle, v); }
   HGLOBAL menuHandle() const { return u16(header::kMenuHandle); }
   void setMenuHandle(HGLOBAL v) const { setU16(header::kMenuHandle, v); }
   HGLOBAL maskHandle() const { return u16(header::kMaskHandle); }
@@ -222,14 +196,9 @@ class FormView : public ByteFields {
 
   COLORREF backColor() const { return u32(header::kBackColor); }
   void setBackColor(COLORREF v) const { setU32(header::kBackColor, v); }
-  WORD marker() const { return u16(header::kMarker); }
-  void setMarker(WORD v) const { setU16(header::kMarker, v); }
-  DWORD saveCount() const { return u32(header::kSaveCount); }
-  void setSaveCount(DWORD v) const { setU32(header::kSaveCount, v); }
   DWORD style() const { return u32(header::kStyle); }
   void setStyle(DWORD v) const { setU32(header::kStyle, v); }
 
-  // Added for views-forms:
   // How far the view is scrolled along an axis in pixels (the position times the unit).
   int scrollOffset(FormAxis axis) const { return scrollPos(axis) * unit(axis); }
   // The index of the object with `id`, -1 when no object in use has it.
