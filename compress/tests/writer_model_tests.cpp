@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "engine_test_support.h"
 
@@ -143,7 +144,18 @@ class ModelLzwWriter {
 struct ModelSample {
   const char* name;
   Bytes bytes;
+  std::vector<size_t> pieces = {0, 4093, 32000};
 };
+
+// Bytes of three values, one of them the marker: pairs, runs of three and more and markers stand
+// at every place of a stretch, of a piece and of the writers' blocks of bytes.
+Bytes fewValues(size_t size) {
+  static const uint8_t kValues[] = {'a', 'b', kMarker};
+  std::mt19937 random(11);
+  Bytes bytes(size);
+  for (auto& byte : bytes) byte = kValues[random() % 3];
+  return bytes;
+}
 
 // Plain stretches, runs of every length, markers alone and in stretches, and random bytes that
 // fill the dictionary and bring clear codes.
@@ -156,6 +168,7 @@ std::vector<ModelSample> modelSamples() {
       {"text", textSample(300000)},
       {"random, with clear codes", randomSample(400000, 21)},
       {"runs and markers", runs},
+      {"pairs and runs of three everywhere", fewValues(60000), {0, 1, 2, 3, 17, 4093}},
   };
 }
 
@@ -167,7 +180,7 @@ TEST(PressaWriters, OutputIsThatOfTheirRules) {
     for (const PlanSizes& sizes : {kMinimumPlan, kPressaPlan}) {
       SCOPED_TRACE(sizes.name);
       PlannedEngine planned(sizes);
-      for (size_t piece : {size_t{0}, size_t{4093}, size_t{32000}}) {
+      for (size_t piece : sample.pieces) {
         SCOPED_TRACE(piece);
         EXPECT_TRUE(compressRun(planned.engine, sample.bytes, 2, "", piece).output.bytes == runLength);
         EXPECT_TRUE(compressRun(planned.engine, sample.bytes, 3, "", piece).output.bytes == body);
