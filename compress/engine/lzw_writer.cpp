@@ -33,12 +33,14 @@ constexpr size_t kHeldCodes = 256;  // codes the writer holds back at most
 constexpr unsigned kNoPrefix = 4096;
 constexpr unsigned kNoRun = 256;  // no byte value: no run is open
 
-// The hash table's slot for a string is its last byte above the prefix's entry (the prefix code, and
-// above it the low bits of the prefix string's last byte; a single byte's entry is the byte):
-// strings of one prefix lie apart, and a probe costs one exclusive or after the table is read.
+// The hash table's slot for a string comes from a hash of its bytes, made from its prefix's hash
+// and its last byte, not from its prefix's code: the slot of the next byte's string is known before
+// the table has been read for this one, so that the reads for the bytes of one string overlap
+// instead of each waiting for the one before.
 constexpr unsigned kCodeBits = 12;
 constexpr uint32_t kCodeMask = (1u << kCodeBits) - 1;
 constexpr unsigned kTableMask = 0xFFFF;
+constexpr uint32_t kHashFactor = 0x9E3779B1u;
 
 // `value` in little-endian byte order, in one store.
 template <typename Word>
@@ -68,7 +70,9 @@ inline void storeGroup(uint8_t* out, const uint16_t* codes) {
   storeLittleEndian(out + 8, static_cast<uint32_t>(high));
 }
 
-inline unsigned tableSlot(uint32_t prefixEntry, uint32_t byte) { return (byte << 8 ^ prefixEntry) & kTableMask; }
+inline uint32_t stringHash(uint32_t prefixHash, uint32_t byte) { return (prefixHash ^ byte) * kHashFactor; }
+inline uint32_t byteHash(uint32_t byte) { return stringHash(0, byte); }
+inline unsigned tableSlot(uint32_t hash) { return hash >> 16; }
 
 }  // namespace
 
@@ -194,23 +198,25 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
   auto widthLimit = [&] { return writer.group.width < kWriterMaxWidth ? writer.group.largestCode + 1 : kDictionarySize + 1; };
   unsigned limit = widthLimit();
   unsigned prefix = writer.prefix < 0 ? kNoPrefix : static_cast<unsigned>(writer.prefix);
-  // The slot is found from the prefix's entry as it was read (its code, and above it the last byte
-  // of its string), which saves taking the code out of it before the next look-up.
-  uint32_t prefixEntry = prefix < kFirstFreeCode || prefix == kNoPrefix ? prefix : table[slotOfCode[prefix]];
+  uint32_t prefixHash = writer.prefixHash;
   uint64_t consumed = consumed_;  // bytes the LZW stage has taken in the run
   auto lzwTake = [&](uint32_t byte) __attribute__((always_inline)) {
     ++consumed;
     const uint32_t key = (prefix << 8) | byte;
-    unsigned slot = tableSlot(prefixEntry, byte);
-    uint32_t entry;
-    while ((entry = table[slot]) != 0 && (entry >> kCodeBits) != key) slot = (slot + 1) & kTableMask;
-    if (entry != 0) {
-      prefix = entry & kCodeMask;
-      prefixEntry = entry;
-      return;
+    const uint32_t hash = stringHash(prefixHash, byte);
+    unsigned slot = tableSlot(hash);
+    for (uint32_t entry = table[slot];; entry = table[slot = (slot + 1) & kTableMask]) {
+      // The key is compared first: most strings are found in their first slot.
+      if ((entry >> kCodeBits) == key && entry != 0) [[likely]] {
+        prefix = entry & kCodeMask;
+        prefixHash = hash;
+        return;
+      }
+      if (entry == 0) break;
     }
     if (prefix == kNoPrefix) [[unlikely]] {
-      prefix = prefixEntry = byte;
+      prefix = byte;
+      prefixHash = byteHash(byte);
       return;
     }
     if (writer.nextFree == limit) [[unlikely]] {
@@ -238,7 +244,8 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
       writer = writer_;
       limit = widthLimit();
     }
-    prefix = prefixEntry = byte;
+    prefix = byte;
+    prefixHash = byteHash(byte);
   };
   if constexpr (kRunLength) {
     // The open run's byte (kNoRun when none is open) and its length so far.
@@ -280,6 +287,7 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
   }
   lzwPutCodes(writer, held, heldCount);
   writer.prefix = prefix == kNoPrefix ? -1 : static_cast<int>(prefix);
+  writer.prefixHash = prefixHash;
   consumed_ = consumed;
   writer_ = writer;
 }

@@ -91,6 +91,7 @@ struct LzwWriterState {
   LzwGroup group;
   size_t fill = 0;  // bytes of W before the current group
   int prefix = -1;  // -1: none
+  uint32_t prefixHash = 0;  // of the prefix's string
   unsigned nextFree = 257;
   unsigned ratioCounter = 0;  // codes written since the last ratio check
 };
@@ -193,8 +194,8 @@ class PressaEngine {
 
   // LZW writer. The dictionary is an open-addressing hash table of 65536 slots kept in the engine
   // (at most 3839 in use, so that nearly every string is found or found missing at its first
-  // slot): a slot holds (prefix code << 8 | last byte) << 12 | code, 0 when empty (no code 0 is
-  // added). Beside it the slot of each code, so that a reset empties only the slots in use.
+  // slot), placed by a hash of the string's bytes: a slot holds (prefix code << 8 | last byte) << 12
+  // | code, 0 when empty (no code 0 is added). Beside it the slot of each code, so that a reset empties only the slots in use.
   static constexpr unsigned kWriterTableBits = 16;
   uint32_t writerTable_[1u << kWriterTableBits] = {};
   uint16_t writerSlotOfCode_[4096] = {};
