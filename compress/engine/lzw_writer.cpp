@@ -76,9 +76,9 @@ inline unsigned tableSlot(uint32_t hash) { return hash >> 16; }
 
 }  // namespace
 
-// Empties the slots of the codes given since the last reset.
+// Marks every slot empty.
 void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
-  for (unsigned code = kFirstFreeCode; code < writer.nextFree; ++code) writerTable_[writerSlotOfCode_[code]] = 0;
+  std::memset(writerSlotUsed_, 0, sizeof writerSlotUsed_);
   writer.nextFree = kFirstFreeCode;
   writer.ratioCounter = kRatioInterval + 1;
   ratioState_ = 0;
@@ -190,7 +190,7 @@ template <bool kRunLength>
 void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
   if (length == 0) return;
   uint32_t* const table = writerTable_;
-  uint16_t* const slotOfCode = writerSlotOfCode_;
+  uint64_t* const slotUsed = writerSlotUsed_;
   LzwWriterState writer = writer_;
   uint16_t held[kHeldCodes];
   size_t heldCount = 0;
@@ -205,14 +205,15 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
     const uint32_t key = (prefix << 8) | byte;
     const uint32_t hash = stringHash(prefixHash, byte);
     unsigned slot = tableSlot(hash);
-    for (uint32_t entry = table[slot];; entry = table[slot = (slot + 1) & kTableMask]) {
-      // The key is compared first: most strings are found in their first slot.
-      if ((entry >> kCodeBits) == key && entry != 0) [[likely]] {
+    // A string not in the table is nearly always found missing in the map of slots in use, which
+    // is read sooner than the table.
+    for (; slotUsed[slot / 64] >> (slot % 64) & 1; slot = (slot + 1) & kTableMask) {
+      const uint32_t entry = table[slot];
+      if ((entry >> kCodeBits) == key) [[likely]] {
         prefix = entry & kCodeMask;
         prefixHash = hash;
         return;
       }
-      if (entry == 0) break;
     }
     if (prefix == kNoPrefix) [[unlikely]] {
       prefix = byte;
@@ -232,7 +233,7 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
       }
     }
     if (writer.nextFree < kDictionarySize) {
-      slotOfCode[writer.nextFree] = static_cast<uint16_t>(slot);
+      slotUsed[slot / 64] |= uint64_t{1} << (slot % 64);
       table[slot] = (key << kCodeBits) | writer.nextFree++;
     } else if (writer.ratioCounter < kRatioInterval) {
       ++writer.ratioCounter;

@@ -195,10 +195,10 @@ class PressaEngine {
   // LZW writer. The dictionary is an open-addressing hash table of 65536 slots kept in the engine
   // (at most 3839 in use, so that nearly every string is found or found missing at its first
   // slot), placed by a hash of the string's bytes: a slot holds (prefix code << 8 | last byte) << 12
-  // | code, 0 when empty (no code 0 is added). Beside it the slot of each code, so that a reset empties only the slots in use.
+  // | code. Beside it a bit per slot, set while the slot is in use: a reset clears only the bits.
   static constexpr unsigned kWriterTableBits = 16;
   uint32_t writerTable_[1u << kWriterTableBits] = {};
-  uint16_t writerSlotOfCode_[4096] = {};
+  uint64_t writerSlotUsed_[(1u << kWriterTableBits) / 64] = {};
   LzwWriterState writer_;
   int ratioState_ = 0;  // 0 first check pending, 1 measuring, 2 comparing
   uint64_t consumed_ = 0;  // LZW input bytes of the run
