@@ -254,8 +254,8 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
     unsigned count = runOpen_ ? runCount_ : 1;
     for (size_t i = 0; i < length;) {
       if (data[i] != run && data[i] != kMarker && count == 1) [[likely]] {
-        // A stretch of runs of one, found ahead sixteen bytes at a time, goes to the LZW stage
-        // without a test per byte; its last byte opens the next run.
+        // A stretch of runs of one and two, found ahead sixteen bytes at a time, goes to the LZW
+        // stage without a test per byte; its last byte opens the next run.
         const size_t end = i + std::max<size_t>(plainStretch(data + i, length - i), 1);
         for (; i < end; ++i) lzwTake(data[i]);
         run = data[end - 1];

@@ -194,8 +194,9 @@ class PressaEngine {
 
   // LZW writer. The dictionary is an open-addressing hash table of 65536 slots kept in the engine
   // (at most 3839 in use, so that nearly every string is found or found missing at its first
-  // slot), placed by a hash of the string's bytes: a slot holds (prefix code << 8 | last byte) << 12
-  // | code. Beside it a bit per slot, set while the slot is in use: a reset clears only the bits.
+  // slot), placed by a hash of the string's bytes: a slot holds
+  // (prefix code << 8 | last byte) << 12 | code. Beside it a bit per slot, set while the slot is
+  // in use: a reset clears only the bits.
   static constexpr unsigned kWriterTableBits = 16;
   uint32_t writerTable_[1u << kWriterTableBits] = {};
   uint64_t writerSlotUsed_[(1u << kWriterTableBits) / 64] = {};

@@ -61,7 +61,7 @@ void PressaEngine::runLengthWrite(const uint8_t* data, size_t length) {
       i += markers;
       open = false;
     } else {
-      // A stretch of runs of one, written as they stand, or the first byte of a longer run.
+      // A stretch of runs of one and two, written as they stand, or the first byte of a longer run.
       const size_t room = fill < limit ? limit - fill : 1;
       const size_t portion = std::clamp(plainStretch(data + i, length - i), size_t{1}, room);
       std::memcpy(out + fill, data + i, portion);
