@@ -78,7 +78,7 @@ inline unsigned tableSlot(uint32_t hash) { return hash >> 16; }
 
 // Marks every slot empty.
 void PressaEngine::lzwWriterResetDictionary(LzwWriterState& writer) {
-  std::memset(writerSlotUsed_, 0, sizeof writerSlotUsed_);
+  std::memset(writerDictionary_.slotUsed, 0, sizeof writerDictionary_.slotUsed);
   writer.nextFree = kFirstFreeCode;
   writer.ratioCounter = kRatioInterval + 1;
   ratioState_ = 0;
@@ -189,8 +189,7 @@ void PressaEngine::lzwRatioCheck(uint64_t consumed) {
 template <bool kRunLength>
 void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
   if (length == 0) return;
-  uint32_t* const table = writerTable_;
-  uint64_t* const slotUsed = writerSlotUsed_;
+  WriterDictionary& dictionary = writerDictionary_;
   LzwWriterState writer = writer_;
   uint16_t held[kHeldCodes];
   size_t heldCount = 0;
@@ -207,8 +206,8 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
     unsigned slot = tableSlot(hash);
     // A string not in the table is nearly always found missing in the map of slots in use, which
     // is read sooner than the table.
-    for (; slotUsed[slot / 64] >> (slot % 64) & 1; slot = (slot + 1) & kTableMask) {
-      const uint32_t entry = table[slot];
+    for (; dictionary.slotUsed[slot / 64] >> (slot % 64) & 1; slot = (slot + 1) & kTableMask) {
+      const uint32_t entry = dictionary.table[slot];
       if ((entry >> kCodeBits) == key) [[likely]] {
         prefix = entry & kCodeMask;
         prefixHash = hash;
@@ -233,8 +232,8 @@ void PressaEngine::lzwWriteFrom(const uint8_t* data, size_t length) {
       }
     }
     if (writer.nextFree < kDictionarySize) {
-      slotUsed[slot / 64] |= uint64_t{1} << (slot % 64);
-      table[slot] = (key << kCodeBits) | writer.nextFree++;
+      dictionary.slotUsed[slot / 64] |= uint64_t{1} << (slot % 64);
+      dictionary.table[slot] = (key << kCodeBits) | writer.nextFree++;
     } else if (writer.ratioCounter < kRatioInterval) {
       ++writer.ratioCounter;
     } else {

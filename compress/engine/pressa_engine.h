@@ -198,8 +198,12 @@ class PressaEngine {
   // (prefix code << 8 | last byte) << 12 | code. Beside it a bit per slot, set while the slot is
   // in use: a reset clears only the bits.
   static constexpr unsigned kWriterTableBits = 16;
-  uint32_t writerTable_[1u << kWriterTableBits] = {};
-  uint64_t writerSlotUsed_[(1u << kWriterTableBits) / 64] = {};
+  // One block, so that the loop reaches both through one address.
+  struct WriterDictionary {
+    uint32_t table[1u << kWriterTableBits];
+    uint64_t slotUsed[(1u << kWriterTableBits) / 64];
+  };
+  WriterDictionary writerDictionary_ = {};
   LzwWriterState writer_;
   int ratioState_ = 0;  // 0 first check pending, 1 measuring, 2 comparing
   uint64_t consumed_ = 0;  // LZW input bytes of the run
