@@ -71,7 +71,8 @@ inline void storeGroup(uint8_t* out, const uint16_t* codes) {
 }
 
 inline uint32_t stringHash(uint32_t prefixHash, uint32_t byte) { return (prefixHash ^ byte) * kHashFactor; }
-inline uint32_t byteHash(uint32_t byte) { return stringHash(0, byte); }
+// A single byte's hash is the byte shifted clear of the next byte, which the next hash takes in.
+inline uint32_t byteHash(uint32_t byte) { return byte << 8; }
 inline unsigned tableSlot(uint32_t hash) { return hash >> 16; }
 
 }  // namespace
