@@ -27,14 +27,14 @@ class HandleTable {
  public:
   HandleTable(HANDLE first, HANDLE step, unsigned capacity)
       : first_(first), step_(step), stepShift_(std::has_single_bit(unsigned(step)) ? std::countr_zero(unsigned(step)) : -1),
-        slots_(capacity) {
+        slots_(capacity), count_(capacity) {
     assert(first != 0 && step != 0 && first + (capacity - 1) * unsigned(step) <= 0xFFFF);
   }
 
   // Issues a run of `span` handles for `object`. Returns its first handle, or 0 when no run of
   // that length is free.
   HANDLE issue(T object, unsigned span = 1) {
-    const unsigned count = unsigned(slots_.size());
+    const unsigned count = count_;
     if (span == 0 || span > count) return 0;
     for (unsigned tried = 0; tried < count; ++tried) {
       unsigned start = cursor_ + tried;
@@ -129,7 +129,7 @@ class HandleTable {
       if (distance % step_ != 0) return false;
       index = distance / step_;
     }
-    return index < slots_.size();
+    return index < count_;
   }
 
   // The next issue looks at the slot at the cursor first. Walking round the table, that slot has
@@ -154,6 +154,7 @@ class HandleTable {
   HANDLE step_;
   int stepShift_;  // log2 of step_ when it is a power of two, else -1
   std::vector<Slot> slots_;
+  unsigned count_;  // slots_.size(), kept apart: every lookup compares with it
   unsigned cursor_ = 0;
   unsigned live_ = 0;
 };
