@@ -21,7 +21,8 @@ BlockHeap::~BlockHeap() {
 }
 
 unsigned BlockHeap::piecesFor(DWORD bytes) const {
-  return bytes == 0 ? 1u : unsigned((uint64_t(bytes) + pieceSize_ - 1) / pieceSize_);
+  // Blocks up to one piece (nearly all) need no division.
+  return bytes <= pieceSize_ ? 1u : unsigned((uint64_t(bytes) + pieceSize_ - 1) / pieceSize_);
 }
 
 // Zeroed storage of `bytes` bytes (kept storage of that size when there is some), or null when
