@@ -190,7 +190,7 @@ void* BlockHeap::address(HANDLE handle, DWORD offset, DWORD* available) {
   HANDLE first = table_.head(handle);
   Block* block = first ? table_.find(first) : nullptr;
   if (!block || !block->data) return nullptr;
-  uint64_t position = uint64_t((handle - first) / step_) * pieceSize_ + offset;
+  uint64_t position = uint64_t(table_.stepsAfter(first, handle)) * pieceSize_ + offset;
   if (position >= block->size) return nullptr;
   *available = DWORD(block->size - position);
   return block->data.get() + position;

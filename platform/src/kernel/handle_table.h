@@ -64,6 +64,12 @@ class HandleTable {
     return handleOf(slots_[index].headPlusOne - 1);
   }
 
+  // How many handles `handle` lies after `head` (both handles of the table, `head` the first).
+  unsigned stepsAfter(HANDLE head, HANDLE handle) const {
+    unsigned distance = unsigned(handle - head);
+    return stepShift_ >= 0 ? distance >> stepShift_ : distance / step_;
+  }
+
   // Number of handles in the run that starts at `handle` (0 when it is no first handle).
   unsigned span(HANDLE handle) const {
     unsigned index;
