@@ -125,7 +125,7 @@ SHORT invokeDriver(PLTSQLACCESSPROC entry, HWND window, UINT message, WPARAM wPa
                    LPARAM high, WORD* lowResult, WORD* highResult) {
   ++activeCalls;
   SHORT value = entry(window, message, wParam, low, high, lowResult, highResult);
-  if (--activeCalls == 0) {
+  if (--activeCalls == 0 && !pendingFrees.empty()) {
     std::vector<HINSTANCE> freed;
     freed.swap(pendingFrees);
     for (HINSTANCE driver : freed) FreeLibrary(driver);

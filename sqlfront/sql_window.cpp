@@ -208,7 +208,7 @@ PLT_API LRESULT SQLWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   HWND outer = servedWindow;
   servedWindow = window;
   LRESULT result = handle(window, message, wParam, lParam);
-  servedWindow = IsWindow(outer) ? outer : 0;
+  servedWindow = outer != 0 && IsWindow(outer) ? outer : 0;
   return result;
 }
 

@@ -14,15 +14,21 @@ HGLOBAL blockOf(DWORD address) { return HIWORD(address); }
 }  // namespace
 
 FarHeap::~FarHeap() {
-  for (HGLOBAL block : blocks_) GlobalFree(block);
+  for (size_t block = 1; block < blocks_.size() && live_ > 0; ++block) {
+    if (blocks_.test(block)) {
+      GlobalFree(static_cast<HGLOBAL>(block));
+      --live_;
+    }
+  }
 }
 
-bool FarHeap::owns(DWORD address) const { return address != 0 && blocks_.count(blockOf(address)) != 0; }
+bool FarHeap::owns(DWORD address) const { return address != 0 && blocks_.test(blockOf(address)); }
 
 DWORD FarHeap::allocate(WORD size) {
   HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size == 0 ? 1 : size);
   if (block == 0) return 0;
-  blocks_.insert(block);
+  if (!blocks_.test(block)) ++live_;
+  blocks_.set(block);
   return MAKELONG(0, block);
 }
 
@@ -35,7 +41,8 @@ DWORD FarHeap::reallocate(DWORD address, WORD size) {
 
 void FarHeap::release(DWORD address) {
   if (!owns(address)) return;
-  blocks_.erase(blockOf(address));
+  blocks_.reset(blockOf(address));
+  --live_;
   GlobalFree(blockOf(address));
 }
 

@@ -9,7 +9,7 @@
 
 #include "plt.h"
 
-#include <unordered_set>
+#include <bitset>
 
 #include "wintypes.h"
 
@@ -34,11 +34,14 @@ class FarHeap {
   void* resolve(DWORD address) const;
   // Bytes of the block, 0 for an unknown address.
   WORD blockSize(DWORD address) const;
-  size_t liveBlocks() const { return blocks_.size(); }
+  size_t liveBlocks() const { return live_; }
 
  private:
   bool owns(DWORD address) const;
-  std::unordered_set<HGLOBAL> blocks_;
+  // The heap's blocks, one bit per global handle: every far text read asks, so the answer is a
+  // bit test.
+  std::bitset<0x10000> blocks_;
+  size_t live_ = 0;
 };
 
 }  // namespace plt

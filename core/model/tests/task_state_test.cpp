@@ -146,6 +146,7 @@ TEST_F(TaskTest, AnEndedTaskTakesItsStateAndFarHeapWithIt) {
 
 TEST_F(TaskTest, OptilstrcpyAllocatesOrResizesTheOldBlock) {
   plt::TaskScope scope;
+  size_t before = plt::task().farHeap.liveBlocks();
   DWORD fresh = _OPTILSTRCPY(0, "abc");
   ASSERT_NE(fresh, 0u);
   EXPECT_STREQ(FARTEXT(fresh), "abc");
@@ -158,9 +159,12 @@ TEST_F(TaskTest, OptilstrcpyAllocatesOrResizesTheOldBlock) {
   // A text that lies inside the block it replaces is copied before the block moves.
   DWORD same = _OPTILSTRCPY(grown, FARTEXT(grown) + 30);
   EXPECT_STREQ(FARTEXT(same), "xxxxxxxxxx");
+  EXPECT_EQ(plt::task().farHeap.liveBlocks(), before + 2);
   FARFREE(fresh);
   FARFREE(same);
+  FARFREE(same);  // freed once only
   EXPECT_EQ(FARPTR(fresh), nullptr);
+  EXPECT_EQ(plt::task().farHeap.liveBlocks(), before);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "block_rules.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -13,13 +15,37 @@ namespace platform {
 BlockHeap::BlockHeap(HANDLE first, HANDLE step, unsigned capacity, DWORD pieceSize, DWORD maxSize)
     : table_(first, step, capacity), pieceSize_(pieceSize), step_(step), maxSize_(maxSize) {}
 
-unsigned BlockHeap::piecesFor(DWORD bytes) const {
-  return bytes == 0 ? 1u : unsigned((uint64_t(bytes) + pieceSize_ - 1) / pieceSize_);
+BlockHeap::~BlockHeap() {
+  for (DWORD size = 1; size <= kSmallStorage; ++size)
+    for (std::unique_ptr<BYTE[]>& kept : keptStorage_[size]) ASAN_UNPOISON_MEMORY_REGION(kept.get(), size);
 }
 
-// Zeroed storage of `bytes` bytes, or null when memory runs out.
+unsigned BlockHeap::piecesFor(DWORD bytes) const {
+  // Blocks up to one piece (nearly all) need no division.
+  return bytes <= pieceSize_ ? 1u : unsigned((uint64_t(bytes) + pieceSize_ - 1) / pieceSize_);
+}
+
+// Zeroed storage of `bytes` bytes (kept storage of that size when there is some), or null when
+// memory runs out.
 std::unique_ptr<BYTE[]> BlockHeap::newStorage(DWORD bytes) {
-  return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[bytes]());
+  if (bytes > kSmallStorage || keptStorage_[bytes].empty())
+    return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[bytes]());
+  std::unique_ptr<BYTE[]> kept = std::move(keptStorage_[bytes].back());
+  keptStorage_[bytes].pop_back();
+  ASAN_UNPOISON_MEMORY_REGION(kept.get(), bytes);
+  std::memset(kept.get(), 0, bytes);
+  return kept;
+}
+
+// Takes the storage of a block that goes (freed or discarded) for a later block of its size.
+void BlockHeap::keepStorage(Block& block) {
+  DWORD size = block.capacity;
+  if (!block.data || size == 0 || size > kSmallStorage) return;
+  std::vector<std::unique_ptr<BYTE[]>>& kept = keptStorage_[size];
+  if (kept.size() >= kKeptPerSize) return;
+  if (kept.capacity() == 0) kept.reserve(kKeptPerSize);
+  ASAN_POISON_MEMORY_REGION(block.data.get(), size);
+  kept.push_back(std::move(block.data));
 }
 
 // Makes the block `bytes` long: in `fresh` storage when given (the contents copied over), else in
@@ -55,16 +81,15 @@ HANDLE BlockHeap::allocate(UINT flags, DWORD bytes) {
   HTASK owner = GetCurrentTask();
   std::lock_guard<SpinLock> guard(lock_);
   if (bytes > maxSize_ || (bytes == 0 && !(flags & GMEM_MOVEABLE))) return 0;
-  Block block;
+  std::unique_ptr<BYTE[]> storage;
+  if (bytes > 0 && !(storage = newStorage(bytes))) return 0;
+  HANDLE handle = table_.issue(Block(), piecesFor(bytes));
+  if (!handle) return 0;
+  Block& block = *table_.find(handle);
   block.flags = flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_SHARE | GMEM_NODISCARD);
   block.owner = owner;
-  if (bytes > 0) {
-    std::unique_ptr<BYTE[]> storage = newStorage(bytes);
-    if (!storage) return 0;
-    setSize(block, bytes, std::move(storage));
-  }
-  HANDLE handle = table_.issue(std::move(block), piecesFor(bytes));
-  if (handle) rememberAddress(handle, *table_.find(handle));
+  if (storage) setSize(block, bytes, std::move(storage));
+  rememberAddress(handle, block);
   return handle;
 }
 
@@ -93,6 +118,7 @@ HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   if (bytes == 0) {
     if (!blocks::mayDiscard(block->flags, block->lockCount, flags)) return 0;
     forgetAddress(*block);
+    keepStorage(*block);
     block->data.reset();
     block->size = block->capacity = 0;
     table_.resize(handle, 1);
@@ -149,6 +175,7 @@ bool BlockHeap::free(HANDLE handle) {
   Block* block = table_.find(handle);
   if (!block) return false;
   forgetAddress(*block);
+  keepStorage(*block);
   return table_.release(handle);
 }
 
@@ -163,7 +190,7 @@ void* BlockHeap::address(HANDLE handle, DWORD offset, DWORD* available) {
   HANDLE first = table_.head(handle);
   Block* block = first ? table_.find(first) : nullptr;
   if (!block || !block->data) return nullptr;
-  uint64_t position = uint64_t((handle - first) / step_) * pieceSize_ + offset;
+  uint64_t position = uint64_t(table_.stepsAfter(first, handle)) * pieceSize_ + offset;
   if (position >= block->size) return nullptr;
   *available = DWORD(block->size - position);
   return block->data.get() + position;

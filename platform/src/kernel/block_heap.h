@@ -6,6 +6,7 @@
 // All members take the heap's lock, so one heap can be used from several threads.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,9 @@ namespace platform {
 class BlockHeap {
  public:
   BlockHeap(HANDLE first, HANDLE step, unsigned capacity, DWORD pieceSize, DWORD maxSize);
+  ~BlockHeap();
+  BlockHeap(const BlockHeap&) = delete;
+  BlockHeap& operator=(const BlockHeap&) = delete;
 
   HANDLE allocate(UINT flags, DWORD bytes);
   HANDLE reallocate(HANDLE handle, DWORD bytes, UINT flags);
@@ -55,15 +59,25 @@ class BlockHeap {
   };
 
   unsigned piecesFor(DWORD bytes) const;
-  static std::unique_ptr<BYTE[]> newStorage(DWORD bytes);
+  std::unique_ptr<BYTE[]> newStorage(DWORD bytes);
+  void keepStorage(Block& block);
   static void setSize(Block& block, DWORD bytes, std::unique_ptr<BYTE[]> fresh);
   HANDLE moveToNewRun(HANDLE handle, unsigned pieces);
   void forgetAddress(const Block& block);
   void rememberAddress(HANDLE handle, const Block& block);
   void keepAddresses();
 
+  // Storage of small blocks comes and goes with every request and answer: the freed storage of a
+  // block of at most kSmallStorage bytes is kept by its size (up to kKeptPerSize of each size) and
+  // handed out again, zeroed, to the next block of that size, instead of going back to the C
+  // library's allocator and coming from it again. Kept storage is poisoned for the address
+  // sanitizer while it waits, so that a pointer kept past GlobalFree is still caught.
+  static constexpr DWORD kSmallStorage = 64;
+  static constexpr size_t kKeptPerSize = 16;
+
   SpinLock lock_;
   HandleTable<Block> table_;
+  std::array<std::vector<std::unique_ptr<BYTE[]>>, kSmallStorage + 1> keptStorage_;
   bool addressesKept_ = false;               // whether byAddress_ is made and kept up to date
   std::map<const BYTE*, HANDLE> byAddress_;  // first byte of each block's storage -> handle
   DWORD pieceSize_;

@@ -88,7 +88,39 @@ int compareIgnorables(LPCSTR a, LPCSTR b) {
   }
 }
 
+// The primary weight of each character that makes one collation element and is not ignorable; 0
+// for NUL, the ignorables and the characters that make two elements.
+struct SinglePrimaries {
+  SinglePrimaries() {
+    for (int c = 1; c < 256; ++c) {
+      CollationElement elements[2];
+      int count = platform::ansi::collationElements(BYTE(c), elements);
+      weight[c] = count == 1 ? elements[0].primary : 0;
+    }
+  }
+  uint16_t weight[256] = {};
+};
+
+// The first level's answer when the leading characters of single elements decide it: a primary
+// difference there, or one string ending where the other goes on with such a character. 0 leaves
+// it open (an ignorable, a character of two elements, or both strings alike up to their ends), and
+// the levels are compared in full. Most comparisons of different texts end here, on their first
+// character.
+int quickPrimary(LPCSTR a, LPCSTR b) {
+  static const SinglePrimaries primaries;
+  const uint16_t* weight = primaries.weight;
+  const BYTE* x = reinterpret_cast<const BYTE*>(a);
+  const BYTE* y = reinterpret_cast<const BYTE*>(b);
+  for (;; ++x, ++y) {
+    unsigned wx = weight[*x], wy = weight[*y];
+    if (*x == 0 || *y == 0) return *x == 0 && *y == 0 ? 0 : *x == 0 ? (wy != 0 ? -1 : 0) : (wx != 0 ? 1 : 0);
+    if (wx == 0 || wy == 0) return 0;
+    if (wx != wy) return wx < wy ? -1 : 1;
+  }
+}
+
 int compare(LPCSTR a, LPCSTR b, bool withCase) {
+  if (int quick = quickPrimary(a ? a : "", b ? b : "")) return quick;
   for (Level level : {kPrimary, kSecondary, kTertiary}) {
     if (level == kTertiary && !withCase) break;
     if (int result = compareLevel(a, b, level)) return result;

@@ -2,6 +2,7 @@
 #include <sys/sysinfo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "global_heap.h"
@@ -15,13 +16,23 @@ constexpr HANDLE kFirstSelector = 0x1007;
 constexpr DWORD kSegmentSize = 0x10000;
 constexpr DWORD kMaxGlobalBlock = 0x1000000;  // 16 MB, the most Windows 3.x gave one block
 constexpr unsigned kSelectorCount = (0xFFFF - kFirstSelector) / 8 + 1;
+
+std::atomic<BlockHeap*> madeHeap{nullptr};
+
+// Made on the first call of any thread, and never destroyed: every library's clean-up at exit may
+// still unlock and free its blocks, whatever order the process's exit handlers run in.
+[[gnu::noinline, gnu::cold]] BlockHeap& makeGlobalHeap() {
+  static BlockHeap& heap = *new BlockHeap(kFirstSelector, __AHINCR, kSelectorCount, kSegmentSize, kMaxGlobalBlock);
+  madeHeap.store(&heap, std::memory_order_release);
+  return heap;
+}
+
 }  // namespace
 
-// Never destroyed: every library's clean-up at exit may still unlock and free its blocks, whatever
-// order the process's exit handlers run in.
+// Every global memory call starts here: once the heap is made, one load and no guard.
 BlockHeap& globalHeap() {
-  static BlockHeap& heap = *new BlockHeap(kFirstSelector, __AHINCR, kSelectorCount, kSegmentSize, kMaxGlobalBlock);
-  return heap;
+  BlockHeap* heap = madeHeap.load(std::memory_order_acquire);
+  return heap != nullptr ? *heap : makeGlobalHeap();
 }
 
 void freeTaskBlocks(HTASK task) {

@@ -27,25 +27,22 @@ class HandleTable {
  public:
   HandleTable(HANDLE first, HANDLE step, unsigned capacity)
       : first_(first), step_(step), stepShift_(std::has_single_bit(unsigned(step)) ? std::countr_zero(unsigned(step)) : -1),
-        slots_(capacity) {
+        slots_(capacity), count_(capacity) {
     assert(first != 0 && step != 0 && first + (capacity - 1) * unsigned(step) <= 0xFFFF);
   }
 
   // Issues a run of `span` handles for `object`. Returns its first handle, or 0 when no run of
   // that length is free.
   HANDLE issue(T object, unsigned span = 1) {
-    const unsigned count = unsigned(slots_.size());
+    const unsigned count = count_;
+    // The usual case first: one handle, and the one after the last issued is free.
+    if (span == 1 && slots_[cursor_].headPlusOne == 0) return take(cursor_, 1, std::move(object));
     if (span == 0 || span > count) return 0;
     for (unsigned tried = 0; tried < count; ++tried) {
       unsigned start = cursor_ + tried;
       if (start >= count) start -= count;
       if (start + span > count || !runFree(start, span)) continue;
-      claim(start, span);
-      slots_[start].object.emplace(std::move(object));
-      cursor_ = start + span == count ? 0 : start + span;
-      ++live_;
-      prefetchSlot(cursor_);
-      return handleOf(start);
+      return take(start, span, std::move(object));
     }
     return 0;
   }
@@ -64,13 +61,17 @@ class HandleTable {
     return handleOf(slots_[index].headPlusOne - 1);
   }
 
+  // How many handles `handle` lies after `head` (both handles of the table, `head` the first).
+  unsigned stepsAfter(HANDLE head, HANDLE handle) const {
+    unsigned distance = unsigned(handle - head);
+    return stepShift_ >= 0 ? distance >> stepShift_ : distance / step_;
+  }
+
   // Number of handles in the run that starts at `handle` (0 when it is no first handle).
   unsigned span(HANDLE handle) const {
     unsigned index;
     if (!indexOf(handle, index) || !slots_[index].object) return 0;
-    unsigned end = index + 1;
-    while (end < slots_.size() && slots_[end].headPlusOne == index + 1 && !slots_[end].object) ++end;
-    return end - index;
+    return spanAt(index);
   }
 
   // Makes the run that starts at `handle` `span` handles long. Shrinking always works; growing
@@ -89,9 +90,9 @@ class HandleTable {
 
   // Releases the run that starts at `handle` and destroys its object. False for no first handle.
   bool release(HANDLE handle) {
-    unsigned length = span(handle);
     unsigned index;
-    if (length == 0 || !indexOf(handle, index)) return false;
+    if (!indexOf(handle, index) || !slots_[index].object) return false;
+    unsigned length = spanAt(index);
     slots_[index].object.reset();
     for (unsigned i = index; i < index + length; ++i) slots_[i].headPlusOne = 0;
     --live_;
@@ -117,6 +118,23 @@ class HandleTable {
 
   HANDLE handleOf(unsigned index) const { return HANDLE(first_ + index * unsigned(step_)); }
 
+  // The length of the run whose first slot (holding its object) is `index`.
+  unsigned spanAt(unsigned index) const {
+    unsigned end = index + 1;
+    while (end < count_ && slots_[end].headPlusOne == index + 1 && !slots_[end].object) ++end;
+    return end - index;
+  }
+
+  // Claims the free run of `span` slots at `start` for `object`; answers its first handle.
+  HANDLE take(unsigned start, unsigned span, T&& object) {
+    claim(start, span);
+    slots_[start].object.emplace(std::move(object));
+    cursor_ = start + span == count_ ? 0 : start + span;
+    ++live_;
+    prefetchSlot(cursor_);
+    return handleOf(start);
+  }
+
   // Every lookup goes through here: a step that is a power of two (the usual case) costs a mask
   // and a shift instead of two divisions.
   bool indexOf(HANDLE handle, unsigned& index) const {
@@ -129,7 +147,7 @@ class HandleTable {
       if (distance % step_ != 0) return false;
       index = distance / step_;
     }
-    return index < slots_.size();
+    return index < count_;
   }
 
   // The next issue looks at the slot at the cursor first. Walking round the table, that slot has
@@ -154,6 +172,7 @@ class HandleTable {
   HANDLE step_;
   int stepShift_;  // log2 of step_ when it is a power of two, else -1
   std::vector<Slot> slots_;
+  unsigned count_;  // slots_.size(), kept apart: every lookup compares with it
   unsigned cursor_ = 0;
   unsigned live_ = 0;
 };

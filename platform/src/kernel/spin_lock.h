@@ -12,13 +12,18 @@ namespace platform {
 class SpinLock {
  public:
   void lock() {
-    while (taken_.exchange(true, std::memory_order_acquire)) {
-      while (taken_.load(std::memory_order_relaxed)) std::this_thread::yield();
-    }
+    if (taken_.exchange(true, std::memory_order_acquire)) [[unlikely]] waitAndTake();
   }
   void unlock() { taken_.store(false, std::memory_order_release); }
 
  private:
+  // Out of line, so that the members that take the lock keep no registers for the wait.
+  [[gnu::noinline, gnu::cold]] void waitAndTake() {
+    do {
+      while (taken_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    } while (taken_.exchange(true, std::memory_order_acquire));
+  }
+
   std::atomic<bool> taken_{false};
 };
 

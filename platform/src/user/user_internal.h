@@ -5,6 +5,7 @@
 // (a procedure may destroy any window). Keep the HWND across sends and look the window up again.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -141,7 +142,14 @@ struct State {
   PLTMESSAGEFILTER filter = nullptr;
 };
 
-State& manager();  // the window manager's state
+// The window manager's state, made on the first call. Nearly every USER call asks for it: once
+// it is made, that is one load where the call is.
+extern std::atomic<State*> madeManager;
+State& makeManager();
+inline State& manager() {
+  State* state = madeManager.load(std::memory_order_acquire);
+  return state != nullptr ? *state : makeManager();
+}
 void ensureInitialised();
 
 Window* windowOf(HWND hwnd);  // nullptr for 0, unknown or destroyed handles

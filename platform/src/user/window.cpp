@@ -122,8 +122,11 @@ void taskEnded(HTASK task, void*) {
 
 }  // namespace
 
-State& manager() {
+std::atomic<State*> madeManager{nullptr};
+
+[[gnu::noinline, gnu::cold]] State& makeManager() {
   static State state;
+  madeManager.store(&state, std::memory_order_release);
   return state;
 }
 

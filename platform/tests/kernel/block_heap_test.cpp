@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "kernel/block_heap.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -56,6 +61,45 @@ TEST(BlockHeap, FindsBlocksByAddressWhateverHappenedBeforeTheFirstQuestion) {
   EXPECT_EQ(piece, later);
   ASSERT_TRUE(heap.free(kept));
   EXPECT_FALSE(heap.locate(keptBytes, &piece, &offset));
+}
+
+// The storage of a freed or discarded small block is handed to the next block of its size: that
+// block still starts all zero, grows with zeroes, and the old block's bytes are gone; while the
+// storage waits, the address sanitizer refuses it to a pointer kept from the freed block.
+TEST(BlockHeap, StorageOfAFreedSmallBlockComesBackZeroed) {
+  platform::BlockHeap heap(0x10, 2, 64, 256, 4096);
+  struct Case {
+    const char* what;
+    bool discard;  // discarded (size 0) rather than freed
+  };
+  for (const Case& c : {Case{"freed", false}, Case{"discarded", true}}) {
+    SCOPED_TRACE(c.what);
+    HANDLE old = heap.allocate(GMEM_MOVEABLE, 24);
+    BYTE* oldBytes = static_cast<BYTE*>(heap.lock(old));
+    ASSERT_NE(oldBytes, nullptr);
+    std::memset(oldBytes, 0xAB, 24);
+    heap.unlock(old);
+    ASSERT_TRUE(c.discard ? heap.reallocate(old, 0, GMEM_MOVEABLE) == old : heap.free(old));
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(__asan_address_is_poisoned(oldBytes));
+#endif
+    HANDLE fresh = heap.allocate(GMEM_MOVEABLE, 24);
+    ASSERT_NE(fresh, 0);
+    EXPECT_EQ(heap.size(fresh), 24u);
+    const BYTE* bytes = static_cast<const BYTE*>(heap.lock(fresh));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 24), std::string(24, '\0'));
+    heap.unlock(fresh);
+    HANDLE grown = heap.reallocate(fresh, 40, GMEM_MOVEABLE);
+    ASSERT_NE(grown, 0);
+    bytes = static_cast<const BYTE*>(heap.lock(grown));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 40), std::string(40, '\0'));
+    heap.unlock(grown);
+    heap.free(grown);
+    if (c.discard) heap.free(old);
+  }
+  EXPECT_EQ(heap.liveBlocks(), 0u);
 }
 
 // One heap used by several threads at once: every block a thread makes keeps the bytes it wrote,

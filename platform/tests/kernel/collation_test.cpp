@@ -82,6 +82,22 @@ TEST(Collation, EveryCharacterHasItsOwnPlace) {
   EXPECT_LT(position('\xA7'), position('0'));  // §
 }
 
+// Texts alike at their start and told apart by what follows: their end, an ignorable, a
+// character of two elements, an accent.
+TEST(Collation, TextsAlikeAtTheirStart) {
+  const struct {
+    const char* a;
+    const char* b;
+    int expected;
+  } cases[] = {{"ab", "abc", -1}, {"abc", "ab", 1}, {"ab", "ab-", -1}, {"ab-", "ab", 1}, {"ab-c", "abc", 1},
+               {"abd", "ab-c", 1}, {"a\xE6", "aae", 1}, {"a\xE6", "aaf", -1}, {"Main", "MAIN", 0},
+               {"ROWS", "rows ", -1}, {"cafe", "caf\xE9", -1}, {"caf\xE9", "cafe", 1}, {"", "-", -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(lstrcmpi(c.a, c.b), c.expected) << c.a << " / " << c.b;
+    EXPECT_EQ(lstrcmpi(c.b, c.a), -c.expected) << c.b << " / " << c.a;
+  }
+}
+
 TEST(Collation, CaseSensitiveAndInsensitiveAgreeExceptOnCase) {
   const char* words[] = {"Apple", "apple", "APPLE", "\xC4pfel", "banana", "Zebra", "_x", "1a"};
   for (const char* a : words) {

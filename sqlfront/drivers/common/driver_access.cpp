@@ -64,14 +64,25 @@ void toProgramText(ResultSet& result) {
   if (!isAscii(result.allBytes())) result.convertTexts(makeProgramText);
 }
 
-// Runs the request with the bound variables; the statement and its values go in UTF-8.
+bool isAsciiRequest(const Request& request) {
+  return isAscii(request.sql) && std::all_of(request.values.begin(), request.values.end(),
+                                             [](const std::string& value) { return isAscii(value); });
+}
+
+// Runs the request with the bound variables; the statement and its values go in UTF-8. A request
+// without bound variables in ASCII (most of them) goes as it is, without a copy.
 bool run(Connection& connection, const Request& request, ResultSet& result) {
   BreakCheck breakRequested = [&connection] { return connection.breakAllowed && PROCESSMESSAGE(0) == 1; };
   ServerError error;
-  Request sent = withBoundVariables(request, connection.bound);
-  makeServerText(sent.sql);
-  for (std::string& value : sent.values) makeServerText(value);
-  if (connection.session->run(sent.sql, sent.values, breakRequested, result, error)) {
+  Request converted;
+  const Request* sent = &request;
+  if (!connection.bound.empty() || !isAsciiRequest(request)) {
+    converted = withBoundVariables(request, connection.bound);
+    makeServerText(converted.sql);
+    for (std::string& value : converted.values) makeServerText(value);
+    sent = &converted;
+  }
+  if (connection.session->run(sent->sql, sent->values, breakRequested, result, error)) {
     toProgramText(result);
     return true;
   }

@@ -35,13 +35,12 @@ Request readRequestBlock(WORD block) {
   if (bytes == nullptr) return request;
   size_t size = GlobalSize(block);
   auto word = [&](size_t at) -> WORD { return at + 1 < size ? static_cast<WORD>(bytes[at] | (bytes[at + 1] << 8)) : 0; };
-  WORD count = word(0);
-  std::vector<WORD> handles;
-  for (size_t k = 0; k <= count && 2 + 2 * k + 1 < size; ++k) handles.push_back(word(2 + 2 * k));
-  blockLock.unlock();
-  if (handles.empty()) return request;
-  request.sql = blockText(handles[0]);
-  for (size_t k = 1; k < handles.size(); ++k) request.values.push_back(blockText(handles[k]));
+  // The handles that lie inside the block: the text's, then the count of value handles.
+  size_t handles = std::min<size_t>(size_t{word(0)} + 1, size >= 4 ? (size - 2) / 2 : 0);
+  if (handles == 0) return request;
+  request.sql = blockText(word(2));
+  request.values.reserve(handles - 1);
+  for (size_t k = 1; k < handles; ++k) request.values.push_back(blockText(word(2 + 2 * k)));
   return request;
 }
 

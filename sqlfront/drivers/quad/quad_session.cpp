@@ -173,6 +173,12 @@ class QuadSession : public sqldrivers::ServerSession {
     int type = sqlite3_column_type(statement, column);
     if (type == SQLITE_NULL) {
       rows.addNull();
+    } else if (type == SQLITE_INTEGER) {
+      // The engine's text of an integer is its plain decimal digits: written here at once, where
+      // asking the engine for its text would format it through its printf into a buffer of its own.
+      char digits[24];
+      std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(statement, column));
+      rows.addValue(std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
     } else if (type == SQLITE_FLOAT) {
       double value = sqlite3_column_double(statement, column);
       const char* engine = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));

@@ -246,6 +246,20 @@ TEST_P(DriverTableTest, RowsComeInPiecesAndOneByOne) {
   EXPECT_EQ(SendMessage(window, SQLM_RELEASE_CURSOR, cursor, 0), 1);
 }
 
+// An integer comes back as its plain digits, the widest ones and their sign included.
+TEST_P(DriverTableTest, IntegersComeBackAsTheirDigits) {
+  fresh("wide", "(id INTEGER, n BIGINT)");
+  const char* numbers[] = {"0", "-1", "7", "1000000", "9223372036854775807", "-9223372036854775808"};
+  std::string expected;
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    ASSERT_TRUE(query("INSERT INTO wide VALUES (" + std::to_string(i + 1) + ", " + numbers[i] + ")").ok) << errorText(window);
+    expected += std::to_string(i + 1) + "\t" + numbers[i] + "\r\n";
+  }
+  EXPECT_EQ(query("SELECT id, n FROM wide ORDER BY id").rows, expected);
+  ASSERT_TRUE(send(SQLM_FETCH_ROW, "", {}, 6).ok);
+  EXPECT_EQ(stringValue(2), "-9223372036854775808");
+}
+
 // A real comes back as the double the server holds, in rows and as a single value, and keeps the
 // server's short text where that is already exact.
 TEST_P(DriverTableTest, RealsKeepEveryDigitOfTheirDouble) {
