@@ -33,15 +33,12 @@ double ValueStack::popReal() {
 }
 
 uint8_t ValueStack::popText(char* slot) {
-  StackValue v;
-  slot[0] = '\0';
-  if (!pop(&v)) return 0;
-  if (v.isText()) {
-    size_t n = strnlen(v.text, kMaxText);
-    std::memmove(slot, v.text, n);
-    slot[n] = '\0';
-  }
-  return v.type;
+  const char* text;
+  size_t length;
+  const uint8_t type = popTextView(&text, &length);
+  std::memmove(slot, text, length);
+  slot[length] = '\0';
+  return type;
 }
 
 bool VariableBlock::readShort(DWORD offset, int16_t* out) const {

@@ -69,6 +69,11 @@ class ValueStack {
   double popReal();
   // The last entry as a text into a 256-byte slot; a number leaves it empty. Answers the type.
   uint8_t popText(char* slot);
+  // Pops the last entry without copying it: a text's characters as popText reads them (up to
+  // its NUL, at most 255) stay in the block until the next push, `*text` pointing at them and
+  // `*length` counting them; any other entry gives "" and 0. Answers the type; 0 (and the
+  // failure flag) when there is no entry.
+  uint8_t popTextView(const char** text, size_t* length);
   // Pops the last entry when it is a 4-byte long; otherwise, or on a failed or inconsistent
   // stack, answers false and changes nothing.
   bool popLong(int32_t* out);
@@ -97,6 +102,8 @@ class ValueStack {
  private:
   // Offset of the last entry, or -1 when the stack is empty or inconsistent.
   int lastEntry();
+  // Takes the last entry off and answers its offset; -1 (and the failure flag) when there is none.
+  int takeLast();
   // Records the offset of the entry about to be pushed at the top.
   void noteEntry() {
     if (known_ == count_ && known_ <= kMaxEntries) offsets_[known_++] = top_;
@@ -224,10 +231,21 @@ inline void ValueStack::replaceTwoLongs(int32_t value) {
   pushLong(value);
 }
 
-inline bool ValueStack::pop(StackValue* out) {
-  int offset = failed_ ? -1 : lastEntry();
+inline int ValueStack::takeLast() {
+  const int offset = failed_ ? -1 : lastEntry();
   if (offset < 0) {
     failed_ = true;
+    return -1;
+  }
+  top_ = static_cast<WORD>(offset);
+  --count_;
+  known_ = count_;
+  return offset;
+}
+
+inline bool ValueStack::pop(StackValue* out) {
+  const int offset = takeLast();
+  if (offset < 0) {
     *out = StackValue{};
     return false;
   }
@@ -249,11 +267,22 @@ inline bool ValueStack::pop(StackValue* out) {
     std::memcpy(b, v.bytes, v.length < 8 ? v.length : 8);
     std::memcpy(&v.real, b, 8);
   }
-  top_ = static_cast<WORD>(offset);
-  --count_;
-  known_ = count_;
   *out = v;
   return true;
+}
+
+inline uint8_t ValueStack::popTextView(const char** text, size_t* length) {
+  *text = "";
+  *length = 0;
+  const int offset = takeLast();
+  if (offset < 0) return 0;
+  const uint8_t* p = base_ + offset;
+  if (p[2] == kTypeText) {
+    *length = stackEntryTextLength(p);
+    // An entry whose bytes hold no NUL reads as the empty text.
+    if (*length > 0) *text = reinterpret_cast<const char*>(p + kEntryHeader);
+  }
+  return p[2];
 }
 
 inline bool ValueStack::popLong(int32_t* out) {
