@@ -172,7 +172,9 @@ void CALLBUILTIN(BuiltinContext& context, WORD code) {
   for (size_t i = count; i-- > 0;) {
     popArgument(context.stack, function->arguments[i], function->pure, &arguments[i]);
   }
-  if (function->result == kTypeText) {
+  // A pure function's worker (the text and number functions) always writes its whole text with
+  // its NUL; any other text result starts cleared, as its worker may write only part of it.
+  if (function->result == kTypeText && !function->pure) {
     std::memset(result.text, 0, sizeof result.text);
   } else {
     result.text[0] = '\0';
