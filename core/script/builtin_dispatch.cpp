@@ -159,7 +159,6 @@ using namespace plt::script;
 
 void CALLBUILTIN(BuiltinContext& context, WORD code) {
   const BuiltinFunction* function = builtinFunction(code);
-  BuiltinResult result;
   if (function == nullptr) {
     context.stack.pushLong(0);
     return;
@@ -174,6 +173,7 @@ void CALLBUILTIN(BuiltinContext& context, WORD code) {
   }
   // A pure function's worker (the text and number functions) always writes its whole text with
   // its NUL; any other text result starts cleared, as its worker may write only part of it.
+  BuiltinResult result;
   if (function->result == kTypeText && !function->pure) {
     std::memset(result.text, 0, sizeof result.text);
   } else {
