@@ -17,26 +17,27 @@ constexpr size_t kMaxBuiltinArguments = 6;
 
 // An argument as popped: 'S' fills text, 'N' number (and real), 'D' real (and number truncated),
 // 'A' the value's own kind with all three filled, 'R' the record variable's offset and size
-// (offset -1 when the record-reference stack was empty). The text is read up to its NUL: an
-// argument that is no text holds the empty text, and the bytes after the NUL are not set (a call
-// would otherwise clear the whole slot of each of its arguments).
+// (offset -1 when the record-reference stack was empty). The text is read up to its NUL (at most
+// 255 characters); an argument that is no text holds the empty text. A pure function's text is
+// read where it lies on the value stack, above its top (nothing is pushed before the worker ends);
+// any other function's is copied into `slot`, as its worker may run scripts on the same stack.
 struct BuiltinArgument {
-  BuiltinArgument() { text[0] = '\0'; }
-
   uint8_t type = 0;
   int32_t number = 0;
   double real = 0.0;
-  char text[kTextSlot];
+  const char* text = "";
   int32_t recordOffset = -1;
   WORD recordSize = 0;
+  char slot[kTextSlot];  // not cleared: only the copied text and its NUL are written
 };
 
 // The result pushed: `number` for 'N', `real` for 'D', `text` for 'C'. It starts as 0, 0.0 and the
-// empty text, the answer of a built-in that finds nothing to act on.
+// empty text, the answer of a built-in that finds nothing to act on; the text is cleared whole
+// only for a function whose result is a text and that is not pure.
 struct BuiltinResult {
   int32_t number = 0;
   double real = 0.0;
-  char text[kTextSlot] = {};
+  char text[kTextSlot];
 };
 
 struct BuiltinCall {

@@ -5,6 +5,8 @@
 // text.
 #include "script/builtin_dispatch.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -18,9 +20,33 @@ namespace plt::script {
 
 namespace {
 
-void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {
+// The count of arguments a function code's row pops (none for SizeOf's "*", which pops by itself).
+constexpr auto kArgumentCounts = [] {
+  std::array<uint8_t, std::size(kBuiltinFunctions)> counts{};
+  for (size_t i = 0; i < counts.size(); ++i) {
+    const char* letters = kBuiltinFunctions[i].arguments;
+    size_t n = 0;
+    while (letters[0] != '*' && letters[n] != '\0') ++n;
+    counts[i] = static_cast<uint8_t>(n);
+  }
+  return counts;
+}();
+static_assert(*std::max_element(kArgumentCounts.begin(), kArgumentCounts.end()) <= kMaxBuiltinArguments);
+
+// A text argument: a pure function reads it in place, any other from its own copy.
+void popTextArgument(ValueStack& stack, bool inPlace, BuiltinArgument* arg) {
+  size_t length;
+  arg->type = stack.popTextView(&arg->text, &length);
+  // A text whose NUL lies past the 255 characters read is copied too, to end where it is cut.
+  if (inPlace && arg->text[length] == '\0') return;
+  std::memcpy(arg->slot, arg->text, length);
+  arg->slot[length] = '\0';
+  arg->text = arg->slot;
+}
+
+void popArgument(ValueStack& stack, char letter, bool pure, BuiltinArgument* arg) {
   switch (letter) {
-    case 'S': arg->type = stack.popText(arg->text); break;
+    case 'S': popTextArgument(stack, pure, arg); break;
     case 'N':
       arg->number = stack.popNumber();
       arg->real = arg->number;
@@ -46,7 +72,10 @@ void popArgument(ValueStack& stack, char letter, BuiltinArgument* arg) {
       arg->type = v.type;
       arg->number = v.isLong() ? v.number : truncateToLong(v.real);
       arg->real = v.asDouble();
-      if (v.isText()) lstrcpyn(arg->text, v.text, kTextSlot);
+      if (v.isText()) {
+        lstrcpyn(arg->slot, v.text, kTextSlot);
+        arg->text = arg->slot;
+      }
       break;
     }
   }
@@ -130,17 +159,29 @@ using namespace plt::script;
 
 void CALLBUILTIN(BuiltinContext& context, WORD code) {
   const BuiltinFunction* function = builtinFunction(code);
-  const char* letters = function != nullptr ? function->arguments : "";
-  size_t count = letters[0] == '*' ? 0 : std::strlen(letters);
+  if (function == nullptr) {
+    context.stack.pushLong(0);
+    return;
+  }
+  const size_t count = kArgumentCounts[code - kFirstBuiltin];
   // Only the arguments of the row are made: workers read no others.
   alignas(BuiltinArgument) unsigned char storage[sizeof(BuiltinArgument) * kMaxBuiltinArguments];
   auto* arguments = reinterpret_cast<BuiltinArgument*>(storage);
-  for (size_t i = 0; i < count; ++i) new (&arguments[i]) BuiltinArgument();
-  for (size_t i = count; i-- > 0;) popArgument(context.stack, letters[i], &arguments[i]);
+  for (size_t i = 0; i < count; ++i) new (&arguments[i]) BuiltinArgument;  // the slot left as it is
+  for (size_t i = count; i-- > 0;) {
+    popArgument(context.stack, function->arguments[i], function->pure, &arguments[i]);
+  }
+  // A pure function's worker (the text and number functions) always writes its whole text with
+  // its NUL; any other text result starts cleared, as its worker may write only part of it.
   BuiltinResult result;
+  if (function->result == kTypeText && !function->pure) {
+    std::memset(result.text, 0, sizeof result.text);
+  } else {
+    result.text[0] = '\0';
+  }
   BuiltinCall call{code, context, arguments, result};
-  if (function != nullptr) runBuiltin(call);
-  switch (builtinResultType(code)) {
+  runBuiltin(call);
+  switch (function->result) {
     case kTypeText: context.stack.pushText(result.text); break;
     case kTypeDouble: context.stack.pushDouble(result.real); break;
     default: context.stack.pushLong(result.number); break;

@@ -9,6 +9,8 @@
 // the family's file.
 #pragma once
 
+#include <array>
+
 #include "script/builtins.h"
 
 namespace plt::script {
@@ -23,8 +25,15 @@ using BuiltinWorker = bool (*)(BuiltinCall& call);
 // a family's file can register from the initializer of a constant.
 bool registerBuiltinWorker(BuiltinFamily family, BuiltinWorker worker);
 
+// The workers by function code, from kFirstBuiltin on. Zero before any file starts (constant
+// initialisation), so registrations may come in any order; read by the dispatcher on every call.
+using BuiltinWorkerTable = std::array<BuiltinWorker, kLastBuiltin - kFirstBuiltin + 1>;
+extern BuiltinWorkerTable gBuiltinWorkers;
+
 // The worker of a function code; nullptr for a code without a row or whose family registered
 // none.
-BuiltinWorker builtinWorker(WORD code);
+inline BuiltinWorker builtinWorker(WORD code) {
+  return code >= kFirstBuiltin && code <= kLastBuiltin ? gBuiltinWorkers[code - kFirstBuiltin] : nullptr;
+}
 
 }  // namespace plt::script

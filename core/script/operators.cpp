@@ -14,24 +14,19 @@ int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
 
 bool isComparison(WORD code) { return code >= kOperEqual && code <= kOperNotEqual; }
 
-// Both operands longs.
-void longOperator(ValueStack& stack, WORD code, int32_t l, int32_t r) {
+// The result of `code` on two longs.
+int32_t longResult(WORD code, int32_t l, int32_t r) {
   int32_t result = 0;
-  if (simpleLongOperator(code, l, r, &result)) {
-    stack.pushLong(result);
-    return;
-  }
+  if (simpleLongOperator(code, l, r, &result)) return result;
   switch (code) {
     case kOperDivide:
     case kOperIntDivide:
       // INT32_MIN / -1 does not fit: it wraps to INT32_MIN, as the 32-bit negation does.
-      result = r == 0 ? 0 : (r == -1 ? wrap(0u - static_cast<uint32_t>(l)) : l / r);
-      break;
-    case kOperModulo: result = (r == 0 || r == -1) ? 0 : l % r; break;
-    case kOperPower: result = (l == 0 && r == 0) ? 0 : truncateToLong(std::pow(static_cast<double>(l), r)); break;
-    default: break;  // every other code is a simple one
+      return r == 0 ? 0 : (r == -1 ? wrap(0u - static_cast<uint32_t>(l)) : l / r);
+    case kOperModulo: return (r == 0 || r == -1) ? 0 : l % r;
+    case kOperPower: return (l == 0 && r == 0) ? 0 : truncateToLong(std::pow(static_cast<double>(l), r));
+    default: return 0;  // the codes of no operator
   }
-  stack.pushLong(result);
 }
 
 // At least one operand a double (or a stray text, read as 0.0).
@@ -90,6 +85,11 @@ void APPLYOPERATOR(ValueStack& stack, WORD code) {
     }
     return;
   }
+  // Two longs, the usual case, are replaced by the result where they lie.
+  if (int32_t left, right; stack.peekTwoLongs(&left, &right)) {
+    stack.replaceTwoLongs(longResult(code, left, right));
+    return;
+  }
   StackValue r, l;
   if (!stack.pop(&r) || !stack.pop(&l)) return;
   if (code == kOperNone304 || code == kOperNone314 || code == kOperNone320) {
@@ -97,7 +97,7 @@ void APPLYOPERATOR(ValueStack& stack, WORD code) {
     return;
   }
   if (l.isLong() && r.isLong()) {
-    longOperator(stack, code, l.number, r.number);
+    stack.pushLong(longResult(code, l.number, r.number));
   } else if ((code == kOperAdd || code == kOperJoin) && (l.isText() || r.isText())) {
     joinTexts(stack, l, r);
   } else if (isComparison(code) && l.isText()) {

@@ -1,12 +1,12 @@
 // Text, number and numeric built-ins (see string_builtins.h).
 #include "script/string_builtins.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "script/builtins.h"
 #include "script/value_stack.h"
@@ -42,32 +42,51 @@ void scriptStrLong(int32_t value, char* out) {
 
 void scriptStrReal(double value, char* out) { std::snprintf(out, kTextSlot, "%.15lg", value); }
 
+namespace {
+
+// Every power of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
 double scriptVal(const char* text) {
   // The C conversion's grammar only: blanks, a sign, digits with "." and an exponent.
-  char buffer[258];
-  size_t n = textLength(text);
-  std::memcpy(buffer, text, n);
-  buffer[n] = '\0';
-  const char* p = buffer;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const char* const end = text + textLength(text);
+  const char* p = text;
+  while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
   const char* start = p;
-  if (*p == '+' || *p == '-') ++p;
-  bool digits = false;
-  while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
-  if (*p == '.') {
-    ++p;
-    while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  // The digits' value as an integer (exact while there are at most 19 of them) and how many
+  // follow the point.
+  uint64_t mantissa = 0;
+  size_t digits = 0, fraction = 0;
+  for (; p < end && isDecimalDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+  if (p < end && *p == '.') {
+    for (++p; p < end && isDecimalDigit(*p); ++p, ++digits, ++fraction) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+    }
   }
-  if (!digits) return 0.0;
-  if (*p == 'e' || *p == 'E') {
+  if (digits == 0) return 0.0;
+  const bool exponent = p < end && (*p == 'e' || *p == 'E');
+  if (!exponent && digits <= 19 && mantissa <= (uint64_t{1} << 53) && fraction < std::size(kExactPowersOfTen)) {
+    // Both operands exact: the division's one rounding gives the nearest double, what the C
+    // conversion gives.
+    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
+    return negative ? -value : value;
+  }
+  if (exponent) {
     const char* e = p + 1;
-    if (*e == '+' || *e == '-') ++e;
-    if (std::isdigit(static_cast<unsigned char>(*e))) {
-      while (std::isdigit(static_cast<unsigned char>(*e))) ++e;
+    if (e < end && (*e == '+' || *e == '-')) ++e;
+    if (e < end && isDecimalDigit(*e)) {
+      while (e < end && isDecimalDigit(*e)) ++e;
       p = e;
     }
   }
-  char number[258];
+  char number[kTextSlot];
   copyText(start, static_cast<size_t>(p - start), number);
   // Locale-independent: the number holds only digits, a sign, "." and an exponent.
   return std::strtod(number, nullptr);

@@ -5,26 +5,6 @@
 
 namespace plt::script {
 
-bool ValueStack::pushText(const char* text, size_t length) {
-  if (length > kMaxText) length = kMaxText;
-  WORD size = static_cast<WORD>(length + 1);
-  if (failed_ || static_cast<size_t>(top_) + kEntryHeader + size > kValueStackSize) {
-    failed_ = true;
-    return false;
-  }
-  // Written in place; the text may lie inside the stack block itself (a popped entry).
-  uint8_t* p = base_ + top_;
-  std::memmove(p + kEntryHeader, text, length);
-  p[kEntryHeader + length] = '\0';
-  noteEntry();
-  p[0] = static_cast<uint8_t>(size & 0xFF);
-  p[1] = static_cast<uint8_t>(size >> 8);
-  p[2] = kTypeText;
-  top_ = static_cast<WORD>(top_ + kEntryHeader + size);
-  ++count_;
-  return true;
-}
-
 double ValueStack::popReal() {
   StackValue v;
   if (!pop(&v)) return 0.0;
@@ -33,15 +13,12 @@ double ValueStack::popReal() {
 }
 
 uint8_t ValueStack::popText(char* slot) {
-  StackValue v;
-  slot[0] = '\0';
-  if (!pop(&v)) return 0;
-  if (v.isText()) {
-    size_t n = strnlen(v.text, kMaxText);
-    std::memmove(slot, v.text, n);
-    slot[n] = '\0';
-  }
-  return v.type;
+  const char* text;
+  size_t length;
+  const uint8_t type = popTextView(&text, &length);
+  std::memmove(slot, text, length);
+  slot[length] = '\0';
+  return type;
 }
 
 bool VariableBlock::readShort(DWORD offset, int16_t* out) const {

@@ -69,6 +69,11 @@ class ValueStack {
   double popReal();
   // The last entry as a text into a 256-byte slot; a number leaves it empty. Answers the type.
   uint8_t popText(char* slot);
+  // Pops the last entry without copying it: a text's characters as popText reads them (up to
+  // its NUL, at most 255) stay in the block until the next push, `*text` pointing at them and
+  // `*length` counting them; any other entry gives "" and 0. Answers the type; 0 (and the
+  // failure flag) when there is no entry.
+  uint8_t popTextView(const char** text, size_t* length);
   // Pops the last entry when it is a 4-byte long; otherwise, or on a failed or inconsistent
   // stack, answers false and changes nothing.
   bool popLong(int32_t* out);
@@ -97,6 +102,8 @@ class ValueStack {
  private:
   // Offset of the last entry, or -1 when the stack is empty or inconsistent.
   int lastEntry();
+  // Takes the last entry off and answers its offset; -1 (and the failure flag) when there is none.
+  int takeLast();
   // Records the offset of the entry about to be pushed at the top.
   void noteEntry() {
     if (known_ == count_ && known_ <= kMaxEntries) offsets_[known_++] = top_;
@@ -179,6 +186,26 @@ inline bool ValueStack::push(uint8_t type, const void* bytes, WORD length) {
   return true;
 }
 
+inline bool ValueStack::pushText(const char* text, size_t length) {
+  if (length > kMaxText) length = kMaxText;
+  WORD size = static_cast<WORD>(length + 1);
+  if (failed_ || static_cast<size_t>(top_) + kEntryHeader + size > kValueStackSize) {
+    failed_ = true;
+    return false;
+  }
+  // Written in place; the text may lie inside the stack block itself (a popped entry).
+  uint8_t* p = base_ + top_;
+  std::memmove(p + kEntryHeader, text, length);
+  p[kEntryHeader + length] = '\0';
+  noteEntry();
+  p[0] = static_cast<uint8_t>(size & 0xFF);
+  p[1] = static_cast<uint8_t>(size >> 8);
+  p[2] = kTypeText;
+  top_ = static_cast<WORD>(top_ + kEntryHeader + size);
+  ++count_;
+  return true;
+}
+
 // The entries below the known ones are found by walking on from the last known one, each header
 // checked to lie below the top; the last entry must end exactly at the top.
 inline int ValueStack::lastEntry() {
@@ -224,10 +251,21 @@ inline void ValueStack::replaceTwoLongs(int32_t value) {
   pushLong(value);
 }
 
-inline bool ValueStack::pop(StackValue* out) {
-  int offset = failed_ ? -1 : lastEntry();
+inline int ValueStack::takeLast() {
+  const int offset = failed_ ? -1 : lastEntry();
   if (offset < 0) {
     failed_ = true;
+    return -1;
+  }
+  top_ = static_cast<WORD>(offset);
+  --count_;
+  known_ = count_;
+  return offset;
+}
+
+inline bool ValueStack::pop(StackValue* out) {
+  const int offset = takeLast();
+  if (offset < 0) {
     *out = StackValue{};
     return false;
   }
@@ -249,11 +287,22 @@ inline bool ValueStack::pop(StackValue* out) {
     std::memcpy(b, v.bytes, v.length < 8 ? v.length : 8);
     std::memcpy(&v.real, b, 8);
   }
-  top_ = static_cast<WORD>(offset);
-  --count_;
-  known_ = count_;
   *out = v;
   return true;
+}
+
+inline uint8_t ValueStack::popTextView(const char** text, size_t* length) {
+  *text = "";
+  *length = 0;
+  const int offset = takeLast();
+  if (offset < 0) return 0;
+  const uint8_t* p = base_ + offset;
+  if (p[2] == kTypeText) {
+    *length = stackEntryTextLength(p);
+    // An entry whose bytes hold no NUL reads as the empty text.
+    if (*length > 0) *text = reinterpret_cast<const char*>(p + kEntryHeader);
+  }
+  return p[2];
 }
 
 inline bool ValueStack::popLong(int32_t* out) {

@@ -2,7 +2,10 @@
 // dispatcher's own functions, the numeric functions, the shared-library built-ins, and how
 // commands and functions without a worker take their arguments off the stack.
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/task_state.h"
 #include "script/builtin_dispatch.h"
@@ -152,6 +155,61 @@ TEST_F(ScriptTest, DateAndTimeFollowTheInternationalRecord) {
   EXPECT_EQ(twelveHour[1].text, "02:05pm");
   ASSERT_EQ(twentyFourHour.size(), 2u);
   EXPECT_EQ(twentyFourHour[1].text, "14:05");
+}
+
+// VAL reads plain decimals without the C conversion; its answer must stay the conversion's, to the
+// last bit, on both sides of where that reading ends (2^53, 19 digits, 22 decimals, an exponent).
+TEST(ValTest, GivesTheCConversionsDouble) {
+  std::vector<std::string> texts = {
+      "0", "-0", "-0.0", "+7.", ".5", "-.25", "007", "12.50 rest", " \t\n42", "0.1", "0.3", "2.675",
+      "123456.789", "9007199254740991", "9007199254740992", "9007199254740993", "9007199254740993.5",
+      "1234567890123456789", "12345678901234567890", "0.0000000000000000000001", "0.00000000000000000000001",
+      "1.0000000000000000000001", "4503599627370497.5", "1e5", "-2.5E-3", "1e", "1e+", "3.e2x", "1e400",
+  };
+  for (int i = 0; i < 5000; ++i) {
+    // Amounts and names as the scripts read them: varying lengths of digits and decimals.
+    unsigned long long x = 6364136223846793005ull * static_cast<unsigned long long>(i + 1) + 1442695040888963407ull;
+    std::string digits = std::to_string(x >> (i % 48));
+    size_t point = static_cast<size_t>(i) % (digits.size() + 1);
+    texts.push_back((i % 3 == 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point));
+  }
+  for (const std::string& text : texts) {
+    const double expected = std::strtod(text.c_str() + text.find_first_not_of(" \t\n"), nullptr);
+    const double got = scriptVal(text.c_str());
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << ": " << got << " against " << expected;
+  }
+  // Only the first 255 characters are read.
+  EXPECT_EQ(scriptVal((std::string(253, ' ') + "123").c_str()), 12.0);
+}
+
+// A function's text argument as the stack holds it: at most 255 characters up to its NUL, and empty
+// when its bytes hold no NUL.
+TEST(BuiltinDispatchTest, ReadsTextArgumentsUpToTheirNul) {
+  struct Case {
+    std::string bytes;
+    WORD code;
+    int32_t expected;  // LEN, or LEN of the result for a text function
+  };
+  const Case cases[] = {
+      {std::string(300, 'a') + '\0', kBiLen, 255},
+      {std::string(300, ' ') + '\0', kBiLTrim, 0},
+      {std::string(10, ' ') + std::string(290, 'b') + '\0', kBiLTrim, 245},
+      {"abc", kBiLen, 0},
+      {std::string("ab\0cd\0", 6), kBiLen, 2},
+  };
+  for (const Case& c : cases) {
+    uint8_t block[kValueStackSize] = {};
+    ValueStack stack(block, 0, 0);
+    int32_t pc = 0;
+    VariableBlock none;
+    BuiltinContext context{0, 0, stack, pc, none};
+    ASSERT_TRUE(stack.push(kTypeText, c.bytes.data(), static_cast<WORD>(c.bytes.size())));
+    CALLBUILTIN(context, c.code);
+    if (builtinResultType(c.code) == kTypeText) CALLBUILTIN(context, kBiLen);
+    EXPECT_EQ(stack.count(), 1u);
+    EXPECT_EQ(stack.popNumber(), c.expected) << builtinName(c.code) << " of " << c.bytes.size() << " bytes";
+    EXPECT_FALSE(stack.failed());
+  }
 }
 
 TEST(PlTrimTest, TrimsBothEndsAndAnswersTheLastCharacter) {
