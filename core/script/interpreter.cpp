@@ -401,18 +401,25 @@ class Run {
     --remaining;                                                          \
     goto label;                                                           \
   } while (false)
+// Enters the handler at ip, or `label`, when the handler that comes there has counted ip's
+// instruction with its own: it left room in the budget for it, so nothing is left to check.
+#define PLT_COUNTED_DISPATCH() goto* ip->handler
+#define PLT_COUNTED_ENTER(label) goto label
 // Goes to `to` when `jumps`, else to `next`, by a branch rather than a selected address: the
 // processor then runs on along the way it predicts, instead of waiting for the values the choice
-// depends on before it can read the next instruction.
-#define PLT_BRANCH(jumps, to, next)                                       \
+// depends on before it can read the next instruction. PLT_COUNTED_BRANCH when the instruction gone
+// on to was counted already.
+#define PLT_BRANCH_BY(dispatch, jumps, to, next)                          \
   do {                                                                    \
     if (jumps) {                                                          \
       ip = (to);                                                          \
-      PLT_DISPATCH();                                                     \
+      dispatch();                                                         \
     }                                                                     \
     ip = (next);                                                          \
-    PLT_DISPATCH();                                                       \
+    dispatch();                                                           \
   } while (false)
+#define PLT_BRANCH(jumps, to, next) PLT_BRANCH_BY(PLT_DISPATCH, jumps, to, next)
+#define PLT_COUNTED_BRANCH(jumps, to, next) PLT_BRANCH_BY(PLT_COUNTED_DISPATCH, jumps, to, next)
 // Goes on at ip once the stack was loaded: to its handler, or to the general step while the
 // stack is not whole.
 #define PLT_RESUME()                                                      \
@@ -691,32 +698,34 @@ class Run {
   // check all of theirs at once (PLT_ROW_INSIDE).
 #define PLT_ROW_INSIDE() (ip->rowEnd[0] <= vs[0] && ip->rowEnd[1] <= vs[1])
   compareJump: {
-    if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();
+    // The instruction gone on to is counted here too.
+    if (remaining <= 3 || top + 2 * kLongEntry > room) PLT_PLAIN();
     const int32_t a = rowValue(ip[0], vp), b = rowValue(ip[1], vp);
     const int32_t result = (ip->target >> (signOf(a, b) + 1)) & 1;
-    remaining -= 3;
+    remaining -= 4;
     pushKind = kPushKindLong;
     if (ip->rowPushes & kRowPushesImmediate) immediate = true;
-    PLT_BRANCH(result == 0, ip[3].destination, ip + 4);
+    PLT_COUNTED_BRANCH(result == 0, ip[3].destination, ip + 4);
   }
-#define PLT_ARITHMETIC_STORE()                                                              \
-  if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();                            \
+// `more` instructions after the group are counted with it.
+#define PLT_ARITHMETIC_STORE(more)                                                          \
+  if (remaining < 3 + (more) || top + 2 * kLongEntry > room) PLT_PLAIN();                   \
   {                                                                                         \
     const int32_t result = sumOf(ip[2].operand, rowValue(ip[0], vp), rowValue(ip[1], vp)); \
     std::memcpy(vp[ip[3].block] + ip[3].operand, &result, 4);                               \
   }                                                                                         \
-  remaining -= 3;                                                                           \
+  remaining -= 3 + (more);                                                                  \
   pushKind = kPushKindLong;                                                                 \
   if (ip->rowPushes & kRowPushesImmediate) immediate = true;                                \
   ip += 4
   arithmeticStore:
-    PLT_ARITHMETIC_STORE();
-    PLT_DISPATCH();
+    PLT_ARITHMETIC_STORE(1);
+    PLT_COUNTED_DISPATCH();
   arithmeticStoreReturn:
     // The row of pushes ending in a return that follows, entered directly (a function's result
     // set and returned).
-    PLT_ARITHMETIC_STORE();
-    PLT_ENTER(pushLongsReturn);
+    PLT_ARITHMETIC_STORE(1);
+    PLT_COUNTED_ENTER(pushLongsReturn);
 #undef PLT_ARITHMETIC_STORE
   incrementJump: {
     DWORD v = ip->operand;
@@ -786,7 +795,7 @@ class Run {
     const DecodedInstruction* to = code + target;
     // One value returned to an operator stored (as in x = x + f(y)): the value meets the entry
     // below it without being pushed, and the operator's two instructions are counted here.
-    if (n == 2 && to->handler == kHandlers[static_cast<size_t>(Handler::kOperateStore)] && remaining >= n + 2 &&
+    if (n == 2 && to->handler == kHandlers[static_cast<size_t>(Handler::kOperateStore)] && remaining > n + 2 &&
         depth > floor && isLongEntry(sb + offs[depth - 1]) && to[1].operand + 4u <= vs[to[1].block]) {
       const unsigned le = offs[depth - 1];
       int32_t left;
@@ -795,9 +804,9 @@ class Run {
       std::memcpy(vp[to[1].block] + to[1].operand, &result, 4);
       PLT_NOTE_ROW();
       PLT_POPPED(le);
-      remaining -= n + 2;
+      remaining -= n + 3;
       ip = to + 2;
-      PLT_DISPATCH();
+      PLT_COUNTED_DISPATCH();
     }
     // A return to a row of pops (the caller taking the result and its saved variables back): the
     // returned values go straight to the first pops' variables, entries of the stack (longs) to
@@ -825,12 +834,12 @@ class Run {
         putLongEntry(sb + top, value[i]);                                                           \
         PLT_PUSHED(kLongEntry);                                                                     \
       }                                                                                             \
-      remaining -= n + pops;                                                                        \
+      remaining -= n + pops + 1;                                                                    \
       ip = to + pops;                                                                               \
-      PLT_DISPATCH();                                                                               \
+      PLT_COUNTED_DISPATCH();                                                                       \
     }                                                                                               \
   }
-    if (to->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)] && remaining >= n + to->target) {
+    if (to->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)] && remaining > n + to->target) {
       // The usual return, of one value to the result's variable and one or two saved ones, with
       // the lengths constants.
       const unsigned m = to->target;
@@ -913,12 +922,13 @@ class Run {
     ip = pops + m;                                                                                  \
     /* A procedure that starts by comparing its last parameter (IF n < 2): the comparison group */ \
     /* is run here, on the value the first pop took, as compareJump runs it. */                    \
-    if (pops->comparesFirstPop && remaining >= 4 && top + 2 * kLongEntry <= room) {                \
+    /* The instruction gone on to is counted with it. */                                          \
+    if (pops->comparesFirstPop && remaining > 4 && top + 2 * kLongEntry <= room) {                 \
       const int32_t result = (ip->target >> (signOf(firstPopped, rowValue(ip[1], vp)) + 1)) & 1;   \
-      remaining -= 4;                                                                               \
+      remaining -= 5;                                                                               \
       pushKind = kPushKindLong;                                                                     \
       if (ip->rowPushes & kRowPushesImmediate) immediate = true;                                    \
-      PLT_BRANCH(result == 0, ip[3].destination, ip + 4);                                           \
+      PLT_COUNTED_BRANCH(result == 0, ip[3].destination, ip + 4);                                   \
     }                                                                                               \
     PLT_DISPATCH();                                                                                 \
   }
@@ -933,7 +943,7 @@ class Run {
 #undef PLT_PUSH_ROW
 #undef PLT_NOTE_ROW
   operateStore: {
-    if (remaining < 1 || depth < floor + 2) PLT_PLAIN();
+    if (remaining < 2 || depth < floor + 2) PLT_PLAIN();
     unsigned le = offs[depth - 2];
     const uint8_t* l = sb + le;
     const uint8_t* r = sb + offs[depth - 1];
@@ -946,9 +956,9 @@ class Run {
     std::memcpy(vp[ip[1].block] + v, &result, 4);
     top = le;
     depth -= 2;
-    remaining -= 1;
+    remaining -= 2;
     ip += 2;
-    PLT_DISPATCH();
+    PLT_COUNTED_DISPATCH();
   }
   operateJump: {
     if (checking_ || remaining < 1 || depth < floor + 2) PLT_PLAIN();
@@ -1174,11 +1184,11 @@ class Run {
     PLT_DISPATCH();
   }
   // v the right operand of the top entry; the result goes straight to w (a long only to popl).
-#define PLT_PUSH_OPERATE_STORE()                                                                    \
+#define PLT_PUSH_OPERATE_STORE(more)                                                                \
   {                                                                                                 \
     const DecodedInstruction& store = ip[2];                                                        \
     Number pushed{}, left{}, result{};                                                              \
-    if (remaining < 2 || depth <= floor || top + pushedSize(*ip) > room || storedEnd(store) > vs[store.block] || \
+    if (remaining < 2 + (more) || depth <= floor || top + pushedSize(*ip) > room || storedEnd(store) > vs[store.block] || \
         !readPushedNumber(*ip, vp, vs, &pushed)) {                                                  \
       PLT_PLAIN();                                                                                  \
     }                                                                                               \
@@ -1192,45 +1202,42 @@ class Run {
     --depth;                                                                                        \
     pushKind = pushed.isLong ? kPushKindLong : WORD{kOpPushDouble};                                 \
     if (ip->flags == kFlagImmediate && pushed.isLong) immediate = true;                             \
-    remaining -= 2;                                                                                 \
+    remaining -= 2 + (more);                                                                        \
     ip += 3;                                                                                        \
   }
   pushOperateStore:
-    PLT_PUSH_OPERATE_STORE();
-    PLT_DISPATCH();
+    PLT_PUSH_OPERATE_STORE(1);
+    PLT_COUNTED_DISPATCH();
   pushOperateStoreReturn:
     // The same, then the row of pushes ending in a return that follows, entered directly.
-    PLT_PUSH_OPERATE_STORE();
-    PLT_ENTER(pushLongsReturn);
+    PLT_PUSH_OPERATE_STORE(1);
+    PLT_COUNTED_ENTER(pushLongsReturn);
 #undef PLT_PUSH_OPERATE_STORE
   // pushl then popl: the long goes straight to its variable; the push must fit as it would.
-#define PLT_MOVE_LONG()                                                            \
-  if (remaining < 1 || top + kLongEntry > room) PLT_PLAIN(); \
+#define PLT_MOVE_LONG(more)                                                        \
+  if (remaining < 1 + (more) || top + kLongEntry > room) PLT_PLAIN();             \
   {                                                                                \
     const int32_t value = rowValue(ip[0], vp);                                     \
     std::memcpy(vp[ip[1].block] + ip[1].operand, &value, 4);                       \
   }                                                                                \
   pushKind = kPushKindLong;                                                        \
   if (ip->literal) immediate = true;                                               \
-  remaining -= 1;                                                                  \
+  remaining -= 1 + (more);                                                         \
   ip += 2
   moveLong:
-    PLT_MOVE_LONG();
-    PLT_DISPATCH();
+    PLT_MOVE_LONG(1);
+    PLT_COUNTED_DISPATCH();
   moveLongJump:
     // The jump that follows is entered directly.
-    PLT_MOVE_LONG();
-    if (remaining == 0) [[unlikely]] goto limitReached;
-    --remaining;
-    goto jump;
+    PLT_MOVE_LONG(1);
+    PLT_COUNTED_ENTER(jump);
   moveLongReturn:
-    // The jump that follows and the row of pushes ending in a return it jumps to, entered directly.
-    PLT_MOVE_LONG();
-    if (remaining == 0) [[unlikely]] goto limitReached;
-    --remaining;
-    if (checking_) goto jump;
+    // The jump that follows and the row of pushes ending in a return it jumps to, entered directly
+    // (all counted here, when not checking).
+    if (checking_) [[unlikely]] goto moveLongJump;
+    PLT_MOVE_LONG(2);
     ip = ip->destination;
-    PLT_ENTER(pushLongsReturn);
+    PLT_COUNTED_ENTER(pushLongsReturn);
 #undef PLT_MOVE_LONG
 #undef PLT_NOTE_OPERANDS
   incrementCompare: {
@@ -1292,6 +1299,10 @@ class Run {
 #undef PLT_NEXT
 #undef PLT_RESUME
 #undef PLT_BRANCH
+#undef PLT_BRANCH_BY
+#undef PLT_COUNTED_BRANCH
+#undef PLT_COUNTED_DISPATCH
+#undef PLT_COUNTED_ENTER
 #undef PLT_ENTER
 #undef PLT_PUSHED
 #undef PLT_POPPED
