@@ -817,7 +817,9 @@ class Run {
     const unsigned values = (V), pops = (M), taken = pops < values ? pops : values;               \
     const unsigned fromStack = pops - taken;                                                        \
     bool longs = depth >= floor + fromStack;                                                        \
-    for (unsigned j = 0; longs && j < fromStack; ++j) longs = isLongEntry(sb + offs[depth - 1 - j]); \
+    if (longs) {                                                                                    \
+      for (unsigned j = 0; j < fromStack; ++j) longs &= isLongEntry(sb + offs[depth - 1 - j]);      \
+    }                                                                                               \
     if (longs) {                                                                                    \
       int32_t value[CAP];                                                                           \
       for (unsigned i = 0; i < values; ++i) value[i] = rowValue(ip[i], vp);                         \
@@ -917,19 +919,22 @@ class Run {
       case 6: PLT_CALL_POPS(operates, 6u); break;                                                   \
       default: PLT_CALL_ROWS(operates, n, m, kMaxRowLength); break;                                 \
     }                                                                                               \
-    PLT_NOTE_ROW();                                                                                 \
+    const uint8_t rowPushes = ip->rowPushes;                                                        \
     remaining -= more;                                                                              \
     ip = pops + m;                                                                                  \
     /* A procedure that starts by comparing its last parameter (IF n < 2): the comparison group */ \
-    /* is run here, on the value the first pop took, as compareJump runs it. */                    \
-    /* The instruction gone on to is counted with it. */                                          \
-    if (pops->comparesFirstPop && remaining > 4 && top + 2 * kLongEntry <= room) {                 \
+    /* is run here, on the value the first pop took, as compareJump runs it, and the instruction */ \
+    /* gone on to is counted with it. Its pushes fit where the row's did (it pushed at least as */ \
+    /* many as it leaves, and two more), and what they leave for SizeOf is what the row left. */   \
+    if (pops->comparesFirstPop && remaining > 4) {                                                  \
       const int32_t result = (ip->target >> (signOf(firstPopped, rowValue(ip[1], vp)) + 1)) & 1;   \
       remaining -= 5;                                                                               \
       pushKind = kPushKindLong;                                                                     \
-      if (ip->rowPushes & kRowPushesImmediate) immediate = true;                                    \
+      if ((rowPushes | ip->rowPushes) & kRowPushesImmediate) immediate = true;                      \
       PLT_COUNTED_BRANCH(result == 0, ip[3].destination, ip + 4);                                   \
     }                                                                                               \
+    if (rowPushes & kRowPushesLong) pushKind = kPushKindLong;                                       \
+    if (rowPushes & kRowPushesImmediate) immediate = true;                                          \
     PLT_DISPATCH();                                                                                 \
   }
   pushLongsCall:
