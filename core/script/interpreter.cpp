@@ -786,31 +786,9 @@ class Run {
     ip = ip[n].destination;
     PLT_DISPATCH();
   }
-  pushLongsReturn: {
-    // The last push is the index the return goes to: the others stay on the stack.
-    const unsigned n = ip->target;
-    if (checking_ || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
-    const int32_t target = rowValue(ip[n - 1], vp);
-    if (static_cast<uint32_t>(target) >= codeCount_) PLT_PLAIN();
-    const DecodedInstruction* to = code + target;
-    // One value returned to an operator stored (as in x = x + f(y)): the value meets the entry
-    // below it without being pushed, and the operator's two instructions are counted here.
-    if (n == 2 && to->handler == kHandlers[static_cast<size_t>(Handler::kOperateStore)] && remaining > n + 2 &&
-        depth > floor && isLongEntry(sb + offs[depth - 1]) && to[1].operand + 4u <= vs[to[1].block]) {
-      const unsigned le = offs[depth - 1];
-      int32_t left;
-      std::memcpy(&left, sb + le + kEntryHeader, 4);
-      const int32_t result = sumOf(to->operand, left, rowValue(ip[0], vp));
-      std::memcpy(vp[to[1].block] + to[1].operand, &result, 4);
-      PLT_NOTE_ROW();
-      PLT_POPPED(le);
-      remaining -= n + 3;
-      ip = to + 2;
-      PLT_COUNTED_DISPATCH();
-    }
-    // A return to a row of pops (the caller taking the result and its saved variables back): the
-    // returned values go straight to the first pops' variables, entries of the stack (longs) to
-    // the others, and only the values no pop takes are pushed. The pops are counted here.
+  // A return to a row of pops (the caller taking the result and its saved variables back): the
+  // returned values go straight to the first pops' variables, entries of the stack (longs) to
+  // the others, and only the values no pop takes are pushed. The pops are counted here.
 // `CAP` is room for the values: V itself where it is a constant, so that they stay in registers.
 #define PLT_RETURN_TO_POPS(V, M, CAP)                                                               \
   {                                                                                                 \
@@ -841,21 +819,61 @@ class Run {
       PLT_COUNTED_DISPATCH();                                                                       \
     }                                                                                               \
   }
+// The index the row of `n` pushes ending in a return goes to: `to`, checked.
+#define PLT_RETURN_TARGET()                                                                         \
+  if (checking_ || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();                       \
+  const int32_t target = rowValue(ip[n - 1], vp);                                                   \
+  if (static_cast<uint32_t>(target) >= codeCount_) PLT_PLAIN();                                     \
+  const DecodedInstruction* to = code + target
+// What no pops take is pushed, and the code returned to runs as it comes.
+#define PLT_RETURN_PUSHED()                                                                         \
+  PLT_PUSH_ROW(n - 1);                                                                              \
+  PLT_NOTE_ROW();                                                                                   \
+  remaining -= n;                                                                                   \
+  ip = to;                                                                                          \
+  PLT_DISPATCH()
+  pushLongsReturn: {
+    // The last push is the index the return goes to: the others stay on the stack.
+    if (ip->target == 2) [[likely]] goto returnValue;
+    const unsigned n = ip->target;
+    PLT_RETURN_TARGET();
     if (to->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)] && remaining > n + to->target) {
-      // The usual return, of one value to the result's variable and one or two saved ones, with
-      // the lengths constants.
-      const unsigned m = to->target;
-      if (n == 2 && m == 2) PLT_RETURN_TO_POPS(1u, 2u, 1u)
-      else if (n == 2 && m == 3) PLT_RETURN_TO_POPS(1u, 3u, 1u)
-      else PLT_RETURN_TO_POPS(n - 1, m, kMaxRowLength)
+      PLT_RETURN_TO_POPS(n - 1, to->target, kMaxRowLength)
     }
-#undef PLT_RETURN_TO_POPS
-    PLT_PUSH_ROW(n - 1);
-    PLT_NOTE_ROW();
-    remaining -= n;
-    ip = to;
-    PLT_DISPATCH();
+    PLT_RETURN_PUSHED();
   }
+  returnValue: {
+    // One value returned, as a function returns its result: the lengths are constants.
+    constexpr unsigned n = 2;
+    PLT_RETURN_TARGET();
+    const void* const taker = to->handler;
+    if (taker == kHandlers[static_cast<size_t>(Handler::kPopLongs)] && remaining > n + to->target) {
+      // The usual return, to the result's variable and one or two saved ones.
+      const unsigned m = to->target;
+      if (m == 2) PLT_RETURN_TO_POPS(1u, 2u, 1u)
+      else if (m == 3) PLT_RETURN_TO_POPS(1u, 3u, 1u)
+      else PLT_RETURN_TO_POPS(1u, m, 1u)
+    }
+    // A return to an operator stored (as in x = x + f(y)): the value meets the entry below it
+    // without being pushed, and the operator's two instructions are counted here.
+    if (taker == kHandlers[static_cast<size_t>(Handler::kOperateStore)] && remaining > n + 2 && depth > floor &&
+        isLongEntry(sb + offs[depth - 1]) && to[1].operand + 4u <= vs[to[1].block]) {
+      const unsigned le = offs[depth - 1];
+      int32_t left;
+      std::memcpy(&left, sb + le + kEntryHeader, 4);
+      const int32_t result = sumOf(to->operand, left, rowValue(ip[0], vp));
+      std::memcpy(vp[to[1].block] + to[1].operand, &result, 4);
+      PLT_NOTE_ROW();
+      PLT_POPPED(le);
+      remaining -= n + 3;
+      ip = to + 2;
+      PLT_COUNTED_DISPATCH();
+    }
+    PLT_RETURN_PUSHED();
+  }
+#undef PLT_RETURN_TO_POPS
+#undef PLT_RETURN_TARGET
+#undef PLT_RETURN_PUSHED
   pushLongsOperateJump: {
     // The row's last two pushes meet the operator: their result is pushed in their place.
     const unsigned n = ip->target;
