@@ -912,9 +912,11 @@ class Run {
 // The same with the number of pops a constant for the usual calls (the return index and one to
 // three parameters).
 // Only the lengths that can meet are made (the call takes no more pops than it has values).
+// A procedure of one parameter (two pops) is the one tested first.
 #define PLT_CALL_POPS(operates, N)                                                                  \
-  switch (m) {                                                                                      \
-    case 2: PLT_CALL_FITTING(operates, N, 2u); break;                                               \
+  if (m == 2) [[likely]] {                                                                          \
+    PLT_CALL_FITTING(operates, N, 2u);                                                              \
+  } else switch (m) {                                                                               \
     case 3: PLT_CALL_FITTING(operates, N, 3u); break;                                               \
     case 4: PLT_CALL_FITTING(operates, N, 4u); break;                                               \
     default: PLT_CALL_ROWS(operates, N, m, N); break;                                               \
@@ -926,7 +928,8 @@ class Run {
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
     const DecodedInstruction* pops = ip[(operates) ? n + 1 : n].destination;                      \
     const unsigned m = pops->target, more = n + ((operates) ? 1 : 0) + m;                           \
-    if (checking_ || m > values || remaining < more || top + n * kLongEntry > room) {                \
+    /* The instruction the call goes on to is counted with it. */                                  \
+    if (checking_ || m > values || remaining <= more || top + n * kLongEntry > room) {               \
       [[unlikely]] goto unfused;                                                                    \
     }                                                                                               \
     int32_t firstPopped = 0;                                                                        \
@@ -953,7 +956,8 @@ class Run {
     }                                                                                               \
     if (rowPushes & kRowPushesLong) pushKind = kPushKindLong;                                       \
     if (rowPushes & kRowPushesImmediate) immediate = true;                                          \
-    PLT_DISPATCH();                                                                                 \
+    --remaining;                                                                                    \
+    PLT_COUNTED_DISPATCH();                                                                         \
   }
   pushLongsCall:
     PLT_PUSH_CALL(false, pushLongsJump)
