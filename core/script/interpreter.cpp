@@ -401,18 +401,25 @@ class Run {
     --remaining;                                                          \
     goto label;                                                           \
   } while (false)
+// Enters the handler at ip, or `label`, when the handler that comes there has counted ip's
+// instruction with its own: it left room in the budget for it, so nothing is left to check.
+#define PLT_COUNTED_DISPATCH() goto* ip->handler
+#define PLT_COUNTED_ENTER(label) goto label
 // Goes to `to` when `jumps`, else to `next`, by a branch rather than a selected address: the
 // processor then runs on along the way it predicts, instead of waiting for the values the choice
-// depends on before it can read the next instruction.
-#define PLT_BRANCH(jumps, to, next)                                       \
+// depends on before it can read the next instruction. PLT_COUNTED_BRANCH when the instruction gone
+// on to was counted already.
+#define PLT_BRANCH_BY(dispatch, jumps, to, next)                          \
   do {                                                                    \
     if (jumps) {                                                          \
       ip = (to);                                                          \
-      PLT_DISPATCH();                                                     \
+      dispatch();                                                         \
     }                                                                     \
     ip = (next);                                                          \
-    PLT_DISPATCH();                                                       \
+    dispatch();                                                           \
   } while (false)
+#define PLT_BRANCH(jumps, to, next) PLT_BRANCH_BY(PLT_DISPATCH, jumps, to, next)
+#define PLT_COUNTED_BRANCH(jumps, to, next) PLT_BRANCH_BY(PLT_COUNTED_DISPATCH, jumps, to, next)
 // Goes on at ip once the stack was loaded: to its handler, or to the general step while the
 // stack is not whole.
 #define PLT_RESUME()                                                      \
@@ -691,32 +698,34 @@ class Run {
   // check all of theirs at once (PLT_ROW_INSIDE).
 #define PLT_ROW_INSIDE() (ip->rowEnd[0] <= vs[0] && ip->rowEnd[1] <= vs[1])
   compareJump: {
-    if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();
+    // The instruction gone on to is counted here too.
+    if (remaining <= 3 || top + 2 * kLongEntry > room) PLT_PLAIN();
     const int32_t a = rowValue(ip[0], vp), b = rowValue(ip[1], vp);
     const int32_t result = (ip->target >> (signOf(a, b) + 1)) & 1;
-    remaining -= 3;
+    remaining -= 4;
     pushKind = kPushKindLong;
     if (ip->rowPushes & kRowPushesImmediate) immediate = true;
-    PLT_BRANCH(result == 0, ip[3].destination, ip + 4);
+    PLT_COUNTED_BRANCH(result == 0, ip[3].destination, ip + 4);
   }
-#define PLT_ARITHMETIC_STORE()                                                              \
-  if (remaining < 3 || top + 2 * kLongEntry > room) PLT_PLAIN();                            \
+// `more` instructions after the group are counted with it.
+#define PLT_ARITHMETIC_STORE(more)                                                          \
+  if (remaining < 3 + (more) || top + 2 * kLongEntry > room) PLT_PLAIN();                   \
   {                                                                                         \
     const int32_t result = sumOf(ip[2].operand, rowValue(ip[0], vp), rowValue(ip[1], vp)); \
     std::memcpy(vp[ip[3].block] + ip[3].operand, &result, 4);                               \
   }                                                                                         \
-  remaining -= 3;                                                                           \
+  remaining -= 3 + (more);                                                                  \
   pushKind = kPushKindLong;                                                                 \
   if (ip->rowPushes & kRowPushesImmediate) immediate = true;                                \
   ip += 4
   arithmeticStore:
-    PLT_ARITHMETIC_STORE();
-    PLT_DISPATCH();
+    PLT_ARITHMETIC_STORE(1);
+    PLT_COUNTED_DISPATCH();
   arithmeticStoreReturn:
     // The row of pushes ending in a return that follows, entered directly (a function's result
     // set and returned).
-    PLT_ARITHMETIC_STORE();
-    PLT_ENTER(pushLongsReturn);
+    PLT_ARITHMETIC_STORE(1);
+    PLT_COUNTED_ENTER(pushLongsReturn);
 #undef PLT_ARITHMETIC_STORE
   incrementJump: {
     DWORD v = ip->operand;
@@ -777,38 +786,18 @@ class Run {
     ip = ip[n].destination;
     PLT_DISPATCH();
   }
-  pushLongsReturn: {
-    // The last push is the index the return goes to: the others stay on the stack.
-    const unsigned n = ip->target;
-    if (checking_ || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();
-    const int32_t target = rowValue(ip[n - 1], vp);
-    if (static_cast<uint32_t>(target) >= codeCount_) PLT_PLAIN();
-    const DecodedInstruction* to = code + target;
-    // One value returned to an operator stored (as in x = x + f(y)): the value meets the entry
-    // below it without being pushed, and the operator's two instructions are counted here.
-    if (n == 2 && to->handler == kHandlers[static_cast<size_t>(Handler::kOperateStore)] && remaining >= n + 2 &&
-        depth > floor && isLongEntry(sb + offs[depth - 1]) && to[1].operand + 4u <= vs[to[1].block]) {
-      const unsigned le = offs[depth - 1];
-      int32_t left;
-      std::memcpy(&left, sb + le + kEntryHeader, 4);
-      const int32_t result = sumOf(to->operand, left, rowValue(ip[0], vp));
-      std::memcpy(vp[to[1].block] + to[1].operand, &result, 4);
-      PLT_NOTE_ROW();
-      PLT_POPPED(le);
-      remaining -= n + 2;
-      ip = to + 2;
-      PLT_DISPATCH();
-    }
-    // A return to a row of pops (the caller taking the result and its saved variables back): the
-    // returned values go straight to the first pops' variables, entries of the stack (longs) to
-    // the others, and only the values no pop takes are pushed. The pops are counted here.
+  // A return to a row of pops (the caller taking the result and its saved variables back): the
+  // returned values go straight to the first pops' variables, entries of the stack (longs) to
+  // the others, and only the values no pop takes are pushed. The pops are counted here.
 // `CAP` is room for the values: V itself where it is a constant, so that they stay in registers.
 #define PLT_RETURN_TO_POPS(V, M, CAP)                                                               \
   {                                                                                                 \
     const unsigned values = (V), pops = (M), taken = pops < values ? pops : values;               \
     const unsigned fromStack = pops - taken;                                                        \
     bool longs = depth >= floor + fromStack;                                                        \
-    for (unsigned j = 0; longs && j < fromStack; ++j) longs = isLongEntry(sb + offs[depth - 1 - j]); \
+    if (longs) {                                                                                    \
+      for (unsigned j = 0; j < fromStack; ++j) longs &= isLongEntry(sb + offs[depth - 1 - j]);      \
+    }                                                                                               \
     if (longs) {                                                                                    \
       int32_t value[CAP];                                                                           \
       for (unsigned i = 0; i < values; ++i) value[i] = rowValue(ip[i], vp);                         \
@@ -825,26 +814,66 @@ class Run {
         putLongEntry(sb + top, value[i]);                                                           \
         PLT_PUSHED(kLongEntry);                                                                     \
       }                                                                                             \
-      remaining -= n + pops;                                                                        \
+      remaining -= n + pops + 1;                                                                    \
       ip = to + pops;                                                                               \
-      PLT_DISPATCH();                                                                               \
+      PLT_COUNTED_DISPATCH();                                                                       \
     }                                                                                               \
   }
-    if (to->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)] && remaining >= n + to->target) {
-      // The usual return, of one value to the result's variable and one or two saved ones, with
-      // the lengths constants.
-      const unsigned m = to->target;
-      if (n == 2 && m == 2) PLT_RETURN_TO_POPS(1u, 2u, 1u)
-      else if (n == 2 && m == 3) PLT_RETURN_TO_POPS(1u, 3u, 1u)
-      else PLT_RETURN_TO_POPS(n - 1, m, kMaxRowLength)
+// The index the row of `n` pushes ending in a return goes to: `to`, checked.
+#define PLT_RETURN_TARGET()                                                                         \
+  if (checking_ || remaining < n || top + n * kLongEntry > room) PLT_PLAIN();                       \
+  const int32_t target = rowValue(ip[n - 1], vp);                                                   \
+  if (static_cast<uint32_t>(target) >= codeCount_) PLT_PLAIN();                                     \
+  const DecodedInstruction* to = code + target
+// What no pops take is pushed, and the code returned to runs as it comes.
+#define PLT_RETURN_PUSHED()                                                                         \
+  PLT_PUSH_ROW(n - 1);                                                                              \
+  PLT_NOTE_ROW();                                                                                   \
+  remaining -= n;                                                                                   \
+  ip = to;                                                                                          \
+  PLT_DISPATCH()
+  pushLongsReturn: {
+    // The last push is the index the return goes to: the others stay on the stack.
+    if (ip->target == 2) [[likely]] goto returnValue;
+    const unsigned n = ip->target;
+    PLT_RETURN_TARGET();
+    if (to->handler == kHandlers[static_cast<size_t>(Handler::kPopLongs)] && remaining > n + to->target) {
+      PLT_RETURN_TO_POPS(n - 1, to->target, kMaxRowLength)
     }
-#undef PLT_RETURN_TO_POPS
-    PLT_PUSH_ROW(n - 1);
-    PLT_NOTE_ROW();
-    remaining -= n;
-    ip = to;
-    PLT_DISPATCH();
+    PLT_RETURN_PUSHED();
   }
+  returnValue: {
+    // One value returned, as a function returns its result: the lengths are constants.
+    constexpr unsigned n = 2;
+    PLT_RETURN_TARGET();
+    const void* const taker = to->handler;
+    if (taker == kHandlers[static_cast<size_t>(Handler::kPopLongs)] && remaining > n + to->target) {
+      // The usual return, to the result's variable and one or two saved ones.
+      const unsigned m = to->target;
+      if (m == 2) PLT_RETURN_TO_POPS(1u, 2u, 1u)
+      else if (m == 3) PLT_RETURN_TO_POPS(1u, 3u, 1u)
+      else PLT_RETURN_TO_POPS(1u, m, 1u)
+    }
+    // A return to an operator stored (as in x = x + f(y)): the value meets the entry below it
+    // without being pushed, and the operator's two instructions are counted here.
+    if (taker == kHandlers[static_cast<size_t>(Handler::kOperateStore)] && remaining > n + 2 && depth > floor &&
+        isLongEntry(sb + offs[depth - 1]) && to[1].operand + 4u <= vs[to[1].block]) {
+      const unsigned le = offs[depth - 1];
+      int32_t left;
+      std::memcpy(&left, sb + le + kEntryHeader, 4);
+      const int32_t result = sumOf(to->operand, left, rowValue(ip[0], vp));
+      std::memcpy(vp[to[1].block] + to[1].operand, &result, 4);
+      PLT_NOTE_ROW();
+      PLT_POPPED(le);
+      remaining -= n + 3;
+      ip = to + 2;
+      PLT_COUNTED_DISPATCH();
+    }
+    PLT_RETURN_PUSHED();
+  }
+#undef PLT_RETURN_TO_POPS
+#undef PLT_RETURN_TARGET
+#undef PLT_RETURN_PUSHED
   pushLongsOperateJump: {
     // The row's last two pushes meet the operator: their result is pushed in their place.
     const unsigned n = ip->target;
@@ -883,9 +912,11 @@ class Run {
 // The same with the number of pops a constant for the usual calls (the return index and one to
 // three parameters).
 // Only the lengths that can meet are made (the call takes no more pops than it has values).
+// A procedure of one parameter (two pops) is the one tested first.
 #define PLT_CALL_POPS(operates, N)                                                                  \
-  switch (m) {                                                                                      \
-    case 2: PLT_CALL_FITTING(operates, N, 2u); break;                                               \
+  if (m == 2) [[likely]] {                                                                          \
+    PLT_CALL_FITTING(operates, N, 2u);                                                              \
+  } else switch (m) {                                                                               \
     case 3: PLT_CALL_FITTING(operates, N, 3u); break;                                               \
     case 4: PLT_CALL_FITTING(operates, N, 4u); break;                                               \
     default: PLT_CALL_ROWS(operates, N, m, N); break;                                               \
@@ -897,7 +928,8 @@ class Run {
     const unsigned n = ip->target, values = (operates) ? n - 1 : n;                                 \
     const DecodedInstruction* pops = ip[(operates) ? n + 1 : n].destination;                      \
     const unsigned m = pops->target, more = n + ((operates) ? 1 : 0) + m;                           \
-    if (checking_ || m > values || remaining < more || top + n * kLongEntry > room) {                \
+    /* The instruction the call goes on to is counted with it. */                                  \
+    if (checking_ || m > values || remaining <= more || top + n * kLongEntry > room) {               \
       [[unlikely]] goto unfused;                                                                    \
     }                                                                                               \
     int32_t firstPopped = 0;                                                                        \
@@ -908,19 +940,24 @@ class Run {
       case 6: PLT_CALL_POPS(operates, 6u); break;                                                   \
       default: PLT_CALL_ROWS(operates, n, m, kMaxRowLength); break;                                 \
     }                                                                                               \
-    PLT_NOTE_ROW();                                                                                 \
+    const uint8_t rowPushes = ip->rowPushes;                                                        \
     remaining -= more;                                                                              \
     ip = pops + m;                                                                                  \
     /* A procedure that starts by comparing its last parameter (IF n < 2): the comparison group */ \
-    /* is run here, on the value the first pop took, as compareJump runs it. */                    \
-    if (pops->comparesFirstPop && remaining >= 4 && top + 2 * kLongEntry <= room) {                \
+    /* is run here, on the value the first pop took, as compareJump runs it, and the instruction */ \
+    /* gone on to is counted with it. Its pushes fit where the row's did (it pushed at least as */ \
+    /* many as it leaves, and two more), and what they leave for SizeOf is what the row left. */   \
+    if (pops->comparesFirstPop && remaining > 4) {                                                  \
       const int32_t result = (ip->target >> (signOf(firstPopped, rowValue(ip[1], vp)) + 1)) & 1;   \
-      remaining -= 4;                                                                               \
+      remaining -= 5;                                                                               \
       pushKind = kPushKindLong;                                                                     \
-      if (ip->rowPushes & kRowPushesImmediate) immediate = true;                                    \
-      PLT_BRANCH(result == 0, ip[3].destination, ip + 4);                                           \
+      if ((rowPushes | ip->rowPushes) & kRowPushesImmediate) immediate = true;                      \
+      PLT_COUNTED_BRANCH(result == 0, ip[3].destination, ip + 4);                                   \
     }                                                                                               \
-    PLT_DISPATCH();                                                                                 \
+    if (rowPushes & kRowPushesLong) pushKind = kPushKindLong;                                       \
+    if (rowPushes & kRowPushesImmediate) immediate = true;                                          \
+    --remaining;                                                                                    \
+    PLT_COUNTED_DISPATCH();                                                                         \
   }
   pushLongsCall:
     PLT_PUSH_CALL(false, pushLongsJump)
@@ -933,7 +970,7 @@ class Run {
 #undef PLT_PUSH_ROW
 #undef PLT_NOTE_ROW
   operateStore: {
-    if (remaining < 1 || depth < floor + 2) PLT_PLAIN();
+    if (remaining < 2 || depth < floor + 2) PLT_PLAIN();
     unsigned le = offs[depth - 2];
     const uint8_t* l = sb + le;
     const uint8_t* r = sb + offs[depth - 1];
@@ -946,9 +983,9 @@ class Run {
     std::memcpy(vp[ip[1].block] + v, &result, 4);
     top = le;
     depth -= 2;
-    remaining -= 1;
+    remaining -= 2;
     ip += 2;
-    PLT_DISPATCH();
+    PLT_COUNTED_DISPATCH();
   }
   operateJump: {
     if (checking_ || remaining < 1 || depth < floor + 2) PLT_PLAIN();
@@ -1174,11 +1211,11 @@ class Run {
     PLT_DISPATCH();
   }
   // v the right operand of the top entry; the result goes straight to w (a long only to popl).
-#define PLT_PUSH_OPERATE_STORE()                                                                    \
+#define PLT_PUSH_OPERATE_STORE(more)                                                                \
   {                                                                                                 \
     const DecodedInstruction& store = ip[2];                                                        \
     Number pushed{}, left{}, result{};                                                              \
-    if (remaining < 2 || depth <= floor || top + pushedSize(*ip) > room || storedEnd(store) > vs[store.block] || \
+    if (remaining < 2 + (more) || depth <= floor || top + pushedSize(*ip) > room || storedEnd(store) > vs[store.block] || \
         !readPushedNumber(*ip, vp, vs, &pushed)) {                                                  \
       PLT_PLAIN();                                                                                  \
     }                                                                                               \
@@ -1192,45 +1229,42 @@ class Run {
     --depth;                                                                                        \
     pushKind = pushed.isLong ? kPushKindLong : WORD{kOpPushDouble};                                 \
     if (ip->flags == kFlagImmediate && pushed.isLong) immediate = true;                             \
-    remaining -= 2;                                                                                 \
+    remaining -= 2 + (more);                                                                        \
     ip += 3;                                                                                        \
   }
   pushOperateStore:
-    PLT_PUSH_OPERATE_STORE();
-    PLT_DISPATCH();
+    PLT_PUSH_OPERATE_STORE(1);
+    PLT_COUNTED_DISPATCH();
   pushOperateStoreReturn:
     // The same, then the row of pushes ending in a return that follows, entered directly.
-    PLT_PUSH_OPERATE_STORE();
-    PLT_ENTER(pushLongsReturn);
+    PLT_PUSH_OPERATE_STORE(1);
+    PLT_COUNTED_ENTER(pushLongsReturn);
 #undef PLT_PUSH_OPERATE_STORE
   // pushl then popl: the long goes straight to its variable; the push must fit as it would.
-#define PLT_MOVE_LONG()                                                            \
-  if (remaining < 1 || top + kLongEntry > room) PLT_PLAIN(); \
+#define PLT_MOVE_LONG(more)                                                        \
+  if (remaining < 1 + (more) || top + kLongEntry > room) PLT_PLAIN();             \
   {                                                                                \
     const int32_t value = rowValue(ip[0], vp);                                     \
     std::memcpy(vp[ip[1].block] + ip[1].operand, &value, 4);                       \
   }                                                                                \
   pushKind = kPushKindLong;                                                        \
   if (ip->literal) immediate = true;                                               \
-  remaining -= 1;                                                                  \
+  remaining -= 1 + (more);                                                         \
   ip += 2
   moveLong:
-    PLT_MOVE_LONG();
-    PLT_DISPATCH();
+    PLT_MOVE_LONG(1);
+    PLT_COUNTED_DISPATCH();
   moveLongJump:
     // The jump that follows is entered directly.
-    PLT_MOVE_LONG();
-    if (remaining == 0) [[unlikely]] goto limitReached;
-    --remaining;
-    goto jump;
+    PLT_MOVE_LONG(1);
+    PLT_COUNTED_ENTER(jump);
   moveLongReturn:
-    // The jump that follows and the row of pushes ending in a return it jumps to, entered directly.
-    PLT_MOVE_LONG();
-    if (remaining == 0) [[unlikely]] goto limitReached;
-    --remaining;
-    if (checking_) goto jump;
+    // The jump that follows and the row of pushes ending in a return it jumps to, entered directly
+    // (all counted here, when not checking).
+    if (checking_) [[unlikely]] goto moveLongJump;
+    PLT_MOVE_LONG(2);
     ip = ip->destination;
-    PLT_ENTER(pushLongsReturn);
+    PLT_COUNTED_ENTER(pushLongsReturn);
 #undef PLT_MOVE_LONG
 #undef PLT_NOTE_OPERANDS
   incrementCompare: {
@@ -1292,6 +1326,10 @@ class Run {
 #undef PLT_NEXT
 #undef PLT_RESUME
 #undef PLT_BRANCH
+#undef PLT_BRANCH_BY
+#undef PLT_COUNTED_BRANCH
+#undef PLT_COUNTED_DISPATCH
+#undef PLT_COUNTED_ENTER
 #undef PLT_ENTER
 #undef PLT_PUSHED
 #undef PLT_POPPED

@@ -123,6 +123,10 @@ const CountCase kCountCases[] = {
      "  pushl #2\n  popl i\n  pushl #7\n  popl v\n  pushl i\n  pushl v\n  pushl #9\n  pushi 10\n  ret\n  popl n\n"
      "  popl i\n  pushl n\n  op sub\n  pushl i\n  op mul\n  popl v\n  end",
      17, 1, -49},
+    {"a value returned to four pops",
+     "  pushl #1\n  pushl #2\n  pushl #3\n  pushl #4\n  popl v\n  pushl v\n  pushi 9\n  ret\n  popl n\n  popl i\n"
+     "  popl v\n  popl v\n  end",
+     13, 1, 1},
     {"a value returned to pops over a double entry",
      "  pushl #5\n  popd x\n  pushd x\n  pushl #3\n  popl v\n  pushl v\n  pushi 9\n  ret\n  popl n\n  popl v\n  end",
      11, 1, 5},
