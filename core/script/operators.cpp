@@ -27,7 +27,7 @@ void longOperator(ValueStack& stack, WORD code, int32_t l, int32_t r) {
       // INT32_MIN / -1 does not fit: it wraps to INT32_MIN, as the 32-bit negation does.
       result = r == 0 ? 0 : (r == -1 ? wrap(0u - static_cast<uint32_t>(l)) : l / r);
       break;
-    case kOperModulo: result = (r == 0 || r == -1) ? 0 : l % r; break;
+    case kOperModulo: result = longModulo(l, r); break;
     case kOperPower: result = (l == 0 && r == 0) ? 0 : truncateToLong(std::pow(static_cast<double>(l), r)); break;
     default: break;  // every other code is a simple one
   }
