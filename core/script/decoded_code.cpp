@@ -30,6 +30,7 @@ Handler operatorHandler(WORD code) {
     case kOperLessEqual: return Handler::kLessEqual;
     case kOperLess: return Handler::kLess;
     case kOperNotEqual: return Handler::kNotEqual;
+    case kOperModulo: return Handler::kModulo;
     default: return Handler::kGeneric;
   }
 }
@@ -48,7 +49,7 @@ Handler handlerFor(uint8_t opcode, uint8_t flags, WORD operand) {
     case kOpJumpIfZero: return Handler::kJumpIfZero;
     case kOpOperator: return operatorHandler(operand);
     case kOpReturn: return Handler::kReturn;
-    case kOpBuiltin: return builtinIsPure(operand) ? Handler::kPureBuiltin : Handler::kGeneric;
+    case kOpBuiltin: return builtinIsPure(operand) ? Handler::kPureBuiltin : Handler::kBuiltin;
     case kOpEnd: return Handler::kEnd;
     case kOpPushImmediate: return Handler::kPushNumber;
     case kOpIncLong: return Handler::kIncLong;
@@ -434,18 +435,18 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
 
 }  // namespace
 
+bool decodedFrom(const DecodedCode& decoded, const uint8_t* code, DWORD count, const DWORD* blockSizes) {
+  const std::vector<uint8_t>& source = decoded.source;
+  const DWORD* sizes = decoded.blockSizes;
+  return sizes[0] == blockSizes[0] && sizes[1] == blockSizes[1] && source.size() == static_cast<size_t>(count) * kInstructionSize &&
+         (source.empty() || std::memcmp(source.data(), code, source.size()) == 0);
+}
+
 std::shared_ptr<const DecodedCode> decodedCode(HGLOBAL block, const uint8_t* code, DWORD count,
                                                const DWORD* blockSizes, const void* const* handlers) {
   auto& cache = scriptState().decodedCode;
   auto found = cache.find(block);
-  if (found != cache.end()) {
-    const std::vector<uint8_t>& source = found->second->source;
-    const DWORD* sizes = found->second->blockSizes;
-    if (sizes[0] == blockSizes[0] && sizes[1] == blockSizes[1] && source.size() == static_cast<size_t>(count) * kInstructionSize &&
-        (source.empty() || std::memcmp(source.data(), code, source.size()) == 0)) {
-      return found->second;
-    }
-  }
+  if (found != cache.end() && decodedFrom(*found->second, code, count, blockSizes)) return found->second;
   std::shared_ptr<const DecodedCode> decoded = decode(code, count, blockSizes, handlers);
   if (found == cache.end() && cache.size() >= kMaxCachedLibraries) cache.clear();
   cache[block] = decoded;

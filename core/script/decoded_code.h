@@ -95,6 +95,8 @@ enum class Handler : uint8_t {
   kArithmeticStoreReturn,   // kArithmeticStore, then a row of pushes ending in a return (a
                             // function's result set and returned)
   kPushOperateStoreReturn,  // kPushOperateStore, then the same
+  kModulo,            // op mod
+  kBuiltin,           // call of any other built-in: run as the general step runs it, without it
   kCount
 };
 
@@ -188,6 +190,10 @@ struct DecodedCode {
   std::vector<DecodedInstruction> instructions;  // one per instruction, then the end entry
   std::vector<LoopTurn> turns;                   // the loop turns' records
 };
+
+// Whether `decoded` was decoded from the `count` instructions at `code` for variable blocks of
+// `blockSizes` bytes, so that it stands for them as they are now.
+bool decodedFrom(const DecodedCode& decoded, const uint8_t* code, DWORD count, const DWORD* blockSizes);
 
 // The decoded form of the `count` instructions at `code`, the locked block `block`, for variable
 // blocks A and B of `blockSizes` bytes (0 for a block that is missing). `handlers` holds the

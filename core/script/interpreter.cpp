@@ -345,6 +345,7 @@ class Run {
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
         &&loopTurn, &&arithmeticStoreReturn, &&pushOperateStoreReturn,
+        &&modulo, &&builtinCall,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -367,10 +368,14 @@ class Run {
     WORD& pushKind = state.lastPushKind;
     bool& immediate = state.immediateLong;
 
+// The code decoded so far goes on serving while block C and the variable blocks are as it was
+// decoded for (as after a built-in that left them alone), without looking it up again.
 #define PLT_LOAD_CODE()                                                   \
   {                                                                       \
     const DWORD sizes[2] = {a_.size(), b_.size()};                        \
-    decoded_ = decodedCode(blocks_.c, code_, codeCount_, sizes, kHandlers); \
+    if (decoded_ == nullptr || !decodedFrom(*decoded_, code_, codeCount_, sizes)) { \
+      decoded_ = decodedCode(blocks_.c, code_, codeCount_, sizes, kHandlers); \
+    }                                                                     \
   }                                                                       \
   code = decoded_->instructions.data()
 #define PLT_LOAD_BLOCKS()                                                 \
@@ -463,6 +468,9 @@ class Run {
     pc_ = static_cast<int32_t>(ip - code) + 1;
     relocked_ = false;
     step(state, ip->opcode, flags, operand, vars);
+  }
+  // Goes on after the general step, or a handler that does its work as it does, at pc.
+  afterStep: {
     if (failed()) goto finish;
     if (relocked_) {
       PLT_LOAD_CODE();
@@ -543,7 +551,7 @@ class Run {
     if (depth <= floor) [[unlikely]] goto generic;
     unsigned e = offs[depth - 1];
     DWORD v = ip->operand;
-    if (!isLongEntry(sb + e) || v + 4 > vs[ip->block]) [[unlikely]] goto generic;
+    if (!isLongEntry(sb + e) || v + 4 > vs[ip->block]) [[unlikely]] goto popLongConverted;
     std::memcpy(vp[ip->block] + v, sb + e + kEntryHeader, 4);
     PLT_POPPED(e);
     PLT_NEXT();
@@ -1309,6 +1317,42 @@ class Run {
     }
     PLT_BRANCH(goesOn, turn.body, turn.exit);
   }
+  popLongConverted: {
+    // popl of a double: its value cut to a long as the general step cuts it.
+    unsigned e = offs[depth - 1];
+    DWORD v = ip->operand;
+    if (!isDoubleEntry(sb + e) || v + 4 > vs[ip->block]) [[unlikely]] goto generic;
+    double real;
+    std::memcpy(&real, sb + e + kEntryHeader, 8);
+    const int32_t value = truncateToLong(real);
+    std::memcpy(vp[ip->block] + v, &value, 4);
+    PLT_POPPED(e);
+    PLT_NEXT();
+  }
+  modulo: {
+    // Two longs; anything else goes to the general step.
+    if (depth < floor + 2) [[unlikely]] goto generic;
+    unsigned le = offs[depth - 2];
+    uint8_t* l = sb + le;
+    const uint8_t* r = sb + offs[depth - 1];
+    if (!isLongEntry(l) || !isLongEntry(r)) [[unlikely]] goto generic;
+    int32_t a, b;
+    std::memcpy(&a, l + kEntryHeader, 4);
+    std::memcpy(&b, r + kEntryHeader, 4);
+    const int32_t result = longModulo(a, b);
+    std::memcpy(l + kEntryHeader, &result, 4);
+    top = le + kLongEntry;
+    --depth;
+    PLT_NEXT();
+  }
+  builtinCall:
+    // A built-in that may run scripts or free or move blocks, run with the blocks unlocked as the
+    // general step runs it.
+    PLT_SAVE_STATE();
+    pc_ = static_cast<int32_t>(ip - code) + 1;
+    relocked_ = false;
+    builtin(ip->operand);
+    goto afterStep;
 #undef PLT_PLAIN
 #undef PLT_ROW_INSIDE
 

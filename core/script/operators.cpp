@@ -23,7 +23,7 @@ int32_t longResult(WORD code, int32_t l, int32_t r) {
     case kOperIntDivide:
       // INT32_MIN / -1 does not fit: it wraps to INT32_MIN, as the 32-bit negation does.
       return r == 0 ? 0 : (r == -1 ? wrap(0u - static_cast<uint32_t>(l)) : l / r);
-    case kOperModulo: return (r == 0 || r == -1) ? 0 : l % r;
+    case kOperModulo: return longModulo(l, r);
     case kOperPower: return (l == 0 && r == 0) ? 0 : truncateToLong(std::pow(static_cast<double>(l), r));
     default: return 0;  // the codes of no operator
   }

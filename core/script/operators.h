@@ -43,6 +43,10 @@ void APPLYOPERATOR(ValueStack& stack, WORD code);
   return static_cast<int32_t>(result);
 }
 
+// The remainder of two longs as MOD gives it, with the sign of the left operand: 0 for a zero
+// divisor and for -1 (whose remainder of the smallest long does not fit the processor's division).
+[[gnu::always_inline]] inline int32_t longModulo(int32_t l, int32_t r) { return (r == 0 || r == -1) ? 0 : l % r; }
+
 // 1 or 0: comparison `code` (kOperEqual to kOperNotEqual) on the sign of left against right.
 inline int32_t compareResult(WORD code, int sign) {
   switch (code) {

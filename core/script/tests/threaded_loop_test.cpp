@@ -188,6 +188,14 @@ const CountCase kCountCases[] = {
     {"a return ending the run", "  pushl =-1\n  ret", 2, 1, 0},
     {"a return into the code", "  pushi 3\n  ret\n  nop\n  end", 4, 1, 0},
     {"a long operator left to the general step", "  pushl #7\n  pushl #2\n  op div\n  popl v\n  end", 5, 1, 3},
+    {"a remainder of two longs", "  pushl =-17\n  pushl #5\n  op mod\n  popl v\n  end", 5, 1, -2},
+    {"a remainder of a double, left to the general step",
+     "  pushl #7\n  popd x\n  pushd x\n  pushl #4\n  op mod\n  popl v\n  end", 7, 1, 3},
+    {"a double popped into a long", "  pushl =-31\n  popd x\n  pushd x\n  pushl #4\n  op div\n  popl v\n  end", 7, 1, -7},
+    {"a built-in that unlocks, its answer tested in a loop",
+     "  pushl #3\n  popl v\nloop:\n  pushs =\"k\"\n  call GetVal\n  pushl v\n  op add\n  jz done\n  pushl v\n"
+     "  pushl #1\n  op sub\n  popl v\n  jmp loop\ndone:\n  end",
+     38, 1, 0},
     {"falling off the end", "  pushl #1\n  drop", 2, 0, 0},
     {"a jump outside the code", "  nop\n  jmp 60000", 2, 0, 0},
     {"a return to a wild index", "  pushl #9999\n  ret", 2, 0, 0},
@@ -421,6 +429,71 @@ TEST_F(ThreadedLoopTest, AnOperatorOnAPushedVariableStoredGivesWhatTheOperatorFu
       }
     }
   }
+}
+
+// popl of a double cuts it toward zero, a value outside the longs' range (NaN too) giving the
+// smallest long; a text stored by popl gives 0.
+TEST_F(ThreadedLoopTest, PoppingANumberIntoALongCutsItAsTheGeneralStepDoes) {
+  std::string path = library("CUT.PLX", ".vars\n  v: long\n.proc P 0\n  popl v\n  pushl v\n  end\n");
+  const struct {
+    const char* name;
+    Value popped;
+    int32_t expected;
+  } kCases[] = {
+      {"2.75", realValue(2.75), 2},
+      {"-2.75", realValue(-2.75), -2},
+      {"the largest long and a little", realValue(2147483647.5), INT32_MAX},
+      {"the smallest long and a little", realValue(-2147483648.5), INT32_MIN},
+      {"past the largest long", realValue(2147483648.0), INT32_MIN},
+      {"NaN", realValue(std::nan("")), INT32_MIN},
+      {"a long", longValue(-9), -9},
+      {"a text", textValue("12"), 0},
+  };
+  for (const auto& c : kCases) {
+    std::vector<Value> left = call(path, "P", {c.popped});
+    ASSERT_EQ(left.size(), 2u) << c.name;
+    EXPECT_TRUE(sameValue(left[1], longValue(c.expected))) << c.name;
+  }
+}
+
+// The window that a script sends a message to: the message writes the instruction at `patchAt`
+// of the code block `patchedCode` as pushl #9 while the run that sent it waits.
+HGLOBAL patchedCode = 0;
+WORD patchAt = 0;
+constexpr UINT kPatchMessage = WM_USER + 7;
+LRESULT CALLBACK patchingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kPatchMessage) return DefWindowProc(window, message, wParam, lParam);
+  platform::LockedBlock<uint8_t> locked(patchedCode);
+  putU16(locked.get(), patchAt * kInstructionSize + 2, 9);
+  return 1;
+}
+
+// A built-in that unlocks the blocks may change the code; the run goes on with the code as it is
+// then, decoded again, and with code decoded before while it is unchanged.
+TEST_F(ThreadedLoopTest, CodeChangedWhileABuiltInRunsIsDecodedAgain) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = patchingProcedure;
+  wc.lpszClassName = "PlsPatch";
+  RegisterClass(&wc);
+  HWND patcher = CreateWindow("PlsPatch", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(patcher, HWND{});
+  // Instruction 8 is the pushl #5 after the message.
+  std::string path = library("PATCH.PLX", ".vars\n  v: long\n.proc T 0\n  popl v\n  pushl v\n  pushl #1031\n"
+                                          "  pushl #0\n  pushl #0\n  call SendMsg\n  drop\n  pushl #5\n  pushs =\"\"\n"
+                                          "  call GetCurText$\n  drop\n  end\n");
+  std::vector<Value> unpatched = call(path, "T", {longValue(0)});  // the message goes nowhere
+  ASSERT_EQ(unpatched.size(), 2u);
+  EXPECT_EQ(unpatched[1].number, 5);
+
+  PlxBlocks blocks;
+  ASSERT_TRUE(GETSCRIPTLIBRARY(FINDSCRIPTLIBRARY(path.c_str()), &blocks));
+  patchedCode = blocks.c;
+  patchAt = 8;
+  std::vector<Value> patched = call(path, "T", {longValue(patcher)});
+  ASSERT_EQ(patched.size(), 2u);
+  EXPECT_EQ(patched[1].number, 9);
+  DestroyWindow(patcher);
+  UnregisterClass("PlsPatch", 0);
 }
 
 TEST_F(ThreadedLoopTest, CodeChangedInItsBlockIsDecodedAgain) {
