@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -75,14 +76,54 @@ bool readsBackAs(std::string_view text, double value) {
   return read == value;
 }
 
+// The engine's own text of a real, written here without its printf where that text is known: a
+// value from 0.0001 up to 10^15 whose shortest exact decimal has at most 15 digits. The engine
+// rounds the double to 15 digits, which gives that decimal back (the double lies within half a
+// unit of its last place of it, less than half a unit of the 15th digit), drops the trailing zeros
+// and keeps ".0" after a whole number, in plain notation in that range. False for any other value.
+bool engineRealText(double value, char* text, size_t* length) {
+  double magnitude = value < 0 ? -value : value;
+  if (value != 0 && !(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+  if (value == 0 && std::signbit(value)) return false;
+  char* end = text + 40;
+  std::to_chars_result written = std::to_chars(text, end, value, std::chars_format::fixed);
+  if (written.ec != std::errc()) return false;
+  int digits = 0;
+  bool point = false, leading = true;
+  for (const char* p = text; p != written.ptr; ++p) {
+    if (*p == '.') {
+      point = true;
+    } else if (*p >= '0' && *p <= '9' && !(leading && *p == '0')) {
+      leading = false;
+      ++digits;
+    }
+  }
+  if (digits > 15) return false;
+  char* last = written.ptr;
+  if (!point) {
+    *last++ = '.';
+    *last++ = '0';
+  }
+  *length = static_cast<size_t>(last - text);
+  return true;
+}
+
 // Adds a real's text: the engine's own (15 digits) when it reads back as the same double, else
 // the shortest text that does.
-void addReal(ResultSet& rows, double value, const char* engine, size_t length) {
+void addReal(ResultSet& rows, sqlite3_stmt* statement, int column) {
+  double value = sqlite3_column_double(statement, column);
+  char exact[64];
+  size_t length = 0;
+  if (engineRealText(value, exact, &length)) {
+    rows.addValue(std::string_view(exact, length));
+    return;
+  }
+  const char* engine = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  if (engine != nullptr) length = static_cast<size_t>(sqlite3_column_bytes(statement, column));
   if (engine != nullptr && readsBackAs(std::string_view(engine, length), value)) {
     rows.addValue(std::string_view(engine, length));
     return;
   }
-  char exact[64];
   std::to_chars_result written = std::to_chars(exact, exact + sizeof exact, value);
   rows.addValue(std::string_view(exact, static_cast<size_t>(written.ptr - exact)));
 }
@@ -180,9 +221,7 @@ class QuadSession : public sqldrivers::ServerSession {
       std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(statement, column));
       rows.addValue(std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
     } else if (type == SQLITE_FLOAT) {
-      double value = sqlite3_column_double(statement, column);
-      const char* engine = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      addReal(rows, value, engine, engine != nullptr ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0);
+      addReal(rows, statement, column);
     } else {
       const void* bytes = type == SQLITE_BLOB ? sqlite3_column_blob(statement, column)
                                               : static_cast<const void*>(sqlite3_column_text(statement, column));

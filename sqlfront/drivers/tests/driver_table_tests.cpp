@@ -289,6 +289,41 @@ TEST_P(DriverTableTest, RealsKeepEveryDigitOfTheirDouble) {
   }
 }
 
+// The local server's real comes back as the engine's own text wherever that text reads back as
+// the same double: whole numbers, short decimals, the edges of plain notation and values of 15
+// and more digits, compared with the engine's text of each.
+TEST_P(DriverTableTest, LocalRealsComeAsTheEnginesOwnText) {
+  if (pg()) GTEST_SKIP() << "the local engine's texts";
+  fresh("measures", "(id INTEGER, x DOUBLE PRECISION)");
+  std::vector<std::string> literals = {"0.0", "-0.0", "0.0001", "0.00009999", "0.000100000000000001",
+                                       "999999999999999.0", "999999999999999.9", "1e15", "100000000000000.0",
+                                       "-123456789012345.0", "12345678901234.5", "0.1", "1e-5", "1e300",
+                                       "2.5e-300", "0.30000000000000004", "4503599627370497.0"};
+  for (int i = 1; i <= 300; ++i) {
+    literals.push_back(std::to_string(i * 7919 % 5000) + "." + std::to_string(i % 100));
+    literals.push_back(std::to_string(i) + "/3.0");
+    literals.push_back("-" + std::to_string(i) + "e" + std::to_string(i % 40 - 20));
+  }
+  std::string insert = "INSERT INTO measures VALUES ";
+  for (size_t i = 0; i < literals.size(); ++i)
+    insert += (i == 0 ? "(" : ", (") + std::to_string(i + 1) + ", " + literals[i] + ")";
+  ASSERT_TRUE(query(insert).ok) << errorText(window);
+  std::string rows = query("SELECT x, CAST(x AS TEXT) FROM measures ORDER BY id").rows;
+  size_t compared = 0, at = 0;
+  for (size_t end; (end = rows.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    std::string line = rows.substr(at, end - at);
+    size_t tab = line.find('\t');
+    std::string ours = line.substr(0, tab), engine = line.substr(tab + 1);
+    SCOPED_TRACE(engine);
+    double value = strtod(ours.c_str(), nullptr);
+    if (strtod(engine.c_str(), nullptr) == value) {
+      EXPECT_EQ(ours, engine);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, literals.size() / 2);
+}
+
 // The program's texts are ANSI and the servers' UTF-8: statements, host variables, rows, titles,
 // single values and catalogs read right on both sides; a character without an ANSI form comes
 // to the program as "?".
