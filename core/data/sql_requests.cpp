@@ -123,6 +123,14 @@ void freeHandles(std::vector<HGLOBAL>& handles) {
   handles.clear();
 }
 
+// The request block of a text without references, which goes on in its own block.
+HGLOBAL plainRequest(HWND formWindow, HGLOBAL text) {
+  if (task().settings.debug != 0) logSqlText(formWindow, blockText(text).c_str());
+  HGLOBAL block = requestBlock(6, text, {});
+  if (block == 0) GlobalFree(text);
+  return block;
+}
+
 
 }  // namespace
 
@@ -159,12 +167,7 @@ HGLOBAL sqlTextBlock(const char* text) {
 }
 
 HGLOBAL sqlSubstitute(HWND formWindow, HGLOBAL text, HWND connection) {
-  if (!holdsReference(text)) {
-    if (task().settings.debug != 0) logSqlText(formWindow, blockText(text).c_str());
-    HGLOBAL block = requestBlock(6, text, {});
-    if (block == 0) GlobalFree(text);
-    return block;
-  }
+  if (!holdsReference(text)) return plainRequest(formWindow, text);
   std::string source = blockText(text);
   GlobalFree(text);
   bool lineBreak = false;
@@ -214,6 +217,8 @@ HGLOBAL sqlRequestFromArgument(HWND formWindow, const char* argument, HWND conne
     text = NEWTEXTHANDLE(copy.c_str());
   } else if (strchr(argument, ' ') != nullptr) {
     text = NEWTEXTHANDLE(argument);
+    // A statement given whole is looked at for references here, before its block is made.
+    if (strchr(argument, '~') == nullptr) return text != 0 ? plainRequest(formWindow, text) : 0;
   } else if (argument[0] != '\0') {
     text = _READTEXTFILE(argument);
   }
