@@ -197,6 +197,28 @@ TEST_P(SqlScriptTest, AccentedTextsAndFullRealsMakeTheRoundTripInATransaction) {
   EXPECT_EQ(textOf(form, "ROWS"), "Jos\xE9\r\nM\xFCller\r\n");
 }
 
+// Reals read by a script, row by row and into a table, come as the server's own text of them:
+// whole numbers, fractions, the edges where the text turns to an exponent, negative values.
+TEST_P(SqlScriptTest, FetchedRealsComeAsTheServersOwnText) {
+  GetParam().programOutput("DROP TABLE IF EXISTS reals; CREATE TABLE reals (id INTEGER, v DOUBLE PRECISION); "
+                           "INSERT INTO reals VALUES (1, 0.5), (2, 3.0), (3, -2.5), (4, 1234.25), (5, 0.0001), "
+                           "(6, 0.00001), (7, 999999999999999.0), (8, 1e15), (9, 0.1), (10, 0), (11, 42.125)");
+  HWND form = run({{kKindTable, "ROWS", {20, 60, 300, 200}}},
+                  R"SQL(r$ = STR$(SQLQuery(c&, "ROWS", "SELECT v FROM reals ORDER BY id"))
+  got& = 0
+  differ& = 0
+  IF SQLQuery(c&, "", "SELECT v FROM reals ORDER BY id") <> 0 THEN
+    WHILE SQLFetchRow(c&, "", 0) <> 0
+      got& = got& + 1
+      IF SQLValString$(c&, 1, 0) <> GetText$("ROWS", got&, 1) THEN differ& = differ& + 1
+    WEND
+  END IF
+  SetTitle r$ + ";" + LTRIM$(STR$(got&)) + ";" + LTRIM$(STR$(differ&)))SQL");
+  ASSERT_NE(form, 0);
+  EXPECT_EQ(titleOf(form), "1;11;0");
+  EXPECT_EQ(textOf(form, "ROWS"), asRows(GetParam().programOutput("SELECT CAST(v AS TEXT) FROM reals ORDER BY id")));
+}
+
 // Typed into an input box, a text with the list separator, blanks and a TAB reaches the table
 // as it stands, inside a literal and outside one.
 TEST_P(SqlScriptTest, AnInputBoxValueReachesTheTableWhole) {
