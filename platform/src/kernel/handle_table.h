@@ -81,7 +81,7 @@ class HandleTable {
     unsigned index;
     if (oldSpan == 0 || newSpan == 0 || !indexOf(handle, index)) return false;
     if (newSpan > oldSpan) {
-      if (index + newSpan > slots_.size() || !runFree(index + oldSpan, newSpan - oldSpan)) return false;
+      if (index + newSpan > count_ || !runFree(index + oldSpan, newSpan - oldSpan)) return false;
       for (unsigned i = index + oldSpan; i < index + newSpan; ++i) slots_[i].headPlusOne = index + 1;
     }
     for (unsigned i = index + newSpan; i < index + oldSpan; ++i) slots_[i].headPlusOne = 0;
@@ -106,7 +106,7 @@ class HandleTable {
   // release handles.
   template <typename Visit>
   void forEach(Visit visit) {
-    for (unsigned i = 0; i < slots_.size(); ++i)
+    for (unsigned i = 0; i < count_; ++i)
       if (slots_[i].object) visit(handleOf(i), *slots_[i].object);
   }
 
@@ -172,7 +172,7 @@ class HandleTable {
   HANDLE step_;
   int stepShift_;  // log2 of step_ when it is a power of two, else -1
   std::vector<Slot> slots_;
-  unsigned count_;  // slots_.size(), kept apart: every lookup compares with it
+  const unsigned count_;  // slots_.size(), which never changes, kept apart: every lookup compares with it
   unsigned cursor_ = 0;
   unsigned live_ = 0;
 };

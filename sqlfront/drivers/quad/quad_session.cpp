@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "server_session.h"
 #include "text_encoding.h"
@@ -81,16 +82,16 @@ bool readsBackAs(std::string_view text, double value) {
 // rounds the double to 15 digits, which gives that decimal back (the double lies within half a
 // unit of its last place of it, less than half a unit of the 15th digit), drops the trailing zeros
 // and keeps ".0" after a whole number, in plain notation in that range. False for any other value.
-bool engineRealText(double value, char* text, size_t* length) {
+bool engineRealText(double value, std::span<char> text, size_t* length) {
   double magnitude = value < 0 ? -value : value;
   if (value != 0 && !(magnitude >= 1e-4 && magnitude < 1e15)) return false;
   if (value == 0 && std::signbit(value)) return false;
-  char* end = text + 40;
-  std::to_chars_result written = std::to_chars(text, end, value, std::chars_format::fixed);
+  // Room is kept for the ".0" a whole number takes.
+  std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size() - 2, value, std::chars_format::fixed);
   if (written.ec != std::errc()) return false;
   int digits = 0;
   bool point = false, leading = true;
-  for (const char* p = text; p != written.ptr; ++p) {
+  for (const char* p = text.data(); p != written.ptr; ++p) {
     if (*p == '.') {
       point = true;
     } else if (*p >= '0' && *p <= '9' && !(leading && *p == '0')) {
@@ -104,7 +105,7 @@ bool engineRealText(double value, char* text, size_t* length) {
     *last++ = '.';
     *last++ = '0';
   }
-  *length = static_cast<size_t>(last - text);
+  *length = static_cast<size_t>(last - text.data());
   return true;
 }
 
