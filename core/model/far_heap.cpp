@@ -1,6 +1,7 @@
 // The task's far heap (see far_heap.h).
 #include "model/far_heap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -27,6 +28,7 @@ bool FarHeap::owns(DWORD address) const { return address != 0 && blocks_.test(bl
 DWORD FarHeap::allocate(WORD size) {
   HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size == 0 ? 1 : size);
   if (block == 0) return 0;
+  largest_ = std::max(largest_, std::max(size, WORD{1}));
   if (!blocks_.test(block)) ++live_;
   blocks_.set(block);
   return MAKELONG(0, block);
@@ -36,6 +38,7 @@ DWORD FarHeap::reallocate(DWORD address, WORD size) {
   if (address == 0) return allocate(size);
   if (!owns(address)) return 0;
   if (GlobalReAlloc(blockOf(address), size == 0 ? 1 : size, GMEM_MOVEABLE | GMEM_ZEROINIT) == 0) return 0;
+  largest_ = std::max(largest_, size);
   return MAKELONG(0, blockOf(address));
 }
 

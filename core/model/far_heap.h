@@ -35,6 +35,10 @@ class FarHeap {
   // Bytes of the block, 0 for an unknown address.
   WORD blockSize(DWORD address) const;
   size_t liveBlocks() const { return live_; }
+  // The size of the largest block the heap has given (allocated or resized to) since it began:
+  // every NUL-terminated text it holds, an object's name among them, is shorter. 0 before the
+  // first block.
+  WORD largestBlock() const { return largest_; }
 
  private:
   bool owns(DWORD address) const;
@@ -42,6 +46,7 @@ class FarHeap {
   // bit test.
   std::bitset<0x10000> blocks_;
   size_t live_ = 0;
+  WORD largest_ = 0;
 };
 
 }  // namespace plt

@@ -162,12 +162,27 @@ PLT_API void PLRELEASEPLTSTRUCT(HGLOBAL record) {
   GlobalFree(record);
 }
 
+namespace {
+
+// Whether a text can be the name of an object of the current task. Names are texts of the task's
+// far heap, each shorter than its largest block, and texts that compare equal without regard to
+// case have the same length (a ligature matches only a ligature): a longer text names none.
+bool mayBeObjectName(LPCSTR text) {
+  WORD largest = task().farHeap.largestBlock();
+  size_t longest = largest > 0 ? largest - 1u : 0;
+  return strnlen(text, longest + 1) <= longest;
+}
+
+}  // namespace
+
 int16_t plt::findObject(HWND formWindow, LPCSTR nameOrId, LPWORD kind, LPWORD dataFormat) {
   if (kind != nullptr) *kind = 0;
   if (dataFormat != nullptr) *dataFormat = 0;
+  bool byId = isObjectIdPointer(nameOrId);
+  // Unless missing names are logged, a text that no name can equal needs no search.
+  if (!byId && nameOrId != nullptr && !mayBeObjectName(nameOrId) && task().settings.debug == 0) return -1;
   FormView form(formOfWindow(formWindow));
   if (!form.valid() || nameOrId == nullptr) return -1;
-  bool byId = isObjectIdPointer(nameOrId);
   for (int i = 0; i < form.count(); ++i) {
     ObjectSlot object = form.object(i);
     bool match = byId ? object.id() == objectIdOf(nameOrId) : lstrcmpi(FARTEXT(object.name()), nameOrId) == 0;

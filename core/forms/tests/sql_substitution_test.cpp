@@ -164,6 +164,36 @@ TEST_F(SqlSubstitutionTest, ArgumentsNameObjectsLiteralsCommandsOrFiles) {
   EXPECT_EQ(data::sqlRequestFromArgument(form, "''", 0), 0);
 }
 
+// An argument names an object first, whatever it looks like: a name with blanks, one of the
+// longest length, one that reads as a statement; a text that only begins like a name, or is
+// longer than any, is the statement itself.
+TEST_F(SqlSubstitutionTest, StatementTextsAndObjectNamesAroundTheLookupsLimits) {
+  const std::string longest = "Order Total " + std::string(kMaxObjectName - 12, 'o');
+  writeForm("NAMES", "Names",
+            {{kKindEditBox, "LAST NAME", {10, 10, 100, 30}}, {kKindEditBox, longest.c_str(), {10, 40, 100, 60}},
+             {kKindEditBox, "DELETE FROM t", {10, 70, 100, 90}}});
+  HWND form = open("NAMES");
+  ASSERT_NE(form, 0);
+  set(form, "LAST NAME", "SELECT 'last'");
+  set(form, longest.c_str(), "SELECT 'longest'");
+  set(form, "DELETE FROM t", "SELECT 'object'");
+  std::string upper = longest;
+  for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  const std::pair<std::string, std::string> cases[] = {
+      {"last name", "SELECT 'last'"},
+      {"LAST NAME = 1", "LAST NAME = 1"},
+      {upper, "SELECT 'longest'"},
+      {upper + "O", upper + "O"},
+      {upper.substr(0, kMaxObjectName - 1), upper.substr(0, kMaxObjectName - 1)},
+      {"delete from T", "SELECT 'object'"},
+      {"DELETE FROM t2", "DELETE FROM t2"},
+      {"INSERT INTO t VALUES (1, 'customer 0007919', 1.01)", "INSERT INTO t VALUES (1, 'customer 0007919', 1.01)"},
+  };
+  for (const auto& [argument, sql] : cases) {
+    EXPECT_EQ(read(data::sqlRequestFromArgument(form, argument.c_str(), 0)).sql, sql) << '"' << argument << '"';
+  }
+}
+
 TEST_F(SqlSubstitutionTest, ConnectionAndCursorNumbersAndStaleWindows) {
   HWND form = openObjects();
   ASSERT_NE(form, 0);

@@ -49,13 +49,15 @@ TEST_F(DebugLogTest, UnknownNamesAreLoggedInATestRunOnly) {
   std::strcpy(reinterpret_cast<char*>(task().intl.bytes + intl_field::kPmText), "pm");
 
   EXPECT_EQ(_FINDOBJECT(window_, "Missing", nullptr, nullptr), -1);
+  // A text longer than every name is still looked for, and logged.
+  EXPECT_EQ(_FINDOBJECT(window_, "SELECT * FROM t", nullptr, nullptr), -1);
   EXPECT_EQ(_FINDOBJECT(window_, "", nullptr, nullptr), -1);  // an empty name is not logged
   EXPECT_EQ(_FINDOBJECT(window_, std::string(71, 'n').c_str(), nullptr, nullptr), -1);  // nor a long one
   EXPECT_EQ(LOGUNKNOWNOBJECT(window_, kLogSqlText, "SELECT 1"), 1);
   PltClockRelease();
   EXPECT_EQ(logText(),
             "Debug log of 05.03.98 02:05pm\r\nObject Missing not found in C:\\FORMS\\ORDERS.PLT\r\n"
-            "SQL text: SELECT 1\r\n");
+            "Object SELECT * FROM t not found in C:\\FORMS\\ORDERS.PLT\r\nSQL text: SELECT 1\r\n");
 
   DosDelete(path_);
   task().run.runMode = 0;  // designing, no test run

@@ -9,6 +9,7 @@
 #include "model/form_record.h"
 #include "model/object_data.h"
 #include "model/property_blocks.h"
+#include "model/task_state.h"
 #include "model_test_support.h"
 
 namespace {
@@ -77,6 +78,53 @@ TEST_F(FormTest, FindsObjectsByNameWithoutCaseAndById) {
   EXPECT_EQ(OBJECTIDATINDEX(record(), 2), 3);
   EXPECT_EQ(OBJECTIDATINDEX(record(), -1), -1);
   EXPECT_EQ(OBJECTINDEXFROMID(record(), 99), -1);
+}
+
+// Names hold blanks and up to 70 characters; a text is looked up whatever its length or shape,
+// and only a text that no name can equal goes unanswered without a search.
+TEST_F(FormTest, FindsNamesAroundTheLongestNameAndTextsThatBeginLikeOne) {
+  const std::string longest = "Customer Name " + std::string(kMaxObjectName - 14, 'x');
+  add(kKindEditBox, "Last Name");
+  add(kKindEditBox, longest.c_str());
+  add(kKindEditBox, "\xC6sop");  // a ligature, which sorts as two letters
+  add(kKindButton, nullptr);    // no name: the empty text names it
+  std::string upper = longest;
+  for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  struct Case {
+    std::string text;
+    int16_t index;
+  };
+  const Case cases[] = {
+      {"last name", 0},
+      {"LAST NAME", 0},
+      {"Last Name ", -1},
+      {"Last", -1},
+      {"Last Name VALUES (1, 'x')", -1},
+      {upper, 1},
+      {upper + "X", -1},
+      {upper.substr(0, kMaxObjectName - 1), -1},
+      {"INSERT INTO bench VALUES (1, 'customer 0007919', 1.01)", -1},
+      {"\xE6SOP", 2},
+      {"AEsop", -1},
+      {"", 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(_FINDOBJECT(window_, c.text.c_str(), nullptr, nullptr), c.index) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(FormTest, FindsANameThatGrewAtRunTime) {
+  add(kKindButton, "A");
+  add(kKindButton, "B");
+  const char* grown = "A name longer than any before";
+  ASSERT_LT(task().farHeap.largestBlock(), strlen(grown));
+  {
+    FormView form(record());
+    ObjectSlot object = form.object(1);
+    object.setName(_OPTILSTRCPY(object.name(), grown));
+  }
+  EXPECT_EQ(_FINDOBJECT(window_, "a NAME longer than any before", nullptr, nullptr), 1);
+  EXPECT_EQ(_FINDOBJECT(window_, "B", nullptr, nullptr), -1);
 }
 
 TEST_F(FormTest, BringToTopPlacesWindowlessObjectsAheadOfControls) {
