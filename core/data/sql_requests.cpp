@@ -131,6 +131,46 @@ HGLOBAL plainRequest(HWND formWindow, HGLOBAL text) {
   return block;
 }
 
+// The request block of a text with references: a new text with the references' values, and the
+// host variables; 0 when the substitution refuses the text or memory is short.
+HGLOBAL substitutedRequest(HWND formWindow, const std::string& source, HWND connection) {
+  bool lineBreak = false;
+  ReferenceSource references;
+  references.value = [&](const std::string& name) -> std::optional<std::string> {
+    Reference ref = parseReference(name);
+    if (ref.name.empty()) return std::nullopt;
+    return referenceValue(formWindow, ref, &lineBreak);
+  };
+  references.lineBreak = [&] { return lineBreak; };
+  references.takesHostVariables = [&] { return sqlTakesHostVariables(formWindow, connection) != 0; };
+  SubstitutedText substituted = substituteReferences(source, references);
+  if (substituted.refused) return 0;
+  logSqlText(formWindow, substituted.text.c_str());
+  std::vector<HGLOBAL> values;
+  for (const std::string& value : substituted.hostValues) {
+    HGLOBAL handle = NEWTEXTHANDLE(value.c_str());
+    if (handle == 0) {
+      freeHandles(values);
+      return 0;
+    }
+    values.push_back(handle);
+  }
+  HGLOBAL built = NEWTEXTHANDLE(substituted.text.c_str());
+  HGLOBAL block = built != 0 ? requestBlock(4 + 2 * values.size(), built, values) : 0;
+  if (block == 0) {
+    if (built != 0) GlobalFree(built);
+    freeHandles(values);
+  }
+  return block;
+}
+
+// The request block of a command argument's text, made from the text itself: a copy in its own
+// block when it holds no reference, else the substituted text.
+HGLOBAL textRequest(HWND formWindow, const char* text, HWND connection) {
+  if (strchr(text, '~') != nullptr) return substitutedRequest(formWindow, text, connection);
+  HGLOBAL copy = NEWTEXTHANDLE(text);
+  return copy != 0 ? plainRequest(formWindow, copy) : 0;
+}
 
 }  // namespace
 
@@ -170,60 +210,25 @@ HGLOBAL sqlSubstitute(HWND formWindow, HGLOBAL text, HWND connection) {
   if (!holdsReference(text)) return plainRequest(formWindow, text);
   std::string source = blockText(text);
   GlobalFree(text);
-  bool lineBreak = false;
-  ReferenceSource references;
-  references.value = [&](const std::string& name) -> std::optional<std::string> {
-    Reference ref = parseReference(name);
-    if (ref.name.empty()) return std::nullopt;
-    return referenceValue(formWindow, ref, &lineBreak);
-  };
-  references.lineBreak = [&] { return lineBreak; };
-  references.takesHostVariables = [&] { return sqlTakesHostVariables(formWindow, connection) != 0; };
-  SubstitutedText substituted = substituteReferences(source, references);
-  if (substituted.refused) return 0;
-  logSqlText(formWindow, substituted.text.c_str());
-  std::vector<HGLOBAL> values;
-  for (const std::string& value : substituted.hostValues) {
-    HGLOBAL handle = NEWTEXTHANDLE(value.c_str());
-    if (handle == 0) {
-      freeHandles(values);
-      return 0;
-    }
-    values.push_back(handle);
-  }
-  HGLOBAL built = NEWTEXTHANDLE(substituted.text.c_str());
-  HGLOBAL block = built != 0 ? requestBlock(4 + 2 * values.size(), built, values) : 0;
-  if (block == 0) {
-    if (built != 0) GlobalFree(built);
-    freeHandles(values);
-  }
-  return block;
+  return substitutedRequest(formWindow, source, connection);
 }
 
 HGLOBAL sqlRequestFromArgument(HWND formWindow, const char* argument, HWND connection) {
-  HGLOBAL text = 0;
   // An object's name has at most kMaxObjectName characters: a longer text (a statement) names
   // none, and the form's objects are not searched for it.
   bool mayName = isObjectIdPointer(argument) || strnlen(argument, kMaxObjectName + 1) <= kMaxObjectName;
   int index = mayName ? findNamedObject(formWindow, argument) : -1;
-  if (index >= 0) {
-    text = NEWTEXTHANDLE(objectText(formOfWindow(formWindow), index).c_str());
-  } else if (isObjectIdPointer(argument)) {
-    return 0;
-  } else if (argument[0] == '"' || argument[0] == '\'') {
+  if (index >= 0) return textRequest(formWindow, objectText(formOfWindow(formWindow), index).c_str(), connection);
+  if (isObjectIdPointer(argument)) return 0;
+  if (argument[0] == '"' || argument[0] == '\'') {
     std::string copy(argument + 1);
     if (!copy.empty() && (copy.back() == '"' || copy.back() == '\'')) copy.pop_back();
-    if (copy.empty()) return 0;
-    text = NEWTEXTHANDLE(copy.c_str());
-  } else if (strchr(argument, ' ') != nullptr) {
-    text = NEWTEXTHANDLE(argument);
-    // A statement given whole is looked at for references here, before its block is made.
-    if (strchr(argument, '~') == nullptr) return text != 0 ? plainRequest(formWindow, text) : 0;
-  } else if (argument[0] != '\0') {
-    text = _READTEXTFILE(argument);
+    return copy.empty() ? 0 : textRequest(formWindow, copy.c_str(), connection);
   }
-  if (text == 0) return 0;
-  return sqlSubstitute(formWindow, text, connection);
+  if (strchr(argument, ' ') != nullptr) return textRequest(formWindow, argument, connection);
+  if (argument[0] == '\0') return 0;
+  HGLOBAL text = _READTEXTFILE(argument);
+  return text != 0 ? sqlSubstitute(formWindow, text, connection) : 0;
 }
 
 HGLOBAL sqlBindBlock(WORD type, const char* name, DWORD length, DWORD address) {
@@ -264,13 +269,15 @@ HGLOBAL sqlBlobBlock(const char* table, const char* column, const char* where, H
   return block;
 }
 
+// The handles of a request or blob block are read with the block locked, and the block is freed
+// as it is: freeing a locked block ends its lock with it, so it needs no unlocking first.
 void freeSqlBlock(HGLOBAL block) {
   if (block == 0) return;
-  if (platform::LockedBlock<const uint8_t> bytes(block); bytes) {
+  if (const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block))) {
     size_t size = GlobalSize(block);
-    WORD count = size >= 2 ? getU16(bytes.get(), 0) : 0;
+    WORD count = size >= 2 ? getU16(bytes, 0) : 0;
     for (size_t k = 0; k <= count && 2 + 2 * k + 1 < size; ++k) {
-      if (WORD handle = getU16(bytes.get(), 2 + 2 * k)) GlobalFree(handle);
+      if (WORD handle = getU16(bytes, 2 + 2 * k)) GlobalFree(handle);
     }
   }
   GlobalFree(block);
@@ -278,8 +285,8 @@ void freeSqlBlock(HGLOBAL block) {
 
 void freeBlobBlock(HGLOBAL block) {
   if (block == 0) return;
-  if (platform::LockedBlock<const uint8_t> bytes(block); bytes) {
-    if (WORD descriptor = getU16(bytes.get(), blob_block::kDescriptor)) GlobalFree(descriptor);
+  if (const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block))) {
+    if (WORD descriptor = getU16(bytes, blob_block::kDescriptor)) GlobalFree(descriptor);
   }
   GlobalFree(block);
 }
