@@ -2,7 +2,6 @@
 // requests to the bound driver and turns the driver's answers into message results.
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "kernel/locked_block.h"
 #include "sqlfront_internal.h"
@@ -46,16 +45,15 @@ LRESULT forward(HWND window, UINT message, WPARAM wParam, WORD low, LPARAM high,
                 LPARAM lParam) {
   WORD lowResult = 0, highResult = 0;
   PLTSQLRELEASEERRMSG();
+  bool hourglass = answer != Answer::Text;
+  HCURSOR saved = hourglass ? SetCursor(waitCursor()) : 0;
   SHORT value = 0;
-  {
-    std::optional<Hourglass> hourglass;
-    if (answer != Answer::Text) hourglass.emplace();
-    if (PLTSQLACCESSPROC entry = sqlfront::driverEntry(window)) {
-      value = sqlfront::invokeDriver(entry, window, message, wParam, low, high, &lowResult, &highResult);
-    } else {
-      PLTSQLSETSQLERROR(PLTSQL_ERR_NOT_CONNECTED);
-    }
+  if (PLTSQLACCESSPROC entry = sqlfront::driverEntry(window)) {
+    value = sqlfront::invokeDriver(entry, window, message, wParam, low, high, &lowResult, &highResult);
+  } else {
+    PLTSQLSETSQLERROR(PLTSQL_ERR_NOT_CONNECTED);
   }
+  if (hourglass) SetCursor(saved);
   if (answer == Answer::Text)
     takeDriverText(lowResult, reinterpret_cast<char*>(lParam), PLTSQL_BASE_NAME_BYTES - 1);
   PLTSQLDISPLAYERRMSG();

@@ -23,7 +23,14 @@ struct TaskSlot {
 std::array<TaskSlot, kSlots> slots{};  // all free when the library loads
 bool endHookAdded = false;
 
+// Every request releases and shows its task's errors; most requests have none. The slots that
+// hold an error text or code are counted, so that with none held both answer at once.
+int slotsHoldingErrors = 0;
+
+bool holdsErrors(const TaskSlot& slot) { return slot.text != 0 || slot.firstCode != 0; }
+
 void releaseText(TaskSlot& slot) {
+  if (holdsErrors(slot)) --slotsHoldingErrors;
   if (slot.text != 0) GlobalFree(slot.text);
   slot.text = 0;
   slot.firstCode = 0;
@@ -68,6 +75,38 @@ DWORD textLength(HGLOBAL text) {
   DWORD size = GlobalSize(text);
   DWORD length = static_cast<DWORD>(strnlen(bytes, size));
   return length;
+}
+
+// Adds the line to the slot's text and keeps the first code.
+void accumulate(TaskSlot* slot, LPCSTR text, LONG code) {
+  const char* line = text != nullptr ? text : "";
+  DWORD added = static_cast<DWORD>(strlen(line));
+  DWORD used = slot->text != 0 ? textLength(slot->text) : 0;
+  DWORD needed = used + added + 3;
+  HGLOBAL block = slot->text;
+  if (block == 0) {
+    block = GlobalAlloc(GHND, std::max(kTextStep, needed));
+  } else if (needed > GlobalSize(block)) {
+    HGLOBAL grown = GlobalReAlloc(block, GlobalSize(block) + std::max(kTextStep, added + 3), GHND);
+    if (grown == 0) GlobalFree(block);
+    block = grown;
+  }
+  slot->text = block;
+  if (block == 0) {
+    MessageBox(0, "Memory allocation error !", nullptr, MB_OK | MB_TASKMODAL);
+    return;
+  }
+  platform::LockedBlock<char> blockLock(block);
+  char* bytes = blockLock.get();
+  memcpy(bytes + used, line, added);
+  used += added;
+  if (used == 0 || (bytes[used - 1] != '\r' && bytes[used - 1] != '\n')) {
+    bytes[used++] = '\r';
+    bytes[used++] = '\n';
+  }
+  bytes[used] = '\0';
+  blockLock.unlock();
+  if (slot->firstCode == 0) slot->firstCode = code;
 }
 
 }  // namespace
@@ -142,43 +181,20 @@ PLT_API LONG PLTSQLTASKERROR(HTASK task) {
 PLT_API void PLTSQLACCUMERRORMSG(LPCSTR text, LONG code) {
   TaskSlot* slot = currentSlot();
   if (slot == nullptr) return;
-  const char* line = text != nullptr ? text : "";
-  DWORD added = static_cast<DWORD>(strlen(line));
-  DWORD used = slot->text != 0 ? textLength(slot->text) : 0;
-  DWORD needed = used + added + 3;
-  HGLOBAL block = slot->text;
-  if (block == 0) {
-    block = GlobalAlloc(GHND, std::max(kTextStep, needed));
-  } else if (needed > GlobalSize(block)) {
-    HGLOBAL grown = GlobalReAlloc(block, GlobalSize(block) + std::max(kTextStep, added + 3), GHND);
-    if (grown == 0) GlobalFree(block);
-    block = grown;
-  }
-  slot->text = block;
-  if (block == 0) {
-    MessageBox(0, "Memory allocation error !", nullptr, MB_OK | MB_TASKMODAL);
-    return;
-  }
-  platform::LockedBlock<char> blockLock(block);
-  char* bytes = blockLock.get();
-  memcpy(bytes + used, line, added);
-  used += added;
-  if (used == 0 || (bytes[used - 1] != '\r' && bytes[used - 1] != '\n')) {
-    bytes[used++] = '\r';
-    bytes[used++] = '\n';
-  }
-  bytes[used] = '\0';
-  blockLock.unlock();
-  if (slot->firstCode == 0) slot->firstCode = code;
+  bool held = holdsErrors(*slot);
+  accumulate(slot, text, code);
+  slotsHoldingErrors += static_cast<int>(holdsErrors(*slot)) - static_cast<int>(held);
 }
 
 PLT_API SHORT PLTSQLRELEASEERRMSG() {
+  if (slotsHoldingErrors == 0) return 0;
   TaskSlot* slot = currentSlot();
   if (slot != nullptr) releaseText(*slot);
   return 0;
 }
 
 PLT_API void PLTSQLDISPLAYERRMSG() {
+  if (slotsHoldingErrors == 0) return;
   TaskSlot* slot = currentSlot();
   if (slot == nullptr || slot->text == 0 || slot->display == 0) return;
   platform::LockedBlock<const char> locked(slot->text);

@@ -107,6 +107,11 @@ TEST_F(ServiceTest, ErrorsAreKeptPerTask) {
   EXPECT_EQ(PLTSQLTASKERROR(first), 0);
   PltEndTask(other);  // its slot and text go with it
   EXPECT_EQ(PLTSQLTASKERROR(other), 0);
+  // With no task holding errors any more, a new one is kept and released as before.
+  PLTSQLSETSQLERROR(PLTSQL_ERR_NOT_CONNECTED);
+  EXPECT_EQ(PLTSQLTASKERROR(first), PLTSQL_ERR_NOT_CONNECTED);
+  EXPECT_EQ(PLTSQLRELEASEERRMSG(), 0);
+  EXPECT_EQ(PLTSQLTASKERROR(first), 0);
 }
 
 TEST_F(ServiceTest, LongErrorTextsGrowTheirBlock) {

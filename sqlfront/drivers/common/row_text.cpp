@@ -32,21 +32,24 @@ struct RowRange {
   RowRange(const ResultSet& rows, size_t from, size_t count)
       : result(rows), first(from), end(from + std::min(count, rows.rowCount() - std::min(from, rows.rowCount()))) {}
 
+  // Each value and the TAB after it, the last TAB taken back for the row's CR LF.
   size_t linesSize() const {
     size_t size = 0;
     for (size_t r = first; r < end; ++r) {
-      size_t columns = result.columnCount(r);
-      for (size_t c = 0; c < columns; ++c) size += answerSize(result.cell(r, c));
-      size += (columns > 0 ? columns - 1 : 0) + 2;
+      size_t row = 0;
+      result.forEachCell(r, [&row](CellView cell) { row += answerSize(cell) + 1; });
+      size += row + (row > 0 ? 1 : 2);
     }
     return size;
   }
   void writeLines(char* into) const {
     for (size_t r = first; r < end; ++r) {
-      for (size_t c = 0, columns = result.columnCount(r); c < columns; ++c) {
-        if (c > 0) *into++ = '\t';
-        into = writeAnswerText(into, result.cell(r, c));
-      }
+      char* line = into;
+      result.forEachCell(r, [&into](CellView cell) {
+        into = writeAnswerText(into, cell);
+        *into++ = '\t';
+      });
+      if (into != line) --into;
       *into++ = '\r';
       *into++ = '\n';
     }

@@ -71,6 +71,19 @@ class ResultSet {
     size_t start = places_[at].start;
     return CellView(std::string_view(bytes_.data() + start, valueEnd(at) - start), places_[at].kind == kBinary);
   }
+  // Hands each value of the row, in column order, to visit(CellView): the row's places are walked
+  // once, where cell() finds each one afresh.
+  template <class Visit>
+  void forEachCell(size_t row, Visit visit) const {
+    for (size_t at = rowStarts_[row], end = rowEnd(row); at < end; ++at) {
+      if (places_[at].kind == kNull) {
+        visit(CellView());
+      } else {
+        size_t start = places_[at].start;
+        visit(CellView(std::string_view(bytes_.data() + start, valueEnd(at) - start), places_[at].kind == kBinary));
+      }
+    }
+  }
   // Every text value (not the binary ones) rewritten by `convert`, which may change its length.
   template <class Convert>
   void convertTexts(Convert convert) {

@@ -20,6 +20,10 @@ using sqldrivers::ServerError;
 
 constexpr int kStepsBetweenBreakChecks = 10000;
 
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kShortDecimalPlaces = 4;
+
 // The double that a plain decimal text ("-123.45", "1.5e-7") names, when it can be had exactly
 // from one multiplication or division: at most 15 digits (the engine's texts have no more) and a
 // power of ten below 10^23, both exact doubles, so the one rounding is the correct one. False for
@@ -55,12 +59,10 @@ bool exactShortDecimal(std::string_view text, double* read) {
     if (parsed.ec != std::errc() || parsed.ptr != end || exponent < -400 || exponent > 400) return false;
     scale += exponent;
   }
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (digits == 0) scale = 0;
   if (scale < -22 || scale > 22) return false;
   double number = static_cast<double>(digits);
-  number = scale < 0 ? number / kPowers[-scale] : number * kPowers[scale];
+  number = scale < 0 ? number / kPowersOfTen[-scale] : number * kPowersOfTen[scale];
   *read = negative ? -number : number;
   return true;
 }
@@ -77,6 +79,41 @@ bool readsBackAs(std::string_view text, double value) {
   return read == value;
 }
 
+
+// The shortest decimal of a real that has at most four places and under 10^15 in all (a money
+// amount, a NUMERIC(10,2) value), written from its whole number of hundredths, thousandths ...
+// at once. The places are tried from none up: the first whole number m that reads back as the
+// double (m and the power of ten are exact doubles, so the one division rounds correctly) is the
+// only decimal of that many places to do so (the double's spacing is below a fifth of a unit of
+// the last place there), and none with fewer places does: it is the decimal that the shortest
+// exact text gives. False for any other value (a whole number ending in 0 would mean a place too
+// many: it is left to the general path).
+bool shortDecimalText(double value, std::span<char> text, size_t* length) {
+  for (int places = 0; places <= kShortDecimalPlaces; ++places) {
+    double scaled = value * kPowersOfTen[places];
+    if (!(scaled > -1e15 && scaled < 1e15)) return false;
+    auto whole = static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    if (static_cast<double>(whole) / kPowersOfTen[places] != value) continue;
+    if (places > 0 && whole % 10 == 0) return false;
+    uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+    auto unit = static_cast<uint64_t>(kPowersOfTen[places]);
+    char* out = text.data();
+    if (whole < 0) *out++ = '-';
+    out = std::to_chars(out, text.data() + text.size(), magnitude / unit).ptr;
+    *out++ = '.';
+    if (places == 0) {
+      *out++ = '0';
+    } else {
+      uint64_t fraction = magnitude % unit;
+      for (int place = places - 1; place >= 0; --place, fraction /= 10) out[place] = static_cast<char>('0' + fraction % 10);
+      out += places;
+    }
+    *length = static_cast<size_t>(out - text.data());
+    return true;
+  }
+  return false;
+}
+
 // The engine's own text of a real, written here without its printf where that text is known: a
 // value from 0.0001 up to 10^15 whose shortest exact decimal has at most 15 digits. The engine
 // rounds the double to 15 digits, which gives that decimal back (the double lies within half a
@@ -86,6 +123,7 @@ bool engineRealText(double value, std::span<char> text, size_t* length) {
   double magnitude = value < 0 ? -value : value;
   if (value != 0 && !(magnitude >= 1e-4 && magnitude < 1e15)) return false;
   if (value == 0 && std::signbit(value)) return false;
+  if (shortDecimalText(value, text, length)) return true;
   // Room is kept for the ".0" a whole number takes.
   std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size() - 2, value, std::chars_format::fixed);
   if (written.ec != std::errc()) return false;

@@ -290,17 +290,24 @@ TEST_P(DriverTableTest, RealsKeepEveryDigitOfTheirDouble) {
 }
 
 // The local server's real comes back as the engine's own text wherever that text reads back as
-// the same double: whole numbers, short decimals, the edges of plain notation and values of 15
-// and more digits, compared with the engine's text of each.
+// the same double: whole numbers, short decimals (money amounts among them), the edges of plain
+// notation and values of 15 and more digits, compared with the engine's text of each.
 TEST_P(DriverTableTest, LocalRealsComeAsTheEnginesOwnText) {
   if (pg()) GTEST_SKIP() << "the local engine's texts";
   fresh("measures", "(id INTEGER, x DOUBLE PRECISION)");
   std::vector<std::string> literals = {"0.0", "-0.0", "0.0001", "0.00009999", "0.000100000000000001",
                                        "999999999999999.0", "999999999999999.9", "1e15", "100000000000000.0",
                                        "-123456789012345.0", "12345678901234.5", "0.1", "1e-5", "1e300",
-                                       "2.5e-300", "0.30000000000000004", "4503599627370497.0"};
+                                       "2.5e-300", "0.30000000000000004", "4503599627370497.0",
+                                       // Up to four places under 10^15 in all, and just past either bound.
+                                       "0.05", "-0.5", "0.0012", "-0.0001", "0.00015", "12.3400", "100.10",
+                                       "99999999999.9999", "999999999999.999", "9999999999999.99",
+                                       "99999999999999.9", "999999999999999.5", "99999999999.99999",
+                                       "1234567.891", "-4999.99", "0.1234", "0.12345", "1e14", "5e-4"};
   for (int i = 1; i <= 300; ++i) {
     literals.push_back(std::to_string(i * 7919 % 5000) + "." + std::to_string(i % 100));
+    literals.push_back(std::to_string(i * 7919 % 5000) + "." + std::to_string(100 + i % 100).substr(1));
+    literals.push_back("-" + std::to_string(i * 104729 % 1000000) + "." + std::to_string(10000 + i * 37 % 10000).substr(1));
     literals.push_back(std::to_string(i) + "/3.0");
     literals.push_back("-" + std::to_string(i) + "e" + std::to_string(i % 40 - 20));
   }
