@@ -144,18 +144,39 @@ HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   return result;
 }
 
-void* BlockHeap::lock(HANDLE handle) {
-  std::lock_guard<SpinLock> guard(lock_);
+BlockHeap::Block* BlockHeap::lockHeld(HANDLE handle) {
   Block* block = table_.find(handle);
   if (!block || !block->data) return nullptr;
   blocks::countLock(block->flags, block->lockCount);
-  return block->data.get();
+  return block;
+}
+
+bool BlockHeap::unlockHeld(HANDLE handle) {
+  Block* block = table_.find(handle);
+  return block && blocks::releaseLock(block->lockCount);
+}
+
+void* BlockHeap::lock(HANDLE handle) {
+  std::lock_guard<SpinLock> guard(lock_);
+  Block* block = lockHeld(handle);
+  return block ? block->data.get() : nullptr;
 }
 
 bool BlockHeap::unlock(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
-  Block* block = table_.find(handle);
-  return block && blocks::releaseLock(block->lockCount);
+  return unlockHeld(handle);
+}
+
+void BlockHeap::relock(std::span<const HANDLE> unlocked, std::span<const HANDLE> locked, void** addresses,
+                       DWORD* sizes) {
+  std::lock_guard<SpinLock> guard(lock_);
+  for (HANDLE handle : unlocked)
+    if (handle != 0) unlockHeld(handle);
+  for (size_t i = 0; i < locked.size(); ++i) {
+    Block* block = lockHeld(locked[i]);
+    addresses[i] = block ? block->data.get() : nullptr;
+    sizes[i] = block ? block->size : 0;
+  }
 }
 
 DWORD BlockHeap::size(HANDLE handle) {
