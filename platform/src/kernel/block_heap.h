@@ -84,9 +84,14 @@ class BlockHeap {
   static constexpr DWORD kSmallStorage = 64;
   static constexpr size_t kKeptPerSize = 16;
 
+  struct KeptStorage {
+    std::unique_ptr<BYTE[]> pieces[kKeptPerSize];
+    unsigned count = 0;  // pieces[0..count) hold storage
+  };
+
   SpinLock lock_;
   HandleTable<Block> table_;
-  std::array<std::vector<std::unique_ptr<BYTE[]>>, kSmallStorage + 1> keptStorage_;
+  std::array<KeptStorage, kSmallStorage + 1> keptStorage_;  // by size
   bool addressesKept_ = false;               // whether byAddress_ is made and kept up to date
   std::map<const BYTE*, HANDLE> byAddress_;  // first byte of each block's storage -> handle
   DWORD pieceSize_;
