@@ -6,9 +6,11 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <optional>
+#include <span>
+#include <utility>
 
 #include "kernel/locked_block.h"
+#include "kernel/locked_blocks.h"
 #include "model/far_heap.h"
 #include "model/form_record.h"
 #include "model/le_bytes.h"
@@ -264,8 +266,8 @@ class Run {
 
   // Locks the blocks; false (with nothing left locked) when one of them is gone.
   bool lock(WORD top, WORD count) {
-    uint8_t* stack = lockStack();
-    if (stack == nullptr || !lockLibrary()) {
+    uint8_t* stack = lockBlocks({});
+    if (stack == nullptr) {
       unlock();
       return false;
     }
@@ -275,7 +277,8 @@ class Run {
 
   // Unlocks what lock() locked.
   void unlock() {
-    for (std::optional<platform::LockedBlock<uint8_t>>& block : locked_) block.reset();
+    platform::unlockGlobalBlocks(held_);
+    std::fill(std::begin(held_), std::end(held_), 0);
   }
 
   // Unlocks around work that may run other scripts or free blocks, then locks again; a block that
@@ -302,20 +305,23 @@ class Run {
   // went away ends the run.
   template <typename Work>
   void unlockedOnStack(Work work) {
-    for (int i = 1; i < kLocked; ++i) locked_[i].reset();
+    platform::unlockGlobalBlocks(std::span(held_).subspan(1));
+    std::fill(std::begin(held_) + 1, std::end(held_), 0);
     uint8_t* const base = stack_.base();
     work(stack_);
     relocked_ = true;
-    locked_[0].reset();
-    if (lockStack() == base && lockLibrary()) return;
-    const bool stackFailed = stack_.failed();
-    unlock();
-    if (!lock(stack_.top(), stack_.count())) {
+    const HGLOBAL stackHeld[] = {std::exchange(held_[0], 0)};
+    uint8_t* const stack = lockBlocks(stackHeld);
+    if (stack == base) return;
+    if (stack == nullptr) {
+      unlock();
       failed_ = true;
       pc_ = -1;
-    } else if (stackFailed) {
-      stack_.fail();
+      return;
     }
+    const bool stackFailed = stack_.failed();
+    stack_ = ValueStack(stack, stack_.top(), stack_.count());
+    if (stackFailed) stack_.fail();
   }
 
   ValueStack& stack() { return stack_; }
@@ -1542,25 +1548,26 @@ class Run {
     }
   }
 
-  // Locks the stack block; null when it is gone or too small.
-  uint8_t* lockStack() {
-    uint8_t* stack = locked_[0].emplace(stackHandle_).get();
-    return stack != nullptr && GlobalSize(stackHandle_) >= kValueStackSize ? stack : nullptr;
-  }
-  // Locks blocks A, B and C; false when one of them is gone.
-  bool lockLibrary() {
-    const HGLOBAL handles[kLocked] = {0, blocks_.a, blocks_.b, blocks_.c};
-    uint8_t* pointers[kLocked] = {};
-    for (int i = 1; i < kLocked; ++i) {
-      pointers[i] = locked_[i].emplace(handles[i]).get();
-      if (handles[i] != 0 && pointers[i] == nullptr) return false;
-    }
-    if (pointers[3] == nullptr) return false;
-    a_ = VariableBlock(pointers[1], pointers[1] ? GlobalSize(blocks_.a) - 1 : 0);
-    b_ = VariableBlock(pointers[2], pointers[2] ? GlobalSize(blocks_.b) - 1 : 0);
-    code_ = pointers[3];
-    codeCount_ = (GlobalSize(blocks_.c) - 1) / kInstructionSize;
-    return true;
+  // Unlocks `unlockedFirst` and locks the stack block and blocks A, B and C, all at once, and
+  // takes the variable blocks and the code from them. Answers the stack; null when it is gone or
+  // too small, or one of the other blocks is gone (what could be locked then stays held until
+  // unlock()).
+  uint8_t* lockBlocks(std::span<const HGLOBAL> unlockedFirst) {
+    const HGLOBAL handles[kLocked] = {stackHandle_, blocks_.a, blocks_.b, blocks_.c};
+    void* addresses[kLocked];
+    DWORD sizes[kLocked];
+    platform::lockGlobalBlocks(handles, addresses, sizes, unlockedFirst);
+    for (int i = 0; i < kLocked; ++i) held_[i] = addresses[i] != nullptr ? handles[i] : 0;
+    if (addresses[0] == nullptr || sizes[0] < kValueStackSize) return nullptr;
+    for (int i = 1; i < kLocked; ++i)
+      if (handles[i] != 0 && addresses[i] == nullptr) return nullptr;
+    if (addresses[3] == nullptr) return nullptr;
+    // A block that could not be locked has size 0.
+    a_ = VariableBlock(static_cast<uint8_t*>(addresses[1]), addresses[1] ? sizes[1] - 1 : 0);
+    b_ = VariableBlock(static_cast<uint8_t*>(addresses[2]), addresses[2] ? sizes[2] - 1 : 0);
+    code_ = static_cast<const uint8_t*>(addresses[3]);
+    codeCount_ = (sizes[3] - 1) / kInstructionSize;
+    return static_cast<uint8_t*>(addresses[0]);
   }
 
   void switchContext() {
@@ -1692,7 +1699,7 @@ class Run {
   DWORD codeCount_ = 0;
   int32_t pc_ = -1;
   static constexpr int kLocked = 4;  // the stack, blocks A, B and C
-  std::optional<platform::LockedBlock<uint8_t>> locked_[kLocked];
+  HGLOBAL held_[kLocked] = {};        // those of them this run holds a lock of, 0 for none
   bool failed_ = false;
   bool chained_ = false;
   bool relocked_ = false;  // set when work ran with the blocks unlocked

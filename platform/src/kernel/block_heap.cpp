@@ -17,7 +17,7 @@ BlockHeap::BlockHeap(HANDLE first, HANDLE step, unsigned capacity, DWORD pieceSi
 
 BlockHeap::~BlockHeap() {
   for (DWORD size = 1; size <= kSmallStorage; ++size)
-    for (std::unique_ptr<BYTE[]>& kept : keptStorage_[size]) ASAN_UNPOISON_MEMORY_REGION(kept.get(), size);
+    for (unsigned i = 0; i < keptStorage_[size].count; ++i) ASAN_UNPOISON_MEMORY_REGION(keptStorage_[size].pieces[i].get(), size);
 }
 
 unsigned BlockHeap::piecesFor(DWORD bytes) const {
@@ -28,24 +28,23 @@ unsigned BlockHeap::piecesFor(DWORD bytes) const {
 // Zeroed storage of `bytes` bytes (kept storage of that size when there is some), or null when
 // memory runs out.
 std::unique_ptr<BYTE[]> BlockHeap::newStorage(DWORD bytes) {
-  if (bytes > kSmallStorage || keptStorage_[bytes].empty())
+  if (bytes > kSmallStorage || keptStorage_[bytes].count == 0)
     return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[bytes]());
-  std::unique_ptr<BYTE[]> kept = std::move(keptStorage_[bytes].back());
-  keptStorage_[bytes].pop_back();
-  ASAN_UNPOISON_MEMORY_REGION(kept.get(), bytes);
-  std::memset(kept.get(), 0, bytes);
-  return kept;
+  KeptStorage& kept = keptStorage_[bytes];
+  std::unique_ptr<BYTE[]> storage = std::move(kept.pieces[--kept.count]);
+  ASAN_UNPOISON_MEMORY_REGION(storage.get(), bytes);
+  std::memset(storage.get(), 0, bytes);
+  return storage;
 }
 
 // Takes the storage of a block that goes (freed or discarded) for a later block of its size.
 void BlockHeap::keepStorage(Block& block) {
-  DWORD size = block.capacity;
-  if (!block.data || size == 0 || size > kSmallStorage) return;
-  std::vector<std::unique_ptr<BYTE[]>>& kept = keptStorage_[size];
-  if (kept.size() >= kKeptPerSize) return;
-  if (kept.capacity() == 0) kept.reserve(kKeptPerSize);
+  DWORD size = block.capacity;  // not 0 where there is storage
+  if (!block.data || size > kSmallStorage) return;
+  KeptStorage& kept = keptStorage_[size];
+  if (kept.count == kKeptPerSize) return;
   ASAN_POISON_MEMORY_REGION(block.data.get(), size);
-  kept.push_back(std::move(block.data));
+  kept.pieces[kept.count++] = std::move(block.data);
 }
 
 // Makes the block `bytes` long: in `fresh` storage when given (the contents copied over), else in
@@ -81,15 +80,13 @@ HANDLE BlockHeap::allocate(UINT flags, DWORD bytes) {
   HTASK owner = GetCurrentTask();
   std::lock_guard<SpinLock> guard(lock_);
   if (bytes > maxSize_ || (bytes == 0 && !(flags & GMEM_MOVEABLE))) return 0;
-  std::unique_ptr<BYTE[]> storage;
-  if (bytes > 0 && !(storage = newStorage(bytes))) return 0;
-  HANDLE handle = table_.issue(Block(), piecesFor(bytes));
-  if (!handle) return 0;
-  Block& block = *table_.find(handle);
+  Block block;
+  if (bytes > 0 && !(block.data = newStorage(bytes))) return 0;
+  block.size = block.capacity = bytes;
   block.flags = flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_SHARE | GMEM_NODISCARD);
   block.owner = owner;
-  if (storage) setSize(block, bytes, std::move(storage));
-  rememberAddress(handle, block);
+  HANDLE handle = table_.issue(std::move(block), piecesFor(bytes));
+  if (handle && addressesKept_) rememberAddress(handle, *table_.find(handle));
   return handle;
 }
 
@@ -144,18 +141,39 @@ HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   return result;
 }
 
-void* BlockHeap::lock(HANDLE handle) {
-  std::lock_guard<SpinLock> guard(lock_);
+BlockHeap::Block* BlockHeap::lockHeld(HANDLE handle) {
   Block* block = table_.find(handle);
   if (!block || !block->data) return nullptr;
   blocks::countLock(block->flags, block->lockCount);
-  return block->data.get();
+  return block;
+}
+
+bool BlockHeap::unlockHeld(HANDLE handle) {
+  Block* block = table_.find(handle);
+  return block && blocks::releaseLock(block->lockCount);
+}
+
+void* BlockHeap::lock(HANDLE handle) {
+  std::lock_guard<SpinLock> guard(lock_);
+  Block* block = lockHeld(handle);
+  return block ? block->data.get() : nullptr;
 }
 
 bool BlockHeap::unlock(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
-  Block* block = table_.find(handle);
-  return block && blocks::releaseLock(block->lockCount);
+  return unlockHeld(handle);
+}
+
+void BlockHeap::relock(std::span<const HANDLE> unlocked, std::span<const HANDLE> locked, void** addresses,
+                       DWORD* sizes) {
+  std::lock_guard<SpinLock> guard(lock_);
+  for (HANDLE handle : unlocked)
+    if (handle != 0) unlockHeld(handle);
+  for (size_t i = 0; i < locked.size(); ++i) {
+    Block* block = lockHeld(locked[i]);
+    addresses[i] = block ? block->data.get() : nullptr;
+    sizes[i] = block ? block->size : 0;
+  }
 }
 
 DWORD BlockHeap::size(HANDLE handle) {
@@ -172,11 +190,10 @@ UINT BlockHeap::flags(HANDLE handle) {
 
 bool BlockHeap::free(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
-  Block* block = table_.find(handle);
-  if (!block) return false;
-  forgetAddress(*block);
-  keepStorage(*block);
-  return table_.release(handle);
+  return table_.release(handle, [this](Block& block) {
+    forgetAddress(block);
+    keepStorage(block);
+  });
 }
 
 HANDLE BlockHeap::head(HANDLE handle) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "handle_table.h"
@@ -32,6 +33,10 @@ class BlockHeap {
   DWORD size(HANDLE handle);
   UINT flags(HANDLE handle);
   bool free(HANDLE handle);
+  // unlock() of each of `unlocked` (0 handles passed over), then lock() and size() of each of
+  // `locked` into addresses[i] and sizes[i] (null and 0 where lock() answers null), all under one
+  // taking of the heap's lock.
+  void relock(std::span<const HANDLE> unlocked, std::span<const HANDLE> locked, void** addresses, DWORD* sizes);
 
   // The first handle of the block holding `handle` (any of its handles), 0 when none.
   HANDLE head(HANDLE handle);
@@ -58,6 +63,10 @@ class BlockHeap {
     HTASK owner = 0;
   };
 
+  // lock() with the heap's lock held: the block it counted a lock of, null when none.
+  Block* lockHeld(HANDLE handle);
+  // unlock() with the heap's lock held.
+  bool unlockHeld(HANDLE handle);
   unsigned piecesFor(DWORD bytes) const;
   std::unique_ptr<BYTE[]> newStorage(DWORD bytes);
   void keepStorage(Block& block);
@@ -75,9 +84,14 @@ class BlockHeap {
   static constexpr DWORD kSmallStorage = 64;
   static constexpr size_t kKeptPerSize = 16;
 
+  struct KeptStorage {
+    std::unique_ptr<BYTE[]> pieces[kKeptPerSize];
+    unsigned count = 0;  // pieces[0..count) hold storage
+  };
+
   SpinLock lock_;
   HandleTable<Block> table_;
-  std::array<std::vector<std::unique_ptr<BYTE[]>>, kSmallStorage + 1> keptStorage_;
+  std::array<KeptStorage, kSmallStorage + 1> keptStorage_;  // by size
   bool addressesKept_ = false;               // whether byAddress_ is made and kept up to date
   std::map<const BYTE*, HANDLE> byAddress_;  // first byte of each block's storage -> handle
   DWORD pieceSize_;

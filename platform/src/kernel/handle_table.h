@@ -16,6 +16,7 @@
 #include <cassert>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "wintypes.h"
@@ -27,22 +28,23 @@ class HandleTable {
  public:
   HandleTable(HANDLE first, HANDLE step, unsigned capacity)
       : first_(first), step_(step), stepShift_(std::has_single_bit(unsigned(step)) ? std::countr_zero(unsigned(step)) : -1),
-        slots_(capacity), count_(capacity) {
+        stepMask_(unsigned(step) - 1), slots_(capacity), count_(capacity) {
     assert(first != 0 && step != 0 && first + (capacity - 1) * unsigned(step) <= 0xFFFF);
   }
 
   // Issues a run of `span` handles for `object`. Returns its first handle, or 0 when no run of
   // that length is free.
-  HANDLE issue(T object, unsigned span = 1) {
+  template <typename U>
+  HANDLE issue(U&& object, unsigned span = 1) {
     const unsigned count = count_;
     // The usual case first: one handle, and the one after the last issued is free.
-    if (span == 1 && slots_[cursor_].headPlusOne == 0) return take(cursor_, 1, std::move(object));
+    if (span == 1 && slots_[cursor_].headPlusOne == 0) return take(cursor_, 1, std::forward<U>(object));
     if (span == 0 || span > count) return 0;
     for (unsigned tried = 0; tried < count; ++tried) {
       unsigned start = cursor_ + tried;
       if (start >= count) start -= count;
       if (start + span > count || !runFree(start, span)) continue;
-      return take(start, span, std::move(object));
+      return take(start, span, std::forward<U>(object));
     }
     return 0;
   }
@@ -85,18 +87,26 @@ class HandleTable {
       for (unsigned i = index + oldSpan; i < index + newSpan; ++i) slots_[i].headPlusOne = index + 1;
     }
     for (unsigned i = index + newSpan; i < index + oldSpan; ++i) slots_[i].headPlusOne = 0;
+    slots_[index].span = newSpan;
     return true;
   }
 
-  // Releases the run that starts at `handle` and destroys its object. False for no first handle.
-  bool release(HANDLE handle) {
+  // Releases the run that starts at `handle` and destroys its object, once last(object) has had
+  // it. False for no first handle.
+  template <typename Last>
+  bool release(HANDLE handle, Last last) {
     unsigned index;
     if (!indexOf(handle, index) || !slots_[index].object) return false;
-    unsigned length = spanAt(index);
-    slots_[index].object.reset();
-    for (unsigned i = index; i < index + length; ++i) slots_[i].headPlusOne = 0;
+    Slot& slot = slots_[index];
+    last(*slot.object);
+    slot.object.reset();
+    const unsigned end = index + slot.span;
+    for (unsigned i = index; i < end; ++i) slots_[i].headPlusOne = 0;
     --live_;
     return true;
+  }
+  bool release(HANDLE handle) {
+    return release(handle, [](T&) {});
   }
 
   // Number of live objects.
@@ -113,22 +123,21 @@ class HandleTable {
  private:
   struct Slot {
     unsigned headPlusOne = 0;  // index of the run's first slot + 1; 0 when free
+    unsigned span = 0;         // the run's length, in its first slot
     std::optional<T> object;   // only in a run's first slot
   };
 
   HANDLE handleOf(unsigned index) const { return HANDLE(first_ + index * unsigned(step_)); }
 
   // The length of the run whose first slot (holding its object) is `index`.
-  unsigned spanAt(unsigned index) const {
-    unsigned end = index + 1;
-    while (end < count_ && slots_[end].headPlusOne == index + 1 && !slots_[end].object) ++end;
-    return end - index;
-  }
+  unsigned spanAt(unsigned index) const { return slots_[index].span; }
 
   // Claims the free run of `span` slots at `start` for `object`; answers its first handle.
-  HANDLE take(unsigned start, unsigned span, T&& object) {
+  template <typename U>
+  HANDLE take(unsigned start, unsigned span, U&& object) {
     claim(start, span);
-    slots_[start].object.emplace(std::move(object));
+    slots_[start].span = span;
+    slots_[start].object.emplace(std::forward<U>(object));
     cursor_ = start + span == count_ ? 0 : start + span;
     ++live_;
     prefetchSlot(cursor_);
@@ -136,15 +145,15 @@ class HandleTable {
   }
 
   // Every lookup goes through here: a step that is a power of two (the usual case) costs a mask
-  // and a shift instead of two divisions.
+  // and a shift instead of two divisions. There a handle below the first wraps round to a
+  // distance whose index lies far past the table's end (handles and steps are 16-bit).
   bool indexOf(HANDLE handle, unsigned& index) const {
-    if (handle < first_) return false;
-    unsigned distance = unsigned(handle - first_);
-    if (stepShift_ >= 0) {
-      if (distance & (unsigned(step_) - 1)) return false;
+    unsigned distance = unsigned(handle) - unsigned(first_);
+    if (stepShift_ >= 0) [[likely]] {
+      if (distance & stepMask_) return false;
       index = distance >> stepShift_;
     } else {
-      if (distance % step_ != 0) return false;
+      if (handle < first_ || distance % step_ != 0) return false;
       index = distance / step_;
     }
     return index < count_;
@@ -171,6 +180,7 @@ class HandleTable {
   HANDLE first_;
   HANDLE step_;
   int stepShift_;  // log2 of step_ when it is a power of two, else -1
+  unsigned stepMask_;  // step_ - 1: the bits a handle's distance from the first has none of
   std::vector<Slot> slots_;
   const unsigned count_;  // slots_.size(), which never changes, kept apart: every lookup compares with it
   unsigned cursor_ = 0;

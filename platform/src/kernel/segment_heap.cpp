@@ -26,10 +26,11 @@ UINT roundUp(DWORD bytes) {
 struct Registry {
   std::mutex mutex;
   std::map<HANDLE, std::unique_ptr<SegmentHeap>> heaps;
-  // heaps.size(), written under the mutex and read without it: GlobalFree asks about every block
-  // it frees, and most processes make no local heap at all.
-  std::atomic<size_t> count{0};
 };
+
+// The registry's heaps.size(), written under its mutex and read without it, nor the registry:
+// GlobalFree asks about every block it frees, and most processes make no local heap at all.
+std::atomic<size_t> heapCount{0};
 
 // Never destroyed: GlobalFree asks it about every block it frees, at exit too.
 Registry& registry() {
@@ -209,13 +210,19 @@ SegmentHeap* segmentHeap(UINT segment) {
   return found == reg.heaps.end() ? nullptr : found->second.get();
 }
 
-void forgetSegmentHeap(HANDLE segment) {
+namespace {
+// Out of line, so that a free with no local heap made pays for no more than the count's load.
+[[gnu::noinline]] void forgetMadeSegmentHeap(HANDLE segment) {
   Registry& reg = registry();
-  if (reg.count.load() == 0) return;
   std::lock_guard<std::mutex> guard(reg.mutex);
   reg.heaps.erase(segment);
-  reg.count.store(reg.heaps.size());
+  heapCount.store(reg.heaps.size());
   if (current.load() == segment) current.store(0);
+}
+}  // namespace
+
+void forgetSegmentHeap(HANDLE segment) {
+  if (heapCount.load() != 0) forgetMadeSegmentHeap(segment);
 }
 
 }  // namespace platform
@@ -229,7 +236,7 @@ PLT_API BOOL LocalInit(UINT segment, UINT start, UINT end) {
   platform::Registry& reg = platform::registry();
   std::lock_guard<std::mutex> guard(reg.mutex);
   reg.heaps[HANDLE(segment)] = std::make_unique<platform::SegmentHeap>(HANDLE(segment), first, last);
-  reg.count.store(reg.heaps.size());
+  platform::heapCount.store(reg.heaps.size());
   return TRUE;
 }
 

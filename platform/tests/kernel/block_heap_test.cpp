@@ -102,6 +102,34 @@ TEST(BlockHeap, StorageOfAFreedSmallBlockComesBackZeroed) {
   EXPECT_EQ(heap.liveBlocks(), 0u);
 }
 
+// More small blocks of one size freed than the heap keeps storage for: every freed block's bytes
+// are refused to the address sanitizer, those kept and those given back alike, and every block
+// made afterwards in that storage or in new storage starts all zero.
+TEST(BlockHeap, ManySmallBlocksFreedAndMadeAgainStayZeroedAndGuarded) {
+  platform::BlockHeap heap(0x10, 2, 256, 256, 4096);
+  constexpr int kBlocks = 40;  // more than the heap keeps of one size
+  constexpr DWORD kSize = 48;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<HANDLE> blocks;
+    std::vector<BYTE*> bytes;
+    for (int i = 0; i < kBlocks; ++i) {
+      blocks.push_back(heap.allocate(GMEM_MOVEABLE, kSize));
+      ASSERT_NE(blocks.back(), 0);
+      bytes.push_back(static_cast<BYTE*>(heap.lock(blocks.back())));
+      ASSERT_NE(bytes.back(), nullptr);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.back()), kSize), std::string(kSize, '\0'));
+      std::memset(bytes.back(), 0xCD, kSize);
+      heap.unlock(blocks.back());
+    }
+    for (HANDLE block : blocks) ASSERT_TRUE(heap.free(block));
+#if defined(__SANITIZE_ADDRESS__)
+    for (BYTE* freed : bytes) EXPECT_TRUE(__asan_address_is_poisoned(freed + kSize - 1));
+#endif
+  }
+  EXPECT_EQ(heap.liveBlocks(), 0u);
+}
+
 // One heap used by several threads at once: every block a thread makes keeps the bytes it wrote,
 // and no handle is handed out twice.
 TEST(BlockHeap, ServesSeveralThreadsAtOnce) {
