@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "script/builtins.h"
+#include "script/builtins_in_place.h"
 #include "script/operators.h"
 #include "script/plx_instructions.h"
 #include "script/script_state.h"
@@ -49,7 +50,9 @@ Handler handlerFor(uint8_t opcode, uint8_t flags, WORD operand) {
     case kOpJumpIfZero: return Handler::kJumpIfZero;
     case kOpOperator: return operatorHandler(operand);
     case kOpReturn: return Handler::kReturn;
-    case kOpBuiltin: return builtinIsPure(operand) ? Handler::kPureBuiltin : Handler::kBuiltin;
+    case kOpBuiltin:
+      if (builtinRunsInPlace(operand)) return Handler::kBuiltinInPlace;
+      return builtinIsPure(operand) ? Handler::kPureBuiltin : Handler::kBuiltin;
     case kOpEnd: return Handler::kEnd;
     case kOpPushImmediate: return Handler::kPushNumber;
     case kOpIncLong: return Handler::kIncLong;

@@ -97,6 +97,7 @@ enum class Handler : uint8_t {
   kPushOperateStoreReturn,  // kPushOperateStore, then the same
   kModulo,            // op mod
   kBuiltin,           // call of any other built-in: run as the general step runs it, without it
+  kBuiltinInPlace,    // call of a pure built-in run on the stack's entries (builtins_in_place.h)
   kCount
 };
 

@@ -16,6 +16,7 @@
 #include "model/running_form_class.h"
 #include "model/task_state.h"
 #include "script/builtin_dispatch.h"
+#include "script/builtins_in_place.h"
 #include "script/check_runs.h"
 #include "script/debugger_link.h"
 #include "script/decoded_code.h"
@@ -345,7 +346,7 @@ class Run {
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
         &&loopTurn, &&arithmeticStoreReturn, &&pushOperateStoreReturn,
-        &&modulo, &&builtinCall,
+        &&modulo, &&builtinCall, &&builtinInPlace,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -1343,6 +1344,15 @@ class Run {
     std::memcpy(l + kEntryHeader, &result, 4);
     top = le + kLongEntry;
     --depth;
+    PLT_NEXT();
+  }
+  builtinInPlace: {
+    // A text built-in done on its arguments' entries; anything unusual is left to the dispatcher.
+    unsigned end;
+    const unsigned taken = runBuiltinInPlace(ip->operand, sb, offs, depth, room, &end);
+    if (taken == 0) [[unlikely]] goto pureBuiltin;
+    depth -= taken - 1;
+    top = end;
     PLT_NEXT();
   }
   builtinCall:
