@@ -169,12 +169,13 @@ void CALLBUILTIN(BuiltinContext& context, WORD code) {
   auto* arguments = reinterpret_cast<BuiltinArgument*>(storage);
   for (size_t i = 0; i < count; ++i) new (&arguments[i]) BuiltinArgument;  // the slot left as it is
   for (size_t i = count; i-- > 0;) {
-    popArgument(context.stack, function->arguments[i], function->pure, &arguments[i]);
+    popArgument(context.stack, function->arguments[i], function->pure(), &arguments[i]);
   }
   // A pure function's worker (the text and number functions) always writes its whole text with
-  // its NUL; any other text result starts cleared, as its worker may write only part of it.
+  // its NUL, as does that of a row marked so; any other text result starts cleared, as its worker
+  // may write only part of it.
   BuiltinResult result;
-  if (function->result == kTypeText && !function->pure) {
+  if (function->result == kTypeText && function->purity == kImpure) {
     std::memset(result.text, 0, sizeof result.text);
   } else {
     result.text[0] = '\0';
