@@ -69,7 +69,7 @@ inline unsigned textResult(uint8_t* sb, unsigned at, size_t length) {
 // further than `room`. Answers how many entries it took, the result's entry now standing in the
 // place of the first of them, and sets `*top` to the end of that entry; 0 when the call is left to
 // the dispatcher.
-inline unsigned runBuiltinInPlace(WORD code, uint8_t* sb, const WORD* offs, unsigned depth, unsigned room,
+[[gnu::always_inline]] inline unsigned runBuiltinInPlace(WORD code, uint8_t* sb, const WORD* offs, unsigned depth, unsigned room,
                                   unsigned* top) {
   using namespace in_place;
   const unsigned taken = code == kBiMid ? 3 : (code == kBiLeft || code == kBiRight) ? 2 : 1;

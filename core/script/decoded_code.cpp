@@ -94,6 +94,10 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
   if (left >= 2 && isLongPush(raw) && isDirect(next, kOpPopLong)) {
     return left >= 3 && isDirect(next + kInstructionSize, kOpJump) ? Handler::kMoveLongJump : Handler::kMoveLong;
   }
+  if (left >= 2 && isDirect(raw, kOpBuiltin) && operandOf(raw) == kBiStr && isDirect(next, kOpBuiltin) &&
+      operandOf(next) == kBiLTrim) {
+    return Handler::kLongText;
+  }
   if (left >= 2 && isDirect(raw, kOpPushString) && isDirect(next, kOpBuiltin) && operandOf(next) == kBiLen) {
     return Handler::kTextLength;
   }

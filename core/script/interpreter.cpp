@@ -346,7 +346,7 @@ class Run {
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
         &&loopTurn, &&arithmeticStoreReturn, &&pushOperateStoreReturn,
-        &&modulo, &&builtinCall, &&builtinInPlace,
+        &&modulo, &&builtinCall, &&builtinInPlace, &&longText,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -1354,6 +1354,16 @@ class Run {
     depth -= taken - 1;
     top = end;
     PLT_NEXT();
+  }
+  longText: {
+    // STR$ of a long starts with no blank, so the LTRIM$ that follows leaves it as it is; the
+    // LTRIM$ is counted here.
+    unsigned end;
+    if (remaining < 1 || runBuiltinInPlace(kBiStr, sb, offs, depth, room, &end) == 0) PLT_PLAIN();
+    top = end;
+    remaining -= 1;
+    ip += 2;
+    PLT_DISPATCH();
   }
   builtinCall:
     // A built-in that may run scripts or free or move blocks, run with the blocks unlocked as the

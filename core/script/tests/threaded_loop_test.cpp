@@ -196,6 +196,12 @@ const CountCase kCountCases[] = {
      "  pushl #3\n  popl v\nloop:\n  pushs =\"k\"\n  call GetVal\n  pushl v\n  op add\n  jz done\n  pushl v\n"
      "  pushl #1\n  op sub\n  popl v\n  jmp loop\ndone:\n  end",
      38, 1, 0},
+    {"text built-ins run on the stack, the text of a long trimmed among them",
+     "  pushl =-42\n  call STR$\n  call LTRIM$\n  pushl #2\n  call RIGHT$\n  call VAL\n  popl v\n  end", 8, 1, 42},
+    {"the text of a double trimmed, left to the dispatcher",
+     "  pushl #3\n  popd x\n  pushd x\n  call STR$\n  call LTRIM$\n  call LEN\n  popl v\n  end", 8, 1, 1},
+    {"a jump to the trim after STR$",
+     "  pushs =\"  7\"\n  jmp into\n  call STR$\ninto:\n  call LTRIM$\n  call VAL\n  popl v\n  end", 6, 1, 7},
     {"falling off the end", "  pushl #1\n  drop", 2, 0, 0},
     {"a jump outside the code", "  nop\n  jmp 60000", 2, 0, 0},
     {"a return to a wild index", "  pushl #9999\n  ret", 2, 0, 0},
