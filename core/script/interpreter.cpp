@@ -654,7 +654,10 @@ class Run {
     unsigned le = offs[depth - 2];                                                        \
     uint8_t* l = sb + le;                                                                 \
     const uint8_t* r = sb + offs[depth - 1];                                              \
-    if (isLongEntry(l) && isLongEntry(r)) {                                               \
+    /* A join looks for its texts first. */                                              \
+    if (operatorCode == kOperJoin && l[2] == kTypeText && r[2] == kTypeText) {            \
+      top = le + joinInPlace(l, r);                                                       \
+    } else if (isLongEntry(l) && isLongEntry(r)) {                                        \
       int32_t a, b, result;                                                               \
       std::memcpy(&a, l + kEntryHeader, 4);                                               \
       std::memcpy(&b, r + kEntryHeader, 4);                                               \
@@ -780,7 +783,12 @@ class Run {
   pushLongs: {
     const unsigned n = ip->target;
     if (remaining < n - 1 || top + n * kLongEntry > room) PLT_PLAIN();
-    PLT_PUSH_ROW(n);
+    // Three, as a call passes a built-in's arguments, with the length a constant.
+    if (n == 3) {
+      PLT_PUSH_ROW(3u);
+    } else {
+      PLT_PUSH_ROW(n);
+    }
     PLT_NOTE_ROW();
     remaining -= n - 1;
     ip += n;
