@@ -53,6 +53,17 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Adds the decimal digits from `p` on (up to `end`) to `*value`, as its lower digits (modulo
+// 2^64); answers where they end.
+const char* addDigits(const char* p, const char* end, uint64_t* value) {
+  uint64_t v = *value;
+  for (unsigned digit; p < end && (digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0') <= 9; ++p) {
+    v = v * 10 + digit;
+  }
+  *value = v;
+  return p;
+}
+
 }  // namespace
 
 double scriptVal(const char* text) { return scriptVal(text, textLength(text)); }
@@ -68,12 +79,14 @@ double scriptVal(const char* text, size_t length) {
   // The digits' value as an integer (exact while there are at most 19 of them) and how many
   // follow the point.
   uint64_t mantissa = 0;
-  size_t digits = 0, fraction = 0;
-  for (; p < end && isDecimalDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+  const char* const whole = p;
+  p = addDigits(p, end, &mantissa);
+  size_t digits = static_cast<size_t>(p - whole), fraction = 0;
   if (p < end && *p == '.') {
-    for (++p; p < end && isDecimalDigit(*p); ++p, ++digits, ++fraction) {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-    }
+    const char* const decimals = ++p;
+    p = addDigits(p, end, &mantissa);
+    fraction = static_cast<size_t>(p - decimals);
+    digits += fraction;
   }
   if (digits == 0) return 0.0;
   const bool exponent = p < end && (*p == 'e' || *p == 'E');
