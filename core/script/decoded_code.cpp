@@ -109,6 +109,10 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
                         (last[1] & kFlagBlockB) == (raw[1] & kFlagBlockB);
     return joins && sameVariable ? Handler::kAppendText : plain;
   }
+  if (left >= 2 && isDirect(raw, kOpPushString) && isDirect(next, kOpOperator) &&
+      (operandOf(next) == kOperJoin || operandOf(next) == kOperAdd)) {
+    return Handler::kPushJoin;
+  }
   auto pushesVariable = [](const uint8_t* at) { return isLongPush(at) || isDirect(at, kOpPushDouble); };
   if (left >= 5 && pushesVariable(raw) && pushesVariable(next) && pushesVariable(next + kInstructionSize) &&
       isArithmetic(next + 2 * kInstructionSize) && isArithmetic(next + 3 * kInstructionSize)) {

@@ -346,7 +346,7 @@ class Run {
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
         &&loopTurn, &&arithmeticStoreReturn, &&pushOperateStoreReturn,
-        &&modulo, &&builtinCall, &&builtinInPlace, &&longText,
+        &&modulo, &&builtinCall, &&builtinInPlace, &&longText, &&pushJoin,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -1369,6 +1369,27 @@ class Run {
     unsigned end;
     if (remaining < 1 || runBuiltinInPlace(kBiStr, sb, offs, depth, room, &end) == 0) PLT_PLAIN();
     top = end;
+    remaining -= 1;
+    ip += 2;
+    PLT_DISPATCH();
+  }
+  pushJoin: {
+    // The characters of v go straight onto the text entry on top, as the push and the join leave
+    // it; the push must fit as it would.
+    DWORD v = ip->operand, size = vs[ip->block];
+    const uint8_t* bytes = vp[ip->block];
+    if (remaining < 1 || depth <= floor || bytes == nullptr || v > size) PLT_PLAIN();
+    const unsigned le = offs[depth - 1];
+    uint8_t* l = sb + le;
+    size_t n = variableTextLength(bytes, size, v);
+    if (l[2] != kTypeText || top + kEntryHeader + n + 1 > room) PLT_PLAIN();
+    const size_t ln = stackEntryTextLength(l);
+    if (n > kMaxText - ln) n = kMaxText - ln;
+    std::memcpy(l + kEntryHeader + ln, bytes + v, n);
+    l[kEntryHeader + ln + n] = '\0';
+    putEntryHeader(l, static_cast<WORD>(ln + n + 1), kTypeText);
+    top = static_cast<unsigned>(le + kEntryHeader + ln + n + 1);
+    pushKind = kOpPushString;
     remaining -= 1;
     ip += 2;
     PLT_DISPATCH();
