@@ -72,6 +72,11 @@ bool isArithmetic(const uint8_t* raw) {
   return isDirect(raw, kOpOperator) && (isSum(operandOf(raw)) || operandOf(raw) == kOperDivide);
 }
 
+// An operator that joins two texts.
+bool isJoin(const uint8_t* raw) {
+  return isDirect(raw, kOpOperator) && (operandOf(raw) == kOperJoin || operandOf(raw) == kOperAdd);
+}
+
 bool isLongSourcePush(const uint8_t* raw) { return isLongPush(raw) || isDirect(raw, kOpPushImmediate); }
 
 // How many instructions from `raw` on (at most `left`) pass the test.
@@ -96,7 +101,7 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
   }
   if (left >= 2 && isDirect(raw, kOpBuiltin) && operandOf(raw) == kBiStr && isDirect(next, kOpBuiltin) &&
       operandOf(next) == kBiLTrim) {
-    return Handler::kLongText;
+    return left >= 3 && isJoin(next + kInstructionSize) ? Handler::kLongTextJoin : Handler::kLongText;
   }
   if (left >= 2 && isDirect(raw, kOpPushString) && isDirect(next, kOpBuiltin) && operandOf(next) == kBiLen) {
     return Handler::kTextLength;
@@ -104,15 +109,12 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
   if (left >= 4 && isDirect(raw, kOpPushString) && isDirect(next, kOpPushString)) {
     const uint8_t* op = next + kInstructionSize;
     const uint8_t* last = op + kInstructionSize;
-    bool joins = isDirect(op, kOpOperator) && (operandOf(op) == kOperJoin || operandOf(op) == kOperAdd);
+    bool joins = isJoin(op);
     bool sameVariable = isDirect(last, kOpPopString) && operandOf(last) == operandOf(raw) &&
                         (last[1] & kFlagBlockB) == (raw[1] & kFlagBlockB);
     return joins && sameVariable ? Handler::kAppendText : plain;
   }
-  if (left >= 2 && isDirect(raw, kOpPushString) && isDirect(next, kOpOperator) &&
-      (operandOf(next) == kOperJoin || operandOf(next) == kOperAdd)) {
-    return Handler::kPushJoin;
-  }
+  if (left >= 2 && isDirect(raw, kOpPushString) && isJoin(next)) return Handler::kPushJoin;
   auto pushesVariable = [](const uint8_t* at) { return isLongPush(at) || isDirect(at, kOpPushDouble); };
   if (left >= 5 && pushesVariable(raw) && pushesVariable(next) && pushesVariable(next + kInstructionSize) &&
       isArithmetic(next + 2 * kInstructionSize) && isArithmetic(next + 3 * kInstructionSize)) {

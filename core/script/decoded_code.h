@@ -101,6 +101,7 @@ enum class Handler : uint8_t {
   kBuiltinInPlace,    // call of a pure built-in run on the stack's entries (builtins_in_place.h)
   kLongText,          // call STR$, call LTRIM$: the text of a long, which has no leading blank
   kPushJoin,          // pushs v, op join|add: the text of v joined onto the text entry on top
+  kLongTextJoin,      // kLongText, then op join|add: the text joined onto the text entry below
   kCount
 };
 

@@ -346,7 +346,7 @@ class Run {
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
         &&loopTurn, &&arithmeticStoreReturn, &&pushOperateStoreReturn,
-        &&modulo, &&builtinCall, &&builtinInPlace, &&longText, &&pushJoin,
+        &&modulo, &&builtinCall, &&builtinInPlace, &&longText, &&pushJoin, &&longTextJoin,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -1371,6 +1371,28 @@ class Run {
     top = end;
     remaining -= 1;
     ip += 2;
+    PLT_DISPATCH();
+  }
+  longTextJoin: {
+    // The same joined onto the text entry below: the long's characters go straight onto it. The
+    // text of the long must fit where STR$ would write it; the two instructions after it are
+    // counted here.
+    if (remaining < 2 || depth < floor + 2) goto longText;
+    const unsigned le = offs[depth - 2], re = offs[depth - 1];
+    uint8_t* l = sb + le;
+    int32_t value;
+    if (l[2] != kTypeText || !in_place::entryLong(sb + re, &value) || re + kEntryHeader + 12 > room) goto longText;
+    char digits[12];
+    size_t n = scriptStrLong(value, digits);
+    const size_t ln = stackEntryTextLength(l);
+    if (n > kMaxText - ln) n = kMaxText - ln;
+    std::memcpy(l + kEntryHeader + ln, digits, n);
+    l[kEntryHeader + ln + n] = '\0';
+    putEntryHeader(l, static_cast<WORD>(ln + n + 1), kTypeText);
+    top = static_cast<unsigned>(le + kEntryHeader + ln + n + 1);
+    --depth;
+    remaining -= 2;
+    ip += 3;
     PLT_DISPATCH();
   }
   pushJoin: {
