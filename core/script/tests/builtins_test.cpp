@@ -182,6 +182,15 @@ TEST(ValTest, GivesTheCConversionsDouble) {
   EXPECT_EQ(scriptVal((std::string(253, ' ') + "123").c_str()), 12.0);
 }
 
+// A value stack of its own and the context a built-in is called with on it.
+struct CallStack {
+  uint8_t block[kValueStackSize] = {};
+  ValueStack stack{block, 0, 0};
+  int32_t pc = 0;
+  VariableBlock none;
+  BuiltinContext context{0, 0, stack, pc, none};
+};
+
 // A function's text argument as the stack holds it: at most 255 characters up to its NUL, and empty
 // when its bytes hold no NUL.
 TEST(BuiltinDispatchTest, ReadsTextArgumentsUpToTheirNul) {
@@ -198,14 +207,11 @@ TEST(BuiltinDispatchTest, ReadsTextArgumentsUpToTheirNul) {
       {std::string("ab\0cd\0", 6), kBiLen, 2},
   };
   for (const Case& c : cases) {
-    uint8_t block[kValueStackSize] = {};
-    ValueStack stack(block, 0, 0);
-    int32_t pc = 0;
-    VariableBlock none;
-    BuiltinContext context{0, 0, stack, pc, none};
+    CallStack call;
+    ValueStack& stack = call.stack;
     ASSERT_TRUE(stack.push(kTypeText, c.bytes.data(), static_cast<WORD>(c.bytes.size())));
-    CALLBUILTIN(context, c.code);
-    if (builtinResultType(c.code) == kTypeText) CALLBUILTIN(context, kBiLen);
+    CALLBUILTIN(call.context, c.code);
+    if (builtinResultType(c.code) == kTypeText) CALLBUILTIN(call.context, kBiLen);
     EXPECT_EQ(stack.count(), 1u);
     EXPECT_EQ(stack.popNumber(), c.expected) << builtinName(c.code) << " of " << c.bytes.size() << " bytes";
     EXPECT_FALSE(stack.failed());
@@ -235,13 +241,10 @@ TEST(BuiltinDispatchTest, ReadsArgumentsOfEveryKindAsPopsReadThem) {
       {"two texts after a number", kBiInstr, {number(1), text("xaby"), text("ab")}, nullptr, 2},
   };
   for (const Case& c : cases) {
-    uint8_t block[kValueStackSize] = {};
-    ValueStack stack(block, 0, 0);
-    int32_t pc = 0;
-    VariableBlock none;
-    BuiltinContext context{0, 0, stack, pc, none};
+    CallStack call;
+    ValueStack& stack = call.stack;
     for (const auto& [type, bytes] : c.entries) ASSERT_TRUE(stack.push(type, bytes.data(), static_cast<WORD>(bytes.size())));
-    CALLBUILTIN(context, c.code);
+    CALLBUILTIN(call.context, c.code);
     ASSERT_EQ(stack.count(), 1u) << c.name;
     if (c.text != nullptr) {
       char got[kTextSlot];
