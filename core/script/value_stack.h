@@ -75,7 +75,8 @@ class ValueStack {
   // failure flag) when there is no entry.
   uint8_t popTextView(const char** text, size_t* length);
   // The offsets of the `n` (at least 1) last entries, the lowest first, when the stack holds them
-  // and its last entry ends at its top; null otherwise. Changes nothing.
+  // and its last entry ends at its top; null otherwise. Pops nothing (it may note offsets, as a
+  // pop does).
   const WORD* lastOffsets(unsigned n) {
     return !failed_ && n <= count_ && lastEntry() >= 0 ? offsets_ + (count_ - n) : nullptr;
   }
