@@ -33,7 +33,7 @@ struct BuiltinArgument {
 
 // The result pushed: `number` for 'N', `real` for 'D', `text` for 'C'. It starts as 0, 0.0 and the
 // empty text, the answer of a built-in that finds nothing to act on; the text is cleared whole
-// only for a function whose result is a text and that is not pure.
+// only for a text function whose worker may write part of it (kImpure).
 struct BuiltinResult {
   int32_t number = 0;
   double real = 0.0;

@@ -33,25 +33,61 @@ constexpr auto kArgumentCounts = [] {
 }();
 static_assert(*std::max_element(kArgumentCounts.begin(), kArgumentCounts.end()) <= kMaxBuiltinArguments);
 
-// A text argument: a pure function reads it in place, any other from its own copy.
-void popTextArgument(ValueStack& stack, bool inPlace, BuiltinArgument* arg) {
-  size_t length;
-  arg->type = stack.popTextView(&arg->text, &length);
+// A text argument of `length` characters at `text`, popped from an entry of `type`: a pure
+// function reads it in place, any other from its own copy.
+void setTextArgument(uint8_t type, const char* text, size_t length, bool inPlace, BuiltinArgument* arg) {
+  arg->type = type;
+  arg->text = text;
   // A text whose NUL lies past the 255 characters read is copied too, to end where it is cut.
-  if (inPlace && arg->text[length] == '\0') return;
-  std::memcpy(arg->slot, arg->text, length);
+  if (inPlace && text[length] == '\0') return;
+  std::memcpy(arg->slot, text, length);
   arg->slot[length] = '\0';
   arg->text = arg->slot;
+}
+
+void popTextArgument(ValueStack& stack, bool inPlace, BuiltinArgument* arg) {
+  const char* text;
+  size_t length;
+  const uint8_t type = stack.popTextView(&text, &length);
+  setTextArgument(type, text, length, inPlace, arg);
+}
+
+void setLongArgument(int32_t value, BuiltinArgument* arg) {
+  arg->number = value;
+  arg->real = value;
+  arg->type = kTypeLong;
+}
+
+// The arguments of a row of numbers and texts when the stack holds them as 4-byte longs and texts,
+// read where they lie and then taken off together; false, with nothing popped, for any other row
+// or stack (the arguments read so far are read again as they are popped).
+bool popPlainArguments(ValueStack& stack, const BuiltinFunction& function, size_t count, BuiltinArgument* arguments) {
+  const WORD* at = count == 0 ? nullptr : stack.lastOffsets(static_cast<unsigned>(count));
+  if (at == nullptr) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* entry = stack.base() + at[i];
+    const char letter = function.arguments[i];
+    if (letter == 'N' && entry[2] == kTypeLong && stackEntryLength(entry) == 4) {
+      int32_t value;
+      std::memcpy(&value, entry + kEntryHeader, 4);
+      setLongArgument(value, &arguments[i]);
+    } else if (letter == 'S' && entry[2] == kTypeText) {
+      // As popTextView reads it: an entry whose bytes hold no NUL is the empty text.
+      const size_t length = stackEntryTextLength(entry);
+      const char* text = length > 0 ? reinterpret_cast<const char*>(entry + kEntryHeader) : "";
+      setTextArgument(kTypeText, text, length, function.pure(), &arguments[i]);
+    } else {
+      return false;
+    }
+  }
+  stack.dropLast(static_cast<unsigned>(count));
+  return true;
 }
 
 void popArgument(ValueStack& stack, char letter, bool pure, BuiltinArgument* arg) {
   switch (letter) {
     case 'S': popTextArgument(stack, pure, arg); break;
-    case 'N':
-      arg->number = stack.popNumber();
-      arg->real = arg->number;
-      arg->type = kTypeLong;
-      break;
+    case 'N': setLongArgument(stack.popNumber(), arg); break;
     case 'D':
       arg->real = stack.popReal();
       arg->number = truncateToLong(arg->real);
@@ -168,13 +204,16 @@ void CALLBUILTIN(BuiltinContext& context, WORD code) {
   alignas(BuiltinArgument) unsigned char storage[sizeof(BuiltinArgument) * kMaxBuiltinArguments];
   auto* arguments = reinterpret_cast<BuiltinArgument*>(storage);
   for (size_t i = 0; i < count; ++i) new (&arguments[i]) BuiltinArgument;  // the slot left as it is
-  for (size_t i = count; i-- > 0;) {
-    popArgument(context.stack, function->arguments[i], function->pure, &arguments[i]);
+  if (!popPlainArguments(context.stack, *function, count, arguments)) {
+    for (size_t i = count; i-- > 0;) {
+      popArgument(context.stack, function->arguments[i], function->pure(), &arguments[i]);
+    }
   }
   // A pure function's worker (the text and number functions) always writes its whole text with
-  // its NUL; any other text result starts cleared, as its worker may write only part of it.
+  // its NUL, as does that of a row marked so; any other text result starts cleared, as its worker
+  // may write only part of it.
   BuiltinResult result;
-  if (function->result == kTypeText && !function->pure) {
+  if (function->result == kTypeText && function->purity == kImpure) {
     std::memset(result.text, 0, sizeof result.text);
   } else {
     result.text[0] = '\0';

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "script/builtins.h"
+#include "script/builtins_in_place.h"
 #include "script/operators.h"
 #include "script/plx_instructions.h"
 #include "script/script_state.h"
@@ -49,7 +50,9 @@ Handler handlerFor(uint8_t opcode, uint8_t flags, WORD operand) {
     case kOpJumpIfZero: return Handler::kJumpIfZero;
     case kOpOperator: return operatorHandler(operand);
     case kOpReturn: return Handler::kReturn;
-    case kOpBuiltin: return builtinIsPure(operand) ? Handler::kPureBuiltin : Handler::kBuiltin;
+    case kOpBuiltin:
+      if (builtinRunsInPlace(operand)) return Handler::kBuiltinInPlace;
+      return builtinIsPure(operand) ? Handler::kPureBuiltin : Handler::kBuiltin;
     case kOpEnd: return Handler::kEnd;
     case kOpPushImmediate: return Handler::kPushNumber;
     case kOpIncLong: return Handler::kIncLong;
@@ -67,6 +70,11 @@ bool isSum(WORD code) { return code == kOperAdd || code == kOperSubtract || code
 // An operator instruction for a sum, difference, product or quotient.
 bool isArithmetic(const uint8_t* raw) {
   return isDirect(raw, kOpOperator) && (isSum(operandOf(raw)) || operandOf(raw) == kOperDivide);
+}
+
+// An operator that joins two texts.
+bool isJoin(const uint8_t* raw) {
+  return isDirect(raw, kOpOperator) && (operandOf(raw) == kOperJoin || operandOf(raw) == kOperAdd);
 }
 
 bool isLongSourcePush(const uint8_t* raw) { return isLongPush(raw) || isDirect(raw, kOpPushImmediate); }
@@ -91,17 +99,22 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
   if (left >= 2 && isLongPush(raw) && isDirect(next, kOpPopLong)) {
     return left >= 3 && isDirect(next + kInstructionSize, kOpJump) ? Handler::kMoveLongJump : Handler::kMoveLong;
   }
+  if (left >= 2 && isDirect(raw, kOpBuiltin) && operandOf(raw) == kBiStr && isDirect(next, kOpBuiltin) &&
+      operandOf(next) == kBiLTrim) {
+    return left >= 3 && isJoin(next + kInstructionSize) ? Handler::kLongTextJoin : Handler::kLongText;
+  }
   if (left >= 2 && isDirect(raw, kOpPushString) && isDirect(next, kOpBuiltin) && operandOf(next) == kBiLen) {
     return Handler::kTextLength;
   }
   if (left >= 4 && isDirect(raw, kOpPushString) && isDirect(next, kOpPushString)) {
     const uint8_t* op = next + kInstructionSize;
     const uint8_t* last = op + kInstructionSize;
-    bool joins = isDirect(op, kOpOperator) && (operandOf(op) == kOperJoin || operandOf(op) == kOperAdd);
+    bool joins = isJoin(op);
     bool sameVariable = isDirect(last, kOpPopString) && operandOf(last) == operandOf(raw) &&
                         (last[1] & kFlagBlockB) == (raw[1] & kFlagBlockB);
     return joins && sameVariable ? Handler::kAppendText : plain;
   }
+  if (left >= 2 && isDirect(raw, kOpPushString) && isJoin(next)) return Handler::kPushJoin;
   auto pushesVariable = [](const uint8_t* at) { return isLongPush(at) || isDirect(at, kOpPushDouble); };
   if (left >= 5 && pushesVariable(raw) && pushesVariable(next) && pushesVariable(next + kInstructionSize) &&
       isArithmetic(next + 2 * kInstructionSize) && isArithmetic(next + 3 * kInstructionSize)) {

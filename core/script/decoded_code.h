@@ -9,7 +9,8 @@
 //
 // A few frequent groups of instructions (a comparison of two longs and the jump on it, a sum of two
 // longs stored, the increment and jump that end a FOR loop, a text appended to a text variable,
-// the length of a text variable, rows of long pushes and pops, a row of pushes ending in a jump or
+// the length of a text variable, a text variable joined onto the text on top, STR$ of a long and
+// LTRIM$ of it, rows of long pushes and pops, a row of pushes ending in a jump or
 // a return, an operator whose result is stored or jumped with, a variable pushed as an operator's
 // right operand, three variables pushed under two operators, a long moved from one variable to another, the increment and jump of a FOR loop
 // together with the comparison it jumps to, a row of pushes jumping to a row of pops, as a call
@@ -97,6 +98,10 @@ enum class Handler : uint8_t {
   kPushOperateStoreReturn,  // kPushOperateStore, then the same
   kModulo,            // op mod
   kBuiltin,           // call of any other built-in: run as the general step runs it, without it
+  kBuiltinInPlace,    // call of a pure built-in run on the stack's entries (builtins_in_place.h)
+  kLongText,          // call STR$, call LTRIM$: the text of a long, which has no leading blank
+  kPushJoin,          // pushs v, op join|add: the text of v joined onto the text entry on top
+  kLongTextJoin,      // kLongText, then op join|add: the text joined onto the text entry below
   kCount
 };
 

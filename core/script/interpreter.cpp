@@ -18,6 +18,7 @@
 #include "model/running_form_class.h"
 #include "model/task_state.h"
 #include "script/builtin_dispatch.h"
+#include "script/builtins_in_place.h"
 #include "script/check_runs.h"
 #include "script/debugger_link.h"
 #include "script/decoded_code.h"
@@ -351,7 +352,7 @@ class Run {
         &&pushLongsReturn, &&pushLongsOperateJump, &&operateStore, &&operateJump, &&pushOperate, &&pushOperateTwice, &&pushPairOperate, &&pushOperateStore, &&moveLong, &&moveLongJump,
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
         &&loopTurn, &&arithmeticStoreReturn, &&pushOperateStoreReturn,
-        &&modulo, &&builtinCall,
+        &&modulo, &&builtinCall, &&builtinInPlace, &&longText, &&pushJoin, &&longTextJoin,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -659,7 +660,10 @@ class Run {
     unsigned le = offs[depth - 2];                                                        \
     uint8_t* l = sb + le;                                                                 \
     const uint8_t* r = sb + offs[depth - 1];                                              \
-    if (isLongEntry(l) && isLongEntry(r)) {                                               \
+    /* A join looks for its texts first. */                                              \
+    if (operatorCode == kOperJoin && l[2] == kTypeText && r[2] == kTypeText) {            \
+      top = le + joinInPlace(l, r);                                                       \
+    } else if (isLongEntry(l) && isLongEntry(r)) {                                        \
       int32_t a, b, result;                                                               \
       std::memcpy(&a, l + kEntryHeader, 4);                                               \
       std::memcpy(&b, r + kEntryHeader, 4);                                               \
@@ -785,7 +789,12 @@ class Run {
   pushLongs: {
     const unsigned n = ip->target;
     if (remaining < n - 1 || top + n * kLongEntry > room) PLT_PLAIN();
-    PLT_PUSH_ROW(n);
+    // Three, as a call passes a built-in's arguments, with the length a constant.
+    if (n == 3) {
+      PLT_PUSH_ROW(3u);
+    } else {
+      PLT_PUSH_ROW(n);
+    }
     PLT_NOTE_ROW();
     remaining -= n - 1;
     ip += n;
@@ -1350,6 +1359,68 @@ class Run {
     top = le + kLongEntry;
     --depth;
     PLT_NEXT();
+  }
+  builtinInPlace: {
+    // A text built-in done on its arguments' entries; anything unusual is left to the dispatcher.
+    unsigned end;
+    const unsigned taken = runBuiltinInPlace(ip->operand, sb, offs, depth, room, &end);
+    if (taken == 0) [[unlikely]] goto pureBuiltin;
+    depth -= taken - 1;
+    top = end;
+    PLT_NEXT();
+  }
+  longText: {
+    // STR$ of a long starts with no blank, so the LTRIM$ that follows leaves it as it is; the
+    // LTRIM$ is counted here.
+    unsigned end;
+    if (remaining < 1 || runBuiltinInPlace(kBiStr, sb, offs, depth, room, &end) == 0) PLT_PLAIN();
+    top = end;
+    remaining -= 1;
+    ip += 2;
+    PLT_DISPATCH();
+  }
+  longTextJoin: {
+    // The same joined onto the text entry below: the long's characters go straight onto it. The
+    // text of the long must fit where STR$ would write it; the two instructions after it are
+    // counted here.
+    if (remaining < 2 || depth < floor + 2) goto longText;
+    const unsigned le = offs[depth - 2], re = offs[depth - 1];
+    uint8_t* l = sb + le;
+    int32_t value;
+    if (l[2] != kTypeText || !in_place::entryLong(sb + re, &value) || re + kEntryHeader + 12 > room) goto longText;
+    char digits[12];
+    size_t n = scriptStrLong(value, digits);
+    const size_t ln = stackEntryTextLength(l);
+    if (n > kMaxText - ln) n = kMaxText - ln;
+    std::memcpy(l + kEntryHeader + ln, digits, n);
+    l[kEntryHeader + ln + n] = '\0';
+    putEntryHeader(l, static_cast<WORD>(ln + n + 1), kTypeText);
+    top = static_cast<unsigned>(le + kEntryHeader + ln + n + 1);
+    --depth;
+    remaining -= 2;
+    ip += 3;
+    PLT_DISPATCH();
+  }
+  pushJoin: {
+    // The characters of v go straight onto the text entry on top, as the push and the join leave
+    // it; the push must fit as it would.
+    DWORD v = ip->operand, size = vs[ip->block];
+    const uint8_t* bytes = vp[ip->block];
+    if (remaining < 1 || depth <= floor || bytes == nullptr || v > size) PLT_PLAIN();
+    const unsigned le = offs[depth - 1];
+    uint8_t* l = sb + le;
+    size_t n = variableTextLength(bytes, size, v);
+    if (l[2] != kTypeText || top + kEntryHeader + n + 1 > room) PLT_PLAIN();
+    const size_t ln = stackEntryTextLength(l);
+    if (n > kMaxText - ln) n = kMaxText - ln;
+    std::memcpy(l + kEntryHeader + ln, bytes + v, n);
+    l[kEntryHeader + ln + n] = '\0';
+    putEntryHeader(l, static_cast<WORD>(ln + n + 1), kTypeText);
+    top = static_cast<unsigned>(le + kEntryHeader + ln + n + 1);
+    pushKind = kOpPushString;
+    remaining -= 1;
+    ip += 2;
+    PLT_DISPATCH();
   }
   builtinCall:
     // A built-in that may run scripts or free or move blocks, run with the blocks unlocked as the

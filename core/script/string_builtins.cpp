@@ -17,9 +17,10 @@ namespace {
 
 size_t textLength(const char* text) { return strnlen(text, kMaxText); }
 
-void copyText(const char* from, size_t length, char* out) {
+size_t copyText(const char* from, size_t length, char* out) {
   std::memmove(out, from, length);
   out[length] = '\0';
+  return length;
 }
 
 // The pseudo-random generator's state belongs to the library, not to a task.
@@ -35,9 +36,11 @@ void scriptChr(int32_t code, char* out) {
   out[1] = '\0';
 }
 
-void scriptStrLong(int32_t value, char* out) {
+size_t scriptStrLong(int32_t value, char* out) {
   // At most 11 characters ("-2147483648"), well inside the slot.
-  *std::to_chars(out, out + kTextSlot - 1, value).ptr = '\0';
+  char* end = std::to_chars(out, out + kTextSlot - 1, value).ptr;
+  *end = '\0';
+  return static_cast<size_t>(end - out);
 }
 
 void scriptStrReal(double value, char* out) { std::snprintf(out, kTextSlot, "%.15lg", value); }
@@ -50,11 +53,24 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Adds the decimal digits from `p` on (up to `end`) to `*value`, as its lower digits (modulo
+// 2^64); answers where they end.
+const char* addDigits(const char* p, const char* end, uint64_t* value) {
+  uint64_t v = *value;
+  for (unsigned digit; p < end && (digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0') <= 9; ++p) {
+    v = v * 10 + digit;
+  }
+  *value = v;
+  return p;
+}
+
 }  // namespace
 
-double scriptVal(const char* text) {
+double scriptVal(const char* text) { return scriptVal(text, textLength(text)); }
+
+double scriptVal(const char* text, size_t length) {
   // The C conversion's grammar only: blanks, a sign, digits with "." and an exponent.
-  const char* const end = text + textLength(text);
+  const char* const end = text + length;
   const char* p = text;
   while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
   const char* start = p;
@@ -63,12 +79,14 @@ double scriptVal(const char* text) {
   // The digits' value as an integer (exact while there are at most 19 of them) and how many
   // follow the point.
   uint64_t mantissa = 0;
-  size_t digits = 0, fraction = 0;
-  for (; p < end && isDecimalDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+  const char* const whole = p;
+  p = addDigits(p, end, &mantissa);
+  size_t digits = static_cast<size_t>(p - whole), fraction = 0;
   if (p < end && *p == '.') {
-    for (++p; p < end && isDecimalDigit(*p); ++p, ++digits, ++fraction) {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-    }
+    const char* const decimals = ++p;
+    p = addDigits(p, end, &mantissa);
+    fraction = static_cast<size_t>(p - decimals);
+    digits += fraction;
   }
   if (digits == 0) return 0.0;
   const bool exponent = p < end && (*p == 'e' || *p == 'E');
@@ -110,27 +128,27 @@ void scriptString(int16_t count, int character, char* out) {
   out[n] = '\0';
 }
 
-void scriptLeft(const char* text, int16_t count, char* out) {
+size_t scriptLeft(const char* text, int16_t count, char* out) {
   size_t length = textLength(text);
   size_t n = count <= 0 ? 0 : (static_cast<size_t>(count) > length ? length : static_cast<size_t>(count));
-  copyText(text, n, out);
+  return copyText(text, n, out);
 }
 
-void scriptRight(const char* text, int16_t count, char* out) {
+size_t scriptRight(const char* text, int16_t count, char* out) {
   size_t length = textLength(text);
   size_t n = count <= 0 ? 0 : (static_cast<size_t>(count) > length ? length : static_cast<size_t>(count));
-  copyText(text + length - n, n, out);
+  return copyText(text + length - n, n, out);
 }
 
-void scriptMid(const char* text, int16_t start, int16_t length, char* out) {
+size_t scriptMid(const char* text, int16_t start, int16_t length, char* out) {
   size_t size = textLength(text);
   if (start <= 0 || static_cast<size_t>(start) > size || length == 0) {
     out[0] = '\0';
-    return;
+    return 0;
   }
   size_t rest = size - static_cast<size_t>(start - 1);
   size_t n = (length < 0 || static_cast<size_t>(length) > rest) ? rest : static_cast<size_t>(length);
-  copyText(text + start - 1, n, out);
+  return copyText(text + start - 1, n, out);
 }
 
 int16_t scriptInstr(int16_t start, const char* text, const char* searched) {
@@ -147,16 +165,16 @@ int16_t scriptInstr(int16_t start, const char* text, const char* searched) {
   return found == nullptr ? 0 : static_cast<int16_t>(found - haystack + 1);
 }
 
-void scriptLtrim(const char* text, char* out) {
+size_t scriptLtrim(const char* text, char* out) {
   size_t length = textLength(text), from = 0;
   while (from < length && text[from] == ' ') ++from;
-  copyText(text + from, length - from, out);
+  return copyText(text + from, length - from, out);
 }
 
-void scriptRtrim(const char* text, char* out) {
+size_t scriptRtrim(const char* text, char* out) {
   size_t length = textLength(text);
   while (length > 0 && text[length - 1] == ' ') --length;
-  copyText(text, length, out);
+  return copyText(text, length, out);
 }
 
 void scriptReplace(const char* text, int16_t start, const char* replacement, int16_t count, char* out) {

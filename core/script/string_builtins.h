@@ -6,6 +6,7 @@
 
 #include "plt.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "wintypes.h"
@@ -14,9 +15,10 @@ namespace plt::script {
 
 int32_t scriptAsc(const char* text);                     // first character as a signed byte, 0 when empty
 void scriptChr(int32_t code, char* out);                 // above 255: modulo 255; else the low byte
-void scriptStrLong(int32_t value, char* out);            // "%ld"
+size_t scriptStrLong(int32_t value, char* out);          // "%ld"; answers the text's length
 void scriptStrReal(double value, char* out);             // "%.15lg"
 double scriptVal(const char* text);                      // leading decimal number, 0.0 when none
+double scriptVal(const char* text, size_t length);       // the same of a text of that length
 void scriptSpace(int16_t count, char* out);              // at most 255 blanks
 // STRING$: the character argument reduced to its byte by kind (a long above 255 or with a high
 // word gives 0; a double above 255.0 gives 0; a text its first character).
@@ -24,12 +26,14 @@ int stringCharacterOfLong(int32_t value);
 int stringCharacterOfReal(double value);
 int stringCharacterOfText(const char* text);
 void scriptString(int16_t count, int character, char* out);
-void scriptLeft(const char* text, int16_t count, char* out);
-void scriptRight(const char* text, int16_t count, char* out);
-void scriptMid(const char* text, int16_t start, int16_t length, char* out);
+// LEFT$, RIGHT$, MID$, LTRIM$ and RTRIM$ answer the length of the text they write; `out` may be
+// `text` itself.
+size_t scriptLeft(const char* text, int16_t count, char* out);
+size_t scriptRight(const char* text, int16_t count, char* out);
+size_t scriptMid(const char* text, int16_t start, int16_t length, char* out);
 int16_t scriptInstr(int16_t start, const char* text, const char* searched);
-void scriptLtrim(const char* text, char* out);
-void scriptRtrim(const char* text, char* out);
+size_t scriptLtrim(const char* text, char* out);
+size_t scriptRtrim(const char* text, char* out);
 void scriptReplace(const char* text, int16_t start, const char* replacement, int16_t count, char* out);
 
 // ABS to INT and RANDOMIZE (codes 1145 to 1155, 1157) on a double.

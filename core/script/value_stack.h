@@ -74,6 +74,19 @@ class ValueStack {
   // `*length` counting them; any other entry gives "" and 0. Answers the type; 0 (and the
   // failure flag) when there is no entry.
   uint8_t popTextView(const char** text, size_t* length);
+  // The offsets of the `n` (at least 1) last entries, the lowest first, when the stack holds them
+  // and its last entry ends at its top; null otherwise. Pops nothing (it may note offsets, as a
+  // pop does).
+  const WORD* lastOffsets(unsigned n) {
+    return !failed_ && n <= count_ && lastEntry() >= 0 ? offsets_ + (count_ - n) : nullptr;
+  }
+  // Takes the `n` last entries off once lastOffsets(n) answered them: their bytes stay in the
+  // block until the next push.
+  void dropLast(unsigned n) {
+    count_ = static_cast<WORD>(count_ - n);
+    top_ = offsets_[count_];
+    known_ = count_;
+  }
   // Pops the last entry when it is a 4-byte long; otherwise, or on a failed or inconsistent
   // stack, answers false and changes nothing.
   bool popLong(int32_t* out);

@@ -17,7 +17,9 @@
 //   default). A default is a number or a text. The compiler fills in omitted optional arguments,
 //   so every call pushes all of them.
 // - Pure (kPure): the built-in can neither run a script nor free or move a global block, so a run
-//   calls it without unlocking its blocks; kImpure otherwise.
+//   calls it without unlocking its blocks; kImpure otherwise, or kImpureWholeText for a text
+//   function whose worker always writes its whole result with its NUL (the result is then not
+//   cleared before it runs).
 // - The worker family (BuiltinFamily, which names each family's file): its run function does the
 //   built-in in a `case kBi<Id>:` and registers itself as the worker of the family's rows (see
 //   script/builtin_workers.h); None for a built-in without a worker, which pushes the answer of a
@@ -267,7 +269,7 @@
   F(1228, MemCopy, "MemCopy", "NNN", 'N', kAllRequired, kImpure, Memory)                                        \
   F(1229, MemInc, "MemInc", "NN", 'N', kAllRequired, kImpure, Memory)                                           \
   F(1230, SqlBind, "SQLBind", "NNSNN", 'N', kAllRequired, kImpure, Sql)                                         \
-  F(1231, SqlValString, "SQLValString$", "NNN", 'C', kAllRequired, kImpure, Sql)                                \
+  F(1231, SqlValString, "SQLValString$", "NNN", 'C', kAllRequired, kImpureWholeText, Sql)                       \
   F(1232, SqlValLong, "SQLValLong", "NN", 'N', kAllRequired, kImpure, Sql)                                      \
   F(1233, SqlValInt, "SQLValInt", "NN", 'N', kAllRequired, kImpure, Sql)                                        \
   F(1234, SqlValReal, "SQLValReal", "NN", 'D', kAllRequired, kImpure, Sql)                                      \
@@ -491,8 +493,11 @@ constexpr OptionalArguments atLeast(int8_t minimum, ArgumentDefault others, int8
   return {minimum, others, ownArgument, own};
 }
 
-constexpr bool kPure = true;
-constexpr bool kImpure = false;
+// Whether a built-in may run scripts or free or move blocks (see the rows above).
+enum class Purity : uint8_t { kImpure, kImpureWholeText, kPure };
+constexpr Purity kPure = Purity::kPure;
+constexpr Purity kImpure = Purity::kImpure;
+constexpr Purity kImpureWholeText = Purity::kImpureWholeText;
 
 // The families of workers: one run function each, in the file of the core named beside it.
 enum class BuiltinFamily : uint8_t {
@@ -536,8 +541,10 @@ struct BuiltinFunction {
   const char* arguments;
   uint8_t result;
   OptionalArguments optional;
-  bool pure;
+  Purity purity;
   BuiltinFamily family;
+
+  constexpr bool pure() const { return purity == kPure; }
 };
 
 struct BuiltinCommand {
@@ -601,7 +608,7 @@ constexpr const ArgumentDefault* builtinArgumentDefault(WORD code, int argument)
 // Whether a function code is pure: it can neither run a script nor free or move a global block.
 constexpr bool builtinIsPure(WORD code) {
   const BuiltinFunction* function = builtinFunction(code);
-  return function != nullptr && function->pure;
+  return function != nullptr && function->pure();
 }
 
 // The argument letters a command's script call takes, in the script's order ("S", "SS", "N",

@@ -182,6 +182,15 @@ TEST(ValTest, GivesTheCConversionsDouble) {
   EXPECT_EQ(scriptVal((std::string(253, ' ') + "123").c_str()), 12.0);
 }
 
+// A value stack of its own and the context a built-in is called with on it.
+struct CallStack {
+  uint8_t block[kValueStackSize] = {};
+  ValueStack stack{block, 0, 0};
+  int32_t pc = 0;
+  VariableBlock none;
+  BuiltinContext context{0, 0, stack, pc, none};
+};
+
 // A function's text argument as the stack holds it: at most 255 characters up to its NUL, and empty
 // when its bytes hold no NUL.
 TEST(BuiltinDispatchTest, ReadsTextArgumentsUpToTheirNul) {
@@ -198,17 +207,53 @@ TEST(BuiltinDispatchTest, ReadsTextArgumentsUpToTheirNul) {
       {std::string("ab\0cd\0", 6), kBiLen, 2},
   };
   for (const Case& c : cases) {
-    uint8_t block[kValueStackSize] = {};
-    ValueStack stack(block, 0, 0);
-    int32_t pc = 0;
-    VariableBlock none;
-    BuiltinContext context{0, 0, stack, pc, none};
+    CallStack call;
+    ValueStack& stack = call.stack;
     ASSERT_TRUE(stack.push(kTypeText, c.bytes.data(), static_cast<WORD>(c.bytes.size())));
-    CALLBUILTIN(context, c.code);
-    if (builtinResultType(c.code) == kTypeText) CALLBUILTIN(context, kBiLen);
+    CALLBUILTIN(call.context, c.code);
+    if (builtinResultType(c.code) == kTypeText) CALLBUILTIN(call.context, kBiLen);
     EXPECT_EQ(stack.count(), 1u);
     EXPECT_EQ(stack.popNumber(), c.expected) << builtinName(c.code) << " of " << c.bytes.size() << " bytes";
     EXPECT_FALSE(stack.failed());
+  }
+}
+
+// Arguments of longs and texts are read where they lie; any other entry as a pop reads it: a double
+// cut for a number, a number as the empty text, a text as 0.
+TEST(BuiltinDispatchTest, ReadsArgumentsOfEveryKindAsPopsReadThem) {
+  struct Case {
+    const char* name;
+    WORD code;
+    std::vector<std::pair<uint8_t, std::string>> entries;  // type and bytes, the first argument first
+    const char* text;                                     // the text result, or null
+    int32_t number;                                       // else the long result
+  };
+  auto text = [](const std::string& t) { return std::make_pair(kTypeText, t + '\0'); };
+  auto number = [](int32_t v) { return std::make_pair(kTypeLong, std::string(reinterpret_cast<const char*>(&v), 4)); };
+  auto real = [](double v) { return std::make_pair(kTypeDouble, std::string(reinterpret_cast<const char*>(&v), 8)); };
+  const Case cases[] = {
+      {"longs and a text", kBiMid, {text("abcdef"), number(2), number(3)}, "bcd", 0},
+      {"a double for a number", kBiMid, {text("abcdef"), real(2.9), number(3)}, "bcd", 0},
+      {"a text for a number", kBiMid, {text("abcdef"), text("2"), number(3)}, "", 0},
+      {"a number for a text", kBiLen, {number(12345)}, nullptr, 0},
+      {"a text without its NUL", kBiLeft, {{kTypeText, "abc"}, number(2)}, "", 0},
+      {"a text cut at 255", kBiLen, {text(std::string(300, 'a'))}, nullptr, 255},
+      {"two texts after a number", kBiInstr, {number(1), text("xaby"), text("ab")}, nullptr, 2},
+  };
+  for (const Case& c : cases) {
+    CallStack call;
+    ValueStack& stack = call.stack;
+    for (const auto& [type, bytes] : c.entries) ASSERT_TRUE(stack.push(type, bytes.data(), static_cast<WORD>(bytes.size())));
+    CALLBUILTIN(call.context, c.code);
+    ASSERT_EQ(stack.count(), 1u) << c.name;
+    if (c.text != nullptr) {
+      char got[kTextSlot];
+      stack.popText(got);
+      EXPECT_STREQ(got, c.text) << c.name;
+    } else {
+      EXPECT_EQ(stack.popNumber(), c.number) << c.name;
+    }
+    EXPECT_FALSE(stack.failed()) << c.name;
   }
 }
 
