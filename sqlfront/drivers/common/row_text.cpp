@@ -32,8 +32,16 @@ struct RowRange {
   RowRange(const ResultSet& rows, size_t from, size_t count)
       : result(rows), first(from), end(from + std::min(count, rows.rowCount() - std::min(from, rows.rowCount()))) {}
 
-  // Each value and the TAB after it, the last TAB taken back for the row's CR LF.
+  // Each value and the TAB after it, the last TAB taken back for the row's CR LF (a row of no
+  // values is its CR LF alone). Without binary values every value's answer is its bytes, so
+  // the size comes from the count of the values and of their bytes.
   size_t linesSize() const {
+    if (!result.holdsBinary()) {
+      auto [values, bytes] = result.valuesOfRows(first, end);
+      size_t size = bytes + values + (end - first);
+      for (size_t r = first; r < end; ++r) size += result.columnCount(r) == 0 ? 1 : 0;
+      return size;
+    }
     size_t size = 0;
     for (size_t r = first; r < end; ++r) {
       size_t row = 0;

@@ -54,6 +54,7 @@ class ResultSet {
   void addValue(std::string_view value, bool binary = false) {
     places_.push_back(Place{bytes_.size(), binary ? kBinary : kText});
     bytes_.append(value.data(), value.size());
+    if (binary) ++binaryValues_;
   }
   void addNull() { places_.push_back(Place{bytes_.size(), kNull}); }
   void addRow(const Row& row) {
@@ -83,6 +84,16 @@ class ResultSet {
         visit(CellView(std::string_view(bytes_.data() + start, valueEnd(at) - start), places_[at].kind == kBinary));
       }
     }
+  }
+  // True when a value is binary: its answer text is then longer than its bytes.
+  bool holdsBinary() const { return binaryValues_ > 0; }
+  // The values of rows [first, end) together: how many there are and the count of their bytes.
+  std::pair<size_t, size_t> valuesOfRows(size_t first, size_t end) const {
+    size_t from = first < rowStarts_.size() ? rowStarts_[first] : places_.size();
+    size_t to = end < rowStarts_.size() ? rowStarts_[end] : places_.size();
+    size_t fromByte = from < places_.size() ? places_[from].start : bytes_.size();
+    size_t toByte = to < places_.size() ? places_[to].start : bytes_.size();
+    return {to - from, toByte - fromByte};
   }
   // Every text value (not the binary ones) rewritten by `convert`, which may change its length.
   template <class Convert>
@@ -115,6 +126,7 @@ class ResultSet {
   GrowingArray<char> bytes_;
   GrowingArray<Place> places_;
   GrowingArray<size_t> rowStarts_;
+  size_t binaryValues_ = 0;
 };
 
 struct ServerError {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "kernel/locked_block.h"
+#include "row_text.h"
 #include "server_session.h"
 
 namespace {
@@ -76,6 +78,44 @@ TEST(ResultSetTest, TurningTextsKeepsBinaryValuesAndNeighboursInPlace) {
   EXPECT_FALSE(rows.cell(1, 0));
   EXPECT_EQ(rows.cell(1, 1).text, "x!");
   EXPECT_EQ(rows.allBytes(), "ab!ete!\xC3\xA9x!");
+}
+
+// The text of a rows block as the driver answers it, the block freed.
+std::string blockRows(WORD handle) {
+  std::string text;
+  if (platform::LockedBlock<const char> held(handle); held) text.assign(held.get(), GlobalSize(handle));
+  GlobalFree(handle);
+  return text;
+}
+
+TEST(ResultSetTest, RowLinesAreMeasuredAlikeWithAndWithoutBinaryValues) {
+  // The same rows, the second set with a binary row after them.
+  ResultSet texts, mixed;
+  for (ResultSet* rows : {&texts, &mixed}) {
+    rows->addRow({std::string("a"), sqldrivers::Cell(), std::string()});
+    rows->startRow();
+    rows->addRow({std::string("last"), std::string("12.50")});
+  }
+  mixed.addRow({sqldrivers::Cell(std::string("\0\x7F", 2), true), std::string("z")});
+  struct Case {
+    const ResultSet* rows;
+    size_t first, count;
+    std::string lines;
+  } cases[] = {
+      {&texts, 0, 3, "a\t\t\r\n\r\nlast\t12.50\r\n"},
+      {&texts, 1, 1, "\r\n"},
+      {&texts, 2, 5, "last\t12.50\r\n"},
+      {&texts, 3, 1, ""},
+      {&texts, 7, 2, ""},
+      {&mixed, 1, 9, "\r\nlast\t12.50\r\n\\x007f\tz\r\n"},
+      {&mixed, 2, 1, "last\t12.50\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sqldrivers::rowLines(*c.rows, c.first, c.count), c.lines) << c.first << " " << c.count;
+    // The block holds the same text and its NUL.
+    EXPECT_EQ(blockRows(sqldrivers::rowsBlock(*c.rows, c.first, c.count)), c.lines + std::string(1, '\0'))
+        << c.first << " " << c.count;
+  }
 }
 
 }  // namespace
