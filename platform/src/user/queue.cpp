@@ -119,21 +119,32 @@ int waitBudget() {
 
 using namespace user;
 
-PLT_API LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (hwnd == kBroadcast) {
-    // To every top-level window as they stand now (WM_DDE_INITIATE, WM_WININICHANGE).
-    std::vector<HWND> tops = desktop()->children;
-    for (HWND top : tops)
-      if (windowOf(top)) SendMessage(top, message, wParam, lParam);
-    return 0;
-  }
-  Window* w = windowOf(hwnd);
-  if (!w) return 0;
-  bool otherTask = w->task != 0 && w->task != currentTask();
-  if (otherTask) manager().sendDepthOtherTask++;
+namespace {
+// To every top-level window as they stand now (WM_DDE_INITIATE, WM_WININICHANGE).
+[[gnu::noinline]] LRESULT broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
+  std::vector<HWND> tops = desktop()->children;
+  for (HWND top : tops)
+    if (windowOf(top)) SendMessage(top, message, wParam, lParam);
+  return 0;
+}
+
+// A message to a window of another task is counted while it runs, for InSendMessage.
+[[gnu::noinline]] LRESULT sendToOtherTask(const Window* w, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  manager().sendDepthOtherTask++;
   LRESULT r = callProc(w->procToken, hwnd, message, wParam, lParam);
-  if (otherTask) manager().sendDepthOtherTask--;
+  manager().sendDepthOtherTask--;
   return r;
+}
+}  // namespace
+
+// The broadcast and a message to another task's window are kept apart, so that a message to a
+// window of the calling task (nearly all of them) goes straight to its procedure.
+PLT_API LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd == kBroadcast) return broadcast(message, wParam, lParam);
+  const Window* w = windowOf(hwnd);
+  if (!w) return 0;
+  if (w->task != 0 && w->task != currentTask()) return sendToOtherTask(w, hwnd, message, wParam, lParam);
+  return callProc(w->procToken, hwnd, message, wParam, lParam);
 }
 
 namespace {

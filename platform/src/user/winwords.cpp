@@ -28,9 +28,12 @@ LONG tokenOf(WNDPROC proc) {
 WNDPROC procOf(LONG token) {
   DWORD t = static_cast<DWORD>(token);
   if ((t & 0xFFFF0000u) != kTokenTag) return nullptr;
+  // A procedure gets its token from the window manager's table, so before the manager is made no
+  // token names one: the table is read without making it.
+  const State* state = madeManager.load(std::memory_order_acquire);
+  if (state == nullptr) return nullptr;
   size_t index = t & 0xFFFFu;
-  auto& procs = manager().procs;
-  return index < procs.size() ? procs[index] : nullptr;
+  return index < state->procs.size() ? state->procs[index] : nullptr;
 }
 
 LRESULT callProc(LONG token, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -136,4 +136,32 @@ TEST_F(QueueTest, QueuesArePerTask) {
   EXPECT_FALSE(KillTimer(theirs, 1));
 }
 
+TEST_F(QueueTest, ASentMessageAnswersItsResultAndCountsAsAnotherTasksOnlyWhileItRuns) {
+  HTASK first = GetCurrentTask();
+  HTASK second = PltCreateTask();
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(PltSetCurrentTask(second));
+  HWND theirs = create("t2", "QWin", WS_POPUP, 0, 0, 10, 10);
+  ASSERT_TRUE(PltSetCurrentTask(first));
+  std::vector<BOOL> seen;
+  auto answer = [&seen](HWND, UINT m, WPARAM, LPARAM, LRESULT* result) {
+    if (m != WM_USER + 5) return false;
+    seen.push_back(InSendMessage());
+    *result = 0x12345;
+    return true;
+  };
+  Handlers()[w_] = answer;
+  Handlers()[theirs] = answer;
+  EXPECT_EQ(SendMessage(w_, WM_USER + 5, 0, 0), 0x12345);
+  EXPECT_EQ(SendMessage(theirs, WM_USER + 5, 0, 0), 0x12345);
+  EXPECT_FALSE(InSendMessage());
+  EXPECT_EQ(seen, (std::vector<BOOL>{FALSE, TRUE}));
+  // A broadcast reaches both top-level windows and answers 0; an unknown window answers 0.
+  seen.clear();
+  EXPECT_EQ(SendMessage(0xFFFF, WM_USER + 5, 0, 0), 0);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(SendMessage(0x7777, WM_USER + 5, 0, 0), 0);
+  EXPECT_TRUE(PltEndTask(second));
+}
+
 }  // namespace
