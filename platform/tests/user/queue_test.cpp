@@ -14,6 +14,15 @@ class QueueTest : public UserTest {
     PltPumpUntilIdle();
     Log().clear();
   }
+  // A window of a second task, made while that task is current; the calling task is current again.
+  HWND windowOfAnotherTask(HTASK* second) {
+    HTASK first = GetCurrentTask();
+    *second = PltCreateTask();
+    if (*second == 0 || !PltSetCurrentTask(*second)) return 0;
+    HWND theirs = create("t2", "QWin", WS_POPUP, 0, 0, 10, 10);
+    PltSetCurrentTask(first);
+    return theirs;
+  }
   HWND w_ = 0;
 };
 
@@ -117,12 +126,11 @@ TEST_F(QueueTest, TimersFireOnTheLayerClock) {
 
 TEST_F(QueueTest, QueuesArePerTask) {
   HTASK first = GetCurrentTask();
-  HTASK second = PltCreateTask();
-  ASSERT_TRUE(second);
-  ASSERT_TRUE(PltSetCurrentTask(second));
-  HWND theirs = create("t2", "QWin", WS_POPUP, 0, 0, 10, 10);
+  HTASK second = 0;
+  HWND theirs = windowOfAnotherTask(&second);
+  ASSERT_TRUE(theirs);
   EXPECT_EQ(GetWindowTask(theirs), second);
-  ASSERT_TRUE(PltSetCurrentTask(first));
+  EXPECT_EQ(GetCurrentTask(), first);
   PostMessage(theirs, WM_USER, 0, 0);
   MSG m;
   EXPECT_FALSE(PeekMessage(&m, 0, WM_USER, WM_USER, PM_REMOVE));  // not in this task's queue
@@ -137,12 +145,9 @@ TEST_F(QueueTest, QueuesArePerTask) {
 }
 
 TEST_F(QueueTest, ASentMessageAnswersItsResultAndCountsAsAnotherTasksOnlyWhileItRuns) {
-  HTASK first = GetCurrentTask();
-  HTASK second = PltCreateTask();
-  ASSERT_TRUE(second);
-  ASSERT_TRUE(PltSetCurrentTask(second));
-  HWND theirs = create("t2", "QWin", WS_POPUP, 0, 0, 10, 10);
-  ASSERT_TRUE(PltSetCurrentTask(first));
+  HTASK second = 0;
+  HWND theirs = windowOfAnotherTask(&second);
+  ASSERT_TRUE(theirs);
   std::vector<BOOL> seen;
   auto answer = [&seen](HWND, UINT m, WPARAM, LPARAM, LRESULT* result) {
     if (m != WM_USER + 5) return false;
