@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -108,6 +109,7 @@ HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   std::lock_guard<SpinLock> guard(lock_);
   Block* block = table_.find(handle);
   if (!block) return 0;
+  noteChange(*block);
   if (flags & GMEM_MODIFY) {
     blocks::modifyFlags(block->flags, flags);
     return handle;
@@ -164,15 +166,48 @@ bool BlockHeap::unlock(HANDLE handle) {
   return unlockHeld(handle);
 }
 
-void BlockHeap::relock(std::span<const HANDLE> unlocked, std::span<const HANDLE> locked, void** addresses,
-                       DWORD* sizes) {
+void BlockHeap::unlockSet(GlobalBlockSet& set, size_t first) {
   std::lock_guard<SpinLock> guard(lock_);
-  for (HANDLE handle : unlocked)
-    if (handle != 0) unlockHeld(handle);
-  for (size_t i = 0; i < locked.size(); ++i) {
-    Block* block = lockHeld(locked[i]);
-    addresses[i] = block ? block->data.get() : nullptr;
-    sizes[i] = block ? block->size : 0;
+  const bool known = set.known && set.changes == setChanges_;
+  for (size_t i = first; i < GlobalBlockSet::kBlocks; ++i) {
+    if (!set.held[i]) continue;
+    set.held[i] = false;
+    if (known) [[likely]]
+      blocks::releaseLock(setBlock(set, i)->lockCount);
+    else
+      unlockHeld(set.handles[i]);
+  }
+}
+
+void BlockHeap::lockSet(GlobalBlockSet& set, const HANDLE (&handles)[GlobalBlockSet::kBlocks], size_t unlockedFirst) {
+  std::lock_guard<SpinLock> guard(lock_);
+  const bool known = set.known && set.changes == setChanges_ &&
+                     std::equal(std::begin(handles), std::end(handles), std::begin(set.handles));
+  if (known) [[likely]] {
+    // Every block of the set was found and locked last time, and none has changed since.
+    for (size_t i = 0; i < unlockedFirst; ++i)
+      if (std::exchange(set.held[i], false)) blocks::releaseLock(setBlock(set, i)->lockCount);
+    for (size_t i = 0; i < GlobalBlockSet::kBlocks; ++i) {
+      Block* block = setBlock(set, i);
+      if (!block) continue;
+      blocks::countLock(block->flags, block->lockCount);
+      set.held[i] = true;
+    }
+    return;
+  }
+  for (size_t i = 0; i < unlockedFirst; ++i)
+    if (std::exchange(set.held[i], false)) unlockHeld(set.handles[i]);
+  set.known = true;
+  set.changes = setChanges_;
+  for (size_t i = 0; i < GlobalBlockSet::kBlocks; ++i) {
+    set.handles[i] = handles[i];
+    Block* block = handles[i] != 0 ? lockHeld(handles[i]) : nullptr;
+    if (block) block->inSet = true;
+    else if (handles[i] != 0) set.known = false;
+    set.records[i] = block;
+    set.held[i] = block != nullptr;
+    set.addresses[i] = block ? block->data.get() : nullptr;
+    set.sizes[i] = block ? block->size : 0;
   }
 }
 
@@ -191,6 +226,7 @@ UINT BlockHeap::flags(HANDLE handle) {
 bool BlockHeap::free(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
   return table_.release(handle, [this](Block& block) {
+    noteChange(block);
     forgetAddress(block);
     keepStorage(block);
   });
@@ -247,7 +283,9 @@ std::vector<HANDLE> BlockHeap::freeOwnedBy(HTASK owner) {
     if (block.owner == owner && !(block.flags & GMEM_SHARE)) doomed.push_back(handle);
   });
   for (HANDLE handle : doomed) {
-    forgetAddress(*table_.find(handle));
+    const Block& block = *table_.find(handle);
+    noteChange(block);
+    forgetAddress(block);
     table_.release(handle);
   }
   return doomed;
