@@ -99,6 +99,7 @@ HANDLE BlockHeap::moveToNewRun(HANDLE handle, unsigned pieces) {
   if (!moved) return 0;
   Block* target = table_.find(moved);
   forgetAddress(*block);
+  forgetFound(*block);
   *target = std::move(*block);
   table_.release(handle);
   rememberAddress(moved, *target);
@@ -107,7 +108,7 @@ HANDLE BlockHeap::moveToNewRun(HANDLE handle, unsigned pieces) {
 
 HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   std::lock_guard<SpinLock> guard(lock_);
-  Block* block = table_.find(handle);
+  Block* block = findBlock(handle);
   if (!block) return 0;
   noteChange(*block);
   if (flags & GMEM_MODIFY) {
@@ -143,15 +144,31 @@ HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   return result;
 }
 
-BlockHeap::Block* BlockHeap::lockHeld(HANDLE handle) {
+BlockHeap::Block* BlockHeap::findBlock(HANDLE handle) {
+  if (handle == foundHandle_) return foundBlock_;
   Block* block = table_.find(handle);
+  if (block) {
+    foundHandle_ = handle;
+    foundBlock_ = block;
+  }
+  return block;
+}
+
+void BlockHeap::forgetFound(const Block& block) {
+  if (&block != foundBlock_) return;
+  foundHandle_ = 0;
+  foundBlock_ = nullptr;
+}
+
+BlockHeap::Block* BlockHeap::lockHeld(HANDLE handle) {
+  Block* block = findBlock(handle);
   if (!block || !block->data) return nullptr;
   blocks::countLock(block->flags, block->lockCount);
   return block;
 }
 
 bool BlockHeap::unlockHeld(HANDLE handle) {
-  Block* block = table_.find(handle);
+  Block* block = findBlock(handle);
   return block && blocks::releaseLock(block->lockCount);
 }
 
@@ -213,13 +230,13 @@ void BlockHeap::lockSet(GlobalBlockSet& set, const HANDLE (&handles)[GlobalBlock
 
 DWORD BlockHeap::size(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
-  Block* block = table_.find(handle);
+  Block* block = findBlock(handle);
   return block ? block->size : 0;
 }
 
 UINT BlockHeap::flags(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
-  Block* block = table_.find(handle);
+  Block* block = findBlock(handle);
   return block ? blocks::reportedFlags(block->flags, block->lockCount, block->data != nullptr) : 0;
 }
 
@@ -227,6 +244,7 @@ bool BlockHeap::free(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
   return table_.release(handle, [this](Block& block) {
     noteChange(block);
+    forgetFound(block);
     forgetAddress(block);
     keepStorage(block);
   });
@@ -285,6 +303,7 @@ std::vector<HANDLE> BlockHeap::freeOwnedBy(HTASK owner) {
   for (HANDLE handle : doomed) {
     const Block& block = *table_.find(handle);
     noteChange(block);
+    forgetFound(block);
     forgetAddress(block);
     table_.release(handle);
   }

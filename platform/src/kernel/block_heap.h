@@ -64,6 +64,11 @@ class BlockHeap {
     bool inSet = false;  // locked through a GlobalBlockSet once: its changes are counted
   };
 
+  // The block whose first handle is `handle`, null when none. The block found last is kept and
+  // answered again without a lookup until it is freed or moved (see forgetFound).
+  Block* findBlock(HANDLE handle);
+  // Forgets `block` as the one found last: its handle is released.
+  void forgetFound(const Block& block);
   // lock() with the heap's lock held: the block it counted a lock of, null when none.
   Block* lockHeld(HANDLE handle);
   // unlock() with the heap's lock held.
@@ -103,6 +108,8 @@ class BlockHeap {
   // Changes of blocks that a GlobalBlockSet holds (see noteChange): a set that saw the count it
   // still reads finds its blocks where it left them.
   unsigned long long setChanges_ = 0;
+  HANDLE foundHandle_ = 0;       // the handle findBlock() found last (0 for none)
+  Block* foundBlock_ = nullptr;  // its block
   bool addressesKept_ = false;               // whether byAddress_ is made and kept up to date
   std::map<const BYTE*, HANDLE> byAddress_;  // first byte of each block's storage -> handle
   DWORD pieceSize_;
