@@ -267,7 +267,7 @@ class Run {
 
   // Locks the blocks; false (with nothing left locked) when one of them is gone.
   bool lock(WORD top, WORD count) {
-    uint8_t* stack = lockBlocks({});
+    uint8_t* stack = lockBlocks(0);
     if (stack == nullptr) {
       unlock();
       return false;
@@ -279,7 +279,6 @@ class Run {
   // Unlocks what lock() locked.
   void unlock() {
     platform::unlockGlobalBlocks(held_);
-    std::fill(std::begin(held_), std::end(held_), 0);
   }
 
   // Unlocks around work that may run other scripts or free blocks, then locks again; a block that
@@ -306,13 +305,11 @@ class Run {
   // went away ends the run.
   template <typename Work>
   void unlockedOnStack(Work work) {
-    platform::unlockGlobalBlocks(std::span(held_).subspan(1));
-    std::fill(std::begin(held_) + 1, std::end(held_), 0);
+    platform::unlockGlobalBlocks(held_, 1);
     uint8_t* const base = stack_.base();
     work(stack_);
     relocked_ = true;
-    const HGLOBAL stackHeld[] = {std::exchange(held_[0], 0)};
-    uint8_t* const stack = lockBlocks(stackHeld);
+    uint8_t* const stack = lockBlocks(1);
     if (stack == base) return;
     if (stack == nullptr) {
       unlock();
@@ -1619,16 +1616,15 @@ class Run {
     }
   }
 
-  // Unlocks `unlockedFirst` and locks the stack block and blocks A, B and C, all at once, and
-  // takes the variable blocks and the code from them. Answers the stack; null when it is gone or
-  // too small, or one of the other blocks is gone (what could be locked then stays held until
-  // unlock()).
-  uint8_t* lockBlocks(std::span<const HGLOBAL> unlockedFirst) {
+  // Unlocks the first `unlockedFirst` of the stack block and blocks A, B and C and locks all four,
+  // all at once, and takes the variable blocks and the code from them. Answers the stack; null
+  // when it is gone or too small, or one of the other blocks is gone (what could be locked then
+  // stays held until unlock()).
+  uint8_t* lockBlocks(size_t unlockedFirst) {
     const HGLOBAL handles[kLocked] = {stackHandle_, blocks_.a, blocks_.b, blocks_.c};
-    void* addresses[kLocked];
-    DWORD sizes[kLocked];
-    platform::lockGlobalBlocks(handles, addresses, sizes, unlockedFirst);
-    for (int i = 0; i < kLocked; ++i) held_[i] = addresses[i] != nullptr ? handles[i] : 0;
+    platform::lockGlobalBlocks(held_, handles, unlockedFirst);
+    void* const* addresses = held_.addresses;
+    const DWORD* sizes = held_.sizes;
     if (addresses[0] == nullptr || sizes[0] < kValueStackSize) return nullptr;
     for (int i = 1; i < kLocked; ++i)
       if (handles[i] != 0 && addresses[i] == nullptr) return nullptr;
@@ -1769,8 +1765,8 @@ class Run {
   const uint8_t* code_ = nullptr;
   DWORD codeCount_ = 0;
   int32_t pc_ = -1;
-  static constexpr int kLocked = 4;  // the stack, blocks A, B and C
-  HGLOBAL held_[kLocked] = {};        // those of them this run holds a lock of, 0 for none
+  static constexpr int kLocked = platform::GlobalBlockSet::kBlocks;  // the stack, blocks A, B and C
+  platform::GlobalBlockSet held_;  // those of them this run holds a lock of
   bool failed_ = false;
   bool chained_ = false;
   bool relocked_ = false;  // set when work ran with the blocks unlocked

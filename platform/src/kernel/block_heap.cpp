@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -98,6 +99,7 @@ HANDLE BlockHeap::moveToNewRun(HANDLE handle, unsigned pieces) {
   if (!moved) return 0;
   Block* target = table_.find(moved);
   forgetAddress(*block);
+  forgetFound(*block);
   *target = std::move(*block);
   table_.release(handle);
   rememberAddress(moved, *target);
@@ -106,8 +108,9 @@ HANDLE BlockHeap::moveToNewRun(HANDLE handle, unsigned pieces) {
 
 HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   std::lock_guard<SpinLock> guard(lock_);
-  Block* block = table_.find(handle);
+  Block* block = findBlock(handle);
   if (!block) return 0;
+  noteChange(*block);
   if (flags & GMEM_MODIFY) {
     blocks::modifyFlags(block->flags, flags);
     return handle;
@@ -141,15 +144,31 @@ HANDLE BlockHeap::reallocate(HANDLE handle, DWORD bytes, UINT flags) {
   return result;
 }
 
-BlockHeap::Block* BlockHeap::lockHeld(HANDLE handle) {
+BlockHeap::Block* BlockHeap::findBlock(HANDLE handle) {
+  if (handle == foundHandle_) return foundBlock_;
   Block* block = table_.find(handle);
+  if (block) {
+    foundHandle_ = handle;
+    foundBlock_ = block;
+  }
+  return block;
+}
+
+void BlockHeap::forgetFound(const Block& block) {
+  if (&block != foundBlock_) return;
+  foundHandle_ = 0;
+  foundBlock_ = nullptr;
+}
+
+BlockHeap::Block* BlockHeap::lockHeld(HANDLE handle) {
+  Block* block = findBlock(handle);
   if (!block || !block->data) return nullptr;
   blocks::countLock(block->flags, block->lockCount);
   return block;
 }
 
 bool BlockHeap::unlockHeld(HANDLE handle) {
-  Block* block = table_.find(handle);
+  Block* block = findBlock(handle);
   return block && blocks::releaseLock(block->lockCount);
 }
 
@@ -164,33 +183,68 @@ bool BlockHeap::unlock(HANDLE handle) {
   return unlockHeld(handle);
 }
 
-void BlockHeap::relock(std::span<const HANDLE> unlocked, std::span<const HANDLE> locked, void** addresses,
-                       DWORD* sizes) {
+void BlockHeap::unlockSet(GlobalBlockSet& set, size_t first) {
   std::lock_guard<SpinLock> guard(lock_);
-  for (HANDLE handle : unlocked)
-    if (handle != 0) unlockHeld(handle);
-  for (size_t i = 0; i < locked.size(); ++i) {
-    Block* block = lockHeld(locked[i]);
-    addresses[i] = block ? block->data.get() : nullptr;
-    sizes[i] = block ? block->size : 0;
+  const bool known = set.known && set.changes == setChanges_;
+  for (size_t i = first; i < GlobalBlockSet::kBlocks; ++i) {
+    if (!set.held[i]) continue;
+    set.held[i] = false;
+    if (known) [[likely]]
+      blocks::releaseLock(setBlock(set, i)->lockCount);
+    else
+      unlockHeld(set.handles[i]);
+  }
+}
+
+void BlockHeap::lockSet(GlobalBlockSet& set, const HANDLE (&handles)[GlobalBlockSet::kBlocks], size_t unlockedFirst) {
+  std::lock_guard<SpinLock> guard(lock_);
+  const bool known = set.known && set.changes == setChanges_ &&
+                     std::equal(std::begin(handles), std::end(handles), std::begin(set.handles));
+  if (known) [[likely]] {
+    // Every block of the set was found and locked last time, and none has changed since.
+    for (size_t i = 0; i < unlockedFirst; ++i)
+      if (std::exchange(set.held[i], false)) blocks::releaseLock(setBlock(set, i)->lockCount);
+    for (size_t i = 0; i < GlobalBlockSet::kBlocks; ++i) {
+      Block* block = setBlock(set, i);
+      if (!block) continue;
+      blocks::countLock(block->flags, block->lockCount);
+      set.held[i] = true;
+    }
+    return;
+  }
+  for (size_t i = 0; i < unlockedFirst; ++i)
+    if (std::exchange(set.held[i], false)) unlockHeld(set.handles[i]);
+  set.known = true;
+  set.changes = setChanges_;
+  for (size_t i = 0; i < GlobalBlockSet::kBlocks; ++i) {
+    set.handles[i] = handles[i];
+    Block* block = handles[i] != 0 ? lockHeld(handles[i]) : nullptr;
+    if (block) block->inSet = true;
+    else if (handles[i] != 0) set.known = false;
+    set.records[i] = block;
+    set.held[i] = block != nullptr;
+    set.addresses[i] = block ? block->data.get() : nullptr;
+    set.sizes[i] = block ? block->size : 0;
   }
 }
 
 DWORD BlockHeap::size(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
-  Block* block = table_.find(handle);
+  Block* block = findBlock(handle);
   return block ? block->size : 0;
 }
 
 UINT BlockHeap::flags(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
-  Block* block = table_.find(handle);
+  Block* block = findBlock(handle);
   return block ? blocks::reportedFlags(block->flags, block->lockCount, block->data != nullptr) : 0;
 }
 
 bool BlockHeap::free(HANDLE handle) {
   std::lock_guard<SpinLock> guard(lock_);
   return table_.release(handle, [this](Block& block) {
+    noteChange(block);
+    forgetFound(block);
     forgetAddress(block);
     keepStorage(block);
   });
@@ -247,7 +301,10 @@ std::vector<HANDLE> BlockHeap::freeOwnedBy(HTASK owner) {
     if (block.owner == owner && !(block.flags & GMEM_SHARE)) doomed.push_back(handle);
   });
   for (HANDLE handle : doomed) {
-    forgetAddress(*table_.find(handle));
+    const Block& block = *table_.find(handle);
+    noteChange(block);
+    forgetFound(block);
+    forgetAddress(block);
     table_.release(handle);
   }
   return doomed;

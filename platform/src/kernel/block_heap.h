@@ -9,10 +9,10 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "handle_table.h"
+#include "kernel/locked_blocks.h"
 #include "kernel/memory.h"
 #include "kernel/task.h"
 #include "spin_lock.h"
@@ -33,10 +33,10 @@ class BlockHeap {
   DWORD size(HANDLE handle);
   UINT flags(HANDLE handle);
   bool free(HANDLE handle);
-  // unlock() of each of `unlocked` (0 handles passed over), then lock() and size() of each of
-  // `locked` into addresses[i] and sizes[i] (null and 0 where lock() answers null), all under one
-  // taking of the heap's lock.
-  void relock(std::span<const HANDLE> unlocked, std::span<const HANDLE> locked, void** addresses, DWORD* sizes);
+  // unlockGlobalBlocks and lockGlobalBlocks of a set of blocks (kernel/locked_blocks.h), each
+  // under one taking of the heap's lock.
+  void unlockSet(GlobalBlockSet& set, size_t first);
+  void lockSet(GlobalBlockSet& set, const HANDLE (&handles)[GlobalBlockSet::kBlocks], size_t unlockedFirst);
 
   // The first handle of the block holding `handle` (any of its handles), 0 when none.
   HANDLE head(HANDLE handle);
@@ -61,12 +61,25 @@ class BlockHeap {
     UINT flags = 0;
     UINT lockCount = 0;
     HTASK owner = 0;
+    bool inSet = false;  // locked through a GlobalBlockSet once: its changes are counted
   };
 
+  // The block whose first handle is `handle`, null when none. The block found last is kept and
+  // answered again without a lookup until it is freed or moved (see forgetFound).
+  Block* findBlock(HANDLE handle);
+  // Forgets `block` as the one found last: its handle is released.
+  void forgetFound(const Block& block);
   // lock() with the heap's lock held: the block it counted a lock of, null when none.
   Block* lockHeld(HANDLE handle);
   // unlock() with the heap's lock held.
   bool unlockHeld(HANDLE handle);
+  // Counts a change (freed, resized, moved, discarded or its flags changed) of `block`, which
+  // makes the sets that hold it look it up again.
+  void noteChange(const Block& block) {
+    if (block.inSet) ++setChanges_;
+  }
+  // The set's block `i` as the set knows it (null when it knows none).
+  static Block* setBlock(const GlobalBlockSet& set, size_t i) { return static_cast<Block*>(set.records[i]); }
   unsigned piecesFor(DWORD bytes) const;
   std::unique_ptr<BYTE[]> newStorage(DWORD bytes);
   void keepStorage(Block& block);
@@ -92,6 +105,11 @@ class BlockHeap {
   SpinLock lock_;
   HandleTable<Block> table_;
   std::array<KeptStorage, kSmallStorage + 1> keptStorage_;  // by size
+  // Changes of blocks that a GlobalBlockSet holds (see noteChange): a set that saw the count it
+  // still reads finds its blocks where it left them.
+  unsigned long long setChanges_ = 0;
+  HANDLE foundHandle_ = 0;       // the handle findBlock() found last (0 for none)
+  Block* foundBlock_ = nullptr;  // its block
   bool addressesKept_ = false;               // whether byAddress_ is made and kept up to date
   std::map<const BYTE*, HANDLE> byAddress_;  // first byte of each block's storage -> handle
   DWORD pieceSize_;

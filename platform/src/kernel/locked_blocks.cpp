@@ -5,13 +5,13 @@
 
 namespace platform {
 
-void unlockGlobalBlocks(std::span<const HGLOBAL> blocks) noexcept {
-  globalHeap().relock(blocks, {}, nullptr, nullptr);
+void unlockGlobalBlocks(GlobalBlockSet& blocks, size_t first) noexcept {
+  globalHeap().unlockSet(blocks, first);
 }
 
-void lockGlobalBlocks(std::span<const HGLOBAL> blocks, void** addresses, DWORD* sizes,
-                      std::span<const HGLOBAL> unlockedFirst) noexcept {
-  globalHeap().relock(unlockedFirst, blocks, addresses, sizes);
+void lockGlobalBlocks(GlobalBlockSet& blocks, const HGLOBAL (&handles)[GlobalBlockSet::kBlocks],
+                      size_t unlockedFirst) noexcept {
+  globalHeap().lockSet(blocks, handles, unlockedFirst);
 }
 
 }  // namespace platform

@@ -130,6 +130,38 @@ TEST(BlockHeap, ManySmallBlocksFreedAndMadeAgainStayZeroedAndGuarded) {
   EXPECT_EQ(heap.liveBlocks(), 0u);
 }
 
+// The block looked up last is answered again without a lookup; once it is freed, moved away from
+// its handle or freed with its task, its handle is refused like any stale one.
+TEST(BlockHeap, BlockLookedUpLastIsRefusedOnceItsHandleIsReleased) {
+  struct Case {
+    const char* what;
+    void (*release)(platform::BlockHeap& heap, HANDLE block);
+  };
+  const Case cases[] = {
+      {"freed", [](platform::BlockHeap& heap, HANDLE block) { EXPECT_TRUE(heap.free(block)); }},
+      {"moved",
+       [](platform::BlockHeap& heap, HANDLE block) { EXPECT_NE(heap.reallocate(block, 1000, GMEM_MOVEABLE), block); }},
+      {"freed with its task",
+       [](platform::BlockHeap& heap, HANDLE) { EXPECT_EQ(heap.freeOwnedBy(GetCurrentTask()).size(), 2u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::BlockHeap heap(0x10, 2, 16, 256, 4096);
+    HANDLE block = heap.allocate(GMEM_MOVEABLE, 10);
+    HANDLE after = heap.allocate(GMEM_MOVEABLE, 10);  // keeps the block's run from growing in place
+    ASSERT_NE(heap.lock(block), nullptr);
+    EXPECT_FALSE(heap.unlock(block));
+    EXPECT_EQ(heap.size(block), 10u);
+    c.release(heap, block);
+    EXPECT_EQ(heap.lock(block), nullptr);
+    EXPECT_FALSE(heap.unlock(block));
+    EXPECT_EQ(heap.size(block), 0u);
+    EXPECT_EQ(heap.flags(block), 0u);
+    EXPECT_EQ(heap.reallocate(block, 20, GMEM_MOVEABLE), 0);
+    heap.free(after);
+  }
+}
+
 // One heap used by several threads at once: every block a thread makes keeps the bytes it wrote,
 // and no handle is handed out twice.
 TEST(BlockHeap, ServesSeveralThreadsAtOnce) {
