@@ -6,7 +6,6 @@
 #include <string>
 
 #include "kernel/locked_block.h"
-#include "kernel/locked_blocks.h"
 #include "model/task_state.h"
 #include "pltsql.h"
 #include "win16.h"
@@ -191,14 +190,9 @@ void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_
   auto handle = static_cast<WORD>(SendMessage(target.window, SQLM_VALUE_STRING, target.cursor,
                                               MAKELONG(column, most)));
   if (handle == 0) return;
-  // The answer is locked and measured in one step and freed as it is: freeing a locked block
-  // ends its lock with it.
-  void* held = nullptr;
-  DWORD heldSize = 0;
-  platform::lockGlobalBlocks(std::span(&handle, 1), &held, &heldSize);
-  if (held != nullptr) {
-    const auto* answer = static_cast<const char*>(held);
-    size_t length = strnlen(answer, std::min<size_t>({heldSize, size - 1, kValueStringMost}));
+  // The answer is freed as it is, still locked: freeing a locked block ends its lock with it.
+  if (const auto* answer = static_cast<const char*>(GlobalLock(handle))) {
+    size_t length = strnlen(answer, std::min<size_t>({GlobalSize(handle), size - 1, kValueStringMost}));
     memcpy(text, answer, length);
     text[length] = '\0';
   }
