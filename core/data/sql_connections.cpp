@@ -182,20 +182,22 @@ int32_t sqlAsyncAllowed(int32_t value, int32_t mode) {
   return 1;
 }
 
-void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_t size) {
-  if (size == 0) return;
+size_t SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_t size) {
+  if (size == 0) return 0;
   text[0] = '\0';
   SqlTarget target;
-  if (column < 1 || most < 0 || !sqlTarget(value, &target)) return;
+  if (column < 1 || most < 0 || !sqlTarget(value, &target)) return 0;
   auto handle = static_cast<WORD>(SendMessage(target.window, SQLM_VALUE_STRING, target.cursor,
                                               MAKELONG(column, most)));
-  if (handle == 0) return;
+  if (handle == 0) return 0;
+  size_t length = 0;
   if (platform::LockedBlock<const char> held(handle); held) {
-    size_t length = std::min({strnlen(held.get(), GlobalSize(handle)), size - 1, kValueStringMost});
+    length = std::min({strnlen(held.get(), GlobalSize(handle)), size - 1, kValueStringMost});
     memcpy(text, held.get(), length);
     text[length] = '\0';
   }
   GlobalFree(handle);
+  return length;
 }
 
 int32_t SQLVALLONG(int32_t value, int32_t column) {

@@ -221,7 +221,9 @@ void CALLBUILTIN(BuiltinContext& context, WORD code) {
   BuiltinCall call{code, context, arguments, result};
   runBuiltin(call);
   switch (function->result) {
-    case kTypeText: context.stack.pushText(result.text); break;
+    case kTypeText:
+      context.stack.pushText(result.text, result.length != kUnmeasured ? result.length : strnlen(result.text, kMaxText));
+      break;
     case kTypeDouble: context.stack.pushDouble(result.real); break;
     default: context.stack.pushLong(result.number); break;
   }
