@@ -102,6 +102,8 @@ enum class Handler : uint8_t {
   kLongText,          // call STR$, call LTRIM$: the text of a long, which has no leading blank
   kPushJoin,          // pushs v, op join|add: the text of v joined onto the text entry on top
   kLongTextJoin,      // kLongText, then op join|add: the text joined onto the text entry below
+  kLiteralCompareJump,  // pushl #n, op <comparison>, jz i: the long on top (a function's result)
+                        // against n, its signs in `target`
   kCount
 };
 
