@@ -25,6 +25,11 @@ constexpr size_t kMaxBuiltinArguments = 6;
 // read where it lies on the value stack, above its top (nothing is pushed before the worker ends);
 // any other function's is copied into `slot`, as its worker may run scripts on the same stack.
 struct BuiltinArgument {
+  BuiltinArgument() = default;
+  // A long or a text as the row's arguments take them off the stack.
+  BuiltinArgument(uint8_t kind, int32_t whole, const char* characters)
+      : type(kind), number(whole), real(whole), text(characters) {}
+
   uint8_t type = 0;
   int32_t number = 0;
   double real = 0.0;
