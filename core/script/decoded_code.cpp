@@ -458,13 +458,6 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
 
 }  // namespace
 
-bool decodedFrom(const DecodedCode& decoded, const uint8_t* code, DWORD count, const DWORD* blockSizes) {
-  const std::vector<uint8_t>& source = decoded.source;
-  const DWORD* sizes = decoded.blockSizes;
-  return sizes[0] == blockSizes[0] && sizes[1] == blockSizes[1] && source.size() == static_cast<size_t>(count) * kInstructionSize &&
-         (source.empty() || std::memcmp(source.data(), code, source.size()) == 0);
-}
-
 std::shared_ptr<const DecodedCode> decodedCode(HGLOBAL block, const uint8_t* code, DWORD count,
                                                const DWORD* blockSizes, const void* const* handlers) {
   auto& cache = scriptState().decodedCode;
