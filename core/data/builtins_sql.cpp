@@ -33,7 +33,9 @@ bool runSqlBuiltin(BuiltinCall& call) {
     case kBiSqlErrMsg: sqlErrorMessage(r.text); return true;
     case kBiSqlBreak: r.number = sqlBreak(value); return true;
     case kBiSqlAsyncAllowed: r.number = sqlAsyncAllowed(value, call[1].number); return true;
-    case kBiSqlValString: SQLVALSTRING(value, call[1].number, call[2].number, r.text, sizeof r.text); return true;
+    case kBiSqlValString:
+      r.length = SQLVALSTRING(value, call[1].number, call[2].number, r.text, sizeof r.text);
+      return true;
     case kBiSqlValLong: r.number = SQLVALLONG(value, call[1].number); return true;
     case kBiSqlValInt: r.number = SQLVALINT(value, call[1].number); return true;
     case kBiSqlValReal: r.real = SQLVALREAL(value, call[1].number); return true;

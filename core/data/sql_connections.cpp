@@ -182,21 +182,23 @@ int32_t sqlAsyncAllowed(int32_t value, int32_t mode) {
   return 1;
 }
 
-void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_t size) {
-  if (size == 0) return;
+size_t SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_t size) {
+  if (size == 0) return 0;
   text[0] = '\0';
   SqlTarget target;
-  if (column < 1 || most < 0 || !sqlTarget(value, &target)) return;
+  if (column < 1 || most < 0 || !sqlTarget(value, &target)) return 0;
   auto handle = static_cast<WORD>(SendMessage(target.window, SQLM_VALUE_STRING, target.cursor,
                                               MAKELONG(column, most)));
-  if (handle == 0) return;
+  if (handle == 0) return 0;
+  size_t length = 0;
   // The answer is freed as it is, still locked: freeing a locked block ends its lock with it.
   if (const auto* answer = static_cast<const char*>(GlobalLock(handle))) {
-    size_t length = strnlen(answer, std::min<size_t>({GlobalSize(handle), size - 1, kValueStringMost}));
+    length = strnlen(answer, std::min<size_t>({GlobalSize(handle), size - 1, kValueStringMost}));
     memcpy(text, answer, length);
     text[length] = '\0';
   }
   GlobalFree(handle);
+  return length;
 }
 
 int32_t SQLVALLONG(int32_t value, int32_t column) {

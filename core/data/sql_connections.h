@@ -48,9 +48,10 @@ void sqlErrorMessage(char* text);
 int32_t sqlBreak(int32_t value);
 int32_t sqlAsyncAllowed(int32_t value, int32_t mode);
 // Single values of the fetched row. Column below 1 gives 0 (or "" / 0.0).
-// The text of a column goes into `text` of `size` bytes, cut to 255 characters at the most.
+// The text of a column goes into `text` of `size` bytes, cut to 255 characters at the most;
+// SQLVALSTRING answers the length written.
 constexpr size_t kValueStringMost = 255;
-void SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_t size);
+size_t SQLVALSTRING(int32_t value, int32_t column, int32_t most, char* text, size_t size);
 int32_t SQLVALLONG(int32_t value, int32_t column);
 int32_t SQLVALINT(int32_t value, int32_t column);
 double SQLVALREAL(int32_t value, int32_t column);

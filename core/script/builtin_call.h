@@ -7,6 +7,9 @@
 // builtin_workers.h).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "script/builtin_dispatch.h"
 #include "script/builtin_workers.h"
 #include "script/builtins.h"
@@ -22,6 +25,11 @@ constexpr size_t kMaxBuiltinArguments = 6;
 // read where it lies on the value stack, above its top (nothing is pushed before the worker ends);
 // any other function's is copied into `slot`, as its worker may run scripts on the same stack.
 struct BuiltinArgument {
+  BuiltinArgument() = default;
+  // A long or a text as the row's arguments take them off the stack.
+  BuiltinArgument(uint8_t kind, int32_t whole, const char* characters)
+      : type(kind), number(whole), real(whole), text(characters) {}
+
   uint8_t type = 0;
   int32_t number = 0;
   double real = 0.0;
@@ -33,10 +41,14 @@ struct BuiltinArgument {
 
 // The result pushed: `number` for 'N', `real` for 'D', `text` for 'C'. It starts as 0, 0.0 and the
 // empty text, the answer of a built-in that finds nothing to act on; the text is cleared whole
-// only for a text function whose worker may write part of it (kImpure).
+// only for a text function whose worker may write part of it (kImpure). A worker that knows the
+// length of the text it wrote (up to its NUL) answers it in `length`, so that the text is pushed
+// without being measured again; kUnmeasured leaves it to be measured.
+constexpr size_t kUnmeasured = SIZE_MAX;
 struct BuiltinResult {
   int32_t number = 0;
   double real = 0.0;
+  size_t length = kUnmeasured;
   char text[kTextSlot];
 };
 

@@ -36,8 +36,7 @@ static_assert(*std::max_element(kArgumentCounts.begin(), kArgumentCounts.end()) 
 // A text argument of `length` characters at `text`, popped from an entry of `type`: a pure
 // function reads it in place, any other from its own copy.
 void setTextArgument(uint8_t type, const char* text, size_t length, bool inPlace, BuiltinArgument* arg) {
-  arg->type = type;
-  arg->text = text;
+  new (arg) BuiltinArgument(type, 0, text);
   // A text whose NUL lies past the 255 characters read is copied too, to end where it is cut.
   if (inPlace && text[length] == '\0') return;
   std::memcpy(arg->slot, text, length);
@@ -52,11 +51,7 @@ void popTextArgument(ValueStack& stack, bool inPlace, BuiltinArgument* arg) {
   setTextArgument(type, text, length, inPlace, arg);
 }
 
-void setLongArgument(int32_t value, BuiltinArgument* arg) {
-  arg->number = value;
-  arg->real = value;
-  arg->type = kTypeLong;
-}
+void setLongArgument(int32_t value, BuiltinArgument* arg) { new (arg) BuiltinArgument(kTypeLong, value, ""); }
 
 // The arguments of a row of numbers and texts when the stack holds them as 4-byte longs and texts,
 // read where they lie and then taken off together; false, with nothing popped, for any other row
@@ -200,11 +195,12 @@ void CALLBUILTIN(BuiltinContext& context, WORD code) {
     return;
   }
   const size_t count = kArgumentCounts[code - kFirstBuiltin];
-  // Only the arguments of the row are made: workers read no others.
+  // Only the arguments of the row are made, each as it is read (the slot left as it is): workers
+  // read no others.
   alignas(BuiltinArgument) unsigned char storage[sizeof(BuiltinArgument) * kMaxBuiltinArguments];
   auto* arguments = reinterpret_cast<BuiltinArgument*>(storage);
-  for (size_t i = 0; i < count; ++i) new (&arguments[i]) BuiltinArgument;  // the slot left as it is
   if (!popPlainArguments(context.stack, *function, count, arguments)) {
+    for (size_t i = 0; i < count; ++i) new (&arguments[i]) BuiltinArgument;
     for (size_t i = count; i-- > 0;) {
       popArgument(context.stack, function->arguments[i], function->pure(), &arguments[i]);
     }
@@ -221,7 +217,9 @@ void CALLBUILTIN(BuiltinContext& context, WORD code) {
   BuiltinCall call{code, context, arguments, result};
   runBuiltin(call);
   switch (function->result) {
-    case kTypeText: context.stack.pushText(result.text); break;
+    case kTypeText:
+      context.stack.pushText(result.text, result.length != kUnmeasured ? result.length : strnlen(result.text, kMaxText));
+      break;
     case kTypeDouble: context.stack.pushDouble(result.real); break;
     default: context.stack.pushLong(result.number); break;
   }

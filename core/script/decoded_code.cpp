@@ -77,6 +77,11 @@ bool isJoin(const uint8_t* raw) {
   return isDirect(raw, kOpOperator) && (operandOf(raw) == kOperJoin || operandOf(raw) == kOperAdd);
 }
 
+// An operator instruction that compares.
+bool isComparison(const uint8_t* raw) {
+  return isDirect(raw, kOpOperator) && operandOf(raw) >= kOperEqual && operandOf(raw) <= kOperNotEqual;
+}
+
 bool isLongSourcePush(const uint8_t* raw) { return isLongPush(raw) || isDirect(raw, kOpPushImmediate); }
 
 // How many instructions from `raw` on (at most `left`) pass the test.
@@ -115,6 +120,10 @@ Handler groupHandler(const uint8_t* raw, DWORD left, Handler plain) {
     return joins && sameVariable ? Handler::kAppendText : plain;
   }
   if (left >= 2 && isDirect(raw, kOpPushString) && isJoin(next)) return Handler::kPushJoin;
+  if (left >= 3 && raw[0] == kOpPushLong && raw[1] == kFlagImmediate && isComparison(next) &&
+      isDirect(next + kInstructionSize, kOpJumpIfZero)) {
+    return Handler::kLiteralCompareJump;
+  }
   auto pushesVariable = [](const uint8_t* at) { return isLongPush(at) || isDirect(at, kOpPushDouble); };
   if (left >= 5 && pushesVariable(raw) && pushesVariable(next) && pushesVariable(next + kInstructionSize) &&
       isArithmetic(next + 2 * kInstructionSize) && isArithmetic(next + 3 * kInstructionSize)) {
@@ -350,6 +359,7 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
       noteRow(raw, 2, &out);
     }
     if (group == Handler::kCompareJump) out.target = comparisonSigns(operandOf(raw + 2 * kInstructionSize));
+    if (group == Handler::kLiteralCompareJump) out.target = comparisonSigns(operandOf(raw + kInstructionSize));
     if (group == Handler::kPushPairOperate || group == Handler::kPushTripleOperate) {
       const DWORD length = group == Handler::kPushPairOperate ? 4 : 5;
       const uint8_t* after = raw + length * kInstructionSize;
@@ -447,13 +457,6 @@ std::shared_ptr<const DecodedCode> decode(const uint8_t* code, DWORD count, cons
 }
 
 }  // namespace
-
-bool decodedFrom(const DecodedCode& decoded, const uint8_t* code, DWORD count, const DWORD* blockSizes) {
-  const std::vector<uint8_t>& source = decoded.source;
-  const DWORD* sizes = decoded.blockSizes;
-  return sizes[0] == blockSizes[0] && sizes[1] == blockSizes[1] && source.size() == static_cast<size_t>(count) * kInstructionSize &&
-         (source.empty() || std::memcmp(source.data(), code, source.size()) == 0);
-}
 
 std::shared_ptr<const DecodedCode> decodedCode(HGLOBAL block, const uint8_t* code, DWORD count,
                                                const DWORD* blockSizes, const void* const* handlers) {

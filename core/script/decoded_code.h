@@ -27,9 +27,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "script/plx_instructions.h"
 #include "wintypes.h"
 
 namespace plt::script {
@@ -102,6 +104,8 @@ enum class Handler : uint8_t {
   kLongText,          // call STR$, call LTRIM$: the text of a long, which has no leading blank
   kPushJoin,          // pushs v, op join|add: the text of v joined onto the text entry on top
   kLongTextJoin,      // kLongText, then op join|add: the text joined onto the text entry below
+  kLiteralCompareJump,  // pushl #n, op <comparison>, jz i: the long on top (a function's result)
+                        // against n, its signs in `target`
   kCount
 };
 
@@ -197,8 +201,14 @@ struct DecodedCode {
 };
 
 // Whether `decoded` was decoded from the `count` instructions at `code` for variable blocks of
-// `blockSizes` bytes, so that it stands for them as they are now.
-bool decodedFrom(const DecodedCode& decoded, const uint8_t* code, DWORD count, const DWORD* blockSizes);
+// `blockSizes` bytes, so that it stands for them as they are now. Inline: the interpreter asks
+// after every built-in that unlocked the blocks.
+inline bool decodedFrom(const DecodedCode& decoded, const uint8_t* code, DWORD count, const DWORD* blockSizes) {
+  const std::vector<uint8_t>& source = decoded.source;
+  const DWORD* sizes = decoded.blockSizes;
+  return sizes[0] == blockSizes[0] && sizes[1] == blockSizes[1] && source.size() == size_t{count} * kInstructionSize &&
+         (source.empty() || std::memcmp(source.data(), code, source.size()) == 0);
+}
 
 // The decoded form of the `count` instructions at `code`, the locked block `block`, for variable
 // blocks A and B of `blockSizes` bytes (0 for a block that is missing). `handlers` holds the

@@ -350,6 +350,7 @@ class Run {
         &&incrementCompare, &&pushLongsCall, &&pushLongsOperateCall, &&pushTripleOperate, &&moveLongReturn,
         &&loopTurn, &&arithmeticStoreReturn, &&pushOperateStoreReturn,
         &&modulo, &&builtinCall, &&builtinInPlace, &&longText, &&pushJoin, &&longTextJoin,
+        &&literalCompareJump,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(Handler::kCount));
 
@@ -1418,6 +1419,21 @@ class Run {
     remaining -= 1;
     ip += 2;
     PLT_DISPATCH();
+  }
+  literalCompareJump: {
+    // The long on top against the pushed literal, the entry taken off; the push must fit as it
+    // would. The instruction gone on to is counted here too.
+    if (remaining <= 2 || depth <= floor || top + kLongEntry > room) PLT_PLAIN();
+    const unsigned e = offs[depth - 1];
+    if (!isLongEntry(sb + e)) PLT_PLAIN();
+    int32_t a;
+    std::memcpy(&a, sb + e + kEntryHeader, 4);
+    const int32_t result = (ip->target >> (signOf(a, static_cast<int32_t>(ip->operand)) + 1)) & 1;
+    PLT_POPPED(e);
+    remaining -= 3;
+    pushKind = kPushKindLong;
+    immediate = true;
+    PLT_COUNTED_BRANCH(result == 0, ip[2].destination, ip + 3);
   }
   builtinCall:
     // A built-in that may run scripts or free or move blocks, run with the blocks unlocked as the

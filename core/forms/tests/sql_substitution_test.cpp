@@ -259,12 +259,12 @@ TEST_F(SqlSubstitutionTest, ValueStringFitsTheCallersBufferAndStopsAt255) {
   ASSERT_EQ(data::SQLQUERY(form, 1, "", query.c_str(), data::kQueryRowLimit), 1);
   ASSERT_EQ(data::SQLFETCHROW(form, 1, "", 1), 1);
   std::vector<char> small(6, 'z');  // its own heap block, so a longer copy is caught
-  data::SQLVALSTRING(1, 1, 0, small.data(), small.size());
+  EXPECT_EQ(data::SQLVALSTRING(1, 1, 0, small.data(), small.size()), 5u);
   EXPECT_STREQ(small.data(), "vvvvv");
   char large[400];
-  data::SQLVALSTRING(1, 1, 0, large, sizeof large);
+  EXPECT_EQ(data::SQLVALSTRING(1, 1, 0, large, sizeof large), 255u);
   EXPECT_EQ(std::string(large), std::string(255, 'v'));
-  data::SQLVALSTRING(1, 0, 0, large, sizeof large);
+  EXPECT_EQ(data::SQLVALSTRING(1, 0, 0, large, sizeof large), 0u);
   EXPECT_STREQ(large, "");
 }
 

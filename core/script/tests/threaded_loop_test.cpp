@@ -209,6 +209,10 @@ const CountCase kCountCases[] = {
      "  pushs =\"n\"\n  pushl =-42\n  call STR$\n  call LTRIM$\n  op join\n  call LEN\n  popl v\n  end", 8, 1, 4},
     {"the text of a long added to a number",
      "  pushl #1\n  pushl #2\n  call STR$\n  call LTRIM$\n  op add\n  popl v\n  end", 7, 1, 0},
+    {"a function's result compared with a literal and its jump",
+     "  pushs =\"abc\"\n  call LEN\n  pushl #3\n  op eq\n  jz done\n  pushl #1\n  popl v\ndone:\n  end", 8, 1, 1},
+    {"a double compared with a literal, left to the general step",
+     "  pushl #2\n  popd x\n  pushd x\n  pushl #2\n  op ge\n  jz done\n  pushl #4\n  popl v\ndone:\n  end", 9, 1, 4},
     {"falling off the end", "  pushl #1\n  drop", 2, 0, 0},
     {"a jump outside the code", "  nop\n  jmp 60000", 2, 0, 0},
     {"a return to a wild index", "  pushl #9999\n  ret", 2, 0, 0},
@@ -439,6 +443,35 @@ TEST_F(ThreadedLoopTest, AnOperatorOnAPushedVariableStoredGivesWhatTheOperatorFu
                             : longValue(under.type == kTypeLong ? under.number : truncateToLong(under.real));
           EXPECT_TRUE(sameValue(left[1], expected)) << what << " under a second operator";
         }
+      }
+    }
+  }
+}
+
+// A literal compared with the entry on top (a function's result, pushed by the caller) and the
+// jump on the comparison: the way the operator's result sends the jump.
+TEST_F(ThreadedLoopTest, ALiteralComparedWithTheEntryOnTopJumpsAsTheOperatorSays) {
+  const WORD literals[] = {0, 3, 65535};
+  std::string source = ".vars\n  v: long\n";
+  auto procedure = [](WORD code, WORD literal) { return "C" + std::to_string(code) + "_" + std::to_string(literal); };
+  for (WORD code = kOperEqual; code <= kOperNotEqual; ++code) {
+    for (WORD literal : literals) {
+      const std::string name = procedure(code, literal);
+      source += ".proc " + name + " 0\n  pushl #" + std::to_string(literal) + "\n  op " +
+                kOperatorNames[code - kFirstOperator] + "\n  jz no" + name + "\n  pushl #1\n  end\nno" + name +
+                ":\n  pushl #0\n  end\n";
+    }
+  }
+  std::string path = library("LITERALS.PLX", source);
+  for (WORD code = kOperEqual; code <= kOperNotEqual; ++code) {
+    for (WORD literal : literals) {
+      for (const Operand& l : kOperands) {
+        const Value compared = applied(code, l.value, longValue(literal));
+        std::string what = std::string(l.name) + " " + kOperatorNames[code - kFirstOperator] + " " + std::to_string(literal);
+        ASSERT_EQ(compared.type, kTypeLong) << what;
+        std::vector<Value> left = call(path, procedure(code, literal).c_str(), {l.value});
+        ASSERT_EQ(left.size(), 2u) << what;
+        EXPECT_TRUE(sameValue(left[1], longValue(compared.number != 0 ? 1 : 0))) << what;
       }
     }
   }
