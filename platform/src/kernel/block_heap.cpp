@@ -81,12 +81,11 @@ HANDLE BlockHeap::allocate(UINT flags, DWORD bytes) {
   HTASK owner = GetCurrentTask();
   std::lock_guard<SpinLock> guard(lock_);
   if (bytes > maxSize_ || (bytes == 0 && !(flags & GMEM_MOVEABLE))) return 0;
-  Block block;
-  if (bytes > 0 && !(block.data = newStorage(bytes))) return 0;
-  block.size = block.capacity = bytes;
-  block.flags = flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_SHARE | GMEM_NODISCARD);
-  block.owner = owner;
-  HANDLE handle = table_.issue(std::move(block), piecesFor(bytes));
+  std::unique_ptr<BYTE[]> data;
+  if (bytes > 0 && !(data = newStorage(bytes))) return 0;
+  // The block is made in its slot; its storage goes back (freed) when no handle is free.
+  HANDLE handle = table_.emplace(piecesFor(bytes), std::move(data), bytes,
+                                 UINT(flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_SHARE | GMEM_NODISCARD)), owner);
   if (handle && addressesKept_) rememberAddress(handle, *table_.find(handle));
   return handle;
 }

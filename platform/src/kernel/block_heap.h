@@ -55,6 +55,10 @@ class BlockHeap {
 
  private:
   struct Block {
+    Block() = default;
+    Block(std::unique_ptr<BYTE[]>&& storage, DWORD bytes, UINT blockFlags, HTASK task)
+        : data(std::move(storage)), size(bytes), capacity(bytes), flags(blockFlags), owner(task) {}
+
     std::unique_ptr<BYTE[]> data;  // null when discarded
     DWORD size = 0;
     DWORD capacity = 0;

@@ -36,15 +36,23 @@ class HandleTable {
   // that length is free.
   template <typename U>
   HANDLE issue(U&& object, unsigned span = 1) {
+    return emplace(span, std::forward<U>(object));
+  }
+
+  // issue() of an object made in its slot from `args`, which are left untouched when no run is
+  // free.
+  template <typename... Args>
+  HANDLE emplace(unsigned span, Args&&... args) {
     const unsigned count = count_;
     // The usual case first: one handle, and the one after the last issued is free.
-    if (span == 1 && slots_[cursor_].headPlusOne == 0) return take(cursor_, 1, std::forward<U>(object));
+    if (span == 1 && slots_[cursor_].headPlusOne == 0) [[likely]]
+      return take(cursor_, 1, std::forward<Args>(args)...);
     if (span == 0 || span > count) return 0;
     for (unsigned tried = 0; tried < count; ++tried) {
       unsigned start = cursor_ + tried;
       if (start >= count) start -= count;
       if (start + span > count || !runFree(start, span)) continue;
-      return take(start, span, std::forward<U>(object));
+      return take(start, span, std::forward<Args>(args)...);
     }
     return 0;
   }
@@ -100,8 +108,9 @@ class HandleTable {
     Slot& slot = slots_[index];
     last(*slot.object);
     slot.object.reset();
+    slot.headPlusOne = 0;
     const unsigned end = index + slot.span;
-    for (unsigned i = index; i < end; ++i) slots_[i].headPlusOne = 0;
+    for (unsigned i = index + 1; i < end; ++i) slots_[i].headPlusOne = 0;  // none for one handle
     --live_;
     return true;
   }
@@ -132,12 +141,13 @@ class HandleTable {
   // The length of the run whose first slot (holding its object) is `index`.
   unsigned spanAt(unsigned index) const { return slots_[index].span; }
 
-  // Claims the free run of `span` slots at `start` for `object`; answers its first handle.
-  template <typename U>
-  HANDLE take(unsigned start, unsigned span, U&& object) {
+  // Claims the free run of `span` slots at `start` for an object made from `args`; answers its
+  // first handle.
+  template <typename... Args>
+  HANDLE take(unsigned start, unsigned span, Args&&... args) {
     claim(start, span);
     slots_[start].span = span;
-    slots_[start].object.emplace(std::forward<U>(object));
+    slots_[start].object.emplace(std::forward<Args>(args)...);
     cursor_ = start + span == count_ ? 0 : start + span;
     ++live_;
     prefetchSlot(cursor_);

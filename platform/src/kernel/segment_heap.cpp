@@ -28,10 +28,6 @@ struct Registry {
   std::map<HANDLE, std::unique_ptr<SegmentHeap>> heaps;
 };
 
-// The registry's heaps.size(), written under its mutex and read without it, nor the registry:
-// GlobalFree asks about every block it frees, and most processes make no local heap at all.
-std::atomic<size_t> heapCount{0};
-
 // Never destroyed: GlobalFree asks it about every block it frees, at exit too.
 Registry& registry() {
   static Registry& instance = *new Registry;
@@ -210,19 +206,14 @@ SegmentHeap* segmentHeap(UINT segment) {
   return found == reg.heaps.end() ? nullptr : found->second.get();
 }
 
-namespace {
-// Out of line, so that a free with no local heap made pays for no more than the count's load.
-[[gnu::noinline]] void forgetMadeSegmentHeap(HANDLE segment) {
+std::atomic<size_t> heapCount{0};
+
+void forgetMadeSegmentHeap(HANDLE segment) {
   Registry& reg = registry();
   std::lock_guard<std::mutex> guard(reg.mutex);
   reg.heaps.erase(segment);
   heapCount.store(reg.heaps.size());
   if (current.load() == segment) current.store(0);
-}
-}  // namespace
-
-void forgetSegmentHeap(HANDLE segment) {
-  if (heapCount.load() != 0) forgetMadeSegmentHeap(segment);
 }
 
 }  // namespace platform

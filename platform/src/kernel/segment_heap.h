@@ -4,6 +4,7 @@
 // move when it grows. Handles are the heap's own, 4, 8, 12, ...
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -50,7 +51,15 @@ class SegmentHeap {
 UINT currentLocalHeap();
 // The heap of `segment`, or null when LocalInit made none (or its segment was freed since).
 SegmentHeap* segmentHeap(UINT segment);
+// The number of segments with a local heap, written under the registry's mutex and read without
+// it: GlobalFree asks about every block it frees, and most processes make no local heap at all.
+extern std::atomic<size_t> heapCount;
+// forgetSegmentHeap() once some heap was made: out of line, so that a free pays for no more
+// than the count's load.
+[[gnu::noinline]] void forgetMadeSegmentHeap(HANDLE segment);
 // Drops the heap of a freed segment.
-void forgetSegmentHeap(HANDLE segment);
+inline void forgetSegmentHeap(HANDLE segment) {
+  if (heapCount.load() != 0) forgetMadeSegmentHeap(segment);
+}
 
 }  // namespace platform
