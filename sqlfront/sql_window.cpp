@@ -29,11 +29,18 @@ HCURSOR waitCursor() {
   return wait;
 }
 
+// Shows the wait cursor while it lives (when `shown`), and the cursor it replaced after.
 class Hourglass {
  public:
-  Hourglass() : saved_(SetCursor(waitCursor())) {}
-  ~Hourglass() { SetCursor(saved_); }
+  explicit Hourglass(bool shown = true) : shown_(shown), saved_(shown ? SetCursor(waitCursor()) : 0) {}
+  ~Hourglass() {
+    if (shown_) SetCursor(saved_);
+  }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+
  private:
+  bool shown_;
   HCURSOR saved_;
 };
 
@@ -45,15 +52,15 @@ LRESULT forward(HWND window, UINT message, WPARAM wParam, WORD low, LPARAM high,
                 LPARAM lParam) {
   WORD lowResult = 0, highResult = 0;
   PLTSQLRELEASEERRMSG();
-  bool hourglass = answer != Answer::Text;
-  HCURSOR saved = hourglass ? SetCursor(waitCursor()) : 0;
   SHORT value = 0;
-  if (PLTSQLACCESSPROC entry = sqlfront::driverEntry(window)) {
-    value = sqlfront::invokeDriver(entry, window, message, wParam, low, high, &lowResult, &highResult);
-  } else {
-    PLTSQLSETSQLERROR(PLTSQL_ERR_NOT_CONNECTED);
+  {
+    Hourglass hourglass(answer != Answer::Text);
+    if (PLTSQLACCESSPROC entry = sqlfront::driverEntry(window)) {
+      value = sqlfront::invokeDriver(entry, window, message, wParam, low, high, &lowResult, &highResult);
+    } else {
+      PLTSQLSETSQLERROR(PLTSQL_ERR_NOT_CONNECTED);
+    }
   }
-  if (hourglass) SetCursor(saved);
   if (answer == Answer::Text)
     takeDriverText(lowResult, reinterpret_cast<char*>(lParam), PLTSQL_BASE_NAME_BYTES - 1);
   PLTSQLDISPLAYERRMSG();

@@ -10,7 +10,7 @@
 // A few frequent groups of instructions (a comparison of two longs and the jump on it, a sum of two
 // longs stored, the increment and jump that end a FOR loop, a text appended to a text variable,
 // the length of a text variable, a text variable joined onto the text on top, STR$ of a long and
-// LTRIM$ of it, rows of long pushes and pops, a row of pushes ending in a jump or
+// LTRIM$ of it, a literal compared with the long on top and the jump on it, rows of long pushes and pops, a row of pushes ending in a jump or
 // a return, an operator whose result is stored or jumped with, a variable pushed as an operator's
 // right operand, three variables pushed under two operators, a long moved from one variable to another, the increment and jump of a FOR loop
 // together with the comparison it jumps to, a row of pushes jumping to a row of pops, as a call

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <span>
-#include <utility>
 
 #include "kernel/locked_block.h"
 #include "kernel/locked_blocks.h"
@@ -178,16 +176,21 @@ inline DWORD storedEnd(const DecodedInstruction& store) { return store.operand +
   }
 }
 
-// Joins the text entry `r` (just above) onto the text entry `l`, in place, as the operator joins
-// texts (at most 255 characters); answers the size of the joined entry.
+// Puts `n` characters after the text of the text entry `l`, in place, as the operator joins texts
+// (at most 255 characters in all); answers the size of the joined entry. The characters may lie
+// just above the entry.
+inline unsigned appendToTextEntry(uint8_t* l, const void* chars, size_t n) {
+  const size_t ln = stackEntryTextLength(l);
+  if (n > kMaxText - ln) n = kMaxText - ln;
+  std::memmove(l + kEntryHeader + ln, chars, n);
+  l[kEntryHeader + ln + n] = '\0';
+  putEntryHeader(l, static_cast<WORD>(ln + n + 1), kTypeText);
+  return static_cast<unsigned>(kEntryHeader + ln + n + 1);
+}
+
+// Joins the text entry `r` (just above) onto the text entry `l`.
 inline unsigned joinInPlace(uint8_t* l, const uint8_t* r) {
-  size_t ln = stackEntryTextLength(l);
-  size_t rn = stackEntryTextLength(r);
-  if (rn > kMaxText - ln) rn = kMaxText - ln;
-  std::memmove(l + kEntryHeader + ln, r + kEntryHeader, rn);
-  l[kEntryHeader + ln + rn] = '\0';
-  putEntryHeader(l, static_cast<WORD>(ln + rn + 1), kTypeText);
-  return static_cast<unsigned>(kEntryHeader + ln + rn + 1);
+  return appendToTextEntry(l, r + kEntryHeader, stackEntryTextLength(r));
 }
 
 // The length of the text variable at `v` (inside the block) as pushs reads it: up to its NUL, at
@@ -1387,13 +1390,7 @@ class Run {
     int32_t value;
     if (l[2] != kTypeText || !in_place::entryLong(sb + re, &value) || re + kEntryHeader + 12 > room) goto longText;
     char digits[12];
-    size_t n = scriptStrLong(value, digits);
-    const size_t ln = stackEntryTextLength(l);
-    if (n > kMaxText - ln) n = kMaxText - ln;
-    std::memcpy(l + kEntryHeader + ln, digits, n);
-    l[kEntryHeader + ln + n] = '\0';
-    putEntryHeader(l, static_cast<WORD>(ln + n + 1), kTypeText);
-    top = static_cast<unsigned>(le + kEntryHeader + ln + n + 1);
+    top = le + appendToTextEntry(l, digits, scriptStrLong(value, digits));
     --depth;
     remaining -= 2;
     ip += 3;
@@ -1407,14 +1404,9 @@ class Run {
     if (remaining < 1 || depth <= floor || bytes == nullptr || v > size) PLT_PLAIN();
     const unsigned le = offs[depth - 1];
     uint8_t* l = sb + le;
-    size_t n = variableTextLength(bytes, size, v);
+    const size_t n = variableTextLength(bytes, size, v);
     if (l[2] != kTypeText || top + kEntryHeader + n + 1 > room) PLT_PLAIN();
-    const size_t ln = stackEntryTextLength(l);
-    if (n > kMaxText - ln) n = kMaxText - ln;
-    std::memcpy(l + kEntryHeader + ln, bytes + v, n);
-    l[kEntryHeader + ln + n] = '\0';
-    putEntryHeader(l, static_cast<WORD>(ln + n + 1), kTypeText);
-    top = static_cast<unsigned>(le + kEntryHeader + ln + n + 1);
+    top = le + appendToTextEntry(l, bytes + v, n);
     pushKind = kOpPushString;
     remaining -= 1;
     ip += 2;
